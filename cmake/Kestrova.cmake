@@ -1,0 +1,77 @@
+# Build helpers shared by every folder: one static library per src/ folder,
+# one test program per tests/ folder, one benchmark program per bench/ file.
+
+# The build number shown in the log header: commits on the current branch.
+execute_process(COMMAND git rev-list --count HEAD
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    OUTPUT_VARIABLE KESTROVA_BUILD_NUMBER OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT KESTROVA_BUILD_NUMBER)
+    set(KESTROVA_BUILD_NUMBER 0)
+endif()
+
+set(KESTROVA_WARNINGS -Wall -Wextra -Wpedantic)
+set(KESTROVA_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+
+function(kestrova_target_options target)
+    target_compile_options(${target} PRIVATE ${KESTROVA_WARNINGS})
+    target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
+    if(KESTROVA_SANITIZE)
+        target_compile_options(${target} PRIVATE ${KESTROVA_SANITIZERS})
+        target_link_options(${target} PRIVATE ${KESTROVA_SANITIZERS})
+    endif()
+endfunction()
+
+# kestrova_library(<name> [DEPS <targets>...])
+# Every .cpp/.h below the calling folder belongs to the library, so adding a
+# file to a subsystem needs no edit here.
+function(kestrova_library name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    # A subfolder with a CMakeLists.txt of its own is a library of its own.
+    file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    foreach(file ${nested})
+        get_filename_component(dir ${file} DIRECTORY)
+        list(FILTER sources EXCLUDE REGEX "^${dir}/")
+    endforeach()
+    if(NOT sources)
+        # A subsystem with no code yet still takes its place in the chain.
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+        return()
+    endif()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    kestrova_target_options(${name})
+endfunction()
+
+include(GoogleTest)
+
+# kestrova_tests(<folder> LIBS <targets>...)
+# One gtest program per tests/ folder; each test carries the folder as label.
+function(kestrova_tests folder)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
+    if(NOT sources)
+        return()
+    endif()
+    set(exe ${folder}_tests)
+    add_executable(${exe} ${sources})
+    target_link_libraries(${exe} PRIVATE kestrova_testmain ${ARG_LIBS})
+    kestrova_target_options(${exe})
+    gtest_discover_tests(${exe}
+        PROPERTIES LABELS ${folder}
+        DISCOVERY_TIMEOUT 60
+        DISCOVERY_MODE PRE_TEST)
+endfunction()
+
+# kestrova_display_test(<script>)
+# Display tests are shell scripts that start the real binary under Xvfb.
+function(kestrova_display_test script)
+    get_filename_component(name ${script} NAME_WE)
+    add_test(NAME display.${name}
+        COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${script} $<TARGET_FILE:kestrova> ${CMAKE_CURRENT_BINARY_DIR}/${name})
+    set_tests_properties(display.${name} PROPERTIES LABELS display TIMEOUT 300)
+endfunction()

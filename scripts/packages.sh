@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The one list of Debian packages Kestrova needs to build, run and test.
+# Later features add their packages here and nowhere else.
+
+KESTROVA_BUILD_PACKAGES=(
+  g++ cmake ninja-build pkg-config git
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
+  libxcb1-dev libx11-dev libx11-xcb-dev libxcb-ewmh-dev libxcb-xfixes0-dev
+  libxkbcommon-dev libxkbcommon-x11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+KESTROVA_RUN_PACKAGES=(
+  qt6-qpa-plugins libqt6svg6 fonts-dejavu-core xdg-utils dbus
+)
+
+# Display tests: a virtual X server, a window manager, input and screenshots.
+KESTROVA_TEST_PACKAGES=(
+  xvfb xauth openbox xdotool x11-utils imagemagick
+)

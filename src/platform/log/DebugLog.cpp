@@ -1,0 +1,98 @@
+#include "platform/log/DebugLog.h"
+
+#include "platform/desktop/Workspace.h"
+#include "platform/log/LogFile.h"
+
+#include <QLocale>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+std::atomic<LogSink*> currentSink{nullptr};
+std::once_flag standardOnce;
+// The standard log lives until the process ends: crash handlers and late
+// writers from other threads may still reach it while statics are destroyed.
+LogFile* standardLog = nullptr;
+
+LogFile& standardFile()
+{
+    std::call_once(standardOnce, [] { standardLog = new LogFile(LogFile::standardConfig()); });
+    return *standardLog;
+}
+
+LogSink& sink()
+{
+    if (LogSink* s = currentSink.load(std::memory_order_acquire))
+        return *s;
+    DebugLog::start();
+    return *currentSink.load(std::memory_order_acquire);
+}
+
+} // namespace
+
+QString DebugLog::describe(double value)
+{
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    // Whole reals keep a decimal point, so 3.0 never reads as the whole number 3.
+    bool plain = true;
+    for (QChar c : text)
+        plain = plain && (c.isDigit() || c == QLatin1Char('-'));
+    if (plain)
+        text += QStringLiteral(".0");
+    return text;
+}
+
+void DebugLog::writeItems(const QString& tag, const QStringList& items)
+{
+    sink().append(tag, items.join(QLatin1Char(' ')));
+}
+
+void DebugLog::start()
+{
+    LogFile& file = standardFile();
+    LogSink* expected = nullptr;
+    currentSink.compare_exchange_strong(expected, &file);
+    file.start();
+}
+
+void DebugLog::stop()
+{
+    if (currentSink.load() == standardLog && standardLog)
+        standardLog->stop();
+}
+
+void DebugLog::flush()
+{
+    if (standardLog)
+        standardLog->flush();
+}
+
+void DebugLog::reveal(Workspace& workspace)
+{
+    LogFile& file = standardFile();
+    file.flush();
+    workspace.revealFile(file.logPath());
+}
+
+QString DebugLog::folder()
+{
+    return standardFile().folder();
+}
+
+LogSink* DebugLog::setSink(LogSink* sink)
+{
+    return currentSink.exchange(sink);
+}
+
+QString DebugLog::clockText(const QDateTime& time)
+{
+    return time.toString(QStringLiteral("HH:mm:ss.zzz"));
+}
+
+QString DebugLog::dayText(const QDateTime& time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}

@@ -1,0 +1,167 @@
+#include "platform/log/LogFile.h"
+
+#include "platform/log/DebugLog.h"
+#include "platform/log/SystemInfo.h"
+#include "platform/storage/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString logName = QStringLiteral("kestrova.log");
+const QString backupName = QStringLiteral("kestrova.1.log");
+const QString markerName = QStringLiteral(".running");
+
+bool writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+LogFile::Config LogFile::standardConfig()
+{
+    Config config;
+    config.folder = AppPaths::stateFolder();
+    config.version = SystemInfo::version();
+    config.build = SystemInfo::build();
+    config.system = SystemInfo::systemName();
+    config.model = SystemInfo::machineModel();
+    config.memoryBytes = SystemInfo::physicalMemory();
+    return config;
+}
+
+LogFile::LogFile(Config config) : config_(std::move(config)) {}
+
+LogFile::~LogFile()
+{
+    queue_.sync([this] {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+        crashFD_.store(-1, std::memory_order_release);
+    });
+}
+
+QString LogFile::logPath() const { return config_.folder + QLatin1Char('/') + logName; }
+QString LogFile::backupPath() const { return config_.folder + QLatin1Char('/') + backupName; }
+QString LogFile::markerPath() const { return config_.folder + QLatin1Char('/') + markerName; }
+
+QString LogFile::headerText() const
+{
+    return QStringLiteral("=== Kestrova %1 (%2), %3, %4, %5 ГБ, %6 ===")
+        .arg(config_.version, config_.build, config_.system, config_.model)
+        .arg(config_.memoryBytes >> 30)
+        .arg(DebugLog::dayText(config_.now()));
+}
+
+void LogFile::start()
+{
+    if (started_)
+        return;
+    started_ = true;
+    AppPaths::ensureFolder(config_.folder);
+    rotateIfBig();
+    queue_.sync([this] { openOnQueue(); });
+    append(QStringLiteral("start"), headerText());
+
+    // Read the old marker before this run's marker replaces it.
+    QFile oldMarker(markerPath());
+    if (oldMarker.open(QIODevice::ReadOnly))
+        previousMarker_ = QString::fromUtf8(oldMarker.readAll());
+
+    QFile marker(markerPath());
+    if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        marker.write(DebugLog::dayText(config_.now()).toUtf8());
+}
+
+void LogFile::stop()
+{
+    append(QStringLiteral("start"), QStringLiteral("выход"));
+    flush();
+    QFile::remove(markerPath());
+}
+
+void LogFile::flush()
+{
+    queue_.sync([this] {
+        if (fd_ >= 0)
+            ::fsync(fd_);
+    });
+}
+
+void LogFile::append(const QString& tag, const QString& items)
+{
+    const QString line = DebugLog::clockText(config_.now()) + QStringLiteral(" [") + tag + QStringLiteral("] ") +
+                         items + QLatin1Char('\n');
+    queue_.async([this, bytes = line.toUtf8()] { writeOnQueue(bytes); });
+}
+
+void LogFile::writeOnQueue(const QByteArray& line)
+{
+    // A log that could not be opened earlier (a missing or unwritable folder)
+    // is tried again, so logging recovers once the folder is usable.
+    if (fd_ < 0) {
+        AppPaths::ensureFolder(config_.folder);
+        openOnQueue();
+        if (fd_ < 0)
+            return;
+    }
+    if (!writeAll(fd_, line.constData(), std::size_t(line.size())))
+        return;
+    written_ += std::uint64_t(line.size());
+    if (written_ > config_.rotationLimit)
+        reopenRotatedOnQueue();
+}
+
+void LogFile::openOnQueue()
+{
+    const QByteArray path = QFile::encodeName(logPath());
+    fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    written_ = 0;
+    if (fd_ >= 0) {
+        const off_t end = ::lseek(fd_, 0, SEEK_END);
+        written_ = end > 0 ? std::uint64_t(end) : 0;
+    }
+    crashFD_.store(fd_, std::memory_order_release);
+}
+
+void LogFile::reopenRotatedOnQueue()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    crashFD_.store(-1, std::memory_order_release);
+    rotateIfBig();
+    const QByteArray path = QFile::encodeName(logPath());
+    fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    written_ = 0;
+    crashFD_.store(fd_, std::memory_order_release);
+}
+
+void LogFile::rotateIfBig()
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(logPath()).constData(), &info) != 0)
+        return;
+    if (std::uint64_t(info.st_size) <= config_.rotationLimit)
+        return;
+    QFile::remove(backupPath());
+    QFile::rename(logPath(), backupPath());
+}

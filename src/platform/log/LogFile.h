@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/core/SerialQueue.h"
+#include "platform/log/LogSink.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+// The diagnostic log on disk: "kestrova.log" with one backup "kestrova.1.log"
+// (rotated past about a megabyte) and the ".running" marker that tells the
+// next start whether this run ended with a normal quit. Lines are built on the
+// caller's thread and written in order on the log's own thread.
+class LogFile final : public LogSink {
+public:
+    struct Config {
+        QString folder;
+        QString version = QStringLiteral("?");
+        QString build = QStringLiteral("?");
+        QString system = QStringLiteral("?");
+        QString model = QStringLiteral("?");
+        std::uint64_t memoryBytes = 0;
+        std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+        // A log holding more bytes than this is rotated.
+        std::uint64_t rotationLimit = 1'000'000;
+    };
+
+    // The folder under $XDG_STATE_HOME and this machine's header fields.
+    static Config standardConfig();
+
+    explicit LogFile(Config config);
+    // Waits for the lines already handed over.
+    ~LogFile() override;
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    // Opens the log, writes the header and the running marker. Only the first call acts.
+    void start();
+    // Writes "выход", flushes to disk and removes the running marker.
+    void stop();
+    // Waits until every line handed over so far is on disk.
+    void flush();
+
+    void append(const QString& tag, const QString& items) override;
+
+    bool isStarted() const { return started_; }
+    QString folder() const { return config_.folder; }
+    QString logPath() const;
+    QString backupPath() const;
+    QString markerPath() const;
+    // The marker text a previous run left behind, found by start(): that run
+    // did not end with a normal quit.
+    std::optional<QString> previousRunMarker() const { return previousMarker_; }
+    // The open log's descriptor for the crash handlers, -1 when there is none.
+    int crashFD() const { return crashFD_.load(std::memory_order_acquire); }
+
+    QString headerText() const;
+
+private:
+    void writeOnQueue(const QByteArray& line);
+    void openOnQueue();
+    void reopenRotatedOnQueue();
+    void rotateIfBig();
+
+    Config config_;
+    bool started_ = false;
+    std::optional<QString> previousMarker_;
+    // Touched only on queue_.
+    int fd_ = -1;
+    std::uint64_t written_ = 0;
+    std::atomic<int> crashFD_{-1};
+    SerialQueue queue_;
+};

@@ -1,0 +1,73 @@
+#include "platform/log/SystemInfo.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <unistd.h>
+
+namespace {
+QString readFirstLine(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readLine()).trimmed();
+}
+} // namespace
+
+QString SystemInfo::version()
+{
+#ifdef KESTROVA_VERSION
+    return QStringLiteral(KESTROVA_VERSION);
+#else
+    return QStringLiteral("?");
+#endif
+}
+
+QString SystemInfo::build()
+{
+#ifdef KESTROVA_BUILD
+    return QStringLiteral(KESTROVA_BUILD);
+#else
+    return QStringLiteral("?");
+#endif
+}
+
+QString SystemInfo::systemNameFrom(const QString& osReleaseText)
+{
+    static const QRegularExpression line(QStringLiteral(R"(^PRETTY_NAME=(.*)$)"),
+                                         QRegularExpression::MultilineOption);
+    const auto match = line.match(osReleaseText);
+    if (!match.hasMatch())
+        return QStringLiteral("Linux");
+    QString value = match.captured(1).trimmed();
+    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+        value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    return value.isEmpty() ? QStringLiteral("Linux") : value;
+}
+
+QString SystemInfo::systemName()
+{
+    for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
+        QFile file(QString::fromLatin1(path));
+        if (file.open(QIODevice::ReadOnly))
+            return systemNameFrom(QString::fromUtf8(file.readAll()));
+    }
+    return QStringLiteral("Linux");
+}
+
+QString SystemInfo::machineModel()
+{
+    const QString name = readFirstLine(QStringLiteral("/sys/class/dmi/id/product_name"));
+    return name.isEmpty() ? QStringLiteral("?") : name;
+}
+
+std::uint64_t SystemInfo::physicalMemory()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return 0;
+    return std::uint64_t(pages) * std::uint64_t(pageSize);
+}

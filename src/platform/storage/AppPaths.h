@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Where Kestrova keeps its files, after the XDG base directories. Each folder
+// is read from the environment on every call, so tests can point them elsewhere.
+namespace AppPaths {
+QString configFolder(); // $XDG_CONFIG_HOME/Kestrova: defaults.json
+QString dataFolder();   // $XDG_DATA_HOME/Kestrova: shelf, notes, history and their files
+QString stateFolder();  // $XDG_STATE_HOME/Kestrova: the diagnostic log
+QString runtimeFolder(); // $XDG_RUNTIME_DIR (or the temporary folder): the instance lock
+QString picturesFolder(); // the user's pictures folder
+QString downloadsFolder();
+
+// Makes the folder with its parents; false when it cannot be made.
+bool ensureFolder(const QString& path);
+} // namespace AppPaths

@@ -1,0 +1,233 @@
+#include "platform/storage/Defaults.h"
+
+#include "platform/log/DebugLog.h"
+#include "platform/storage/AppPaths.h"
+#include "platform/storage/JsonDates.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <memory>
+
+// On disk every value is a one-member object naming its type, so a whole
+// number, a real, a text and bytes stay apart: {"setting.hunt": {"bool": false}}.
+
+namespace {
+
+Defaults* installed = nullptr;
+
+QJsonObject encode(const Defaults::Value& value)
+{
+    return std::visit(
+        [](const auto& v) -> QJsonObject {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>)
+                return {{QStringLiteral("bool"), v}};
+            else if constexpr (std::is_same_v<T, qint64>)
+                return {{QStringLiteral("int"), v}};
+            else if constexpr (std::is_same_v<T, double>)
+                return {{QStringLiteral("double"), v}};
+            else if constexpr (std::is_same_v<T, QString>)
+                return {{QStringLiteral("string"), v}};
+            else if constexpr (std::is_same_v<T, QStringList>)
+                return {{QStringLiteral("strings"), QJsonArray::fromStringList(v)}};
+            else if constexpr (std::is_same_v<T, QByteArray>)
+                return {{QStringLiteral("bytes"), QString::fromLatin1(v.toBase64())}};
+            else
+                return {{QStringLiteral("date"), JsonDates::toReferenceSeconds(v)}};
+        },
+        value);
+}
+
+std::optional<Defaults::Value> decode(const QJsonValue& json)
+{
+    const QJsonObject o = json.toObject();
+    if (o.size() != 1)
+        return std::nullopt;
+    const QString type = o.begin().key();
+    const QJsonValue v = o.begin().value();
+    if (type == QLatin1String("bool") && v.isBool())
+        return v.toBool();
+    if (type == QLatin1String("int") && v.isDouble())
+        return qint64(v.toInteger());
+    if (type == QLatin1String("double") && v.isDouble())
+        return v.toDouble();
+    if (type == QLatin1String("string") && v.isString())
+        return v.toString();
+    if (type == QLatin1String("strings") && v.isArray()) {
+        QStringList list;
+        for (const QJsonValue& item : v.toArray()) {
+            if (!item.isString())
+                return std::nullopt;
+            list.append(item.toString());
+        }
+        return list;
+    }
+    if (type == QLatin1String("bytes") && v.isString()) {
+        auto result = QByteArray::fromBase64Encoding(v.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!result)
+            return std::nullopt;
+        return *result;
+    }
+    if (type == QLatin1String("date") && v.isDouble())
+        return JsonDates::fromReferenceSeconds(v.toDouble());
+    return std::nullopt;
+}
+
+} // namespace
+
+Defaults::Defaults(QString filePath, QObject* parent) : QObject(parent), filePath_(std::move(filePath))
+{
+    if (!filePath_.isEmpty())
+        load();
+}
+
+Defaults::~Defaults()
+{
+    if (dirty_)
+        save();
+    if (installed == this)
+        installed = nullptr;
+}
+
+Defaults& Defaults::standard()
+{
+    if (!installed) {
+        static std::unique_ptr<Defaults> fallback;
+        fallback = std::make_unique<Defaults>(standardFilePath());
+        installed = fallback.get();
+    }
+    return *installed;
+}
+
+Defaults* Defaults::setStandard(Defaults* store)
+{
+    Defaults* previous = installed;
+    installed = store;
+    return previous;
+}
+
+QString Defaults::standardFilePath()
+{
+    return AppPaths::configFolder() + QStringLiteral("/defaults.json");
+}
+
+std::optional<Defaults::Value> Defaults::value(const QString& key) const
+{
+    const auto it = values_.constFind(key);
+    if (it == values_.cend())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<double> Defaults::real(const QString& key) const
+{
+    if (auto d = as<double>(key))
+        return d;
+    if (auto i = as<qint64>(key))
+        return double(*i);
+    return std::nullopt;
+}
+
+void Defaults::set(const QString& key, Value value)
+{
+    auto it = values_.find(key);
+    if (it != values_.end() && *it == value)
+        return;
+    values_.insert(key, std::move(value));
+    scheduleSave();
+    Q_EMIT changed(key);
+}
+
+void Defaults::remove(const QString& key)
+{
+    if (values_.remove(key) == 0)
+        return;
+    scheduleSave();
+    Q_EMIT changed(key);
+}
+
+void Defaults::scheduleSave()
+{
+    if (filePath_.isEmpty())
+        return;
+    dirty_ = true;
+    if (saveQueued_)
+        return;
+    // Changes made in one turn of the event loop are written together.
+    saveQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            saveQueued_ = false;
+            if (dirty_)
+                save();
+        },
+        Qt::QueuedConnection);
+}
+
+bool Defaults::save()
+{
+    if (filePath_.isEmpty())
+        return true;
+    QJsonObject root;
+    for (auto it = values_.cbegin(); it != values_.cend(); ++it)
+        root.insert(it.key(), encode(*it));
+
+    AppPaths::ensureFolder(QFileInfo(filePath_).absolutePath());
+    QSaveFile file(filePath_);
+    if (!file.open(QIODevice::WriteOnly)) {
+        DebugLog::write(QStringLiteral("defaults"), QStringLiteral("не записать настройки:"), file.errorString());
+        return false;
+    }
+    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    if (!file.commit()) {
+        DebugLog::write(QStringLiteral("defaults"), QStringLiteral("не записать настройки:"), file.errorString());
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+void Defaults::load()
+{
+    QFile file(filePath_);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        setAsideUnreadable(file.errorString());
+        return;
+    }
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    file.close();
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        setAsideUnreadable(error.error != QJsonParseError::NoError ? error.errorString()
+                                                                   : QStringLiteral("не объект"));
+        return;
+    }
+    const QJsonObject root = doc.object();
+    int skipped = 0;
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (auto v = decode(it.value()))
+            values_.insert(it.key(), *v);
+        else
+            ++skipped;
+    }
+    if (skipped > 0)
+        DebugLog::write(QStringLiteral("defaults"), QStringLiteral("пропущено непонятных значений:"), skipped);
+}
+
+void Defaults::setAsideUnreadable(const QString& why)
+{
+    const QString aside =
+        filePath_ + QStringLiteral(".unreadable-") +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const bool moved = QFile::rename(filePath_, aside);
+    DebugLog::write(QStringLiteral("defaults"), QStringLiteral("настройки не читаются:"), why,
+                    moved ? QStringLiteral("отложены в") : QStringLiteral("не отложить в"), aside);
+}

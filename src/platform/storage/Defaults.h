@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+// The user defaults: a typed key-value store kept as JSON. Types are kept, so
+// a reader asking for a type that the key does not hold gets no value and
+// falls back to the key's own default.
+class Defaults : public QObject {
+    Q_OBJECT
+public:
+    using Value = std::variant<bool, qint64, double, QString, QStringList, QByteArray, QDateTime>;
+
+    // A store saved to `filePath`; with no path the values live in memory only.
+    explicit Defaults(QString filePath = {}, QObject* parent = nullptr);
+    // Saves what has not been saved yet.
+    ~Defaults() override;
+
+    // The process's store: the one installed by start-up (or a test), else one
+    // at $XDG_CONFIG_HOME/Kestrova/defaults.json made on first use.
+    static Defaults& standard();
+    // Installs `store` as the standard one and returns the one it replaces.
+    static Defaults* setStandard(Defaults* store);
+    static QString standardFilePath();
+
+    std::optional<Value> value(const QString& key) const;
+    bool contains(const QString& key) const { return values_.contains(key); }
+    QStringList keys() const { return values_.keys(); }
+
+    std::optional<bool> boolean(const QString& key) const { return as<bool>(key); }
+    std::optional<qint64> integer(const QString& key) const { return as<qint64>(key); }
+    // Whole numbers read as reals too.
+    std::optional<double> real(const QString& key) const;
+    std::optional<QString> string(const QString& key) const { return as<QString>(key); }
+    std::optional<QStringList> stringList(const QString& key) const { return as<QStringList>(key); }
+    std::optional<QByteArray> bytes(const QString& key) const { return as<QByteArray>(key); }
+    std::optional<QDateTime> date(const QString& key) const { return as<QDateTime>(key); }
+
+    // Stores the value; `changed` follows at once when it differs from the old one.
+    void set(const QString& key, Value value);
+    void remove(const QString& key);
+
+    // Writes the file now (atomically); false when it could not be written.
+    bool save();
+    QString filePath() const { return filePath_; }
+
+Q_SIGNALS:
+    // Delivered synchronously after each real change.
+    void changed(const QString& key);
+
+private:
+    template <class T>
+    std::optional<T> as(const QString& key) const
+    {
+        const auto it = values_.constFind(key);
+        if (it == values_.cend())
+            return std::nullopt;
+        if (const T* v = std::get_if<T>(&*it))
+            return *v;
+        return std::nullopt;
+    }
+    void load();
+    void setAsideUnreadable(const QString& why);
+    void scheduleSave();
+
+    QString filePath_;
+    QHash<QString, Value> values_;
+    bool dirty_ = false;
+    bool saveQueued_ = false;
+};

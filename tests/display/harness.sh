@@ -1,0 +1,87 @@
+# Shared by the display tests: a private Xvfb with openbox, a private home,
+# the app started in it, and helpers to wait, look and take screenshots.
+# Usage in a test: source harness.sh "$@"  (arguments: kestrova binary, output folder)
+
+set -euo pipefail
+KESTROVA=$1
+OUT=$2
+rm -rf "$OUT"
+mkdir -p "$OUT"
+export HOME="$OUT/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_STATE_HOME="$HOME/.local/state"
+export XDG_CACHE_HOME="$HOME/.cache" XDG_RUNTIME_DIR="$OUT/runtime"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY
+export LOG="$XDG_STATE_HOME/Kestrova/kestrova.log"
+# ASan's leak report is for the unit tests; here the app's own exit matters.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+
+PIDS=()
+cleanup() {
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$LOG" ] && { echo "--- log:" >&2; cat "$LOG" >&2; }
+    exit 1
+}
+
+# start_display [WIDTHxHEIGHT]: a fresh X server and window manager.
+start_display() {
+    local size=${1:-1920x1080}
+    local fifo="$OUT/displayfd"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" 2>"$OUT/xvfb.log" &
+    PIDS+=($!)
+    local number
+    read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
+    export DISPLAY=":$number"
+    openbox --sm-disable >"$OUT/openbox.log" 2>&1 &
+    PIDS+=($!)
+    # Wait until openbox owns the screen, so windows get managed from the start.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    fail "openbox did not start"
+}
+
+# start_app: the real binary in the background; its pid in APP_PID.
+start_app() {
+    "$KESTROVA" >"$OUT/app.out" 2>&1 &
+    APP_PID=$!
+    PIDS+=($APP_PID)
+}
+
+# wait_for_log PATTERN [SECONDS]: until the log has a line matching PATTERN.
+wait_for_log() {
+    local pattern=$1 seconds=${2:-30}
+    for _ in $(seq $((seconds * 10))); do
+        [ -f "$LOG" ] && grep -q -- "$pattern" "$LOG" && return 0
+        sleep 0.1
+    done
+    fail "no log line matching '$pattern' within ${seconds}s"
+}
+
+# wait_for_exit PID [SECONDS]: until the process has ended; its status in EXIT_STATUS.
+wait_for_exit() {
+    local pid=$1 seconds=${2:-30}
+    for _ in $(seq $((seconds * 10))); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            EXIT_STATUS=0
+            wait "$pid" || EXIT_STATUS=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "process $pid still running after ${seconds}s"
+}
+
+# screenshot NAME: the whole screen as $OUT/NAME.png.
+screenshot() {
+    import -window root "$OUT/$1.png"
+}

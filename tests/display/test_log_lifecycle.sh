@@ -1,0 +1,22 @@
+# The app writes its log header on start and "выход" on a normal quit, and
+# removes its running marker; without an X display it says so and stops.
+here=$(dirname "$0")
+source "$here/harness.sh" "$@"
+
+status=0
+env -u DISPLAY "$KESTROVA" >"$OUT/nodisplay.out" 2>&1 || status=$?
+[ "$status" -ne 0 ] || fail "started without an X display"
+[ "$(wc -l <"$OUT/nodisplay.out")" -eq 1 ] || fail "expected one line without a display: $(cat "$OUT/nodisplay.out")"
+grep -q "X11" "$OUT/nodisplay.out" || fail "the no-display line does not name X11"
+
+start_display
+start_app
+wait_for_log '\[start\] === Kestrova '
+[ -f "$XDG_STATE_HOME/Kestrova/.running" ] || fail "no running marker while running"
+kill -TERM "$APP_PID"
+wait_for_exit "$APP_PID"
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after SIGTERM"
+last=$(tail -n 1 "$LOG")
+[[ "$last" =~ ^[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}\ \[start\]\ выход$ ]] || fail "last line is '$last'"
+[ ! -e "$XDG_STATE_HOME/Kestrova/.running" ] || fail "running marker left after quit"
+echo "ok"

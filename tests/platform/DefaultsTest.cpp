@@ -1,0 +1,137 @@
+#include "platform/storage/Defaults.h"
+#include "support/LogCapture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DefaultsFile : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("Kestrova/defaults.json")); }
+};
+
+TEST_F(DefaultsFile, KeepsEveryTypeAcrossASaveAndALoad)
+{
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC);
+    {
+        Defaults store(path());
+        store.set(QStringLiteral("b"), true);
+        store.set(QStringLiteral("i"), qint64(7));
+        store.set(QStringLiteral("d"), 7.0);
+        store.set(QStringLiteral("s"), QStringLiteral("кот"));
+        store.set(QStringLiteral("l"), QStringList{QStringLiteral("a"), QStringLiteral("б")});
+        store.set(QStringLiteral("bytes"), QByteArray("\x00\xff{}", 4));
+        store.set(QStringLiteral("date"), when);
+        ASSERT_TRUE(store.save());
+    }
+    Defaults loaded(path());
+    EXPECT_EQ(loaded.boolean(QStringLiteral("b")), true);
+    EXPECT_EQ(loaded.integer(QStringLiteral("i")), 7);
+    EXPECT_EQ(loaded.integer(QStringLiteral("d")), std::nullopt) << "a real stays a real";
+    EXPECT_EQ(loaded.real(QStringLiteral("d")), 7.0);
+    EXPECT_EQ(loaded.string(QStringLiteral("s")), QStringLiteral("кот"));
+    EXPECT_EQ(loaded.stringList(QStringLiteral("l")), (QStringList{QStringLiteral("a"), QStringLiteral("б")}));
+    EXPECT_EQ(loaded.bytes(QStringLiteral("bytes")), QByteArray("\x00\xff{}", 4));
+    EXPECT_EQ(loaded.date(QStringLiteral("date")), when);
+}
+
+TEST(Defaults, AWronglyTypedValueReadsAsAbsent)
+{
+    Defaults store;
+    store.set(QStringLiteral("k"), QStringLiteral("false"));
+    EXPECT_EQ(store.boolean(QStringLiteral("k")), std::nullopt);
+    EXPECT_EQ(store.integer(QStringLiteral("k")), std::nullopt);
+    store.set(QStringLiteral("n"), qint64(3));
+    EXPECT_EQ(store.real(QStringLiteral("n")), 3.0) << "whole numbers read as reals";
+    EXPECT_EQ(store.string(QStringLiteral("n")), std::nullopt);
+}
+
+TEST(Defaults, SignalsSynchronouslyAndOnlyOnARealChange)
+{
+    Defaults store;
+    QSignalSpy spy(&store, &Defaults::changed);
+    store.set(QStringLiteral("k"), true);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("k"));
+    store.set(QStringLiteral("k"), true);
+    EXPECT_EQ(spy.count(), 1) << "same value, no signal";
+    store.set(QStringLiteral("k"), qint64(1));
+    EXPECT_EQ(spy.count(), 2) << "a change of type is a change";
+    store.remove(QStringLiteral("absent"));
+    EXPECT_EQ(spy.count(), 2);
+    store.remove(QStringLiteral("k"));
+    EXPECT_EQ(spy.count(), 3);
+}
+
+TEST(Defaults, ReadersSeeTheNewValueInsideTheChangeSignal)
+{
+    Defaults store;
+    std::optional<bool> seen;
+    QObject::connect(&store, &Defaults::changed, [&] { seen = store.boolean(QStringLiteral("k")); });
+    store.set(QStringLiteral("k"), false);
+    EXPECT_EQ(seen, false);
+}
+
+TEST_F(DefaultsFile, ChangesOfOneEventLoopTurnAreSavedTogether)
+{
+    Defaults store(path());
+    store.set(QStringLiteral("a"), true);
+    store.set(QStringLiteral("b"), false);
+    EXPECT_FALSE(QFile::exists(path())) << "nothing written before the loop turns";
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QFile::exists(path()));
+    Defaults reread(path());
+    EXPECT_EQ(reread.boolean(QStringLiteral("b")), false);
+}
+
+TEST_F(DefaultsFile, AnUnreadableFileIsSetAsideNotOverwritten)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("Kestrova")));
+    QFile broken(path());
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("{ not json");
+    broken.close();
+
+    LogCapture log;
+    Defaults store(path());
+    EXPECT_TRUE(store.keys().isEmpty());
+    const QStringList aside = QDir(dir.filePath(QStringLiteral("Kestrova")))
+                                  .entryList({QStringLiteral("defaults.json.unreadable-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(dir.filePath(QStringLiteral("Kestrova/")) + aside.first());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("{ not json"));
+    ASSERT_EQ(log.lines(QStringLiteral("defaults")).size(), 1);
+    EXPECT_TRUE(log.lines(QStringLiteral("defaults")).first().startsWith(QStringLiteral("настройки не читаются:")));
+}
+
+TEST_F(DefaultsFile, OneBadEntryDoesNotLoseTheOthers)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("Kestrova")));
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"good": {"bool": true}, "bad": {"bool": "yes"}, "odd": 5})");
+    file.close();
+    Defaults store(path());
+    EXPECT_EQ(store.boolean(QStringLiteral("good")), true);
+    EXPECT_FALSE(store.contains(QStringLiteral("bad")));
+    EXPECT_FALSE(store.contains(QStringLiteral("odd")));
+}
+
+TEST_F(DefaultsFile, SaveIsAtomicAndLeavesNoTemporaryFiles)
+{
+    Defaults store(path());
+    store.set(QStringLiteral("k"), QStringLiteral("v"));
+    ASSERT_TRUE(store.save());
+    const QStringList files = QDir(dir.filePath(QStringLiteral("Kestrova"))).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(files, QStringList{QStringLiteral("defaults.json")});
+}
+
+} // namespace

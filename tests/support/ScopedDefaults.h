@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/storage/Defaults.h"
+
+// A fresh, empty in-memory store installed as the standard defaults for the
+// life of a test; the previous store comes back afterwards.
+class ScopedDefaults {
+public:
+    ScopedDefaults() : previous_(Defaults::setStandard(&store_)) {}
+    ~ScopedDefaults() { Defaults::setStandard(previous_); }
+    ScopedDefaults(const ScopedDefaults&) = delete;
+    ScopedDefaults& operator=(const ScopedDefaults&) = delete;
+
+    Defaults& store() { return store_; }
+    Defaults* operator->() { return &store_; }
+
+private:
+    Defaults store_;
+    Defaults* previous_;
+};
