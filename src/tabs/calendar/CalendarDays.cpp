@@ -1,0 +1,41 @@
+#include "tabs/calendar/CalendarDays.h"
+
+#include <algorithm>
+
+QDateTime CalendarDays::startOfDay(const QDateTime& time, const QTimeZone& zone)
+{
+    return time.toTimeZone(zone).date().startOfDay(zone);
+}
+
+QDateTime CalendarDays::addingDays(const QDateTime& time, int days, const QTimeZone& zone)
+{
+    return time.toTimeZone(zone).date().addDays(days).startOfDay(zone);
+}
+
+bool CalendarDays::sameDay(const QDateTime& a, const QDateTime& b, const QTimeZone& zone)
+{
+    return a.toTimeZone(zone).date() == b.toTimeZone(zone).date();
+}
+
+QDateTime CalendarDays::at(const QDate& day, const QTime& time, const QTimeZone& zone)
+{
+    // The wall reading taken as if it were UTC, then moved back by the offset in
+    // force before and after any change that day: whichever lands on the wanted
+    // reading is the answer, the earlier when both do.
+    const qint64 reading = QDateTime(day, time, Qt::UTC).toMSecsSinceEpoch();
+    const qint64 dayMs = 86400000;
+    const qint64 before = qint64(zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(reading - dayMs, Qt::UTC))) * 1000;
+    const qint64 after = qint64(zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(reading + dayMs, Qt::UTC))) * 1000;
+    const auto reads = [&](qint64 instant) {
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(instant, zone);
+        return local.date() == day && local.time() == time;
+    };
+    const qint64 first = reading - std::max(before, after);
+    const qint64 second = reading - std::min(before, after);
+    if (reads(first))
+        return QDateTime::fromMSecsSinceEpoch(first, zone);
+    if (reads(second))
+        return QDateTime::fromMSecsSinceEpoch(second, zone);
+    // In the gap: read with the offset that held before it.
+    return QDateTime::fromMSecsSinceEpoch(reading - before, zone);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <QTimeZone>
+
+// Day arithmetic in a time zone (the Clock's), where days are not all 24 hours
+// long: a day that begins or ends a daylight-saving period has 23 or 25, and
+// in some zones midnight itself does not exist on that day.
+namespace CalendarDays {
+
+// The first instant of the local day that holds `time`.
+QDateTime startOfDay(const QDateTime& time, const QTimeZone& zone);
+// The first instant of `days` local days after the day that holds `time`
+// (before it when negative); the end of a day is the start of the next.
+QDateTime addingDays(const QDateTime& time, int days, const QTimeZone& zone);
+// Whether both instants fall on the same local day.
+bool sameDay(const QDateTime& a, const QDateTime& b, const QTimeZone& zone);
+// The instant the local clock reads `time` on `day`. A time the clock skips
+// (spring forward) moves on by the length of the gap, 02:30 becoming 03:30; a
+// time it shows twice (fall back) is its first showing.
+QDateTime at(const QDate& day, const QTime& time, const QTimeZone& zone);
+
+} // namespace CalendarDays

@@ -1,0 +1,416 @@
+#include "tabs/timers/CatTimer.h"
+
+#include "platform/log/DebugLog.h"
+#include "platform/storage/AppPaths.h"
+#include "platform/storage/Defaults.h"
+#include "platform/time/Clock.h"
+
+#include <QPointer>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString stateKey = QStringLiteral("timer.state");
+const QString soundKey = QStringLiteral("timer.sound");
+const QString lastKey = QStringLiteral("timer.last");
+
+// Timers ending this close together end in one check with one ring.
+constexpr qint64 finishSlackMs = 300;
+constexpr double fireTolerance = 0.2;
+// Platform timers count no time while the machine sleeps, so a wait is never
+// longer than this: a timer that ended during sleep ends soon after waking,
+// not only once its whole remaining wait has passed awake.
+constexpr double longestWait = 60;
+constexpr double ringTolerance = 0.1;
+
+QString quoted(QString text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('"'), QLatin1String("\\\""))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+        .replace(QLatin1Char('\r'), QLatin1String("\\r"))
+        .replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// The names as the log shows a list of texts: ["Чай", "Кофе"].
+QString namesText(const QList<RunningTimer>& timers)
+{
+    QStringList names;
+    for (const RunningTimer& t : timers)
+        names << quoted(t.name);
+    return QLatin1Char('[') + names.join(QLatin1String(", ")) + QLatin1Char(']');
+}
+
+double secondsBetween(const QDateTime& from, const QDateTime& to)
+{
+    return double(from.msecsTo(to)) / 1000.0;
+}
+
+QDateTime later(const QDateTime& time, double seconds)
+{
+    return time.addMSecs(std::llround(seconds * 1000.0));
+}
+
+} // namespace
+
+CatTimer::CatTimer(Clock& clock, Scheduler& scheduler, Defaults& defaults, QObject* parent)
+    : QObject(parent)
+    , clock_(clock)
+    , scheduler_(scheduler)
+    , defaults_(defaults)
+    , sound_(defaults.string(soundKey).value_or(QStringLiteral("Glass")))
+    , lastSeconds_(defaults.integer(lastKey).value_or(300))
+{
+    restore();
+    schedule();
+}
+
+CatTimer::~CatTimer()
+{
+    // A global key left grabbed would swallow every Space press on the desktop.
+    if (holdsSpace_ && releaseSpaceKey)
+        releaseSpaceKey();
+}
+
+void CatTimer::restore()
+{
+    const std::optional<Defaults::Value> stored = defaults_.value(stateKey);
+    if (!stored)
+        return;
+    const QByteArray* bytes = std::get_if<QByteArray>(&*stored);
+    std::optional<Saved> saved = bytes ? Saved::fromJson(*bytes) : std::nullopt;
+    if (!saved) {
+        const QString* text = std::get_if<QString>(&*stored);
+        setAsideUnreadable(bytes ? *bytes : text ? text->toUtf8() : QByteArray());
+        return;
+    }
+
+    const QDateTime now = clock_.now();
+    QList<RunningTimer> missed;
+    for (RunningTimer& t : saved->timers)
+        (t.end && *t.end <= now ? missed : timers_).append(std::move(t));
+    favorites_ = std::move(saved->favorites);
+    recent_ = std::move(saved->recent);
+    if (missed.isEmpty())
+        return;
+
+    DebugLog::write(QStringLiteral("timer"), "время вышло, пока программа была закрыта", namesText(missed));
+    // Saved at once, so a second start does not report them again.
+    save();
+    // The hub sets its callbacks right after creating the engine.
+    scheduler_.post(0, this, [this, missed] {
+        if (onMissed)
+            onMissed(missed);
+    });
+}
+
+// What cannot be read is kept beside the data, so the next save does not
+// silently replace the only copy of the user's timers.
+void CatTimer::setAsideUnreadable(const QByteArray& stored)
+{
+    const QString folder = AppPaths::dataFolder();
+    const QString path = folder + QStringLiteral("/timer-state.unreadable-")
+                         + clock_.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".json");
+    QSaveFile file(path);
+    const bool kept = AppPaths::ensureFolder(folder) && file.open(QIODevice::WriteOnly)
+                      && file.write(stored) == stored.size() && file.commit();
+    if (!kept) {
+        DebugLog::write(QStringLiteral("timer"), "сохранённые таймеры не читаются; отложить не удалось:", path,
+                        file.errorString());
+        return;
+    }
+    DebugLog::write(QStringLiteral("timer"), "сохранённые таймеры не читаются; отложены в", path);
+    defaults_.remove(stateKey);
+}
+
+void CatTimer::save()
+{
+    defaults_.set(stateKey, Saved{timers_, favorites_, recent_}.toJson());
+}
+
+void CatTimer::schedule()
+{
+    fire_.cancel();
+    std::optional<QDateTime> earliest;
+    for (const RunningTimer& t : timers_)
+        if (t.end && (!earliest || *t.end < *earliest))
+            earliest = t.end;
+    if (!earliest)
+        return;
+    const double delay = std::clamp(secondsBetween(clock_.now(), *earliest), 0.0, longestWait);
+    fire_ = scheduler_.after(delay, [this] { finishDue(); }, fireTolerance);
+}
+
+void CatTimer::finishDue()
+{
+    const QDateTime limit = clock_.now().addMSecs(finishSlackMs);
+    QList<RunningTimer> finished;
+    QList<RunningTimer> rest;
+    for (const RunningTimer& t : timers_)
+        (t.end && *t.end <= limit ? finished : rest).append(t);
+    if (finished.isEmpty()) {
+        schedule();
+        return;
+    }
+
+    const bool shown = showsClock();
+    setTimers(rest);
+    schedule();
+    save();
+    DebugLog::write(QStringLiteral("timer"), "время вышло", namesText(finished));
+    ring(finished.first().color);
+    notifyShowsClock(shown);
+    if (onFinish)
+        onFinish(finished.first());
+}
+
+void CatTimer::ring(qint64 color)
+{
+    setRingColor(color);
+    ringStarted_ = clock_.uptime();
+    play();
+    ringLoop_ = scheduler_.every(ringPeriod, [this] { ringTick(); }, ringTolerance);
+    if (!holdsSpace_ && holdSpaceKey)
+        holdsSpace_ = holdSpaceKey([self = QPointer<CatTimer>(this)] {
+            if (self)
+                self->silence();
+        });
+}
+
+void CatTimer::ringTick()
+{
+    if (clock_.uptime() - ringStarted_ >= ringLimit)
+        silence();
+    else
+        play();
+}
+
+void CatTimer::play()
+{
+    if (sound_.isEmpty())
+        return;
+    if (playSound) {
+        playSound(sound_);
+        return;
+    }
+    if (!toldNoSound_) {
+        toldNoSound_ = true;
+        DebugLog::write(QStringLiteral("timer"), "звук звонка не подключён:", sound_);
+    }
+}
+
+void CatTimer::silence()
+{
+    if (!ringColor_)
+        return;
+    const bool shown = showsClock();
+    ringLoop_.cancel();
+    if (holdsSpace_) {
+        holdsSpace_ = false;
+        if (releaseSpaceKey)
+            releaseSpaceKey();
+    }
+    setRingColor(std::nullopt);
+    DebugLog::write(QStringLiteral("timer"), "звонок выключен");
+    notifyShowsClock(shown);
+}
+
+std::optional<QUuid> CatTimer::start(const TimerPreset& preset)
+{
+    if (preset.seconds < 1)
+        return std::nullopt;
+    const bool shown = showsClock();
+    const RunningTimer timer{QUuid::createUuid(), preset.name, preset.color, preset.seconds,
+                             double(preset.seconds), clock_.now().addSecs(preset.seconds), 0};
+    setTimers(timers_ + QList<RunningTimer>{timer});
+
+    QList<TimerPreset> recent = recent_;
+    recent.removeAll(preset);
+    recent.prepend(preset);
+    if (recent.size() > maxRecent)
+        recent.resize(maxRecent);
+    setRecent(std::move(recent));
+
+    DebugLog::write(QStringLiteral("timer"), "старт", preset.name, preset.seconds, "с");
+    schedule();
+    save();
+    notifyShowsClock(shown);
+    return timer.id;
+}
+
+void CatTimer::pause(const QUuid& id)
+{
+    const QDateTime now = clock_.now();
+    const bool known = changeTimer(id, [&](RunningTimer& t) {
+        if (!t.end)
+            return;
+        // Never less than a second, so a resumed timer still gets to ring.
+        t.left = std::max(1.0, secondsBetween(now, *t.end));
+        t.end.reset();
+    });
+    if (!known)
+        return;
+    schedule();
+    save();
+}
+
+void CatTimer::resume(const QUuid& id)
+{
+    const QDateTime now = clock_.now();
+    const bool known = changeTimer(id, [&](RunningTimer& t) {
+        if (t.end)
+            return;
+        t.end = later(now, t.left);
+        t.left = 0;
+    });
+    if (!known)
+        return;
+    schedule();
+    save();
+}
+
+void CatTimer::add(const QUuid& id, qint64 seconds)
+{
+    const bool known = changeTimer(id, [&](RunningTimer& t) {
+        t.total += double(seconds);
+        if (t.end)
+            t.end = t.end->addSecs(seconds);
+        else
+            t.left += double(seconds);
+    });
+    if (!known)
+        return;
+    schedule();
+    save();
+}
+
+void CatTimer::stop(const QUuid& id)
+{
+    const bool shown = showsClock();
+    QList<RunningTimer> rest = timers_;
+    rest.removeIf([&](const RunningTimer& t) { return t.id == id; });
+    setTimers(std::move(rest));
+    schedule();
+    save();
+    notifyShowsClock(shown);
+}
+
+void CatTimer::setColor(const QUuid& id, qint64 color)
+{
+    if (!changeTimer(id, [&](RunningTimer& t) { t.color = color; }))
+        return;
+    schedule();
+    save();
+}
+
+void CatTimer::toggleFavorite(const TimerPreset& preset)
+{
+    QList<TimerPreset> favorites = favorites_;
+    const qsizetype at = favorites.indexOf(preset);
+    if (at >= 0)
+        favorites.removeAt(at);
+    else
+        favorites.append(preset);
+    setFavorites(std::move(favorites));
+    save();
+}
+
+void CatTimer::forget(const TimerPreset& preset)
+{
+    QList<TimerPreset> recent = recent_;
+    recent.removeAll(preset);
+    setRecent(std::move(recent));
+    save();
+}
+
+qint64 CatTimer::nextColor() const
+{
+    for (qint64 c = 0; c < qint64(rgb.size()); ++c)
+        if (std::none_of(timers_.begin(), timers_.end(), [c](const RunningTimer& t) { return t.color == c; }))
+            return c;
+    return timers_.size() % qint64(rgb.size());
+}
+
+std::optional<RunningTimer> CatTimer::nearest() const
+{
+    const RunningTimer* best = nullptr;
+    for (const RunningTimer& t : timers_)
+        if (t.end && (!best || *t.end < *best->end))
+            best = &t;
+    if (best)
+        return *best;
+    if (!timers_.isEmpty())
+        return timers_.first();
+    return std::nullopt;
+}
+
+void CatTimer::setSound(const QString& name)
+{
+    defaults_.set(soundKey, name);
+    if (name == sound_)
+        return;
+    sound_ = name;
+    Q_EMIT soundChanged();
+}
+
+void CatTimer::setLastSeconds(qint64 seconds)
+{
+    defaults_.set(lastKey, seconds);
+    if (seconds == lastSeconds_)
+        return;
+    lastSeconds_ = seconds;
+    Q_EMIT lastSecondsChanged();
+}
+
+bool CatTimer::changeTimer(const QUuid& id, const std::function<void(RunningTimer&)>& change)
+{
+    QList<RunningTimer> timers = timers_;
+    const auto it = std::find_if(timers.begin(), timers.end(), [&](const RunningTimer& t) { return t.id == id; });
+    if (it == timers.end())
+        return false;
+    change(*it);
+    setTimers(std::move(timers));
+    return true;
+}
+
+void CatTimer::setTimers(QList<RunningTimer> timers)
+{
+    if (timers == timers_)
+        return;
+    timers_ = std::move(timers);
+    Q_EMIT timersChanged();
+}
+
+void CatTimer::setFavorites(QList<TimerPreset> favorites)
+{
+    if (favorites == favorites_)
+        return;
+    favorites_ = std::move(favorites);
+    Q_EMIT favoritesChanged();
+}
+
+void CatTimer::setRecent(QList<TimerPreset> recent)
+{
+    if (recent == recent_)
+        return;
+    recent_ = std::move(recent);
+    Q_EMIT recentChanged();
+}
+
+void CatTimer::setRingColor(std::optional<qint64> color)
+{
+    if (color == ringColor_)
+        return;
+    ringColor_ = color;
+    Q_EMIT ringColorChanged();
+}
+
+void CatTimer::notifyShowsClock(bool before)
+{
+    if (showsClock() != before)
+        Q_EMIT showsClockChanged(!before);
+}

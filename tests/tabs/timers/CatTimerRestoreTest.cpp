@@ -1,0 +1,157 @@
+#include "TimerFixture.h"
+
+#include "platform/storage/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class CatTimerRestore : public TimerFixture {
+protected:
+    QList<RunningTimer> missed;
+    int missedReports = 0;
+
+    void restartAndWire()
+    {
+        restart();
+        engine->onMissed = [this](const QList<RunningTimer>& timers) {
+            missed = timers;
+            ++missedReports;
+        };
+        time.runDue();
+    }
+
+    QStringList setAside() const
+    {
+        return QDir(AppPaths::dataFolder()).entryList({QStringLiteral("timer-state.unreadable-*")}, QDir::Files);
+    }
+
+    void TearDown() override
+    {
+        for (const QString& name : setAside())
+            QFile::remove(AppPaths::dataFolder() + QLatin1Char('/') + name);
+    }
+};
+
+TEST_F(CatTimerRestore, ARestartBringsBackEveryListAndTheRunningTimerStillEnds)
+{
+    const QUuid runs = startTimer(str("Чай"), 300, 2);
+    const QUuid rests = startTimer(str("Яйцо"), 420, 4);
+    time.advance(20);
+    engine->pause(rests);
+    engine->toggleFavorite({str("Кофе"), 240, 1});
+    const QList<RunningTimer> timers = engine->timers();
+    const QList<TimerPreset> recent = engine->recent();
+
+    int finished = 0;
+    restartAndWire();
+    engine->onFinish = [&](const RunningTimer& t) {
+        EXPECT_EQ(t.id, runs);
+        ++finished;
+    };
+    EXPECT_EQ(engine->timers(), timers);
+    EXPECT_EQ(engine->favorites(), (QList<TimerPreset>{{str("Кофе"), 240, 1}}));
+    EXPECT_EQ(engine->recent(), recent);
+    EXPECT_EQ(missedReports, 0);
+    EXPECT_DOUBLE_EQ(timer(1).left, 400);
+
+    time.advance(279.9);
+    EXPECT_EQ(finished, 0);
+    time.advance(0.1);
+    EXPECT_EQ(finished, 1) << "the restored end timer was armed";
+}
+
+TEST_F(CatTimerRestore, TimersThatEndedWhileTheAppWasClosedAreReportedOnce)
+{
+    const QUuid gone = startTimer(str("Чай"), 60);
+    const QUuid rests = startTimer(str("Яйцо"), 30);
+    engine->pause(rests);
+    int finished = 0;
+
+    engine.reset();
+    time.advance(3600); // nobody runs meanwhile
+    log.clear();
+    restart();
+    engine->onFinish = [&](const RunningTimer&) { ++finished; };
+    engine->onMissed = [this](const QList<RunningTimer>& timers) {
+        missed = timers;
+        ++missedReports;
+    };
+    EXPECT_EQ(missedReports, 0) << "the hub hears of them after it wired the engine";
+    time.runDue();
+
+    ASSERT_EQ(missedReports, 1);
+    ASSERT_EQ(missed.size(), 1);
+    EXPECT_EQ(missed.first().id, gone);
+    ASSERT_EQ(engine->timers().size(), 1);
+    EXPECT_EQ(timer(0).id, rests) << "a paused timer comes back however old";
+    EXPECT_DOUBLE_EQ(timer(0).left, 30);
+    EXPECT_EQ(log.lines("timer"), QStringList{str("время вышло, пока программа была закрыта [\"Чай\"]")});
+    EXPECT_EQ(engine->ringColor(), std::nullopt) << "no ring for a timer long gone";
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(saved()->timers, engine->timers());
+
+    restartAndWire();
+    EXPECT_EQ(missedReports, 1) << "reported once, not at every start";
+}
+
+TEST_F(CatTimerRestore, AnUnreadableStateIsSetAsideNotReplaced)
+{
+    const QByteArray good = CatTimer::Saved{{}, {{QStringLiteral("F"), 60, 0}}, {}}.toJson();
+    const struct {
+        const char* what;
+        Defaults::Value stored;
+        QByteArray kept; // what the set-aside file holds; the stored bytes when empty
+    } cases[] = {
+        {"broken JSON", QByteArray("{\"timers\":[{"), QByteArray()},
+        {"an empty object", QByteArray("{}"), QByteArray()},
+        {"a timer without its total", QByteArray(R"({"timers":[{"id":"6F1C2A3E-9B7D-4E21-8C5A-0123456789AB",)"
+                                                 R"("name":"x","color":0,"seconds":5,"left":0}],)"
+                                                 R"("favorites":[],"recent":[]})"),
+         QByteArray()},
+        {"the JSON kept as text", QString::fromUtf8(good), good},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        const QByteArray kept = c.kept.isEmpty() ? std::get<QByteArray>(c.stored) : c.kept;
+        defaults.set(QStringLiteral("timer.state"), c.stored);
+        log.clear();
+        restartAndWire();
+
+        EXPECT_TRUE(engine->timers().isEmpty()) << c.what;
+        EXPECT_TRUE(engine->favorites().isEmpty()) << c.what;
+        EXPECT_FALSE(defaults.contains(QStringLiteral("timer.state"))) << c.what;
+        const QStringList files = setAside();
+        ASSERT_EQ(files.size(), 1) << c.what;
+        EXPECT_EQ(files.first(), QStringLiteral("timer-state.unreadable-20260302-090000.json"));
+        QFile file(AppPaths::dataFolder() + QLatin1Char('/') + files.first());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), kept) << c.what;
+        EXPECT_EQ(log.lines("timer"), QStringList{str("сохранённые таймеры не читаются; отложены в ")
+                                                  + file.fileName()})
+            << c.what;
+    }
+}
+
+TEST_F(CatTimerRestore, AStateThatCannotBeSetAsideStaysWhereItIs)
+{
+    const QByteArray broken("{\"timers\":");
+    defaults.set(QStringLiteral("timer.state"), broken);
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    // A file where the data folder should be.
+    QFile blocker(QString::fromLocal8Bit(dataHome) + QStringLiteral("-blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(blocker.fileName()));
+    log.clear();
+    restartAndWire();
+    qputenv("XDG_DATA_HOME", dataHome);
+
+    EXPECT_EQ(defaults.bytes(QStringLiteral("timer.state")), broken);
+    ASSERT_EQ(log.lines("timer").size(), 1);
+    EXPECT_TRUE(log.lines("timer").first().startsWith(str("сохранённые таймеры не читаются; отложить не удалось:")));
+    EXPECT_TRUE(engine->timers().isEmpty());
+}
+
+} // namespace

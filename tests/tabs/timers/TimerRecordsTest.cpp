@@ -1,0 +1,134 @@
+#include "platform/storage/JsonDates.h"
+#include "tabs/timers/CatTimer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QUuid someId = QUuid::fromString(QStringLiteral("{6f1c2a3e-9b7d-4e21-8c5a-0123456789ab}"));
+const QDateTime someEnd = QDateTime(QDate(2026, 3, 2), QTime(9, 5), QTimeZone::utc());
+
+RunningTimer running()
+{
+    return {someId, QString::fromUtf8("Чай"), 2, 300, 360.5, someEnd, 0};
+}
+
+RunningTimer paused()
+{
+    RunningTimer t = running();
+    t.end.reset();
+    t.left = 42.25;
+    return t;
+}
+
+QJsonObject objectOf(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
+
+TEST(RunningTimer, TimeLeftAndProgressAsEveryViewShowsThem)
+{
+    RunningTimer t = running();
+    t.total = 300;
+    EXPECT_DOUBLE_EQ(t.timeLeft(someEnd.addSecs(-75)), 75);
+    EXPECT_DOUBLE_EQ(t.progress(someEnd.addSecs(-75)), 0.75);
+    EXPECT_DOUBLE_EQ(t.timeLeft(someEnd.addSecs(10)), 0) << "past its end but not finished yet";
+    EXPECT_DOUBLE_EQ(t.progress(someEnd.addSecs(10)), 1);
+    EXPECT_DOUBLE_EQ(t.progress(someEnd.addSecs(-400)), 0) << "never below 0";
+
+    const RunningTimer p = paused();
+    EXPECT_TRUE(p.paused());
+    EXPECT_DOUBLE_EQ(p.timeLeft(someEnd.addSecs(1000)), 42.25) << "a paused timer does not count down";
+
+    t.total = 0;
+    EXPECT_DOUBLE_EQ(t.progress(someEnd.addSecs(-75)), 0);
+}
+
+TEST(TimerState, WritesTheStoredFormExactly)
+{
+    const CatTimer::Saved state{{running(), paused()}, {{QStringLiteral("Кофе"), 120, 9}}, {}};
+    const QByteArray json = state.toJson();
+    EXPECT_FALSE(json.contains('\n')) << "compact";
+
+    const QJsonObject top = objectOf(json);
+    EXPECT_EQ(top.keys(), (QStringList{"favorites", "recent", "timers"}));
+    const QJsonArray timers = top.value("timers").toArray();
+    ASSERT_EQ(timers.size(), 2);
+
+    const QJsonObject run = timers.at(0).toObject();
+    EXPECT_EQ(run.value("id").toString(), QStringLiteral("6F1C2A3E-9B7D-4E21-8C5A-0123456789AB"));
+    EXPECT_EQ(run.value("name").toString(), QString::fromUtf8("Чай"));
+    EXPECT_EQ(run.value("color").toInteger(), 2);
+    EXPECT_EQ(run.value("seconds").toInteger(), 300);
+    EXPECT_DOUBLE_EQ(run.value("total").toDouble(), 360.5);
+    // 2026-03-02 09:05 UTC, in seconds since 2001-01-01 00:00 UTC.
+    EXPECT_DOUBLE_EQ(run.value("end").toDouble(), 794135100.0);
+    EXPECT_TRUE(run.contains("left"));
+    EXPECT_DOUBLE_EQ(run.value("left").toDouble(), 0);
+
+    const QJsonObject pause = timers.at(1).toObject();
+    EXPECT_FALSE(pause.contains("end")) << "an absent end is left out, not written as null";
+    EXPECT_DOUBLE_EQ(pause.value("left").toDouble(), 42.25);
+
+    EXPECT_EQ(top.value("favorites").toArray().at(0).toObject(),
+              (QJsonObject{{"name", QString::fromUtf8("Кофе")}, {"seconds", 120}, {"color", 9}}));
+}
+
+TEST(TimerState, ReadsBackWhatItWrote)
+{
+    const CatTimer::Saved state{{running(), paused()},
+                                {{QStringLiteral("A"), 60, 1}},
+                                {{QStringLiteral("B"), 90, -1}, {QStringLiteral("A"), 60, 1}}};
+    const std::optional<CatTimer::Saved> back = CatTimer::Saved::fromJson(state.toJson());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->timers, state.timers);
+    EXPECT_EQ(back->favorites, state.favorites);
+    EXPECT_EQ(back->recent, state.recent);
+}
+
+TEST(TimerState, ReadsLowerCaseIdsWholeRealsAndANullEnd)
+{
+    const QByteArray json = R"({"timers":[{"id":"6f1c2a3e-9b7d-4e21-8c5a-0123456789ab","name":"x","color":2.0,
+        "seconds":300,"total":300,"end":null,"left":5}],"favorites":[],"recent":[]})";
+    const std::optional<CatTimer::Saved> back = CatTimer::Saved::fromJson(json);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->timers.size(), 1);
+    EXPECT_EQ(back->timers[0].id, someId);
+    EXPECT_EQ(back->timers[0].color, 2);
+    EXPECT_TRUE(back->timers[0].paused());
+}
+
+TEST(TimerState, OneBadFieldAnywhereRestoresNothing)
+{
+    const QByteArray good = CatTimer::Saved{{running()}, {{"F", 60, 0}}, {{"R", 60, 0}}}.toJson();
+    ASSERT_TRUE(CatTimer::Saved::fromJson(good));
+    const auto edited = [&](const char* from, const char* to) {
+        QByteArray json = good;
+        EXPECT_TRUE(json.contains(from)) << from;
+        return json.replace(from, to);
+    };
+
+    const struct {
+        const char* what;
+        QByteArray json;
+    } cases[] = {
+        {"no data", QByteArray()},
+        {"not JSON", "{\"timers\":["},
+        {"an array at the top", "[]"},
+        {"an empty object", "{}"},
+        {"no recent list", edited(",\"recent\":[{", ",\"recentX\":[{")},
+        {"a timer without total", edited("\"total\":", "\"totalX\":")},
+        {"a timer without left", edited("\"left\":", "\"leftX\":")},
+        {"a fraction where a whole number belongs", edited("\"seconds\":300", "\"seconds\":300.5")},
+        {"a text that is no UUID", edited("\"id\":\"6F1C2A3E", "\"id\":\"XF1C2A3E")},
+        {"an end that is a text", edited("\"end\":794135100", "\"end\":\"794135100\"")},
+        {"a preset colour that is a text", edited("\"color\":0,\"name\":\"F\"", "\"color\":\"0\",\"name\":\"F\"")},
+        {"a list item that is no object", edited("\"favorites\":[{", "\"favorites\":[1,{")},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(CatTimer::Saved::fromJson(c.json)) << c.what;
+}
+
+} // namespace
