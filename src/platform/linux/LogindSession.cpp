@@ -106,13 +106,7 @@ void LogindSession::setAsleep(bool suspending, bool screenSaver)
     const bool wasAsleep = suspending_ || screenSaver_;
     suspending_ = suspending;
     screenSaver_ = screenSaver;
-    const bool asleep = suspending_ || screenSaver_;
-    if (asleep == wasAsleep)
-        return;
-    if (asleep)
-        Q_EMIT screensDidSleep();
-    else
-        Q_EMIT screensDidWake();
+    report(wasAsleep, suspending_ || screenSaver_, &SessionEvents::screensDidSleep, &SessionEvents::screensDidWake);
 }
 
 void LogindSession::setInFront(bool active, bool locked)
@@ -120,11 +114,13 @@ void LogindSession::setInFront(bool active, bool locked)
     const bool wasInFront = active_ && !locked_;
     active_ = active;
     locked_ = locked;
-    const bool inFront = active_ && !locked_;
-    if (inFront == wasInFront)
-        return;
-    if (inFront)
-        Q_EMIT sessionDidBecomeActive();
-    else
-        Q_EMIT sessionDidResignActive();
+    report(wasInFront, active_ && !locked_, &SessionEvents::sessionDidBecomeActive,
+           &SessionEvents::sessionDidResignActive);
+}
+
+void LogindSession::report(bool was, bool now, void (SessionEvents::*becameTrue)(),
+                           void (SessionEvents::*becameFalse)())
+{
+    if (now != was)
+        (this->*(now ? becameTrue : becameFalse))();
 }

@@ -30,6 +30,9 @@ private:
     void readSessionState();
     void setAsleep(bool suspending, bool screenSaver);
     void setInFront(bool active, bool locked);
+    // Sources overlap (a screen saver during suspend): only a change of the
+    // combined state is passed on.
+    void report(bool was, bool now, void (SessionEvents::*becameTrue)(), void (SessionEvents::*becameFalse)());
 
     QDBusConnection system_;
     QString sessionPath_;
