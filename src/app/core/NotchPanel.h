@@ -30,7 +30,6 @@ public:
 
     // Shows the panel without activating the application and stacks it by level.
     void orderFrontRegardless();
-    void orderOut() { hide(); }
 
 protected:
     void showEvent(QShowEvent* event) override;

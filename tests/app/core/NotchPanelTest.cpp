@@ -69,6 +69,8 @@ TEST(NotchPanel, ItsContentFillsItAndNeverResizesIt)
     auto* root = new GreedyView;
     auto* hosting = new CatHostingView(root);
     panel.setContentView(hosting);
+    EXPECT_EQ(panel.contentView(), hosting);
+    EXPECT_EQ(hosting->rootView(), root);
     panel.orderFrontRegardless();
     EXPECT_EQ(panel.size(), QSize(200, 62));
     EXPECT_EQ(hosting->geometry(), QRect(0, 0, 200, 62));
