@@ -42,6 +42,12 @@ start_display() {
     export DISPLAY=":$number"
     openbox --sm-disable >"$OUT/openbox.log" 2>&1 &
     PIDS+=($!)
+    # A session bus, as a desktop has one; without it a D-Bus client would
+    # autolaunch a bus that outlives the test.
+    local bus
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>"$OUT/dbus.log") || fail "no session bus"
+    export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+    PIDS+=($(sed -n 2p <<<"$bus"))
     # Wait until openbox owns the screen, so windows get managed from the start.
     for _ in $(seq 100); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0

@@ -85,6 +85,24 @@ TEST_F(LogFileTest, StopLogsExitFlushesAndRemovesTheMarker)
     EXPECT_FALSE(QFile::exists(markerPath()));
 }
 
+TEST_F(LogFileTest, AGuestLogsBesideTheRunningCopyWithoutTouchingItsMarker)
+{
+    writeFile(logPath(), "running copy\n");
+    writeFile(markerPath(), "2025-03-01 08:00:00");
+    LogFile guest(config());
+    guest.start(LogFile::Role::guest);
+    guest.append(QStringLiteral("start"), QStringLiteral("уже запущен"));
+    guest.stop();
+
+    EXPECT_EQ(readFile(markerPath()), QByteArray("2025-03-01 08:00:00"))
+        << "the running copy's marker must survive a guest's start and stop";
+    EXPECT_FALSE(guest.previousRunMarker().has_value())
+        << "the running copy's marker is not a trace of an unclean end";
+    const QString text = QString::fromUtf8(readFile(logPath()));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("running copy\n09:15:02.007 [start] === Kestrova ")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("[start] уже запущен\n"))) << "a guest's stop writes no \"выход\"";
+}
+
 TEST_F(LogFileTest, StartAppendsToAnExistingLog)
 {
     writeFile(logPath(), "old line\n");

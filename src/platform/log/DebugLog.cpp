@@ -50,13 +50,21 @@ void DebugLog::writeItems(const QString& tag, const QStringList& items)
     sink().append(tag, items.join(QLatin1Char(' ')));
 }
 
-void DebugLog::start()
+namespace {
+
+void startStandard(LogFile::Role role)
 {
     LogFile& file = standardFile();
     LogSink* expected = nullptr;
     currentSink.compare_exchange_strong(expected, &file);
-    file.start();
+    file.start(role);
 }
+
+} // namespace
+
+void DebugLog::start() { startStandard(LogFile::Role::owner); }
+
+void DebugLog::startAsGuest() { startStandard(LogFile::Role::guest); }
 
 void DebugLog::stop()
 {

@@ -71,15 +71,18 @@ QString LogFile::headerText() const
         .arg(DebugLog::dayText(config_.now()));
 }
 
-void LogFile::start()
+void LogFile::start(Role role)
 {
     if (started_)
         return;
     started_ = true;
+    role_ = role;
     AppPaths::ensureFolder(config_.folder);
     rotateIfBig();
     queue_.sync([this] { openOnQueue(); });
     append(QStringLiteral("start"), headerText());
+    if (role_ == Role::guest)
+        return;
 
     // Read the old marker before this run's marker replaces it.
     QFile oldMarker(markerPath());
@@ -93,6 +96,10 @@ void LogFile::start()
 
 void LogFile::stop()
 {
+    if (role_ == Role::guest) {
+        flush();
+        return;
+    }
     append(QStringLiteral("start"), QStringLiteral("выход"));
     flush();
     QFile::remove(markerPath());

@@ -38,9 +38,17 @@ public:
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
-    // Opens the log, writes the header and the running marker. Only the first call acts.
-    void start();
-    // Writes "выход", flushes to disk and removes the running marker.
+    // Who starts the log. A guest is a copy that shares the log with the
+    // copy that runs (a refused second copy): it writes its header and lines,
+    // but the running marker and the previous run's record belong to the
+    // running copy, so the guest neither reads, writes nor removes the marker.
+    enum class Role { owner, guest };
+
+    // Opens the log, writes the header and, as owner, the running marker.
+    // Only the first call acts.
+    void start(Role role = Role::owner);
+    // As owner: writes "выход", flushes to disk and removes the running
+    // marker. As guest: flushes only.
     void stop();
     // Waits until every line handed over so far is on disk.
     void flush();
@@ -68,6 +76,7 @@ private:
 
     Config config_;
     bool started_ = false;
+    Role role_ = Role::owner;
     std::optional<QString> previousMarker_;
     // Touched only on queue_.
     int fd_ = -1;

@@ -1,0 +1,50 @@
+#include "app/KestrovaApp.h"
+
+#include "app/AppDelegate.h"
+#include "app/SingleInstance.h"
+#include "platform/linux/LogindSession.h"
+#include "platform/linux/QtScreens.h"
+#include "platform/linux/QuitOnSignal.h"
+#include "platform/log/DebugLog.h"
+#include "platform/storage/Defaults.h"
+#include "platform/storage/InstanceLock.h"
+#include "platform/time/Scheduler.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int KestrovaApp::run(int argc, char* argv[])
+{
+    // Kestrova draws its panels with X11 facilities; on a Wayland session it
+    // runs through XWayland.
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "kestrova: no X display (DISPLAY is not set): Kestrova is an X11 desktop program\n");
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kestrova"));
+
+    // Before anything logs: a refused copy must not start the log as its owner.
+    InstanceLock lock;
+    if (!SingleInstance::claim(lock))
+        return 0;
+
+    Defaults defaults(Defaults::standardFilePath());
+    Defaults::setStandard(&defaults);
+    DebugLog::start();
+    QuitOnSignal::install();
+
+    QtScheduler scheduler;
+    QtScreens screens;
+    LogindSession session;
+    AppDelegate hub({scheduler, screens, session});
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &hub, &AppDelegate::terminate);
+    hub.launch();
+
+    const int status = app.exec();
+    Defaults::setStandard(nullptr);
+    return status;
+}
