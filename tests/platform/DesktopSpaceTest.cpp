@@ -6,7 +6,7 @@ namespace {
 
 TEST(DesktopSpace, FlipsYAroundThePrimaryScreenHeight)
 {
-    const DesktopSpace space(1080);
+    const DesktopSpace space(QRectF(0, 0, 1920, 1080));
     // A 200 x 32 strip hanging from the top of a 1920 x 1080 primary screen.
     const Rect strip{860, 1048, 200, 32};
     EXPECT_EQ(space.toQt(strip), QRectF(860, 0, 200, 32));
@@ -17,11 +17,22 @@ TEST(DesktopSpace, FlipsYAroundThePrimaryScreenHeight)
 
 TEST(DesktopSpace, ScreensAboveOrBelowThePrimaryKeepTheirPlace)
 {
-    const DesktopSpace space(1080);
+    const DesktopSpace space(QRectF(0, 0, 1920, 1080));
     // A second screen stacked above the primary one starts at y = -900 in Qt.
     const QRectF above(0, -900, 1600, 900);
     EXPECT_EQ(space.fromQt(above), (Rect{0, 1080, 1600, 900}));
     EXPECT_EQ(space.toQt(space.fromQt(above)), above);
+}
+
+TEST(DesktopSpace, ThePrimaryScreenIsTheOriginWhereverQtPlacesIt)
+{
+    // A primary screen right of and lower than a first, taller screen.
+    const DesktopSpace space(QRectF(1600, 120, 1920, 1080));
+    EXPECT_EQ(space.fromQt(QRectF(1600, 1200 - 32, 200, 32)), (Rect{0, 0, 200, 32}));
+    EXPECT_EQ(space.fromQt(QPointF(1600, 120)), (Point{0, 1080}));
+    const QRectF left(0, 0, 1600, 1200);
+    EXPECT_EQ(space.fromQt(left), (Rect{-1600, 0, 1600, 1200}));
+    EXPECT_EQ(space.toQt(space.fromQt(left)), left);
 }
 
 TEST(Rect, EdgesAndIntersections)

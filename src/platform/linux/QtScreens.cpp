@@ -39,7 +39,7 @@ DesktopSpace QtScreens::desktopSpace()
 {
     // Model y counts up from the primary screen's bottom edge.
     const QScreen* primary = QGuiApplication::primaryScreen();
-    return DesktopSpace(primary ? primary->geometry().y() + primary->geometry().height() : 0);
+    return DesktopSpace(primary ? QRectF(primary->geometry()) : QRectF());
 }
 
 QList<ScreenInfo> QtScreens::screens() const
