@@ -65,6 +65,15 @@ protected:
     *bad = 1;
 }
 
+[[gnu::noinline]] int recurseForever(int depth)
+{
+    volatile char frame[512];
+    frame[depth % 512] = char(depth);
+    if (depth < 0)
+        return 0;
+    return recurseForever(depth + 1) + frame[0];
+}
+
 [[gnu::noinline]] void throwUncaught()
 {
     // A worker thread's exception has nobody to catch it.
@@ -80,6 +89,15 @@ TEST_F(CrashCaptureTest, ASegmentationFaultLogsItsTitleAndABacktraceAndStillKill
     ASSERT_GE(before, 0) << text.toStdString();
     ASSERT_GT(title, before) << text.toStdString();
     EXPECT_GE(backtraceLines(text.mid(title)), 3) << text.toStdString();
+}
+
+TEST_F(CrashCaptureTest, AStackOverflowIsLoggedToo)
+{
+    EXPECT_EXIT(runAndCrash(config(), [] { recurseForever(0); }), ::testing::KilledBySignal(SIGSEGV), "");
+    const QString text = readLog(logPath());
+    const qsizetype title = text.indexOf(QStringLiteral("\n=== СБОЙ: SIGSEGV (обращение к чужой памяти) ===\n"));
+    ASSERT_GE(title, 0) << text.toStdString();
+    EXPECT_GE(backtraceLines(text.mid(title)), 100) << "the deepest frames, as many as fit";
 }
 
 TEST_F(CrashCaptureTest, AnAbortLogsItsTitleAndABacktraceAndStillKills)

@@ -1,5 +1,7 @@
 #include "platform/log/CrashCapture.h"
 
+#include "platform/log/RawWrite.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -45,17 +47,12 @@ int currentFD()
     return fd ? fd->load(std::memory_order_acquire) : -1;
 }
 
-void writeAll(int fd, const char* data, std::size_t size)
+const char* titleOf(int sig)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        data += n;
-        size -= std::size_t(n);
-    }
+    for (const SignalTitle& t : titles)
+        if (t.signal == sig)
+            return t.title;
+    return "";
 }
 
 void writeBacktrace(int fd)
@@ -68,7 +65,7 @@ void onSignal(int sig)
 {
     const int fd = currentFD();
     if (fd >= 0) {
-        const char* title = CrashCapture::signalTitle(sig);
+        const char* title = titleOf(sig);
         writeAll(fd, title, std::strlen(title));
         writeBacktrace(fd);
     }
@@ -117,14 +114,6 @@ void onTerminate()
 }
 
 } // namespace
-
-const char* CrashCapture::signalTitle(int signal)
-{
-    for (const SignalTitle& t : titles)
-        if (t.signal == signal)
-            return t.title;
-    return "";
-}
 
 void CrashCapture::install(const std::atomic<int>& logFD)
 {

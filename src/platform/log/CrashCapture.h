@@ -14,8 +14,4 @@ void install(const std::atomic<int>& logFD);
 // Stops writing to `logFD` (its owner is going away); the handlers stay.
 void forget(const std::atomic<int>& logFD);
 
-// The title line written for a signal: "\n=== СБОЙ: <name> ===\n", empty for
-// a signal that has none.
-const char* signalTitle(int signal);
-
 } // namespace CrashCapture

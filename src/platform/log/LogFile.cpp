@@ -3,6 +3,7 @@
 #include "platform/log/CrashCapture.h"
 #include "platform/log/DebugLog.h"
 #include "platform/log/PreviousRun.h"
+#include "platform/log/RawWrite.h"
 #include "platform/log/SystemInfo.h"
 #include "platform/log/Watchdog.h"
 #include "platform/storage/AppPaths.h"
@@ -21,21 +22,6 @@ namespace {
 const QString logName = QStringLiteral("kestrova.log");
 const QString backupName = QStringLiteral("kestrova.1.log");
 const QString markerName = QStringLiteral(".running");
-
-bool writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
 
 } // namespace
 
