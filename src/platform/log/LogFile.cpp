@@ -8,7 +8,6 @@
 #include "platform/log/Watchdog.h"
 #include "platform/storage/AppPaths.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,7 +78,7 @@ void LogFile::start(Role role)
     append(QStringLiteral("start"), headerText());
     if (role_ == Role::guest)
         return;
-    if (config_.guardsProcess && QCoreApplication::instance())
+    if (config_.guardsProcess)
         watchdog_ = std::make_unique<Watchdog>();
 
     // Read the old marker before this run's marker replaces it.

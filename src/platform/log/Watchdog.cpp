@@ -9,7 +9,10 @@
 
 Watchdog::Watchdog() : receiver_(std::make_unique<QObject>())
 {
-    receiver_->moveToThread(QCoreApplication::instance()->thread());
+    // The application's thread is the one watched; before there is an
+    // application, the thread that starts the log will be it.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        receiver_->moveToThread(app->thread());
     thread_ = std::thread([this] { run(); });
 }
 

@@ -15,7 +15,6 @@ class QObject;
 // the uptime, and the main thread measures how long the ping waited.
 class Watchdog {
 public:
-    // Needs the application object: its thread is the one watched.
     Watchdog();
     ~Watchdog();
     Watchdog(const Watchdog&) = delete;
