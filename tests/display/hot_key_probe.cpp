@@ -32,7 +32,11 @@ int main(int argc, char* argv[])
     std::optional<HotKey> key;
     key = keys.add(
         KeyCode::v, ControlModifier | OptionModifier,
-        [&] { say(QStringLiteral("press %1 %2").arg(key->id()).arg(keys.character(KeyCode::grave).value_or(QStringLiteral("-")))); },
+        [&] {
+            say(QStringLiteral("press %1 %2")
+                    .arg(key->id())
+                    .arg(keys.character(KeyCode::grave).value_or(QStringLiteral("-"))));
+        },
         [&] {
             say(QStringLiteral("release %1").arg(key->id()));
             if (++releases == 3) {

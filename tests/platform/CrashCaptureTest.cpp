@@ -85,7 +85,8 @@ TEST_F(CrashCaptureTest, ASegmentationFaultLogsItsTitleAndABacktraceAndStillKill
     EXPECT_EXIT(runAndCrash(config(), writeThroughABadPointer), ::testing::KilledBySignal(SIGSEGV), "");
     const QString text = readLog(logPath());
     const qsizetype before = text.indexOf(QStringLiteral("[test] перед сбоем 0\n"));
-    const qsizetype title = text.indexOf(QStringLiteral("\n=== СБОЙ: SIGSEGV (обращение к чужой памяти) ===\n"));
+    const qsizetype title =
+        text.indexOf(QStringLiteral("\n=== СБОЙ: SIGSEGV (обращение к чужой памяти) ===\n"));
     ASSERT_GE(before, 0) << text.toStdString();
     ASSERT_GT(title, before) << text.toStdString();
     EXPECT_GE(backtraceLines(text.mid(title)), 3) << text.toStdString();
@@ -95,7 +96,8 @@ TEST_F(CrashCaptureTest, AStackOverflowIsLoggedToo)
 {
     EXPECT_EXIT(runAndCrash(config(), [] { recurseForever(0); }), ::testing::KilledBySignal(SIGSEGV), "");
     const QString text = readLog(logPath());
-    const qsizetype title = text.indexOf(QStringLiteral("\n=== СБОЙ: SIGSEGV (обращение к чужой памяти) ===\n"));
+    const qsizetype title =
+        text.indexOf(QStringLiteral("\n=== СБОЙ: SIGSEGV (обращение к чужой памяти) ===\n"));
     ASSERT_GE(title, 0) << text.toStdString();
     EXPECT_GE(backtraceLines(text.mid(title)), 100) << "the deepest frames, as many as fit";
 }
@@ -114,7 +116,8 @@ TEST_F(CrashCaptureTest, AnUncaughtExceptionNamesItsTypeAndReasonWithTheThrowing
     EXPECT_EXIT(runAndCrash(config(), throwUncaught), ::testing::KilledBySignal(SIGABRT),
                 "terminate called after throwing an instance of 'std::runtime_error'");
     const QString text = readLog(logPath());
-    const qsizetype title = text.indexOf(QStringLiteral("\n=== СБОЙ: исключение std::runtime_error: нет такого кота ===\n"));
+    const qsizetype title =
+        text.indexOf(QStringLiteral("\n=== СБОЙ: исключение std::runtime_error: нет такого кота ===\n"));
     const qsizetype abort = text.indexOf(QStringLiteral("\n=== СБОЙ: SIGABRT ===\n"));
     ASSERT_GE(title, 0) << text.toStdString();
     ASSERT_GT(abort, title) << "the runtime then aborts, which is logged too";
@@ -123,9 +126,12 @@ TEST_F(CrashCaptureTest, AnUncaughtExceptionNamesItsTypeAndReasonWithTheThrowing
 
 TEST_F(CrashCaptureTest, CrashTextLandsInTheCurrentLogAfterARotation)
 {
-    EXPECT_EXIT(runAndCrash(config(300), [] { std::abort(); }, 20), ::testing::KilledBySignal(SIGABRT), "");
+    EXPECT_EXIT(runAndCrash(
+                    config(300), [] { std::abort(); }, 20),
+                ::testing::KilledBySignal(SIGABRT), "");
     ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("logs/kestrova.1.log"))));
-    EXPECT_FALSE(readLog(dir.filePath(QStringLiteral("logs/kestrova.1.log"))).contains(QStringLiteral("СБОЙ")));
+    EXPECT_FALSE(
+        readLog(dir.filePath(QStringLiteral("logs/kestrova.1.log"))).contains(QStringLiteral("СБОЙ")));
     EXPECT_TRUE(readLog(logPath()).contains(QStringLiteral("\n=== СБОЙ: SIGABRT ===\n")));
 }
 

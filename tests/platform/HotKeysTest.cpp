@@ -38,7 +38,8 @@ TEST(HotKeys, PressAndReleaseRunTheirOwnActions)
     keys.release();
     ASSERT_TRUE(keys.press(KeyCode::grave, ControlModifier));
     keys.release();
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("press"), QStringLiteral("release"), QStringLiteral("note")}));
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("press"), QStringLiteral("release"), QStringLiteral("note")}));
 }
 
 TEST(HotKeys, AfterUnregisterTheKeyIsGivenBackAndDoesNothing)

@@ -53,7 +53,10 @@ class FakeGnomeSession : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.gnome.SessionManager")
 public Q_SLOTS:
-    QList<QDBusObjectPath> GetInhibitors() { return {QDBusObjectPath(QStringLiteral("/org/gnome/SessionManager/Inhibitor1"))}; }
+    QList<QDBusObjectPath> GetInhibitors()
+    {
+        return {QDBusObjectPath(QStringLiteral("/org/gnome/SessionManager/Inhibitor1"))};
+    }
 };
 
 class FakeGnomeInhibitor : public QObject {

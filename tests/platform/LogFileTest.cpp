@@ -333,7 +333,8 @@ TEST_F(PreviousRunTest, TheAppsReportsMadeSinceThatRunStartedAreCopiedOverOlderC
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("logs/Kestrova-b.ips"))), QByteArray("crash b"));
     for (const char* name : {"Kestrova-old.ips", "kestrova-lower.ips", "Other.ips"})
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("logs/") + QLatin1String(name)))) << name;
-    EXPECT_NE(readFile(markerPath()), QByteArray("2025-02-28 23:00:00")) << "this run's marker replaces the old";
+    EXPECT_NE(readFile(markerPath()), QByteArray("2025-02-28 23:00:00"))
+        << "this run's marker replaces the old";
 }
 
 } // namespace

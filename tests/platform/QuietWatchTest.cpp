@@ -1,5 +1,5 @@
-#include "platform/linux/LinuxPowerAssertions.h"
 #include "platform/power/QuietWatch.h"
+#include "platform/linux/LinuxPowerAssertions.h"
 #include "support/FakePowerAssertions.h"
 #include "support/FakeRunningApplications.h"
 #include "support/LogCapture.h"
@@ -21,7 +21,8 @@ protected:
 
     void SetUp() override
     {
-        apps.names = {{player, QStringLiteral("mpv")}, {browser, QStringLiteral("firefox")},
+        apps.names = {{player, QStringLiteral("mpv")},
+                      {browser, QStringLiteral("firefox")},
                       {editor, QStringLiteral("kate")}};
     }
     QStringList quietLines() const { return log.lines(QStringLiteral("quiet")); }
@@ -100,10 +101,12 @@ TEST(LinuxPowerAssertions, OnlyIdleInhibitorsKeepTheDisplayAwake)
     const struct {
         const char* what;
         bool display;
-    } logind[] = {{"idle", true}, {"sleep:idle", true}, {"sleep", false}, {"shutdown:handle-lid-switch", false},
+    } logind[] = {{"idle", true},      {"sleep:idle", true},
+                  {"sleep", false},    {"shutdown:handle-lid-switch", false},
                   {"idleness", false}, {"", false}};
     for (const auto& c : logind)
-        EXPECT_EQ(LinuxPowerAssertions::logindKeepsDisplayAwake(QString::fromLatin1(c.what)), c.display) << c.what;
+        EXPECT_EQ(LinuxPowerAssertions::logindKeepsDisplayAwake(QString::fromLatin1(c.what)), c.display)
+            << c.what;
 
     // GNOME: logout 1, user switch 2, suspend 4, idle 8.
     EXPECT_TRUE(LinuxPowerAssertions::gnomeKeepsDisplayAwake(8));

@@ -3,7 +3,8 @@
 #include <utility>
 
 HotKey::HotKey(HotKey&& other) noexcept
-    : keys_(std::exchange(other.keys_, nullptr)), id_(std::exchange(other.id_, 0))
+    : keys_(std::exchange(other.keys_, nullptr))
+    , id_(std::exchange(other.id_, 0))
 {
 }
 

@@ -30,7 +30,11 @@ public:
 
 private:
     friend class HotKeys;
-    HotKey(HotKeys* keys, std::uint32_t id) : keys_(keys), id_(id) {}
+    HotKey(HotKeys* keys, std::uint32_t id)
+        : keys_(keys)
+        , id_(id)
+    {
+    }
 
     QPointer<HotKeys> keys_;
     std::uint32_t id_ = 0;

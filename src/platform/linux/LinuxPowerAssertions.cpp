@@ -15,12 +15,12 @@ namespace {
 constexpr int callTimeoutMs = 250;
 
 std::optional<QDBusMessage> call(const QDBusConnection& bus, const QString& service, const QString& path,
-                                  const QString& interface, const QString& method, const char* signature)
+                                 const QString& interface, const QString& method, const char* signature)
 {
     if (!bus.isConnected())
         return std::nullopt;
-    const QDBusMessage reply =
-        bus.call(QDBusMessage::createMethodCall(service, path, interface, method), QDBus::Block, callTimeoutMs);
+    const QDBusMessage reply = bus.call(QDBusMessage::createMethodCall(service, path, interface, method),
+                                        QDBus::Block, callTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String(signature))
         return std::nullopt;
     return reply;
@@ -50,9 +50,10 @@ std::optional<std::vector<PowerAssertions::Assertion>> LinuxPowerAssertions::byP
 
 bool LinuxPowerAssertions::addLogind(std::vector<Assertion>& into)
 {
-    const auto reply = call(QDBusConnection::systemBus(), QStringLiteral("org.freedesktop.login1"),
-                            QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
-                            QStringLiteral("ListInhibitors"), "a(ssssuu)");
+    const auto reply =
+        call(QDBusConnection::systemBus(), QStringLiteral("org.freedesktop.login1"),
+             QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
+             QStringLiteral("ListInhibitors"), "a(ssssuu)");
     if (!reply)
         return false;
     const QDBusArgument list = reply->arguments().at(0).value<QDBusArgument>();

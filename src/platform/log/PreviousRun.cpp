@@ -17,7 +17,8 @@ qint64 modifiedMs(const QFileInfo& info)
 
 } // namespace
 
-QStringList PreviousRun::check(const QString& markerPath, const QString& reportFolder, const QString& logFolder)
+QStringList PreviousRun::check(const QString& markerPath, const QString& reportFolder,
+                               const QString& logFolder)
 {
     const QFileInfo marker(markerPath);
     if (!marker.exists())
@@ -28,7 +29,8 @@ QStringList PreviousRun::check(const QString& markerPath, const QString& reportF
     QFileInfoList reports;
     if (!reportFolder.isEmpty()) {
         const QDir folder(reportFolder);
-        for (const QFileInfo& entry : folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        for (const QFileInfo& entry :
+             folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
             if (entry.fileName().startsWith(QLatin1String("Kestrova")) && modifiedMs(entry) >= since)
                 reports.append(entry);
     }

@@ -20,5 +20,6 @@ void StallMeter::measured(double lag)
     if (ms <= 10'000)
         DebugLog::write("lag", QStringLiteral("подвисание главного потока %1 мс").arg(ms));
     else
-        DebugLog::write("lag", QStringLiteral("пауза %1 с (мак спал или приложение было усыплено)").arg(ms / 1000));
+        DebugLog::write("lag",
+                        QStringLiteral("пауза %1 с (мак спал или приложение было усыплено)").arg(ms / 1000));
 }

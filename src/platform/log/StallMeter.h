@@ -7,7 +7,10 @@ class Clock;
 // the worst stall since the previous line.
 class StallMeter {
 public:
-    explicit StallMeter(const Clock& clock) : clock_(clock) {}
+    explicit StallMeter(const Clock& clock)
+        : clock_(clock)
+    {
+    }
 
     // Seconds a ping spent waiting for the main thread; called there.
     void measured(double lag);

@@ -7,7 +7,8 @@
 
 #include <chrono>
 
-Watchdog::Watchdog() : receiver_(std::make_unique<QObject>())
+Watchdog::Watchdog()
+    : receiver_(std::make_unique<QObject>())
 {
     // The application's thread is the one watched; before there is an
     // application, the thread that starts the log will be it.

@@ -35,7 +35,8 @@ bool QuietWatch::videoPlaying()
         return result;
     last_ = key;
     DebugLog::write("quiet",
-                    result ? QStringLiteral("видео на переднем плане — кот не высовывается") : QStringLiteral("видео нет"),
+                    result ? QStringLiteral("видео на переднем плане — кот не высовывается")
+                           : QStringLiteral("видео нет"),
                     QStringLiteral("экран держат: ") +
                         (names.isEmpty() ? QStringLiteral("никто") : names.join(QStringLiteral(", "))));
     return result;

@@ -10,7 +10,8 @@ class RunningApplications;
 class QuietWatch {
 public:
     QuietWatch(PowerAssertions& assertions, RunningApplications& applications)
-        : assertions_(assertions), applications_(applications)
+        : assertions_(assertions)
+        , applications_(applications)
     {
     }
 

@@ -16,11 +16,9 @@ namespace {
 constexpr xcb_keysym_t numLockSym = 0xff7f, altLeft = 0xffe9, altRight = 0xffea, superLeft = 0xffeb,
                        superRight = 0xffec;
 
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
+template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-template <class T>
-Reply<T> reply(T* r)
+template <class T> Reply<T> reply(T* r)
 {
     return Reply<T>(r, &std::free);
 }
@@ -48,8 +46,8 @@ const X11HotKeys::Masks& X11HotKeys::masks()
     const xcb_setup_t* setup = xcb_get_setup(c);
     const auto modifiers = reply(xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr));
     const int count = setup->max_keycode - setup->min_keycode + 1;
-    const auto keyboard =
-        reply(xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr));
+    const auto keyboard = reply(
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr));
     if (!modifiers || !keyboard)
         return *masks_;
     Masks found{0, 0, 0};
@@ -119,8 +117,8 @@ bool X11HotKeys::grab(std::uint32_t id, int keyCode, unsigned modifiers)
     std::array<xcb_void_cookie_t, 4> cookies{};
     const auto variants = lockVariants(wanted.mask);
     for (std::size_t i = 0; i < variants.size(); ++i)
-        cookies[i] = xcb_grab_key_checked(c, 0, X11::rootWindow(), variants[i], wanted.key, XCB_GRAB_MODE_ASYNC,
-                                          XCB_GRAB_MODE_ASYNC);
+        cookies[i] = xcb_grab_key_checked(c, 0, X11::rootWindow(), variants[i], wanted.key,
+                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     bool refused = false;
     for (const xcb_void_cookie_t& cookie : cookies)
         if (auto error = reply(xcb_request_check(c, cookie)))
@@ -193,19 +191,20 @@ std::optional<QString> X11HotKeys::character(int keyCode)
     if (!c || !x11Key)
         return std::nullopt;
     if (!xkbReady_)
-        xkbReady_ = xkb_x11_setup_xkb_extension(c, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                                XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr,
-                                                nullptr) == 1;
+        xkbReady_ = xkb_x11_setup_xkb_extension(
+                        c, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                        XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr) == 1;
     if (!xkbReady_)
         return std::nullopt;
     const std::int32_t device = xkb_x11_get_core_keyboard_device_id(c);
     if (device < 0)
         return std::nullopt;
     // Read afresh each time: the user may have switched layouts since.
-    const std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS),
-                                                                             xkb_context_unref);
+    const std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(
+        xkb_context_new(XKB_CONTEXT_NO_FLAGS), xkb_context_unref);
     const std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> keymap(
-        context ? xkb_x11_keymap_new_from_device(context.get(), c, device, XKB_KEYMAP_COMPILE_NO_FLAGS) : nullptr,
+        context ? xkb_x11_keymap_new_from_device(context.get(), c, device, XKB_KEYMAP_COMPILE_NO_FLAGS)
+                : nullptr,
         xkb_keymap_unref);
     if (!keymap)
         return std::nullopt;

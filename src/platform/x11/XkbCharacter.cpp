@@ -6,7 +6,8 @@ std::optional<QString> xkbCharacter(xkb_keymap* keymap, xkb_layout_index_t layou
 {
     if (!keymap)
         return std::nullopt;
-    const std::unique_ptr<xkb_state, decltype(&xkb_state_unref)> state(xkb_state_new(keymap), xkb_state_unref);
+    const std::unique_ptr<xkb_state, decltype(&xkb_state_unref)> state(xkb_state_new(keymap),
+                                                                       xkb_state_unref);
     if (!state)
         return std::nullopt;
     xkb_state_update_mask(state.get(), 0, 0, 0, 0, 0, layout);
