@@ -6,7 +6,7 @@ KESTROVA_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
   libxcb1-dev libx11-dev libx11-xcb-dev libxcb-ewmh-dev libxcb-xfixes0-dev
-  libxkbcommon-dev libxkbcommon-x11-dev
+  libxkbcommon-dev libxkbcommon-x11-dev libxcb-xkb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
@@ -17,4 +17,6 @@ KESTROVA_RUN_PACKAGES=(
 # Display tests: a virtual X server, a window manager, input and screenshots.
 KESTROVA_TEST_PACKAGES=(
   xvfb xauth openbox xdotool x11-utils imagemagick
+  # hot keys: layouts to switch to (setxkbmap) and the keyboard descriptions
+  x11-xkb-utils xkb-data
 )

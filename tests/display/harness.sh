@@ -91,3 +91,18 @@ wait_for_exit() {
 screenshot() {
     import -window root "$OUT/$1.png"
 }
+
+# wait_for_count FILE PATTERN COUNT [SECONDS]: until FILE has COUNT lines matching PATTERN.
+wait_for_count() {
+    local file=$1 pattern=$2 count=$3 seconds=${4:-30}
+    for _ in $(seq $((seconds * 10))); do
+        [ -f "$file" ] && [ "$(grep -c -- "$pattern" "$file")" -ge "$count" ] && return 0
+        sleep 0.1
+    done
+    fail "fewer than $count lines matching '$pattern' in $(basename "$file") within ${seconds}s: $(cat "$file" 2>/dev/null)"
+}
+
+# wait_for_line FILE PATTERN [SECONDS]: until FILE has a line matching PATTERN.
+wait_for_line() {
+    wait_for_count "$1" "$2" 1 "${3:-30}"
+}

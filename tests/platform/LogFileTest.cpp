@@ -254,3 +254,87 @@ TEST(DebugLogStandard, AFirstWriteStartsTheLogWithItsHeaderFirst)
 }
 
 } // namespace
+
+namespace {
+
+class PreviousRunTest : public LogFileTest {
+protected:
+    QString reportsPath(const QString& name = {}) const
+    {
+        return dir.filePath(QStringLiteral("reports/") + name);
+    }
+    LogFile::Config withReports() const
+    {
+        LogFile::Config c = config();
+        c.crashReportFolder = reportsPath();
+        return c;
+    }
+    static void touch(const QString& path, const QByteArray& bytes, const QDateTime& modified)
+    {
+        writeFile(path, bytes);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    QStringList startLines() const
+    {
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(readFile(logPath())).split(QLatin1Char('\n')))
+            if (line.contains(QStringLiteral("[start] ")) && !line.contains(QStringLiteral("=== Kestrova")))
+                lines.append(line.section(QStringLiteral("[start] "), 1));
+        return lines;
+    }
+};
+
+TEST_F(PreviousRunTest, ARunThatQuitNormallyLeavesNothingToSay)
+{
+    touch(reportsPath(QStringLiteral("Kestrova-2025-03-01.ips")), "report", QDateTime::currentDateTime());
+    LogFile log(withReports());
+    log.start();
+    log.flush();
+    EXPECT_TRUE(startLines().isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("logs/Kestrova-2025-03-01.ips"))));
+}
+
+TEST_F(PreviousRunTest, AForcedQuitWithoutACrashReportIsNamedRightAfterTheHeader)
+{
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-3600);
+    touch(markerPath(), "2025-02-28 23:00:00", started);
+    touch(reportsPath(QStringLiteral("Kestrova-old.ips")), "older than that run", started.addSecs(-1));
+    touch(reportsPath(QStringLiteral("Other-2025.ips")), "another app", started.addSecs(60));
+    LogFile log(withReports());
+    log.start();
+    log.flush();
+    const QList<QByteArray> lines = readFile(logPath()).split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains("=== Kestrova"));
+    EXPECT_EQ(QString::fromUtf8(lines[1]),
+              QStringLiteral("09:15:02.007 [start] прошлый запуск закрылся без выхода (сбой, принудительное "
+                             "завершение или выключение мака)"));
+}
+
+TEST_F(PreviousRunTest, TheAppsReportsMadeSinceThatRunStartedAreCopiedOverOlderCopies)
+{
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-3600);
+    touch(markerPath(), "2025-02-28 23:00:00", started);
+    touch(reportsPath(QStringLiteral("Kestrova-a.ips")), "crash a", started);
+    touch(reportsPath(QStringLiteral("Kestrova-b.ips")), "crash b", started.addSecs(600));
+    touch(reportsPath(QStringLiteral("Kestrova-old.ips")), "older", started.addSecs(-1));
+    touch(reportsPath(QStringLiteral("kestrova-lower.ips")), "not ours", started.addSecs(60));
+    touch(reportsPath(QStringLiteral("Other.ips")), "not ours", started.addSecs(60));
+    writeFile(dir.filePath(QStringLiteral("logs/Kestrova-b.ips")), "stale copy");
+
+    LogFile log(withReports());
+    log.start();
+    log.flush();
+    EXPECT_EQ(startLines(), (QStringList{QStringLiteral("прошлый запуск упал, отчёт: Kestrova-a.ips"),
+                                         QStringLiteral("прошлый запуск упал, отчёт: Kestrova-b.ips")}));
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("logs/Kestrova-a.ips"))), QByteArray("crash a"));
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("logs/Kestrova-b.ips"))), QByteArray("crash b"));
+    for (const char* name : {"Kestrova-old.ips", "kestrova-lower.ips", "Other.ips"})
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("logs/") + QLatin1String(name)))) << name;
+    EXPECT_NE(readFile(markerPath()), QByteArray("2025-02-28 23:00:00"))
+        << "this run's marker replaces the old";
+}
+
+} // namespace

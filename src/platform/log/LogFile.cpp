@@ -1,7 +1,11 @@
 #include "platform/log/LogFile.h"
 
+#include "platform/log/CrashCapture.h"
 #include "platform/log/DebugLog.h"
+#include "platform/log/PreviousRun.h"
+#include "platform/log/RawWrite.h"
 #include "platform/log/SystemInfo.h"
+#include "platform/log/Watchdog.h"
 #include "platform/storage/AppPaths.h"
 
 #include <QDir>
@@ -18,21 +22,6 @@ const QString logName = QStringLiteral("kestrova.log");
 const QString backupName = QStringLiteral("kestrova.1.log");
 const QString markerName = QStringLiteral(".running");
 
-bool writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
-
 } // namespace
 
 LogFile::Config LogFile::standardConfig()
@@ -44,6 +33,10 @@ LogFile::Config LogFile::standardConfig()
     config.system = SystemInfo::systemName();
     config.model = SystemInfo::machineModel();
     config.memoryBytes = SystemInfo::physicalMemory();
+    // Linux has no per-user folder of crash reports; this is where a
+    // distribution's crash handler (apport) puts them, normally empty.
+    config.crashReportFolder = QStringLiteral("/var/crash");
+    config.guardsProcess = true;
     return config;
 }
 
@@ -51,6 +44,8 @@ LogFile::LogFile(Config config) : config_(std::move(config)) {}
 
 LogFile::~LogFile()
 {
+    CrashCapture::forget(crashFD_);
+    watchdog_.reset();
     queue_.sync([this] {
         if (fd_ >= 0)
             ::close(fd_);
@@ -83,15 +78,22 @@ void LogFile::start(Role role)
     append(QStringLiteral("start"), headerText());
     if (role_ == Role::guest)
         return;
+    if (config_.guardsProcess)
+        watchdog_ = std::make_unique<Watchdog>();
 
     // Read the old marker before this run's marker replaces it.
     QFile oldMarker(markerPath());
     if (oldMarker.open(QIODevice::ReadOnly))
         previousMarker_ = QString::fromUtf8(oldMarker.readAll());
+    for (const QString& line : PreviousRun::check(markerPath(), config_.crashReportFolder, config_.folder))
+        append(QStringLiteral("start"), line);
 
     QFile marker(markerPath());
     if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
         marker.write(DebugLog::dayText(config_.now()).toUtf8());
+
+    if (config_.guardsProcess)
+        CrashCapture::install(crashFD_);
 }
 
 void LogFile::stop()

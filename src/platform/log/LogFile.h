@@ -9,7 +9,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class Watchdog;
 
 // The diagnostic log on disk: "kestrova.log" with one backup "kestrova.1.log"
 // (rotated past about a megabyte) and the ".running" marker that tells the
@@ -27,9 +30,16 @@ public:
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
         // A log holding more bytes than this is rotated.
         std::uint64_t rotationLimit = 1'000'000;
+        // Where the system leaves crash reports; this app's reports of a run
+        // that did not quit are copied next to the log. None when empty.
+        QString crashReportFolder;
+        // The process's own log also installs the crash handlers and watches
+        // the main thread.
+        bool guardsProcess = false;
     };
 
-    // The folder under $XDG_STATE_HOME and this machine's header fields.
+    // The folder under $XDG_STATE_HOME, this machine's header fields, the
+    // crash handlers and the watchdog.
     static Config standardConfig();
 
     explicit LogFile(Config config);
@@ -44,8 +54,9 @@ public:
     // running copy, so the guest neither reads, writes nor removes the marker.
     enum class Role { owner, guest };
 
-    // Opens the log, writes the header and, as owner, the running marker.
-    // Only the first call acts.
+    // Opens the log and writes the header; as owner it then starts the
+    // watchdog, reports a previous run that did not quit, writes the running
+    // marker and installs the crash handlers. Only the first call acts.
     void start(Role role = Role::owner);
     // As owner: writes "выход", flushes to disk and removes the running
     // marker. As guest: flushes only.
@@ -82,5 +93,6 @@ private:
     int fd_ = -1;
     std::uint64_t written_ = 0;
     std::atomic<int> crashFD_{-1};
+    std::unique_ptr<Watchdog> watchdog_;
     SerialQueue queue_;
 };

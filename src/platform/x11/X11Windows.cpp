@@ -1,0 +1,40 @@
+#include "platform/x11/X11Windows.h"
+
+#include "platform/x11/X11Connection.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::optional<quint32> cardinal(xcb_window_t window, const char* property, xcb_atom_t type)
+{
+    xcb_connection_t* c = X11::connection();
+    if (!c || window == XCB_WINDOW_NONE)
+        return std::nullopt;
+    const xcb_get_property_cookie_t cookie = xcb_get_property(c, 0, window, X11::atom(property), type, 0, 1);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    std::optional<quint32> value;
+    if (reply && reply->type == type && reply->format == 32 && xcb_get_property_value_length(reply) >= 4) {
+        quint32 v = 0;
+        std::memcpy(&v, xcb_get_property_value(reply), sizeof v);
+        value = v;
+    }
+    std::free(reply);
+    return value;
+}
+
+} // namespace
+
+xcb_window_t X11::activeWindow()
+{
+    return cardinal(rootWindow(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW).value_or(XCB_WINDOW_NONE);
+}
+
+std::optional<qint64> X11::windowProcess(xcb_window_t window)
+{
+    const auto pid = cardinal(window, "_NET_WM_PID", XCB_ATOM_CARDINAL);
+    if (!pid || *pid == 0)
+        return std::nullopt;
+    return qint64(*pid);
+}

@@ -1,0 +1,69 @@
+#include "platform/log/StallMeter.h"
+#include "support/LogCapture.h"
+#include "support/VirtualTime.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+struct StallCase {
+    double lag;
+    const char* line; // nullptr: nothing logged
+};
+
+class StallThresholds : public ::testing::TestWithParam<StallCase> {};
+
+TEST_P(StallThresholds, AStallIsLoggedInMillisecondsOrAsAPause)
+{
+    VirtualTime time;
+    LogCapture log;
+    StallMeter meter(time);
+    meter.measured(GetParam().lag);
+    const QStringList expected =
+        GetParam().line ? QStringList{QString::fromUtf8(GetParam().line)} : QStringList{};
+    EXPECT_EQ(log.lines(QStringLiteral("lag")), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lags, StallThresholds,
+    ::testing::Values(StallCase{0.3, nullptr}, StallCase{0.31, "подвисание главного потока 310 мс"},
+                      StallCase{2.7189, "подвисание главного потока 2718 мс"},
+                      StallCase{10.0, "подвисание главного потока 10000 мс"},
+                      StallCase{10.001, "пауза 10 с (мак спал или приложение было усыплено)"},
+                      StallCase{3725.9, "пауза 3725 с (мак спал или приложение было усыплено)"}),
+    [](const auto& info) { return "lag" + std::to_string(std::llround(info.param.lag * 1000)) + "ms"; });
+
+TEST(StallMeter, StallsWithin5sOfALineWaitAndTheWorstIsNamedByTheNextLine)
+{
+    VirtualTime time;
+    LogCapture log;
+    StallMeter meter(time);
+
+    meter.measured(0.4);
+    ASSERT_EQ(log.lines(QStringLiteral("lag")).size(), 1);
+
+    time.advance(1);
+    meter.measured(0.5);
+    time.advance(1);
+    meter.measured(0.8);
+    time.advance(2.9);
+    meter.measured(0.6);
+    EXPECT_EQ(log.lines(QStringLiteral("lag")).size(), 1) << "4.9 s after the line: still waiting";
+
+    time.advance(0.1);
+    meter.measured(0.2);
+    EXPECT_EQ(log.lines(QStringLiteral("lag")).size(), 1) << "a short wait is no stall, whenever it comes";
+    meter.measured(0.31);
+    EXPECT_EQ(log.lines(QStringLiteral("lag")).last(), QStringLiteral("подвисание главного потока 800 мс"));
+
+    // The worst stall starts over after each line.
+    time.advance(6);
+    meter.measured(0.45);
+    EXPECT_EQ(log.lines(QStringLiteral("lag")).last(), QStringLiteral("подвисание главного потока 450 мс"));
+    EXPECT_EQ(log.lines(QStringLiteral("lag")).size(), 3);
+}
+
+} // namespace
