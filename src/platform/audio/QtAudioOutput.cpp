@@ -57,25 +57,6 @@ private:
     std::shared_ptr<AudioMixer::Voice> state_;
 };
 
-void writeSample(char* at, QAudioFormat::SampleFormat format, float value)
-{
-    switch (format) {
-    case QAudioFormat::UInt8: *reinterpret_cast<quint8*>(at) = quint8(std::lround(value * 127) + 128); break;
-    case QAudioFormat::Int16: {
-        const qint16 v = qint16(std::lround(value * 32767));
-        std::memcpy(at, &v, sizeof v);
-        break;
-    }
-    case QAudioFormat::Int32: {
-        const qint32 v = qint32(std::lround(double(value) * 2147483647.0));
-        std::memcpy(at, &v, sizeof v);
-        break;
-    }
-    case QAudioFormat::Float: std::memcpy(at, &value, sizeof value); break;
-    default: break;
-    }
-}
-
 } // namespace
 
 QtAudioOutput::QtAudioOutput(QObject* parent) : QObject(parent) {}
@@ -159,15 +140,11 @@ qint64 QtAudioOutput::pull(char* data, qint64 maxBytes)
 {
     if (!mixer_)
         return 0;
-    const int channels = format_.channelCount();
-    const int sampleBytes = format_.bytesPerSample();
-    const int frameBytes = channels * sampleBytes;
+    const int frameBytes = format_.bytesPerFrame();
     const int frames = int(maxBytes / frameBytes);
     std::vector<float> mono(std::size_t(std::max(frames, 0)));
     mixer_->render(mono.data(), frames);
-    for (int i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c)
-            writeSample(data + i * frameBytes + c * sampleBytes, format_.sampleFormat(), mono[std::size_t(i)]);
+    encode(mono.data(), frames, format_, data);
     if (!mixer_->idle()) {
         quietFrames_ = 0;
     } else if ((quietFrames_ += frames) > quietSecondsBeforeClose * format_.sampleRate()) {
@@ -179,4 +156,31 @@ qint64 QtAudioOutput::pull(char* data, qint64 maxBytes)
         });
     }
     return qint64(frames) * frameBytes;
+}
+
+void QtAudioOutput::encode(const float* mono, int frames, const QAudioFormat& format, char* out)
+{
+    const int channels = format.channelCount();
+    const int size = format.bytesPerSample();
+    for (int i = 0; i < frames; ++i) {
+        const float value = mono[i];
+        char sample[4] = {};
+        switch (format.sampleFormat()) {
+        case QAudioFormat::UInt8: sample[0] = char(quint8(std::lround(value * 127) + 128)); break;
+        case QAudioFormat::Int16: {
+            const qint16 v = qint16(std::lround(value * 32767));
+            std::memcpy(sample, &v, sizeof v);
+            break;
+        }
+        case QAudioFormat::Int32: {
+            const qint32 v = qint32(std::lround(double(value) * 2147483647.0));
+            std::memcpy(sample, &v, sizeof v);
+            break;
+        }
+        case QAudioFormat::Float: std::memcpy(sample, &value, sizeof value); break;
+        default: break;
+        }
+        for (int c = 0; c < channels; ++c)
+            std::memcpy(out + (i * channels + c) * size, sample, std::size_t(size));
+    }
 }

@@ -32,8 +32,10 @@ public:
     // Starts a voice in the mix; false (and the voice stays silent) when no
     // device can play it.
     bool start(const std::shared_ptr<AudioMixer::Voice>& voice);
-    // Fills an output buffer: the format's samples, one frame per channel set.
+    // Fills an output buffer with whole frames of the mix.
     qint64 pull(char* data, qint64 maxBytes);
+    // Writes mono samples as frames of `format`, the same value on every channel.
+    static void encode(const float* mono, int frames, const QAudioFormat& format, char* out);
 
 private:
     bool open();
