@@ -2,7 +2,8 @@
 
 #include "app/core/CatSettings.h"
 #include "expression/sound/SoundVoice.h"
-#include "platform/time/Scheduler.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -21,8 +22,8 @@ const QStringList& extensions()
 
 } // namespace
 
-GameAudio::GameAudio(AudioOutput& output, Scheduler& scheduler, QStringList folders, QObject* parent)
-    : QObject(parent), bank_(output, scheduler, std::move(folders)), scheduler_(scheduler)
+GameAudio::GameAudio(AudioOutput& output, Scheduler& scheduler, QStringList folders)
+    : bank_(output, scheduler, std::move(folders))
 {
 }
 
@@ -59,13 +60,9 @@ void GameAudio::stopMusic(double fade)
         old->stop();
         return;
     }
-    old->fade(0, fade);
-    // Started again meanwhile (a switch back to the same file), the voice is
-    // above zero and keeps playing.
-    scheduler_.post(fade + 0.05, this, [old] {
-        if (old->volume() == 0)
-            old->stop();
-    });
+    // Started again meanwhile (a switch back to the same file), the voice
+    // keeps playing.
+    old->fadeOut(fade);
 }
 
 void GameAudio::switchMusic(const QString& musicName)

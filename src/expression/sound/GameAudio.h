@@ -3,7 +3,6 @@
 #include "expression/sound/SoundBank.h"
 #include "platform/core/NamedEnum.h"
 
-#include <QObject>
 #include <QStringList>
 
 #include <memory>
@@ -18,12 +17,12 @@ NAMED_ENUM(GameSound, beep, go, point, bonus, jump, hit, over, cup)
 // The games' sound cues and their looping music ("music_" files). Cues obey
 // "setting.gameSounds", music "setting.gameMusic"; both are read at every
 // call. Voices are made on first use and kept until unload().
-class GameAudio : public QObject {
-    Q_OBJECT
+class GameAudio {
 public:
-    GameAudio(AudioOutput& output, Scheduler& scheduler, QStringList folders = SoundBank::bundledFolders(),
-              QObject* parent = nullptr);
-    ~GameAudio() override;
+    GameAudio(AudioOutput& output, Scheduler& scheduler, QStringList folders = SoundBank::bundledFolders());
+    ~GameAudio();
+    GameAudio(const GameAudio&) = delete;
+    GameAudio& operator=(const GameAudio&) = delete;
 
     static bool soundsOn();
     static bool musicOn();
@@ -50,6 +49,5 @@ private:
     std::optional<QString> find(const QString& base) const;
 
     SoundBank bank_;
-    Scheduler& scheduler_;
     std::shared_ptr<SoundVoice> music_;
 };

@@ -96,13 +96,9 @@ void SoundPlayer::purring(bool on)
         const auto old = std::exchange(purr_, nullptr);
         if (!old)
             return;
-        old->fade(0, purrFade);
-        // A purr started again meanwhile raises the same voice, which then
+        // A purr started again meanwhile plays the same voice, which then
         // keeps playing.
-        scheduler_.post(purrFade + 0.05, this, [old] {
-            if (old->volume() == 0)
-                old->stop();
-        });
+        old->fadeOut(purrFade);
         return;
     }
     if (!enabled() || (purr_ && purr_->isPlaying()))

@@ -10,6 +10,8 @@ namespace {
 
 // Steps of a fade; the output smooths between them.
 constexpr double fadeStep = 1.0 / 50;
+// A faded-out voice stops this long after reaching silence.
+constexpr double stopDelay = 0.05;
 
 } // namespace
 
@@ -47,16 +49,28 @@ void SoundVoice::setVolume(double volume)
 
 double SoundVoice::volume() const { return voice_->volume(); }
 
-void SoundVoice::fade(double target, double seconds)
+void SoundVoice::fade(double target, double seconds) { fade(target, seconds, nullptr); }
+
+void SoundVoice::fadeOut(double seconds)
+{
+    fade(0, seconds, [this] { fade_ = scheduler_.after(stopDelay, [this] { voice_->stop(); }); });
+}
+
+void SoundVoice::fade(double target, double seconds, std::function<void()> then)
 {
     const double from = voice_->volume();
     const int steps = std::max(1, int(std::ceil(seconds / fadeStep - 1e-9)));
     auto taken = std::make_shared<int>(0);
     // The handle is a member, so the closure never outlives this voice.
-    fade_ = scheduler_.every(seconds / steps, [this, from, target, steps, taken] {
+    fade_ = scheduler_.every(seconds / steps, [this, from, target, steps, taken, then = std::move(then)] {
         const int k = ++*taken;
-        voice_->setVolume(k >= steps ? target : from + (target - from) * k / steps);
-        if (k >= steps)
-            fade_.cancel();
+        if (k < steps) {
+            voice_->setVolume(from + (target - from) * k / steps);
+            return;
+        }
+        voice_->setVolume(target);
+        fade_.cancel();
+        if (then)
+            then();
     });
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 
 class AudioClip;
@@ -31,8 +33,13 @@ public:
     double volume() const;
     // Moves the volume to `target` over `seconds`, ending exactly on it.
     void fade(double target, double seconds);
+    // Fades to silence and stops 0.05 s after the fade ends, unless the voice
+    // is played, faded or given a volume again before then.
+    void fadeOut(double seconds);
 
 private:
+    void fade(double target, double seconds, std::function<void()> then);
+
     std::shared_ptr<const AudioClip> clip_;
     std::unique_ptr<AudioVoice> voice_;
     Scheduler& scheduler_;

@@ -157,6 +157,22 @@ TEST_F(GameAudioTest, StoppingMusic)
     EXPECT_TRUE(output.playing().isEmpty());
 }
 
+TEST_F(GameAudioTest, ATrackStartedAgainJustAsItsFadeOutEndsKeepsPlaying)
+{
+    // Game over, and at once the same game again: the old fade's stop, due
+    // 0.05 s after the fade, must not end the new music before it has risen.
+    audio->startMusic(QStringLiteral("music_city"), {});
+    time.advance(1);
+    audio->stopMusic(0.6);
+    time.advance(0.64);
+    audio->startMusic(QStringLiteral("music_city"), {});
+    time.advance(0.005);
+    EXPECT_EQ(voice("music_city.wav")->volume(), 0);
+    time.advance(2);
+    EXPECT_EQ(output.playing(), QStringList{QStringLiteral("music_city.wav")});
+    EXPECT_EQ(voice("music_city.wav")->volume(), 0.3);
+}
+
 TEST_F(GameAudioTest, UnloadStopsEverythingAndLetsTheVoicesGo)
 {
     audio->startMusic(QStringLiteral("music_city"), {});
@@ -164,8 +180,8 @@ TEST_F(GameAudioTest, UnloadStopsEverythingAndLetsTheVoicesGo)
     audio->switchMusic(QStringLiteral("music_city_boss"));
     audio->unload();
     EXPECT_TRUE(audio->musicPath().isEmpty());
-    time.advance(1); // the fading track's delayed stop finds nothing left to do
     EXPECT_EQ(output.liveVoices(), 0);
+    time.advance(1); // the fade under way went with its voice
 
     audio->play(GameSound::jump);
     EXPECT_EQ(output.liveVoices(), 1);

@@ -170,6 +170,14 @@ TEST_F(SoundPlayerTest, PurrLoopFadesInAndOutAndARestartKeepsIt)
     EXPECT_EQ(output.playing(), QStringList{QStringLiteral("purr.wav")});
     EXPECT_EQ(purrVolume(), 0.3);
 
+    // Started again in the last moment before the faded loop would stop.
+    sounds->purring(false);
+    time.advance(0.345);
+    sounds->purring(true);
+    time.advance(1);
+    EXPECT_TRUE(purrPlaying());
+    EXPECT_EQ(purrVolume(), 0.3);
+
     // A loop that ended by itself starts again.
     output.voiceOf(QStringLiteral("purr.wav"))->finish();
     sounds->purring(true);
