@@ -34,8 +34,7 @@ QByteArray wav(int tag, int channels, int rate, int bits, const QByteArray& fram
     return QByteArray("RIFF") + u32(quint32(body.size())) + body;
 }
 
-template <class T>
-QByteArray raw(std::initializer_list<T> values)
+template <class T> QByteArray raw(std::initializer_list<T> values)
 {
     QByteArray b;
     for (T v : values)
@@ -61,12 +60,18 @@ TEST(AudioClip, ReadsEveryPlainFormatAsMonoSixteenBit)
     const Case cases[] = {
         {"16-bit", wav(1, 1, 22050, 16, raw<qint16>({0, 16384, -32768, 32767})), {0, 16384, -32768, 32767}},
         {"8-bit", wav(1, 1, 8000, 8, raw<quint8>({128, 192, 0, 255})), {0, 16384, -32768, 32512}},
-        {"24-bit", wav(1, 1, 48000, 24, int24({0, 0x400000, -0x800000, 0x7FFFFF})), {0, 16384, -32768, 32767}},
+        {"24-bit",
+         wav(1, 1, 48000, 24, int24({0, 0x400000, -0x800000, 0x7FFFFF})),
+         {0, 16384, -32768, 32767}},
         {"32-bit", wav(1, 1, 48000, 32, raw<qint32>({0, 0x40000000, INT32_MIN})), {0, 16384, -32768}},
-        {"float", wav(3, 1, 48000, 32, raw<float>({0.0f, 0.5f, -2.0f, 2.0f, std::nanf("")})), {0, 16384, -32768, 32767, 0}},
+        {"float",
+         wav(3, 1, 48000, 32, raw<float>({0.0f, 0.5f, -2.0f, 2.0f, std::nanf("")})),
+         {0, 16384, -32768, 32767, 0}},
         {"stereo mixed down", wav(1, 2, 44100, 16, raw<qint16>({16384, 0, -16384, -16384})), {8192, -16384}},
         {"extensible", wav(1, 1, 44100, 16, raw<qint16>({100, -100}), true), {100, -100}},
-        {"odd chunk before data", wav(1, 1, 44100, 16, raw<qint16>({7}), false, QByteArray("LIST\x03\0\0\0abc\0", 12)), {7}},
+        {"odd chunk before data",
+         wav(1, 1, 44100, 16, raw<qint16>({7}), false, QByteArray("LIST\x03\0\0\0abc\0", 12)),
+         {7}},
     };
     for (const Case& c : cases) {
         const auto clip = AudioClip::fromWav(c.file, QStringLiteral("x.wav"));

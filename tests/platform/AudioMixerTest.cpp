@@ -8,7 +8,8 @@
 
 namespace {
 
-std::shared_ptr<AudioMixer::Voice> voice(std::vector<std::int16_t> samples, int rate = 100, bool looping = false)
+std::shared_ptr<AudioMixer::Voice> voice(std::vector<std::int16_t> samples, int rate = 100,
+                                         bool looping = false)
 {
     auto v = std::make_shared<AudioMixer::Voice>();
     v->clip = std::make_shared<const AudioClip>(QString(), rate, std::move(samples));

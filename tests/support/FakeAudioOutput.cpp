@@ -7,12 +7,16 @@
 #include <algorithm>
 
 FakeAudioVoice::FakeAudioVoice(FakeAudioOutput& output, QString fileName)
-    : output_(output), fileName_(std::move(fileName))
+    : output_(output)
+    , fileName_(std::move(fileName))
 {
     output_.voices_.push_back(this);
 }
 
-FakeAudioVoice::~FakeAudioVoice() { std::erase(output_.voices_, this); }
+FakeAudioVoice::~FakeAudioVoice()
+{
+    std::erase(output_.voices_, this);
+}
 
 void FakeAudioVoice::play(bool looping)
 {

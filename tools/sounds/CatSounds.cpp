@@ -30,85 +30,76 @@ constexpr Vowel oo{460, 950, 2700};
 // and a soft low "mao".
 Wave miaow()
 {
-    return voice({0.72,
-                  {{0, 520}, {0.25, 700}, {0.55, 770}, {0.85, 560}, {1, 470}},
-                  {{0, hum.f1}, {0.18, ee.f1}, {0.45, ah.f1}, {0.75, oh.f1}, {1, oo.f1}},
-                  {{0, hum.f2}, {0.18, ee.f2}, {0.45, ah.f2}, {0.75, oh.f2}, {1, oo.f2}},
-                  {{0, hum.f3}, {0.45, ah.f3}, {1, oo.f3}},
-                  {{0, 0}, {0.06, 0.35}, {0.16, 0.9}, {0.6, 1}, {0.86, 0.55}, {1, 0}}},
+    return voice({.seconds = 0.72,
+                  .pitch = {{0, 520}, {0.25, 700}, {0.55, 770}, {0.85, 560}, {1, 470}},
+                  .f1 = {{0, hum.f1}, {0.18, ee.f1}, {0.45, ah.f1}, {0.75, oh.f1}, {1, oo.f1}},
+                  .f2 = {{0, hum.f2}, {0.18, ee.f2}, {0.45, ah.f2}, {0.75, oh.f2}, {1, oo.f2}},
+                  .f3 = {{0, hum.f3}, {0.45, ah.f3}, {1, oo.f3}},
+                  .loud = {{0, 0}, {0.06, 0.35}, {0.16, 0.9}, {0.6, 1}, {0.86, 0.55}, {1, 0}}},
                  rate);
 }
 
 Wave mew()
 {
-    return voice({0.42,
-                  {{0, 800}, {0.3, 990}, {0.7, 920}, {1, 760}},
-                  {{0, ee.f1}, {0.35, eh.f1}, {1, 520}},
-                  {{0, ee.f2}, {0.4, 2800}, {1, 2000}},
-                  {{0, ee.f3}, {1, 3300}},
-                  {{0, 0}, {0.1, 0.8}, {0.65, 1}, {1, 0}},
-                  {{0, 0}},
-                  28,
-                  0.06,
-                  0,
-                  1.0,
-                  2},
+    return voice({.seconds = 0.42,
+                  .pitch = {{0, 800}, {0.3, 990}, {0.7, 920}, {1, 760}},
+                  .f1 = {{0, ee.f1}, {0.35, eh.f1}, {1, 520}},
+                  .f2 = {{0, ee.f2}, {0.4, 2800}, {1, 2000}},
+                  .f3 = {{0, ee.f3}, {1, 3300}},
+                  .loud = {{0, 0}, {0.1, 0.8}, {0.65, 1}, {1, 0}},
+                  .breath = 0.06,
+                  .tilt = 1.0,
+                  .seed = 2},
                  rate);
 }
 
 Wave mrrow()
 {
-    return voice({0.7,
-                  {{0, 470}, {0.3, 540}, {0.6, 600}, {0.85, 760}, {1, 830}},
-                  {{0, hum.f1}, {0.3, 420}, {0.55, ah.f1}, {1, eh.f1}},
-                  {{0, 1200}, {0.3, 1300}, {0.55, ah.f2}, {1, 2000}},
-                  {{0, hum.f3}, {1, 3300}},
-                  {{0, 0}, {0.08, 0.6}, {0.3, 0.75}, {0.6, 1}, {0.9, 0.8}, {1, 0}},
-                  {{0, 0.8}, {0.3, 0.6}, {0.42, 0}},
-                  26,
-                  0.05,
-                  0,
-                  0.9,
-                  3},
+    return voice({.seconds = 0.7,
+                  .pitch = {{0, 470}, {0.3, 540}, {0.6, 600}, {0.85, 760}, {1, 830}},
+                  .f1 = {{0, hum.f1}, {0.3, 420}, {0.55, ah.f1}, {1, eh.f1}},
+                  .f2 = {{0, 1200}, {0.3, 1300}, {0.55, ah.f2}, {1, 2000}},
+                  .f3 = {{0, hum.f3}, {1, 3300}},
+                  .loud = {{0, 0}, {0.08, 0.6}, {0.3, 0.75}, {0.6, 1}, {0.9, 0.8}, {1, 0}},
+                  .trill = {{0, 0.8}, {0.3, 0.6}, {0.42, 0}},
+                  .trillHz = 26,
+                  .seed = 3},
                  rate);
 }
 
 Wave mao()
 {
-    return voice({0.6,
-                  {{0, 430}, {0.3, 530}, {0.7, 480}, {1, 380}},
-                  {{0, hum.f1}, {0.25, ah.f1}, {0.7, oh.f1}, {1, oo.f1}},
-                  {{0, hum.f2}, {0.25, ah.f2}, {0.7, oh.f2}, {1, oo.f2}},
-                  {{0, hum.f3}, {1, oo.f3}},
-                  {{0, 0}, {0.1, 0.5}, {0.25, 1}, {0.7, 0.8}, {1, 0}},
-                  {{0, 0}},
-                  28,
-                  0.07,
-                  0,
-                  1.1,
-                  4},
+    return voice({.seconds = 0.6,
+                  .pitch = {{0, 430}, {0.3, 530}, {0.7, 480}, {1, 380}},
+                  .f1 = {{0, hum.f1}, {0.25, ah.f1}, {0.7, oh.f1}, {1, oo.f1}},
+                  .f2 = {{0, hum.f2}, {0.25, ah.f2}, {0.7, oh.f2}, {1, oo.f2}},
+                  .f3 = {{0, hum.f3}, {1, oo.f3}},
+                  .loud = {{0, 0}, {0.1, 0.5}, {0.25, 1}, {0.7, 0.8}, {1, 0}},
+                  .breath = 0.07,
+                  .tilt = 1.1,
+                  .seed = 4},
                  rate);
 }
 
 // A chirrup: the trilled "mrrp" a content cat greets with.
 Wave chirrup(double seconds, double from, double to, unsigned seed)
 {
-    return voice({seconds,
-                  {{0, from}, {0.6, to}, {1, to * 0.96}},
-                  {{0, hum.f1}, {0.5, eh.f1}, {1, eh.f1}},
-                  {{0, 1300}, {0.5, eh.f2}, {1, ee.f2}},
-                  {{0, hum.f3}, {1, ee.f3}},
-                  {{0, 0}, {0.1, 0.8}, {0.7, 1}, {1, 0}},
-                  {{0, 0.85}, {0.55, 0.7}, {0.75, 0}},
-                  30,
-                  0.05,
-                  0,
-                  0.9,
-                  seed},
+    return voice({.seconds = seconds,
+                  .pitch = {{0, from}, {0.6, to}, {1, to * 0.96}},
+                  .f1 = {{0, hum.f1}, {0.5, eh.f1}, {1, eh.f1}},
+                  .f2 = {{0, 1300}, {0.5, eh.f2}, {1, ee.f2}},
+                  .f3 = {{0, hum.f3}, {1, ee.f3}},
+                  .loud = {{0, 0}, {0.1, 0.8}, {0.7, 1}, {1, 0}},
+                  .trill = {{0, 0.85}, {0.55, 0.7}, {0.75, 0}},
+                  .trillHz = 30,
+                  .seed = seed},
                  rate);
 }
 
-Wave happy1() { return chirrup(0.32, 520, 900, 5); }
+Wave happy1()
+{
+    return chirrup(0.32, 520, 900, 5);
+}
 
 Wave happy2()
 {
@@ -121,36 +112,30 @@ Wave happy2()
 
 Wave happy3()
 {
-    return voice({0.3,
-                  {{0, 700}, {0.5, 1100}, {1, 1050}},
-                  {{0, ee.f1}, {1, eh.f1}},
-                  {{0, ee.f2}, {1, 2900}},
-                  {{0, ee.f3}, {1, 3700}},
-                  {{0, 0}, {0.15, 1}, {0.6, 0.9}, {1, 0}},
-                  {{0, 0}},
-                  28,
-                  0.04,
-                  0,
-                  1.0,
-                  8},
+    return voice({.seconds = 0.3,
+                  .pitch = {{0, 700}, {0.5, 1100}, {1, 1050}},
+                  .f1 = {{0, ee.f1}, {1, eh.f1}},
+                  .f2 = {{0, ee.f2}, {1, 2900}},
+                  .f3 = {{0, ee.f3}, {1, 3700}},
+                  .loud = {{0, 0}, {0.15, 1}, {0.6, 0.9}, {1, 0}},
+                  .breath = 0.04,
+                  .tilt = 1.0,
+                  .seed = 8},
                  rate);
 }
 
 // Alert: a short rising "mrr?" and the chatter a cat makes at a bird.
 Wave alert1()
 {
-    return voice({0.36,
-                  {{0, 560}, {0.5, 600}, {1, 860}},
-                  {{0, hum.f1}, {0.5, 440}, {1, eh.f1}},
-                  {{0, 1300}, {0.5, 1500}, {1, eh.f2}},
-                  {{0, hum.f3}, {1, eh.f3}},
-                  {{0, 0}, {0.1, 0.8}, {0.8, 1}, {1, 0}},
-                  {{0, 0.8}, {0.5, 0.5}, {0.7, 0}},
-                  27,
-                  0.05,
-                  0,
-                  0.9,
-                  9},
+    return voice({.seconds = 0.36,
+                  .pitch = {{0, 560}, {0.5, 600}, {1, 860}},
+                  .f1 = {{0, hum.f1}, {0.5, 440}, {1, eh.f1}},
+                  .f2 = {{0, 1300}, {0.5, 1500}, {1, eh.f2}},
+                  .f3 = {{0, hum.f3}, {1, eh.f3}},
+                  .loud = {{0, 0}, {0.1, 0.8}, {0.8, 1}, {1, 0}},
+                  .trill = {{0, 0.8}, {0.5, 0.5}, {0.7, 0}},
+                  .trillHz = 27,
+                  .seed = 9},
                  rate);
 }
 
@@ -159,18 +144,15 @@ Wave alert2()
     Wave w(rate, 0);
     for (int i = 0; i < 4; ++i) {
         const double f = 950 + 40 * (i % 2);
-        w.mix(voice({0.07,
-                     {{0, f}, {1, f * 1.08}},
-                     {{0, eh.f1}, {1, eh.f1}},
-                     {{0, eh.f2}, {1, ee.f2}},
-                     {{0, eh.f3}, {1, eh.f3}},
-                     {{0, 0}, {0.2, 1}, {0.6, 0.8}, {1, 0}},
-                     {{0, 0}},
-                     28,
-                     0.1,
-                     0,
-                     1.0,
-                     unsigned(10 + i)},
+        w.mix(voice({.seconds = 0.07,
+                     .pitch = {{0, f}, {1, f * 1.08}},
+                     .f1 = {{0, eh.f1}, {1, eh.f1}},
+                     .f2 = {{0, eh.f2}, {1, ee.f2}},
+                     .f3 = {{0, eh.f3}, {1, eh.f3}},
+                     .loud = {{0, 0}, {0.2, 1}, {0.6, 0.8}, {1, 0}},
+                     .breath = 0.1,
+                     .tilt = 1.0,
+                     .seed = unsigned(10 + i)},
                     rate),
               0.1 * i);
     }
@@ -203,18 +185,16 @@ Wave hiss(double seconds, unsigned seed, double spit)
 Wave scared2()
 {
     Wave w(rate, 0);
-    w.mix(voice({0.32,
-                 {{0, 880}, {0.3, 940}, {1, 600}},
-                 {{0, eh.f1}, {0.3, ah.f1}, {1, oh.f1}},
-                 {{0, eh.f2}, {0.3, ah.f2}, {1, oh.f2}},
-                 {{0, eh.f3}, {1, oh.f3}},
-                 {{0, 0}, {0.08, 1}, {0.7, 0.7}, {1, 0}},
-                 {{0, 0}},
-                 28,
-                 0.12,
-                 0.25,
-                 0.8,
-                 14},
+    w.mix(voice({.seconds = 0.32,
+                 .pitch = {{0, 880}, {0.3, 940}, {1, 600}},
+                 .f1 = {{0, eh.f1}, {0.3, ah.f1}, {1, oh.f1}},
+                 .f2 = {{0, eh.f2}, {0.3, ah.f2}, {1, oh.f2}},
+                 .f3 = {{0, eh.f3}, {1, oh.f3}},
+                 .loud = {{0, 0}, {0.08, 1}, {0.7, 0.7}, {1, 0}},
+                 .breath = 0.12,
+                 .growl = 0.25,
+                 .tilt = 0.8,
+                 .seed = 14},
                 rate),
           0);
     w.mix(hiss(0.4, 15, 0), 0.24, 0.5);
@@ -281,18 +261,18 @@ Wave coin()
 // Dragon rawrs: a growly, low but still small voice.
 Wave rawr(double seconds, Curve pitch, Curve f1, Curve f2, double growl, unsigned seed)
 {
-    return voice({seconds,
-                  std::move(pitch),
-                  std::move(f1),
-                  std::move(f2),
-                  {{0, 2600}, {1, 2500}},
-                  {{0, 0}, {0.12, 0.8}, {0.5, 1}, {0.8, 0.8}, {1, 0}},
-                  {{0, 0.6}, {0.25, 0.3}, {0.4, 0}},
-                  24,
-                  0.14,
-                  growl,
-                  0.75,
-                  seed},
+    return voice({.seconds = seconds,
+                  .pitch = std::move(pitch),
+                  .f1 = std::move(f1),
+                  .f2 = std::move(f2),
+                  .f3 = {{0, 2600}, {1, 2500}},
+                  .loud = {{0, 0}, {0.12, 0.8}, {0.5, 1}, {0.8, 0.8}, {1, 0}},
+                  .trill = {{0, 0.6}, {0.25, 0.3}, {0.4, 0}},
+                  .trillHz = 24,
+                  .breath = 0.14,
+                  .growl = growl,
+                  .tilt = 0.75,
+                  .seed = seed},
                  rate);
 }
 
@@ -330,8 +310,11 @@ Wave purrLoop(double inhale, double exhale, double inRate, double outRate, doubl
             shaped[i] = low.lowPass(body.run(x, 150, 1.4, loopRate).band * 2.0 + x * 0.35, lowCut, loopRate);
         }
     }
-    const Curve breath{{0, 0.75}, {inhale * 0.5 / seconds, 0.85}, {inhale / seconds, 0.7},
-                       {(inhale + exhale * 0.4) / seconds, 1.0}, {1, 0.75}};
+    const Curve breath{{0, 0.75},
+                       {inhale * 0.5 / seconds, 0.85},
+                       {inhale / seconds, 0.7},
+                       {(inhale + exhale * 0.4) / seconds, 1.0},
+                       {1, 0.75}};
     for (std::size_t i = 0; i < n; ++i) {
         const double p = phase[i] * scale;
         const double within = p - std::floor(p);
@@ -347,7 +330,8 @@ Wave purrLoop(double inhale, double exhale, double inRate, double outRate, doubl
             Wave pop(loopRate, 0.012);
             OnePole hp;
             for (std::size_t i = 0; i < pop.size(); ++i)
-                pop.samples[i] = float(hp.highPass(pops.white(), 1800, loopRate) * strike(double(i) / loopRate, 0.0005, 0.003));
+                pop.samples[i] = float(hp.highPass(pops.white(), 1800, loopRate) *
+                                       strike(double(i) / loopRate, 0.0005, 0.003));
             w.mixLooped(pop, at, crackle * (0.5 + pops.unit()));
         }
     }

@@ -17,11 +17,16 @@ enum class Shape { pulse12, pulse25, pulse50, triangle, sine };
 double sample(Osc& osc, Shape shape, double f)
 {
     switch (shape) {
-    case Shape::pulse12: return osc.pulse(f, 0.125, rate);
-    case Shape::pulse25: return osc.pulse(f, 0.25, rate);
-    case Shape::pulse50: return osc.pulse(f, 0.5, rate);
-    case Shape::triangle: return osc.triangle(f, rate);
-    case Shape::sine: return osc.sine(f, rate);
+    case Shape::pulse12:
+        return osc.pulse(f, 0.125, rate);
+    case Shape::pulse25:
+        return osc.pulse(f, 0.25, rate);
+    case Shape::pulse50:
+        return osc.pulse(f, 0.5, rate);
+    case Shape::triangle:
+        return osc.triangle(f, rate);
+    case Shape::sine:
+        return osc.sine(f, rate);
     }
     return 0;
 }
@@ -51,10 +56,12 @@ Wave phrase(Shape shape, std::initializer_list<Note> notes, double tail, double 
     for (const Note& n : notes) {
         const double f = hz(n.note);
         const double length = n.length;
-        w.mix(tone(shape, length + tail,
-                   [=](double t) { return f * (1 + 0.006 * std::sin(twoPi * 6 * t) * std::min(1.0, t / 0.2)); },
-                   [=](double t) { return adsr(t, length, 0.004, 0.08, 0.6, tail); }),
-              n.start, level);
+        w.mix(
+            tone(
+                shape, length + tail,
+                [=](double t) { return f * (1 + 0.006 * std::sin(twoPi * 6 * t) * std::min(1.0, t / 0.2)); },
+                [=](double t) { return adsr(t, length, 0.004, 0.08, 0.6, tail); }),
+            n.start, level);
     }
     return w;
 }
@@ -68,8 +75,9 @@ Wave finish(Wave w, double peak)
 
 Wave beep()
 {
-    return finish(tone(Shape::pulse50, 0.14, [](double) { return hz(81); },
-                       [](double t) { return adsr(t, 0.1, 0.002, 0.05, 0.7, 0.04); }),
+    return finish(tone(
+                      Shape::pulse50, 0.14, [](double) { return hz(81); },
+                      [](double t) { return adsr(t, 0.1, 0.002, 0.05, 0.7, 0.04); }),
                   0.5);
 }
 
@@ -88,15 +96,18 @@ Wave point()
 
 Wave bonus()
 {
-    Wave w = phrase(Shape::pulse25, {{84, 0, 0.05}, {88, 0.05, 0.05}, {91, 0.1, 0.05}, {96, 0.15, 0.16}}, 0.1);
+    Wave w =
+        phrase(Shape::pulse25, {{84, 0, 0.05}, {88, 0.05, 0.05}, {91, 0.1, 0.05}, {96, 0.15, 0.16}}, 0.1);
     w.mix(phrase(Shape::pulse12, {{96, 0.2, 0.05}, {100, 0.25, 0.05}, {103, 0.3, 0.1}}, 0.1), 0, 0.35);
     return finish(w, 0.65);
 }
 
 Wave jump()
 {
-    return finish(tone(Shape::pulse25, 0.18, [](double t) { return 260 * std::pow(3.0, std::min(1.0, t / 0.14)); },
-                       [](double t) { return adsr(t, 0.13, 0.003, 0.1, 0.7, 0.05); }),
+    return finish(tone(
+                      Shape::pulse25, 0.18,
+                      [](double t) { return 260 * std::pow(3.0, std::min(1.0, t / 0.14)); },
+                      [](double t) { return adsr(t, 0.13, 0.003, 0.1, 0.7, 0.05); }),
                   0.6);
 }
 
@@ -118,7 +129,8 @@ Wave hit()
 Wave over()
 {
     // A little falling phrase that shrugs rather than sobs.
-    Wave w = phrase(Shape::pulse25, {{79, 0, 0.14}, {76, 0.16, 0.14}, {72, 0.32, 0.14}, {71, 0.5, 0.5}}, 0.25);
+    Wave w =
+        phrase(Shape::pulse25, {{79, 0, 0.14}, {76, 0.16, 0.14}, {72, 0.32, 0.14}, {71, 0.5, 0.5}}, 0.25);
     w.mix(phrase(Shape::triangle, {{55, 0, 0.3}, {52, 0.32, 0.16}, {43, 0.5, 0.5}}, 0.25), 0, 0.8);
     return finish(w, 0.65);
 }
@@ -126,10 +138,10 @@ Wave over()
 Wave cup()
 {
     // A fanfare: a quick climb, then a bright held chord.
-    Wave w = phrase(Shape::pulse50,
-                    {{72, 0, 0.09}, {76, 0.1, 0.09}, {79, 0.2, 0.09}, {84, 0.3, 0.16}, {79, 0.48, 0.08},
-                     {84, 0.58, 0.7}},
-                    0.35, 0.45);
+    Wave w = phrase(
+        Shape::pulse50,
+        {{72, 0, 0.09}, {76, 0.1, 0.09}, {79, 0.2, 0.09}, {84, 0.3, 0.16}, {79, 0.48, 0.08}, {84, 0.58, 0.7}},
+        0.35, 0.45);
     w.mix(phrase(Shape::pulse25, {{76, 0.58, 0.7}}, 0.35), 0, 0.3);
     w.mix(phrase(Shape::pulse12, {{79, 0.58, 0.7}}, 0.35), 0, 0.25);
     w.mix(phrase(Shape::triangle, {{48, 0, 0.28}, {43, 0.3, 0.24}, {48, 0.58, 0.7}}, 0.35), 0, 0.9);
@@ -159,14 +171,16 @@ Wave ping()
     for (std::size_t i = 0; i < w.size(); ++i) {
         const double t = double(i) / rate;
         const double f = 1320 * (1 + 0.01 * std::exp(-t / 0.02));
-        w.samples[i] = float((std::sin(twoPi * f * t) + 0.15 * std::sin(twoPi * 2 * f * t)) * strike(t, 0.003, 0.3));
+        w.samples[i] =
+            float((std::sin(twoPi * f * t) + 0.15 * std::sin(twoPi * 2 * f * t)) * strike(t, 0.003, 0.3));
     }
     return finish(w, 0.5);
 }
 
 Wave hero()
 {
-    Wave w = phrase(Shape::pulse25, {{72, 0, 0.1}, {76, 0.11, 0.1}, {79, 0.22, 0.1}, {84, 0.33, 0.5}}, 0.3, 0.5);
+    Wave w =
+        phrase(Shape::pulse25, {{72, 0, 0.1}, {76, 0.11, 0.1}, {79, 0.22, 0.1}, {84, 0.33, 0.5}}, 0.3, 0.5);
     w.mix(phrase(Shape::triangle, {{48, 0, 0.3}, {55, 0.33, 0.5}}, 0.3), 0, 0.7);
     return finish(w, 0.5);
 }
@@ -179,7 +193,8 @@ Wave submarine()
     for (std::size_t i = 0; i < one.size(); ++i) {
         const double t = double(i) / rate;
         const double f = 330 + 90 * std::exp(-t / 0.05);
-        one.samples[i] = float((osc.sine(f, rate) + 0.25 * std::sin(2 * twoPi * f * t)) * strike(t, 0.02, 0.16));
+        one.samples[i] =
+            float((osc.sine(f, rate) + 0.25 * std::sin(2 * twoPi * f * t)) * strike(t, 0.02, 0.16));
     }
     Wave w(rate, 1.3);
     w.mix(one, 0);
@@ -201,7 +216,8 @@ Wave funk()
             const double t = double(i) / rate;
             const double cutoff = 300 + 2800 * std::exp(-t / 0.05);
             const double x = osc.saw(hz(n.note), rate);
-            one.samples[i] = float(filter.run(x, cutoff, 3, rate).low * adsr(t, n.length, 0.003, 0.1, 0.6, 0.12));
+            one.samples[i] =
+                float(filter.run(x, cutoff, 3, rate).low * adsr(t, n.length, 0.003, 0.1, 0.6, 0.12));
         }
         w.mix(one, n.start);
     }
@@ -235,7 +251,7 @@ std::vector<Sound> alertSounds()
     Wave purr = purrBurst();
     purr.normalise(0.5);
     return {
-        {"Glass", glass(), "Alerts"}, {"Ping", ping(), "Alerts"}, {"Hero", hero(), "Alerts"},
+        {"Glass", glass(), "Alerts"},         {"Ping", ping(), "Alerts"}, {"Hero", hero(), "Alerts"},
         {"Submarine", submarine(), "Alerts"}, {"Funk", funk(), "Alerts"}, {"Purr", purr, "Alerts"},
         {"Tink", tink(), "Alerts"},
     };

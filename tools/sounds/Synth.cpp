@@ -30,7 +30,10 @@ double Osc::advance(double freq, int rate)
     return p;
 }
 
-double Osc::sine(double freq, int rate) { return std::sin(twoPi * advance(freq, rate)); }
+double Osc::sine(double freq, int rate)
+{
+    return std::sin(twoPi * advance(freq, rate));
+}
 
 double Osc::triangle(double freq, int rate)
 {
@@ -67,7 +70,10 @@ double Noise::unit()
     return double(state_) / 4294967296.0;
 }
 
-double Noise::white() { return 2 * unit() - 1; }
+double Noise::white()
+{
+    return 2 * unit() - 1;
+}
 
 double ChipNoise::next(double freq, int rate)
 {
@@ -88,7 +94,10 @@ double OnePole::lowPass(double x, double cutoff, int rate)
     return y_;
 }
 
-double OnePole::highPass(double x, double cutoff, int rate) { return x - lowPass(x, cutoff, rate); }
+double OnePole::highPass(double x, double cutoff, int rate)
+{
+    return x - lowPass(x, cutoff, rate);
+}
 
 Svf::Out Svf::run(double x, double cutoff, double q, int rate)
 {

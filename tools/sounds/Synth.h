@@ -13,13 +13,19 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double twoPi = 2 * pi;
 
 // Frequency of a MIDI note number (A4 = 69 = 440 Hz).
-inline double hz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+inline double hz(double note)
+{
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 // Keeps a phase in [0, 1) and turns it into waveforms. The pulse and saw are
 // band-limited (PolyBLEP) so high notes stay clean at low sample rates.
 class Osc {
 public:
-    explicit Osc(double phase = 0) : phase_(phase) {}
+    explicit Osc(double phase = 0)
+        : phase_(phase)
+    {
+    }
     double sine(double freq, int rate);
     double triangle(double freq, int rate); // stepped into 16 levels, as old sound chips did
     double pulse(double freq, double duty, int rate);
@@ -33,7 +39,10 @@ private:
 // Deterministic white noise, so every build writes the same files.
 class Noise {
 public:
-    explicit Noise(std::uint32_t seed = 0x9E3779B9u) : state_(seed ? seed : 1) {}
+    explicit Noise(std::uint32_t seed = 0x9E3779B9u)
+        : state_(seed ? seed : 1)
+    {
+    }
     double white(); // in [-1, 1]
     double unit();  // in [0, 1)
 
@@ -45,7 +54,10 @@ private:
 // mode gives the metallic tone of hi-hats.
 class ChipNoise {
 public:
-    explicit ChipNoise(bool shortMode = false) : short_(shortMode) {}
+    explicit ChipNoise(bool shortMode = false)
+        : short_(shortMode)
+    {
+    }
     double next(double freq, int rate);
 
 private:
@@ -81,7 +93,10 @@ public:
     struct Point {
         double t, v;
     };
-    Curve(std::initializer_list<Point> points) : points_(points) {}
+    Curve(std::initializer_list<Point> points)
+        : points_(points)
+    {
+    }
     double operator()(double t) const;
 
 private:
@@ -94,6 +109,9 @@ double adsr(double t, double gate, double attack, double decay, double sustain, 
 double strike(double t, double attack, double tau);
 
 // Soft saturation for mix buses.
-inline double soft(double x) { return std::tanh(x); }
+inline double soft(double x)
+{
+    return std::tanh(x);
+}
 
 } // namespace synth

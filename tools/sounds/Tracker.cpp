@@ -39,8 +39,8 @@ int midiNote(const std::string& token)
 }
 
 struct Chord {
-    int root;                // pitch class
-    std::vector<int> tones;  // intervals above the root: third, fifth, then octave or seventh
+    int root;               // pitch class
+    std::vector<int> tones; // intervals above the root: third, fifth, then octave or seventh
 };
 
 Chord chord(const std::string& symbol)
@@ -78,9 +78,9 @@ std::vector<std::string> tokens(const char* text)
 }
 
 struct Event {
-    int step;   // sixteenth from the loop start
-    int steps;  // length in sixteenths
-    int note;   // MIDI
+    int step;  // sixteenth from the loop start
+    int steps; // length in sixteenths
+    int note;  // MIDI
     double level;
 };
 
@@ -124,11 +124,20 @@ std::vector<Event> patternEvents(const char* pattern, const std::vector<Chord>& 
                 interval = c.tones[std::size_t(ch - '0')];
             else if (!byIndex) {
                 switch (ch) {
-                case 'R': interval = 0; break;
-                case 'T': interval = c.tones[1]; break;
-                case 'F': interval = c.tones[2]; break;
-                case 'O': interval = 12; break;
-                default: break;
+                case 'R':
+                    interval = 0;
+                    break;
+                case 'T':
+                    interval = c.tones[1];
+                    break;
+                case 'F':
+                    interval = c.tones[2];
+                    break;
+                case 'O':
+                    interval = 12;
+                    break;
+                default:
+                    break;
                 }
             }
             if (interval >= 0)
@@ -156,7 +165,9 @@ std::vector<Event> hits(const char* pattern, std::size_t bars, const char* lastB
 class Renderer {
 public:
     Renderer(const Song& song, int rate, std::size_t bars)
-        : rate_(rate), stepSeconds_(60.0 / song.bpm / 4), loop_(rate, 0)
+        : rate_(rate)
+        , stepSeconds_(60.0 / song.bpm / 4)
+        , loop_(rate, 0)
     {
         loop_.samples.assign(std::size_t(std::llround(bars * stepsPerBar * stepSeconds_ * rate)), 0.0f);
     }
@@ -175,14 +186,23 @@ public:
         const double f = hz(e.note);
         for (std::size_t i = 0; i < w.size(); ++i) {
             const double t = double(i) / rate_;
-            const double wobble = vibrato * std::sin(twoPi * 5.5 * t) * std::clamp((t - 0.16) / 0.2, 0.0, 1.0);
+            const double wobble =
+                vibrato * std::sin(twoPi * 5.5 * t) * std::clamp((t - 0.16) / 0.2, 0.0, 1.0);
             const double fi = f * std::pow(2.0, wobble / 12);
             double v = 0;
             switch (shape) {
-            case Song::Lead::pulse12: v = osc.pulse(fi, 0.125, rate_); break;
-            case Song::Lead::pulse25: v = osc.pulse(fi, 0.25, rate_); break;
-            case Song::Lead::pulse50: v = osc.pulse(fi, 0.5, rate_); break;
-            case Song::Lead::triangle: v = osc.triangle(fi, rate_); break;
+            case Song::Lead::pulse12:
+                v = osc.pulse(fi, 0.125, rate_);
+                break;
+            case Song::Lead::pulse25:
+                v = osc.pulse(fi, 0.25, rate_);
+                break;
+            case Song::Lead::pulse50:
+                v = osc.pulse(fi, 0.5, rate_);
+                break;
+            case Song::Lead::triangle:
+                v = osc.triangle(fi, rate_);
+                break;
             }
             w.samples[i] = float(v * adsr(t, length, attack, decay, sustain, release));
         }

@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <fstream>
 
-Wave::Wave(int rate, double seconds) : rate(rate), samples(std::size_t(std::max(0.0, seconds) * rate + 0.5), 0.0f) {}
+Wave::Wave(int rate, double seconds)
+    : rate(rate)
+    , samples(std::size_t(std::max(0.0, seconds) * rate + 0.5), 0.0f)
+{
+}
 
 void Wave::mix(const Wave& other, double start, double gain)
 {

@@ -14,6 +14,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const std::filesystem::path root(argv[1]);
+    std::filesystem::create_directories(root);
     std::vector<Sound> all;
     for (auto&& group : {catSounds(), gameCues(), alertSounds(), music()})
         for (const Sound& s : group)

@@ -12,7 +12,8 @@ class Scheduler;
 // They play at their own level and ignore the cat's sound switch.
 class AlertSounds {
 public:
-    AlertSounds(AudioOutput& output, Scheduler& scheduler, QStringList folders = SoundBank::bundledAlertFolders());
+    AlertSounds(AudioOutput& output, Scheduler& scheduler,
+                QStringList folders = SoundBank::bundledAlertFolders());
 
     // Plays the named sound from its start, restarting it if it still sounds.
     // An empty or unknown name plays nothing.

@@ -29,13 +29,25 @@ GameAudio::GameAudio(AudioOutput& output, Scheduler& scheduler, QStringList fold
 
 GameAudio::~GameAudio() = default;
 
-bool GameAudio::soundsOn() { return CatSettings::gameSounds(); }
+bool GameAudio::soundsOn()
+{
+    return CatSettings::gameSounds();
+}
 
-bool GameAudio::musicOn() { return CatSettings::gameMusic(); }
+bool GameAudio::musicOn()
+{
+    return CatSettings::gameMusic();
+}
 
-QString GameAudio::fileName(GameSound sound) { return QStringLiteral("g_") + rawValue(sound); }
+QString GameAudio::fileName(GameSound sound)
+{
+    return QStringLiteral("g_") + rawValue(sound);
+}
 
-std::optional<QString> GameAudio::find(const QString& base) const { return bank_.find(base, extensions()); }
+std::optional<QString> GameAudio::find(const QString& base) const
+{
+    return bank_.find(base, extensions());
+}
 
 std::shared_ptr<SoundVoice> GameAudio::voice(const QString& base)
 {
@@ -105,4 +117,7 @@ void GameAudio::unload()
     bank_.clear();
 }
 
-QString GameAudio::musicPath() const { return music_ ? music_->path() : QString(); }
+QString GameAudio::musicPath() const
+{
+    return music_ ? music_->path() : QString();
+}

@@ -6,9 +6,10 @@
 
 #include <QFileInfo>
 
-
 SoundBank::SoundBank(AudioOutput& output, Scheduler& scheduler, QStringList folders)
-    : output_(output), scheduler_(scheduler), folders_(std::move(folders))
+    : output_(output)
+    , scheduler_(scheduler)
+    , folders_(std::move(folders))
 {
 }
 

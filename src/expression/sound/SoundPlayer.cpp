@@ -1,6 +1,7 @@
 #include "expression/sound/SoundPlayer.h"
 
 #include "app/core/CatSettings.h"
+#include "cat/sprites/Wardrobe.h"
 #include "expression/sound/SoundVoice.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/MainThread.h"
@@ -31,19 +32,20 @@ const QStringList& extensions()
     return list;
 }
 
-bool isDragon(CatSkin skin)
+bool dragonCoat()
 {
-    return skin == CatSkin::dragonAzure || skin == CatSkin::dragonEmerald || skin == CatSkin::dragonRuby;
+    return isDragon(CatSettings::skin());
 }
-
-bool dragonCoat() { return isDragon(CatSettings::skin()); }
 
 } // namespace
 
 SoundPlayer::SoundPlayer(AudioOutput& output, Scheduler& scheduler, Clock& clock, Random& random,
                          QStringList folders, QObject* parent)
-    : QObject(parent), bank_(output, scheduler, std::move(folders)), scheduler_(scheduler), clock_(clock),
-      random_(random)
+    : QObject(parent)
+    , bank_(output, scheduler, std::move(folders))
+    , scheduler_(scheduler)
+    , clock_(clock)
+    , random_(random)
 {
     // A run that starts with sounds off warms up once they are switched on.
     connect(&Defaults::standard(), &Defaults::changed, this, &SoundPlayer::warmUp);
@@ -51,7 +53,10 @@ SoundPlayer::SoundPlayer(AudioOutput& output, Scheduler& scheduler, Clock& clock
 
 SoundPlayer::~SoundPlayer() = default;
 
-bool SoundPlayer::enabled() { return CatSettings::sounds(); }
+bool SoundPlayer::enabled()
+{
+    return CatSettings::sounds();
+}
 
 QString SoundPlayer::base(CatSound sound, bool dragon)
 {
@@ -66,8 +71,8 @@ QStringList SoundPlayer::variants(CatSound sound, bool dragon) const
 {
     const QString name = base(sound, dragon);
     QStringList files;
-    for (const QString& suffix : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                                  QStringLiteral("5"), QString()}) {
+    for (const QString& suffix : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                  QStringLiteral("4"), QStringLiteral("5"), QString()}) {
         if (const auto path = bank_.find(name + suffix, extensions()))
             files << *path;
     }

@@ -16,15 +16,23 @@ constexpr double stopDelay = 0.05;
 } // namespace
 
 SoundVoice::SoundVoice(std::shared_ptr<const AudioClip> clip, AudioOutput& output, Scheduler& scheduler)
-    : clip_(std::move(clip)), voice_(output.voice(clip_)), scheduler_(scheduler)
+    : clip_(std::move(clip))
+    , voice_(output.voice(clip_))
+    , scheduler_(scheduler)
 {
 }
 
 SoundVoice::~SoundVoice() = default;
 
-const QString& SoundVoice::path() const { return clip_->path(); }
+const QString& SoundVoice::path() const
+{
+    return clip_->path();
+}
 
-double SoundVoice::duration() const { return clip_->duration(); }
+double SoundVoice::duration() const
+{
+    return clip_->duration();
+}
 
 void SoundVoice::play(double volume, bool looping)
 {
@@ -39,7 +47,10 @@ void SoundVoice::stop()
     voice_->stop();
 }
 
-bool SoundVoice::isPlaying() const { return voice_->isPlaying(); }
+bool SoundVoice::isPlaying() const
+{
+    return voice_->isPlaying();
+}
 
 void SoundVoice::setVolume(double volume)
 {
@@ -47,9 +58,15 @@ void SoundVoice::setVolume(double volume)
     voice_->setVolume(volume);
 }
 
-double SoundVoice::volume() const { return voice_->volume(); }
+double SoundVoice::volume() const
+{
+    return voice_->volume();
+}
 
-void SoundVoice::fade(double target, double seconds) { fade(target, seconds, nullptr); }
+void SoundVoice::fade(double target, double seconds)
+{
+    fade(target, seconds, nullptr);
+}
 
 void SoundVoice::fadeOut(double seconds)
 {

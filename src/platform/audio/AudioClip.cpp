@@ -28,8 +28,10 @@ struct Format {
 double sampleAt(const char* p, const Format& f)
 {
     switch (f.bits) {
-    case 8: return (double(std::uint8_t(*p)) - 128) / 128;
-    case 16: return double(std::int16_t(le(p, 2))) / 32768;
+    case 8:
+        return (double(std::uint8_t(*p)) - 128) / 128;
+    case 16:
+        return double(std::int16_t(le(p, 2))) / 32768;
     case 24: {
         std::int32_t v = std::int32_t(le(p, 3) << 8) >> 8;
         return double(v) / 8388608;
@@ -49,7 +51,9 @@ double sampleAt(const char* p, const Format& f)
 } // namespace
 
 AudioClip::AudioClip(QString path, int sampleRate, std::vector<std::int16_t> samples)
-    : path_(std::move(path)), sampleRate_(sampleRate), samples_(std::move(samples))
+    : path_(std::move(path))
+    , sampleRate_(sampleRate)
+    , samples_(std::move(samples))
 {
 }
 
@@ -103,7 +107,8 @@ std::shared_ptr<const AudioClip> AudioClip::fromWav(const QByteArray& bytes, con
         double sum = 0;
         for (int c = 0; c < f.channels; ++c)
             sum += sampleAt(pcm + i * frameBytes + c * f.bits / 8, f);
-        samples[std::size_t(i)] = std::int16_t(std::clamp(std::lround(sum / f.channels * 32768), -32768L, 32767L));
+        samples[std::size_t(i)] =
+            std::int16_t(std::clamp(std::lround(sum / f.channels * 32768), -32768L, 32767L));
     }
     return std::make_shared<const AudioClip>(path, f.rate, std::move(samples));
 }

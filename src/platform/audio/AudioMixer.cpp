@@ -31,7 +31,8 @@ void AudioMixer::render(float* out, int frames)
             const auto index = std::size_t(voice->position);
             const double frac = voice->position - double(index);
             // The sample after the last is the first again for a loop, silence otherwise.
-            const double next = index + 1 < samples.size() ? samples[index + 1] : (voice->looping ? samples[0] : 0);
+            const double next =
+                index + 1 < samples.size() ? samples[index + 1] : (voice->looping ? samples[0] : 0);
             const double value = (samples[index] + (next - samples[index]) * frac) / 32768.0;
             const double gain = from + (to - from) * (i + 1) / frames;
             out[i] += float(value * gain);

@@ -21,7 +21,10 @@ public:
         bool playing = false;
     };
 
-    explicit AudioMixer(int outputRate) : rate_(outputRate) {}
+    explicit AudioMixer(int outputRate)
+        : rate_(outputRate)
+    {
+    }
 
     int rate() const { return rate_; }
     // Plays the voice from the start; it stays in the mix until it ends or stops.

@@ -21,7 +21,12 @@ constexpr double bufferSeconds = 0.06;
 // The mixer seen as a readable device, pulled by the sink.
 class MixStream final : public QIODevice {
 public:
-    explicit MixStream(QtAudioOutput* output) : QIODevice(output), output_(output) { open(QIODevice::ReadOnly); }
+    explicit MixStream(QtAudioOutput* output)
+        : QIODevice(output)
+        , output_(output)
+    {
+        open(QIODevice::ReadOnly);
+    }
     bool isSequential() const override { return true; }
 
 protected:
@@ -35,7 +40,8 @@ private:
 class QtVoice final : public AudioVoice {
 public:
     QtVoice(QtAudioOutput* output, std::shared_ptr<const AudioClip> clip)
-        : output_(output), state_(std::make_shared<AudioMixer::Voice>())
+        : output_(output)
+        , state_(std::make_shared<AudioMixer::Voice>())
     {
         state_->clip = std::move(clip);
     }
@@ -59,11 +65,21 @@ private:
 
 } // namespace
 
-QtAudioOutput::QtAudioOutput(QObject* parent) : QObject(parent) {}
+QtAudioOutput::QtAudioOutput(QObject* parent)
+    : QObject(parent)
+{
+}
 
-QtAudioOutput::QtAudioOutput(const QAudioDevice& device, QObject* parent) : QObject(parent), fixedDevice_(device) {}
+QtAudioOutput::QtAudioOutput(const QAudioDevice& device, QObject* parent)
+    : QObject(parent)
+    , fixedDevice_(device)
+{
+}
 
-QtAudioOutput::~QtAudioOutput() { close(); }
+QtAudioOutput::~QtAudioOutput()
+{
+    close();
+}
 
 std::unique_ptr<AudioVoice> QtAudioOutput::voice(std::shared_ptr<const AudioClip> clip)
 {
@@ -93,8 +109,10 @@ bool QtAudioOutput::open()
     case QAudioFormat::UInt8:
     case QAudioFormat::Int16:
     case QAudioFormat::Int32:
-    case QAudioFormat::Float: break;
-    default: format.setSampleFormat(QAudioFormat::Int16);
+    case QAudioFormat::Float:
+        break;
+    default:
+        format.setSampleFormat(QAudioFormat::Int16);
     }
     if (format.sampleRate() <= 0)
         format.setSampleRate(44100);
@@ -110,7 +128,8 @@ bool QtAudioOutput::open()
         if (state != QAudio::StoppedState || sink != sink_ || sink->error() == QAudio::NoError)
             return;
         if (!toldError_)
-            DebugLog::write(QStringLiteral("audio"), QStringLiteral("вывод звука прервался:"), int(sink->error()));
+            DebugLog::write(QStringLiteral("audio"), QStringLiteral("вывод звука прервался:"),
+                            int(sink->error()));
         toldError_ = true;
         // Let go later: this runs inside the sink's own signal.
         QTimer::singleShot(0, this, [this] { close(); });
@@ -166,7 +185,9 @@ void QtAudioOutput::encode(const float* mono, int frames, const QAudioFormat& fo
         const float value = mono[i];
         char sample[4] = {};
         switch (format.sampleFormat()) {
-        case QAudioFormat::UInt8: sample[0] = char(quint8(std::lround(value * 127) + 128)); break;
+        case QAudioFormat::UInt8:
+            sample[0] = char(quint8(std::lround(value * 127) + 128));
+            break;
         case QAudioFormat::Int16: {
             const qint16 v = qint16(std::lround(value * 32767));
             std::memcpy(sample, &v, sizeof v);
@@ -177,8 +198,11 @@ void QtAudioOutput::encode(const float* mono, int frames, const QAudioFormat& fo
             std::memcpy(sample, &v, sizeof v);
             break;
         }
-        case QAudioFormat::Float: std::memcpy(sample, &value, sizeof value); break;
-        default: break;
+        case QAudioFormat::Float:
+            std::memcpy(sample, &value, sizeof value);
+            break;
+        default:
+            break;
         }
         for (int c = 0; c < channels; ++c)
             std::memcpy(out + (i * channels + c) * size, sample, std::size_t(size));

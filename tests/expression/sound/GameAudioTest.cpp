@@ -18,8 +18,8 @@ struct GameAudioTest : ::testing::Test {
 
     GameAudioTest()
     {
-        for (const char* name : {"g_jump.wav", "Sounds/g_hit.wav", "music_city.wav", "Sounds/music_runner.wav",
-                                 "music_city_boss.wav"})
+        for (const char* name : {"g_jump.wav", "Sounds/g_hit.wav", "music_city.wav",
+                                 "Sounds/music_runner.wav", "music_city_boss.wav"})
             folder.add(QString::fromLatin1(name));
         audio = std::make_unique<GameAudio>(output, time, folder.folders());
     }

@@ -28,7 +28,10 @@ struct SoundPlayerTest : ::testing::Test {
             folder.add(QString::fromLatin1(name));
     }
 
-    std::unique_ptr<SoundPlayer> player() { return std::make_unique<SoundPlayer>(output, time, time, random, folder.folders()); }
+    std::unique_ptr<SoundPlayer> player()
+    {
+        return std::make_unique<SoundPlayer>(output, time, time, random, folder.folders());
+    }
 
     bool purrPlaying() const
     {
@@ -49,7 +52,8 @@ TEST_F(SoundPlayerTest, VariantsAreNumberedFilesThenTheBareNameAndEachIsPickedBy
     folder.add(QStringLiteral("Sounds/meow.wav"));
     auto sounds = player();
     ASSERT_EQ(sounds->variants(CatSound::meow, false),
-              (QStringList{folder.path(QStringLiteral("meow2.wav")), folder.path(QStringLiteral("Sounds/meow.wav"))}));
+              (QStringList{folder.path(QStringLiteral("meow2.wav")),
+                           folder.path(QStringLiteral("Sounds/meow.wav"))}));
 
     random.pushInteger(1, 0, 1);
     random.pushInteger(0, 0, 1);
@@ -72,7 +76,8 @@ TEST_F(SoundPlayerTest, LookupTriesEveryFolderForAnExtensionBeforeTheNextExtensi
     folder.add(QStringLiteral("swat7.wav")); // past the five numbered names
     auto sounds = player();
     EXPECT_EQ(sounds->variants(CatSound::swat, false),
-              (QStringList{folder.path(QStringLiteral("Sounds/swat1.caf")), folder.path(QStringLiteral("Sounds/swat.m4a"))}));
+              (QStringList{folder.path(QStringLiteral("Sounds/swat1.caf")),
+                           folder.path(QStringLiteral("Sounds/swat.m4a"))}));
     EXPECT_TRUE(sounds->variants(CatSound::coin, false).isEmpty());
 }
 
@@ -85,8 +90,10 @@ TEST_F(SoundPlayerTest, DragonCoatsUseTheirOwnMeowAndPurrOnly)
         const char* file;
     };
     const Case cases[] = {
-        {"dragonRuby", CatSound::meow, "roar1.wav"},    {"dragonAzure", CatSound::happy, "happy.wav"},
-        {"ginger", CatSound::meow, "meow1.wav"},        {"witch", CatSound::scared, "scared.wav"},
+        {"dragonRuby", CatSound::meow, "roar1.wav"},
+        {"dragonAzure", CatSound::happy, "happy.wav"},
+        {"ginger", CatSound::meow, "meow1.wav"},
+        {"witch", CatSound::scared, "scared.wav"},
     };
     for (const Case& c : cases) {
         defaults->set(QStringLiteral("setting.skin"), QString::fromLatin1(c.skin));
@@ -108,8 +115,10 @@ TEST_F(SoundPlayerTest, TheSoundSwitchSilencesPlaysAndNewPurrsButNotTheEndOfAPur
         std::optional<Defaults::Value> stored;
         bool plays;
     };
-    const Case cases[] = {{std::nullopt, true}, {Defaults::Value(QStringLiteral("no")), true},
-                          {Defaults::Value(true), true}, {Defaults::Value(false), false}};
+    const Case cases[] = {{std::nullopt, true},
+                          {Defaults::Value(QStringLiteral("no")), true},
+                          {Defaults::Value(true), true},
+                          {Defaults::Value(false), false}};
     for (const Case& c : cases) {
         defaults->remove(QStringLiteral("setting.sounds"));
         if (c.stored)
@@ -200,7 +209,8 @@ TEST_F(SoundPlayerTest, MoodsPlayTheirSoundsAndOnlyPurringKeepsThePurr)
         random.pushInteger(0, 0, 1);
         sounds->moodChanged(QString::fromLatin1(c.mood));
         time.advance(1);
-        EXPECT_EQ(output.played(), c.file ? QStringList{QString::fromLatin1(c.file)} : QStringList{}) << c.mood;
+        EXPECT_EQ(output.played(), c.file ? QStringList{QString::fromLatin1(c.file)} : QStringList{})
+            << c.mood;
         EXPECT_FALSE(output.playing().contains(QStringLiteral("purr.wav"))) << c.mood;
     }
 }

@@ -21,16 +21,16 @@ namespace {
 // The music the games ask for: each mini-game's and each hero level's own
 // track (the other chapters reuse those), and the platformer's three.
 const QStringList musicNames{
-    QStringLiteral("music_chase"),      QStringLiteral("music_runner"),     QStringLiteral("music_fish"),
-    QStringLiteral("music_pong"),       QStringLiteral("music_typing"),     QStringLiteral("music_snake"),
-    QStringLiteral("music_city"),       QStringLiteral("music_city2"),      QStringLiteral("music_city3"),
-    QStringLiteral("music_city4"),      QStringLiteral("music_city5"),      QStringLiteral("music_city6"),
-    QStringLiteral("music_city7"),      QStringLiteral("music_city_boss"),  QStringLiteral("music_city_final"),
+    QStringLiteral("music_chase"),      QStringLiteral("music_runner"),    QStringLiteral("music_fish"),
+    QStringLiteral("music_pong"),       QStringLiteral("music_typing"),    QStringLiteral("music_snake"),
+    QStringLiteral("music_city"),       QStringLiteral("music_city2"),     QStringLiteral("music_city3"),
+    QStringLiteral("music_city4"),      QStringLiteral("music_city5"),     QStringLiteral("music_city6"),
+    QStringLiteral("music_city7"),      QStringLiteral("music_city_boss"), QStringLiteral("music_city_final"),
     QStringLiteral("music_city_chase"),
 };
 
 // The ring sounds a timer may store.
-const QStringList alertNames{QStringLiteral("Glass"), QStringLiteral("Ping"), QStringLiteral("Hero"),
+const QStringList alertNames{QStringLiteral("Glass"),     QStringLiteral("Ping"), QStringLiteral("Hero"),
                              QStringLiteral("Submarine"), QStringLiteral("Funk"), QStringLiteral("Purr"),
                              QStringLiteral("Tink")};
 
