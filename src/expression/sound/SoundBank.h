@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class AudioClip;
+class AudioOutput;
+class Scheduler;
+class SoundVoice;
+
+// Finds sound files by base name in a list of folders and keeps one prepared
+// voice per file, made on first use.
+class SoundBank {
+public:
+    SoundBank(AudioOutput& output, Scheduler& scheduler, QStringList folders);
+    ~SoundBank();
+    SoundBank(const SoundBank&) = delete;
+    SoundBank& operator=(const SoundBank&) = delete;
+
+    // The folders of the sounds built into the app: the resource root, then
+    // its "Sounds" folder.
+    static QStringList bundledFolders();
+    // The folder of the named ring sounds built into the app.
+    static QStringList bundledAlertFolders();
+
+    // The first file named `base` with one of `extensions`, trying every
+    // folder for an extension before the next extension.
+    std::optional<QString> find(const QString& base, const QStringList& extensions) const;
+
+    // The voice of a file, made now when the bank has none; none when the
+    // file cannot be read (nothing is kept then).
+    std::shared_ptr<SoundVoice> voice(const QString& path);
+    bool contains(const QString& path) const { return voices_.contains(path); }
+    // Keeps a clip read elsewhere (a warm-up); a file already held stays as it is.
+    bool add(std::shared_ptr<const AudioClip> clip);
+    // Stops every voice and lets them all go.
+    void clear();
+
+private:
+    AudioOutput& output_;
+    Scheduler& scheduler_;
+    QStringList folders_;
+    QHash<QString, std::shared_ptr<SoundVoice>> voices_;
+};
