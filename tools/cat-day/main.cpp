@@ -61,7 +61,7 @@ public:
 private:
     void arrive()
     {
-        std::printf("%s   -- the cursor comes into the panel\n",
+        std::printf("%-12s  -- the cursor comes into the panel\n",
                     qPrintable(clockText(time_.uptime() - start_)));
         left_ = int(random_.uniform(20, 80));
         stroking_ = random_.chance(0.4);
@@ -73,7 +73,7 @@ private:
         if (--left_ <= 0) {
             brain_.cursor(width_ / 2, CursorZone::near, false);
             brain_.cursor(width_ / 2, CursorZone::far, false);
-            std::printf("%s   -- the cursor leaves\n", qPrintable(clockText(time_.uptime() - start_)));
+            std::printf("%-12s  -- the cursor leaves\n", qPrintable(clockText(time_.uptime() - start_)));
             planNext();
             return;
         }

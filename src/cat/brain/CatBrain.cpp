@@ -37,14 +37,6 @@ double CatBrain::now() const
     return clock_.uptime();
 }
 
-template <class T> void CatBrain::publish(T& field, const T& value)
-{
-    if (field == value)
-        return;
-    field = value;
-    Q_EMIT changed();
-}
-
 SpriteFrame CatBrain::currentFrame() const
 {
     const std::span<const SpriteFrame> cells = frames(anim_);

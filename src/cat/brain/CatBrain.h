@@ -182,7 +182,13 @@ private:
     StepList go(Posture target, Posture from) const;
 
     // Published writes, each notifying only on a real change.
-    template <class T> void publish(T& field, const T& value);
+    template <class T> void publish(T& field, const T& value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        Q_EMIT changed();
+    }
     void show(CatAnim anim, int frame);
     void setMood(CatMood mood);
     void setX(double x) { publish(x_, x); }

@@ -229,13 +229,7 @@ inline constexpr std::array outHuntCatSteps{
 };
 inline constexpr std::array outHuntFireSteps{
     CatStep{.anim = CatAnim::stand, .faceCursor = true},
-    CatStep{.anim = CatAnim::swipe,
-            .loops = 2,
-            .ends = Posture::stand,
-            .faceCursor = true,
-            .haptic = CatHaptic::tap,
-            .hapticEvery = 3,
-            .fire = true},
+    huntFireSteps[0],
 };
 inline constexpr std::array outHuntFireworkSteps{
     CatStep{.anim = CatAnim::stand, .faceCursor = true},
