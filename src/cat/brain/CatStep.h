@@ -16,7 +16,7 @@ NAMED_ENUM(CatMood, calm, meowing, scared, happy, asleep, purring, alert)
 
 NAMED_ENUM(CatHaptic, purr, tap, alert)
 
-// One queued piece of the cat's behaviour: an animation played in place, or
+// One queued bit of the cat's behaviour: an animation played in place, or
 // a walk, a chase or a sink played until it arrives.
 struct CatStep {
     CatAnim anim = CatAnim::sit;
