@@ -1,4 +1,4 @@
-#include "support/VirtualTime.h"
+#include "platform/time/VirtualTime.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,248 @@
+#pragma once
+
+#include "app/core/WardrobeCases.h"
+#include "cat/brain/CatEvent.h"
+#include "cat/brain/CatGround.h"
+#include "cat/brain/CatStep.h"
+#include "cat/brain/RubMeter.h"
+#include "cat/sprites/CatWear.h"
+#include "cat/sprites/SpriteFrame.h"
+#include "platform/core/Geometry.h"
+#include "platform/core/NamedEnum.h"
+#include "platform/time/Scheduler.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class Clock;
+class Random;
+
+// What the current step list is for.
+NAMED_ENUM(Activity, idle, hunt, purr, reaction, roam)
+// In the notch strip, or roaming the desktop.
+NAMED_ENUM(CatPlace, home, out)
+// Where the cursor is relative to the notch panel.
+NAMED_ENUM(CursorZone, far, near, inside, onCat)
+
+// The cat's one behaviour engine. A queue of steps plays one animation frame
+// per tick of the frame timer; when it runs dry the cat rests and, after a
+// random pause, chooses what to do next. Events, the cursor and petting
+// replace the queue. Views read the published state and repaint on
+// `changed`; every effect leaves through a callback the owners set.
+// Main thread only; all time comes from the Clock and Scheduler, all chance
+// from the Random given at creation.
+class CatBrain : public QObject {
+    Q_OBJECT
+public:
+    // Seconds between frames.
+    static constexpr double frameInterval = 0.1;
+
+    // Idle, unpaused and with nothing scheduled until `start`.
+    CatBrain(Clock& clock, Scheduler& scheduler, Random& random, QObject* parent = nullptr);
+
+    // Published state: `changed` follows every real change of one of these.
+    CatAnim anim() const { return anim_; }
+    int frameIndex() const { return frameIndex_; }
+    // Along the current ground, from its origin.
+    double x() const { return x_; }
+    // How far the cat is lowered below its ground line.
+    double sink() const { return sink_; }
+    CatWear wear() const { return wear_; }
+    CatSkin skin() const { return skin_; }
+    CatNeck neck() const { return neck_; }
+    // Not drawn at home (while a game runs).
+    bool hidden() const { return hidden_; }
+    CatBed bed() const { return bed_; }
+    double bedX() const { return bedX_; }
+    // Lies in its bed: the bed's front is drawn over the cat.
+    bool inBed() const { return inBed_; }
+    // The yarn ball's x in the strip; none without a ball at home.
+    std::optional<double> ballX() const { return ballX_; }
+    int ballSpin() const { return ballSpin_; }
+    CatHat hat() const { return hat_; }
+    bool facingRight() const { return facingRight_; }
+    CatMood mood() const { return mood_; }
+    // Advances every tick while purring; drives the purring effect.
+    int effectTick() const { return effectTick_; }
+    CatPlace place() const { return place_; }
+
+    // The sheet cell to draw; an index past the list draws its last cell.
+    SpriteFrame currentFrame() const;
+    // Resting or idling in the sit or stand posture at home with nothing
+    // queued: safe to interrupt for a prank or a photo.
+    bool isCalmAtHome() const;
+    Posture posture() const { return posture_; }
+    Activity activity() const { return activity_; }
+    bool isPaused() const { return paused_; }
+    const CatGround& home() const { return home_; }
+    const CatGround& ground() const { return ground_; }
+    // The cat's feet on the screen.
+    Point screenPoint() const;
+    struct Mouth {
+        Point point;
+        bool facingRight = true;
+    };
+    // A dragon's mouth, where its fire starts; none for other coats.
+    std::optional<Mouth> fireMouth() const;
+    const std::optional<CatStep>& currentStep() const { return step_; }
+    // The steps after the current one.
+    const StepList& queuedSteps() const { return queue_; }
+
+    // Begins the life cycle at rest.
+    void start();
+    // Stops every timer; the current step and queue wait for `resume`.
+    void pause();
+    // Rests, or goes on with the step that was playing.
+    void resume();
+    // Reacts to an event unless paused.
+    void send(CatEvent event);
+    // The cursor as the tracker sees it; x in the home strip's coordinate,
+    // high when more than 38 points above the panel's bottom.
+    void cursor(double x, CursorZone zone, bool high);
+    // Sits the cat down calmly at once, before the tongue tucks it away.
+    void settle();
+
+    void setWear(CatWear wear);
+    void setHidden(bool hidden);
+    void setSkin(CatSkin skin);
+    void setNeck(CatNeck neck);
+    // The user's hat; a coat may impose another.
+    void setPickedHat(CatHat hat);
+    // The user's bed; dragons always sleep on their hoard.
+    void setPickedBed(CatBed bed);
+    // The screen point the home strip's x = 0 refers to (the tongue's bottom-left).
+    void setHomeOrigin(Point origin);
+    // The home strip's width; `leftReserve` is kept clear at its left end.
+    void setAreaWidth(double width, double leftReserve = 0);
+
+    // Replaces whatever plays with `steps`; the current step ends without
+    // taking its posture. The frame timer keeps running.
+    void run(StepList steps, Activity as);
+    // The steps from the current posture to `target`.
+    StepList go(Posture target) const;
+    // Walks (or runs, over more than 90 points) to x and sits down there.
+    StepList walk(double to) const;
+    // Goes to the bed first when there is one a few points away.
+    StepList bedThen(Posture target) const;
+
+    std::function<void(CatHaptic)> onHaptic;
+    // Into (true) or out of sleep.
+    std::function<void(bool asleep)> onSleepChange;
+    // The cat went to rest at home.
+    std::function<void()> onRest;
+    // An accepted event, before its reaction is queued.
+    std::function<void(CatEvent)> onEvent;
+    // A pose's shutter moment: take the photo.
+    std::function<void()> onSnap;
+    std::function<void(CatMood)> onMood;
+    // A shove's paw meets the window.
+    std::function<void()> onPush;
+    // From the paw, towards the side the cat faces.
+    std::function<void(Point from, bool facingRight)> onWebShot;
+    std::function<void(Point from, Point to)> onFirework;
+    std::function<void(Point mouth, Point target)> onFire;
+    // Petting started purring.
+    std::function<void()> onPurr;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    double now() const;
+
+    // The step engine.
+    void next();
+    void tick();
+    void finish();
+    void startFrameTimer(double interval);
+    void scheduleEffects(const CatStep& step);
+    void advanceFrame();
+    void launchFire();
+    void launchFirework();
+    void shootWeb();
+
+    // Rest and idle choices.
+    void rest();
+    void huntOrDecide();
+    void decide();
+    StepList lookAround();
+    double randomX();
+    void watch();
+    bool startHunt();
+    void stopHunt();
+    void startPurr();
+    bool asleep() const { return posture_ == Posture::sleep; }
+    bool lyingOrAsleep() const { return posture_ == Posture::lie || posture_ == Posture::sleep; }
+
+    // Events.
+    void react(CatEvent event);
+
+    StepList go(Posture target, Posture from) const;
+
+    // Published writes, each notifying only on a real change.
+    template <class T> void publish(T& field, const T& value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        Q_EMIT changed();
+    }
+    void show(CatAnim anim, int frame);
+    void setMood(CatMood mood);
+    void setX(double x) { publish(x_, x); }
+    void setFacingRight(bool right) { publish(facingRight_, right); }
+    void updateHat();
+    void updateBed();
+    void updateInBed();
+
+    Clock& clock_;
+    Scheduler& scheduler_;
+    Random& random_;
+
+    CatAnim anim_ = CatAnim::sit;
+    int frameIndex_ = 0;
+    double x_ = 0;
+    double sink_ = 0;
+    CatWear wear_;
+    CatSkin skin_ = CatSkin::ginger;
+    CatNeck neck_ = CatNeck::none;
+    bool hidden_ = false;
+    CatBed bed_ = CatBed::none;
+    double bedX_ = 0;
+    bool inBed_ = false;
+    std::optional<double> ballX_;
+    int ballSpin_ = 0;
+    CatHat hat_ = CatHat::none;
+    bool facingRight_ = true;
+    CatMood mood_ = CatMood::calm;
+    int effectTick_ = 0;
+    CatPlace place_ = CatPlace::home;
+
+    CatBed pickedBed_ = CatBed::none;
+    CatHat pickedHat_ = CatHat::none;
+
+    Posture posture_ = Posture::sit;
+    Activity activity_ = Activity::idle;
+    StepList queue_;
+    std::optional<CatStep> step_;
+    int loopsLeft_ = 0;
+    TimerHandle frameTimer_;
+    TimerHandle restTimer_;
+
+    CatGround home_;
+    CatGround ground_;
+    bool placed_ = false;
+    bool paused_ = false;
+
+    int lyingRests_ = 0;
+    int hapticCounter_ = 0;
+
+    double cursorX_ = 0;
+    CursorZone cursorZone_ = CursorZone::far;
+    bool cursorHigh_ = false;
+    double huntCooldownUntil_ = 0;
+    double lastPetTime_ = -100;
+    RubMeter rub_;
+};

@@ -1,0 +1,232 @@
+// Resting at home, the idle choices, and the cursor: watching, hunting and
+// being petted.
+
+#include "cat/brain/CatBrain.h"
+#include "cat/brain/StepTables.h"
+
+#include "cat/sprites/Wardrobe.h"
+#include "platform/core/Random.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Rest before the next idle choice, in seconds.
+constexpr double sleepRestMin = 100;
+constexpr double sleepRestMax = 140;
+constexpr double awakeRestMin = 4;
+constexpr double awakeRestMax = 14;
+// A hunt follows at least this long after the cat came to rest...
+constexpr double huntRest = 1;
+constexpr double huntRestTolerance = 0.1;
+// ...and this long after the cursor last touched the cat.
+constexpr double huntCooldown = 2;
+// The cursor more than this far to one side turns the watching cat.
+constexpr double watchTurn = 12;
+
+// Farther than these, the hunt begins with a dash.
+constexpr double dashDistance = 120;
+constexpr double dragonDashDistance = 110;
+// Closer than this, a dragon would scorch itself: it does not pounce.
+constexpr double dragonTooClose = 36;
+// Farther than this, the cat stalks before it swats.
+constexpr double stalkDistance = 14;
+
+// What a resting cat shows in each posture.
+CatAnim restAnim(Posture posture)
+{
+    switch (posture) {
+    case Posture::sit:
+        return CatAnim::sit;
+    case Posture::stand:
+        return CatAnim::stand;
+    case Posture::lie:
+        return CatAnim::lying;
+    case Posture::sleep:
+        return CatAnim::sleep;
+    }
+    return CatAnim::sit;
+}
+
+} // namespace
+
+void CatBrain::rest()
+{
+    frameTimer_.cancel();
+    restTimer_.cancel();
+    if (paused_)
+        return;
+    activity_ = Activity::idle;
+    if (place_ == CatPlace::home && onRest)
+        onRest();
+    show(restAnim(posture_), 0);
+    setMood(asleep() ? CatMood::asleep : CatMood::calm);
+
+    double delay = 0;
+    double tolerance = 0;
+    if (cursorZone_ == CursorZone::inside && !asleep()) {
+        delay = std::max(huntCooldownUntil_ - now(), huntRest);
+        tolerance = huntRestTolerance;
+    } else {
+        delay = asleep() ? random_.uniform(sleepRestMin, sleepRestMax)
+                         : random_.uniform(awakeRestMin, awakeRestMax);
+        tolerance = delay / 5;
+    }
+    restTimer_ = scheduler_.after(
+        delay, [this] { huntOrDecide(); }, tolerance);
+}
+
+void CatBrain::huntOrDecide()
+{
+    restTimer_.cancel();
+    // A hunt the cat cannot make (a dragon with the cursor under its nose)
+    // leaves it to an ordinary choice, so the rest cycle never stalls.
+    if (cursorZone_ == CursorZone::inside && !asleep() && startHunt())
+        return;
+    decide();
+}
+
+void CatBrain::decide()
+{
+    restTimer_.cancel();
+    const double draw = random_.unit();
+    switch (posture_) {
+    case Posture::sit:
+        if (draw < 0.35)
+            run(joined({tailWagSteps}), Activity::idle);
+        else if (draw < 0.60)
+            run(walk(randomX()), Activity::idle);
+        else if (draw < 0.66)
+            run(joined({sitStretchSteps}), Activity::idle);
+        else if (draw < 0.72)
+            run(joined({go(Posture::stand), standStretchSteps}), Activity::idle);
+        else if (draw < 0.86)
+            run(lookAround(), Activity::idle);
+        else
+            run(joined({bedThen(Posture::lie), lieAwhileSteps}), Activity::idle);
+        break;
+    case Posture::stand:
+        run(go(Posture::sit), Activity::idle);
+        break;
+    case Posture::lie:
+        ++lyingRests_;
+        if (draw < 0.25 + 0.15 * lyingRests_)
+            run(go(Posture::sleep), Activity::idle);
+        else if (draw < 0.85)
+            run(joined({lieAwhileSteps}), Activity::idle);
+        else
+            run(go(Posture::sit), Activity::idle);
+        break;
+    case Posture::sleep:
+        run(joined({go(Posture::sit), sitStretchSteps}), Activity::idle);
+        break;
+    }
+}
+
+void CatBrain::cursor(double x, CursorZone zone, bool high)
+{
+    if (paused_)
+        return;
+    const CursorZone previous = cursorZone_;
+    cursorX_ = x;
+    cursorZone_ = zone;
+    cursorHigh_ = high;
+
+    if (zone == CursorZone::onCat) {
+        huntCooldownUntil_ = std::max(huntCooldownUntil_, now() + huntCooldown);
+        if (rub_.add(x, now())) {
+            lastPetTime_ = now();
+            if (activity_ != Activity::purr)
+                startPurr();
+        }
+        return;
+    }
+    if (previous == CursorZone::onCat)
+        rub_.clear();
+
+    switch (zone) {
+    case CursorZone::far:
+        if (activity_ == Activity::hunt)
+            stopHunt();
+        break;
+    case CursorZone::near:
+        if (activity_ == Activity::hunt)
+            stopHunt();
+        watch();
+        break;
+    case CursorZone::inside:
+        watch();
+        if (previous == CursorZone::inside || asleep())
+            break;
+        if (!step_)
+            rest();
+        else if (activity_ == Activity::idle && now() >= huntCooldownUntil_)
+            startHunt();
+        break;
+    case CursorZone::onCat:
+        break;
+    }
+}
+
+void CatBrain::watch()
+{
+    if (!step_ && !asleep() && std::abs(cursorX_ - x_) > watchTurn)
+        setFacingRight(cursorX_ > x_);
+}
+
+bool CatBrain::startHunt()
+{
+    if (cursorZone_ != CursorZone::inside || asleep())
+        return false;
+    const double target = ground_.clamp(cursorX_);
+    const double distance = std::abs(target - x_);
+    StepList steps = go(Posture::stand);
+    if (isDragon(skin_)) {
+        if (distance > dragonDashDistance)
+            steps = joined({steps, dragonDashSteps});
+        else if (distance < dragonTooClose)
+            return false;
+        steps = joined({steps, huntFireSteps});
+    } else {
+        if (distance > dashDistance)
+            steps = joined({steps, huntDashSteps});
+        if (distance > stalkDistance)
+            steps = joined({steps, huntStalkSteps});
+        steps = joined({steps, cursorHigh_ ? std::span<const CatStep>(huntLeapSteps) : huntSwatSteps});
+    }
+    run(std::move(steps), Activity::hunt);
+    return true;
+}
+
+void CatBrain::stopHunt()
+{
+    activity_ = Activity::idle;
+    if (!step_)
+        return;
+    if (step_->anim == CatAnim::run)
+        run(joined({stopRunSteps}), Activity::idle);
+    else if (step_->anim == CatAnim::crawl || (step_->anim == CatAnim::crouch && !step_->reversed))
+        run(joined({stopStalkSteps}), Activity::idle);
+    else
+        queue_.clear();
+}
+
+void CatBrain::startPurr()
+{
+    if (activity_ == Activity::reaction)
+        return;
+    if (onPurr)
+        onPurr();
+    if (posture_ == Posture::lie || posture_ == Posture::sleep) {
+        run({{.anim = asleep() ? CatAnim::sleep : CatAnim::lying,
+              .ends = posture_,
+              .mood = CatMood::purring,
+              .whilePetted = true,
+              .haptic = CatHaptic::purr,
+              .hapticEvery = 2}},
+            Activity::purr);
+    } else {
+        run(joined({go(Posture::sit), purrSitSteps}), Activity::purr);
+    }
+}
