@@ -1,0 +1,25 @@
+#include "games/GamesMenu.h"
+
+#include <QAction>
+#include <QMenu>
+
+std::optional<GameKind> GamesMenu::kindForTag(int tag)
+{
+    if (tag < 0 || tag >= int(GameKinds::menuCases.size()))
+        return std::nullopt;
+    return GameKinds::menuCases[std::size_t(tag)];
+}
+
+QMenu* GamesMenu::make(std::function<void(GameKind)> playGame, QWidget* parent)
+{
+    auto* menu = new QMenu(QStringLiteral("Мини-игры"), parent);
+    for (std::size_t tag = 0; tag < GameKinds::menuCases.size(); ++tag) {
+        QAction* item = menu->addAction(title(GameKinds::menuCases[tag]));
+        item->setData(int(tag));
+        QObject::connect(item, &QAction::triggered, menu, [item, playGame] {
+            if (const auto kind = kindForTag(item->data().toInt()); kind && playGame)
+                playGame(*kind);
+        });
+    }
+    return menu;
+}

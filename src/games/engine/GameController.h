@@ -1,0 +1,119 @@
+#pragma once
+
+#include "app/core/WardrobeCases.h"
+#include "games/engine/GameBase.h"
+#include "games/engine/GameInput.h"
+#include "games/kinds/GameKind.h"
+#include "platform/core/Geometry.h"
+#include "platform/time/Scheduler.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Clock;
+class GamePanel;
+class GameSession;
+class GameStats;
+class Random;
+
+// The screen a game runs on and its notch, in global coordinates (y up).
+struct GameScreen {
+    Rect frame;
+    Rect notch;
+};
+
+// What the game's cat wears. Games draw only the plain cat sheet, so a
+// dragon coat is never handed in.
+struct GameWardrobe {
+    CatSkin skin = CatSkin::ginger;
+    CatHat hat = CatHat::none;
+    CatNeck neck = CatNeck::none;
+};
+
+// The one game runner: opens the full-screen game panel over the home
+// screen, counts down, drives the game at 60 ticks a second, routes the
+// keyboard and the mouse into it, plays its cues, ends it with its result,
+// restarts it and closes it. One game at a time.
+class GameController : public QObject {
+    Q_OBJECT
+public:
+    GameController(Clock& clock, Scheduler& scheduler, Random& random, GameStats& stats, QObject* parent = nullptr);
+    ~GameController() override;
+
+    // Called when a game's panel has been built, before it shows.
+    std::function<void()> onStart;
+    // Called when the panel has closed.
+    std::function<void()> onEnd;
+
+    // Filled by the hub.
+    // The home screen and its notch; none when there is no screen.
+    std::function<std::optional<GameScreen>()> homeScreen;
+    // The cat's wardrobe for the game (by default the plain ginger cat).
+    std::function<GameWardrobe()> wardrobe;
+    // Makes a game object; by default the games of this library, and none for
+    // the platformer until its maker is given.
+    std::function<std::unique_ptr<GameBase>(GameKind)> makeGame;
+    // A cue by its sound file's base name ("g_beep", "g_go", "g_point", ...),
+    // played not loud and only while game sounds are on.
+    std::function<void(const QString& cue)> playCue;
+    std::function<void(GameKind)> startMusic;
+    std::function<void(double fade)> stopMusic;
+    // 0.5 s after the panel closed, unless another game opened: the hub drops
+    // the audio players and the cat frames of other wardrobes.
+    std::function<void()> onCleanUp;
+
+    void play(GameKind kind);
+    void stop();
+
+    // The panel, present exactly while a game runs.
+    GamePanel* window() const { return panel_; }
+    GameSession* session() const { return session_.get(); }
+    bool cursorHidden() const { return cursorHidden_; }
+
+    static constexpr double tickInterval = 1.0 / 60;
+    static constexpr double longestStep = 0.05;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override;
+
+private:
+    std::unique_ptr<GameBase> buildGame(GameKind kind);
+    void tick();
+    void countdownTick(double dt);
+    // False when the tick ended early (the game switched to another kind).
+    bool playingTick(double dt);
+    void overTick(double dt);
+    void endGame();
+    void pushPixelFrame();
+    void restart(std::optional<GameKind> kind);
+    void playAudio();
+    void resetAudio();
+    void cue(const char* name);
+    void hideCursor();
+    void showCursor();
+
+    bool handleKeyDown(int code, const QString& characters, const QString& unmodified, bool autoRepeat);
+    void releaseHeldKeys();
+
+    Clock& clock_;
+    Scheduler& scheduler_;
+    Random& random_;
+    GameStats& stats_;
+
+    QPointer<GamePanel> panel_;
+    std::unique_ptr<GameSession> session_;
+    TimerHandle timer_;
+    bool monitoring_ = false;
+    GameInput input_;
+    double lastTime_ = 0;
+    bool cursorHidden_ = false;
+    GameScreen screen_;
+    int lastScore_ = 0;
+    std::optional<int> lastLives_;
+    std::optional<int> lastOpponent_;
+    int lastBeep_ = 0;
+};

@@ -1,0 +1,69 @@
+#include "games/engine/GamePanel.h"
+
+#include "games/engine/GameOverlayView.h"
+#include "games/engine/GameSession.h"
+#include "games/engine/PixelFrameView.h"
+#include "platform/core/DesktopSpace.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+GamePanel::GamePanel(GameSession& session, const Rect& frame)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), session_(&session)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    setWindowTitle(QStringLiteral("Kestrova"));
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const DesktopSpace space(primary ? primary->geometry().height() : frame.height);
+    setGeometry(space.toQt(frame).toRect());
+
+    const GameBase& game = session.game();
+    if (game.usesPixelLayer()) {
+        backdrop_ = game.backdrop;
+        pixelView_ = new PixelFrameView(this);
+        pixelView_->setGeometry(game.pixelRect.toRect());
+        if (!game.pixelFrame.isNull())
+            pixelView_->setFrame(game.pixelFrame);
+    }
+    overlay_ = new GameOverlayView(session, this);
+    overlay_->setGeometry(rect());
+}
+
+void GamePanel::open()
+{
+    showFullScreen();
+    raise();
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool GamePanel::owns(const QObject* receiver) const
+{
+    if (receiver == this || (windowHandle() && receiver == windowHandle()))
+        return true;
+    const auto* widget = qobject_cast<const QWidget*>(receiver);
+    return widget && widget->window() == this;
+}
+
+QPointF GamePanel::pointer() const { return mapFromGlobal(QCursor::pos()); }
+
+void GamePanel::showPixelFrame(const QImage& frame)
+{
+    if (pixelView_)
+        pixelView_->setFrame(frame);
+}
+
+void GamePanel::paintEvent(QPaintEvent* /*event*/)
+{
+    if (!pixelView_)
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, qRound(255 * std::clamp(backdrop_, 0.0, 1.0))));
+}

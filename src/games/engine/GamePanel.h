@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/core/Geometry.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class GameOverlayView;
+class GameSession;
+class PixelFrameView;
+
+// The full-screen panel a game runs in: frameless, above other windows,
+// taking the keyboard. A pixel-layer game gets its frame view under the
+// overlay, with the panel itself dimming the desktop behind it.
+class GamePanel : public QWidget {
+    Q_OBJECT
+public:
+    // `frame` is the screen's frame in global coordinates (y up).
+    GamePanel(GameSession& session, const Rect& frame);
+
+    // Shows the panel over the whole screen, in front, with the keyboard.
+    void open();
+    // Whether an event for `receiver` is this panel's.
+    bool owns(const QObject* receiver) const;
+    // The pointer in game coordinates.
+    QPointF pointer() const;
+    void showPixelFrame(const QImage& frame);
+
+    PixelFrameView* pixelView() const { return pixelView_; }
+    GameOverlayView* overlay() const { return overlay_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPointer<GameSession> session_;
+    PixelFrameView* pixelView_ = nullptr;
+    GameOverlayView* overlay_ = nullptr;
+    double backdrop_ = 0;
+};

@@ -1,0 +1,29 @@
+#include "games/GamesMenu.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+TEST(GamesMenu, OneItemPerMenuKindStartingItsGame)
+{
+    std::vector<GameKind> played;
+    const std::unique_ptr<QMenu> menu(GamesMenu::make([&](GameKind kind) { played.push_back(kind); }));
+    EXPECT_EQ(menu->title(), QStringLiteral("Мини-игры"));
+    const QList<QAction*> items = menu->actions();
+    QStringList titles;
+    for (QAction* item : items)
+        titles << item->text();
+    EXPECT_EQ(titles, (QStringList{"Догонялки", "Кот-бегун", "Поймай рыбку", "Клубок-понг", "Печатная гонка",
+                                   "Змейка", "Мурбург"}));
+    items[1]->trigger();
+    items[6]->trigger();
+    EXPECT_EQ(played, (std::vector<GameKind>{GameKind::runner, GameKind::murburg}));
+    EXPECT_EQ(items[6]->data().toInt(), 6);
+
+    EXPECT_EQ(GamesMenu::kindForTag(0), GameKind::chase);
+    EXPECT_EQ(GamesMenu::kindForTag(7), std::nullopt);
+    EXPECT_EQ(GamesMenu::kindForTag(-1), std::nullopt);
+}
