@@ -10,14 +10,20 @@ TEST(GameArt, EveryDrawingHasItsSize)
         const QImage& image;
         QSize size;
     };
-    const QImage cup = PixelImage::make(GameArt::cupRows(), {{u'K', 0x222034}, {u'y', GameArt::cupColors[2]}});
+    const QImage cup =
+        PixelImage::make(GameArt::cupRows(), {{u'K', 0x222034}, {u'y', GameArt::cupColors[2]}});
     const QImage head = PixelImage::make(GameArt::headRows(), {{u'K', 0x222034}, {u'o', 0xCF651D}});
     const std::vector<Case> cases{
-        {"mouse", GameArt::mouse(), {17, 10}},   {"cucumber", GameArt::cucumber(), {8, 11}},
-        {"vacuum", GameArt::vacuum(), {12, 10}}, {"box", GameArt::box(), {10, 7}},
-        {"butterfly", GameArt::butterfly(), {7, 6}}, {"fish", GameArt::fish(), {10, 6}},
-        {"bone", GameArt::bone(), {10, 6}},      {"sock", GameArt::sock(), {6, 8}},
-        {"paw", GameArt::paw(), {7, 10}},        {"cup", cup, {11, 12}},
+        {"mouse", GameArt::mouse(), {17, 10}},
+        {"cucumber", GameArt::cucumber(), {8, 11}},
+        {"vacuum", GameArt::vacuum(), {12, 10}},
+        {"box", GameArt::box(), {10, 7}},
+        {"butterfly", GameArt::butterfly(), {7, 6}},
+        {"fish", GameArt::fish(), {10, 6}},
+        {"bone", GameArt::bone(), {10, 6}},
+        {"sock", GameArt::sock(), {6, 8}},
+        {"paw", GameArt::paw(), {7, 10}},
+        {"cup", cup, {11, 12}},
         {"head", head, {8, 9}},
     };
     for (const Case& c : cases)
@@ -45,7 +51,8 @@ TEST(GameArt, OutlinesInNavyAndLeavesGapsClear)
 TEST(GameArt, CupHasAColourPerMedal)
 {
     EXPECT_EQ(GameArt::cupColors.size(), 3u);
-    const QImage bronze = PixelImage::make(GameArt::cupRows(), {{u'K', 0x222034}, {u'y', GameArt::cupColors[0]}});
+    const QImage bronze =
+        PixelImage::make(GameArt::cupRows(), {{u'K', 0x222034}, {u'y', GameArt::cupColors[0]}});
     EXPECT_EQ(bronze.pixelColor(1, 1), QColor(0xCD, 0x80, 0x40));
     EXPECT_EQ(bronze.pixelColor(0, 3).alpha(), 0);
 }

@@ -1,5 +1,5 @@
-#include "QtPrint.h"
 #include "games/engine/GameBase.h"
+#include "QtPrint.h"
 
 #include <gtest/gtest.h>
 
@@ -62,13 +62,16 @@ TEST(GameBase, ClearKeepsTheListsStorage)
 TEST(GameBase, MakeOpensThePlatformerAtTheKindsLevel)
 {
     struct Level : GameBase {
-        explicit Level(int n) : number(n) {}
+        explicit Level(int n)
+            : number(n)
+        {
+        }
         int number;
     };
     const GameBase::PlatformerMaker platformer = [](int level) { return std::make_unique<Level>(level); };
     const std::vector<std::pair<GameKind, int>> cases{
-        {GameKind::murburg, -1}, {GameKind::city, 0}, {GameKind::city7, 6}, {GameKind::witch1, 7},
-        {GameKind::guard1, 14},  {GameKind::dragon7, 27},
+        {GameKind::murburg, -1}, {GameKind::city, 0},    {GameKind::city7, 6},
+        {GameKind::witch1, 7},   {GameKind::guard1, 14}, {GameKind::dragon7, 27},
     };
     for (const auto& [kind, level] : cases) {
         const auto game = GameBase::make(kind, platformer);

@@ -1,5 +1,5 @@
-#include "QtPrint.h"
 #include "FakeGame.h"
+#include "QtPrint.h"
 
 #include "games/engine/GameController.h"
 #include "games/engine/GamePanel.h"
@@ -42,9 +42,9 @@ protected:
     GameStats stats{store};
     GameController controller{time, time, random, stats};
 
-    QStringList cues;         // "name@seconds since play"
-    QStringList audio;        // music calls
-    QStringList calls;        // onStart, onEnd, clean-up
+    QStringList cues;  // "name@seconds since play"
+    QStringList audio; // music calls
+    QStringList calls; // onStart, onEnd, clean-up
     bool visibleAtStart = true;
     double openedAt = 0;
     std::function<void(FakeGame&)> script; // given to every game made
@@ -99,12 +99,16 @@ protected:
         ASSERT_EQ(phase().kind, Phase::playing);
     }
     QWidget* panel() { return controller.window(); }
-    void key(QEvent::Type type, int qtKey, const QString& text = {}, bool repeat = false, quint32 scanCode = 0)
+    void key(QEvent::Type type, int qtKey, const QString& text = {}, bool repeat = false,
+             quint32 scanCode = 0)
     {
         QKeyEvent event(type, qtKey, Qt::NoModifier, scanCode, 0, 0, text, repeat);
         QApplication::sendEvent(panel(), &event);
     }
-    void press(int qtKey, const QString& text = {}, bool repeat = false) { key(QEvent::KeyPress, qtKey, text, repeat); }
+    void press(int qtKey, const QString& text = {}, bool repeat = false)
+    {
+        key(QEvent::KeyPress, qtKey, text, repeat);
+    }
     // The input of the next tick's update.
     GameInput nextInput()
     {
@@ -115,7 +119,8 @@ protected:
     }
     void click(QEvent::Type type, Qt::MouseButton button)
     {
-        QMouseEvent event(type, QPointF(5, 5), panel()->mapToGlobal(QPointF(5, 5)), button, button, Qt::NoModifier);
+        QMouseEvent event(type, QPointF(5, 5), panel()->mapToGlobal(QPointF(5, 5)), button, button,
+                          Qt::NoModifier);
         QApplication::sendEvent(panel(), &event);
     }
     void endWith(int score)
@@ -256,7 +261,8 @@ TEST_F(GameControllerTest, KeysBecomeDirectionsCharactersAndClicksByGame)
         EXPECT_EQ(input.clicks, c.clicks) << caseName(c.kind) << " " << c.text;
         // What one tick consumed is gone on the next.
         const GameInput after = nextInput();
-        EXPECT_TRUE(after.dirs.empty() && after.chars.isEmpty() && after.clicks == 0 && after.pressed.isEmpty());
+        EXPECT_TRUE(after.dirs.empty() && after.chars.isEmpty() && after.clicks == 0 &&
+                    after.pressed.isEmpty());
         controller.stop();
     }
 }
@@ -326,7 +332,8 @@ TEST_F(GameControllerTest, TheEndSubmitsTheScoreAndCelebratesByMedals)
         std::size_t sparks;
         double celebrate;
     };
-    const std::vector<Case> cases{{14, "g_over", 0, 0, 0}, {15, "g_cup", 1, 52, 2.5}, {60, "g_cup", 3, 104, 4.5}};
+    const std::vector<Case> cases{
+        {14, "g_over", 0, 0, 0}, {15, "g_cup", 1, 52, 2.5}, {60, "g_cup", 3, 104, 4.5}};
     for (const Case& c : cases) {
         playFrom(GameKind::runner);
         cues.clear();
@@ -371,9 +378,19 @@ TEST_F(GameControllerTest, CuesFollowScoreAndLives)
         {GameKind::fish, [](FakeGame& g) { *g.lives += 1; }, {}},
         {GameKind::pong, [](FakeGame& g) { *g.opponentLives -= 1; }, {"g_bonus"}},
         // A lost life sounds before a point scored on the same tick.
-        {GameKind::pong, [](FakeGame& g) { *g.lives -= 1; g.score += 1; }, {"g_hit"}},
+        {GameKind::pong,
+         [](FakeGame& g) {
+             *g.lives -= 1;
+             g.score += 1;
+         },
+         {"g_hit"}},
         // The end cue alone when the game ends as the score rises.
-        {GameKind::fish, [](FakeGame& g) { g.score += 1; g.over = true; }, {"g_over"}},
+        {GameKind::fish,
+         [](FakeGame& g) {
+             g.score += 1;
+             g.over = true;
+         },
+         {"g_over"}},
     };
     for (const Case& c : cases) {
         script = [](FakeGame& g) {
@@ -518,6 +535,18 @@ TEST_F(GameControllerTest, EscapeClosesFromAnyPhaseAndCleansUpLater)
         EXPECT_EQ(calls, (QStringList{"end", "clean-up"}));
         EXPECT_EQ(time.pendingTasks(), 0);
     }
+}
+
+TEST_F(GameControllerTest, ClosingThePanelFromOutsideClosesTheGame)
+{
+    playFrom(GameKind::snake);
+    calls.clear();
+    panel()->close(); // as the window manager's close shortcut does
+    EXPECT_FALSE(controller.window());
+    EXPECT_FALSE(controller.session());
+    EXPECT_FALSE(controller.cursorHidden());
+    EXPECT_EQ(calls, QStringList{"end"});
+    EXPECT_EQ(time.pendingTasks(), 1); // only the clean-up: the tick timer is gone
 }
 
 TEST_F(GameControllerTest, PlayingAnotherGameClosesTheFirst)

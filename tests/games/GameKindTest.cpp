@@ -1,5 +1,5 @@
-#include "QtPrint.h"
 #include "games/kinds/GameKind.h"
+#include "QtPrint.h"
 
 #include <gtest/gtest.h>
 
@@ -79,10 +79,11 @@ TEST(GameKind, ChaptersAndTheirOrder)
 TEST(GameKind, MusicFollowsTheHeroChapter)
 {
     const std::vector<std::pair<GameKind, const char*>> cases{
-        {GameKind::pong, "music_pong"},     {GameKind::chase, "music_chase"},  {GameKind::murburg, "music_city"},
-        {GameKind::city, "music_city"},     {GameKind::city2, "music_city2"},  {GameKind::dragon5, "music_city5"},
-        {GameKind::witch3, "music_city3"},  {GameKind::guard3, "music_city3"}, {GameKind::witch1, "music_city"},
-        {GameKind::guard7, "music_city7"},
+        {GameKind::pong, "music_pong"},    {GameKind::chase, "music_chase"},
+        {GameKind::murburg, "music_city"}, {GameKind::city, "music_city"},
+        {GameKind::city2, "music_city2"},  {GameKind::dragon5, "music_city5"},
+        {GameKind::witch3, "music_city3"}, {GameKind::guard3, "music_city3"},
+        {GameKind::witch1, "music_city"},  {GameKind::guard7, "music_city7"},
     };
     for (const auto& [kind, name] : cases)
         EXPECT_EQ(musicName(kind), QString::fromLatin1(name)) << caseName(kind);
@@ -109,7 +110,8 @@ TEST(GameKind, GoalsAndTheirLabels)
     for (const Case& c : cases) {
         EXPECT_EQ(goals(c.kind), c.goals) << caseName(c.kind);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(goalLabel(c.kind, i), QString::fromUtf8(c.labels[std::size_t(i)])) << caseName(c.kind) << i;
+            EXPECT_EQ(goalLabel(c.kind, i), QString::fromUtf8(c.labels[std::size_t(i)]))
+                << caseName(c.kind) << i;
     }
     EXPECT_EQ(medalsReached(GameKind::runner, 14), 0);
     EXPECT_EQ(medalsReached(GameKind::runner, 15), 1);
@@ -121,16 +123,26 @@ TEST(GameKind, GoalsAndTheirLabels)
 TEST(GameKind, UnitsAreDeclinedForTheNumber)
 {
     const std::vector<std::tuple<GameKind, int, const char*>> cases{
-        {GameKind::runner, 1, "1 прыжок"},     {GameKind::runner, 2, "2 прыжка"},
-        {GameKind::runner, 11, "11 прыжков"},  {GameKind::runner, 21, "21 прыжок"},
-        {GameKind::runner, 112, "112 прыжков"}, {GameKind::runner, 0, "0 прыжков"},
-        {GameKind::runner, 104, "104 прыжка"}, {GameKind::fish, 5, "5 рыбок"},
-        {GameKind::snake, 3, "3 рыбки"},       {GameKind::typing, 31, "31 слово"},
-        {GameKind::typing, 14, "14 слов"},     {GameKind::murburg, 2, "2 уровня"},
-        {GameKind::murburg, 21, "21 уровень"}, {GameKind::city, 42, "42 очка"},
-        {GameKind::guard2, 1100, "1100 очков"}, {GameKind::chase, 42, "42 с"},
-        {GameKind::chase, 1, "1 с"},           {GameKind::pong, 5, "золотой кубок"},
-        {GameKind::pong, -1, "проигрыш"},      {GameKind::pong, 2, "серебряный кубок"},
+        {GameKind::runner, 1, "1 прыжок"},
+        {GameKind::runner, 2, "2 прыжка"},
+        {GameKind::runner, 11, "11 прыжков"},
+        {GameKind::runner, 21, "21 прыжок"},
+        {GameKind::runner, 112, "112 прыжков"},
+        {GameKind::runner, 0, "0 прыжков"},
+        {GameKind::runner, 104, "104 прыжка"},
+        {GameKind::fish, 5, "5 рыбок"},
+        {GameKind::snake, 3, "3 рыбки"},
+        {GameKind::typing, 31, "31 слово"},
+        {GameKind::typing, 14, "14 слов"},
+        {GameKind::murburg, 2, "2 уровня"},
+        {GameKind::murburg, 21, "21 уровень"},
+        {GameKind::city, 42, "42 очка"},
+        {GameKind::guard2, 1100, "1100 очков"},
+        {GameKind::chase, 42, "42 с"},
+        {GameKind::chase, 1, "1 с"},
+        {GameKind::pong, 5, "золотой кубок"},
+        {GameKind::pong, -1, "проигрыш"},
+        {GameKind::pong, 2, "серебряный кубок"},
     };
     for (const auto& [kind, score, text] : cases)
         EXPECT_EQ(unit(kind, score), QString::fromUtf8(text)) << caseName(kind) << " " << score;

@@ -14,7 +14,8 @@ struct Drawn {
     GameSession session;
     GameOverlayView view{session};
 
-    explicit Drawn(std::unique_ptr<FakeGame> game) : session(GameKind::fish, std::move(game))
+    explicit Drawn(std::unique_ptr<FakeGame> game)
+        : session(GameKind::fish, std::move(game))
     {
         session.game().screen = QSizeF(200, 120);
         view.resize(200, 120);
@@ -37,7 +38,10 @@ QImage redBlue()
     return image;
 }
 
-bool isWhite(QColor c) { return c.red() > 240 && c.green() > 240 && c.blue() > 240; }
+bool isWhite(QColor c)
+{
+    return c.red() > 240 && c.green() > 240 && c.blue() > 240;
+}
 
 int whitePixels(const QImage& image, QRect area)
 {

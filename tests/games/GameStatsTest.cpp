@@ -1,5 +1,5 @@
-#include "QtPrint.h"
 #include "games/kinds/GameStats.h"
+#include "QtPrint.h"
 #include "platform/storage/Defaults.h"
 #include "support/LogCapture.h"
 
@@ -67,10 +67,8 @@ TEST(GameStats, MedalsByScoreAgainstTheStoredCount)
         int coins;
     };
     const std::vector<Case> cases{
-        {GameKind::city, 1150, {0, 1, 2}, 30},
-        {GameKind::pong, 0, {}, 0},
-        {GameKind::pong, 3, {0, 1, 2}, 30},
-        {GameKind::chase, 59, {0}, 5},
+        {GameKind::city, 1150, {0, 1, 2}, 30}, {GameKind::pong, 0, {}, 0},
+        {GameKind::pong, 3, {0, 1, 2}, 30},    {GameKind::chase, 59, {0}, 5},
         {GameKind::murburg, 7, {0, 1}, 15},
     };
     for (const Case& c : cases) {
@@ -111,7 +109,8 @@ TEST(GameStats, OneDamagedEntryDoesNotEmptyTheTable)
 {
     LogCapture log;
     Defaults store;
-    store.set(QStringLiteral("games.records"), QStringList{"runner=16", "fish=lots", "=4", "pong", "chase=40"});
+    store.set(QStringLiteral("games.records"),
+              QStringList{"runner=16", "fish=lots", "=4", "pong", "chase=40"});
     store.set(QStringLiteral("games.medals"), QStringList{"runner=1", "snake=2.5"});
     GameStats stats(store);
     EXPECT_EQ(stats.record(GameKind::runner), 16);
@@ -123,7 +122,8 @@ TEST(GameStats, OneDamagedEntryDoesNotEmptyTheTable)
     // Nothing is written at load; the next change writes the good entries.
     EXPECT_EQ(store.stringList(QStringLiteral("games.records"))->size(), 5);
     stats.submit(GameKind::fish, 3);
-    EXPECT_EQ(store.stringList(QStringLiteral("games.records")), (QStringList{"chase=40", "fish=3", "runner=16"}));
+    EXPECT_EQ(store.stringList(QStringLiteral("games.records")),
+              (QStringList{"chase=40", "fish=3", "runner=16"}));
 
     // A table that is not a list at all reads as empty.
     Defaults wrong;
@@ -142,7 +142,9 @@ TEST(GameStats, RewardsWaitUntilTheirReceiversAreConnected)
     // Handed over only once there is somebody to take them, and only once.
     stats.handOverPending();
     QStringList paid;
-    stats.onMedalCoins = [&](int coins, const QString& reason) { paid << QString::number(coins) + u' ' + reason; };
+    stats.onMedalCoins = [&](int coins, const QString& reason) {
+        paid << QString::number(coins) + u' ' + reason;
+    };
     stats.onTraining = [&](int points) { paid << QStringLiteral("training %1").arg(points); };
     GameStats reloaded(store); // they survive a restart
     reloaded.onMedalCoins = stats.onMedalCoins;

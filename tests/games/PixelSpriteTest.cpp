@@ -1,5 +1,5 @@
-#include "games/pixel/PixelImage.h"
 #include "games/pixel/PixelSprite.h"
+#include "games/pixel/PixelImage.h"
 
 #include <QPainter>
 
@@ -72,7 +72,8 @@ TEST(PixelSprite, FromImageKeepsPixelsAtLeastHalfOpaque)
 
 TEST(PixelImage, MakesOpaqueAndClearPixelsAsWideAsTheLongestRow)
 {
-    const QImage image = PixelImage::make({QStringLiteral("K."), QStringLiteral("yKy")}, {{u'K', 0x222034}, {u'y', 0xFAC832}});
+    const QImage image =
+        PixelImage::make({QStringLiteral("K."), QStringLiteral("yKy")}, {{u'K', 0x222034}, {u'y', 0xFAC832}});
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(3, 2));
     EXPECT_EQ(image.pixelColor(0, 0), QColor(0x22, 0x20, 0x34));

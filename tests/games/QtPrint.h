@@ -8,9 +8,18 @@
 #include <ostream>
 
 // Readable failure messages for the Qt values these tests compare.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-inline void PrintTo(QPointF p, std::ostream* out) { *out << '(' << p.x() << ", " << p.y() << ')'; }
-inline void PrintTo(QSizeF s, std::ostream* out) { *out << s.width() << " × " << s.height(); }
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(QPointF p, std::ostream* out)
+{
+    *out << '(' << p.x() << ", " << p.y() << ')';
+}
+inline void PrintTo(QSizeF s, std::ostream* out)
+{
+    *out << s.width() << " × " << s.height();
+}
 inline void PrintTo(const QRectF& r, std::ostream* out)
 {
     *out << '(' << r.x() << ", " << r.y() << ", " << r.width() << " × " << r.height() << ')';

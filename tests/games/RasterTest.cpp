@@ -10,7 +10,10 @@ constexpr PixelWord black = 0xFF000000u;
 constexpr PixelWord red = 0xFF0000FFu;
 constexpr PixelWord blue = 0xFFFF0000u;
 
-PixelWord at(const Raster& r, int x, int y) { return r.buf[std::size_t(y) * Raster::w + std::size_t(x)]; }
+PixelWord at(const Raster& r, int x, int y)
+{
+    return r.buf[std::size_t(y) * Raster::w + std::size_t(x)];
+}
 
 // The frame positions that differ from opaque black.
 std::set<std::pair<int, int>> painted(const Raster& r)

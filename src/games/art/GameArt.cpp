@@ -114,19 +114,20 @@ const QImage& GameArt::cucumber()
 
 const QImage& GameArt::vacuum()
 {
-    static const QImage image = PixelImage::make(rows({
-                                                     ".....KKK....",
-                                                     "....KrrrK...",
-                                                     "...KrrrrrK..",
-                                                     "..KrrwrrrrK.",
-                                                     "..KrrrrrrrK.",
-                                                     "..KKKKKKKKK.",
-                                                     "..KdddddddK.",
-                                                     ".KKKKKKKKKKK",
-                                                     "KdK......KdK",
-                                                     ".K........K.",
-                                                 }),
-                                                 {{u'K', outline}, {u'r', 0xC83C46}, {u'w', 0xFAFAFA}, {u'd', 0x5A5A64}});
+    static const QImage image =
+        PixelImage::make(rows({
+                             ".....KKK....",
+                             "....KrrrK...",
+                             "...KrrrrrK..",
+                             "..KrrwrrrrK.",
+                             "..KrrrrrrrK.",
+                             "..KKKKKKKKK.",
+                             "..KdddddddK.",
+                             ".KKKKKKKKKKK",
+                             "KdK......KdK",
+                             ".K........K.",
+                         }),
+                         {{u'K', outline}, {u'r', 0xC83C46}, {u'w', 0xFAFAFA}, {u'd', 0x5A5A64}});
     return image;
 }
 

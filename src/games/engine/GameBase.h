@@ -71,7 +71,8 @@ public:
         return {(screen.width() - width) / 2, tongueBottom() + 56, width, height};
     }
     // The image centred on a point and scaled; none without an image.
-    std::optional<GameSprite> sprite(const QImage& image, QPointF center, double scale, bool flip = false) const;
+    std::optional<GameSprite> sprite(const QImage& image, QPointF center, double scale,
+                                     bool flip = false) const;
     // Empties the draw lists and keeps their storage.
     void clear();
 

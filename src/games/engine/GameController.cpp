@@ -82,8 +82,13 @@ std::optional<int> snakeDirection(QChar letter)
 
 } // namespace
 
-GameController::GameController(Clock& clock, Scheduler& scheduler, Random& random, GameStats& stats, QObject* parent)
-    : QObject(parent), clock_(clock), scheduler_(scheduler), random_(random), stats_(stats)
+GameController::GameController(Clock& clock, Scheduler& scheduler, Random& random, GameStats& stats,
+                               QObject* parent)
+    : QObject(parent)
+    , clock_(clock)
+    , scheduler_(scheduler)
+    , random_(random)
+    , stats_(stats)
 {
     makeGame = [](GameKind kind) { return GameBase::make(kind, {}); };
 }
@@ -97,6 +102,11 @@ GameController::~GameController()
     delete panel_.data();
     if (cursorHidden_)
         QGuiApplication::restoreOverrideCursor();
+}
+
+GamePanel* GameController::window() const
+{
+    return panel_.data();
 }
 
 std::unique_ptr<GameBase> GameController::buildGame(GameKind kind)
@@ -136,6 +146,7 @@ void GameController::play(GameKind kind)
     }
     session_ = std::make_unique<GameSession>(kind, std::move(game));
     panel_ = new GamePanel(*session_, screen_.frame);
+    connect(panel_, &GamePanel::closeRequested, this, &GameController::stop);
     if (onStart)
         onStart();
     panel_->open();
@@ -267,8 +278,8 @@ void GameController::endGame()
     DebugLog::write("game", QStringLiteral("итог:"), kind, game.score);
     if (!session_)
         return;
-    session_->setResult(GameSession::Result{game.score, stats_.record(kind), submission.newRecord,
-                                            submission.newMedals});
+    session_->setResult(
+        GameSession::Result{game.score, stats_.record(kind), submission.newRecord, submission.newMedals});
     session_->setPhase({GameSession::Phase::over, 0});
     session_->setScreen(game.screen);
     session_->setCup(cup);
@@ -379,7 +390,10 @@ void GameController::showCursor()
     QGuiApplication::restoreOverrideCursor();
 }
 
-void GameController::releaseHeldKeys() { input_.held.clear(); }
+void GameController::releaseHeldKeys()
+{
+    input_.held.clear();
+}
 
 bool GameController::eventFilter(QObject* receiver, QEvent* event)
 {
@@ -429,7 +443,8 @@ bool GameController::eventFilter(QObject* receiver, QEvent* event)
     }
 }
 
-bool GameController::handleKeyDown(int code, const QString& characters, const QString& unmodified, bool autoRepeat)
+bool GameController::handleKeyDown(int code, const QString& characters, const QString& unmodified,
+                                   bool autoRepeat)
 {
     if (code >= 0) {
         if (!autoRepeat)

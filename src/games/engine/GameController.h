@@ -41,7 +41,8 @@ struct GameWardrobe {
 class GameController : public QObject {
     Q_OBJECT
 public:
-    GameController(Clock& clock, Scheduler& scheduler, Random& random, GameStats& stats, QObject* parent = nullptr);
+    GameController(Clock& clock, Scheduler& scheduler, Random& random, GameStats& stats,
+                   QObject* parent = nullptr);
     ~GameController() override;
 
     // Called when a game's panel has been built, before it shows.
@@ -70,7 +71,7 @@ public:
     void stop();
 
     // The panel, present exactly while a game runs.
-    GamePanel* window() const { return panel_; }
+    GamePanel* window() const;
     GameSession* session() const { return session_.get(); }
     bool cursorHidden() const { return cursorHidden_; }
 

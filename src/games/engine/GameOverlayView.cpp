@@ -26,8 +26,8 @@ struct Shadow {
 };
 
 // One line of coloured runs, centred on `center`, over its shadow when it has one.
-void drawRuns(QPainter& painter, const QList<QPair<QString, QColor>>& parts, QPointF center, const QFont& font,
-              std::optional<Shadow> shadow)
+void drawRuns(QPainter& painter, const QList<QPair<QString, QColor>>& parts, QPointF center,
+              const QFont& font, std::optional<Shadow> shadow)
 {
     const QFontMetricsF metrics(font);
     double width = 0;
@@ -50,13 +50,18 @@ void drawRuns(QPainter& painter, const QList<QPair<QString, QColor>>& parts, QPo
 
 } // namespace
 
-GameOverlayView::GameOverlayView(GameSession& session, QWidget* parent) : QWidget(parent), session_(&session)
+GameOverlayView::GameOverlayView(GameSession& session, QWidget* parent)
+    : QWidget(parent)
+    , session_(&session)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     connect(&session, &GameSession::changed, this, qOverload<>(&QWidget::update));
 }
 
-int GameOverlayView::countdownDigit(double seconds) { return std::max(1, int(std::ceil(seconds / 0.8))); }
+int GameOverlayView::countdownDigit(double seconds)
+{
+    return std::max(1, int(std::ceil(seconds / 0.8)));
+}
 
 void GameOverlayView::paintEvent(QPaintEvent* /*event*/)
 {

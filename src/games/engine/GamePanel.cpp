@@ -5,6 +5,7 @@
 #include "games/engine/PixelFrameView.h"
 #include "platform/core/DesktopSpace.h"
 
+#include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPainter>
@@ -14,7 +15,8 @@
 #include <algorithm>
 
 GamePanel::GamePanel(GameSession& session, const Rect& frame)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), session_(&session)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , session_(&session)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -52,7 +54,10 @@ bool GamePanel::owns(const QObject* receiver) const
     return widget && widget->window() == this;
 }
 
-QPointF GamePanel::pointer() const { return mapFromGlobal(QCursor::pos()); }
+QPointF GamePanel::pointer() const
+{
+    return mapFromGlobal(QCursor::pos());
+}
 
 void GamePanel::showPixelFrame(const QImage& frame)
 {
@@ -66,4 +71,10 @@ void GamePanel::paintEvent(QPaintEvent* /*event*/)
         return;
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, qRound(255 * std::clamp(backdrop_, 0.0, 1.0))));
+}
+
+void GamePanel::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    Q_EMIT closeRequested();
 }

@@ -29,8 +29,14 @@ public:
     PixelFrameView* pixelView() const { return pixelView_; }
     GameOverlayView* overlay() const { return overlay_; }
 
+Q_SIGNALS:
+    // The window manager asked to close the panel (a close shortcut): the
+    // controller closes the game instead.
+    void closeRequested();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QPointer<GameSession> session_;

@@ -29,7 +29,9 @@ struct GameText {
 
     GameText() = default;
     GameText(const QString& text, QPointF center, double size, QColor color = Qt::white)
-        : parts{{text, color}}, center(center), size(size)
+        : parts{{text, color}}
+        , center(center)
+        , size(size)
     {
     }
 };

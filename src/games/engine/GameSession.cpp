@@ -7,11 +7,16 @@
 #include <numbers>
 
 GameSession::GameSession(GameKind kind, std::unique_ptr<GameBase> game, QObject* parent)
-    : QObject(parent), kind_(kind), game_(std::move(game))
+    : QObject(parent)
+    , kind_(kind)
+    , game_(std::move(game))
 {
 }
 
-void GameSession::setKind(GameKind kind) { assign(kind_, kind); }
+void GameSession::setKind(GameKind kind)
+{
+    assign(kind_, kind);
+}
 
 void GameSession::setGame(std::unique_ptr<GameBase> game)
 {
@@ -19,9 +24,15 @@ void GameSession::setGame(std::unique_ptr<GameBase> game)
     Q_EMIT changed();
 }
 
-void GameSession::setPhase(const Phase& phase) { assign(phase_, phase); }
+void GameSession::setPhase(const Phase& phase)
+{
+    assign(phase_, phase);
+}
 
-void GameSession::setResult(const std::optional<Result>& result) { assign(result_, result); }
+void GameSession::setResult(const std::optional<Result>& result)
+{
+    assign(result_, result);
+}
 
 void GameSession::nextFrame()
 {
@@ -29,9 +40,15 @@ void GameSession::nextFrame()
     Q_EMIT changed();
 }
 
-void GameSession::setCup(int cup) { assign(cup_, cup); }
+void GameSession::setCup(int cup)
+{
+    assign(cup_, cup);
+}
 
-void GameSession::setCelebrate(double seconds) { assign(celebrate_, seconds); }
+void GameSession::setCelebrate(double seconds)
+{
+    assign(celebrate_, seconds);
+}
 
 void GameSession::setSparks(std::vector<Spark> sparks)
 {
@@ -41,22 +58,27 @@ void GameSession::setSparks(std::vector<Spark> sparks)
     Q_EMIT changed();
 }
 
-void GameSession::setScreen(QSizeF screen) { assign(screen_, screen); }
+void GameSession::setScreen(QSizeF screen)
+{
+    assign(screen_, screen);
+}
 
 void GameSession::burst(Random& random)
 {
     // Yellow, orange, pink, cyan, green, white and purple.
-    static const std::array<QColor, 7> colours{QColor(255, 214, 10), QColor(255, 159, 10), QColor(255, 55, 95),
-                                               QColor(100, 210, 255), QColor(48, 209, 88), QColor(Qt::white),
-                                               QColor(191, 90, 242)};
-    const QPointF centre(random.uniform(0.15, 0.85) * screen_.width(), random.uniform(0.15, 0.55) * screen_.height());
+    static const std::array<QColor, 7> colours{
+        QColor(255, 214, 10), QColor(255, 159, 10), QColor(255, 55, 95), QColor(100, 210, 255),
+        QColor(48, 209, 88),  QColor(Qt::white),    QColor(191, 90, 242)};
+    const QPointF centre(random.uniform(0.15, 0.85) * screen_.width(),
+                         random.uniform(0.15, 0.55) * screen_.height());
     const QColor colour = random.pick(colours);
     std::vector<Spark> sparks = sparks_;
     for (int i = 0; i < 26; ++i) {
         const double direction = random.uniform(0, 2 * std::numbers::pi);
         const double speed = random.uniform(90, 300);
         const double life = random.uniform(0.7, 1.3);
-        sparks.push_back({centre, QPointF(speed * std::cos(direction), speed * std::sin(direction)), colour, life});
+        sparks.push_back(
+            {centre, QPointF(speed * std::cos(direction), speed * std::sin(direction)), colour, life});
     }
     setSparks(std::move(sparks));
 }

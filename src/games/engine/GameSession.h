@@ -75,8 +75,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    template <class T>
-    void assign(T& field, const T& value)
+    template <class T> void assign(T& field, const T& value)
     {
         if (field == value)
             return;

@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-PixelFrameView::PixelFrameView(QWidget* parent) : QWidget(parent)
+PixelFrameView::PixelFrameView(QWidget* parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -20,12 +20,15 @@ NAMED_ENUM(GameKind, chase, runner, fish, pong, typing, snake, murburg, //
 using GameKindChapter = std::array<GameKind, 7>;
 
 namespace GameKinds {
-inline constexpr GameKindChapter cityLevels{GameKind::city,  GameKind::city2, GameKind::city3, GameKind::city4,
-                                            GameKind::city5, GameKind::city6, GameKind::city7};
-inline constexpr GameKindChapter witchLevels{GameKind::witch1, GameKind::witch2, GameKind::witch3, GameKind::witch4,
-                                             GameKind::witch5, GameKind::witch6, GameKind::witch7};
-inline constexpr GameKindChapter guardLevels{GameKind::guard1, GameKind::guard2, GameKind::guard3, GameKind::guard4,
-                                             GameKind::guard5, GameKind::guard6, GameKind::guard7};
+inline constexpr GameKindChapter cityLevels{GameKind::city,  GameKind::city2, GameKind::city3,
+                                            GameKind::city4, GameKind::city5, GameKind::city6,
+                                            GameKind::city7};
+inline constexpr GameKindChapter witchLevels{GameKind::witch1, GameKind::witch2, GameKind::witch3,
+                                             GameKind::witch4, GameKind::witch5, GameKind::witch6,
+                                             GameKind::witch7};
+inline constexpr GameKindChapter guardLevels{GameKind::guard1, GameKind::guard2, GameKind::guard3,
+                                             GameKind::guard4, GameKind::guard5, GameKind::guard6,
+                                             GameKind::guard7};
 inline constexpr GameKindChapter dragonLevels{GameKind::dragon1, GameKind::dragon2, GameKind::dragon3,
                                               GameKind::dragon4, GameKind::dragon5, GameKind::dragon6,
                                               GameKind::dragon7};

@@ -52,13 +52,22 @@ void storeTable(Defaults& store, const QString& key, const QHash<QString, int>& 
 } // namespace
 
 GameStats::GameStats(Defaults& store, QObject* parent)
-    : QObject(parent), store_(store), records_(loadTable(store, recordsKey)), medals_(loadTable(store, medalsKey))
+    : QObject(parent)
+    , store_(store)
+    , records_(loadTable(store, recordsKey))
+    , medals_(loadTable(store, medalsKey))
 {
 }
 
-int GameStats::record(GameKind kind) const { return records_.value(rawValue(kind), 0); }
+int GameStats::record(GameKind kind) const
+{
+    return records_.value(rawValue(kind), 0);
+}
 
-int GameStats::medalCount(GameKind kind) const { return medals_.value(rawValue(kind), 0); }
+int GameStats::medalCount(GameKind kind) const
+{
+    return medals_.value(rawValue(kind), 0);
+}
 
 GameStats::Submission GameStats::submit(GameKind kind, int score)
 {

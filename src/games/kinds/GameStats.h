@@ -4,9 +4,9 @@
 
 #include <QHash>
 #include <QList>
-#include <vector>
 #include <QObject>
 #include <QString>
+#include <vector>
 
 #include <functional>
 

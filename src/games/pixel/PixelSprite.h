@@ -35,7 +35,12 @@ struct PixelSprite {
     std::vector<PixelWord> data; // w × h words, top row first
 
     PixelSprite() = default;
-    PixelSprite(int width, int height) : w(width), h(height), data(std::size_t(width) * std::size_t(height), 0) {}
+    PixelSprite(int width, int height)
+        : w(width)
+        , h(height)
+        , data(std::size_t(width) * std::size_t(height), 0)
+    {
+    }
     // As wide as the longest row; shorter rows are transparent to the right.
     PixelSprite(const QStringList& rows, const PixelPalette& palette);
     // Pixels at least half opaque keep their premultiplied colour, made opaque;

@@ -121,8 +121,8 @@ void Raster::lighten(int y, int x0, int x1, PixelWord colour)
         line[x] = (colour + ((line[x] >> 1) & 0x7F7F7Fu)) | 0xFF000000u;
 }
 
-void Raster::night(const std::vector<int>& xs, const std::vector<int>& ys, const std::vector<int>& radii, int n,
-                   std::vector<PixelWord>& scratch, bool deep)
+void Raster::night(const std::vector<int>& xs, const std::vector<int>& ys, const std::vector<int>& radii,
+                   int n, std::vector<PixelWord>& scratch, bool deep)
 {
     const std::size_t count = std::size_t(w * h);
     if (scratch.size() < count)
@@ -137,7 +137,9 @@ void Raster::night(const std::vector<int>& xs, const std::vector<int>& ys, const
     const PixelWord ringMask = deep ? 0x1F1F1Fu : 0x3F3F3Fu;
     const int lights = std::min({n, int(xs.size()), int(ys.size()), int(radii.size())});
     // Half the width of a light's disc of radius r on a row dy away, or -1 off it.
-    const auto halfWidth = [](int r, int dy) { return -r < dy && dy < r ? int(std::sqrt(double(r * r - dy * dy))) : -1; };
+    const auto halfWidth = [](int r, int dy) {
+        return -r < dy && dy < r ? int(std::sqrt(double(r * r - dy * dy))) : -1;
+    };
     for (int row = 0; row < h; ++row) {
         PixelWord* line = buf.data() + std::ptrdiff_t(row) * w;
         const PixelWord* lit = scratch.data() + std::ptrdiff_t(row) * w;
@@ -168,6 +170,7 @@ QImage Raster::image() const
         return {};
     // The pixel word's byte order is the image's channel order.
     for (int row = 0; row < h; ++row)
-        std::memcpy(frame.scanLine(row), buf.data() + std::ptrdiff_t(row) * w, std::size_t(w) * sizeof(PixelWord));
+        std::memcpy(frame.scanLine(row), buf.data() + std::ptrdiff_t(row) * w,
+                    std::size_t(w) * sizeof(PixelWord));
     return frame;
 }

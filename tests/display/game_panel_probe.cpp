@@ -1,0 +1,80 @@
+// Opens the real game panel with a small stand-in game, so a display test can
+// look at the panel, its countdown and its keys before any real game exists.
+// Usage: game_panel_probe [kind]   (fish when not given)
+
+#include "games/engine/GameBase.h"
+#include "games/engine/GameController.h"
+#include "games/kinds/GameStats.h"
+#include "platform/core/Random.h"
+#include "platform/log/DebugLog.h"
+#include "platform/storage/Defaults.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+// A field with a ball bouncing in it and a line of text over it.
+class ProbeGame : public GameBase {
+public:
+    void setup() override { area_ = field(680, 240); }
+    void update(double dt, const GameInput& input) override
+    {
+        t_ += dt;
+        score += input.clicks + int(input.chars.size());
+    }
+    void render() override
+    {
+        clear();
+        boxes.push_back({area_, QColor(40, 44, 70), 18, QColor(120, 130, 200)});
+        const double x = area_.left() + 40 + (area_.width() - 80) * (0.5 + 0.5 * std::sin(t_ * 2));
+        dots.push_back({QPointF(x, area_.center().y()), 14, QColor(236, 90, 130)});
+        texts.emplace_back(QStringLiteral("проба"), QPointF(area_.center().x(), area_.top() - 24), 22);
+    }
+
+private:
+    QRectF area_;
+    double t_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kestrova"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    Defaults store(Defaults::standardFilePath());
+    Defaults::setStandard(&store);
+    DebugLog::start();
+
+    SystemClock clock;
+    QtScheduler scheduler;
+    SeededRandom random;
+    GameStats stats(store);
+    GameController games(clock, scheduler, random, stats);
+    games.homeScreen = [] {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const Rect frame{0, 0, double(screen.width()), double(screen.height())};
+        return std::optional<GameScreen>({frame, {frame.midX() - 100, frame.maxY() - 24, 200, 24}});
+    };
+    games.makeGame = [](GameKind) { return std::make_unique<ProbeGame>(); };
+    games.onEnd = [] { QTimer::singleShot(200, qApp, &QCoreApplication::quit); };
+
+    const auto kind =
+        fromRawValue<GameKind>(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("fish"));
+    if (!kind)
+        return 2;
+    QTimer::singleShot(0, &app, [&] { games.play(*kind); });
+    const int status = app.exec();
+    DebugLog::stop();
+    Defaults::setStandard(nullptr);
+    return status;
+}
