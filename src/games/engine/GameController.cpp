@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -252,8 +253,8 @@ bool GameController::playingTick(double dt)
 {
     GameBase& game = session_->game();
     game.update(dt, input_);
-    if (game.switchTo) {
-        restart(*game.switchTo);
+    if (const auto target = std::exchange(game.switchTo, std::nullopt)) {
+        restart(*target);
         return false;
     }
     input_.consume();
