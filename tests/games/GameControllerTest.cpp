@@ -8,6 +8,7 @@
 #include "games/kinds/GameStats.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/storage/Defaults.h"
+#include "support/ScopedDefaults.h"
 #include "support/ScriptedRandom.h"
 #include "support/VirtualTime.h"
 
@@ -37,6 +38,7 @@ public:
 class GameControllerTest : public ::testing::Test {
 protected:
     VirtualTime time;
+    ScopedDefaults defaults; // the cat's wardrobe settings
     ScriptedRandom random{{}, 7};
     Defaults store;
     GameStats stats{store};
@@ -65,7 +67,9 @@ protected:
             game->pixelRect = QRectF(40, 30, 400, 240);
             return game;
         };
-        controller.wardrobe = [] { return GameWardrobe{CatSkin::gray, CatHat::crown, CatNeck::collar}; };
+        defaults->set(QStringLiteral("setting.skin"), QStringLiteral("gray"));
+        defaults->set(QStringLiteral("setting.hat"), QStringLiteral("crown"));
+        defaults->set(QStringLiteral("setting.neck"), QStringLiteral("collar"));
         controller.playCue = [this](const QString& cue) {
             cues << QStringLiteral("%1@%2").arg(cue).arg(time.uptime() - openedAt, 0, 'f', 2);
         };
@@ -76,7 +80,9 @@ protected:
             visibleAtStart = controller.window() && controller.window()->isVisible();
         };
         controller.onEnd = [this] { calls << QStringLiteral("end"); };
-        controller.onCleanUp = [this] { calls << QStringLiteral("clean-up"); };
+        controller.onCleanUp = [this](CatSkin skin, CatHat hat) {
+            calls << QStringLiteral("clean-up ") + rawValue(skin) + u' ' + rawValue(hat);
+        };
         stats.onMedalCoins = [](int, const QString&) {};
         stats.onTraining = [](int) {};
     }
@@ -161,6 +167,7 @@ TEST_F(GameControllerTest, OpensTheGameFullScreenInFrontWithTheKeyboard)
     EXPECT_EQ(game().skin, CatSkin::gray);
     EXPECT_EQ(game().hat, CatHat::crown);
     EXPECT_EQ(game().neck, CatNeck::collar);
+    EXPECT_EQ(game().cats, &controller.cats());
     EXPECT_EQ(game().setups, 1);
     EXPECT_EQ(game().renders, 1);
     EXPECT_EQ(game().rendersBeforeSetup, 0);
@@ -532,7 +539,7 @@ TEST_F(GameControllerTest, EscapeClosesFromAnyPhaseAndCleansUpLater)
         time.advance(0.49);
         EXPECT_EQ(calls, QStringList{"end"});
         time.advance(0.01);
-        EXPECT_EQ(calls, (QStringList{"end", "clean-up"}));
+        EXPECT_EQ(calls, (QStringList{"end", "clean-up gray crown"}));
         EXPECT_EQ(time.pendingTasks(), 0);
     }
 }

@@ -1,5 +1,24 @@
 #include "games/engine/GameBase.h"
 
+#include "games/engine/GameCat.h"
+
+#include <algorithm>
+
+std::optional<GameSprite> GameBase::catSprite(const CatAnimator& animator, QPointF feet, double scale,
+                                              double opacity) const
+{
+    const auto cells = frames(animator.anim);
+    if (!cats || cells.empty())
+        return std::nullopt;
+    const SpriteFrame frame = cells[std::size_t(std::clamp(animator.index, 0, int(cells.size()) - 1))];
+    const QImage image = cats->image(frame, skin, hat, neck);
+    if (image.isNull())
+        return std::nullopt;
+    const double side = 32 * scale;
+    return GameSprite{image, QPointF(feet.x(), feet.y() - side / 2), QSizeF(side, side),
+                      !animator.facingRight, opacity};
+}
+
 std::optional<GameSprite> GameBase::sprite(const QImage& image, QPointF center, double scale, bool flip) const
 {
     if (image.isNull())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/WardrobeCases.h"
+#include "games/engine/CatAnimator.h"
 #include "games/engine/GameInput.h"
 #include "games/engine/GamePrimitives.h"
 #include "games/kinds/GameKind.h"
@@ -14,6 +15,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+class GameCat;
 
 // The base of every game the panel runs. A game only keeps state, fills its
 // draw lists (or a pixel frame) and reports score, lives, time and its end
@@ -55,6 +58,8 @@ public:
     std::vector<GameText> texts;
     std::vector<GameBox> boxes;
     std::vector<GameDot> dots;
+    // The dressed cat frames; given by the controller before setup().
+    GameCat* cats = nullptr;
 
     // Once, after screen, notch and the wardrobe are filled.
     virtual void setup() {}
@@ -70,6 +75,11 @@ public:
     {
         return {(screen.width() - width) / 2, tongueBottom() + 56, width, height};
     }
+    // The animator's frame of the game's dressed cat, standing on `feet`: a
+    // square of 32 × scale points, mirrored when it faces left. None when the
+    // frame has no image.
+    std::optional<GameSprite> catSprite(const CatAnimator& animator, QPointF feet, double scale,
+                                        double opacity = 1.0) const;
     // The image centred on a point and scaled; none without an image.
     std::optional<GameSprite> sprite(const QImage& image, QPointF center, double scale,
                                      bool flip = false) const;

@@ -2,6 +2,7 @@
 
 #include "games/engine/GamePanel.h"
 #include "games/engine/GameSession.h"
+#include "games/engine/GameWardrobe.h"
 #include "games/kinds/GameStats.h"
 #include "platform/core/Random.h"
 #include "platform/input/KeyCodes.h"
@@ -119,10 +120,11 @@ std::unique_ptr<GameBase> GameController::buildGame(GameKind kind)
     const Rect& notch = screen_.notch;
     game->screen = QSizeF(frame.width, frame.height);
     game->notch = QRectF(notch.minX() - frame.minX(), frame.maxY() - notch.maxY(), notch.width, notch.height);
-    const GameWardrobe dress = wardrobe ? wardrobe() : GameWardrobe{};
+    const GameWardrobe dress = GameWardrobe::forGame(clock_.localNow().date());
     game->skin = dress.skin;
     game->hat = dress.hat;
     game->neck = dress.neck;
+    game->cats = &cats_;
     game->setup();
     game->render();
     return game;
@@ -188,8 +190,11 @@ void GameController::stop()
     scheduler_.post(0.5, this, [this] {
         if (panel_)
             return;
-        if (onCleanUp)
-            onCleanUp();
+        cats_.clear();
+        if (onCleanUp) {
+            const GameWardrobe own = GameWardrobe::chosen(clock_.localNow().date());
+            onCleanUp(own.skin, own.hat);
+        }
     });
 }
 

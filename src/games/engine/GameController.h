@@ -2,6 +2,7 @@
 
 #include "app/core/WardrobeCases.h"
 #include "games/engine/GameBase.h"
+#include "games/engine/GameCat.h"
 #include "games/engine/GameInput.h"
 #include "games/kinds/GameKind.h"
 #include "platform/core/Geometry.h"
@@ -26,14 +27,6 @@ struct GameScreen {
     Rect notch;
 };
 
-// What the game's cat wears. Games draw only the plain cat sheet, so a
-// dragon coat is never handed in.
-struct GameWardrobe {
-    CatSkin skin = CatSkin::ginger;
-    CatHat hat = CatHat::none;
-    CatNeck neck = CatNeck::none;
-};
-
 // The one game runner: opens the full-screen game panel over the home
 // screen, counts down, drives the game at 60 ticks a second, routes the
 // keyboard and the mouse into it, plays its cues, ends it with its result,
@@ -53,8 +46,6 @@ public:
     // Filled by the hub.
     // The home screen and its notch; none when there is no screen.
     std::function<std::optional<GameScreen>()> homeScreen;
-    // The cat's wardrobe for the game (by default the plain ginger cat).
-    std::function<GameWardrobe()> wardrobe;
     // Makes a game object; by default the games of this library, and none for
     // the platformer until its maker is given.
     std::function<std::unique_ptr<GameBase>(GameKind)> makeGame;
@@ -64,8 +55,9 @@ public:
     std::function<void(GameKind)> startMusic;
     std::function<void(double fade)> stopMusic;
     // 0.5 s after the panel closed, unless another game opened: the hub drops
-    // the audio players and the cat frames of other wardrobes.
-    std::function<void()> onCleanUp;
+    // the audio players and the sheet's frames of every coat and hat but the
+    // ones given (the cat's own).
+    std::function<void(CatSkin skin, CatHat hat)> onCleanUp;
 
     void play(GameKind kind);
     void stop();
@@ -73,6 +65,8 @@ public:
     // The panel, present exactly while a game runs.
     GamePanel* window() const;
     GameSession* session() const { return session_.get(); }
+    // The dressed cat frames the games draw; the hub connects its sheet.
+    GameCat& cats() { return cats_; }
     bool cursorHidden() const { return cursorHidden_; }
 
     static constexpr double tickInterval = 1.0 / 60;
@@ -104,6 +98,7 @@ private:
     Scheduler& scheduler_;
     Random& random_;
     GameStats& stats_;
+    GameCat cats_;
 
     QPointer<GamePanel> panel_;
     std::unique_ptr<GameSession> session_;
