@@ -19,6 +19,18 @@
 
 namespace {
 
+// Game time at a quarter of real time, so the 2.4 s countdown stays on the
+// screen long enough to be photographed on a busy machine.
+class SlowClock final : public Clock {
+public:
+    double uptime() const override { return real_.uptime() / 4; }
+    QDateTime now() const override { return real_.now(); }
+    QTimeZone timeZone() const override { return real_.timeZone(); }
+
+private:
+    SystemClock real_;
+};
+
 // A field with a ball bouncing in it and a line of text over it.
 class ProbeGame : public GameBase {
 public:
@@ -55,7 +67,7 @@ int main(int argc, char* argv[])
     Defaults::setStandard(&store);
     DebugLog::start();
 
-    SystemClock clock;
+    SlowClock clock;
     QtScheduler scheduler;
     SeededRandom random;
     GameStats stats(store);

@@ -10,19 +10,24 @@ start_display 1280x800
 PROBE_PID=$!
 PIDS+=($PROBE_PID)
 wait_for_log '\[game\] игра открыта: fish'
-sleep 0.6
-screenshot countdown
+# The probe runs game time at a quarter speed: the countdown shows for 9.6 s.
+rgb() { convert "$OUT/countdown.png" -crop "1x1+$1+$2" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" info:; }
+for _ in $(seq 20); do
+    screenshot countdown
+    [ "$(rgb 320 200)" = "40,44,70" ] && break
+    sleep 0.2
+done
 
 # The active window is the panel, and it covers the whole screen.
 active=$(xdotool getactivewindow) || fail "no active window"
 geometry=$(xwininfo -id "$active" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x","y","w","h}')
 [ "$geometry" = "0,0,1280,800" ] || fail "the panel's geometry is $geometry"
-xprop -id "$active" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || xprop -id "$active" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN \
-    || fail "the panel is not kept in front: $(xprop -id "$active" _NET_WM_STATE)"
+state=$(xprop -id "$active" _NET_WM_STATE)
+echo "$state" | grep -q _NET_WM_STATE_ABOVE && echo "$state" | grep -q _NET_WM_STATE_FULLSCREEN \
+    || fail "the panel is not full screen and kept in front: $state"
 
 # The countdown digit is white in the middle of the dimmed screen; the stand-in
 # game's field (a dark blue box) lies under the notch.
-rgb() { convert "$OUT/countdown.png" -crop "1x1+$1+$2" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" info:; }
 [ "$(rgb 5 795)" = "0,0,0" ] || fail "the corner is $(rgb 5 795), not the dimmed black desktop"
 [ "$(rgb 320 200)" = "40,44,70" ] || fail "no game field under the notch: $(rgb 320 200)"
 whites=$(convert "$OUT/countdown.png" -crop 120x160+580+320 +repage -fill black +opaque white -format "%[fx:int(mean*w*h)]" info:)

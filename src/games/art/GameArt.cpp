@@ -2,6 +2,8 @@
 
 #include "games/pixel/PixelImage.h"
 
+#include <array>
+
 namespace {
 
 constexpr std::uint32_t outline = 0x222034;
@@ -100,124 +102,151 @@ const QStringList& GameArt::cupRows()
     return art;
 }
 
+namespace {
+
+enum Drawing {
+    mouseDrawing,
+    cucumberDrawing,
+    vacuumDrawing,
+    boxDrawing,
+    butterflyDrawing,
+    fishDrawing,
+    boneDrawing,
+    sockDrawing,
+    pawDrawing,
+    drawingCount
+};
+
+// Every drawing is made on the first use of any and kept for the life of the process.
+const QImage& drawing(Drawing which)
+{
+    static const std::array<QImage, drawingCount> images = [] {
+        std::array<QImage, drawingCount> made;
+        made[mouseDrawing] = PixelImage::make(GameArt::mouseRows(), GameArt::mousePalette());
+        made[cucumberDrawing] = PixelImage::make(GameArt::cucumberRows(), GameArt::cucumberPalette());
+        made[vacuumDrawing] =
+            PixelImage::make(rows({
+                                 ".....KKK....",
+                                 "....KrrrK...",
+                                 "...KrrrrrK..",
+                                 "..KrrwrrrrK.",
+                                 "..KrrrrrrrK.",
+                                 "..KKKKKKKKK.",
+                                 "..KdddddddK.",
+                                 ".KKKKKKKKKKK",
+                                 "KdK......KdK",
+                                 ".K........K.",
+                             }),
+                             {{u'K', outline}, {u'r', 0xC83C46}, {u'w', 0xFAFAFA}, {u'd', 0x5A5A64}});
+        made[boxDrawing] = PixelImage::make(rows({
+                                                "KKKKKKKKKK",
+                                                "KbbbbbbbbK",
+                                                "KbBBbbBBbK",
+                                                "KbbbbbbbbK",
+                                                "KbbbbbbbbK",
+                                                "KBbbbbbbBK",
+                                                "KKKKKKKKKK",
+                                            }),
+                                            {{u'K', outline}, {u'b', 0xC48C50}, {u'B', 0xA06C3A}});
+        made[butterflyDrawing] = PixelImage::make(rows({
+                                                      "KK...KK",
+                                                      "KyK.KyK",
+                                                      "KyyKyyK",
+                                                      ".KyKyK.",
+                                                      "KyyKyyK",
+                                                      "KK.K.KK",
+                                                  }),
+                                                  {{u'K', outline}, {u'y', 0xFAC832}});
+        made[fishDrawing] = PixelImage::make(rows({
+                                                 "..KKKKK...",
+                                                 ".KbbbbbK.K",
+                                                 "KbwKbbbbKb",
+                                                 "KbbbbbbbbK",
+                                                 ".KbbbbbK.b",
+                                                 "..KKKKK..K",
+                                             }),
+                                             {{u'K', outline}, {u'b', 0x5AB4F0}, {u'w', 0xFAFAFA}});
+        made[boneDrawing] = PixelImage::make(rows({
+                                                 "KK......KK",
+                                                 "KwK....KwK",
+                                                 ".KwKKKKwK.",
+                                                 ".KwwwwwwK.",
+                                                 "KwKKKKKKwK",
+                                                 "KK......KK",
+                                             }),
+                                             {{u'K', outline}, {u'w', 0xF0EAD8}});
+        made[sockDrawing] = PixelImage::make(rows({
+                                                 ".KKKK.",
+                                                 ".KwwK.",
+                                                 ".KrrK.",
+                                                 ".KwwK.",
+                                                 ".KrrK.",
+                                                 "KwwwK.",
+                                                 "KwwwwK",
+                                                 ".KKKK.",
+                                             }),
+                                             {{u'K', outline}, {u'w', 0xF0F0F0}, {u'r', 0xE04848}});
+        made[pawDrawing] = PixelImage::make(rows({
+                                                ".KK.KK.",
+                                                "KppKppK",
+                                                "KppKppK",
+                                                ".KKwKK.",
+                                                "KwwwwwK",
+                                                "KwwwwwK",
+                                                "KwwwwwK",
+                                                "KwwwwwK",
+                                                ".KwwwK.",
+                                                "..KKK..",
+                                            }),
+                                            {{u'K', outline}, {u'p', 0xF0A0B4}, {u'w', 0xE8D2BE}});
+        return made;
+    }();
+    return images[which];
+}
+
+} // namespace
+
 const QImage& GameArt::mouse()
 {
-    static const QImage image = PixelImage::make(mouseRows(), mousePalette());
-    return image;
+    return drawing(mouseDrawing);
 }
 
 const QImage& GameArt::cucumber()
 {
-    static const QImage image = PixelImage::make(cucumberRows(), cucumberPalette());
-    return image;
+    return drawing(cucumberDrawing);
 }
 
 const QImage& GameArt::vacuum()
 {
-    static const QImage image =
-        PixelImage::make(rows({
-                             ".....KKK....",
-                             "....KrrrK...",
-                             "...KrrrrrK..",
-                             "..KrrwrrrrK.",
-                             "..KrrrrrrrK.",
-                             "..KKKKKKKKK.",
-                             "..KdddddddK.",
-                             ".KKKKKKKKKKK",
-                             "KdK......KdK",
-                             ".K........K.",
-                         }),
-                         {{u'K', outline}, {u'r', 0xC83C46}, {u'w', 0xFAFAFA}, {u'd', 0x5A5A64}});
-    return image;
+    return drawing(vacuumDrawing);
 }
 
 const QImage& GameArt::box()
 {
-    static const QImage image = PixelImage::make(rows({
-                                                     "KKKKKKKKKK",
-                                                     "KbbbbbbbbK",
-                                                     "KbBBbbBBbK",
-                                                     "KbbbbbbbbK",
-                                                     "KbbbbbbbbK",
-                                                     "KBbbbbbbBK",
-                                                     "KKKKKKKKKK",
-                                                 }),
-                                                 {{u'K', outline}, {u'b', 0xC48C50}, {u'B', 0xA06C3A}});
-    return image;
+    return drawing(boxDrawing);
 }
 
 const QImage& GameArt::butterfly()
 {
-    static const QImage image = PixelImage::make(rows({
-                                                     "KK...KK",
-                                                     "KyK.KyK",
-                                                     "KyyKyyK",
-                                                     ".KyKyK.",
-                                                     "KyyKyyK",
-                                                     "KK.K.KK",
-                                                 }),
-                                                 {{u'K', outline}, {u'y', 0xFAC832}});
-    return image;
+    return drawing(butterflyDrawing);
 }
 
 const QImage& GameArt::fish()
 {
-    static const QImage image = PixelImage::make(rows({
-                                                     "..KKKKK...",
-                                                     ".KbbbbbK.K",
-                                                     "KbwKbbbbKb",
-                                                     "KbbbbbbbbK",
-                                                     ".KbbbbbK.b",
-                                                     "..KKKKK..K",
-                                                 }),
-                                                 {{u'K', outline}, {u'b', 0x5AB4F0}, {u'w', 0xFAFAFA}});
-    return image;
+    return drawing(fishDrawing);
 }
 
 const QImage& GameArt::bone()
 {
-    static const QImage image = PixelImage::make(rows({
-                                                     "KK......KK",
-                                                     "KwK....KwK",
-                                                     ".KwKKKKwK.",
-                                                     ".KwwwwwwK.",
-                                                     "KwKKKKKKwK",
-                                                     "KK......KK",
-                                                 }),
-                                                 {{u'K', outline}, {u'w', 0xF0EAD8}});
-    return image;
+    return drawing(boneDrawing);
 }
 
 const QImage& GameArt::sock()
 {
-    static const QImage image = PixelImage::make(rows({
-                                                     ".KKKK.",
-                                                     ".KwwK.",
-                                                     ".KrrK.",
-                                                     ".KwwK.",
-                                                     ".KrrK.",
-                                                     "KwwwK.",
-                                                     "KwwwwK",
-                                                     ".KKKK.",
-                                                 }),
-                                                 {{u'K', outline}, {u'w', 0xF0F0F0}, {u'r', 0xE04848}});
-    return image;
+    return drawing(sockDrawing);
 }
 
 const QImage& GameArt::paw()
 {
-    static const QImage image = PixelImage::make(rows({
-                                                     ".KK.KK.",
-                                                     "KppKppK",
-                                                     "KppKppK",
-                                                     ".KKwKK.",
-                                                     "KwwwwwK",
-                                                     "KwwwwwK",
-                                                     "KwwwwwK",
-                                                     "KwwwwwK",
-                                                     ".KwwwK.",
-                                                     "..KKK..",
-                                                 }),
-                                                 {{u'K', outline}, {u'p', 0xF0A0B4}, {u'w', 0xE8D2BE}});
-    return image;
+    return drawing(pawDrawing);
 }

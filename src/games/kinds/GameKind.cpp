@@ -97,6 +97,12 @@ std::optional<std::pair<int, int>> chapterPlace(GameKind kind)
     return std::pair{index / 7, index % 7};
 }
 
+bool inChapter(GameKind kind, int chapter)
+{
+    const auto place = chapterPlace(kind);
+    return place && place->first == chapter;
+}
+
 QString declined(int n, const UnitWords& words)
 {
     const int tens = std::abs(n % 100), ones = std::abs(n % 10);
@@ -140,20 +146,17 @@ bool isCityLevel(GameKind kind)
 
 bool isWitchLevel(GameKind kind)
 {
-    const auto place = chapterPlace(kind);
-    return place && place->first == 1;
+    return inChapter(kind, 1);
 }
 
 bool isGuardLevel(GameKind kind)
 {
-    const auto place = chapterPlace(kind);
-    return place && place->first == 2;
+    return inChapter(kind, 2);
 }
 
 bool isDragonLevel(GameKind kind)
 {
-    const auto place = chapterPlace(kind);
-    return place && place->first == 3;
+    return inChapter(kind, 3);
 }
 
 std::optional<int> platformerLevel(GameKind kind)

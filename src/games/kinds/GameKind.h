@@ -20,18 +20,18 @@ NAMED_ENUM(GameKind, chase, runner, fish, pong, typing, snake, murburg, //
 using GameKindChapter = std::array<GameKind, 7>;
 
 namespace GameKinds {
-inline constexpr GameKindChapter cityLevels{GameKind::city,  GameKind::city2, GameKind::city3,
-                                            GameKind::city4, GameKind::city5, GameKind::city6,
-                                            GameKind::city7};
-inline constexpr GameKindChapter witchLevels{GameKind::witch1, GameKind::witch2, GameKind::witch3,
-                                             GameKind::witch4, GameKind::witch5, GameKind::witch6,
-                                             GameKind::witch7};
-inline constexpr GameKindChapter guardLevels{GameKind::guard1, GameKind::guard2, GameKind::guard3,
-                                             GameKind::guard4, GameKind::guard5, GameKind::guard6,
-                                             GameKind::guard7};
-inline constexpr GameKindChapter dragonLevels{GameKind::dragon1, GameKind::dragon2, GameKind::dragon3,
-                                              GameKind::dragon4, GameKind::dragon5, GameKind::dragon6,
-                                              GameKind::dragon7};
+// The seven levels of a chapter, in case order from its first.
+constexpr GameKindChapter chapterFrom(GameKind first)
+{
+    GameKindChapter levels{};
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        levels[i] = GameKind(int(first) + int(i));
+    return levels;
+}
+inline constexpr GameKindChapter cityLevels = chapterFrom(GameKind::city);
+inline constexpr GameKindChapter witchLevels = chapterFrom(GameKind::witch1);
+inline constexpr GameKindChapter guardLevels = chapterFrom(GameKind::guard1);
+inline constexpr GameKindChapter dragonLevels = chapterFrom(GameKind::dragon1);
 // What menus and the games page offer; the levels are reached through the map hub.
 inline constexpr std::array<GameKind, 7> menuCases{GameKind::chase,  GameKind::runner, GameKind::fish,
                                                    GameKind::pong,   GameKind::typing, GameKind::snake,

@@ -2,6 +2,18 @@
 
 #include <algorithm>
 
+void Pixel::fill(PixelWord* words, int w, int h, int x, int y, int width, int height, PixelWord colour)
+{
+    const int x0 = std::max(x, 0), x1 = std::min(x + width, w);
+    const int y0 = std::max(y, 0), y1 = std::min(y + height, h);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    for (int row = y0; row < y1; ++row) {
+        PixelWord* line = words + std::ptrdiff_t(row) * w;
+        std::fill(line + x0, line + x1, colour);
+    }
+}
+
 PixelSprite::PixelSprite(const QStringList& rows, const PixelPalette& palette)
 {
     int width = 0;
@@ -46,14 +58,7 @@ void PixelSprite::set(int x, int y, PixelWord colour)
 
 void PixelSprite::fill(int x, int y, int width, int height, PixelWord colour)
 {
-    const int x0 = std::max(x, 0), x1 = std::min(x + width, w);
-    const int y0 = std::max(y, 0), y1 = std::min(y + height, h);
-    if (x0 >= x1 || y0 >= y1)
-        return;
-    for (int row = y0; row < y1; ++row) {
-        auto start = data.begin() + std::ptrdiff_t(row) * w;
-        std::fill(start + x0, start + x1, colour);
-    }
+    Pixel::fill(data.data(), w, h, x, y, width, height, colour);
 }
 
 PixelSpans PixelSprite::makeSpans() const

@@ -27,6 +27,10 @@ constexpr PixelWord fromRgb(std::uint32_t rgb)
 {
     return 0xFF000000u | (rgb & 0xFFu) << 16 | (rgb & 0xFF00u) | (rgb >> 16 & 0xFFu);
 }
+
+// Fills the rectangle clipped to a w × h grid of words stored row by row:
+// columns max(x, 0) ..< min(x + width, w), rows likewise.
+void fill(PixelWord* words, int w, int h, int x, int y, int width, int height, PixelWord colour);
 } // namespace Pixel
 
 struct PixelSprite {

@@ -7,14 +7,7 @@
 
 void Raster::rect(int x, int y, int width, int height, PixelWord colour)
 {
-    const int x0 = std::max(x, 0), x1 = std::min(x + width, w);
-    const int y0 = std::max(y, 0), y1 = std::min(y + height, h);
-    if (x0 >= x1 || y0 >= y1)
-        return;
-    for (int row = y0; row < y1; ++row) {
-        PixelWord* line = buf.data() + std::ptrdiff_t(row) * w;
-        std::fill(line + x0, line + x1, colour);
-    }
+    Pixel::fill(buf.data(), w, h, x, y, width, height, colour);
 }
 
 void Raster::pixel(int x, int y, PixelWord colour)
