@@ -6,13 +6,13 @@
 #include "games/engine/GameController.h"
 #include "games/kinds/GameStats.h"
 #include "platform/core/Random.h"
+#include "platform/linux/QtScreens.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QTimer>
 
 #include <cmath>
@@ -71,12 +71,8 @@ int main(int argc, char* argv[])
     QtScheduler scheduler;
     SeededRandom random;
     GameStats stats(store);
-    GameController games(clock, scheduler, random, stats);
-    games.homeScreen = [] {
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        const Rect frame{0, 0, double(screen.width()), double(screen.height())};
-        return std::optional<GameScreen>({frame, {frame.midX() - 100, frame.maxY() - 24, 200, 24}});
-    };
+    QtScreens screens;
+    GameController games(clock, scheduler, random, screens, stats);
     games.makeGame = [](GameKind) { return std::make_unique<ProbeGame>(); };
     games.onEnd = [] { QTimer::singleShot(200, qApp, &QCoreApplication::quit); };
 

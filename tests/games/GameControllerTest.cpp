@@ -8,6 +8,7 @@
 #include "games/kinds/GameStats.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/storage/Defaults.h"
+#include "support/FakeScreens.h"
 #include "support/ScopedDefaults.h"
 #include "support/ScriptedRandom.h"
 #include "support/VirtualTime.h"
@@ -42,7 +43,8 @@ protected:
     ScriptedRandom random{{}, 7};
     Defaults store;
     GameStats stats{store};
-    GameController controller{time, time, random, stats};
+    FakeScreens screens;
+    GameController controller{time, time, random, screens, stats};
 
     QStringList cues;  // "name@seconds since play"
     QStringList audio; // music calls
@@ -54,12 +56,10 @@ protected:
 
     void SetUp() override
     {
-        // The offscreen platform's screen, its notch at the top centre.
+        // The offscreen platform's screen, with a 32-point top panel: the notch at its top centre.
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        controller.homeScreen = [screen] {
-            return GameScreen{{0, 0, double(screen.width()), double(screen.height())},
-                              {screen.width() / 2.0 - 100, screen.height() - 32.0, 200, 32}};
-        };
+        screens.set({FakeScreens::plain(QStringLiteral("offscreen"),
+                                        {0, 0, double(screen.width()), double(screen.height())}, 32)});
         controller.makeGame = [this](GameKind) {
             auto game = std::make_unique<FakeGame>();
             game->onUpdate = script;
@@ -185,11 +185,12 @@ TEST_F(GameControllerTest, OpensNothingForALockedLevelNoScreenOrNoGame)
     controller.stop();
 
     calls.clear();
-    controller.homeScreen = [] { return std::nullopt; };
+    const QList<ScreenInfo> present = screens.screens();
+    screens.set({});
     controller.play(GameKind::chase);
     EXPECT_FALSE(controller.window());
 
-    controller.homeScreen = [] { return GameScreen{{0, 0, 800, 600}, {300, 568, 200, 32}}; };
+    screens.set(present);
     controller.makeGame = [](GameKind) { return nullptr; };
     controller.play(GameKind::chase);
     EXPECT_FALSE(controller.window());

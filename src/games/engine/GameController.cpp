@@ -1,10 +1,12 @@
 #include "games/engine/GameController.h"
 
+#include "app/core/NotchGeometry.h"
 #include "games/engine/GamePanel.h"
 #include "games/engine/GameSession.h"
 #include "games/engine/GameWardrobe.h"
 #include "games/kinds/GameStats.h"
 #include "platform/core/Random.h"
+#include "platform/desktop/Screens.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/log/DebugLog.h"
 #include "platform/time/Clock.h"
@@ -84,12 +86,13 @@ std::optional<int> snakeDirection(QChar letter)
 
 } // namespace
 
-GameController::GameController(Clock& clock, Scheduler& scheduler, Random& random, GameStats& stats,
-                               QObject* parent)
+GameController::GameController(Clock& clock, Scheduler& scheduler, Random& random, Screens& screens,
+                               GameStats& stats, QObject* parent)
     : QObject(parent)
     , clock_(clock)
     , scheduler_(scheduler)
     , random_(random)
+    , screens_(screens)
     , stats_(stats)
 {
     makeGame = [](GameKind kind) { return GameBase::make(kind, {}); };
@@ -111,13 +114,13 @@ GamePanel* GameController::window() const
     return panel_.data();
 }
 
-std::unique_ptr<GameBase> GameController::buildGame(GameKind kind)
+std::unique_ptr<GameBase> GameController::buildGame(GameKind kind, const ScreenInfo& screen)
 {
     std::unique_ptr<GameBase> game = makeGame ? makeGame(kind) : nullptr;
     if (!game)
         return nullptr;
-    const Rect& frame = screen_.frame;
-    const Rect& notch = screen_.notch;
+    const Rect& frame = screen.frame;
+    const Rect notch = NotchGeometry::notchRect(screen);
     game->screen = QSizeF(frame.width, frame.height);
     game->notch = QRectF(notch.minX() - frame.minX(), frame.maxY() - notch.maxY(), notch.width, notch.height);
     const GameWardrobe dress = GameWardrobe::forGame(clock_.localNow().date());
@@ -136,19 +139,19 @@ void GameController::play(GameKind kind)
         return;
     if (panel_)
         stop();
-    const std::optional<GameScreen> screen = homeScreen ? homeScreen() : std::nullopt;
+    const std::optional<ScreenInfo> screen = NotchGeometry::homeScreen(screens_);
     if (!screen) {
         DebugLog::write("game", QStringLiteral("нет экрана для игры"), kind);
         return;
     }
-    screen_ = *screen;
-    std::unique_ptr<GameBase> game = buildGame(kind);
+    screenFrame_ = screen->frame;
+    std::unique_ptr<GameBase> game = buildGame(kind, *screen);
     if (!game) {
         DebugLog::write("game", QStringLiteral("игры нет в этой сборке:"), kind);
         return;
     }
     session_ = std::make_unique<GameSession>(kind, std::move(game));
-    panel_ = new GamePanel(*session_, screen_.frame);
+    panel_ = new GamePanel(*session_, screenFrame_);
     connect(panel_, &GamePanel::closeRequested, this, &GameController::stop);
     if (onStart)
         onStart();
@@ -333,8 +336,15 @@ void GameController::restart(std::optional<GameKind> kind)
 {
     if (!session_)
         return;
+    // The screen the panel stands on, else the first one.
+    const QList<ScreenInfo> screens = screens_.screens();
+    const auto same = std::find_if(screens.begin(), screens.end(),
+                                   [this](const ScreenInfo& screen) { return screen.frame == screenFrame_; });
+    if (screens.isEmpty())
+        return;
+    const ScreenInfo& screen = same != screens.end() ? *same : screens.front();
     const GameKind next = kind.value_or(session_->kind());
-    std::unique_ptr<GameBase> game = buildGame(next);
+    std::unique_ptr<GameBase> game = buildGame(next, screen);
     if (!game) {
         DebugLog::write("game", QStringLiteral("игры нет в этой сборке:"), next);
         return;

@@ -20,12 +20,8 @@ class GamePanel;
 class GameSession;
 class GameStats;
 class Random;
-
-// The screen a game runs on and its notch, in global coordinates (y up).
-struct GameScreen {
-    Rect frame;
-    Rect notch;
-};
+class Screens;
+struct ScreenInfo;
 
 // The one game runner: opens the full-screen game panel over the home
 // screen, counts down, drives the game at 60 ticks a second, routes the
@@ -34,7 +30,7 @@ struct GameScreen {
 class GameController : public QObject {
     Q_OBJECT
 public:
-    GameController(Clock& clock, Scheduler& scheduler, Random& random, GameStats& stats,
+    GameController(Clock& clock, Scheduler& scheduler, Random& random, Screens& screens, GameStats& stats,
                    QObject* parent = nullptr);
     ~GameController() override;
 
@@ -44,8 +40,6 @@ public:
     std::function<void()> onEnd;
 
     // Filled by the hub.
-    // The home screen and its notch; none when there is no screen.
-    std::function<std::optional<GameScreen>()> homeScreen;
     // Makes a game object; by default the games of this library, and none for
     // the platformer until its maker is given.
     std::function<std::unique_ptr<GameBase>(GameKind)> makeGame;
@@ -76,7 +70,7 @@ protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;
 
 private:
-    std::unique_ptr<GameBase> buildGame(GameKind kind);
+    std::unique_ptr<GameBase> buildGame(GameKind kind, const ScreenInfo& screen);
     void tick();
     void countdownTick(double dt);
     // False when the tick ended early (the game switched to another kind).
@@ -97,6 +91,7 @@ private:
     Clock& clock_;
     Scheduler& scheduler_;
     Random& random_;
+    Screens& screens_;
     GameStats& stats_;
     GameCat cats_;
 
@@ -107,7 +102,7 @@ private:
     GameInput input_;
     double lastTime_ = 0;
     bool cursorHidden_ = false;
-    GameScreen screen_;
+    Rect screenFrame_; // the frame of the screen the game runs on (y up)
     int lastScore_ = 0;
     std::optional<int> lastLives_;
     std::optional<int> lastOpponent_;

@@ -3,13 +3,11 @@
 #include "games/engine/GameOverlayView.h"
 #include "games/engine/GameSession.h"
 #include "games/engine/PixelFrameView.h"
-#include "platform/core/DesktopSpace.h"
+#include "platform/linux/QtScreens.h"
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -22,9 +20,7 @@ GamePanel::GamePanel(GameSession& session, const Rect& frame)
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
     setWindowTitle(QStringLiteral("Kestrova"));
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const DesktopSpace space(primary ? primary->geometry().height() : frame.height);
-    setGeometry(space.toQt(frame).toRect());
+    setGeometry(QtScreens::desktopSpace().toQt(frame).toRect());
 
     const GameBase& game = session.game();
     if (game.usesPixelLayer()) {
