@@ -2,9 +2,11 @@
 // look at the panel, its countdown and its keys before any real game exists.
 // Usage: game_panel_probe [kind]   (fish when not given)
 
+#include "expression/sound/GameAudio.h"
 #include "games/engine/GameBase.h"
 #include "games/engine/GameController.h"
 #include "games/kinds/GameStats.h"
+#include "platform/audio/QtAudioOutput.h"
 #include "platform/core/Random.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/log/DebugLog.h"
@@ -72,7 +74,9 @@ int main(int argc, char* argv[])
     SeededRandom random;
     GameStats stats(store);
     QtScreens screens;
-    GameController games(clock, scheduler, random, screens, stats);
+    QtAudioOutput output;
+    GameAudio audio(output, scheduler);
+    GameController games(clock, scheduler, random, screens, stats, audio);
     games.makeGame = [](GameKind) { return std::make_unique<ProbeGame>(); };
     games.onEnd = [] { QTimer::singleShot(200, qApp, &QCoreApplication::quit); };
 

@@ -1,6 +1,7 @@
 #include "FakeGame.h"
 #include "QtPrint.h"
 
+#include "expression/sound/GameAudio.h"
 #include "games/engine/GameController.h"
 #include "games/engine/GamePanel.h"
 #include "games/engine/GameSession.h"
@@ -8,6 +9,7 @@
 #include "games/kinds/GameStats.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/storage/Defaults.h"
+#include "support/FakeAudioOutput.h"
 #include "support/FakeScreens.h"
 #include "support/ScopedDefaults.h"
 #include "support/ScriptedRandom.h"
@@ -44,10 +46,13 @@ protected:
     Defaults store;
     GameStats stats{store};
     FakeScreens screens;
-    GameController controller{time, time, random, screens, stats};
+    FakeAudioOutput output;
+    GameAudio gameAudio{output, time};
+    GameController controller{time, time, random, screens, stats, gameAudio};
 
-    QStringList cues;  // "name@seconds since play"
-    QStringList audio; // music calls
+    QStringList cues;  // "g_beep@0.02": the cue and when it played, in seconds since play()
+    QStringList music; // the tracks started
+    std::size_t heard = 0;
     QStringList calls; // onStart, onEnd, clean-up
     bool visibleAtStart = true;
     double openedAt = 0;
@@ -70,11 +75,6 @@ protected:
         defaults->set(QStringLiteral("setting.skin"), QStringLiteral("gray"));
         defaults->set(QStringLiteral("setting.hat"), QStringLiteral("crown"));
         defaults->set(QStringLiteral("setting.neck"), QStringLiteral("collar"));
-        controller.playCue = [this](const QString& cue) {
-            cues << QStringLiteral("%1@%2").arg(cue).arg(time.uptime() - openedAt, 0, 'f', 2);
-        };
-        controller.startMusic = [this](GameKind kind) { audio << QStringLiteral("start ") + rawValue(kind); };
-        controller.stopMusic = [this](double fade) { audio << QStringLiteral("stop %1").arg(fade); };
         controller.onStart = [this] {
             calls << QStringLiteral("start");
             visibleAtStart = controller.window() && controller.window()->isVisible();
@@ -89,14 +89,32 @@ protected:
 
     void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+    // Sorts what the game audio played since the last look into cues and music.
+    void listen()
+    {
+        for (; heard < output.plays().size(); ++heard) {
+            const QString name = output.plays()[heard].fileName.chopped(4);
+            if (name.startsWith(QStringLiteral("music_")))
+                music << name;
+            else
+                cues << QStringLiteral("%1@%2").arg(name).arg(time.uptime() - openedAt, 0, 'f', 2);
+        }
+    }
     void open(GameKind kind)
     {
         openedAt = time.uptime();
         controller.play(kind);
+        listen();
     }
     FakeGame& game() { return static_cast<FakeGame&>(controller.session()->game()); }
     const Phase& phase() { return controller.session()->phase(); }
-    void ticks(int n) { time.advance(n * GameController::tickInterval); }
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            time.advance(GameController::tickInterval);
+            listen();
+        }
+    }
     // Through the countdown: 2.4 s is 144 ticks, the last one switches to play.
     void playFrom(GameKind kind)
     {
@@ -110,6 +128,7 @@ protected:
     {
         QKeyEvent event(type, qtKey, Qt::NoModifier, scanCode, 0, 0, text, repeat);
         QApplication::sendEvent(panel(), &event);
+        listen();
     }
     void press(int qtKey, const QString& text = {}, bool repeat = false)
     {
@@ -159,7 +178,8 @@ TEST_F(GameControllerTest, OpensTheGameFullScreenInFrontWithTheKeyboard)
     EXPECT_TRUE(controller.cursorHidden());
     ASSERT_TRUE(QGuiApplication::overrideCursor());
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
-    EXPECT_EQ(audio, QStringList{"start fish"});
+    EXPECT_EQ(music, QStringList{"music_fish"});
+    EXPECT_TRUE(gameAudio.musicPath().endsWith(QStringLiteral("music_fish.wav")));
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(game().screen, QSizeF(screen.size()));
@@ -345,12 +365,11 @@ TEST_F(GameControllerTest, TheEndSubmitsTheScoreAndCelebratesByMedals)
     for (const Case& c : cases) {
         playFrom(GameKind::runner);
         cues.clear();
-        audio.clear();
         stats.onTraining = [](int) {};
         const int recordBefore = stats.record(GameKind::runner);
         endWith(c.score);
         EXPECT_EQ(cues, QStringList{QString::fromLatin1(c.cue) + QStringLiteral("@2.42")}) << c.score;
-        EXPECT_EQ(audio, QStringList{"stop 0.6"});
+        EXPECT_TRUE(gameAudio.musicPath().isEmpty()); // fading out
         const GameSession& session = *controller.session();
         ASSERT_TRUE(session.result());
         EXPECT_EQ(session.result()->score, c.score);
@@ -482,7 +501,7 @@ TEST_F(GameControllerTest, SpaceOrReturnAfterTheEndPlaysAgainOrGoesOn)
         press(Qt::Key_Left);
         endWith(0);
         const FakeGame* ended = &game();
-        audio.clear();
+        music.clear();
         press(c.qtKey);
         EXPECT_EQ(controller.session()->kind(), c.next) << caseName(c.kind);
         EXPECT_NE(&game(), ended);
@@ -491,7 +510,7 @@ TEST_F(GameControllerTest, SpaceOrReturnAfterTheEndPlaysAgainOrGoesOn)
         EXPECT_EQ(controller.session()->cup(), 0);
         EXPECT_TRUE(controller.session()->sparks().empty());
         EXPECT_TRUE(controller.cursorHidden());
-        EXPECT_EQ(audio, QStringList{QStringLiteral("start ") + rawValue(c.next)});
+        EXPECT_EQ(music, QStringList{musicName(c.next)});
         game().onUpdate = nullptr;
         ticks(144);
         EXPECT_TRUE(nextInput().held.isEmpty()); // a restart forgets held keys
@@ -529,18 +548,19 @@ TEST_F(GameControllerTest, EscapeClosesFromAnyPhaseAndCleansUpLater)
             endWith(0);
         ASSERT_EQ(phase().kind, at);
         calls.clear();
-        audio.clear();
         press(Qt::Key_Escape);
         EXPECT_FALSE(controller.window());
         EXPECT_FALSE(controller.session());
         EXPECT_FALSE(controller.cursorHidden());
         EXPECT_FALSE(QGuiApplication::overrideCursor());
         EXPECT_EQ(calls, QStringList{"end"});
-        EXPECT_EQ(audio, QStringList{"stop 0.3"});
+        EXPECT_TRUE(gameAudio.musicPath().isEmpty());
+        EXPECT_GT(output.liveVoices(), 0);
         time.advance(0.49);
         EXPECT_EQ(calls, QStringList{"end"});
         time.advance(0.01);
         EXPECT_EQ(calls, (QStringList{"end", "clean-up gray crown"}));
+        EXPECT_EQ(output.liveVoices(), 0); // the game audio let its players go
         EXPECT_EQ(time.pendingTasks(), 0);
     }
 }
@@ -554,7 +574,8 @@ TEST_F(GameControllerTest, ClosingThePanelFromOutsideClosesTheGame)
     EXPECT_FALSE(controller.session());
     EXPECT_FALSE(controller.cursorHidden());
     EXPECT_EQ(calls, QStringList{"end"});
-    EXPECT_EQ(time.pendingTasks(), 1); // only the clean-up: the tick timer is gone
+    time.advance(1);
+    EXPECT_EQ(time.pendingTasks(), 0); // the music's fade and the clean-up are done; no tick timer is left
 }
 
 TEST_F(GameControllerTest, PlayingAnotherGameClosesTheFirst)

@@ -1,6 +1,7 @@
 #include "games/engine/GameController.h"
 
 #include "app/core/NotchGeometry.h"
+#include "expression/sound/GameAudio.h"
 #include "games/engine/GamePanel.h"
 #include "games/engine/GameSession.h"
 #include "games/engine/GameWardrobe.h"
@@ -84,16 +85,29 @@ std::optional<int> snakeDirection(QChar letter)
     }
 }
 
+// When a kind's own track is missing, the first kind's track that exists.
+const QStringList& musicFallbacks()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const GameKind kind : allCases<GameKind>())
+            list.append(QStringLiteral("music_") + rawValue(kind));
+        return list;
+    }();
+    return names;
+}
+
 } // namespace
 
 GameController::GameController(Clock& clock, Scheduler& scheduler, Random& random, Screens& screens,
-                               GameStats& stats, QObject* parent)
+                               GameStats& stats, GameAudio& audio, QObject* parent)
     : QObject(parent)
     , clock_(clock)
     , scheduler_(scheduler)
     , random_(random)
     , screens_(screens)
     , stats_(stats)
+    , audio_(audio)
 {
     makeGame = [](GameKind kind) { return GameBase::make(kind, {}); };
 }
@@ -183,8 +197,7 @@ void GameController::stop()
         panel_ = nullptr;
     }
     session_.reset();
-    if (stopMusic)
-        stopMusic(0.3);
+    audio_.stopMusic(0.3);
     if (cursorHidden_)
         showCursor();
     DebugLog::write("game", QStringLiteral("игра закрыта:"), kind);
@@ -193,6 +206,7 @@ void GameController::stop()
     scheduler_.post(0.5, this, [this] {
         if (panel_)
             return;
+        audio_.unload();
         cats_.clear();
         if (onCleanUp) {
             const GameWardrobe own = GameWardrobe::chosen(clock_.localNow().date());
@@ -242,13 +256,13 @@ void GameController::countdownTick(double dt)
     const double left = session_->phase().left - dt;
     if (left <= roundingSlack) {
         session_->setPhase({GameSession::Phase::playing, 0});
-        cue("g_go");
+        audio_.play(GameSound::go);
     } else {
         session_->setPhase(GameSession::Phase::startCountdown(left));
         const int second = int(std::ceil(left - roundingSlack));
         if (second != lastBeep_) {
             lastBeep_ = second;
-            cue("g_beep");
+            audio_.play(GameSound::beep);
         }
     }
     // Nothing pressed during the countdown reaches the game.
@@ -279,10 +293,9 @@ void GameController::endGame()
 {
     GameBase& game = session_->game();
     const GameKind kind = session_->kind();
-    if (stopMusic)
-        stopMusic(0.6);
+    audio_.stopMusic(0.6);
     const int cup = medalsReached(kind, game.score);
-    cue(cup > 0 ? "g_cup" : "g_over");
+    audio_.play(cup > 0 ? GameSound::cup : GameSound::over);
     const GameStats::Submission submission = stats_.submit(kind, game.score);
     DebugLog::write("game", QStringLiteral("итог:"), kind, game.score);
     if (!session_)
@@ -366,12 +379,12 @@ void GameController::playAudio()
 {
     const GameBase& game = session_->game();
     if (game.lives && lastLives_ && *game.lives < *lastLives_)
-        cue("g_hit");
+        audio_.play(GameSound::hit);
     else if (game.opponentLives && lastOpponent_ && *game.opponentLives < *lastOpponent_)
-        cue("g_bonus");
+        audio_.play(GameSound::bonus);
     // The chase game's score is its seconds survived and makes no sound.
     else if (game.score > lastScore_ && session_->kind() != GameKind::chase)
-        cue(game.score - lastScore_ >= 3 ? "g_bonus" : "g_point");
+        audio_.play(game.score - lastScore_ >= 3 ? GameSound::bonus : GameSound::point);
     lastScore_ = game.score;
     lastLives_ = game.lives;
     lastOpponent_ = game.opponentLives;
@@ -384,14 +397,7 @@ void GameController::resetAudio()
     lastLives_ = game.lives;
     lastOpponent_ = game.opponentLives;
     lastBeep_ = 0;
-    if (startMusic)
-        startMusic(session_->kind());
-}
-
-void GameController::cue(const char* name)
-{
-    if (playCue)
-        playCue(QString::fromLatin1(name));
+    audio_.startMusic(musicName(session_->kind()), musicFallbacks());
 }
 
 void GameController::hideCursor()

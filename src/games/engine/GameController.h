@@ -16,6 +16,7 @@
 #include <optional>
 
 class Clock;
+class GameAudio;
 class GamePanel;
 class GameSession;
 class GameStats;
@@ -31,7 +32,7 @@ class GameController : public QObject {
     Q_OBJECT
 public:
     GameController(Clock& clock, Scheduler& scheduler, Random& random, Screens& screens, GameStats& stats,
-                   QObject* parent = nullptr);
+                   GameAudio& audio, QObject* parent = nullptr);
     ~GameController() override;
 
     // Called when a game's panel has been built, before it shows.
@@ -43,14 +44,9 @@ public:
     // Makes a game object; by default the games of this library, and none for
     // the platformer until its maker is given.
     std::function<std::unique_ptr<GameBase>(GameKind)> makeGame;
-    // A cue by its sound file's base name ("g_beep", "g_go", "g_point", ...),
-    // played not loud and only while game sounds are on.
-    std::function<void(const QString& cue)> playCue;
-    std::function<void(GameKind)> startMusic;
-    std::function<void(double fade)> stopMusic;
-    // 0.5 s after the panel closed, unless another game opened: the hub drops
-    // the audio players and the sheet's frames of every coat and hat but the
-    // ones given (the cat's own).
+    // 0.5 s after the panel closed, unless another game opened, the game
+    // audio lets its players go; then this lets the hub trim the cat's sprite
+    // sheet to the coat and hat given (the cat's own).
     std::function<void(CatSkin skin, CatHat hat)> onCleanUp;
 
     void play(GameKind kind);
@@ -81,7 +77,6 @@ private:
     void restart(std::optional<GameKind> kind);
     void playAudio();
     void resetAudio();
-    void cue(const char* name);
     void hideCursor();
     void showCursor();
 
@@ -93,6 +88,7 @@ private:
     Random& random_;
     Screens& screens_;
     GameStats& stats_;
+    GameAudio& audio_;
     GameCat cats_;
 
     QPointer<GamePanel> panel_;
