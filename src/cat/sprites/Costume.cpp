@@ -37,8 +37,6 @@ constexpr std::uint32_t boot = 0x9EA0AC;
 constexpr std::uint32_t mask = 0x4A4C58;
 constexpr std::uint32_t heroEye = 0xD2D6E2;
 
-bool inGrid(int x, int y) { return x >= 0 && x < grid && y >= 0 && y < grid; }
-
 bool isFur(const SheetGrid& before, int row, int col, int x, int y)
 {
     const auto color = before.color(row, col, x, y);
@@ -66,7 +64,7 @@ void heroSuit(SheetCanvas& sheet, const SheetGrid& before, int row, int col, con
         --bottom;
     if (bottom < 0)
         return;
-    for (int y = std::max(bottom - 1, 0); y <= bottom; ++y) {
+    for (int y = bottom - 1; y <= bottom; ++y) {
         for (int x = 0; x < grid; ++x) {
             const auto color = before.color(row, col, x, y);
             if (color && SheetColor::isFur(*color))
@@ -76,7 +74,7 @@ void heroSuit(SheetCanvas& sheet, const SheetGrid& before, int row, int col, con
     for (QPoint eye : eyeCentres(tables.glasses->pixels(row * 8 + col))) {
         for (int y = eye.y() - 1; y <= eye.y(); ++y) {
             for (int x = eye.x() - 2; x <= eye.x() + 1; ++x) {
-                if (inGrid(x, y) && isFur(before, row, col, x, y))
+                if (isFur(before, row, col, x, y))
                     sheet.paint(row, col, x, y, mask);
             }
         }
@@ -109,7 +107,7 @@ void capeSuit(const Cape& cape, SheetCanvas& sheet, const SheetGrid& before, int
         const int y = anchor->y() + r - 1;
         const int left = anchor->x() - 1 - r / 2;
         const int right = anchor->x() + 2 - (cape.narrows ? r : 0);
-        for (int x = std::max(left, 0); x <= std::min(right, grid - 1); ++x) {
+        for (int x = left; x <= right; ++x) {
             if (!isFur(before, row, col, x, y))
                 continue;
             const bool hem = cape.hem && r == cape.length;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int grid = 32;
 constexpr int drawnRows = 51;
 constexpr int madeRows = 6;
 
@@ -50,10 +49,8 @@ constexpr std::uint32_t stick = 0x8C5A2C, stickKnot = 0x6A4220;
 constexpr std::uint32_t brush = 0xE0B048, brushShade = 0xC8962E, binding = 0x5A3A1C;
 constexpr std::uint32_t wing = 0x3A3E5C, wingStripe = 0x2A2C44, wingEdge = 0xC8CCE0;
 
-bool inGrid(int x, int y) { return x >= 0 && x < grid && y >= 0 && y < grid; }
-
-// Outlines a shape: every grid pixel around or under its pixels that is not
-// fully opaque (and not skipped) becomes `color`.
+// Outlines a shape: every grid pixel of the cell around or under its pixels
+// that is not fully opaque (and not skipped) becomes `color`.
 template <class Points, class Skip>
 void ring(SheetCanvas& sheet, int row, int col, const Points& points, std::uint32_t color, Skip skip)
 {
@@ -61,7 +58,7 @@ void ring(SheetCanvas& sheet, int row, int col, const Points& points, std::uint3
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
                 const int x = p.x() + dx, y = p.y() + dy;
-                if (inGrid(x, y) && !sheet.isOpaque(row, col, x, y) && !skip(x, y))
+                if (!sheet.isOpaque(row, col, x, y) && !skip(x, y))
                     sheet.put(row, col, x, y, color);
             }
         }

@@ -18,7 +18,7 @@ const uchar* SheetGrid::block(int row, int col, int x, int y) const
 {
     const int px = col * m_cell + m_scale * x;
     const int py = row * m_cell + m_scale * y;
-    if (px < 0 || py < 0 || px >= m_width || py >= m_height)
+    if (!onGrid(x, y) || px < 0 || py < 0 || px >= m_width || py >= m_height)
         return nullptr;
     return m_bits + py * m_stride + px * 4;
 }
@@ -46,6 +46,8 @@ std::optional<std::uint32_t> SheetGrid::color(int row, int col, int x, int y) co
 
 template <class Write> void SheetCanvas::fill(int row, int col, int x, int y, Write write)
 {
+    if (!onGrid(x, y))
+        return;
     const int px = col * m_cell + m_scale * x;
     const int py = row * m_cell + m_scale * y;
     for (int by = std::max(py, 0); by < std::min(py + m_scale, m_height); ++by) {

@@ -8,9 +8,10 @@
 // A sheet's pixels as R, G, B, A bytes with premultiplied alpha, addressed by
 // cell and by pixel of the cell's 32 x 32 grid (y from the top). A grid pixel
 // is an s x s block of the image: s = 1 below 256 pixels of width, else
-// width / 256; a cell is width / 8 pixels square. Reads outside the image
-// find a transparent pixel and writes there are dropped, so a malformed sheet
-// is never read or written out of bounds.
+// width / 256; a cell is width / 8 pixels square. Reads off the grid or the
+// image find a transparent pixel and writes there are dropped, so painting
+// never spills into a neighbouring cell and a malformed sheet is never read
+// or written out of bounds.
 class SheetGrid {
 public:
     static constexpr QImage::Format format = QImage::Format_RGBA8888_Premultiplied;
@@ -34,6 +35,7 @@ public:
 protected:
     SheetGrid(const QImage& image, const uchar* bits);
 
+    static bool onGrid(int x, int y) { return x >= 0 && x < 32 && y >= 0 && y < 32; }
     // The image pixel at the top-left of a grid pixel's block, or null.
     const uchar* block(int row, int col, int x, int y) const;
     // Line y of a cell lying wholly in the image, or null.

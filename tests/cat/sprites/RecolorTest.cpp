@@ -325,3 +325,36 @@ TEST(Recolor, CostumeEyesLookForTheOutlineBeforeTheSwap)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Recolor, CostumesStayInTheirCells)
+{
+    // Glasses and collar at the left edge of cell (0, 1): a mask and a cape
+    // that would reach past column 0 stop there, leaving cell (0, 0) alone.
+    std::vector<OverlayPixel> glasses;
+    for (int x = 0; x <= 2; ++x) {
+        glasses.push_back(OverlayPixel::at(x, 4, 6));
+        glasses.push_back(OverlayPixel::at(x, 6, 6));
+    }
+    glasses.push_back(OverlayPixel::at(0, 5, 6));
+    glasses.push_back(OverlayPixel::at(2, 5, 6));
+    const fixture::Table glassesTable({{1, glasses}});
+    const fixture::Table collar({{1, {OverlayPixel::at(0, 10, 2), OverlayPixel::at(1, 10, 2)}}});
+    QImage sheet = fixture::sheet();
+    fixture::fillCell(sheet, 0, 0, coat);
+    fixture::fillCell(sheet, 0, 1, coat);
+    fixture::set(sheet, 0, 1, 1, 5, outline);
+    for (CatSkin skin : {CatSkin::hero, CatSkin::witch, CatSkin::guardian}) {
+        SCOPED_TRACE(caseName(skin));
+        const QImage coated = recolor(skin, sheet, {glassesTable.get(), collar.get(), {}});
+        EXPECT_NE(fixture::color(coated, 0, 1, 1, 5), outline) << "the eye is painted";
+        if (skin != CatSkin::hero) {
+            EXPECT_NE(fixture::color(coated, 0, 1, 0, 11), coatColor(skin, coat)) << "the cape reaches the edge";
+        }
+        for (int y = 0; y < 30; ++y)
+            EXPECT_EQ(fixture::color(coated, 0, 0, 31, y), coatColor(skin, coat)) << "row " << y;
+    }
+}
+
+} // namespace
