@@ -25,7 +25,8 @@ QImage syntheticSheet(int width, int rows)
         for (int left = 0; left < width; left += cell) {
             for (int y = cell / 3; y < cell; ++y) {
                 for (int x = cell / 5; x < cell * 4 / 5; ++x) {
-                    const bool edge = y == cell / 3 || y == cell - 1 || x == cell / 5 || x == cell * 4 / 5 - 1;
+                    const bool edge =
+                        y == cell / 3 || y == cell - 1 || x == cell / 5 || x == cell * 4 / 5 - 1;
                     const std::uint32_t colors[] = {SheetColor::coat, SheetColor::shade, SheetColor::light,
                                                     SheetColor::belly};
                     sheet.setPixelColor(left + x, top + y,
@@ -47,7 +48,10 @@ QImage sheetImage(const QString& name)
     return name == QLatin1String("cat-quorvane") ? cat : dragon;
 }
 
-std::unique_ptr<CatSpriteSheet> loadSheet() { return CatSpriteSheet::load(sheetImage); }
+std::unique_ptr<CatSpriteSheet> loadSheet()
+{
+    return CatSpriteSheet::load(sheetImage);
+}
 
 // Making one coat's whole sheet, as when it is first drawn.
 void coatSheet(benchmark::State& state)

@@ -18,14 +18,20 @@ constexpr ColorSwap witch[] = {{coat, 0x4A3E5E}, {shade, 0x3C3250}, {light, 0x5E
 constexpr ColorSwap guardian[] = {
     {coat, 0x2E2E3C}, {shade, 0x242432}, {light, 0x3E3E50}, {belly, 0x5A5A6E}, {outline, 0xE6E8F0}};
 
+// Ginger and the dragons keep the colours of their sheets.
+constexpr std::span<const ColorSwap> none;
+
 // By coat, in case order.
 constexpr std::array<std::span<const ColorSwap>, caseCount<CatSkin>()> palettes{
-    std::span<const ColorSwap>{}, gray, cream, white, chocolate, blue, gingerWhite, grayWhite, hero, witch,
-    guardian, std::span<const ColorSwap>{}, std::span<const ColorSwap>{}, std::span<const ColorSwap>{}};
+    none,      gray, cream, white,    chocolate, blue, gingerWhite,
+    grayWhite, hero, witch, guardian, none,      none, none};
 
 } // namespace
 
-std::span<const ColorSwap> palette(CatSkin skin) { return palettes[static_cast<std::size_t>(skin)]; }
+std::span<const ColorSwap> palette(CatSkin skin)
+{
+    return palettes[static_cast<std::size_t>(skin)];
+}
 
 std::uint32_t coatColor(CatSkin skin, std::uint32_t sheetColor)
 {

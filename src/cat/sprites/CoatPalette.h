@@ -16,7 +16,10 @@ inline constexpr std::uint32_t belly = 0xD8BBA7;
 inline constexpr std::uint32_t outline = 0x222034;
 
 // Costumes are painted only over fur.
-constexpr bool isFur(std::uint32_t color) { return color == coat || color == shade || color == light || color == belly; }
+constexpr bool isFur(std::uint32_t color)
+{
+    return color == coat || color == shade || color == light || color == belly;
+}
 } // namespace SheetColor
 
 struct ColorSwap {

@@ -22,15 +22,15 @@ struct Cape {
     std::array<std::uint32_t, 6> collar;
     int length;
     bool narrows;
-    std::uint32_t edge;  // the row's leftmost pixel
+    std::uint32_t edge; // the row's leftmost pixel
     std::uint32_t cloth;
-    std::optional<std::uint32_t> hem;  // the whole last row
+    std::optional<std::uint32_t> hem; // the whole last row
 };
 
-constexpr Cape witchCape{0x7CE05C, {0, 0, 0x6A3A9E, 0x4A2470, 0x8A5ABE, 0x6A3A9E}, 5, true, 0x4A2470, 0x6A3A9E,
-                         std::nullopt};
-constexpr Cape guardianCape{0x8CE0FF, {0, 0, 0x3A3E5C, 0x2A2C44, 0x4E5274, 0x3A3E5C}, 8, false, 0x2A2C44, 0x3A3E5C,
-                            0xC8CCE0};
+constexpr Cape witchCape{
+    0x7CE05C, {0, 0, 0x6A3A9E, 0x4A2470, 0x8A5ABE, 0x6A3A9E}, 5, true, 0x4A2470, 0x6A3A9E, std::nullopt};
+constexpr Cape guardianCape{
+    0x8CE0FF, {0, 0, 0x3A3E5C, 0x2A2C44, 0x4E5274, 0x3A3E5C}, 8, false, 0x2A2C44, 0x3A3E5C, 0xC8CCE0};
 
 constexpr std::uint32_t bootShade = 0x7E808C;
 constexpr std::uint32_t boot = 0x9EA0AC;
@@ -96,8 +96,8 @@ void capeSuit(const Cape& cape, SheetCanvas& sheet, const SheetGrid& before, int
         const auto index = std::size_t(pixel.index());
         if (index < cape.collar.size() && cape.collar[index])
             sheet.paint(row, col, pixel.x(), pixel.y(), cape.collar[index]);
-        const bool better = !anchor || pixel.x() < anchor->x() ||
-                            (pixel.x() == anchor->x() && pixel.y() > anchor->y());
+        const bool better =
+            !anchor || pixel.x() < anchor->x() || (pixel.x() == anchor->x() && pixel.y() > anchor->y());
         if (pixel.index() == 2 && better)
             anchor = QPoint(pixel.x(), pixel.y());
     }

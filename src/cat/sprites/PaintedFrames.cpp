@@ -140,9 +140,8 @@ void paintWing(SheetCanvas& sheet, int col, std::uint32_t edge)
     std::vector<QPoint> visible;
     std::copy_if(pixels.begin(), pixels.end(), std::back_inserter(visible),
                  [&](QPoint p) { return !sheet.isOpaque(Row::glide, col, p.x(), p.y()); });
-    ring(sheet, Row::glide, col, visible, edge, [&](int x, int y) {
-        return std::find(pixels.begin(), pixels.end(), QPoint(x, y)) != pixels.end();
-    });
+    ring(sheet, Row::glide, col, visible, edge,
+         [&](int x, int y) { return std::find(pixels.begin(), pixels.end(), QPoint(x, y)) != pixels.end(); });
     for (QPoint p : visible) {
         const std::uint32_t color = p.x() <= 3 ? wingEdge : (p.x() + p.y()) % 7 == 0 ? wingStripe : wing;
         sheet.put(Row::glide, col, p.x(), p.y(), color);
@@ -158,7 +157,7 @@ void paintCoverPaws(SheetCanvas& sheet, int col, CoverPaws paws, CatSkin skin)
     const std::uint32_t shade = coatColor(skin, SheetColor::shade);
     const struct {
         int top;
-        std::array<std::uint32_t, 3> colors;  // below the pad, x = left to left + 2
+        std::array<std::uint32_t, 3> colors; // below the pad, x = left to left + 2
         int left;
     } sides[] = {{paws.leftTop, {coat, coat, shade}, 16}, {paws.rightTop, {shade, coat, coat}, 20}};
     for (const auto& side : sides) {

@@ -33,8 +33,9 @@ TEST(BundledSheets, EveryAnimationFrameInEveryCoat)
             for (CatAnim anim : allCases<CatAnim>()) {
                 for (SpriteFrame frame : frames(anim)) {
                     const QImage image = sheet->image(frame, skin, hat);
-                    SCOPED_TRACE(testing::Message() << caseName(skin) << " " << caseName(hat) << " " << caseName(anim)
-                                                    << " (" << frame.row << "," << frame.col << ")");
+                    SCOPED_TRACE(testing::Message()
+                                 << caseName(skin) << " " << caseName(hat) << " " << caseName(anim) << " ("
+                                 << frame.row << "," << frame.col << ")");
                     ASSERT_EQ(image.size(), QSize(32, 32));
                     EXPECT_TRUE(showsSomething(image));
                 }

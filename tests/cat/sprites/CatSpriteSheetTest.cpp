@@ -69,27 +69,65 @@ TEST(CatSpriteSheet, FramesAreTheirCellsWithWhatTheHatHidesCleared)
         SpriteFrame frame;
         CatSkin skin;
         CatHat hat;
-        int size;  // 0: no image
+        int size; // 0: no image
         std::vector<std::pair<QPoint, Pixel>> pixels;
     } cases[] = {
-        {"a cell is cut where it lies", {3, 5}, CatSkin::ginger, CatHat::none, 32,
+        {"a cell is cut where it lies",
+         {3, 5},
+         CatSkin::ginger,
+         CatHat::none,
+         32,
          {{{1, 1}, {marker, 255}}, {{0, 0}, fur}, {{31, 31}, fur}}},
-        {"the hat clears its pixels", {0, 3}, CatSkin::gray, CatHat::pumpkin, 32,
+        {"the hat clears its pixels",
+         {0, 3},
+         CatSkin::gray,
+         CatHat::pumpkin,
+         32,
          {{{5, 1}, clear}, {{6, 10}, clear}, {{7, 3}, clear}, {{20, 20}, grayFur}}},
         {"each hat its own", {0, 3}, CatSkin::ginger, CatHat::witch, 32, {{{20, 20}, clear}, {{5, 1}, fur}}},
-        {"no hat clears nothing", {0, 3}, CatSkin::ginger, CatHat::none, 32, {{{5, 1}, fur}, {{20, 20}, fur}}},
-        {"a row far below every sheet is no cached frame", {1 << 22, 3}, CatSkin::ginger, CatHat::none, 0, {}},
-        {"broom: row 0's pixels moved 3 up, those leaving the top dropped", {54, 3}, CatSkin::ginger,
-         CatHat::pumpkin, 32, {{{6, 7}, clear}, {{7, 0}, clear}, {{5, 1}, fur}, {{6, 10}, fur}, {{7, 3}, fur}}},
+        {"no hat clears nothing",
+         {0, 3},
+         CatSkin::ginger,
+         CatHat::none,
+         32,
+         {{{5, 1}, fur}, {{20, 20}, fur}}},
+        {"a row far below every sheet is no cached frame",
+         {1 << 22, 3},
+         CatSkin::ginger,
+         CatHat::none,
+         0,
+         {}},
+        {"broom: row 0's pixels moved 3 up, those leaving the top dropped",
+         {54, 3},
+         CatSkin::ginger,
+         CatHat::pumpkin,
+         32,
+         {{{6, 7}, clear}, {{7, 0}, clear}, {{5, 1}, fur}, {{6, 10}, fur}, {{7, 3}, fur}}},
         {"glide: row 7's pixels", {55, 1}, CatSkin::ginger, CatHat::pumpkin, 32, {{{4, 4}, clear}}},
-        {"cover, first column: cell (26, 0)'s pixels", {56, 0}, CatSkin::ginger, CatHat::pumpkin, 32,
+        {"cover, first column: cell (26, 0)'s pixels",
+         {56, 0},
+         CatSkin::ginger,
+         CatHat::pumpkin,
+         32,
          {{{10, 10}, clear}, {{11, 12}, clear}, {{10, 11}, fur}}},
-        {"cover, last column too", {56, 3}, CatSkin::ginger, CatHat::pumpkin, 32,
+        {"cover, last column too",
+         {56, 3},
+         CatSkin::ginger,
+         CatHat::pumpkin,
+         32,
          {{{10, 10}, clear}, {{11, 12}, clear}}},
         {"hanging: no table holds its keys", {51, 3}, CatSkin::ginger, CatHat::pumpkin, 32, {{{5, 30}, fur}}},
-        {"a dragon cell is 64 pixels and wears no hat", {2, 1}, CatSkin::dragonAzure, CatHat::pumpkin, 64,
+        {"a dragon cell is 64 pixels and wears no hat",
+         {2, 1},
+         CatSkin::dragonAzure,
+         CatHat::pumpkin,
+         64,
          {{{1, 1}, {marker, 255}}, {{0, 0}, dragon}, {{63, 63}, dragon}}},
-        {"dragon keys are not erased", {0, 3}, CatSkin::dragonAzure, CatHat::pumpkin, 64,
+        {"dragon keys are not erased",
+         {0, 3},
+         CatSkin::dragonAzure,
+         CatHat::pumpkin,
+         64,
          {{{5, 1}, dragon}, {{10, 2}, dragon}, {{11, 3}, dragon}}},
         {"below the made rows", {57, 0}, CatSkin::ginger, CatHat::none, 0, {}},
         {"right of the sheet", {0, 8}, CatSkin::gray, CatHat::none, 0, {}},
@@ -151,7 +189,8 @@ TEST(CatSpriteSheet, TrimKeepsOneCoatAndHat)
     sheet->trim(CatSkin::gray, CatHat::none);
 
     for (CatSkin skin : allCases<CatSkin>())
-        EXPECT_EQ(sheet->holdsSheet(skin), skin == CatSkin::ginger || skin == CatSkin::gray) << caseName(skin);
+        EXPECT_EQ(sheet->holdsSheet(skin), skin == CatSkin::ginger || skin == CatSkin::gray)
+            << caseName(skin);
     EXPECT_EQ(sheet->image(frame, CatSkin::gray, CatHat::none).cacheKey(), gray.cacheKey());
     const QImage gingerAgain = sheet->image(frame, CatSkin::ginger, CatHat::crown);
     EXPECT_NE(gingerAgain.cacheKey(), gingerCrown.cacheKey()) << "made again";

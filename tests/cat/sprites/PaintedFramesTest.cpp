@@ -24,13 +24,24 @@ TEST(PaintedFrames, ArmsAndPawsInTheCoatsColours)
         int row, col;
         std::vector<GridPixel> pixels;
     } cases[] = {
-        {CatSkin::ginger, 52, 0,
-         {{24, 25, coat}, {25, 24, coat}, {26, 23, coat}, {27, 22, coat}, {28, 21, belly}, {29, 20, outline},
+        {CatSkin::ginger,
+         52,
+         0,
+         {{24, 25, coat},
+          {25, 24, coat},
+          {26, 23, coat},
+          {27, 22, coat},
+          {28, 21, belly},
+          {29, 20, outline},
           {23, 26, outline}}},
-        {CatSkin::ginger, 52, 1,
+        {CatSkin::ginger,
+         52,
+         1,
          {{24, 14, coat}, {25, 13, coat}, {26, 12, coat}, {27, 11, coat}, {28, 10, belly}, {29, 9, outline}}},
         {CatSkin::ginger, 53, 0, {{23, 5, coat}, {24, 4, coat}, {25, 3, belly}, {26, 2, outline}}},
-        {CatSkin::ginger, 53, 1,
+        {CatSkin::ginger,
+         53,
+         1,
          {{23, 6, coat}, {24, 7, coat}, {25, 8, coat}, {26, 9, coat}, {27, 10, belly}, {28, 11, outline}}},
         {CatSkin::ginger, 53, 2, {{23, 7, coat}, {24, 7, coat}, {25, 7, belly}, {26, 7, outline}}},
         {CatSkin::guardian, 52, 0, {{24, 25, 0x2E2E3C}, {28, 21, 0x5A5A6E}, {29, 20, outline}}},
@@ -86,13 +97,15 @@ TEST(PaintedFrames, MadeRowsCopyTheirCells)
         int x, y;
         std::uint32_t color;
     } cases[] = {
-        {51, 0, 12, 1, marker},  {51, 3, 12, 1, marker + 3}, {51, 7, 12, 1, marker + 7},
-        {53, 0, 12, 1, marker},  {53, 1, 12, 1, marker},     {53, 2, 12, 1, marker},
+        {51, 0, 12, 1, marker},  {51, 3, 12, 1, marker + 3},  {51, 7, 12, 1, marker + 7},
+        {53, 0, 12, 1, marker},  {53, 1, 12, 1, marker},      {53, 2, 12, 1, marker},
         {54, 0, 12, 27, marker}, {54, 6, 12, 27, marker + 6},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(fixture::color(extended, c.row, c.col, c.x, c.y), c.color) << "(" << c.row << "," << c.col << ")";
-        EXPECT_EQ(fixture::color(extended, c.row, c.col, 12, 30), c.row == 54 ? std::optional(outline) : std::nullopt)
+        EXPECT_EQ(fixture::color(extended, c.row, c.col, c.x, c.y), c.color)
+            << "(" << c.row << "," << c.col << ")";
+        EXPECT_EQ(fixture::color(extended, c.row, c.col, 12, 30),
+                  c.row == 54 ? std::optional(outline) : std::nullopt)
             << "(" << c.row << "," << c.col << ") was not copied as it stands";
     }
 }
@@ -105,15 +118,16 @@ TEST(PaintedFrames, BroomUnderTheRaisedCat)
     const QImage extended = extend(sheet, CatSkin::ginger);
     const std::set<std::uint32_t> broomColors{0x8C5A2C, 0x6A4220, 0xE0B048, 0xC8962E, 0x5A3A1C, outline};
     const GridPixel worked[] = {
-        {9, 29, 0x8C5A2C},  {10, 29, 0x6A4220}, {30, 29, 0x6A4220}, {31, 29, outline}, {20, 30, outline},
-        {1, 26, 0xE0B048},  {1, 27, 0xC8962E},  {0, 27, 0xC8962E},  {0, 29, 0xC8962E}, {0, 30, outline},
-        {6, 28, 0xE0B048},  {7, 30, 0xE0B048},  {8, 27, 0x5A3A1C},  {8, 31, 0x5A3A1C}, {3, 31, outline},
-        {0, 28, coat},      {6, 27, coat},      {31, 28, coat},
+        {9, 29, 0x8C5A2C}, {10, 29, 0x6A4220}, {30, 29, 0x6A4220}, {31, 29, outline}, {20, 30, outline},
+        {1, 26, 0xE0B048}, {1, 27, 0xC8962E},  {0, 27, 0xC8962E},  {0, 29, 0xC8962E}, {0, 30, outline},
+        {6, 28, 0xE0B048}, {7, 30, 0xE0B048},  {8, 27, 0x5A3A1C},  {8, 31, 0x5A3A1C}, {3, 31, outline},
+        {0, 28, coat},     {6, 27, coat},      {31, 28, coat},
     };
     for (int col = 0; col < 8; ++col) {
         SCOPED_TRACE(testing::Message() << "broom frame " << col);
         for (const GridPixel& p : worked)
-            EXPECT_EQ(fixture::color(extended, 54, col, p.x, p.y), p.color) << "(" << p.x << ", " << p.y << ")";
+            EXPECT_EQ(fixture::color(extended, 54, col, p.x, p.y), p.color)
+                << "(" << p.x << ", " << p.y << ")";
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
                 const Pixel pixel = fixture::at(extended, 54, col, x, y);
@@ -131,14 +145,13 @@ TEST(PaintedFrames, BroomUnderTheRaisedCat)
 TEST(PaintedFrames, WingBehindTheGlidingCat)
 {
     QImage sheet = fixture::sheet();
-    fixture::set(sheet, 7, 0, 9, 22, marker);  // the cat in front of the wing
+    fixture::set(sheet, 7, 0, 9, 22, marker); // the cat in front of the wing
     const struct {
         int col;
         int x;
         int top, bottom;
     } spans[] = {
-        {0, 2, 17, 23}, {0, 9, 20, 25}, {0, 16, 23, 27},
-        {1, 2, 18, 24}, {1, 9, 21, 26}, {1, 16, 23, 27},
+        {0, 2, 17, 23}, {0, 9, 20, 25}, {0, 16, 23, 27}, {1, 2, 18, 24}, {1, 9, 21, 26}, {1, 16, 23, 27},
     };
     for (CatSkin skin : {CatSkin::ginger, CatSkin::guardian}) {
         SCOPED_TRACE(caseName(skin));

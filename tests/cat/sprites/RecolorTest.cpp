@@ -1,7 +1,7 @@
-#include "cat/sprites/CoatPalette.h"
-#include "cat/sprites/Costume.h"
 #include "cat/sprites/Recolor.h"
 #include "SheetFixture.h"
+#include "cat/sprites/CoatPalette.h"
+#include "cat/sprites/Costume.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST(Recolor, EveryCoatSwapsTheSheetColoursExactly)
 {
     const struct {
         CatSkin skin;
-        std::array<std::uint32_t, 5> colors;  // coat, shade, light, belly, outline become
+        std::array<std::uint32_t, 5> colors; // coat, shade, light, belly, outline become
     } cases[] = {
         {CatSkin::gray, {0x848692, 0x6E707E, 0x9C9EAA, 0xDEDEE4, outline}},
         {CatSkin::cream, {0xE8BA80, 0xD6A66C, 0xF4CA92, 0xFAECD6, outline}},
@@ -65,7 +65,8 @@ TEST(Recolor, EveryCoatSwapsTheSheetColoursExactly)
 TEST(Recolor, CoatsWithoutSwapsGetTheirSheetUntouched)
 {
     const QImage sheet = fixture::sheet();
-    for (CatSkin skin : {CatSkin::ginger, CatSkin::dragonAzure, CatSkin::dragonEmerald, CatSkin::dragonRuby}) {
+    for (CatSkin skin :
+         {CatSkin::ginger, CatSkin::dragonAzure, CatSkin::dragonEmerald, CatSkin::dragonRuby}) {
         EXPECT_TRUE(palette(skin).empty()) << caseName(skin);
         EXPECT_EQ(recolor(skin, sheet).cacheKey(), sheet.cacheKey()) << caseName(skin);
         EXPECT_EQ(coatColor(skin, coat), coat);
@@ -89,8 +90,8 @@ TEST(Recolor, HeroBootsOnTheTwoLowestOpaqueRows)
 {
     const struct {
         const char* name;
-        int lowest;       // the lowest row with a fully opaque pixel
-        int faintBelow;   // a row below it holding a half-clear pixel, or -1
+        int lowest;     // the lowest row with a fully opaque pixel
+        int faintBelow; // a row below it holding a half-clear pixel, or -1
     } cases[] = {
         {"feet on the cell's floor", 31, -1},
         {"feet higher up", 15, 20},
@@ -140,8 +141,8 @@ TEST(Recolor, HeroMaskCoversTheFurAroundTheEye)
 {
     QImage sheet = fixture::sheet();
     fixture::fillCell(sheet, 0, 0, coat);
-    fixture::set(sheet, 0, 0, 21, 22, outline);  // the pupil
-    fixture::set(sheet, 0, 0, 22, 21, outline);  // an outline pixel inside the mask
+    fixture::set(sheet, 0, 0, 21, 22, outline); // the pupil
+    fixture::set(sheet, 0, 0, 22, 21, outline); // an outline pixel inside the mask
     fixture::set(sheet, 0, 0, 19, 22, belly);
     fixture::set(sheet, 0, 0, 20, 21, coat, 200);
     const fixture::Table glasses({{0, sideGlasses()}});
@@ -214,18 +215,43 @@ TEST(Recolor, CapesHangFromTheCollar)
         std::vector<OverlayPixel> collar;
         std::vector<CapeRow> cape;
         std::uint32_t edge, cloth, fur;
-        std::array<std::uint32_t, 4> collarColors;  // indices 2, 4, 5 and the tag's 1
+        std::array<std::uint32_t, 4> collarColors; // indices 2, 4, 5 and the tag's 1
         int hemRow;
     } cases[] = {
-        {"witch", CatSkin::witch, collar, {{25, 15, 17}, {26, 14, 16}, {27, 14, 15}, {28, 13, 14}, {29, 13, 13}},
-         0x4A2470, 0x6A3A9E, 0x4A3E5E, {0x6A3A9E, 0x8A5ABE, 0x6A3A9E, 0x4A3E5E}, -1},
-        {"guardian, hem below the cell", CatSkin::guardian, collar,
+        {"witch",
+         CatSkin::witch,
+         collar,
+         {{25, 15, 17}, {26, 14, 16}, {27, 14, 15}, {28, 13, 14}, {29, 13, 13}},
+         0x4A2470,
+         0x6A3A9E,
+         0x4A3E5E,
+         {0x6A3A9E, 0x8A5ABE, 0x6A3A9E, 0x4A3E5E},
+         -1},
+        {"guardian, hem below the cell",
+         CatSkin::guardian,
+         collar,
          {{25, 15, 18}, {26, 14, 18}, {27, 14, 18}, {28, 13, 18}, {29, 13, 18}, {30, 12, 18}, {31, 12, 18}},
-         0x2A2C44, 0x3A3E5C, 0x2E2E3C, {0x3A3E5C, 0x4E5274, 0x3A3E5C, 0x2E2E3C}, -1},
-        {"guardian with its hem", CatSkin::guardian, raised,
-         {{20, 15, 18}, {21, 14, 18}, {22, 14, 18}, {23, 13, 18}, {24, 13, 18}, {25, 12, 18}, {26, 12, 18},
+         0x2A2C44,
+         0x3A3E5C,
+         0x2E2E3C,
+         {0x3A3E5C, 0x4E5274, 0x3A3E5C, 0x2E2E3C},
+         -1},
+        {"guardian with its hem",
+         CatSkin::guardian,
+         raised,
+         {{20, 15, 18},
+          {21, 14, 18},
+          {22, 14, 18},
+          {23, 13, 18},
+          {24, 13, 18},
+          {25, 12, 18},
+          {26, 12, 18},
           {27, 11, 18}},
-         0x2A2C44, 0x3A3E5C, 0x2E2E3C, {0x3A3E5C, 0x4E5274, 0x3A3E5C, 0x2E2E3C}, 27},
+         0x2A2C44,
+         0x3A3E5C,
+         0x2E2E3C,
+         {0x3A3E5C, 0x4E5274, 0x3A3E5C, 0x2E2E3C},
+         27},
     };
     QImage sheet = fixture::sheet();
     fixture::fillCell(sheet, 0, 0, coat);
@@ -236,9 +262,10 @@ TEST(Recolor, CapesHangFromTheCollar)
         const QImage coated = recolor(c.skin, sheet, {none.get(), collars.get(), {}});
         const int dy = c.collar == collar ? 0 : -5;
         auto collarColor = [&](int x, int y) -> std::optional<std::uint32_t> {
-            const std::pair<QPoint, std::uint32_t> painted[] = {
-                {{20, 26}, c.collarColors[1]}, {{21, 26}, c.collarColors[2]},
-                {{20, 27}, c.collarColors[2]}, {{21, 27}, c.collarColors[3]}};
+            const std::pair<QPoint, std::uint32_t> painted[] = {{{20, 26}, c.collarColors[1]},
+                                                                {{21, 26}, c.collarColors[2]},
+                                                                {{20, 27}, c.collarColors[2]},
+                                                                {{21, 27}, c.collarColors[3]}};
             if (y == 25 + dy && x >= 16 && x <= 22)
                 return c.collarColors[0];
             for (const auto& [at, color] : painted) {
@@ -265,20 +292,36 @@ TEST(Recolor, CapesPaintOnlyFurAndNeverLightUpClearPixels)
     const struct {
         const char* name;
         std::vector<OverlayPixel> collar;
-        QPoint probe;            // a pixel to look at
-        Pixel before;            // what the sheet has there
-        Pixel after;             // what the witch has there
+        QPoint probe; // a pixel to look at
+        Pixel before; // what the sheet has there
+        Pixel after;  // what the witch has there
     } cases[] = {
-        {"outline under the cape stays", {OverlayPixel::at(16, 25, 2)}, {15, 26}, {outline, 255}, {outline, 255}},
-        {"clear pixel under the collar stays clear", {OverlayPixel::at(16, 25, 2), OverlayPixel::at(20, 27, 4)},
-         {20, 27}, {0, 0}, {0, 0}},
-        {"half-clear pixel under the collar takes its colour", {OverlayPixel::at(20, 27, 4)}, {20, 27},
-         {coat, 128}, {0x8A5ABE, 128}},
+        {"outline under the cape stays",
+         {OverlayPixel::at(16, 25, 2)},
+         {15, 26},
+         {outline, 255},
+         {outline, 255}},
+        {"clear pixel under the collar stays clear",
+         {OverlayPixel::at(16, 25, 2), OverlayPixel::at(20, 27, 4)},
+         {20, 27},
+         {0, 0},
+         {0, 0}},
+        {"half-clear pixel under the collar takes its colour",
+         {OverlayPixel::at(20, 27, 4)},
+         {20, 27},
+         {coat, 128},
+         {0x8A5ABE, 128}},
         {"no index 2, no cape", {OverlayPixel::at(16, 25, 4)}, {16, 26}, {coat, 255}, {0x4A3E5E, 255}},
-        {"collar index 1 is left alone", {OverlayPixel::at(16, 25, 1)}, {16, 25}, {coat, 255}, {0x4A3E5E, 255}},
+        {"collar index 1 is left alone",
+         {OverlayPixel::at(16, 25, 1)},
+         {16, 25},
+         {coat, 255},
+         {0x4A3E5E, 255}},
         {"the anchor is the lowest of the leftmost",
-         {OverlayPixel::at(17, 10, 2), OverlayPixel::at(16, 12, 2), OverlayPixel::at(16, 11, 2)}, {15, 12},
-         {coat, 255}, {0x4A2470, 255}},
+         {OverlayPixel::at(17, 10, 2), OverlayPixel::at(16, 12, 2), OverlayPixel::at(16, 11, 2)},
+         {15, 12},
+         {coat, 255},
+         {0x4A2470, 255}},
         {"a clamped row has no edge", {OverlayPixel::at(0, 10, 2)}, {0, 11}, {coat, 255}, {0x6A3A9E, 255}},
     };
     const fixture::Table none({});
@@ -303,14 +346,14 @@ TEST(Recolor, CostumeEyesLookForTheOutlineBeforeTheSwap)
 {
     const struct {
         CatSkin skin;
-        std::uint32_t pupil;  // what the sheet has at the eye centre
+        std::uint32_t pupil; // what the sheet has at the eye centre
         std::uint32_t eye;
     } cases[] = {
         {CatSkin::witch, outline, 0x7CE05C},
-        {CatSkin::guardian, outline, 0x8CE0FF},  // its outline turns pale, its eyes still found
+        {CatSkin::guardian, outline, 0x8CE0FF}, // its outline turns pale, its eyes still found
         {CatSkin::hero, outline, 0xD2D6E2},
-        {CatSkin::witch, belly, 0x8A7AA8},        // no pupil: only the swap
-        {CatSkin::guardian, 0x000000, 0x000000},  // neither outline nor fur
+        {CatSkin::witch, belly, 0x8A7AA8},       // no pupil: only the swap
+        {CatSkin::guardian, 0x000000, 0x000000}, // neither outline nor fur
     };
     const fixture::Table glasses({{1, sideGlasses()}});
     const fixture::Table none({});
@@ -350,7 +393,8 @@ TEST(Recolor, CostumesStayInTheirCells)
         const QImage coated = recolor(skin, sheet, {glassesTable.get(), collar.get(), {}});
         EXPECT_NE(fixture::color(coated, 0, 1, 1, 5), outline) << "the eye is painted";
         if (skin != CatSkin::hero) {
-            EXPECT_NE(fixture::color(coated, 0, 1, 0, 11), coatColor(skin, coat)) << "the cape reaches the edge";
+            EXPECT_NE(fixture::color(coated, 0, 1, 0, 11), coatColor(skin, coat))
+                << "the cape reaches the edge";
         }
         for (int y = 0; y < 30; ++y)
             EXPECT_EQ(fixture::color(coated, 0, 0, 31, y), coatColor(skin, coat)) << "row " << y;
