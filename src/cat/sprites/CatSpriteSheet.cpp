@@ -1,0 +1,147 @@
+#include "cat/sprites/CatSpriteSheet.h"
+
+#include "cat/sprites/FrameKey.h"
+#include "cat/sprites/PaintedFrames.h"
+#include "cat/sprites/Recolor.h"
+#include "cat/sprites/SheetGrid.h"
+#include "cat/sprites/Wardrobe.h"
+
+#include <QImageReader>
+#include <QRect>
+
+#include <cstring>
+
+namespace {
+
+// The cache key packs skin (bits 0-3), hat (4-6), column (7-9) and row (10 up);
+// a row this far down lies outside every sheet.
+constexpr int rowLimit = 1 << 20;
+static_assert(caseCount<CatSkin>() <= 16 && caseCount<CatHat>() <= 8);
+
+const QString catSheetName = QStringLiteral("cat-quorvane");
+
+QString dragonSheetName(CatSkin skin)
+{
+    switch (skin) {
+    case CatSkin::dragonAzure:
+        return QStringLiteral("dragon-azure");
+    case CatSkin::dragonEmerald:
+        return QStringLiteral("dragon-emerald");
+    default:
+        return QStringLiteral("dragon-ruby");
+    }
+}
+
+// Clears to transparent what a hat hides, each grid pixel a square of
+// width / 32 image pixels.
+void clear(QImage& frame, std::span<const OverlayPixel> pixels)
+{
+    const int c = std::max(frame.width() / 32, 1);
+    for (OverlayPixel pixel : pixels) {
+        for (int y = c * pixel.y(); y < std::min(c * (pixel.y() + 1), frame.height()); ++y) {
+            const int from = c * pixel.x(), to = std::min(c * (pixel.x() + 1), frame.width());
+            if (from < to)
+                std::memset(frame.scanLine(y) + from * 4, 0, std::size_t(to - from) * 4);
+        }
+    }
+}
+
+} // namespace
+
+QImage CatSpriteSheet::bundleImage(const QString& name)
+{
+    QImageReader reader(QStringLiteral(":/sprites/%1.png").arg(name));
+    return reader.read();
+}
+
+std::unique_ptr<CatSpriteSheet> CatSpriteSheet::load(ImageSource source, SpriteTables tables)
+{
+    QImage sheet = source(catSheetName).convertToFormat(SheetGrid::format);
+    if (sheet.isNull())
+        return nullptr;
+    return std::unique_ptr<CatSpriteSheet>(new CatSpriteSheet(std::move(source), std::move(tables), sheet));
+}
+
+CatSpriteSheet::CatSpriteSheet(ImageSource source, SpriteTables tables, QImage sheet)
+    : m_source(std::move(source))
+    , m_tables(std::move(tables))
+    , m_sheet(std::move(sheet))
+{
+    coatSheet(CatSkin::ginger);
+}
+
+std::uint32_t CatSpriteSheet::cacheKey(SpriteFrame frame, CatSkin skin, CatHat hat)
+{
+    return std::uint32_t(frame.row) << 10 | std::uint32_t(frame.col) << 7 | std::uint32_t(hat) << 4 |
+           std::uint32_t(skin);
+}
+
+QImage CatSpriteSheet::image(SpriteFrame frame, CatSkin skin, CatHat hat)
+{
+    if (frame.col < 0 || frame.col >= 8 || frame.row < 0 || frame.row >= rowLimit)
+        return {};
+    const std::uint32_t key = cacheKey(frame, skin, hat);
+    if (const auto cached = m_cache.constFind(key); cached != m_cache.cend())
+        return *cached;
+    QImage made = makeFrame(frame, skin, hat);
+    if (!made.isNull())
+        m_cache.insert(key, made);
+    return made;
+}
+
+const QImage& CatSpriteSheet::coatSheet(CatSkin skin)
+{
+    QImage& held = m_sheets[index(skin)];
+    if (!held.isNull())
+        return held;
+    if (isDragon(skin)) {
+        // A missing dragon sheet is asked for again on the next frame.
+        held = m_source(dragonSheetName(skin)).convertToFormat(SheetGrid::format);
+        return held;
+    }
+    const QImage recolored = recolor(skin, m_sheet, m_tables);
+    if (recolored.isNull())
+        return held;
+    const QImage extended = extend(recolored, skin);
+    held = extended.isNull() ? recolored : extended;
+    return held;
+}
+
+QImage CatSpriteSheet::makeFrame(SpriteFrame frame, CatSkin skin, CatHat hat)
+{
+    const QImage& sheet = coatSheet(skin);
+    const int size = isDragon(skin) ? 64 : 32;
+    const QRect cell(frame.col * size, frame.row * size, size, size);
+    if (sheet.isNull() || !sheet.rect().contains(cell))
+        return {};
+    QImage crop = sheet.copy(cell);
+    if (isDragon(skin))
+        return crop;
+    const FrameKey key = frameKey(frame);
+    const auto hidden = m_tables.erase(hat, key.key);
+    if (!hidden.empty())
+        clear(crop, shift(hidden, key.dy));
+    return crop;
+}
+
+void CatSpriteSheet::trim(CatSkin keep, CatHat hat)
+{
+    for (CatSkin skin : allCases<CatSkin>()) {
+        if (skin != keep && skin != CatSkin::ginger)
+            m_sheets[index(skin)] = QImage();
+    }
+    const std::uint32_t kept = std::uint32_t(hat) << 4 | std::uint32_t(keep);
+    m_cache.removeIf([kept](const auto& entry) { return (entry.key() & 0x7F) != kept; });
+}
+
+std::vector<OverlayPixel> CatSpriteSheet::shift(std::span<const OverlayPixel> pixels, int dy)
+{
+    std::vector<OverlayPixel> moved;
+    moved.reserve(pixels.size());
+    for (OverlayPixel pixel : pixels) {
+        const int y = pixel.y() + dy;
+        if (y >= 0 && y <= 31)
+            moved.push_back({std::uint16_t((pixel.packed & ~(31u << 5)) | unsigned(y) << 5)});
+    }
+    return moved;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/core/WardrobeCases.h"
+#include "cat/sprites/OverlayPixel.h"
+#include "cat/sprites/SpriteFrame.h"
+#include "cat/sprites/SpriteTables.h"
+#include "platform/core/NamedEnum.h"
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+// Turns a coat, a hat and a sheet cell into the image that is drawn. Each
+// coat's sheet is made once from the cat sheet (colour swaps and costume,
+// then the rows made in code), a frame is its 32 x 32 cell with what the hat
+// hides cleared, and every frame is kept, so each is made at most once per
+// coat, hat and cell. The dragons are 64 x 64 cells of sheets of their own.
+//
+// The hub makes the one the app uses and hands it to the views, the status
+// icon, the settings window and the games; main thread only.
+class CatSpriteSheet {
+public:
+    // Gives the named sheet ("cat-quorvane", "dragon-azure", ...) or a null
+    // image when it is missing or unreadable.
+    using ImageSource = std::function<QImage(const QString& name)>;
+
+    // The sheets carried by the application (":/sprites/<name>.png").
+    static QImage bundleImage(const QString& name);
+
+    // No sheet when the cat sheet cannot be had: then no cat frame can be made.
+    static std::unique_ptr<CatSpriteSheet> load(ImageSource source = bundleImage, SpriteTables tables = {});
+
+    CatSpriteSheet(const CatSpriteSheet&) = delete;
+    CatSpriteSheet& operator=(const CatSpriteSheet&) = delete;
+
+    // The frame, or a null image for a cell outside the coat's sheet or a
+    // dragon whose sheet is missing (asked for again on the next call). The
+    // same request gives the same shared image.
+    QImage image(SpriteFrame frame, CatSkin skin, CatHat hat);
+
+    // Gives memory back: keeps the ginger sheet and `keep`'s, and only the
+    // frames of `keep` wearing `hat`. Anything dropped is made again on demand.
+    void trim(CatSkin keep, CatHat hat);
+
+    // Whether the coat's finished sheet is held (what trim leaves).
+    bool holdsSheet(CatSkin skin) const { return !m_sheets[index(skin)].isNull(); }
+
+    // Overlay pixels moved down by dy (up when negative); those leaving the
+    // 32 x 32 grid are dropped, x and palette index are kept.
+    static std::vector<OverlayPixel> shift(std::span<const OverlayPixel> pixels, int dy);
+
+private:
+    CatSpriteSheet(ImageSource source, SpriteTables tables, QImage sheet);
+
+    static std::size_t index(CatSkin skin) { return static_cast<std::size_t>(skin); }
+    static std::uint32_t cacheKey(SpriteFrame frame, CatSkin skin, CatHat hat);
+    const QImage& coatSheet(CatSkin skin);
+    QImage makeFrame(SpriteFrame frame, CatSkin skin, CatHat hat);
+
+    ImageSource m_source;
+    SpriteTables m_tables;
+    // The cat sheet as loaded, before any coat is made from it.
+    QImage m_sheet;
+    std::array<QImage, caseCount<CatSkin>()> m_sheets;
+    // Keyed by cacheKey(): a warm look-up is one hash search.
+    QHash<std::uint32_t, QImage> m_cache;
+};

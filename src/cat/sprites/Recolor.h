@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/core/WardrobeCases.h"
+#include "cat/sprites/SpriteTables.h"
+
+#include <QImage>
+
+// The coat's sheet made from the cat sheet: its fur colours swapped exactly
+// on fully opaque pixels (palette(skin)), then its costume painted over.
+// A coat without swaps gets the very image it was given. The result is in
+// SheetGrid::format; a null image means the sheet could not be made.
+QImage recolor(CatSkin skin, const QImage& sheet, const SpriteTables& tables = {});
