@@ -49,12 +49,39 @@ bool isPaletteLine(const std::vector<std::string>& w)
 
 bool isRow(const std::vector<std::string>& w) { return w.size() == 1; }
 
-void readArt(const std::string& path, Creature& creature)
+Place placeOf(const Lines& lines, const std::string& text)
+{
+    for (const auto& [word, from] : {std::pair{"eye", Place::From::eye}, std::pair{"anchor", Place::From::anchor}}) {
+        const std::string prefix = word;
+        if (text.rfind(prefix, 0) == 0) {
+            if (text.size() == prefix.size())
+                return {from, {}};
+            const std::string offset = text.substr(prefix.size());
+            return {from, pointOf(lines, offset[0] == '+' ? offset.substr(1) : offset)};
+        }
+    }
+    return {Place::From::cell, pointOf(lines, text)};
+}
+
+// What a creature drawn "like" another takes over from it.
+struct Likeness {
+    std::string creature;
+    std::vector<Layer> additions; // laid on every cell just before the head
+};
+
+void readArt(const std::string& path, Creature& creature, Likeness& likeness)
 {
     Lines lines(path);
     while (!lines.atEnd()) {
         const auto w = words(lines.take());
-        if (w[0] == "scale" && w.size() == 2) {
+        if (w[0] == "like" && w.size() == 2) {
+            likeness.creature = w[1];
+        } else if (w[0] == "add" && w.size() == 4 && w[2] == "before" && w[3] == "head") {
+            const auto at = w[1].find('@');
+            if (at == std::string::npos)
+                throw lines.failure("expected 'add <part>@<place> before head'");
+            likeness.additions.push_back(Layer{w[1].substr(0, at), placeOf(lines, w[1].substr(at + 1))});
+        } else if (w[0] == "scale" && w.size() == 2) {
             creature.scale = lines.number(w[1]);
             if (creature.scale < 1 || creature.scale > 4)
                 throw lines.failure("the scale is 1 to 4");
@@ -97,20 +124,6 @@ void readArt(const std::string& path, Creature& creature)
         throw Failure(path + ": no palette");
     if (!creature.inks.count('K') || !creature.inks.at('K').line)
         throw Failure(path + ": the outline ink 'K' (a line) is missing");
-}
-
-Place placeOf(const Lines& lines, const std::string& text)
-{
-    for (const auto& [word, from] : {std::pair{"eye", Place::From::eye}, std::pair{"anchor", Place::From::anchor}}) {
-        const std::string prefix = word;
-        if (text.rfind(prefix, 0) == 0) {
-            if (text.size() == prefix.size())
-                return {from, {}};
-            const std::string offset = text.substr(prefix.size());
-            return {from, pointOf(lines, offset[0] == '+' ? offset.substr(1) : offset)};
-        }
-    }
-    return {Place::From::cell, pointOf(lines, text)};
 }
 
 std::vector<int> columnsOf(const Lines& lines, const std::string& text)
@@ -168,6 +181,10 @@ void readPoses(const std::string& path, const Anchors& anchors, Creature& creatu
             const auto at = w[i].find('@');
             if (at == std::string::npos)
                 throw lines.failure("expected <part>@<place>: '" + w[i] + "'");
+            if (recipe && w[i].substr(0, at) == "neck") {
+                recipe->neck = placeOf(lines, w[i].substr(at + 1));
+                continue;
+            }
             Layer layer{w[i].substr(0, at), placeOf(lines, w[i].substr(at + 1))};
             if (!creature.parts.count(layer.part))
                 throw lines.failure("no part " + layer.part);
@@ -188,7 +205,7 @@ void readPoses(const std::string& path, const Anchors& anchors, Creature& creatu
                 if (!anchors.count(key))
                     throw lines.failure("cell " + w[1] + ":" + std::to_string(col) +
                                         " is not a cell of the sheet's animations");
-                Recipe recipe{row, col, {}, false};
+                Recipe recipe{row, col, {}, {}, false};
                 recipe.layers = layersOf(w, 3, &recipe);
                 if (!creature.recipes.emplace(key, recipe).second)
                     throw lines.failure("cell " + w[1] + ":" + std::to_string(col) + " has two recipes");
@@ -219,7 +236,38 @@ Creature readCreature(const std::string& folder, const std::string& name, const 
 {
     Creature creature;
     creature.name = name;
-    readArt(folder + "/" + name + ".art", creature);
-    readPoses(folder + "/" + name + "-poses.art", anchors, creature);
+    Likeness likeness;
+    const std::string path = folder + "/" + name + ".art";
+    readArt(path, creature, likeness);
+    if (likeness.creature.empty()) {
+        readPoses(folder + "/" + name + "-poses.art", anchors, creature);
+        return creature;
+    }
+    // Moving like the other creature: its recipes, and its parts where this
+    // one draws none of its own, in this one's colours.
+    const Creature model = readCreature(folder, likeness.creature, anchors);
+    for (const auto& [partName, part] : model.parts) {
+        if (creature.parts.emplace(partName, part).second) {
+            for (const auto& row : part.rows) {
+                for (char c : row) {
+                    if (c != '.' && !creature.inks.count(c))
+                        throw Failure(path + ": ink '" + std::string(1, c) + "' of " + likeness.creature +
+                                      "'s part " + partName + " is in no palette");
+                }
+            }
+        }
+    }
+    for (const Layer& layer : likeness.additions) {
+        if (!creature.parts.count(layer.part))
+            throw Failure(path + ": no part " + layer.part + " to add");
+    }
+    creature.recipes = model.recipes;
+    for (auto& [key, recipe] : creature.recipes) {
+        const auto head = std::find_if(recipe.layers.begin(), recipe.layers.end(),
+                                       [](const Layer& layer) { return layer.part.rfind("head.", 0) == 0; });
+        recipe.layers.insert(head, likeness.additions.begin(), likeness.additions.end());
+    }
+    if (creature.rows == 0)
+        creature.rows = anchors.rbegin()->first / columns + 1;
     return creature;
 }

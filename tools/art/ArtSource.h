@@ -54,7 +54,8 @@ struct Recipe {
     int row = 0;
     int col = 0;
     std::vector<Layer> layers;
-    bool scarfStrip = false; // the scarf hangs down the body instead of around the neck
+    std::optional<Place> neck; // where the neck is when the head's own neck is hidden
+    bool scarfStrip = false;   // the scarf hangs down the body instead of around the neck
 };
 
 // The fitted tables each cell wears: tables named here cover every anchored

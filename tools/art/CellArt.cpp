@@ -63,6 +63,8 @@ CellArt compose(const Creature& creature, const Recipe& recipe, const CellGuides
                 cell.neck = Point{pin.x - part.pin.x + part.neck->x, pin.y - part.pin.y + part.neck->y};
         }
     }
+    if (recipe.neck)
+        cell.neck = resolve(*recipe.neck, guides, recipe);
     // Fur never meets the background without an outline.
     const auto& colours = creature.palettes.front().colours;
     const auto isFur = [&](char ink) { return ink != CellArt::empty && colours.at(ink) != colours.at('K'); };
