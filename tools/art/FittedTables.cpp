@@ -64,7 +64,7 @@ const Overlay& overlayNamed(const Source& overlays, const std::string& table)
 // head's place, every head pixel it does not cover goes.
 Pixels erased(const CellArt& cell, const HatShape& hat, bool wholeHead)
 {
-    const int margin = wholeHead ? 2 : 1;
+    const int margin = wholeHead ? 3 : 1;
     Pixels pixels;
     for (int y = hat.box.top - margin; y <= hat.box.bottom + (wholeHead ? 0 : 1); ++y) {
         for (int x = hat.box.left - margin; x <= hat.box.right + margin; ++x) {
