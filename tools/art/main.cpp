@@ -161,12 +161,4 @@ int run(int argc, char* argv[])
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
-    try {
-        return run(argc, argv);
-    } catch (const Failure& failure) {
-        std::cerr << "cat-art: " << failure.what() << "\n";
-        return 1;
-    }
-}
+int main(int argc, char* argv[]) { return runTool("cat-art", run, argc, argv); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 Lines::Lines(const std::string& path)
@@ -247,4 +248,14 @@ Table expand(const Overlay& overlay, const Anchors& anchors)
             throw Failure(overlay.table + ": the picture falls outside cell key " + std::to_string(key));
     }
     return table;
+}
+
+int runTool(const char* tool, int (*body)(int, char*[]), int argc, char* argv[])
+{
+    try {
+        return body(argc, argv);
+    } catch (const Failure& failure) {
+        std::cerr << tool << ": " << failure.what() << "\n";
+        return 1;
+    }
 }

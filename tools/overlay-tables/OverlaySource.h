@@ -88,3 +88,7 @@ Source readOverlays(const std::string& path, const Anchors& anchors);
 
 // The overlay's picture placed on every anchored cell, cut at the cell edge.
 Table expand(const Overlay& overlay, const Anchors& anchors);
+
+// A build tool's main: runs its body and turns a Failure into "<tool>: <why>"
+// on the error output and exit status 1, which stops the build.
+int runTool(const char* tool, int (*body)(int, char*[]), int argc, char* argv[]);

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -152,12 +151,4 @@ int run(int argc, char* argv[])
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
-    try {
-        return run(argc, argv);
-    } catch (const Failure& failure) {
-        std::cerr << "overlay-tables: " << failure.what() << "\n";
-        return 1;
-    }
-}
+int main(int argc, char* argv[]) { return runTool("overlay-tables", run, argc, argv); }
