@@ -1,6 +1,7 @@
 // Lays every animation of the embedded sprite sheets out as a row of frames,
 // scaled up, once per outfit, so the art can be looked over as a whole:
-// the cat bare and in each hat and neck item, and the three dragons.
+// the cat bare and in a few coats with each hat and neck item, and the three
+// dragons.
 //
 //   art-contact-sheet --output <folder> [--scale <n>] [--sheets <folder>] [--only <anim,...>]
 //
@@ -21,6 +22,8 @@
 #include <QPainter>
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -33,22 +36,50 @@ constexpr int gap = 6;
 // built; the sheets here hold only the drawn rows.
 constexpr int firstMadeRow = 51;
 
+// A plain coat as a swap of the sheet's four fur colours (coat, shade,
+// light, belly), enough to judge the drawing in other colours.
+struct Coat {
+    const char* name;
+    std::array<QRgb, 4> fur;
+};
+
+constexpr std::array<QRgb, 4> ginger{0xCF651D, 0xBE5D1B, 0xDF7126, 0xD8BBA7};
+constexpr Coat coats[] = {
+    {"ginger", ginger},
+    {"gray", {0x848692, 0x6E707E, 0x9C9EAA, 0xDEDEE4}},
+    {"chocolate", {0x7A4A30, 0x663C28, 0x8E5A3C, 0xD6BAA0}},
+    {"white", {0xECEAE8, 0xCECCD4, 0xFAFAF8, 0xFFECEC}},
+};
+
 struct Outfit {
     const char* name;
+    const Coat& coat;
     CatHat hat;
     CatNeck neck;
     bool scarf;
 };
 
-constexpr Outfit outfits[] = {
-    {"bare", CatHat::none, CatNeck::none, false},
-    {"crown-collar", CatHat::crown, CatNeck::collar, false},
-    {"witch-scarf", CatHat::witch, CatNeck::glasses, true},
-    {"pumpkin-bowtie", CatHat::pumpkin, CatNeck::bowtie, false},
-    {"santa-glasses", CatHat::santa, CatNeck::glassesBlack, false},
-    {"beanie-bow", CatHat::beanie, CatNeck::bowtie, false},
-    {"bow-collar", CatHat::bow, CatNeck::collar, false},
+const Outfit outfits[] = {
+    {"ginger", coats[0], CatHat::none, CatNeck::none, false},
+    {"gray-crown-collar", coats[1], CatHat::crown, CatNeck::collar, false},
+    {"chocolate-witch-scarf", coats[2], CatHat::witch, CatNeck::glasses, true},
+    {"white-pumpkin-bowtie", coats[3], CatHat::pumpkin, CatNeck::bowtie, false},
+    {"ginger-santa-glasses", coats[0], CatHat::santa, CatNeck::glassesBlack, false},
+    {"gray-beanie-bowtie", coats[1], CatHat::beanie, CatNeck::bowtie, false},
+    {"chocolate-bow-collar", coats[2], CatHat::bow, CatNeck::collar, false},
 };
+
+void recolour(QImage& cell, const Coat& coat)
+{
+    for (int y = 0; y < cell.height(); ++y) {
+        for (int x = 0; x < cell.width(); ++x) {
+            const QRgb rgb = cell.pixel(x, y);
+            const auto at = std::find(ginger.begin(), ginger.end(), rgb & 0xffffff);
+            if (qAlpha(rgb) == 255 && at != ginger.end())
+                cell.setPixel(x, y, 0xff000000 | coat.fur[at - ginger.begin()]);
+        }
+    }
+}
 
 void draw(QImage& cell, std::span<const OverlayPixel> pixels, auto colour)
 {
@@ -65,12 +96,13 @@ std::optional<std::uint32_t> paletteColour(std::span<const std::uint32_t> palett
     return palette[index];
 }
 
-// One cat frame dressed as the views dress it: the hat's erase list cleared,
-// then the neck item, the hat and the scarf drawn over it.
+// One cat frame dressed as the views dress it: its coat, the hat's erase list
+// cleared, then the neck item, the hat and the scarf drawn over it.
 QImage dressed(const QImage& sheet, SpriteFrame frame, const Outfit& outfit)
 {
     QImage cell = sheet.copy(frame.col * cellSize, frame.row * cellSize, cellSize, cellSize)
                       .convertToFormat(QImage::Format_ARGB32);
+    recolour(cell, outfit.coat);
     const int key = frameKey(frame).key;
     for (OverlayPixel pixel : erase(outfit.hat, key))
         cell.setPixel(pixel.x(), pixel.y(), 0);
