@@ -192,6 +192,13 @@ void check(const std::string& table, int key, const Pixels& pixels)
 FittedTables fitTables(const std::map<int, CellArt>& cells, const Source& overlays, const Anchors& anchors,
                        const Coverage& coverage)
 {
+    for (const auto* listed : {&coverage.with, &coverage.without}) {
+        for (const auto& [table, keys] : *listed) {
+            if (std::none_of(std::begin(limits), std::end(limits),
+                             [&](const Limits& limit) { return table == limit.table; }))
+                throw Failure("the coverage names " + table + ", which is no outline-fitted table");
+        }
+    }
     FittedTables tables;
     for (const auto& [eraseTable, hatTable] : erasingHats) {
         const Table hats = expand(overlayNamed(overlays, hatTable), anchors);
