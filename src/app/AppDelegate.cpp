@@ -1,16 +1,29 @@
 #include "app/AppDelegate.h"
 
+#include "app/NotchTongueView.h"
 #include "app/StatusItem.h"
+#include "app/TongueController.h"
+#include "app/core/CatHostingView.h"
+#include "app/core/CatSettings.h"
 #include "app/core/NotchGeometry.h"
 #include "app/core/NotchPanel.h"
+#include "cat/brain/CatBrain.h"
+#include "cat/sprites/Wardrobe.h"
 #include "platform/desktop/Screens.h"
 #include "platform/desktop/SessionEvents.h"
 #include "platform/log/DebugLog.h"
+#include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 
 #include <QApplication>
+#include <QPointer>
 
-AppDelegate::AppDelegate(Services services, QObject* parent) : QObject(parent), services_(services) {}
+AppDelegate::AppDelegate(Services services, QObject* parent)
+    : QObject(parent)
+    , services_(services)
+    , brain_(std::make_unique<CatBrain>(services.clock, services.scheduler, services.random))
+{
+}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -19,7 +32,10 @@ void AppDelegate::launch()
     becomeAccessory();
     showPanel();
     setupStatusItem();
+    dressCatAndRest();
     // The features that live on the notch panel are wired here, only when it exists.
+    if (panel_)
+        wireTongue();
     observeScreensAndSession();
 }
 
@@ -42,19 +58,81 @@ void AppDelegate::showPanel()
     if (!home)
         return;
     const Rect frame = NotchGeometry::panelRect(NotchGeometry::notchRect(*home));
+    brain_->setHomeOrigin(frame.origin());
     if (!panel_)
-        panel_ = std::make_unique<NotchPanel>(frame);
-    panel_->setFrame(frame);
+        buildPanel(frame);
+    layOutTongue(*home);
     panel_->orderFrontRegardless();
+}
+
+void AppDelegate::buildPanel(const Rect& frame)
+{
+    panel_ = std::make_unique<NotchPanel>(frame);
+    tongue_ = std::make_unique<TongueController>(*brain_, panel_.get(), services_.clock, services_.scheduler);
+    // Clicks, drops and tricks stay with the view until the shelf and the
+    // training exist: a drop is refused where the user can see it.
+    auto* view = new NotchTongueView(*brain_, tongue_->state(), nullptr);
+    panel_->setContentView(new CatHostingView(view));
+}
+
+void AppDelegate::layOutTongue(const ScreenInfo& home)
+{
+    const Rect notch = NotchGeometry::notchRect(home);
+    const bool fake = CatSettings::debugNoNotch() || home.safeAreaTopInset <= 0;
+    tongue_->setFrames(NotchGeometry::panelRect(notch), notch, fake);
 }
 
 void AppDelegate::screensChanged() { showPanel(); }
 
-void AppDelegate::pauseCat() { screenAsleep_ = true; }
+void AppDelegate::pauseCat()
+{
+    screenAsleep_ = true;
+    brain_->pause();
+}
 
-void AppDelegate::resumeCat() { screenAsleep_ = false; }
+void AppDelegate::resumeCat()
+{
+    screenAsleep_ = false;
+    // A cat the tucked-away tongue holds waits for the tongue.
+    if (!tongue_ || !tongue_->pausedBrain())
+        brain_->resume();
+}
 
 void AppDelegate::setupStatusItem() { statusItem_ = std::make_unique<StatusItem>(); }
+
+void AppDelegate::dressCatAndRest()
+{
+    CatBrain& brain = *brain_;
+    brain.setSkin(CatSettings::skin());
+    // The stored hat stays chosen; a seasonal one comes back in its season.
+    const CatHat hat = CatSettings::hat();
+    brain.setPickedHat(isAvailable(hat, services_.clock.localNow().date()) ? hat : CatHat::none);
+    brain.setNeck(CatSettings::neck());
+    brain.setPickedBed(CatSettings::bed());
+    brain.start();
+}
+
+void AppDelegate::wireTongue()
+{
+    QPointer<AppDelegate> hub(this);
+    QPointer<TongueController> tongue(tongue_.get());
+    tongue_->canRun = [hub] { return hub && !hub->screenAsleep_; };
+    brain_->onSleepChange = [tongue](bool asleep) {
+        if (!tongue)
+            return;
+        tongue->setAsleep(asleep);
+        if (asleep || tongue->mode() != TongueMode::whenAsleep)
+            tongue->evaluate();
+        else
+            tongue->expand();
+    };
+    brain_->onRest = [tongue] {
+        if (tongue)
+            tongue->evaluate();
+    };
+    if (const std::optional<ScreenInfo> home = NotchGeometry::homeScreen(services_.screens))
+        layOutTongue(*home);
+}
 
 void AppDelegate::observeScreensAndSession()
 {

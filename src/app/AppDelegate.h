@@ -1,15 +1,22 @@
 #pragma once
 
+#include "platform/core/Geometry.h"
+
 #include <QObject>
 
 #include <functional>
 #include <memory>
 
+class CatBrain;
+class Clock;
 class NotchPanel;
+class Random;
 class Scheduler;
 class Screens;
 class SessionEvents;
 class StatusItem;
+struct ScreenInfo;
+class TongueController;
 
 // The hub: owns every feature object, creates them in a fixed order, wires
 // them together at launch and is the only place that connects them.
@@ -18,7 +25,9 @@ class AppDelegate final : public QObject {
 public:
     // What the hub takes from the desktop.
     struct Services {
+        Clock& clock;
         Scheduler& scheduler;
+        Random& random;
         Screens& screens;
         SessionEvents& session;
     };
@@ -41,16 +50,25 @@ public:
     void pauseCat();
     void resumeCat();
 
+    CatBrain& brain() const { return *brain_; }
     NotchPanel* panel() const { return panel_.get(); }
+    TongueController* tongue() const { return tongue_.get(); }
     StatusItem* statusItem() const { return statusItem_.get(); }
     bool screenAsleep() const { return screenAsleep_; }
 
 private:
     void becomeAccessory();
+    void buildPanel(const Rect& frame);
     void setupStatusItem();
+    void dressCatAndRest();
+    void wireTongue();
+    void layOutTongue(const ScreenInfo& home);
     void observeScreensAndSession();
 
     Services services_;
+    std::unique_ptr<CatBrain> brain_;
+    std::unique_ptr<TongueController> tongue_;
+    // Made after the tongue and gone before it: its view reads the tongue's state.
     std::unique_ptr<NotchPanel> panel_;
     std::unique_ptr<StatusItem> statusItem_;
     bool screenAsleep_ = false;

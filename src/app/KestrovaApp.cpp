@@ -2,12 +2,14 @@
 
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
+#include "platform/core/Random.h"
 #include "platform/linux/LogindSession.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/QuitOnSignal.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/Defaults.h"
 #include "platform/storage/InstanceLock.h"
+#include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 
 #include <QApplication>
@@ -37,10 +39,12 @@ int KestrovaApp::run(int argc, char* argv[])
     DebugLog::start();
     QuitOnSignal::install();
 
+    SystemClock clock;
     QtScheduler scheduler;
+    SeededRandom random;
     QtScreens screens;
     LogindSession session;
-    AppDelegate hub({scheduler, screens, session});
+    AppDelegate hub({clock, scheduler, random, screens, session});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &hub, &AppDelegate::terminate);
     hub.launch();
 

@@ -6,6 +6,7 @@
 #include "support/FakeScreens.h"
 #include "support/LogCapture.h"
 #include "support/ScopedDefaults.h"
+#include "support/ScriptedRandom.h"
 #include "support/VirtualTime.h"
 
 #include <QAction>
@@ -28,9 +29,11 @@ protected:
     ScopedDefaults defaults;
     LogCapture log;
     VirtualTime time;
+    ScriptedRandom random;
     FakeScreens screens;
     SessionEvents session;
-    std::unique_ptr<AppDelegate> hub = std::make_unique<AppDelegate>(AppDelegate::Services{time, screens, session});
+    std::unique_ptr<AppDelegate> hub =
+        std::make_unique<AppDelegate>(AppDelegate::Services{time, time, random, screens, session});
 };
 
 TEST_F(AppDelegateTest, LaunchShowsTheNotchPanelAtTheTopCentreOfTheHomeScreen)

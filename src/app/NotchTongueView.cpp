@@ -1,0 +1,225 @@
+#include "app/NotchTongueView.h"
+
+#include "app/HomeCatLayer.h"
+#include "app/core/TongueState.h"
+#include "cat/brain/CatBrain.h"
+#include "cat/views/BedLayerView.h"
+#include "cat/views/LayerStack.h"
+#include "cat/views/YarnView.h"
+#include "platform/log/DebugLog.h"
+#include "tabs/timers/CatTimer.h"
+
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+constexpr double cornerRadius = 10;
+// Click zones, from the tongue's bottom edge.
+constexpr double ballReach = 10;
+constexpr double ballHeight = 22;
+constexpr double catReach = 20;
+constexpr double catHeight = 34;
+
+} // namespace
+
+// The tongue itself, black with rounded bottom corners, carrying the layers
+// that slide with it. While a drop is refused it wears a red rim.
+class TongueShape : public LayerStack {
+public:
+    using LayerStack::LayerStack;
+
+    void setRefusing(bool refusing)
+    {
+        if (refusing_ == refusing)
+            return;
+        refusing_ = refusing;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF area = rect();
+        QPainterPath shape;
+        shape.moveTo(area.topLeft());
+        shape.lineTo(area.topRight());
+        shape.lineTo(area.right(), area.bottom() - cornerRadius);
+        shape.quadTo(area.bottomRight(), {area.right() - cornerRadius, area.bottom()});
+        shape.lineTo(area.left() + cornerRadius, area.bottom());
+        shape.quadTo(area.bottomLeft(), {area.left(), area.bottom() - cornerRadius});
+        shape.closeSubpath();
+        painter.fillPath(shape, Qt::black);
+        if (refusing_)
+            painter.strokePath(shape, QPen(QColor(0xE0, 0x40, 0x40), 3));
+    }
+
+private:
+    bool refusing_ = false;
+};
+
+NotchTongueView::NotchTongueView(CatBrain& brain, TongueState& tongue, CatTimer* timers, QWidget* parent)
+    : QWidget(parent)
+    , brain_(brain)
+    , tongue_(tongue)
+    , timers_(timers)
+    , shape_(new TongueShape(this))
+    , things_(new LayerStack(shape_))
+    , home_(new HomeCatLayer(brain, shape_))
+{
+    setAcceptDrops(true);
+    new BedLayerView(brain, false, things_);
+    new YarnView(brain, things_);
+    connect(&brain, &CatBrain::changed, this, &NotchTongueView::refresh);
+    connect(&tongue, &TongueState::changed, this, &NotchTongueView::refresh);
+    if (timers)
+        connect(timers, &CatTimer::showsClockChanged, this, [this] {
+            if (isVisible())
+                layOutStrip();
+        });
+    refresh();
+}
+
+NotchTongueView::~NotchTongueView() = default;
+
+void NotchTongueView::refresh()
+{
+    shape_->setGeometry(0, -int(std::lround(tongue_.offset())), width(), height());
+    things_->setVisible(!tongue_.collapsed());
+    home_->setVisible(brain_.place() == CatPlace::home && !tongue_.collapsed() && !brain_.hidden());
+}
+
+void NotchTongueView::layOutStrip()
+{
+    const bool clock = timers_ && timers_->showsClock();
+    brain_.setAreaWidth(width(), clock ? clockReserve : 0);
+}
+
+void NotchTongueView::showEvent(QShowEvent* event)
+{
+    layOutStrip();
+    QWidget::showEvent(event);
+}
+
+void NotchTongueView::resizeEvent(QResizeEvent* event)
+{
+    refresh();
+    if (isVisible() && event->oldSize().width() != width())
+        layOutStrip();
+    QWidget::resizeEvent(event);
+}
+
+void NotchTongueView::mousePressEvent(QMouseEvent* event)
+{
+    // Taken, so the release that makes the click comes here too.
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
+void NotchTongueView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+        return;
+    click(event->position());
+}
+
+void NotchTongueView::click(QPointF point)
+{
+    if (timers_ && timers_->ringColor()) {
+        timers_->silence();
+        return;
+    }
+    const double h = height();
+    const bool open = !tongue_.collapsed();
+    const std::optional<double> ballX = brain_.ballX();
+    if (ballX && open && std::abs(point.x() - *ballX) <= ballReach && point.y() >= h - ballHeight) {
+        brain_.send(CatEvent::plain(CatEventKind::play));
+    } else if (brain_.place() == CatPlace::home && open && point.y() >= h - catHeight &&
+               std::abs(point.x() - brain_.x()) <= catReach) {
+        brain_.send(CatEvent::plain(CatEventKind::poke));
+    } else if (onClick) {
+        onClick();
+    }
+}
+
+std::unique_ptr<QMenu> NotchTongueView::trickMenu()
+{
+    if (!trainingLevel)
+        return nullptr;
+    const int level = trainingLevel();
+    auto menu = std::make_unique<QMenu>();
+    menu->addSection(QStringLiteral("Трюки — уровень %1").arg(level));
+    for (const Trick trick : allCases<Trick>()) {
+        if (level < unlockLevel(trick)) {
+            QAction* row = menu->addAction(QStringLiteral("%1 — с %2 уровня").arg(title(trick)).arg(unlockLevel(trick)));
+            row->setEnabled(false);
+            continue;
+        }
+        menu->addAction(title(trick), menu.get(), [this, trick] {
+            if (onTrick)
+                onTrick(trick);
+        });
+    }
+    return menu;
+}
+
+void NotchTongueView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::unique_ptr<QMenu> menu = trickMenu();
+    if (!menu) {
+        event->ignore();
+        return;
+    }
+    menu->exec(event->globalPos());
+}
+
+bool NotchTongueView::acceptsKind(const QMimeData& data) const
+{
+    // Files, links and plain text: what the shelf keeps.
+    return data.hasUrls() || data.hasText();
+}
+
+void NotchTongueView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!event->mimeData() || !acceptsKind(*event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    // Taken even when it will be refused, so the tongue can show the refusal
+    // for as long as the drag stays over it.
+    event->acceptProposedAction();
+    if (!onDrop) {
+        DebugLog::write("tongue", "бросок не принят: полки пока нет");
+        shape_->setRefusing(true);
+    }
+}
+
+void NotchTongueView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (onDrop)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void NotchTongueView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    shape_->setRefusing(false);
+    QWidget::dragLeaveEvent(event);
+}
+
+void NotchTongueView::dropEvent(QDropEvent* event)
+{
+    shape_->setRefusing(false);
+    if (onDrop && event->mimeData() && onDrop(*event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "cat/views/CatLayer.h"
+
+// The yarn ball lying in the home strip, while there is one.
+class YarnView : public CatLayer {
+    Q_OBJECT
+public:
+    explicit YarnView(CatBrain& brain, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
