@@ -39,7 +39,10 @@ void AppDelegate::launch()
     observeScreensAndSession();
 }
 
-void AppDelegate::terminate() { DebugLog::stop(); }
+void AppDelegate::terminate()
+{
+    DebugLog::stop();
+}
 
 void AppDelegate::after(double seconds, std::function<void()> action)
 {
@@ -82,7 +85,10 @@ void AppDelegate::layOutTongue(const ScreenInfo& home)
     tongue_->setFrames(NotchGeometry::panelRect(notch), notch, fake);
 }
 
-void AppDelegate::screensChanged() { showPanel(); }
+void AppDelegate::screensChanged()
+{
+    showPanel();
+}
 
 void AppDelegate::pauseCat()
 {
@@ -98,7 +104,10 @@ void AppDelegate::resumeCat()
         brain_->resume();
 }
 
-void AppDelegate::setupStatusItem() { statusItem_ = std::make_unique<StatusItem>(); }
+void AppDelegate::setupStatusItem()
+{
+    statusItem_ = std::make_unique<StatusItem>();
+}
 
 void AppDelegate::dressCatAndRest()
 {
@@ -109,6 +118,7 @@ void AppDelegate::dressCatAndRest()
     brain.setPickedHat(isAvailable(hat, services_.clock.localNow().date()) ? hat : CatHat::none);
     brain.setNeck(CatSettings::neck());
     brain.setPickedBed(CatSettings::bed());
+    brain.setPickedYarn(CatSettings::yarn());
     brain.start();
 }
 

@@ -3,7 +3,8 @@
 #include "cat/views/BedLayerView.h"
 #include "cat/views/CatEffectsView.h"
 
-HomeCatLayer::HomeCatLayer(CatBrain& brain, QWidget* parent) : LayerStack(parent)
+HomeCatLayer::HomeCatLayer(CatBrain& brain, QWidget* parent)
+    : LayerStack(parent)
 {
     new BedLayerView(brain, true, this);
     new CatEffectsView(brain, this);

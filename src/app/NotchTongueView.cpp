@@ -158,7 +158,8 @@ std::unique_ptr<QMenu> NotchTongueView::trickMenu()
     menu->addSection(QStringLiteral("Трюки — уровень %1").arg(level));
     for (const Trick trick : allCases<Trick>()) {
         if (level < unlockLevel(trick)) {
-            QAction* row = menu->addAction(QStringLiteral("%1 — с %2 уровня").arg(title(trick)).arg(unlockLevel(trick)));
+            QAction* row =
+                menu->addAction(QStringLiteral("%1 — с %2 уровня").arg(title(trick)).arg(unlockLevel(trick)));
             row->setEnabled(false);
             continue;
         }

@@ -25,7 +25,8 @@ TongueController::TongueController(CatBrain& brain, NotchPanel* panel, Clock& cl
     , scheduler_(scheduler)
 {
     const std::optional<QString> stored = Defaults::standard().string(modeKey);
-    mode_ = stored ? fromRawValue<TongueMode>(*stored).value_or(TongueMode::automatic) : TongueMode::automatic;
+    mode_ =
+        stored ? fromRawValue<TongueMode>(*stored).value_or(TongueMode::automatic) : TongueMode::automatic;
 }
 
 void TongueController::setFrames(const Rect& full, const Rect& notch, bool fake)
@@ -172,7 +173,8 @@ void TongueController::slide(bool up, QEasingCurve::Type curve)
     const double start = clock_.uptime();
     const QEasingCurve easing(curve);
     slideTimer_ = scheduler_.every(slideFrame, [this, from, to, start, easing] {
-        const double t = std::min((clock_.uptime() - start) / slideDuration, 1.0);
+        // Frame times add up to the slide's end only to within rounding.
+        const double t = std::min((clock_.uptime() - start) / slideDuration + 1e-9, 1.0);
         state_.setRaised(from + (to - from) * easing.valueForProgress(t));
         if (t >= 1)
             slideTimer_.cancel();

@@ -13,4 +13,7 @@
 enum class TongueMode { always, whenAsleep, automatic };
 
 inline constexpr std::array<std::string_view, 3> TongueMode_caseNames{"always", "whenAsleep", "auto"};
-constexpr const auto& enumCaseNames(TongueMode) { return TongueMode_caseNames; }
+constexpr const auto& enumCaseNames(TongueMode)
+{
+    return TongueMode_caseNames;
+}

@@ -125,6 +125,7 @@ void CatBrain::setSkin(CatSkin skin)
     publish(skin_, skin);
     updateHat();
     updateBed();
+    updateYarn();
 }
 
 void CatBrain::setNeck(CatNeck neck)
@@ -177,6 +178,8 @@ void CatBrain::setAreaWidth(double width, double leftReserve)
     // A strip narrower than its reserves leaves the cat one spot, inside the strip.
     home_.minX = std::min(leftReserve + stripMargin, home_.maxX);
     publish(bedX_, home_.maxX - 8);
+    if (ballX_)
+        publish(ballX_, std::optional(std::min(ballLimit(), std::max(home_.minX, *ballX_))));
     if (place_ != CatPlace::home)
         return;
     ground_ = home_;

@@ -112,6 +112,8 @@ public:
     void setPickedHat(CatHat hat);
     // The user's bed; dragons always sleep on their hoard.
     void setPickedBed(CatBed bed);
+    // The user's yarn ball: it lies in the home strip; dragons never have one.
+    void setPickedYarn(bool yarn);
     // The screen point the home strip's x = 0 refers to (the tongue's bottom-left).
     void setHomeOrigin(Point origin);
     // The home strip's width; `leftReserve` is kept clear at its left end.
@@ -196,6 +198,9 @@ private:
     void updateHat();
     void updateBed();
     void updateInBed();
+    void updateYarn();
+    // The farthest right the ball lies, clear of the bed.
+    double ballLimit() const;
 
     Clock& clock_;
     Scheduler& scheduler_;
@@ -222,6 +227,7 @@ private:
 
     CatBed pickedBed_ = CatBed::none;
     CatHat pickedHat_ = CatHat::none;
+    bool pickedYarn_ = false;
 
     Posture posture_ = Posture::sit;
     Activity activity_ = Activity::idle;

@@ -24,6 +24,12 @@ constexpr std::array<TrickInfo, caseCount<Trick>()> tricks{{
 
 } // namespace
 
-QString title(Trick trick) { return QString::fromUtf8(tricks[std::size_t(trick)].title); }
+QString title(Trick trick)
+{
+    return QString::fromUtf8(tricks[std::size_t(trick)].title);
+}
 
-int unlockLevel(Trick trick) { return tricks[std::size_t(trick)].level; }
+int unlockLevel(Trick trick)
+{
+    return tricks[std::size_t(trick)].level;
+}

@@ -5,8 +5,7 @@
 
 namespace {
 
-template <std::size_t... N>
-constexpr auto joined(const std::array<std::string_view, N>&... parts)
+template <std::size_t... N> constexpr auto joined(const std::array<std::string_view, N>&... parts)
 {
     std::array<std::string_view, (N + ...)> rows{};
     auto at = rows.begin();
@@ -20,10 +19,16 @@ constexpr std::array<std::string_view, 8> boxBack{
     "...KbbbbbbbbbbbbbbbbbbbbK...", "...KKKKKKKKKKKKKKKKKKKKKK...",
 };
 constexpr std::array<std::string_view, 3> boxFront{
-    "...KLLLLLLLLLLLLLLLLLLLLK...", "...KBBBBBBBBBBDDBBBBBBBbK...", "...KKKKKKKKKKKKKKKKKKKKKK...",
+    "...KLLLLLLLLLLLLLLLLLLLLK...",
+    "...KBBBBBBBBBBDDBBBBBBBbK...",
+    "...KKKKKKKKKKKKKKKKKKKKKK...",
 };
 constexpr std::array<PixelInk, 5> boxPalette{{
-    {'K', 0x222034}, {'B', 0xC48C50}, {'b', 0xA06C3A}, {'D', 0x78502C}, {'L', 0xDEB074},
+    {'K', 0x222034},
+    {'B', 0xC48C50},
+    {'b', 0xA06C3A},
+    {'D', 0x78502C},
+    {'L', 0xDEB074},
 }};
 
 constexpr std::array<std::string_view, 6> pillowBack{
@@ -31,10 +36,16 @@ constexpr std::array<std::string_view, 6> pillowBack{
     ".KPPPPPPPPPPPPPPPPPPPPPPPPK.", ".KppppppppppppppppppppppppK.", "..KKKKKKKKKKKKKKKKKKKKKKKK..",
 };
 constexpr std::array<std::string_view, 3> pillowFront{
-    ".KPPPPPPPPPPPPPPPPPPPPPPPPK.", ".KppppppppppppSppppppppppK..", "..KKKKKKKKKKKKKKKKKKKKKKKK..",
+    ".KPPPPPPPPPPPPPPPPPPPPPPPPK.",
+    ".KppppppppppppSppppppppppK..",
+    "..KKKKKKKKKKKKKKKKKKKKKKKK..",
 };
 constexpr std::array<PixelInk, 5> pillowPalette{{
-    {'K', 0x222034}, {'P', 0x7896D2}, {'p', 0x5A74B4}, {'H', 0xAAC4F0}, {'S', 0xFADC5A},
+    {'K', 0x222034},
+    {'P', 0x7896D2},
+    {'p', 0x5A74B4},
+    {'H', 0xAAC4F0},
+    {'S', 0xFADC5A},
 }};
 
 // The house's two layers share the roof and the floor; the back layer fills
@@ -74,10 +85,15 @@ constexpr std::array<std::string_view, 7> hoardBack{
     "KggggggggggggggggggggggggggK",
 };
 constexpr std::array<std::string_view, 3> hoardFront{
-    "..KKGYKK..KKGGKK...KKYGKK...", ".KGGGGGgGGYGGGGGgGGGGYGGgGK.", "KggggggggggggggggggggggggggK",
+    "..KKGYKK..KKGGKK...KKYGKK...",
+    ".KGGGGGgGGYGGGGGgGGGGYGGgGK.",
+    "KggggggggggggggggggggggggggK",
 };
 constexpr std::array<PixelInk, 4> hoardPalette{{
-    {'K', 0x3A2410}, {'G', 0xF8C838}, {'g', 0xC88A20}, {'Y', 0xFFF0A0},
+    {'K', 0x3A2410},
+    {'G', 0xF8C838},
+    {'g', 0xC88A20},
+    {'Y', 0xFFF0A0},
 }};
 
 struct Bed {
@@ -96,14 +112,29 @@ constexpr std::array<Bed, caseCount<CatBed>()> beds{{
     {hoardBack, hoardFront, hoardPalette, 1},
 }};
 
-const Bed& bedOf(CatBed bed) { return beds[std::size_t(bed)]; }
+const Bed& bedOf(CatBed bed)
+{
+    return beds[std::size_t(bed)];
+}
 
 } // namespace
 
-PixelRows backRows(CatBed bed) { return bedOf(bed).back; }
+PixelRows backRows(CatBed bed)
+{
+    return bedOf(bed).back;
+}
 
-PixelRows frontRows(CatBed bed) { return bedOf(bed).front; }
+PixelRows frontRows(CatBed bed)
+{
+    return bedOf(bed).front;
+}
 
-PixelPalette palette(CatBed bed) { return bedOf(bed).palette; }
+PixelPalette palette(CatBed bed)
+{
+    return bedOf(bed).palette;
+}
 
-int lowering(CatBed bed) { return bedOf(bed).lowering; }
+int lowering(CatBed bed)
+{
+    return bedOf(bed).lowering;
+}

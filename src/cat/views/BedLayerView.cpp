@@ -6,7 +6,11 @@
 
 #include <QPainter>
 
-BedLayerView::BedLayerView(CatBrain& brain, bool front, QWidget* parent) : CatLayer(brain, parent), front_(front) {}
+BedLayerView::BedLayerView(CatBrain& brain, bool front, QWidget* parent)
+    : CatLayer(brain, parent)
+    , front_(front)
+{
+}
 
 void BedLayerView::paintEvent(QPaintEvent*)
 {

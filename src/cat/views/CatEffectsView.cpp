@@ -40,7 +40,10 @@ QColor withAlpha(QColor color, double alpha)
 
 } // namespace
 
-CatEffectsView::CatEffectsView(CatBrain& brain, QWidget* parent) : CatLayer(brain, parent) {}
+CatEffectsView::CatEffectsView(CatBrain& brain, QWidget* parent)
+    : CatLayer(brain, parent)
+{
+}
 
 void CatEffectsView::setFixedX(std::optional<double> x)
 {
@@ -69,7 +72,8 @@ void CatEffectsView::paintEvent(QPaintEvent*)
     switch (brain().mood()) {
     case CatMood::scared:
     case CatMood::alert:
-        fill(painter, bang, {cx + 18 * sign - 0.5 * s, base - 20 - 5 * s}, QColor::fromRgbF(1.0f, 0.85f, 0.2f));
+        fill(painter, bang, {cx + 18 * sign - 0.5 * s, base - 20 - 5 * s},
+             QColor::fromRgbF(1.0f, 0.85f, 0.2f));
         break;
     case CatMood::asleep: {
         const QColor white = withAlpha(Qt::white, 0.75);
@@ -80,7 +84,8 @@ void CatEffectsView::paintEvent(QPaintEvent*)
     case CatMood::purring:
         for (const HeartTrack& track : hearts) {
             const int g = (brain().effectTick() + track.phase) % heartCycle;
-            const QPointF topLeft(cx + track.side - 2.5 * s + s * ((g / 3) % 2), base - 12 - s * (g / 2) - 5 * s);
+            const QPointF topLeft(cx + track.side - 2.5 * s + s * ((g / 3) % 2),
+                                  base - 12 - s * (g / 2) - 5 * s);
             fill(painter, heart, topLeft, QColor::fromRgbF(1.0f, 0.35f, 0.5f, g <= 9 ? 1.0f : 0.5f));
         }
         break;
@@ -90,7 +95,8 @@ void CatEffectsView::paintEvent(QPaintEvent*)
         // The roaming cat, placed by a fixed x, shows no note.
         if (beat_ && !fixedX_) {
             const double side = *beat_ == right ? 1 : -1;
-            fill(painter, note, {cx + 14 * side - 2.5 * s, base - (*beat_ ? 26 : 23) - 6 * s}, withAlpha(Qt::white, 0.8));
+            fill(painter, note, {cx + 14 * side - 2.5 * s, base - (*beat_ ? 26 : 23) - 6 * s},
+                 withAlpha(Qt::white, 0.8));
         }
         break;
     }

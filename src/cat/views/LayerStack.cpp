@@ -2,7 +2,11 @@
 
 #include <QChildEvent>
 
-LayerStack::LayerStack(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+LayerStack::LayerStack(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
 
 void LayerStack::resizeEvent(QResizeEvent* event)
 {

@@ -23,7 +23,8 @@ QPainterPath PixelArt::squares(PixelRows rows, char symbol, QPointF topLeft, dou
     return path;
 }
 
-void PixelArt::draw(QPainter& painter, PixelRows rows, PixelPalette palette, double centerX, double bottom, double s)
+void PixelArt::draw(QPainter& painter, PixelRows rows, PixelPalette palette, double centerX, double bottom,
+                    double s)
 {
     if (rows.empty())
         return;

@@ -6,7 +6,10 @@
 
 #include <QPainter>
 
-YarnView::YarnView(CatBrain& brain, QWidget* parent) : CatLayer(brain, parent) {}
+YarnView::YarnView(CatBrain& brain, QWidget* parent)
+    : CatLayer(brain, parent)
+{
+}
 
 void YarnView::paintEvent(QPaintEvent*)
 {
@@ -15,6 +18,6 @@ void YarnView::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     const bool turned = brain().ballSpin() % 2 != 0;
-    PixelArt::draw(painter, YarnArt::rows, turned ? PixelPalette(YarnArt::turnedPalette) : YarnArt::palette, *ballX,
-                   height() - CatBox::bottomInset, CatBox::pixel);
+    PixelArt::draw(painter, YarnArt::rows, turned ? PixelPalette(YarnArt::turnedPalette) : YarnArt::palette,
+                   *ballX, height() - CatBox::bottomInset, CatBox::pixel);
 }

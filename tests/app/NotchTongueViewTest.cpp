@@ -1,0 +1,270 @@
+#include "app/NotchTongueView.h"
+#include "app/core/TongueState.h"
+#include "cat/brain/CatBrain.h"
+#include "support/LogCapture.h"
+#include "support/ScopedDefaults.h"
+#include "support/ScriptedRandom.h"
+#include "support/VirtualTime.h"
+#include "tabs/timers/CatTimer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// The open tongue of a fake notch: 200 × 62, the cat in the middle at x 100.
+class NotchTongueViewTest : public ::testing::Test {
+protected:
+    ScopedDefaults defaults;
+    LogCapture log;
+    VirtualTime time;
+    ScriptedRandom random;
+    CatBrain brain{time, time, random};
+    TongueState tongue;
+    CatTimer timers{time, time, defaults.store()};
+    NotchTongueView view{brain, tongue, &timers};
+    std::vector<CatEventKind> events;
+    int clicks = 0;
+
+    NotchTongueViewTest()
+    {
+        brain.onEvent = [this](CatEvent e) { events.push_back(e.kind); };
+        view.onClick = [this] { ++clicks; };
+        view.resize(200, 62);
+        view.show();
+    }
+
+    void click(int x, int y) { QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(x, y)); }
+
+    QImage render()
+    {
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        view.render(&image, {}, {}, QWidget::DrawChildren);
+        return image;
+    }
+
+    // Whether anything but the black tongue is drawn.
+    static bool colourful(const QImage& image)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) != 0)
+                    return true;
+        return false;
+    }
+};
+
+TEST_F(NotchTongueViewTest, ShowingItGivesTheCatAStripAsWideAsTheTongue)
+{
+    EXPECT_EQ(brain.x(), 100);
+    EXPECT_EQ(brain.home().minX, 30);
+    EXPECT_EQ(brain.home().maxX, 170);
+
+    view.resize(188, 62);
+    EXPECT_EQ(brain.home().maxX, 158);
+}
+
+TEST_F(NotchTongueViewTest, TheTimerClockKeepsTheCatOutOfItsCorner)
+{
+    timers.start({QStringLiteral("Чай"), 300, 0});
+    ASSERT_TRUE(timers.showsClock());
+    EXPECT_EQ(brain.home().minX, 58) << "28 points for the clock, then the strip's own 30";
+    timers.stop(timers.timers().first().id);
+    EXPECT_EQ(brain.home().minX, 30);
+}
+
+TEST_F(NotchTongueViewTest, AClickPlaysWithTheBallPokesTheCatOrGoesOn)
+{
+    brain.setPickedYarn(true);
+    ASSERT_EQ(brain.ballX(), 42);
+    struct Case {
+        const char* where;
+        QPoint point;
+        std::optional<CatEventKind> event; // none: onClick
+    };
+    // The ball: within 10 points of it and in the bottom 22 (y >= 40); the
+    // cat: within 20 points of it and in the bottom 34 (y >= 28).
+    const Case cases[] = {
+        {"on the ball", {42, 50}, CatEventKind::play}, {"at the ball's reach", {52, 40}, CatEventKind::play},
+        {"beside the ball", {53, 50}, std::nullopt},   {"above the ball", {42, 39}, std::nullopt},
+        {"on the cat", {100, 30}, CatEventKind::poke}, {"at the cat's reach", {80, 28}, CatEventKind::poke},
+        {"beside the cat", {121, 50}, std::nullopt},   {"above the cat", {100, 27}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        events.clear();
+        clicks = 0;
+        brain.settle();
+        click(c.point.x(), c.point.y());
+        if (c.event) {
+            ASSERT_FALSE(events.empty());
+            EXPECT_EQ(events.front(), *c.event) << "an awake cat's meow at a poke may follow";
+            EXPECT_EQ(clicks, 0);
+        } else {
+            EXPECT_TRUE(events.empty());
+            EXPECT_EQ(clicks, 1);
+        }
+    }
+}
+
+TEST_F(NotchTongueViewTest, TheBallWinsOverTheCatBesideIt)
+{
+    brain.setPickedYarn(true);
+    brain.run({{.anim = CatAnim::walk, .moveTo = 50, .speed = 5}}, Activity::idle);
+    time.advance(1);
+    ASSERT_EQ(brain.x(), 50);
+    click(45, 50);
+    EXPECT_EQ(events, std::vector<CatEventKind>{CatEventKind::play});
+}
+
+TEST_F(NotchTongueViewTest, ARingingTimerIsSilencedByAnyClickAndNothingElse)
+{
+    timers.start({QStringLiteral("Чай"), 5, 2});
+    time.advance(5);
+    ASSERT_EQ(timers.ringColor(), 2);
+    click(100, 50);
+    EXPECT_EQ(timers.ringColor(), std::nullopt);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(NotchTongueViewTest, TuckedAwayItDrawsOnlyTheTongueAndEveryClickGoesOn)
+{
+    brain.setPickedBed(CatBed::box);
+    brain.setPickedYarn(true);
+    EXPECT_TRUE(colourful(render())) << "the bed and the ball";
+
+    tongue.setCollapsed(true);
+    const QImage image = render();
+    EXPECT_FALSE(colourful(image));
+    EXPECT_EQ(qAlpha(image.pixel(100, 2)), 255) << "the black tongue itself";
+    click(100, 50);
+    click(42, 50);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(NotchTongueViewTest, TheContentSlidesUpByTheLift)
+{
+    brain.setPickedBed(CatBed::box);
+    tongue.setLift(62);
+    tongue.setUp(true);
+    tongue.setRaised(0.5);
+    QImage image = render();
+    EXPECT_EQ(qAlpha(image.pixel(100, 30)), 255);
+    EXPECT_EQ(qAlpha(image.pixel(100, 31)), 0) << "raised by 31 points, the lower half is clear";
+
+    tongue.setRaised(1);
+    image = render();
+    EXPECT_EQ(qAlpha(image.pixel(100, 1)), 0);
+    EXPECT_FALSE(colourful(image));
+}
+
+TEST_F(NotchTongueViewTest, TheTongueHasSquareTopAndRoundedBottomCorners)
+{
+    const QImage image = render();
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 255);
+    EXPECT_EQ(qAlpha(image.pixel(199, 0)), 255);
+    EXPECT_EQ(qAlpha(image.pixel(0, 61)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(199, 61)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(10, 61)), 255);
+    EXPECT_EQ(qAlpha(image.pixel(0, 51)), 255);
+}
+
+TEST_F(NotchTongueViewTest, WithoutAShelfADropIsRefusedWhereTheUserSeesIt)
+{
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/note.txt"))});
+    const QImage before = render();
+
+    QDragEnterEvent enter(QPoint(100, 30), Qt::CopyAction, &files, Qt::LeftButton, {});
+    QApplication::sendEvent(&view, &enter);
+    QDragMoveEvent move(QPoint(100, 30), Qt::CopyAction, &files, Qt::LeftButton, {});
+    QApplication::sendEvent(&view, &move);
+    EXPECT_FALSE(move.isAccepted()) << "the drag cursor shows the refusal";
+    EXPECT_EQ(log.lines(QStringLiteral("tongue")),
+              QStringList{QStringLiteral("бросок не принят: полки пока нет")});
+    EXPECT_EQ(qRed(render().pixel(100, 61)), 0xE0) << "a red rim while the drag stays";
+    EXPECT_NE(render(), before);
+
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(&view, &leave);
+    EXPECT_EQ(render(), before);
+}
+
+TEST_F(NotchTongueViewTest, WithAShelfADropIsHandedOverAndItsAnswerKept)
+{
+    int drops = 0;
+    bool taken = true;
+    view.onDrop = [&](const QMimeData& data) {
+        ++drops;
+        EXPECT_EQ(data.text(), QStringLiteral("привет"));
+        return taken;
+    };
+    QMimeData text;
+    text.setText(QStringLiteral("привет"));
+    for (const bool answer : {true, false}) {
+        taken = answer;
+        QDragEnterEvent enter(QPoint(100, 30), Qt::CopyAction, &text, Qt::LeftButton, {});
+        QApplication::sendEvent(&view, &enter);
+        QDragMoveEvent move(QPoint(100, 30), Qt::CopyAction, &text, Qt::LeftButton, {});
+        QApplication::sendEvent(&view, &move);
+        EXPECT_TRUE(move.isAccepted());
+        QDropEvent drop(QPointF(100, 30), Qt::CopyAction, &text, Qt::LeftButton, {});
+        QApplication::sendEvent(&view, &drop);
+        EXPECT_EQ(drop.isAccepted(), answer);
+    }
+    EXPECT_EQ(drops, 2);
+    EXPECT_TRUE(log.lines(QStringLiteral("tongue")).isEmpty());
+
+    // What the shelf does not keep is not taken at all.
+    QMimeData colour;
+    colour.setColorData(QColor(Qt::red));
+    QDragEnterEvent enter(QPoint(100, 30), Qt::CopyAction, &colour, Qt::LeftButton, {});
+    QApplication::sendEvent(&view, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(NotchTongueViewTest, TheTrickMenuOffersTheUnlockedTricksAndNamesTheLevelOfTheOthers)
+{
+    EXPECT_EQ(view.trickMenu(), nullptr) << "no training level yet";
+
+    std::vector<Trick> picked;
+    view.onTrick = [&picked](Trick trick) { picked.push_back(trick); };
+    view.trainingLevel = [] { return 2; };
+    const std::unique_ptr<QMenu> menu = view.trickMenu();
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 10);
+    EXPECT_TRUE(actions[0]->isSeparator());
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Трюки — уровень 2"));
+    const QStringList rows = {
+        QStringLiteral("Сидеть"),
+        QStringLiteral("Лежать"),
+        QStringLiteral("Дай лапу"),
+        QStringLiteral("Служить — с 3 уровня"),
+        QStringLiteral("Прыжок — с 4 уровня"),
+        QStringLiteral("Поймай хвост — с 5 уровня"),
+        QStringLiteral("Притворись мёртвым — с 6 уровня"),
+        QStringLiteral("Поклон — с 7 уровня"),
+        QStringLiteral("Ищи клад — с 8 уровня"),
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(actions[i + 1]->text(), rows[i]);
+        EXPECT_EQ(actions[i + 1]->isEnabled(), i < 3) << rows[i].toStdString();
+    }
+    actions[3]->trigger();
+    actions[4]->trigger();
+    EXPECT_EQ(picked, std::vector<Trick>{Trick::paw}) << "a locked row has no action";
+}
+
+} // namespace
