@@ -8,6 +8,7 @@
 #include "app/core/NotchGeometry.h"
 #include "app/core/NotchPanel.h"
 #include "cat/brain/CatBrain.h"
+#include "cat/sprites/CatSpriteSheet.h"
 #include "cat/sprites/Wardrobe.h"
 #include "platform/desktop/Screens.h"
 #include "platform/desktop/SessionEvents.h"
@@ -30,6 +31,7 @@ AppDelegate::~AppDelegate() = default;
 void AppDelegate::launch()
 {
     becomeAccessory();
+    loadSprites();
     showPanel();
     setupStatusItem();
     dressCatAndRest();
@@ -55,6 +57,13 @@ void AppDelegate::becomeAccessory()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
+void AppDelegate::loadSprites()
+{
+    sprites_ = CatSpriteSheet::load();
+    if (!sprites_)
+        DebugLog::write("sprites", "лист кота не прочитан — вместо кота рисуется оранжевый квадрат");
+}
+
 void AppDelegate::showPanel()
 {
     const std::optional<ScreenInfo> home = NotchGeometry::homeScreen(services_.screens);
@@ -74,7 +83,7 @@ void AppDelegate::buildPanel(const Rect& frame)
     tongue_ = std::make_unique<TongueController>(*brain_, panel_.get(), services_.clock, services_.scheduler);
     // Clicks, drops and tricks stay with the view until the shelf and the
     // training exist: a drop is refused where the user can see it.
-    auto* view = new NotchTongueView(*brain_, tongue_->state(), nullptr);
+    auto* view = new NotchTongueView(*brain_, tongue_->state(), sprites_.get(), nullptr);
     panel_->setContentView(new CatHostingView(view));
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 class CatBrain;
+class CatSpriteSheet;
 class Clock;
 class NotchPanel;
 class Random;
@@ -58,6 +59,7 @@ public:
 
 private:
     void becomeAccessory();
+    void loadSprites();
     void buildPanel(const Rect& frame);
     void setupStatusItem();
     void dressCatAndRest();
@@ -67,6 +69,7 @@ private:
 
     Services services_;
     std::unique_ptr<CatBrain> brain_;
+    std::unique_ptr<CatSpriteSheet> sprites_;
     std::unique_ptr<TongueController> tongue_;
     // Made after the tongue and gone before it: its view reads the tongue's state.
     std::unique_ptr<NotchPanel> panel_;

@@ -66,14 +66,15 @@ private:
     bool refusing_ = false;
 };
 
-NotchTongueView::NotchTongueView(CatBrain& brain, TongueState& tongue, CatTimer* timers, QWidget* parent)
+NotchTongueView::NotchTongueView(CatBrain& brain, TongueState& tongue, CatSpriteSheet* sheet, CatTimer* timers,
+                                 QWidget* parent)
     : QWidget(parent)
     , brain_(brain)
     , tongue_(tongue)
     , timers_(timers)
     , shape_(new TongueShape(this))
     , things_(new LayerStack(shape_))
-    , home_(new HomeCatLayer(brain, shape_))
+    , home_(new HomeCatLayer(brain, sheet, shape_))
 {
     setAcceptDrops(true);
     new BedLayerView(brain, false, things_);

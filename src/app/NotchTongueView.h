@@ -8,6 +8,7 @@
 #include <memory>
 
 class CatBrain;
+class CatSpriteSheet;
 class CatTimer;
 class HomeCatLayer;
 class QMenu;
@@ -27,8 +28,10 @@ public:
     // clock's 11 squares of 2 points, plus 6.
     static constexpr double clockReserve = 28;
 
-    // `timers` may be null while there is no timer engine.
-    NotchTongueView(CatBrain& brain, TongueState& tongue, CatTimer* timers, QWidget* parent = nullptr);
+    // `sheet` may be null (the cat is drawn as a stand-in), and `timers`
+    // while there is no timer engine.
+    NotchTongueView(CatBrain& brain, TongueState& tongue, CatSpriteSheet* sheet, CatTimer* timers,
+                    QWidget* parent = nullptr);
     ~NotchTongueView() override;
 
     // A click that is neither a poke, a ball play nor a timer silence.

@@ -30,7 +30,7 @@ protected:
     CatBrain brain{time, time, random};
     TongueState tongue;
     CatTimer timers{time, time, defaults.store()};
-    NotchTongueView view{brain, tongue, &timers};
+    NotchTongueView view{brain, tongue, nullptr, &timers};
     std::vector<CatEventKind> events;
     int clicks = 0;
 

@@ -25,6 +25,9 @@ for _ in $(seq 100); do
 done
 [ -n "$front" ] || fail "the other application did not get the focus"
 
+# The tongue stays out, so the panel keeps its open frame however slow the start.
+mkdir -p "$XDG_CONFIG_HOME/Kestrova"
+echo '{"tongueMode": {"string": "always"}}' >"$XDG_CONFIG_HOME/Kestrova/defaults.json"
 start_app
 wait_for_log '\[start\] === Kestrova '
 panel=""
@@ -58,9 +61,10 @@ under() {
 [ "$(under 960 30)" = "$(under 1300 30)" ] || fail "the panel catches the mouse"
 
 screenshot notch_panel
-# Without a compositor the clear panel shows black on the blue behind it.
+# Without a compositor the clear panel shows black on the blue behind it; the
+# cat sits in the middle of the tongue, so the spots keep clear of it.
 pixel() { convert "$OUT/notch_panel.png" -format "%[hex:p{$1,$2}]" info:; }
-for spot in "860 0" "1059 61" "960 30"; do
+for spot in "860 0" "1059 61" "880 30"; do
     [ "$(pixel $spot)" = "000000" ] || fail "no panel at $spot: $(pixel $spot)"
 done
 for spot in "859 30" "1060 30" "960 62"; do

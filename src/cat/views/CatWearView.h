@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/core/WardrobeCases.h"
+#include "cat/sprites/OverlayPixel.h"
+#include "cat/sprites/SpriteFrame.h"
+#include "cat/views/CatLayer.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+// The hat, the neck item and the weather's scarf over the cat, pixel for
+// pixel on its sheet grid, mirrored with it. A dragon wears none of them.
+class CatWearView : public CatLayer {
+    Q_OBJECT
+public:
+    // One item's pixels on the frame and its colours (0xRRGGBB) by palette index.
+    struct Overlay {
+        std::vector<OverlayPixel> pixels;
+        std::span<const std::uint32_t> colors;
+    };
+
+    explicit CatWearView(CatBrain& brain, QWidget* parent = nullptr);
+
+    void setFixedX(std::optional<double> x);
+    void setBob(double bob);
+
+    // The hat on a frame, moved as the frame's key says; none where it has no picture.
+    static std::optional<Overlay> hatPixels(CatHat hat, SpriteFrame frame);
+    static std::optional<Overlay> neckPixels(CatNeck neck, SpriteFrame frame);
+    // The scarf's pixels, index 1 its red and 2 its shade; empty where it has none.
+    static std::span<const OverlayPixel> scarf(SpriteFrame frame);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<double> fixedX_;
+    double bob_ = 0;
+};
