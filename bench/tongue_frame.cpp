@@ -43,7 +43,8 @@ struct Walk {
     void tick()
     {
         if (!brain.currentStep())
-            brain.run({{.anim = CatAnim::walk, .moveTo = brain.x() < 100 ? 150.0 : 50.0, .speed = 1}}, Activity::idle);
+            brain.run({{.anim = CatAnim::walk, .moveTo = brain.x() < 100 ? 150.0 : 50.0, .speed = 1}},
+                      Activity::idle);
         time.advance(CatBrain::frameInterval);
     }
 

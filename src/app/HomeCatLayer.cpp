@@ -5,7 +5,8 @@
 #include "cat/views/CatSpriteView.h"
 #include "cat/views/CatWearView.h"
 
-HomeCatLayer::HomeCatLayer(CatBrain& brain, CatSpriteSheet* sheet, QWidget* parent) : LayerStack(parent)
+HomeCatLayer::HomeCatLayer(CatBrain& brain, CatSpriteSheet* sheet, QWidget* parent)
+    : LayerStack(parent)
 {
     new CatSpriteView(brain, sheet, this);
     new CatWearView(brain, this);

@@ -66,8 +66,8 @@ private:
     bool refusing_ = false;
 };
 
-NotchTongueView::NotchTongueView(CatBrain& brain, TongueState& tongue, CatSpriteSheet* sheet, CatTimer* timers,
-                                 QWidget* parent)
+NotchTongueView::NotchTongueView(CatBrain& brain, TongueState& tongue, CatSpriteSheet* sheet,
+                                 CatTimer* timers, QWidget* parent)
     : QWidget(parent)
     , brain_(brain)
     , tongue_(tongue)

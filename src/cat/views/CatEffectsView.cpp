@@ -41,16 +41,8 @@ QColor withAlpha(QColor color, double alpha)
 } // namespace
 
 CatEffectsView::CatEffectsView(CatBrain& brain, QWidget* parent)
-    : CatLayer(brain, parent)
+    : CatFigureLayer(brain, parent)
 {
-}
-
-void CatEffectsView::setFixedX(std::optional<double> x)
-{
-    if (fixedX_ == x)
-        return;
-    fixedX_ = x;
-    update();
 }
 
 void CatEffectsView::setBeat(std::optional<bool> beat)
@@ -63,7 +55,7 @@ void CatEffectsView::setBeat(std::optional<bool> beat)
 
 void CatEffectsView::paintEvent(QPaintEvent*)
 {
-    const double cx = CatBox::centreX(brain(), fixedX_);
+    const double cx = centreX();
     const double base = height() - CatBox::bottomInset;
     const bool right = brain().facingRight();
     const double sign = right ? 1 : -1;
@@ -93,7 +85,7 @@ void CatEffectsView::paintEvent(QPaintEvent*)
     case CatMood::meowing:
     case CatMood::happy:
         // The roaming cat, placed by a fixed x, shows no note.
-        if (beat_ && !fixedX_) {
+        if (beat_ && !fixedX()) {
             const double side = *beat_ == right ? 1 : -1;
             fill(painter, note, {cx + 14 * side - 2.5 * s, base - (*beat_ ? 26 : 23) - 6 * s},
                  withAlpha(Qt::white, 0.8));

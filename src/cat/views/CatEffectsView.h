@@ -1,19 +1,18 @@
 #pragma once
 
-#include "cat/views/CatLayer.h"
+#include "cat/views/CatFigureLayer.h"
 
 #include <optional>
 
 // The sign of the cat's mood beside it: a bang when scared or alert, a big
 // and a small Z while it sleeps, two rising hearts while it purrs, and a
-// note that swings to the music's beat while the cat is calm at home.
-class CatEffectsView : public CatLayer {
+// note that swings to the music's beat while the cat is calm at home. The
+// signs keep their height when the cat bobs.
+class CatEffectsView : public CatFigureLayer {
     Q_OBJECT
 public:
     explicit CatEffectsView(CatBrain& brain, QWidget* parent = nullptr);
 
-    // The cat's centre in the container; none follows the brain's x.
-    void setFixedX(std::optional<double> x);
     // The music's beat; none while no music is to be shown.
     void setBeat(std::optional<bool> beat);
 
@@ -21,6 +20,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::optional<double> fixedX_;
     std::optional<bool> beat_;
 };

@@ -17,35 +17,19 @@ const QColor standIn(0xFF, 0x95, 0x00);
 } // namespace
 
 CatSpriteView::CatSpriteView(CatBrain& brain, CatSpriteSheet* sheet, QWidget* parent)
-    : CatLayer(brain, parent)
+    : CatFigureLayer(brain, parent)
     , sheet_(sheet)
 {
-}
-
-void CatSpriteView::setFixedX(std::optional<double> x)
-{
-    if (fixedX_ == x)
-        return;
-    fixedX_ = x;
-    update();
-}
-
-void CatSpriteView::setBob(double bob)
-{
-    if (bob_ == bob)
-        return;
-    bob_ = bob;
-    update();
 }
 
 void CatSpriteView::paintEvent(QPaintEvent*)
 {
     const CatBrain& cat = brain();
     const double side = CatBox::side;
-    const double cx = CatBox::centreX(cat, fixedX_);
+    const double cx = centreX();
     QPainter painter(this);
     // Box coordinates, mirrored about the box's centre for a cat facing left.
-    painter.translate(cx, height() - CatBox::bottomInset + bob_ - side / 2);
+    painter.translate(cx, height() - CatBox::bottomInset + bob() - side / 2);
     if (!cat.facingRight())
         painter.scale(-1, 1);
     painter.translate(-side / 2, -side / 2);

@@ -58,22 +58,9 @@ const std::array<QColor, 3> scarfColors{QColor(), QColor::fromRgbF(0.88f, 0.18f,
 
 } // namespace
 
-CatWearView::CatWearView(CatBrain& brain, QWidget* parent) : CatLayer(brain, parent) {}
-
-void CatWearView::setFixedX(std::optional<double> x)
+CatWearView::CatWearView(CatBrain& brain, QWidget* parent)
+    : CatFigureLayer(brain, parent)
 {
-    if (fixedX_ == x)
-        return;
-    fixedX_ = x;
-    update();
-}
-
-void CatWearView::setBob(double bob)
-{
-    if (bob_ == bob)
-        return;
-    bob_ = bob;
-    update();
 }
 
 std::optional<CatWearView::Overlay> CatWearView::hatPixels(CatHat hat, SpriteFrame frame)
@@ -88,7 +75,10 @@ std::optional<CatWearView::Overlay> CatWearView::neckPixels(CatNeck neck, Sprite
     return placed(pixels(neck, key.key), key.dy, ::palette(neck));
 }
 
-std::span<const OverlayPixel> CatWearView::scarf(SpriteFrame frame) { return ScarfTable::pixels.pixels(scarfKey(frame)); }
+std::span<const OverlayPixel> CatWearView::scarf(SpriteFrame frame)
+{
+    return ScarfTable::pixels.pixels(scarfKey(frame));
+}
 
 void CatWearView::paintEvent(QPaintEvent*)
 {
@@ -97,13 +87,13 @@ void CatWearView::paintEvent(QPaintEvent*)
     if (isDragon(cat.skin()) || (!scarfOn && cat.hat() == CatHat::none && cat.neck() == CatNeck::none))
         return;
     const SpriteFrame frame = cat.currentFrame();
-    const double cx = CatBox::centreX(cat, fixedX_);
+    const double cx = centreX();
     const bool right = cat.facingRight();
     QPainter painter(this);
     // A scarf covers what sits on the neck; glasses stay over it.
     if (!(scarfOn && onNeck(cat.neck())))
-        paint(painter, neckPixels(cat.neck(), frame), cx, height(), bob_, right);
-    paint(painter, hatPixels(cat.hat(), frame), cx, height(), bob_, right);
+        paint(painter, neckPixels(cat.neck(), frame), cx, height(), bob(), right);
+    paint(painter, hatPixels(cat.hat(), frame), cx, height(), bob(), right);
     if (scarfOn)
-        paint(painter, scarf(frame), scarfColors, cx, height(), bob_, right);
+        paint(painter, scarf(frame), scarfColors, cx, height(), bob(), right);
 }

@@ -3,7 +3,7 @@
 #include "app/core/WardrobeCases.h"
 #include "cat/sprites/OverlayPixel.h"
 #include "cat/sprites/SpriteFrame.h"
-#include "cat/views/CatLayer.h"
+#include "cat/views/CatFigureLayer.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,7 +12,7 @@
 
 // The hat, the neck item and the weather's scarf over the cat, pixel for
 // pixel on its sheet grid, mirrored with it. A dragon wears none of them.
-class CatWearView : public CatLayer {
+class CatWearView : public CatFigureLayer {
     Q_OBJECT
 public:
     // One item's pixels on the frame and its colours (0xRRGGBB) by palette index.
@@ -23,9 +23,6 @@ public:
 
     explicit CatWearView(CatBrain& brain, QWidget* parent = nullptr);
 
-    void setFixedX(std::optional<double> x);
-    void setBob(double bob);
-
     // The hat on a frame, moved as the frame's key says; none where it has no picture.
     static std::optional<Overlay> hatPixels(CatHat hat, SpriteFrame frame);
     static std::optional<Overlay> neckPixels(CatNeck neck, SpriteFrame frame);
@@ -34,8 +31,4 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    std::optional<double> fixedX_;
-    double bob_ = 0;
 };

@@ -11,8 +11,6 @@ protected:
     CatEffectsViewTest() { brain.setAreaWidth(200); }
 
     QImage render() { return RenderTest::render(view, 200, 60); }
-    // Where the cat looks: a step facing the far side turns it.
-    void face(bool right) { hold({.anim = CatAnim::sit, .faceX = right ? 150.0 : 50.0}); }
 
     CatEffectsView view{brain};
 };

@@ -32,8 +32,6 @@ protected:
             return sheet;
         });
     }
-
-    void face(bool right) { hold({.anim = CatAnim::sit, .faceX = right ? 150.0 : 50.0}); }
 };
 
 TEST_F(CatSpriteViewTest, ASheetPixelIsATwoPointSquareMirroredWhenTheCatFacesLeft)
@@ -97,7 +95,9 @@ TEST_F(CatSpriteViewTest, TheCentreSnapsToHalfPointsUnlessFixed)
         std::optional<double> fixedX;
         double centre;
     };
-    const Case cases[] = {{100.3, std::nullopt, 100.5}, {100.2, std::nullopt, 100.0}, {100.25, std::nullopt, 100.5},
+    const Case cases[] = {{100.3, std::nullopt, 100.5},
+                          {100.2, std::nullopt, 100.0},
+                          {100.25, std::nullopt, 100.5},
                           {100.3, 56.0, 56.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);

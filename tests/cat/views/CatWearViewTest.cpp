@@ -12,7 +12,6 @@ protected:
     CatWearViewTest() { brain.setAreaWidth(200); }
 
     QImage render() { return RenderTest::render(view, 200, 60); }
-    void face(bool right) { hold({.anim = CatAnim::sit, .faceX = right ? 150.0 : 50.0}); }
 
     CatWearView view{brain};
 };
@@ -71,7 +70,8 @@ TEST_F(CatWearViewTest, AScarfHidesTheCollarButNotTheGlasses)
     // Every scarf pixel is drawn over the glasses, so the scarf is last.
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 200; ++x)
-            ASSERT_EQ(both.pixel(x, y), painted(scarf, x, y) ? scarf.pixel(x, y) : glasses.pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(both.pixel(x, y), painted(scarf, x, y) ? scarf.pixel(x, y) : glasses.pixel(x, y))
+                << x << "," << y;
 }
 
 TEST_F(CatWearViewTest, NothingIsDrawnForABareCatOrADragon)

@@ -50,4 +50,7 @@ protected:
         step.loops = 1000;
         brain.run({step}, Activity::idle);
     }
+
+    // Turns the sitting cat to one side.
+    void face(bool right) { hold({.anim = CatAnim::sit, .faceX = brain.x() + (right ? 50 : -50)}); }
 };
