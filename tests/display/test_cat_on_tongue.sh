@@ -89,11 +89,12 @@ JSON
 start_app
 wait_for_log '\[start\] === Kestrova '
 find_panel
-started=$(date +%s.%N)
 wait_for_log '\[tongue\] прячется' 10
-hidden=$(date +%s.%N)
-awk -v a="$started" -v b="$hidden" 'BEGIN { d = b - a; exit !(d > 2.0 && d < 5.0) }' \
-    || fail "the tongue tucked away $(awk -v a="$started" -v b="$hidden" 'BEGIN{print b - a}') s after start"
+# Three seconds after the cat came to rest, by the log's clock: the start line
+# comes a little before the cat is made.
+seconds() { awk -v p="$1" '$0 ~ p { split($1, t, ":"); print t[1] * 3600 + t[2] * 60 + t[3]; exit }' "$LOG"; }
+delay=$(awk -v a="$(seconds '\\[start\\] === ')" -v b="$(seconds '\\[tongue\\] прячется')" 'BEGIN { print b - a }')
+awk -v d="$delay" 'BEGIN { exit !(d >= 3.0 && d < 4.5) }' || fail "the tongue tucked away $delay s after the start"
 sleep 0.6
 [ "$(geometry "$panel")" = "860,0,200x24" ] || fail "the tucked tongue is at $(geometry "$panel"), expected the notch"
 xprop -id "$panel" _NET_WM_WINDOW_OPACITY | grep -q '= 0$' || fail "the tucked panel is not transparent: $(xprop -id "$panel" _NET_WM_WINDOW_OPACITY)"
