@@ -20,3 +20,8 @@ KESTROVA_TEST_PACKAGES=(
   # hot keys: layouts to switch to (setxkbmap) and the keyboard descriptions
   x11-xkb-utils xkb-data
 )
+
+# Speech: the user's idle time (the X screen-saver extension).
+KESTROVA_BUILD_PACKAGES+=(libxcb-screensaver0-dev)
+# Speech bubbles: a rounded face with Cyrillic (DejaVu Sans stands in without it).
+KESTROVA_RUN_PACKAGES+=(fonts-comfortaa)

@@ -1,0 +1,36 @@
+#include "expression/speech/BubbleStyle.h"
+
+#include <QFontMetricsF>
+
+#include <array>
+
+namespace {
+
+const std::array<BubbleLook, caseCount<BubbleStyle>()> looks = {{
+    {14, QFont::DemiBold, false, 38, 28, 6, 0, QColor(Qt::black), QColor(Qt::white)},
+    {22, QFont::Black, false, 46, 36, 0, 0, QColor(Qt::black), QColor::fromRgbF(1.0f, 0.85f, 0.2f)},
+    {13, QFont::Medium, true, 42, 28, 12, 0, QColor::fromRgbF(0.12f, 0.12f, 0.12f), QColor::fromRgbF(1, 1, 1, 0.8f)},
+    {14, QFont::Bold, false, 50, 40, 6, 6, QColor(Qt::white), QColor::fromRgbF(0.1f, 0.1f, 0.1f)},
+}};
+
+} // namespace
+
+const BubbleLook& look(BubbleStyle style) { return looks[std::size_t(style)]; }
+
+QFont bubbleFont(BubbleStyle style)
+{
+    const BubbleLook& l = look(style);
+    QFont font;
+    // A rounded face with Cyrillic first; the desktop's sans face otherwise.
+    font.setFamilies({QStringLiteral("Comfortaa"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(qRound(l.fontSize));
+    font.setWeight(l.weight);
+    font.setItalic(l.italic);
+    return font;
+}
+
+double textWidth(const QString& text, BubbleStyle style)
+{
+    return QFontMetricsF(bubbleFont(style)).horizontalAdvance(text);
+}

@@ -1,0 +1,389 @@
+#include "expression/speech/Speech.h"
+
+#include "app/core/CatHostingView.h"
+#include "app/core/CatSettings.h"
+#include "app/core/NotchPanel.h"
+#include "cat/brain/CatBrain.h"
+#include "cat/sprites/Wardrobe.h"
+#include "expression/speech/SpeechBubbleView.h"
+#include "expression/speech/SpeechUI.h"
+#include "platform/core/Random.h"
+#include "platform/desktop/InputIdle.h"
+#include "platform/desktop/Screens.h"
+#include "platform/log/DebugLog.h"
+#include "platform/storage/Defaults.h"
+#include "platform/time/Clock.h"
+#include "platform/x11/OverlayWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString tag = QStringLiteral("speech");
+// How often a fade moves the panel's opacity.
+constexpr double fadeStep = 1.0 / 60;
+
+} // namespace
+
+Speech::Speech(CatBrain& brain, NotchPanel* home, Services services, QObject* parent)
+    : QObject(parent)
+    , brain_(brain)
+    , home_(home)
+    , clock_(services.clock)
+    , scheduler_(services.scheduler)
+    , random_(services.random)
+    , screens_(services.screens)
+    , idle_(services.idle)
+    , ui_(std::make_unique<SpeechUI>())
+    , panel_(std::make_unique<NotchPanel>(Rect{0, 0, 10, 10}))
+    , workStart_(clock_.uptime())
+{
+    // One level below the notch panel; clicks pass through until an offer shows.
+    panel_->setLevel(WindowLevel::floating);
+    panel_->setContentView(new CatHostingView(new SpeechBubbleView(*ui_)));
+}
+
+Speech::~Speech() = default;
+
+double Speech::now() const { return clock_.uptime(); }
+
+// The minute check.
+
+void Speech::start()
+{
+    if (running_)
+        return;
+    running_ = true;
+    timer_ = scheduler_.every(minute, [this] { minuteCheck(); }, 10);
+    scheduler_.post(greetingDelay, this, [this] { greetIfMorning(); });
+}
+
+void Speech::stop()
+{
+    if (!running_)
+        return;
+    running_ = false;
+    timer_.cancel();
+    hideWork_.cancel();
+    fade_.cancel();
+    if (panel_->isVisible())
+        panel_->hide();
+    // Whoever asked still waits for an answer.
+    endOpenOffer();
+}
+
+void Speech::locked()
+{
+    lockedAt_ = clock_.now();
+    stop();
+}
+
+void Speech::unlocked()
+{
+    start();
+    if (lockedAt_ && lockedAt_->secsTo(clock_.now()) >= lockForReturn)
+        scheduler_.post(returnDelay, this, [this] { cameBack(); });
+    lockedAt_.reset();
+}
+
+void Speech::cursorMoved()
+{
+    if (away_)
+        cameBack();
+}
+
+void Speech::minuteCheck()
+{
+    const double idle = idle_.secondsSinceInput();
+    if (idle >= awayAfter && CatSettings::on(CatSettings::Flag::away)) {
+        if (away_)
+            return;
+        away_ = true;
+        DebugLog::write(tag, QStringLiteral("ушёл — кот засыпает"));
+        brain_.send(CatEvent::plain(CatEventKind::sleep));
+        return;
+    }
+    if (away_) {
+        cameBack();
+        return;
+    }
+    if (idle >= pauseAfter)
+        workStart_ = now();
+    if (now() - workStart_ >= workHour) {
+        workStart_ = now();
+        say(SpeechTopic::takeBreak, true);
+        return;
+    }
+    if (clock_.localNow().time().hour() <= 4 && now() - lastNight_ >= nightEvery) {
+        lastNight_ = now();
+        say(SpeechTopic::night, true);
+    }
+}
+
+void Speech::cameBack()
+{
+    away_ = false;
+    if (!CatSettings::on(CatSettings::Flag::away))
+        return;
+    workStart_ = now();
+    DebugLog::write(tag, QStringLiteral("вернулся"));
+    if (!canSpeak()) {
+        brain_.send(CatEvent::plain(CatEventKind::wake));
+        return;
+    }
+    reveal();
+    brain_.send(CatEvent::plain(CatEventKind::wake));
+    scheduler_.post(waveDelay, this, [this] {
+        if (brain_.place() == CatPlace::home)
+            brain_.send(CatEvent::plain(CatEventKind::wave));
+        if (!greetIfMorning())
+            say(SpeechTopic::welcomeBack, true);
+    });
+}
+
+bool Speech::greetIfMorning()
+{
+    const QDateTime local = clock_.localNow();
+    const int hour = local.time().hour();
+    if (hour < 5 || hour > 11)
+        return false;
+    const double day = double(local.date().startOfDay(clock_.timeZone()).toSecsSinceEpoch());
+    Defaults& defaults = Defaults::standard();
+    if (defaults.real(morningKey()).value_or(0) == day)
+        return false;
+    // The day counts as greeted even when the line cannot show.
+    defaults.set(morningKey(), day);
+    say(SpeechTopic::morning, true);
+    return true;
+}
+
+// Bubbles.
+
+void Speech::say(SpeechTopic topic, bool force)
+{
+    if (!CatSettings::on(CatSettings::Flag::speech))
+        return;
+    if (!force && topic == SpeechTopic::poke && random_.unit() >= 0.5)
+        return;
+    const QStringList lines = candidates(topic, CatSettings::catName());
+    if (lines.isEmpty())
+        return;
+    QString line = lines[random_.integer(0, int(lines.size()) - 1)];
+    if (isDragon(CatSettings::skin()))
+        line = growled(line);
+    show(line, style(topic), false);
+}
+
+void Speech::announce(const QString& text, BubbleStyle style)
+{
+    if (!CatSettings::on(CatSettings::Flag::speech))
+        return;
+    lastSaid_ = -100;
+    show(text, style, true);
+}
+
+void Speech::show(const QString& text, BubbleStyle style, bool outside)
+{
+    if (outside && brain_.place() == CatPlace::out) {
+        const Point anchor = brain_.screenPoint();
+        if (now() - lastSaid_ < gap || !canSpeak())
+            return;
+        std::optional<Rect> screen = screenContaining(anchor);
+        if (!screen)
+            screen = homeScreen();
+        present(text, style, anchor.x, anchor.y, screen);
+        return;
+    }
+    if (now() - lastSaid_ < gap || brain_.place() != CatPlace::home || !canSpeak())
+        return;
+    if (!reveal()) {
+        // The tongue is coming out: try the whole gate again shortly.
+        scheduler_.post(revealRetry, this, [this, text, style, outside] { show(text, style, outside); });
+        return;
+    }
+    if (!home_)
+        return;
+    const Rect frame = home_->frame();
+    present(text, style, frame.minX() + brain_.x(), frame.minY(), homeScreen().value_or(frame));
+}
+
+void Speech::present(const QString& text, BubbleStyle style, double catX, double top,
+                     const std::optional<Rect>& screen)
+{
+    endOpenOffer();
+    lastSaid_ = now();
+    DebugLog::write(tag, QStringLiteral("«") + text + QStringLiteral("»"));
+    const double width = plainWidth(text, style);
+    const double height = look(style).panelHeight;
+    const double x = bubbleX(catX, width, screen);
+    ui_->setText(text);
+    ui_->setStyle(style);
+    ui_->setButtons({});
+    ui_->setTailX(catX - x);
+    ui_->onButton = nullptr;
+    // The top edge 2 points above the anchor; the bubble hangs below it.
+    appear({std::round(x), top - height + 2, width, height}, false);
+    hideWork_ = scheduler_.after(style == BubbleStyle::shout ? shoutShownFor : shownFor, [this] { hide(true); });
+}
+
+void Speech::offer(const QString& text, const QStringList& buttons, std::function<void(std::optional<int>)> onChoice)
+{
+    if (!canSpeak() || brain_.place() != CatPlace::home) {
+        onChoice(std::nullopt);
+        return;
+    }
+    if (!reveal()) {
+        scheduler_.post(revealRetry, this, [this, text, buttons, onChoice = std::move(onChoice)]() mutable {
+            offer(text, buttons, std::move(onChoice));
+        });
+        return;
+    }
+    if (!home_) {
+        onChoice(std::nullopt);
+        return;
+    }
+    // The offer this one replaces is answered before this one is on screen.
+    endOpenOffer();
+    lastSaid_ = now();
+    DebugLog::write(tag, QStringLiteral("предложение «") + text + QStringLiteral("»"));
+
+    auto open = std::make_shared<OpenOffer>(OpenOffer{std::move(onChoice)});
+    openOffer_ = open;
+    std::weak_ptr<OpenOffer> weak = open;
+    ui_->onButton = [this, weak](int index) {
+        const std::shared_ptr<OpenOffer> offer = weak.lock();
+        if (!offer || offer->answered)
+            return;
+        hide(true);
+        // The next bubble may follow at once.
+        lastSaid_ = -100;
+        answer(offer, index);
+    };
+
+    const Rect frame = home_->frame();
+    const double catX = frame.minX() + brain_.x();
+    const double width = offerWidth(text);
+    const double x = bubbleX(catX, width, homeScreen().value_or(frame));
+    ui_->setText(text);
+    ui_->setStyle(BubbleStyle::normal);
+    ui_->setButtons(buttons);
+    ui_->setTailX(catX - x);
+    appear({std::round(x), frame.minY() - offerHeight + 2, width, offerHeight}, true);
+    hideWork_ = scheduler_.after(offerWait, [this, weak] {
+        const std::shared_ptr<OpenOffer> offer = weak.lock();
+        if (!offer || offer->answered)
+            return;
+        hide(true);
+        answer(offer, std::nullopt);
+    });
+}
+
+void Speech::answer(std::shared_ptr<OpenOffer> offer, std::optional<int> choice)
+{
+    if (!offer || offer->answered)
+        return;
+    offer->answered = true;
+    if (openOffer_ == offer)
+        openOffer_.reset();
+    // Last: the answer may ask for the next bubble at once.
+    if (offer->onChoice)
+        offer->onChoice(choice);
+}
+
+void Speech::endOpenOffer()
+{
+    // An answer may open another offer; that one gives way too.
+    while (openOffer_)
+        answer(openOffer_, std::nullopt);
+}
+
+void Speech::hide(bool animated)
+{
+    hideWork_.cancel();
+    if (!panel_->isVisible())
+        return;
+    if (!animated) {
+        fade_.cancel();
+        panel_->hide();
+        return;
+    }
+    fadeTo(0, fadeOut, [this] { panel_->hide(); });
+}
+
+void Speech::appear(const Rect& frame, bool takesClicks)
+{
+    hideWork_.cancel();
+    panel_->setIgnoresMouseEvents(!takesClicks);
+    panel_->setFrame(frame);
+    panel_->setWindowOpacity(0);
+    panel_->orderFrontRegardless();
+    fadeTo(1, fadeIn, {});
+}
+
+// A new fade replaces the one under way, so a fade-out never takes the next bubble with it.
+void Speech::fadeTo(double alpha, double duration, std::function<void()> done)
+{
+    const double from = panel_->windowOpacity();
+    const double start = now();
+    fade_ = scheduler_.every(fadeStep, [this, from, alpha, start, duration, done = std::move(done)] {
+        const double t = std::min((now() - start) / duration, 1.0);
+        panel_->setWindowOpacity(from + (alpha - from) * t);
+        if (t < 1)
+            return;
+        fade_.cancel();
+        if (done)
+            done();
+    });
+}
+
+// Placement.
+
+double Speech::plainWidth(const QString& text, BubbleStyle style)
+{
+    return std::clamp(textWidth(text, style) + look(style).widthAllowance, minWidth, maxWidth);
+}
+
+double Speech::offerWidth(const QString& text)
+{
+    return std::clamp(textWidth(text, BubbleStyle::normal) + offerAllowance, offerMinWidth, maxWidth);
+}
+
+double Speech::bubbleX(double catX, double width, const std::optional<Rect>& screen)
+{
+    double x = catX - width / 2;
+    if (!screen)
+        return x;
+    if (x < screen->minX() + screenMargin)
+        x = screen->minX() + screenMargin;
+    if (x > screen->maxX() - width - screenMargin)
+        x = screen->maxX() - width - screenMargin;
+    return x;
+}
+
+std::optional<Rect> Speech::screenContaining(Point point) const
+{
+    for (const ScreenInfo& screen : screens_.screens()) {
+        if (screen.frame.contains(point))
+            return screen.frame;
+    }
+    return std::nullopt;
+}
+
+std::optional<Rect> Speech::homeScreen() const
+{
+    if (!home_)
+        return std::nullopt;
+    const Rect frame = home_->frame();
+    std::optional<Rect> best;
+    double bestArea = 0;
+    for (const ScreenInfo& screen : screens_.screens()) {
+        const Rect shared = screen.frame.intersected(frame);
+        const double area = shared.width * shared.height;
+        if (area > bestArea) {
+            bestArea = area;
+            best = screen.frame;
+        }
+    }
+    return best;
+}

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "expression/speech/BubbleStyle.h"
+#include "expression/speech/SpeechTopic.h"
+#include "platform/core/Geometry.h"
+#include "platform/time/Scheduler.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CatBrain;
+class Clock;
+class InputIdle;
+class NotchPanel;
+class Random;
+class Screens;
+class SpeechUI;
+
+// Decides when the cat says something and puts it on screen in the bubble
+// panel it owns: under the notch panel while the cat is at home, under the
+// cat while it roams. Others ask for a line of a topic (`say`), a text of
+// their own (`announce`) or a question with buttons (`offer`); on its own it
+// notices the user leaving and coming back, reminds of breaks, grumbles at
+// night and says good morning once a day. Main thread only; every delay
+// dies with it.
+class Speech : public QObject {
+    Q_OBJECT
+public:
+    struct Services {
+        Clock& clock;
+        Scheduler& scheduler;
+        Random& random;
+        Screens& screens;
+        InputIdle& idle;
+    };
+
+    // Seconds.
+    static constexpr double gap = 4;
+    static constexpr double revealRetry = 0.35;
+    static constexpr double shownFor = 3;
+    static constexpr double shoutShownFor = 4.5;
+    static constexpr double offerWait = 20;
+    static constexpr double fadeIn = 0.15;
+    static constexpr double fadeOut = 0.3;
+    static constexpr double minute = 60;
+    static constexpr double greetingDelay = 5;
+    static constexpr double awayAfter = 600;
+    static constexpr double pauseAfter = 300;
+    static constexpr double workHour = 3600;
+    static constexpr double nightEvery = 3600;
+    static constexpr double lockForReturn = 600;
+    static constexpr double returnDelay = 1;
+    static constexpr double waveDelay = 1.2;
+    // Points.
+    static constexpr double minWidth = 70;
+    static constexpr double maxWidth = 340;
+    static constexpr double offerMinWidth = 200;
+    static constexpr double offerAllowance = 32;
+    static constexpr double offerHeight = 72;
+    static constexpr double screenMargin = 4;
+
+    // The start of the last day the cat said good morning, seconds since 1970.
+    static QString morningKey() { return QStringLiteral("speechMorningDay"); }
+
+    // Makes the bubble panel; starts nothing. `home` is the notch panel,
+    // held weakly.
+    Speech(CatBrain& brain, NotchPanel* home, Services services, QObject* parent = nullptr);
+    ~Speech() override;
+
+    // The minute check, and the morning greeting 5 s later; once.
+    void start();
+    // Halts the minute check and takes the bubble away at once.
+    void stop();
+    // The screens sleep or the session is no longer in front, and back.
+    void locked();
+    void unlocked();
+    // Any pointer move: the user is back when they were away.
+    void cursorMoved();
+
+    // A random line of a topic, only while the cat is at home. Unforced,
+    // the poke topic speaks only half of the times.
+    void say(SpeechTopic topic, bool force);
+    // A text of the caller's own; skips the gap and shows under a roaming cat too.
+    void announce(const QString& text, BubbleStyle style);
+    // A question with buttons, shown whatever the speech switch says.
+    // `onChoice` is called exactly once: with the pressed button's index, or
+    // with none when the offer cannot show, times out, or another bubble or
+    // stop() takes its place.
+    void offer(const QString& text, const QStringList& buttons, std::function<void(std::optional<int>)> onChoice);
+
+    // May a bubble show now at all; true until the hub sets it.
+    std::function<bool()> canSpeak = [] { return true; };
+    // Brings the tongue out; true when it already was out.
+    std::function<bool()> reveal = [] { return true; };
+
+    double lastSaid() const { return lastSaid_; }
+    bool away() const { return away_; }
+    const std::optional<QDateTime>& lockedAt() const { return lockedAt_; }
+    bool running() const { return running_; }
+    SpeechUI& ui() const { return *ui_; }
+    NotchPanel& panel() const { return *panel_; }
+
+    // Widths of a plain bubble and of an offer for a text.
+    static double plainWidth(const QString& text, BubbleStyle style);
+    static double offerWidth(const QString& text);
+    // A bubble's left edge: centred on the cat, 4 points inside the screen,
+    // the right edge winning on a screen too narrow. No screen, no limit.
+    static double bubbleX(double catX, double width, const std::optional<Rect>& screen);
+
+private:
+    struct OpenOffer {
+        std::function<void(std::optional<int>)> onChoice;
+        bool answered = false;
+    };
+
+    double now() const;
+    // The gate every plain bubble passes.
+    void show(const QString& text, BubbleStyle style, bool outside);
+    void present(const QString& text, BubbleStyle style, double catX, double top, const std::optional<Rect>& screen);
+    void hide(bool animated);
+    // Shows the panel at `frame` and fades it in.
+    void appear(const Rect& frame, bool takesClicks);
+    void fadeTo(double alpha, double duration, std::function<void()> done);
+    // Answers an offer, once; nothing when it was answered already.
+    void answer(std::shared_ptr<OpenOffer> offer, std::optional<int> choice);
+    // Answers none to the offer on screen, which another bubble replaces.
+    void endOpenOffer();
+    std::optional<Rect> screenContaining(Point point) const;
+    // The screen the notch panel lies on: the one holding most of it.
+    std::optional<Rect> homeScreen() const;
+
+    void minuteCheck();
+    void cameBack();
+    bool greetIfMorning();
+
+    CatBrain& brain_;
+    QPointer<NotchPanel> home_;
+    Clock& clock_;
+    Scheduler& scheduler_;
+    Random& random_;
+    Screens& screens_;
+    InputIdle& idle_;
+    std::unique_ptr<SpeechUI> ui_;
+    std::unique_ptr<NotchPanel> panel_;
+
+    TimerHandle hideWork_;
+    TimerHandle fade_;
+    std::shared_ptr<OpenOffer> openOffer_;
+    double lastSaid_ = -100;
+    double lastNight_ = -10000;
+    double workStart_;
+    bool away_ = false;
+    std::optional<QDateTime> lockedAt_;
+    TimerHandle timer_;
+    bool running_ = false;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "expression/speech/BubbleStyle.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+// What the bubble shows. Observable: `changed` follows only real changes of
+// the text, style, buttons or tail. Main thread only.
+class SpeechUI : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    QString text() const { return text_; }
+    BubbleStyle style() const { return style_; }
+    // An offer's button titles; empty for a plain bubble.
+    QStringList buttons() const { return buttons_; }
+    // The tail's tip, in points from the panel's left edge.
+    double tailX() const { return tailX_; }
+
+    void setText(const QString& text) { publish(text_, text); }
+    void setStyle(BubbleStyle style) { publish(style_, style); }
+    void setButtons(const QStringList& buttons) { publish(buttons_, buttons); }
+    void setTailX(double x) { publish(tailX_, x); }
+
+    // A button was pressed: its index, the first being 0. Not observed.
+    std::function<void(int)> onButton;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    template <class T> void publish(T& field, const T& value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        Q_EMIT changed();
+    }
+
+    QString text_;
+    BubbleStyle style_ = BubbleStyle::normal;
+    QStringList buttons_;
+    double tailX_ = 0;
+};

@@ -1,0 +1,621 @@
+#include "expression/speech/Speech.h"
+
+#include "app/core/NotchPanel.h"
+#include "cat/brain/CatBrain.h"
+#include "expression/speech/SpeechUI.h"
+#include "platform/x11/OverlayWindow.h"
+#include "support/FakeInputIdle.h"
+#include "support/FakeScreens.h"
+#include "support/LogCapture.h"
+#include "support/ScopedDefaults.h"
+#include "support/ScriptedRandom.h"
+#include "support/VirtualTime.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const Rect homeFrame{860, 1018, 200, 62};
+// Settles a fade in or out.
+constexpr double fadeDone = 0.35;
+
+QString quoted(const QString& text) { return QStringLiteral("«") + text + QStringLiteral("»"); }
+
+struct SpeechTest : ::testing::Test {
+    ScopedDefaults defaults;
+    VirtualTime time;
+    ScriptedRandom random;
+    SeededRandom catRandom{7};
+    FakeScreens screens;
+    FakeInputIdle idle{time};
+    LogCapture log;
+    CatBrain brain{time, time, catRandom};
+    std::unique_ptr<NotchPanel> home = std::make_unique<NotchPanel>(homeFrame);
+    std::unique_ptr<Speech> speech;
+    QList<CatEventKind> events;
+
+    explicit SpeechTest(const QDateTime& start = VirtualTime::defaultStart()) : time(start)
+    {
+        screens.set({FakeScreens::plain(QStringLiteral("main"), {0, 0, 1920, 1080}, 0)});
+        brain.onEvent = [this](CatEvent event) { events.append(event.kind); };
+        speech = makeSpeech();
+    }
+
+    std::unique_ptr<Speech> makeSpeech()
+    {
+        return std::make_unique<Speech>(brain, home.get(), Speech::Services{time, time, random, screens, idle});
+    }
+
+    bool shown() const { return speech->panel().isVisible(); }
+    QString text() const { return speech->ui().text(); }
+    QStringList said() const { return log.lines(QStringLiteral("speech")); }
+    void setFlag(const char* key, bool on) { defaults->set(QString::fromLatin1(key), on); }
+    // The index `say` picks among a topic's candidates.
+    void pick(int index, int count) { random.pushInteger(index, 0, count - 1); }
+};
+
+// Starts at a chosen moment of the day.
+struct AfternoonTest : SpeechTest {
+    AfternoonTest() : SpeechTest(QDateTime(QDate(2026, 3, 2), QTime(14, 0), QTimeZone("Europe/Moscow"))) {}
+};
+
+TEST_F(SpeechTest, PlainBubblesKeepFourSecondsApartButAnAnnouncementSkipsTheGap)
+{
+    pick(0, 3);
+    speech->say(SpeechTopic::found, true);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(text(), QStringLiteral("нашёл всё-таки"));
+
+    time.advance(2);
+    speech->say(SpeechTopic::notFound, true);
+    EXPECT_EQ(said().size(), 1) << "2 s after the previous bubble";
+
+    time.advance(1);
+    speech->announce(QStringLiteral("монетка!"), BubbleStyle::happy);
+    EXPECT_EQ(text(), QStringLiteral("монетка!"));
+    EXPECT_EQ(speech->lastSaid(), time.uptime());
+
+    time.advance(3.9);
+    speech->say(SpeechTopic::notFound, true);
+    EXPECT_EQ(said().size(), 2) << "the gap counts from the announcement";
+    time.advance(0.1);
+    pick(2, 3);
+    speech->say(SpeechTopic::notFound, true);
+    EXPECT_EQ(said(), (QStringList{quoted(QStringLiteral("нашёл всё-таки")), quoted(QStringLiteral("монетка!")),
+                                   quoted(QStringLiteral("плохо ищешь"))}));
+}
+
+TEST_F(SpeechTest, TheSpeechSwitchSilencesLinesAndAnnouncementsButNotOffers)
+{
+    setFlag("setting.speech", false);
+    speech->say(SpeechTopic::camera, true);
+    speech->announce(QStringLiteral("привет"), BubbleStyle::normal);
+    EXPECT_FALSE(shown());
+    EXPECT_TRUE(said().isEmpty());
+
+    std::optional<int> answer = -1;
+    speech->offer(QStringLiteral("Удалить?"), {QStringLiteral("Да")}, [&](std::optional<int> a) { answer = a; });
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(said(), QStringList{QStringLiteral("предложение «Удалить?»")});
+    EXPECT_EQ(answer, -1) << "still waiting";
+}
+
+TEST_F(SpeechTest, EachStyleHasItsSizeAndTimeOnScreen)
+{
+    const double catX = homeFrame.minX() + brain.x();
+    for (BubbleStyle style : allCases<BubbleStyle>()) {
+        const QString line = QStringLiteral("у каждого свой стиль");
+        speech->announce(line, style);
+        const Rect frame = speech->panel().frame();
+        const double height = look(style).panelHeight;
+        const double width = std::clamp(textWidth(line, style) + look(style).widthAllowance, 70.0, 340.0);
+        EXPECT_EQ(frame.height, height) << caseName(style);
+        EXPECT_DOUBLE_EQ(frame.width, width) << caseName(style);
+        EXPECT_EQ(frame.y, homeFrame.minY() - height + 2) << "hangs from 2 points above the panel's bottom";
+        EXPECT_EQ(frame.x, std::round(catX - width / 2)) << caseName(style);
+        EXPECT_DOUBLE_EQ(speech->ui().tailX(), width / 2) << "the tail points at the cat";
+        EXPECT_EQ(speech->ui().style(), style);
+        EXPECT_TRUE(speech->panel().ignoresMouseEvents());
+        EXPECT_EQ(speech->panel().level(), WindowLevel::floating);
+
+        EXPECT_EQ(speech->panel().windowOpacity(), 0) << "fades in";
+        time.advance(0.2);
+        EXPECT_EQ(speech->panel().windowOpacity(), 1);
+
+        const double stays = style == BubbleStyle::shout ? 4.5 : 3.0;
+        time.advance(stays - 0.2 - 0.01);
+        EXPECT_EQ(speech->panel().windowOpacity(), 1) << caseName(style);
+        time.advance(0.01 + Speech::fadeOut / 2);
+        EXPECT_TRUE(shown()) << "fading out";
+        EXPECT_LT(speech->panel().windowOpacity(), 1);
+        time.advance(fadeDone);
+        EXPECT_FALSE(shown()) << caseName(style);
+    }
+}
+
+TEST_F(SpeechTest, WidthsFollowTheTextWithinTheirLimits)
+{
+    const QString wide = QString(200, QChar(u'ж'));
+    for (BubbleStyle style : allCases<BubbleStyle>()) {
+        EXPECT_EQ(Speech::plainWidth({}, style), 70) << caseName(style);
+        EXPECT_EQ(Speech::plainWidth(wide, style), 340) << caseName(style);
+    }
+    EXPECT_EQ(Speech::offerWidth({}), 200);
+    EXPECT_EQ(Speech::offerWidth(wide), 340);
+    const QString line = QStringLiteral("заряди меня, пожалуйста");
+    EXPECT_DOUBLE_EQ(Speech::offerWidth(line), std::max(200.0, textWidth(line, BubbleStyle::normal) + 32));
+}
+
+TEST_F(SpeechTest, ABubbleStaysOnItsScreenWhileItsTailFindsTheCat)
+{
+    const Rect screen{0, 0, 1920, 1080};
+    struct Row {
+        double catX;
+        double width;
+        std::optional<Rect> screen;
+        double x;
+    };
+    const Row rows[] = {
+        {960, 100, screen, 910},
+        {10, 100, screen, 4},
+        {1910, 100, screen, 1816},
+        {-500, 100, std::nullopt, -550},
+        // A screen narrower than the bubble: the right edge wins.
+        {50, 100, Rect{0, 0, 60, 100}, -44},
+        {50, 100, Rect{1920, 0, 1280, 1024}, 1924},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Speech::bubbleX(row.catX, row.width, row.screen), row.x) << row.catX;
+
+    // A notch panel at the screen's left edge: the bubble is pushed in, its tail still at the cat.
+    home->setFrame({6, 1018, 200, 62});
+    speech->announce(QStringLiteral("тут"), BubbleStyle::normal);
+    EXPECT_EQ(speech->panel().frame().x, 4);
+    EXPECT_EQ(speech->ui().tailX(), 2);
+}
+
+TEST_F(SpeechTest, AnUnforcedPokeSpeaksHalfOfTheTimesOtherTopicsAlways)
+{
+    random.push(0.5);
+    speech->say(SpeechTopic::poke, false);
+    EXPECT_FALSE(shown());
+
+    random.push(0.49);
+    pick(1, 8);
+    speech->say(SpeechTopic::poke, false);
+    EXPECT_EQ(text(), QStringLiteral("чего?"));
+
+    time.advance(4);
+    const int drawn = random.drawn();
+    pick(1, 4);
+    speech->say(SpeechTopic::capsLock, false);
+    EXPECT_EQ(random.drawn(), drawn + 1) << "caps lock draws only its pick, no odds";
+    EXPECT_EQ(text(), QStringLiteral("ЧЕГО ОРЁШЬ"));
+    EXPECT_EQ(speech->ui().style(), BubbleStyle::shout);
+}
+
+TEST_F(SpeechTest, LinesTakeTheCatsNameAndADragonGrowls)
+{
+    defaults->set(QStringLiteral("setting.catName"), QStringLiteral("Барсик"));
+    pick(8, 9);
+    speech->say(SpeechTopic::poke, true);
+    EXPECT_EQ(text(), QStringLiteral("Барсик занят"));
+
+    defaults->set(QStringLiteral("setting.skin"), QStringLiteral("dragonRuby"));
+    struct Row {
+        SpeechTopic topic;
+        int index;
+        int count;
+        QString shown;
+    };
+    const Row rows[] = {
+        {SpeechTopic::poke, 2, 9, QStringLiteral("грр?")},
+        {SpeechTopic::poke, 0, 9, QStringLiteral("ррр")},
+        {SpeechTopic::timerDone, 3, 4, QStringLiteral("ррр! время")},
+        {SpeechTopic::charging, 2, 3, QStringLiteral("грр, тепло")},
+        {SpeechTopic::charging, 0, 3, QStringLiteral("о, еда!")},
+    };
+    for (const Row& row : rows) {
+        time.advance(4);
+        pick(row.index, row.count);
+        speech->say(row.topic, true);
+        EXPECT_EQ(text(), row.shown);
+    }
+}
+
+TEST_F(SpeechTest, NoBubbleWhileSpeakingIsNotAllowed)
+{
+    speech->canSpeak = [] { return false; };
+    speech->say(SpeechTopic::camera, true);
+    speech->announce(QStringLiteral("привет"), BubbleStyle::normal);
+    EXPECT_FALSE(shown());
+    EXPECT_TRUE(said().isEmpty());
+}
+
+TEST_F(SpeechTest, ATongueStillComingOutDelaysTheBubbleWhichStillKeepsTheGap)
+{
+    int reveals = 0;
+    speech->reveal = [&] { return ++reveals >= 3; };
+    speech->say(SpeechTopic::camera, true);
+    time.advance(0.69);
+    EXPECT_FALSE(shown());
+    time.advance(0.01);
+    EXPECT_TRUE(shown()) << "the third try, 0.7 s later";
+    EXPECT_EQ(reveals, 3);
+
+    // A line waiting for the tongue loses to a bubble that shows meanwhile.
+    time.advance(5);
+    reveals = 0;
+    speech->say(SpeechTopic::camera, true);
+    time.advance(0.1);
+    speech->reveal = [] { return true; };
+    speech->announce(QStringLiteral("я первый"), BubbleStyle::normal);
+    time.advance(1);
+    EXPECT_EQ(text(), QStringLiteral("я первый"));
+    EXPECT_EQ(said().size(), 2);
+}
+
+TEST_F(SpeechTest, WithoutTheNotchPanelHomeBubblesAreDroppedAndOffersAnsweredAtOnce)
+{
+    home.reset();
+    speech->say(SpeechTopic::camera, true);
+    speech->announce(QStringLiteral("привет"), BubbleStyle::normal);
+    EXPECT_FALSE(shown());
+    std::optional<int> answer = 5;
+    speech->offer(QStringLiteral("Удалить?"), {QStringLiteral("Да")}, [&](std::optional<int> a) { answer = a; });
+    EXPECT_EQ(answer, std::nullopt);
+}
+
+struct Answers {
+    QList<std::optional<int>> got;
+    std::function<void(std::optional<int>)> callback()
+    {
+        return [this](std::optional<int> a) { got.append(a); };
+    }
+};
+
+TEST_F(SpeechTest, APressedButtonAnswersOnceAndLetsTheNextBubbleFollowAtOnce)
+{
+    Answers answers;
+    speech->say(SpeechTopic::camera, true);
+    speech->offer(QStringLiteral("Удалить установщик?"), {QStringLiteral("Удалить"), QStringLiteral("Оставить")},
+                  answers.callback());
+    EXPECT_EQ(speech->ui().buttons(), (QStringList{QStringLiteral("Удалить"), QStringLiteral("Оставить")}));
+    EXPECT_EQ(speech->ui().style(), BubbleStyle::normal);
+    EXPECT_FALSE(speech->panel().ignoresMouseEvents()) << "the buttons take clicks";
+    const Rect frame = speech->panel().frame();
+    EXPECT_EQ(frame.height, 72);
+    EXPECT_EQ(frame.y, homeFrame.minY() - 72 + 2);
+    EXPECT_EQ(frame.width, Speech::offerWidth(QStringLiteral("Удалить установщик?")));
+
+    time.advance(1);
+    ASSERT_TRUE(speech->ui().onButton);
+    speech->ui().onButton(1);
+    speech->ui().onButton(0); // a second click before the fade ends
+    EXPECT_EQ(answers.got, (QList<std::optional<int>>{1}));
+    EXPECT_EQ(speech->lastSaid(), -100);
+    time.advance(fadeDone);
+    EXPECT_FALSE(shown());
+
+    pick(0, 4);
+    speech->say(SpeechTopic::camera, true);
+    EXPECT_EQ(text(), QStringLiteral("я не смотрю")) << "no gap after an answer";
+    EXPECT_TRUE(speech->panel().ignoresMouseEvents());
+    EXPECT_TRUE(speech->ui().buttons().isEmpty());
+    time.advance(30);
+    EXPECT_EQ(answers.got.size(), 1) << "the timeout does nothing after a press";
+}
+
+TEST_F(SpeechTest, AnUnansweredOfferAnswersNoneAfterTwentySeconds)
+{
+    Answers answers;
+    speech->offer(QStringLiteral("Встреча через 5 минут"), {QStringLiteral("Ок")}, answers.callback());
+    const double shownAt = time.uptime();
+    time.advance(19.9);
+    EXPECT_TRUE(answers.got.isEmpty());
+    EXPECT_TRUE(shown());
+    time.advance(0.1);
+    EXPECT_EQ(answers.got, (QList<std::optional<int>>{std::nullopt}));
+    EXPECT_EQ(speech->lastSaid(), shownAt) << "a timeout leaves the gap as it was";
+    time.advance(fadeDone);
+    EXPECT_FALSE(shown());
+}
+
+TEST_F(SpeechTest, AnOfferThatCannotShowAnswersNoneAtOnceAndWaitsForTheTongue)
+{
+    Answers answers;
+    speech->canSpeak = [] { return false; };
+    speech->offer(QStringLiteral("Удалить?"), {QStringLiteral("Да")}, answers.callback());
+    EXPECT_EQ(answers.got, (QList<std::optional<int>>{std::nullopt}));
+
+    speech->canSpeak = [] { return true; };
+    bool out = false;
+    speech->reveal = [&] { return out; };
+    speech->offer(QStringLiteral("Удалить?"), {QStringLiteral("Да")}, answers.callback());
+    time.advance(0.35);
+    EXPECT_FALSE(shown());
+    out = true;
+    time.advance(0.35);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(answers.got.size(), 1);
+}
+
+TEST_F(SpeechTest, AnOfferGivingWayToAnotherBubbleOrToStopIsAnsweredNoneExactlyOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SpeechTest&)> replace;
+        QString shownAfter; // empty: nothing shows
+    };
+    const Case cases[] = {
+        {"announce", [](SpeechTest& t) { t.speech->announce(QStringLiteral("хе"), BubbleStyle::normal); },
+         QStringLiteral("хе")},
+        {"say after the gap",
+         [](SpeechTest& t) {
+             t.time.advance(4);
+             t.pick(0, 4);
+             t.speech->say(SpeechTopic::camera, true);
+         },
+         QStringLiteral("я не смотрю")},
+        {"another offer",
+         [](SpeechTest& t) { t.speech->offer(QStringLiteral("второе"), {QStringLiteral("Ок")}, [](auto) {}); },
+         QStringLiteral("второе")},
+        {"stop", [](SpeechTest& t) { t.speech->stop(); }, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        speech = makeSpeech();
+        speech->start();
+        Answers answers;
+        speech->offer(QStringLiteral("Уронил «фото»"), {QStringLiteral("Верни!"), QStringLiteral("Пусть лежит")},
+                      answers.callback());
+        c.replace(*this);
+        EXPECT_EQ(answers.got, (QList<std::optional<int>>{std::nullopt}));
+        EXPECT_EQ(shown(), !c.shownAfter.isEmpty());
+        if (shown()) {
+            EXPECT_EQ(text(), c.shownAfter);
+        }
+        time.advance(25);
+        EXPECT_EQ(answers.got.size(), 1) << "the old timeout stays silent";
+        time.advance(10);
+    }
+}
+
+TEST_F(SpeechTest, AnOfferOpenedByAnAnswerGivesWayTooSoEveryOfferIsAnswered)
+{
+    Answers first;
+    Answers second;
+    speech->offer(QStringLiteral("первое"), {QStringLiteral("Ок")}, [&](std::optional<int> a) {
+        first.got.append(a);
+        speech->offer(QStringLiteral("второе"), {QStringLiteral("Ок")}, second.callback());
+    });
+    speech->announce(QStringLiteral("хе"), BubbleStyle::normal);
+    EXPECT_EQ(first.got, (QList<std::optional<int>>{std::nullopt}));
+    EXPECT_EQ(second.got, (QList<std::optional<int>>{std::nullopt}));
+    EXPECT_EQ(text(), QStringLiteral("хе"));
+    EXPECT_TRUE(speech->ui().buttons().isEmpty());
+}
+
+TEST_F(SpeechTest, ABubbleShownWhileTheLastOneFadesOutStays)
+{
+    speech->announce(QStringLiteral("раз"), BubbleStyle::normal);
+    time.advance(3.1);
+    ASSERT_TRUE(shown());
+    speech->announce(QStringLiteral("два"), BubbleStyle::normal);
+    time.advance(1);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(speech->panel().windowOpacity(), 1);
+    EXPECT_EQ(text(), QStringLiteral("два"));
+}
+
+TEST_F(SpeechTest, StopTakesTheBubbleAwayAtOnceAndHaltsTheMinuteCheck)
+{
+    speech->start();
+    speech->start();
+    EXPECT_TRUE(speech->running());
+    speech->announce(QStringLiteral("привет"), BubbleStyle::normal);
+    speech->stop();
+    EXPECT_FALSE(speech->running());
+    EXPECT_FALSE(shown()) << "no fade";
+    // Nothing of the minute check runs while stopped.
+    time.advance(Speech::awayAfter + 120);
+    EXPECT_FALSE(speech->away());
+}
+
+// The minute check.
+
+TEST_F(AfternoonTest, TenIdleMinutesPutTheCatToSleepAndTheNextMoveBringsItBack)
+{
+    speech->start();
+    time.advance(Speech::awayAfter - 1);
+    EXPECT_FALSE(speech->away()) << "the check at 540 s saw 540 s";
+    time.advance(1);
+    EXPECT_TRUE(speech->away());
+    EXPECT_EQ(said(), QStringList{QStringLiteral("ушёл — кот засыпает")});
+    EXPECT_EQ(events, QList<CatEventKind>{CatEventKind::sleep});
+    time.advance(180);
+    EXPECT_EQ(said().size(), 1) << "said once";
+
+    idle.touch();
+    speech->cursorMoved();
+    EXPECT_FALSE(speech->away());
+    EXPECT_EQ(said().last(), QStringLiteral("вернулся"));
+    EXPECT_EQ(events.last(), CatEventKind::wake);
+    time.advance(Speech::waveDelay);
+    EXPECT_EQ(events.last(), CatEventKind::wave);
+    ASSERT_TRUE(shown());
+    EXPECT_TRUE(candidates(SpeechTopic::welcomeBack, {}).contains(text())) << text().toStdString();
+}
+
+TEST_F(AfternoonTest, AwayEndsAlsoAtTheNextCheckThatSeesInputAndNotAtAllWithTheSwitchOff)
+{
+    speech->start();
+    time.advance(Speech::awayAfter);
+    ASSERT_TRUE(speech->away());
+    idle.touch();
+    time.advance(Speech::minute);
+    EXPECT_FALSE(speech->away());
+    EXPECT_EQ(said().at(1), QStringLiteral("вернулся"));
+    time.advance(Speech::waveDelay);
+
+    log.clear();
+    events.clear();
+    setFlag("setting.away", false);
+    idle.touch();
+    time.advance(Speech::awayAfter + 120);
+    EXPECT_FALSE(speech->away());
+    speech->cursorMoved();
+    EXPECT_TRUE(said().isEmpty());
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(AfternoonTest, AnHourOfWorkWithoutAFiveMinutePauseEarnsABreak)
+{
+    // The user works on, touching something every half minute.
+    TimerHandle working = time.every(30, [this] { idle.touch(); });
+    speech->start();
+    time.advance(Speech::workHour - 1);
+    EXPECT_TRUE(said().isEmpty());
+    time.advance(1);
+    ASSERT_EQ(said().size(), 1);
+    EXPECT_TRUE(candidates(SpeechTopic::takeBreak, {}).contains(text()));
+    time.advance(Speech::workHour);
+    EXPECT_EQ(said().size(), 2) << "every hour after that";
+
+    // Fifty minutes, then a six-minute pause: the hour counts from the check that sees it.
+    time.advance(50 * 60);
+    working.cancel();
+    time.advance(6 * 60);
+    const double pauseSeen = time.uptime();
+    working = time.every(30, [this] { idle.touch(); });
+    time.advance(Speech::workHour - 1);
+    EXPECT_EQ(said().size(), 2);
+    time.advance(1);
+    EXPECT_EQ(said().size(), 3);
+    EXPECT_EQ(speech->lastSaid(), pauseSeen + Speech::workHour);
+}
+
+struct NightTest : SpeechTest {
+    NightTest() : SpeechTest(QDateTime(QDate(2026, 3, 3), QTime(3, 0), QTimeZone("Europe/Moscow"))) {}
+};
+
+TEST_F(NightTest, AtNightTheCatGrumblesAtMostOnceAnHour)
+{
+    const auto nightLines = [this] {
+        int count = 0;
+        for (const QString& line : said())
+            count += candidates(SpeechTopic::night, {}).contains(line.mid(1, line.size() - 2)) ? 1 : 0;
+        return count;
+    };
+    TimerHandle working = time.every(30, [this] { idle.touch(); });
+    speech->start();
+    time.advance(Speech::minute);
+    EXPECT_EQ(nightLines(), 1) << "the first check";
+    EXPECT_EQ(speech->ui().style(), BubbleStyle::think);
+    time.advance(Speech::nightEvery - Speech::minute);
+    EXPECT_EQ(nightLines(), 1) << "the hour's break reminder takes this check";
+    time.advance(Speech::minute);
+    EXPECT_EQ(nightLines(), 2) << "an hour after the first";
+    // From 05:00 the night is over.
+    time.advance(3 * 3600);
+    EXPECT_EQ(nightLines(), 2);
+}
+
+TEST_F(SpeechTest, GoodMorningOnceADayBetweenFiveAndNoonAlsoAcrossRestarts)
+{
+    const QDate day(2026, 3, 2);
+    const auto startAt = [&](const QDate& date, QTime clock) {
+        time.setWallTime(QDateTime(date, clock, QTimeZone("Europe/Moscow")));
+        time.advance(10);
+        speech = makeSpeech();
+        speech->start();
+        time.advance(Speech::greetingDelay);
+    };
+    struct Row {
+        QDate date;
+        QTime clock;
+        bool greets;
+    };
+    const Row rows[] = {
+        {day, QTime(9, 0), true},
+        {day, QTime(10, 30), false}, // a restart on the same morning
+        {day.addDays(1), QTime(4, 59), false},
+        {day.addDays(1), QTime(12, 0), false},
+        {day.addDays(1), QTime(11, 59), true},
+        {day.addDays(2), QTime(5, 0), true},
+    };
+    for (const Row& row : rows) {
+        log.clear();
+        startAt(row.date, row.clock);
+        EXPECT_EQ(said().size(), row.greets ? 1 : 0) << row.date.toString().toStdString() << " "
+                                                     << row.clock.toString().toStdString();
+        if (row.greets) {
+            EXPECT_TRUE(candidates(SpeechTopic::morning, {}).contains(text()));
+        }
+        time.advance(10);
+    }
+    const double stored = defaults->real(Speech::morningKey()).value_or(0);
+    EXPECT_EQ(stored, double(day.addDays(2).startOfDay(QTimeZone("Europe/Moscow")).toSecsSinceEpoch()));
+
+    // The day counts as greeted even when the line could not show.
+    setFlag("setting.speech", false);
+    startAt(day.addDays(3), QTime(8, 0));
+    setFlag("setting.speech", true);
+    speech->stop();
+    speech->start();
+    time.advance(Speech::greetingDelay);
+    EXPECT_FALSE(shown());
+}
+
+TEST_F(AfternoonTest, WakingFromALongLockWakesTheCatAndGreetsAShortOneOnlyRestarts)
+{
+    speech->start();
+    speech->locked();
+    EXPECT_FALSE(speech->running());
+    ASSERT_TRUE(speech->lockedAt());
+    time.advance(5 * 60);
+    idle.touch();
+    speech->unlocked();
+    EXPECT_TRUE(speech->running());
+    EXPECT_FALSE(speech->lockedAt());
+    time.advance(5);
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_TRUE(said().isEmpty());
+
+    speech->locked();
+    time.advance(Speech::lockForReturn);
+    idle.touch();
+    speech->unlocked();
+    time.advance(Speech::returnDelay);
+    EXPECT_EQ(events, QList<CatEventKind>{CatEventKind::wake});
+    EXPECT_EQ(said(), QStringList{QStringLiteral("вернулся")});
+    time.advance(Speech::waveDelay);
+    EXPECT_EQ(events.last(), CatEventKind::wave);
+    EXPECT_TRUE(candidates(SpeechTopic::welcomeBack, {}).contains(text()));
+}
+
+TEST_F(SpeechTest, ComingBackOnAMorningSaysGoodMorningInsteadOfWelcomeBack)
+{
+    speech->start();
+    time.advance(Speech::greetingDelay); // a greeting at 09:00 counts for this day
+    ASSERT_EQ(said().size(), 1);
+    defaults->set(Speech::morningKey(), 0.0); // as on a new day
+    time.advance(Speech::awayAfter);
+    ASSERT_TRUE(speech->away());
+    speech->cursorMoved();
+    time.advance(Speech::waveDelay);
+    EXPECT_TRUE(candidates(SpeechTopic::morning, {}).contains(text())) << text().toStdString();
+
+    // Not allowed to speak: the cat only wakes.
+    time.advance(Speech::awayAfter);
+    ASSERT_TRUE(speech->away());
+    speech->canSpeak = [] { return false; };
+    events.clear();
+    speech->cursorMoved();
+    time.advance(Speech::waveDelay);
+    EXPECT_EQ(events, QList<CatEventKind>{CatEventKind::wake});
+}
+
+} // namespace
