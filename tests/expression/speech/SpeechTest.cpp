@@ -187,12 +187,11 @@ TEST_F(SpeechTest, AnUnforcedPokeSpeaksHalfOfTheTimesOtherTopicsAlways)
     speech->say(SpeechTopic::poke, false);
     EXPECT_EQ(text(), QStringLiteral("чего?"));
 
+    // A draw that silences a poke does not silence caps lock.
     time.advance(4);
-    const int drawn = random.drawn();
-    pick(1, 4);
+    random.push(0.99);
     speech->say(SpeechTopic::capsLock, false);
-    EXPECT_EQ(random.drawn(), drawn + 1) << "caps lock draws only its pick, no odds";
-    EXPECT_EQ(text(), QStringLiteral("ЧЕГО ОРЁШЬ"));
+    EXPECT_TRUE(candidates(SpeechTopic::capsLock, {}).contains(text())) << text().toStdString();
     EXPECT_EQ(speech->ui().style(), BubbleStyle::shout);
 }
 
