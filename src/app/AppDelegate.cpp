@@ -10,6 +10,7 @@
 #include "cat/brain/CatBrain.h"
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/sprites/Wardrobe.h"
+#include "expression/speech/Speech.h"
 #include "platform/desktop/Screens.h"
 #include "platform/desktop/SessionEvents.h"
 #include "platform/log/DebugLog.h"
@@ -36,8 +37,10 @@ void AppDelegate::launch()
     setupStatusItem();
     dressCatAndRest();
     // The features that live on the notch panel are wired here, only when it exists.
-    if (panel_)
+    if (panel_) {
         wireTongue();
+        startSpeech();
+    }
     observeScreensAndSession();
 }
 
@@ -102,12 +105,16 @@ void AppDelegate::screensChanged()
 void AppDelegate::pauseCat()
 {
     screenAsleep_ = true;
+    if (speech_)
+        speech_->locked();
     brain_->pause();
 }
 
 void AppDelegate::resumeCat()
 {
     screenAsleep_ = false;
+    if (speech_)
+        speech_->unlocked();
     // A cat the tucked-away tongue holds waits for the tongue.
     if (!tongue_ || !tongue_->pausedBrain())
         brain_->resume();
@@ -151,6 +158,35 @@ void AppDelegate::wireTongue()
     };
     if (const std::optional<ScreenInfo> home = NotchGeometry::homeScreen(services_.screens))
         layOutTongue(*home);
+}
+
+void AppDelegate::startSpeech()
+{
+    speech_ = std::make_unique<Speech>(*brain_, panel_.get(),
+                                       Speech::Services{services_.clock, services_.scheduler, services_.random,
+                                                        services_.screens, services_.idle});
+    QPointer<AppDelegate> hub(this);
+    speech_->canSpeak = [hub] { return hub && hub->canSpeak(); };
+    speech_->reveal = [hub] { return !hub || !hub->tongue_ || hub->tongue_->expand(); };
+    speech_->start();
+}
+
+bool AppDelegate::canSpeak() const
+{
+    // The cat keeps quiet while its tongue is tucked away in the automatic mode.
+    return !(tongue_ && tongue_->mode() == TongueMode::automatic && tongue_->collapsed());
+}
+
+void AppDelegate::bubble(const QString& text, BubbleStyle style)
+{
+    if (speech_)
+        speech_->announce(text, style);
+}
+
+void AppDelegate::tongueFirst(std::function<void()> action)
+{
+    const bool ready = !tongue_ || tongue_->expand();
+    after(ready ? 0 : tongueOutDelay, std::move(action));
 }
 
 void AppDelegate::observeScreensAndSession()

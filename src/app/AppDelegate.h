@@ -1,5 +1,6 @@
 #pragma once
 
+#include "expression/speech/BubbleStyle.h"
 #include "platform/core/Geometry.h"
 
 #include <QObject>
@@ -10,11 +11,13 @@
 class CatBrain;
 class CatSpriteSheet;
 class Clock;
+class InputIdle;
 class NotchPanel;
 class Random;
 class Scheduler;
 class Screens;
 class SessionEvents;
+class Speech;
 class StatusItem;
 struct ScreenInfo;
 class TongueController;
@@ -31,7 +34,11 @@ public:
         Random& random;
         Screens& screens;
         SessionEvents& session;
+        InputIdle& idle;
     };
+
+    // How long a reaction waits for the tongue to come out.
+    static constexpr double tongueOutDelay = 0.35;
 
     explicit AppDelegate(Services services, QObject* parent = nullptr);
     ~AppDelegate() override;
@@ -51,9 +58,22 @@ public:
     void pauseCat();
     void resumeCat();
 
+    // The hub's own text in a speech bubble: with the speech switch on, at
+    // once whatever the gap since the last bubble, and beside the cat also
+    // while it roams. Nothing before speech exists.
+    void bubble(const QString& text, BubbleStyle style);
+    // Brings the tongue out before the cat reacts at home: `action` runs at
+    // once when the tongue was out and still (or there is none), else once
+    // it has slid out. A gate of the caller that changes meanwhile is not
+    // asked again.
+    void tongueFirst(std::function<void()> action);
+    // May a bubble show now at all.
+    bool canSpeak() const;
+
     CatBrain& brain() const { return *brain_; }
     NotchPanel* panel() const { return panel_.get(); }
     TongueController* tongue() const { return tongue_.get(); }
+    Speech* speech() const { return speech_.get(); }
     StatusItem* statusItem() const { return statusItem_.get(); }
     bool screenAsleep() const { return screenAsleep_; }
 
@@ -65,6 +85,7 @@ private:
     void dressCatAndRest();
     void wireTongue();
     void layOutTongue(const ScreenInfo& home);
+    void startSpeech();
     void observeScreensAndSession();
 
     Services services_;
@@ -74,5 +95,7 @@ private:
     // Made after the tongue and gone before it: its view reads the tongue's state.
     std::unique_ptr<NotchPanel> panel_;
     std::unique_ptr<StatusItem> statusItem_;
+    // Reads the cat and the notch panel; made after both and gone before them.
+    std::unique_ptr<Speech> speech_;
     bool screenAsleep_ = false;
 };

@@ -11,6 +11,7 @@
 #include "platform/storage/InstanceLock.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
+#include "platform/x11/X11InputIdle.h"
 
 #include <QApplication>
 
@@ -44,7 +45,8 @@ int KestrovaApp::run(int argc, char* argv[])
     SeededRandom random;
     QtScreens screens;
     LogindSession session;
-    AppDelegate hub({clock, scheduler, random, screens, session});
+    X11InputIdle idle;
+    AppDelegate hub({clock, scheduler, random, screens, session, idle});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &hub, &AppDelegate::terminate);
     hub.launch();
 

@@ -5,8 +5,11 @@
 #include "app/core/CatHostingView.h"
 #include "app/core/NotchPanel.h"
 #include "cat/brain/CatBrain.h"
+#include "expression/speech/Speech.h"
+#include "expression/speech/SpeechUI.h"
 #include "platform/desktop/SessionEvents.h"
 #include "platform/x11/OverlayWindow.h"
+#include "support/FakeInputIdle.h"
 #include "support/FakeScreens.h"
 #include "support/LogCapture.h"
 #include "support/ScopedDefaults.h"
@@ -37,8 +40,9 @@ protected:
     ScriptedRandom random;
     FakeScreens screens;
     SessionEvents session;
+    FakeInputIdle idle{time};
     std::unique_ptr<AppDelegate> hub =
-        std::make_unique<AppDelegate>(AppDelegate::Services{time, time, random, screens, session});
+        std::make_unique<AppDelegate>(AppDelegate::Services{time, time, random, screens, session, idle});
 };
 
 TEST_F(AppDelegateTest, LaunchShowsTheNotchPanelAtTheTopCentreOfTheHomeScreen)
@@ -180,7 +184,7 @@ TEST_F(AppDelegateTest, ASeasonalHatIsWornOnlyInItsSeasonAndStaysChosen)
 
     VirtualTime october(
         QDateTime(QDate(2026, 10, 15), QTime(9, 0), QTimeZone(QByteArrayLiteral("Europe/Moscow"))));
-    AppDelegate autumn({october, october, random, screens, session});
+    AppDelegate autumn({october, october, random, screens, session, idle});
     autumn.launch();
     EXPECT_EQ(autumn.brain().hat(), CatHat::pumpkin);
 }
@@ -215,9 +219,10 @@ TEST_F(AppDelegateTest, SleepPausesTheCatOnAnOpenTongueAndWakeResumesIt)
     defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
     screens.set({external});
     hub->launch();
+    time.advance(Speech::greetingDelay); // speech's first look for a morning
     session.sessionDidResignActive();
     EXPECT_TRUE(hub->brain().isPaused());
-    EXPECT_EQ(time.pendingTasks(), 0) << "a paused cat keeps no timer running";
+    EXPECT_EQ(time.pendingTasks(), 0) << "a paused cat and a locked speech keep no timer running";
     session.sessionDidBecomeActive();
     EXPECT_FALSE(hub->brain().isPaused());
     time.advance(60);
@@ -245,6 +250,125 @@ TEST_F(AppDelegateTest, WhenAsleepTheTongueFollowsTheCatsSleep)
     brain.settle();
     EXPECT_FALSE(tongue.asleep());
     EXPECT_FALSE(tongue.collapsed());
+}
+
+// Speech.
+
+struct HubSpeechTest : AppDelegateTest {
+    QStringList said() const { return log.lines(QStringLiteral("speech")); }
+    bool bubbleShown() const { return hub->speech() && hub->speech()->panel().isVisible(); }
+};
+
+TEST_F(HubSpeechTest, LaunchStartsSpeechUnderTheNotchPanelAndTheScreensLockAndUnlockIt)
+{
+    defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
+    screens.set({external});
+    hub->launch();
+    Speech* speech = hub->speech();
+    ASSERT_NE(speech, nullptr);
+    EXPECT_TRUE(speech->running());
+    EXPECT_FALSE(bubbleShown());
+
+    // 09:00 on a new day: the morning greeting, hanging from the notch panel over the cat.
+    time.advance(Speech::greetingDelay);
+    ASSERT_TRUE(bubbleShown());
+    const Rect bubble = speech->panel().frame();
+    EXPECT_EQ(bubble.maxY(), hub->panel()->frame().minY() + 2);
+    EXPECT_NEAR(bubble.x + speech->ui().tailX(), hub->panel()->frame().minX() + hub->brain().x(), 0.5);
+
+    session.screensDidSleep();
+    EXPECT_FALSE(speech->running());
+    EXPECT_FALSE(bubbleShown());
+    EXPECT_TRUE(speech->lockedAt());
+    session.screensDidWake();
+    EXPECT_TRUE(speech->running());
+}
+
+TEST_F(HubSpeechTest, TheHubBubbleNeedsSpeechAndItsSwitchButNoGap)
+{
+    hub->bubble(QStringLiteral("до запуска"), BubbleStyle::normal);
+    EXPECT_TRUE(said().isEmpty()) << "no speech before launch";
+
+    defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
+    screens.set({external});
+    hub->launch();
+    time.advance(Speech::greetingDelay);
+    ASSERT_EQ(said().size(), 1) << "the morning greeting";
+    time.advance(1);
+    hub->bubble(QStringLiteral("монетка!"), BubbleStyle::happy);
+    EXPECT_EQ(said().size(), 2) << "a second after a topic line";
+    EXPECT_EQ(hub->speech()->ui().text(), QStringLiteral("монетка!"));
+    EXPECT_EQ(hub->speech()->ui().style(), BubbleStyle::happy);
+
+    defaults->set(QStringLiteral("setting.speech"), false);
+    hub->bubble(QStringLiteral("тихо"), BubbleStyle::normal);
+    EXPECT_EQ(said().size(), 2);
+}
+
+TEST_F(HubSpeechTest, ATuckedAwayTongueKeepsTheCatQuiet)
+{
+    screens.set({external});
+    hub->launch();
+    time.advance(TongueController::hideDelay + 0.27);
+    ASSERT_TRUE(hub->tongue()->collapsed());
+    EXPECT_FALSE(hub->canSpeak());
+    hub->bubble(QStringLiteral("эй"), BubbleStyle::normal);
+    EXPECT_FALSE(bubbleShown());
+    EXPECT_TRUE(hub->tongue()->collapsed()) << "a refused bubble does not call the tongue out";
+
+    hub->tongue()->expand();
+    time.advance(TongueController::slideDuration + 0.05);
+    EXPECT_TRUE(hub->canSpeak());
+}
+
+TEST_F(HubSpeechTest, ABubbleAtHomeBringsTheTongueOutFirst)
+{
+    defaults->set(QStringLiteral("tongueMode"), QStringLiteral("whenAsleep"));
+    screens.set({external});
+    hub->launch();
+    CatBrain& brain = hub->brain();
+    brain.run({{.anim = CatAnim::sleep, .ends = Posture::sleep}, {.anim = CatAnim::sleep, .loops = 1000}},
+              Activity::idle);
+    time.advance(1 + TongueController::hideDelay + 0.27);
+    ASSERT_TRUE(hub->tongue()->collapsed());
+    ASSERT_TRUE(hub->canSpeak()) << "only the automatic mode's tucking keeps the cat quiet";
+
+    hub->bubble(QStringLiteral("проснись"), BubbleStyle::normal);
+    EXPECT_FALSE(hub->tongue()->collapsed()) << "called out";
+    EXPECT_FALSE(bubbleShown()) << "the tongue is still sliding";
+    time.advance(1);
+    EXPECT_TRUE(bubbleShown());
+    EXPECT_EQ(hub->speech()->ui().text(), QStringLiteral("проснись"));
+}
+
+TEST_F(HubSpeechTest, TongueFirstRunsAtOnceOnAnOpenTongueAndAfterTheSlideOtherwise)
+{
+    int runs = 0;
+    hub->tongueFirst([&] { ++runs; });
+    time.runDue();
+    EXPECT_EQ(runs, 1) << "no tongue: at once";
+
+    screens.set({external});
+    hub->launch();
+    hub->tongueFirst([&] { ++runs; });
+    time.runDue();
+    EXPECT_EQ(runs, 2) << "the tongue is out and still";
+
+    time.advance(TongueController::hideDelay + 0.27);
+    ASSERT_TRUE(hub->tongue()->collapsed());
+    hub->tongueFirst([&] { ++runs; });
+    EXPECT_FALSE(hub->tongue()->collapsed()) << "asked to come out";
+    time.advance(AppDelegate::tongueOutDelay - 0.01);
+    EXPECT_EQ(runs, 2);
+    time.advance(0.01);
+    EXPECT_EQ(runs, 3);
+
+    // A follow-up of a hub that is gone does nothing.
+    time.advance(TongueController::hideDelay + 1);
+    hub->tongueFirst([&] { ++runs; });
+    hub.reset();
+    time.advance(1);
+    EXPECT_EQ(runs, 3);
 }
 
 } // namespace
