@@ -163,8 +163,8 @@ void AppDelegate::wireTongue()
 void AppDelegate::startSpeech()
 {
     speech_ = std::make_unique<Speech>(*brain_, panel_.get(),
-                                       Speech::Services{services_.clock, services_.scheduler, services_.random,
-                                                        services_.screens, services_.idle});
+                                       Speech::Services{services_.clock, services_.scheduler,
+                                                        services_.random, services_.screens, services_.idle});
     QPointer<AppDelegate> hub(this);
     speech_->canSpeak = [hub] { return hub && hub->canSpeak(); };
     speech_->reveal = [hub] { return !hub || !hub->tongue_ || hub->tongue_->expand(); };

@@ -46,7 +46,10 @@ Speech::Speech(CatBrain& brain, NotchPanel* home, Services services, QObject* pa
 
 Speech::~Speech() = default;
 
-double Speech::now() const { return clock_.uptime(); }
+double Speech::now() const
+{
+    return clock_.uptime();
+}
 
 // The minute check.
 
@@ -55,7 +58,8 @@ void Speech::start()
     if (running_)
         return;
     running_ = true;
-    timer_ = scheduler_.every(minute, [this] { minuteCheck(); }, 10);
+    timer_ = scheduler_.every(
+        minute, [this] { minuteCheck(); }, 10);
     scheduler_.post(greetingDelay, this, [this] { greetIfMorning(); });
 }
 
@@ -224,10 +228,12 @@ void Speech::present(const QString& text, BubbleStyle style, double catX, double
     ui_->onButton = nullptr;
     // The top edge 2 points above the anchor; the bubble hangs below it.
     appear({std::round(x), top - height + 2, width, height}, false);
-    hideWork_ = scheduler_.after(style == BubbleStyle::shout ? shoutShownFor : shownFor, [this] { hide(true); });
+    hideWork_ =
+        scheduler_.after(style == BubbleStyle::shout ? shoutShownFor : shownFor, [this] { hide(true); });
 }
 
-void Speech::offer(const QString& text, const QStringList& buttons, std::function<void(std::optional<int>)> onChoice)
+void Speech::offer(const QString& text, const QStringList& buttons,
+                   std::function<void(std::optional<int>)> onChoice)
 {
     if (!canSpeak() || brain_.place() != CatPlace::home) {
         onChoice(std::nullopt);

@@ -91,7 +91,8 @@ public:
     // `onChoice` is called exactly once: with the pressed button's index, or
     // with none when the offer cannot show, times out, or another bubble or
     // stop() takes its place.
-    void offer(const QString& text, const QStringList& buttons, std::function<void(std::optional<int>)> onChoice);
+    void offer(const QString& text, const QStringList& buttons,
+               std::function<void(std::optional<int>)> onChoice);
 
     // May a bubble show now at all; true until the hub sets it.
     std::function<bool()> canSpeak = [] { return true; };
@@ -121,7 +122,8 @@ private:
     double now() const;
     // The gate every plain bubble passes.
     void show(const QString& text, BubbleStyle style, bool outside);
-    void present(const QString& text, BubbleStyle style, double catX, double top, const std::optional<Rect>& screen);
+    void present(const QString& text, BubbleStyle style, double catX, double top,
+                 const std::optional<Rect>& screen);
     void hide(bool animated);
     // Shows the panel at `frame` and fades it in.
     void appear(const Rect& frame, bool takesClicks);

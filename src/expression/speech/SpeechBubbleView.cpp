@@ -28,7 +28,9 @@ constexpr double sparkleCell = 2;
 
 } // namespace
 
-SpeechBubbleView::SpeechBubbleView(SpeechUI& ui, QWidget* parent) : QWidget(parent), ui_(ui)
+SpeechBubbleView::SpeechBubbleView(SpeechUI& ui, QWidget* parent)
+    : QWidget(parent)
+    , ui_(ui)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     connect(&ui_, &SpeechUI::changed, this, qOverload<>(&QWidget::update));
@@ -109,7 +111,10 @@ QPainterPath SpeechBubbleView::shape(BubbleStyle style, const QRectF& body, doub
     return path;
 }
 
-int SpeechBubbleView::spikes(double bodyWidth) { return std::max(14, int(bodyWidth / 14)); }
+int SpeechBubbleView::spikes(double bodyWidth)
+{
+    return std::max(14, int(bodyWidth / 14));
+}
 
 void SpeechBubbleView::burst(QPainterPath& path, const QRectF& rect, int spikes)
 {
@@ -132,12 +137,13 @@ void SpeechBubbleView::burst(QPainterPath& path, const QRectF& rect, int spikes)
 QList<QRectF> SpeechBubbleView::sparkles(const QRectF& body)
 {
     QList<QRectF> squares;
-    for (const QPointF corner : {QPointF(body.right() - 6, body.top() - 4), QPointF(body.left() - 4, body.bottom() - 6)}) {
+    for (const QPointF corner :
+         {QPointF(body.right() - 6, body.top() - 4), QPointF(body.left() - 4, body.bottom() - 6)}) {
         for (int r = 0; r < 5; ++r) {
             for (int c = 0; c < 5; ++c) {
                 if (sparkleRows[r][c] == 'X')
-                    squares.append(QRectF(corner.x() + sparkleCell * c, corner.y() + sparkleCell * r, sparkleCell,
-                                          sparkleCell));
+                    squares.append(QRectF(corner.x() + sparkleCell * c, corner.y() + sparkleCell * r,
+                                          sparkleCell, sparkleCell));
             }
         }
     }

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr QStringView pokeLines[] = {u"мяу", u"чего?", u"мрр?", u"не трогай", u"ещё",
-                                     u"я занят", u"погладь лучше", u"м?", u"{имя} занят"};
+constexpr QStringView pokeLines[] = {u"мяу",     u"чего?",         u"мрр?", u"не трогай",  u"ещё",
+                                     u"я занят", u"погладь лучше", u"м?",   u"{имя} занят"};
 constexpr QStringView capsLockLines[] = {u"КАПС ВКЛЮЧЁН", u"ЧЕГО ОРЁШЬ", u"ТИШЕ, Я СПАЛ", u"КАПС!"};
 constexpr QStringView foundLines[] = {u"нашёл всё-таки", u"эх, нашёл", u"ещё раз?"};
 constexpr QStringView notFoundLines[] = {u"не нашёл!", u"я победил", u"плохо ищешь"};
@@ -13,7 +13,8 @@ constexpr QStringView chargingLines[] = {u"о, еда!", u"зарядка — к
 constexpr QStringView lowBatteryLines[] = {u"батарейка садится", u"заряди меня", u"я устал… и мак тоже"};
 constexpr QStringView headphonesLines[] = {u"наушники!", u"что слушаем?", u"о, музыка?"};
 constexpr QStringView screenshotLines[] = {u"вспышка!", u"я не готов!", u"сфоткал?"};
-constexpr QStringView captureToolLines[] = {u"фоткай меня!", u"я фотогеничный", u"с лучшей стороны, пожалуйста"};
+constexpr QStringView captureToolLines[] = {u"фоткай меня!", u"я фотогеничный",
+                                            u"с лучшей стороны, пожалуйста"};
 constexpr QStringView removedLines[] = {u"закопал", u"был установщик — нет установщика", u"чисто"};
 constexpr QStringView removeFailedLines[] = {u"не вышло, образ занят", u"не получилось"};
 constexpr QStringView rainLines[] = {u"дождь пошёл", u"мокро там", u"хорошо, что я дома"};
@@ -34,24 +35,15 @@ struct Topic {
 
 // In the order of the cases.
 constexpr std::array<Topic, caseCount<SpeechTopic>()> topics = {{
-    {BubbleStyle::normal, pokeLines},
-    {BubbleStyle::shout, capsLockLines},
-    {BubbleStyle::happy, foundLines},
-    {BubbleStyle::think, notFoundLines},
-    {BubbleStyle::happy, chargingLines},
-    {BubbleStyle::think, lowBatteryLines},
-    {BubbleStyle::happy, headphonesLines},
-    {BubbleStyle::shout, screenshotLines},
-    {BubbleStyle::happy, captureToolLines},
-    {BubbleStyle::happy, removedLines},
-    {BubbleStyle::normal, removeFailedLines},
-    {BubbleStyle::think, rainLines},
-    {BubbleStyle::think, coldLines},
-    {BubbleStyle::happy, morningLines},
-    {BubbleStyle::think, nightLines},
-    {BubbleStyle::think, takeBreakLines},
-    {BubbleStyle::happy, welcomeBackLines},
-    {BubbleStyle::normal, cameraLines},
+    {BubbleStyle::normal, pokeLines},         {BubbleStyle::shout, capsLockLines},
+    {BubbleStyle::happy, foundLines},         {BubbleStyle::think, notFoundLines},
+    {BubbleStyle::happy, chargingLines},      {BubbleStyle::think, lowBatteryLines},
+    {BubbleStyle::happy, headphonesLines},    {BubbleStyle::shout, screenshotLines},
+    {BubbleStyle::happy, captureToolLines},   {BubbleStyle::happy, removedLines},
+    {BubbleStyle::normal, removeFailedLines}, {BubbleStyle::think, rainLines},
+    {BubbleStyle::think, coldLines},          {BubbleStyle::happy, morningLines},
+    {BubbleStyle::think, nightLines},         {BubbleStyle::think, takeBreakLines},
+    {BubbleStyle::happy, welcomeBackLines},   {BubbleStyle::normal, cameraLines},
     {BubbleStyle::normal, timerDoneLines},
 }};
 
@@ -60,9 +52,15 @@ constexpr QStringView missedLine = u"{имя} скучал";
 
 } // namespace
 
-std::span<const QStringView> lines(SpeechTopic topic) { return topics[std::size_t(topic)].lines; }
+std::span<const QStringView> lines(SpeechTopic topic)
+{
+    return topics[std::size_t(topic)].lines;
+}
 
-BubbleStyle style(SpeechTopic topic) { return topics[std::size_t(topic)].style; }
+BubbleStyle style(SpeechTopic topic)
+{
+    return topics[std::size_t(topic)].style;
+}
 
 QStringList candidates(SpeechTopic topic, const QString& name)
 {
@@ -80,5 +78,6 @@ QStringList candidates(SpeechTopic topic, const QString& name)
 
 QString growled(QString line)
 {
-    return line.replace(QStringLiteral("мяу"), QStringLiteral("ррр")).replace(QStringLiteral("мрр"), QStringLiteral("грр"));
+    return line.replace(QStringLiteral("мяу"), QStringLiteral("ррр"))
+        .replace(QStringLiteral("мрр"), QStringLiteral("грр"));
 }

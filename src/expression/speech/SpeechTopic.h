@@ -10,8 +10,9 @@
 
 // The occasions the cat has ready-made remarks for, each with its lines and
 // the bubble style they are said in.
-NAMED_ENUM(SpeechTopic, poke, capsLock, found, notFound, charging, lowBattery, headphones, screenshot, captureTool,
-           removed, removeFailed, rain, cold, morning, night, takeBreak, welcomeBack, camera, timerDone)
+NAMED_ENUM(SpeechTopic, poke, capsLock, found, notFound, charging, lowBattery, headphones, screenshot,
+           captureTool, removed, removeFailed, rain, cold, morning, night, takeBreak, welcomeBack, camera,
+           timerDone)
 
 // Every line of a topic as written, "{имя}" standing for the cat's name.
 std::span<const QStringView> lines(SpeechTopic topic);

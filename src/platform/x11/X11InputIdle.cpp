@@ -23,7 +23,8 @@ double X11InputIdle::secondsSinceInput()
     }
     if (!reported_) {
         reported_ = true;
-        DebugLog::write(QStringLiteral("idle"), QStringLiteral("время без ввода неизвестно — уход не замечается"));
+        DebugLog::write(QStringLiteral("idle"),
+                        QStringLiteral("время без ввода неизвестно — уход не замечается"));
     }
     return 0;
 }

@@ -122,8 +122,10 @@ TEST_F(SpeechBubbleViewTest, OnlyTheHappyStyleSparklesOutOfItsCorners)
     const QRectF body(6, 12, 88, 32);
     const QList<QRectF> squares = SpeechBubbleView::sparkles(body);
     ASSERT_EQ(squares.size(), 2 * 13);
-    EXPECT_EQ(squares.front(), QRectF(body.right() - 6 + 4, body.top() - 4, 2, 2)) << "top of the first diamond";
-    EXPECT_EQ(squares.back(), QRectF(body.left() - 4 + 4, body.bottom() - 6 + 8, 2, 2)) << "foot of the second";
+    EXPECT_EQ(squares.front(), QRectF(body.right() - 6 + 4, body.top() - 4, 2, 2))
+        << "top of the first diamond";
+    EXPECT_EQ(squares.back(), QRectF(body.left() - 4 + 4, body.bottom() - 6 + 8, 2, 2))
+        << "foot of the second";
 
     const QRgb gold = QColor::fromRgbF(1.0f, 0.82f, 0.25f).rgba();
     ui.setTailX(50);
@@ -145,10 +147,10 @@ TEST_F(SpeechBubbleViewTest, EachStyleFillsItsOutlineAndTheTailPointsAtTheCat)
         QPoint outside;
     };
     const Row rows[] = {
-        {BubbleStyle::normal, {30, 2}, {10, 2}},    // the tail's tip, and beside it
-        {BubbleStyle::think, {30, 8}, {40, 8}},     // the larger dot, and beside it
-        {BubbleStyle::happy, {30, 8}, {2, 2}},      // the tail, and the clear inset
-        {BubbleStyle::shout, {60, 3}, {3, 3}},      // the top spike, and the corner
+        {BubbleStyle::normal, {30, 2}, {10, 2}}, // the tail's tip, and beside it
+        {BubbleStyle::think, {30, 8}, {40, 8}},  // the larger dot, and beside it
+        {BubbleStyle::happy, {30, 8}, {2, 2}},   // the tail, and the clear inset
+        {BubbleStyle::shout, {60, 3}, {3, 3}},   // the top spike, and the corner
     };
     for (const Row& row : rows) {
         ui.setStyle(row.style);
@@ -168,7 +170,8 @@ TEST_F(SpeechBubbleViewTest, TheFirstButtonIsHighlightedAndEachPressGivesItsInde
     const auto capsuleEdge = [&](const QRectF& button) {
         return image.pixelColor(int(button.left() + 12), int(button.top() + 1));
     };
-    EXPECT_EQ(capsuleEdge(layout.buttons[0]), QColor(Qt::white)) << "the first capsule is white whatever its title";
+    EXPECT_EQ(capsuleEdge(layout.buttons[0]), QColor(Qt::white))
+        << "the first capsule is white whatever its title";
     const QColor second = capsuleEdge(layout.buttons[1]);
     EXPECT_LT(second.red(), 80) << "the others are a faint white over the black body";
 

@@ -21,7 +21,10 @@ const Rect homeFrame{860, 1018, 200, 62};
 // Settles a fade in or out.
 constexpr double fadeDone = 0.35;
 
-QString quoted(const QString& text) { return QStringLiteral("«") + text + QStringLiteral("»"); }
+QString quoted(const QString& text)
+{
+    return QStringLiteral("«") + text + QStringLiteral("»");
+}
 
 struct SpeechTest : ::testing::Test {
     ScopedDefaults defaults;
@@ -36,7 +39,8 @@ struct SpeechTest : ::testing::Test {
     std::unique_ptr<Speech> speech;
     QList<CatEventKind> events;
 
-    explicit SpeechTest(const QDateTime& start = VirtualTime::defaultStart()) : time(start)
+    explicit SpeechTest(const QDateTime& start = VirtualTime::defaultStart())
+        : time(start)
     {
         screens.set({FakeScreens::plain(QStringLiteral("main"), {0, 0, 1920, 1080}, 0)});
         brain.onEvent = [this](CatEvent event) { events.append(event.kind); };
@@ -45,7 +49,8 @@ struct SpeechTest : ::testing::Test {
 
     std::unique_ptr<Speech> makeSpeech()
     {
-        return std::make_unique<Speech>(brain, home.get(), Speech::Services{time, time, random, screens, idle});
+        return std::make_unique<Speech>(brain, home.get(),
+                                        Speech::Services{time, time, random, screens, idle});
     }
 
     bool shown() const { return speech->panel().isVisible(); }
@@ -58,7 +63,10 @@ struct SpeechTest : ::testing::Test {
 
 // Starts at a chosen moment of the day.
 struct AfternoonTest : SpeechTest {
-    AfternoonTest() : SpeechTest(QDateTime(QDate(2026, 3, 2), QTime(14, 0), QTimeZone("Europe/Moscow"))) {}
+    AfternoonTest()
+        : SpeechTest(QDateTime(QDate(2026, 3, 2), QTime(14, 0), QTimeZone("Europe/Moscow")))
+    {
+    }
 };
 
 TEST_F(SpeechTest, PlainBubblesKeepFourSecondsApartButAnAnnouncementSkipsTheGap)
@@ -83,8 +91,9 @@ TEST_F(SpeechTest, PlainBubblesKeepFourSecondsApartButAnAnnouncementSkipsTheGap)
     time.advance(0.1);
     pick(2, 3);
     speech->say(SpeechTopic::notFound, true);
-    EXPECT_EQ(said(), (QStringList{quoted(QStringLiteral("нашёл всё-таки")), quoted(QStringLiteral("монетка!")),
-                                   quoted(QStringLiteral("плохо ищешь"))}));
+    EXPECT_EQ(said(),
+              (QStringList{quoted(QStringLiteral("нашёл всё-таки")), quoted(QStringLiteral("монетка!")),
+                           quoted(QStringLiteral("плохо ищешь"))}));
 }
 
 TEST_F(SpeechTest, TheSpeechSwitchSilencesLinesAndAnnouncementsButNotOffers)
@@ -96,7 +105,8 @@ TEST_F(SpeechTest, TheSpeechSwitchSilencesLinesAndAnnouncementsButNotOffers)
     EXPECT_TRUE(said().isEmpty());
 
     std::optional<int> answer = -1;
-    speech->offer(QStringLiteral("Удалить?"), {QStringLiteral("Да")}, [&](std::optional<int> a) { answer = a; });
+    speech->offer(QStringLiteral("Удалить?"), {QStringLiteral("Да")},
+                  [&](std::optional<int> a) { answer = a; });
     EXPECT_TRUE(shown());
     EXPECT_EQ(said(), QStringList{QStringLiteral("предложение «Удалить?»")});
     EXPECT_EQ(answer, -1) << "still waiting";
@@ -263,7 +273,8 @@ TEST_F(SpeechTest, WithoutTheNotchPanelHomeBubblesAreDroppedAndOffersAnsweredAtO
     speech->announce(QStringLiteral("привет"), BubbleStyle::normal);
     EXPECT_FALSE(shown());
     std::optional<int> answer = 5;
-    speech->offer(QStringLiteral("Удалить?"), {QStringLiteral("Да")}, [&](std::optional<int> a) { answer = a; });
+    speech->offer(QStringLiteral("Удалить?"), {QStringLiteral("Да")},
+                  [&](std::optional<int> a) { answer = a; });
     EXPECT_EQ(answer, std::nullopt);
 }
 
@@ -279,8 +290,8 @@ TEST_F(SpeechTest, APressedButtonAnswersOnceAndLetsTheNextBubbleFollowAtOnce)
 {
     Answers answers;
     speech->say(SpeechTopic::camera, true);
-    speech->offer(QStringLiteral("Удалить установщик?"), {QStringLiteral("Удалить"), QStringLiteral("Оставить")},
-                  answers.callback());
+    speech->offer(QStringLiteral("Удалить установщик?"),
+                  {QStringLiteral("Удалить"), QStringLiteral("Оставить")}, answers.callback());
     EXPECT_EQ(speech->ui().buttons(), (QStringList{QStringLiteral("Удалить"), QStringLiteral("Оставить")}));
     EXPECT_EQ(speech->ui().style(), BubbleStyle::normal);
     EXPECT_FALSE(speech->panel().ignoresMouseEvents()) << "the buttons take clicks";
@@ -359,7 +370,9 @@ TEST_F(SpeechTest, AnOfferGivingWayToAnotherBubbleOrToStopIsAnsweredNoneExactlyO
          },
          QStringLiteral("я не смотрю")},
         {"another offer",
-         [](SpeechTest& t) { t.speech->offer(QStringLiteral("второе"), {QStringLiteral("Ок")}, [](auto) {}); },
+         [](SpeechTest& t) {
+             t.speech->offer(QStringLiteral("второе"), {QStringLiteral("Ок")}, [](auto) {});
+         },
          QStringLiteral("второе")},
         {"stop", [](SpeechTest& t) { t.speech->stop(); }, QString()},
     };
@@ -368,8 +381,8 @@ TEST_F(SpeechTest, AnOfferGivingWayToAnotherBubbleOrToStopIsAnsweredNoneExactlyO
         speech = makeSpeech();
         speech->start();
         Answers answers;
-        speech->offer(QStringLiteral("Уронил «фото»"), {QStringLiteral("Верни!"), QStringLiteral("Пусть лежит")},
-                      answers.callback());
+        speech->offer(QStringLiteral("Уронил «фото»"),
+                      {QStringLiteral("Верни!"), QStringLiteral("Пусть лежит")}, answers.callback());
         c.replace(*this);
         EXPECT_EQ(answers.got, (QList<std::optional<int>>{std::nullopt}));
         EXPECT_EQ(shown(), !c.shownAfter.isEmpty());
@@ -497,7 +510,10 @@ TEST_F(AfternoonTest, AnHourOfWorkWithoutAFiveMinutePauseEarnsABreak)
 }
 
 struct NightTest : SpeechTest {
-    NightTest() : SpeechTest(QDateTime(QDate(2026, 3, 3), QTime(3, 0), QTimeZone("Europe/Moscow"))) {}
+    NightTest()
+        : SpeechTest(QDateTime(QDate(2026, 3, 3), QTime(3, 0), QTimeZone("Europe/Moscow")))
+    {
+    }
 };
 
 TEST_F(NightTest, AtNightTheCatGrumblesAtMostOnceAnHour)
@@ -548,8 +564,8 @@ TEST_F(SpeechTest, GoodMorningOnceADayBetweenFiveAndNoonAlsoAcrossRestarts)
     for (const Row& row : rows) {
         log.clear();
         startAt(row.date, row.clock);
-        EXPECT_EQ(said().size(), row.greets ? 1 : 0) << row.date.toString().toStdString() << " "
-                                                     << row.clock.toString().toStdString();
+        EXPECT_EQ(said().size(), row.greets ? 1 : 0)
+            << row.date.toString().toStdString() << " " << row.clock.toString().toStdString();
         if (row.greets) {
             EXPECT_TRUE(candidates(SpeechTopic::morning, {}).contains(text()));
         }

@@ -12,15 +12,15 @@ TEST(SpeechTopic, EachTopicHasItsStyleAndItsNumberOfLines)
         int lines;
     };
     const Row rows[] = {
-        {SpeechTopic::poke, BubbleStyle::normal, 9},       {SpeechTopic::capsLock, BubbleStyle::shout, 4},
-        {SpeechTopic::found, BubbleStyle::happy, 3},       {SpeechTopic::notFound, BubbleStyle::think, 3},
-        {SpeechTopic::charging, BubbleStyle::happy, 3},    {SpeechTopic::lowBattery, BubbleStyle::think, 3},
-        {SpeechTopic::headphones, BubbleStyle::happy, 3},  {SpeechTopic::screenshot, BubbleStyle::shout, 3},
-        {SpeechTopic::captureTool, BubbleStyle::happy, 3}, {SpeechTopic::removed, BubbleStyle::happy, 3},
+        {SpeechTopic::poke, BubbleStyle::normal, 9},         {SpeechTopic::capsLock, BubbleStyle::shout, 4},
+        {SpeechTopic::found, BubbleStyle::happy, 3},         {SpeechTopic::notFound, BubbleStyle::think, 3},
+        {SpeechTopic::charging, BubbleStyle::happy, 3},      {SpeechTopic::lowBattery, BubbleStyle::think, 3},
+        {SpeechTopic::headphones, BubbleStyle::happy, 3},    {SpeechTopic::screenshot, BubbleStyle::shout, 3},
+        {SpeechTopic::captureTool, BubbleStyle::happy, 3},   {SpeechTopic::removed, BubbleStyle::happy, 3},
         {SpeechTopic::removeFailed, BubbleStyle::normal, 2}, {SpeechTopic::rain, BubbleStyle::think, 3},
-        {SpeechTopic::cold, BubbleStyle::think, 3},        {SpeechTopic::morning, BubbleStyle::happy, 4},
-        {SpeechTopic::night, BubbleStyle::think, 3},       {SpeechTopic::takeBreak, BubbleStyle::think, 3},
-        {SpeechTopic::welcomeBack, BubbleStyle::happy, 3}, {SpeechTopic::camera, BubbleStyle::normal, 4},
+        {SpeechTopic::cold, BubbleStyle::think, 3},          {SpeechTopic::morning, BubbleStyle::happy, 4},
+        {SpeechTopic::night, BubbleStyle::think, 3},         {SpeechTopic::takeBreak, BubbleStyle::think, 3},
+        {SpeechTopic::welcomeBack, BubbleStyle::happy, 3},   {SpeechTopic::camera, BubbleStyle::normal, 4},
         {SpeechTopic::timerDone, BubbleStyle::normal, 4},
     };
     ASSERT_EQ(std::size(rows), allCases<SpeechTopic>().size());
@@ -59,21 +59,28 @@ TEST(SpeechTopic, TheNameIsPutInOrItsLinesAreLeftOut)
         QStringList expected;
     };
     const Row rows[] = {
-        {SpeechTopic::poke, {},
-         {u"мяу"_qs, u"чего?"_qs, u"мрр?"_qs, u"не трогай"_qs, u"ещё"_qs, u"я занят"_qs, u"погладь лучше"_qs, u"м?"_qs}},
-        {SpeechTopic::poke, name,
-         {u"мяу"_qs, u"чего?"_qs, u"мрр?"_qs, u"не трогай"_qs, u"ещё"_qs, u"я занят"_qs, u"погладь лучше"_qs, u"м?"_qs,
-          u"Барсик занят"_qs}},
+        {SpeechTopic::poke,
+         {},
+         {u"мяу"_qs, u"чего?"_qs, u"мрр?"_qs, u"не трогай"_qs, u"ещё"_qs, u"я занят"_qs, u"погладь лучше"_qs,
+          u"м?"_qs}},
+        {SpeechTopic::poke,
+         name,
+         {u"мяу"_qs, u"чего?"_qs, u"мрр?"_qs, u"не трогай"_qs, u"ещё"_qs, u"я занят"_qs, u"погладь лучше"_qs,
+          u"м?"_qs, u"Барсик занят"_qs}},
         {SpeechTopic::morning, {}, {u"доброе утро"_qs, u"утро. где завтрак?"_qs, u"проснулся наконец"_qs}},
-        {SpeechTopic::morning, name,
-         {u"доброе утро"_qs, u"утро. где завтрак?"_qs, u"проснулся наконец"_qs, u"доброе утро, это Барсик"_qs}},
+        {SpeechTopic::morning,
+         name,
+         {u"доброе утро"_qs, u"утро. где завтрак?"_qs, u"проснулся наконец"_qs,
+          u"доброе утро, это Барсик"_qs}},
         {SpeechTopic::welcomeBack, {}, {u"о, вернулся"_qs, u"я скучал"_qs, u"наконец-то"_qs}},
         {SpeechTopic::welcomeBack, name, {u"о, вернулся"_qs, u"Барсик скучал"_qs, u"наконец-то"_qs}},
-        {SpeechTopic::camera, {},
+        {SpeechTopic::camera,
+         {},
          {u"я не смотрю"_qs, u"камера! я стесняюсь"_qs, u"меня не снимать"_qs, u"я не накрашен"_qs}},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(candidates(row.topic, row.name), row.expected) << caseName(row.topic) << " " << row.name.toStdString();
+        EXPECT_EQ(candidates(row.topic, row.name), row.expected)
+            << caseName(row.topic) << " " << row.name.toStdString();
 }
 
 TEST(SpeechTopic, DragonsGrowlInsteadOfMeowingAndPurring)
