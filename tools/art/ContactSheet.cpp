@@ -156,7 +156,7 @@ int main(int argc, char* argv[])
         else if (args[i] == QLatin1String("--sheets"))
             sheets = args[i + 1];
         else if (args[i] == QLatin1String("--only"))
-            only = args[i + 1].split(QLatin1Char(','));
+            only = args[i + 1].split(QLatin1Char(','), Qt::SkipEmptyParts);
     }
     if (output.isEmpty()) {
         std::fprintf(stderr, "usage: art-contact-sheet --output <folder> [--scale <n>] [--sheets <folder>] "
