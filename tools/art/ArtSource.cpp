@@ -116,6 +116,14 @@ void readArt(const std::string& path, Creature& creature, Likeness& likeness)
                 throw lines.failure("part " + part.name + " has no rows");
             if (!creature.parts.emplace(part.name, part).second)
                 throw lines.failure("part " + part.name + " is drawn twice");
+        } else if (w[0] == "same" && w.size() == 4 && w[2] == "as") {
+            const auto drawn = creature.parts.find(w[3]);
+            if (drawn == creature.parts.end())
+                throw lines.failure("part " + w[3] + " is not drawn above");
+            Part part = drawn->second;
+            part.name = w[1];
+            if (!creature.parts.emplace(part.name, part).second)
+                throw lines.failure("part " + part.name + " is drawn twice");
         } else {
             throw lines.failure("unknown or malformed line '" + w[0] + "...'");
         }

@@ -1,7 +1,8 @@
-// Lays every animation of the embedded sprite sheets out as a row of frames,
-// scaled up, once per outfit, so the art can be looked over as a whole:
-// the cat bare and in a few coats with each hat and neck item, and the three
-// dragons.
+// Lays every animation out as a row of frames, scaled up, once per outfit, so
+// the art can be looked over as a whole. Every frame comes from the sprite
+// sheet the app uses (CatSpriteSheet: coat swaps, costumes, the rows made in
+// code, the hat's erase list), and the hat, neck item and scarf are drawn over
+// it from the overlay tables the way the wardrobe view draws them.
 //
 //   art-contact-sheet --output <folder> [--scale <n>] [--sheets <folder>] [--only <anim,...>]
 //
@@ -12,6 +13,7 @@
 
 #include "app/core/WardrobeCases.h"
 #include "cat/sprites/CatAnim.h"
+#include "cat/sprites/CatSpriteSheet.h"
 #include "cat/sprites/FrameKey.h"
 #include "cat/sprites/OverlayTables.h"
 #include "cat/sprites/Wardrobe.h"
@@ -19,12 +21,14 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QStringList>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,109 +36,72 @@ namespace {
 constexpr int cellSize = 32;
 constexpr int labelWidth = 150;
 constexpr int gap = 6;
-// Rows 51 and below are made in code from drawn cells when a coat's sheet is
-// built; the sheets here hold only the drawn rows.
-constexpr int firstMadeRow = 51;
-
-// A plain coat as a swap of the sheet's four fur colours (coat, shade,
-// light, belly), enough to judge the drawing in other colours.
-struct Coat {
-    const char* name;
-    std::array<QRgb, 4> fur;
-};
-
-constexpr std::array<QRgb, 4> ginger{0xCF651D, 0xBE5D1B, 0xDF7126, 0xD8BBA7};
-constexpr Coat coats[] = {
-    {"ginger", ginger},
-    {"gray", {0x848692, 0x6E707E, 0x9C9EAA, 0xDEDEE4}},
-    {"chocolate", {0x7A4A30, 0x663C28, 0x8E5A3C, 0xD6BAA0}},
-    {"white", {0xECEAE8, 0xCECCD4, 0xFAFAF8, 0xFFECEC}},
-};
 
 struct Outfit {
     const char* name;
-    const Coat& coat;
+    CatSkin skin;
     CatHat hat;
     CatNeck neck;
     bool scarf;
 };
 
-const Outfit outfits[] = {
-    {"ginger", coats[0], CatHat::none, CatNeck::none, false},
-    {"gray-crown-collar", coats[1], CatHat::crown, CatNeck::collar, false},
-    {"chocolate-witch-scarf", coats[2], CatHat::witch, CatNeck::glasses, true},
-    {"white-pumpkin-bowtie", coats[3], CatHat::pumpkin, CatNeck::bowtie, false},
-    {"ginger-santa-glasses", coats[0], CatHat::santa, CatNeck::glassesBlack, false},
-    {"gray-beanie-bowtie", coats[1], CatHat::beanie, CatNeck::bowtie, false},
-    {"chocolate-bow-collar", coats[2], CatHat::bow, CatNeck::collar, false},
+// Every coat at least once, and every hat and neck item on a coat that shows it.
+constexpr Outfit outfits[] = {
+    {"ginger", CatSkin::ginger, CatHat::none, CatNeck::none, false},
+    {"gray-crown-collar", CatSkin::gray, CatHat::crown, CatNeck::collar, false},
+    {"cream-bow-bowtie", CatSkin::cream, CatHat::bow, CatNeck::bowtie, false},
+    {"white-pumpkin-bowtie", CatSkin::white, CatHat::pumpkin, CatNeck::bowtie, false},
+    {"chocolate-beanie-glasses-scarf", CatSkin::chocolate, CatHat::beanie, CatNeck::glasses, true},
+    {"blue-santa-glassesBlack", CatSkin::blue, CatHat::santa, CatNeck::glassesBlack, false},
+    {"gingerWhite-witchHat-collar", CatSkin::gingerWhite, CatHat::witch, CatNeck::collar, false},
+    {"grayWhite-scarf", CatSkin::grayWhite, CatHat::none, CatNeck::none, true},
+    {"hero", CatSkin::hero, CatHat::none, CatNeck::none, false},
+    {"witch", CatSkin::witch, CatHat::witch, CatNeck::none, false},
+    {"guardian-crown", CatSkin::guardian, CatHat::crown, CatNeck::none, false},
 };
 
-void recolour(QImage& cell, const Coat& coat)
-{
-    for (int y = 0; y < cell.height(); ++y) {
-        for (int x = 0; x < cell.width(); ++x) {
-            const QRgb rgb = cell.pixel(x, y);
-            const auto at = std::find(ginger.begin(), ginger.end(), rgb & 0xffffff);
-            if (qAlpha(rgb) == 255 && at != ginger.end())
-                cell.setPixel(x, y, 0xff000000 | coat.fur[at - ginger.begin()]);
-        }
-    }
-}
+constexpr std::uint32_t scarfRed = 0xE02E33, scarfShade = 0x8C141A;
 
-void draw(QImage& cell, std::span<const OverlayPixel> pixels, auto colour)
+void draw(QImage& cell, std::span<const OverlayPixel> pixels, std::span<const std::uint32_t> palette)
 {
     for (OverlayPixel pixel : pixels) {
-        if (const auto rgb = colour(pixel.index()))
-            cell.setPixel(pixel.x(), pixel.y(), 0xff000000 | *rgb);
+        if (pixel.index() >= 1 && pixel.index() < int(palette.size()))
+            cell.setPixel(pixel.x(), pixel.y(), 0xff000000 | palette[pixel.index()]);
     }
 }
 
-std::optional<std::uint32_t> paletteColour(std::span<const std::uint32_t> palette, int index)
+// One frame as the cat views show it: the sprite sheet's image (the hat's
+// erase list already cleared), then the neck item, the hat and the scarf.
+QImage dressed(CatSpriteSheet& sprites, SpriteFrame frame, const Outfit& outfit)
 {
-    if (index < 1 || index >= int(palette.size()))
-        return std::nullopt;
-    return palette[index];
-}
-
-// One cat frame dressed as the views dress it: its coat, the hat's erase list
-// cleared, then the neck item, the hat and the scarf drawn over it.
-QImage dressed(const QImage& sheet, SpriteFrame frame, const Outfit& outfit)
-{
-    QImage cell = sheet.copy(frame.col * cellSize, frame.row * cellSize, cellSize, cellSize)
-                      .convertToFormat(QImage::Format_ARGB32);
-    recolour(cell, outfit.coat);
-    const int key = frameKey(frame).key;
-    for (OverlayPixel pixel : erase(outfit.hat, key))
-        cell.setPixel(pixel.x(), pixel.y(), 0);
+    const CatHat hat = forcedHat(outfit.skin).value_or(outfit.hat);
+    QImage cell = sprites.image(frame, outfit.skin, hat).convertToFormat(QImage::Format_ARGB32);
+    if (cell.isNull() || isDragon(outfit.skin))
+        return cell;
+    const FrameKey key = frameKey(frame);
     if (!(outfit.scarf && onNeck(outfit.neck)))
-        draw(cell, pixels(outfit.neck, key), [&](int i) { return paletteColour(palette(outfit.neck), i); });
-    draw(cell, pixels(outfit.hat, key), [&](int i) { return paletteColour(palette(outfit.hat), i); });
+        draw(cell, CatSpriteSheet::shift(pixels(outfit.neck, key.key), key.dy), palette(outfit.neck));
+    draw(cell, CatSpriteSheet::shift(pixels(hat, key.key), key.dy), palette(hat));
     if (outfit.scarf) {
-        draw(cell, ScarfTable::pixels.pixels(scarfKey(frame)), [](int i) -> std::optional<std::uint32_t> {
-            if (i == 1)
-                return 0xe02e33;
-            if (i == 2)
-                return 0x8c141a;
-            return std::nullopt;
-        });
+        const std::uint32_t scarf[] = {0, scarfRed, scarfShade};
+        draw(cell, ScarfTable::pixels.pixels(scarfKey(frame)), scarf);
     }
     return cell;
 }
 
-// Every animation drawn from the sheet: a label, then its frames side by side.
+// Every animation: a label, then its frames side by side on a ground line.
 template <typename FrameImage>
-QImage contactSheet(int cell, int scale, const QStringList& only, FrameImage frameImage)
+QImage contactSheet(int scale, const QStringList& only, FrameImage frameImage)
 {
     std::vector<CatAnim> anims;
     int most = 0;
     for (CatAnim anim : allCases<CatAnim>()) {
-        const auto list = frames(anim);
-        if (list.front().row >= firstMadeRow || (!only.isEmpty() && !only.contains(rawValue(anim))))
+        if (!only.isEmpty() && !only.contains(rawValue(anim)))
             continue;
         anims.push_back(anim);
-        most = std::max(most, int(list.size()));
+        most = std::max(most, int(frames(anim).size()));
     }
-    const int side = cell * scale;
+    const int side = cellSize * scale;
     QImage sheet(labelWidth + most * (side + gap), int(anims.size()) * (side + gap) + gap, QImage::Format_ARGB32);
     sheet.fill(QColor(0x3a, 0x3f, 0x4b));
     QPainter painter(&sheet);
@@ -153,7 +120,9 @@ QImage contactSheet(int cell, int scale, const QStringList& only, FrameImage fra
             painter.fillRect(target, QColor(0x52, 0x58, 0x66));
             // The ground line the cat stands on.
             painter.fillRect(target.left(), target.bottom() - scale + 1, side, scale, QColor(0x6a, 0x72, 0x82));
-            painter.drawImage(target, frameImage(list[i]));
+            const QImage image = frameImage(list[i]);
+            if (!image.isNull())
+                painter.drawImage(target, image);
         }
     }
     return sheet;
@@ -175,7 +144,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QString output;
-    QString sheets = QStringLiteral(":/sprites");
+    std::optional<QString> sheets;
     QStringList only;
     int scale = 4;
     const QStringList args = app.arguments();
@@ -187,7 +156,7 @@ int main(int argc, char* argv[])
         else if (args[i] == QLatin1String("--sheets"))
             sheets = args[i + 1];
         else if (args[i] == QLatin1String("--only"))
-            only = args[i + 1].split(QLatin1Char(','));
+            only = args[i + 1].split(QLatin1Char(','), Qt::SkipEmptyParts);
     }
     if (output.isEmpty()) {
         std::fprintf(stderr, "usage: art-contact-sheet --output <folder> [--scale <n>] [--sheets <folder>] "
@@ -196,24 +165,27 @@ int main(int argc, char* argv[])
     }
     QDir().mkpath(output);
 
-    const QImage cat(sheets + QStringLiteral("/cat-quorvane.png"));
-    if (cat.isNull()) {
-        std::fprintf(stderr, "art-contact-sheet: no cat sheet in %s\n", qPrintable(sheets));
+    CatSpriteSheet::ImageSource source = CatSpriteSheet::bundleImage;
+    if (sheets) {
+        source = [folder = *sheets](const QString& name) {
+            return QImageReader(QStringLiteral("%1/%2.png").arg(folder, name)).read();
+        };
+    }
+    const auto sprites = CatSpriteSheet::load(source);
+    if (!sprites) {
+        std::fprintf(stderr, "art-contact-sheet: no cat sheet in %s\n",
+                     qPrintable(sheets.value_or(QStringLiteral(":/sprites"))));
         return 1;
     }
     for (const Outfit& outfit : outfits) {
-        save(contactSheet(cellSize, scale, only, [&](SpriteFrame frame) { return dressed(cat, frame, outfit); }),
+        save(contactSheet(scale, only, [&](SpriteFrame frame) { return dressed(*sprites, frame, outfit); }),
              output + QStringLiteral("/cat-%1.png").arg(QLatin1String(outfit.name)));
     }
-    for (const char* name : {"azure", "emerald", "ruby"}) {
-        const QImage dragon(sheets + QStringLiteral("/dragon-%1.png").arg(QLatin1String(name)));
-        if (dragon.isNull())
-            continue;
-        const int cell = dragon.width() / 8;
-        save(contactSheet(cell, std::max(1, scale * cellSize / cell), only,
-                          [&](SpriteFrame frame) {
-                              return dragon.copy(frame.col * cell, frame.row * cell, cell, cell);
-                          }),
+    // Dragon cells are twice as large: drawn at half the scale, they line up.
+    const std::pair<CatSkin, const char*> dragons[] = {
+        {CatSkin::dragonAzure, "azure"}, {CatSkin::dragonEmerald, "emerald"}, {CatSkin::dragonRuby, "ruby"}};
+    for (const auto& [dragon, name] : dragons) {
+        save(contactSheet(scale, only, [&](SpriteFrame frame) { return sprites->image(frame, dragon, CatHat::none); }),
              output + QStringLiteral("/dragon-%1.png").arg(QLatin1String(name)));
     }
     return 0;
