@@ -8,6 +8,8 @@ KESTROVA_BUILD_PACKAGES=(
   libxcb1-dev libx11-dev libx11-xcb-dev libxcb-ewmh-dev libxcb-xfixes0-dev
   libxkbcommon-dev libxkbcommon-x11-dev libxcb-xkb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the pointer anywhere on the desktop: XInput 2 raw motion
+  libxcb-xinput-dev
 )
 
 KESTROVA_RUN_PACKAGES=(

@@ -8,6 +8,7 @@
 #include "app/core/NotchGeometry.h"
 #include "app/core/NotchPanel.h"
 #include "cat/brain/CatBrain.h"
+#include "cat/cursor/CursorTracker.h"
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/sprites/Wardrobe.h"
 #include "expression/speech/Speech.h"
@@ -38,6 +39,7 @@ void AppDelegate::launch()
     dressCatAndRest();
     // The features that live on the notch panel are wired here, only when it exists.
     if (panel_) {
+        startCursorTracker();
         wireTongue();
         startSpeech();
     }
@@ -107,6 +109,8 @@ void AppDelegate::pauseCat()
     screenAsleep_ = true;
     if (speech_)
         speech_->locked();
+    if (tracker_)
+        tracker_->stop();
     brain_->pause();
 }
 
@@ -115,6 +119,8 @@ void AppDelegate::resumeCat()
     screenAsleep_ = false;
     if (speech_)
         speech_->unlocked();
+    if (tracker_)
+        tracker_->start();
     // A cat the tucked-away tongue holds waits for the tongue.
     if (!tongue_ || !tongue_->pausedBrain())
         brain_->resume();
@@ -136,6 +142,23 @@ void AppDelegate::dressCatAndRest()
     brain.setPickedBed(CatSettings::bed());
     brain.setPickedYarn(CatSettings::yarn());
     brain.start();
+}
+
+void AppDelegate::startCursorTracker()
+{
+    tracker_ = std::make_unique<CursorTracker>(*brain_, panel_.get(), services_.input, services_.clock,
+                                               services_.scheduler);
+    // Speech is made after the tracker starts, so it is looked up on each move.
+    QPointer<AppDelegate> hub(this);
+    tracker_->onMove = [hub](Point point) {
+        if (!hub)
+            return;
+        if (hub->tongue_)
+            hub->tongue_->cursorMoved(point);
+        if (hub->speech_)
+            hub->speech_->cursorMoved();
+    };
+    tracker_->start();
 }
 
 void AppDelegate::wireTongue()

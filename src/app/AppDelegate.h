@@ -11,7 +11,9 @@
 class CatBrain;
 class CatSpriteSheet;
 class Clock;
+class CursorTracker;
 class InputIdle;
+class InputMonitor;
 class NotchPanel;
 class Random;
 class Scheduler;
@@ -35,6 +37,7 @@ public:
         Screens& screens;
         SessionEvents& session;
         InputIdle& idle;
+        InputMonitor& input;
     };
 
     // How long a reaction waits for the tongue to come out.
@@ -73,6 +76,7 @@ public:
     CatBrain& brain() const { return *brain_; }
     NotchPanel* panel() const { return panel_.get(); }
     TongueController* tongue() const { return tongue_.get(); }
+    CursorTracker* tracker() const { return tracker_.get(); }
     Speech* speech() const { return speech_.get(); }
     StatusItem* statusItem() const { return statusItem_.get(); }
     bool screenAsleep() const { return screenAsleep_; }
@@ -83,6 +87,7 @@ private:
     void buildPanel(const Rect& frame);
     void setupStatusItem();
     void dressCatAndRest();
+    void startCursorTracker();
     void wireTongue();
     void layOutTongue(const ScreenInfo& home);
     void startSpeech();
@@ -97,5 +102,7 @@ private:
     std::unique_ptr<StatusItem> statusItem_;
     // Reads the cat and the notch panel; made after both and gone before them.
     std::unique_ptr<Speech> speech_;
+    // Reads the panel and feeds the brain, the tongue and speech: gone before them.
+    std::unique_ptr<CursorTracker> tracker_;
     bool screenAsleep_ = false;
 };

@@ -12,6 +12,7 @@
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/x11/X11InputIdle.h"
+#include "platform/x11/X11InputMonitor.h"
 
 #include <QApplication>
 
@@ -46,7 +47,8 @@ int KestrovaApp::run(int argc, char* argv[])
     QtScreens screens;
     LogindSession session;
     X11InputIdle idle;
-    AppDelegate hub({clock, scheduler, random, screens, session, idle});
+    X11InputMonitor input;
+    AppDelegate hub({clock, scheduler, random, screens, session, idle, input});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &hub, &AppDelegate::terminate);
     hub.launch();
 

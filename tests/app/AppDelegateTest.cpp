@@ -5,11 +5,13 @@
 #include "app/core/CatHostingView.h"
 #include "app/core/NotchPanel.h"
 #include "cat/brain/CatBrain.h"
+#include "cat/cursor/CursorTracker.h"
 #include "expression/speech/Speech.h"
 #include "expression/speech/SpeechUI.h"
 #include "platform/desktop/SessionEvents.h"
 #include "platform/x11/OverlayWindow.h"
 #include "support/FakeInputIdle.h"
+#include "support/FakeInputMonitor.h"
 #include "support/FakeScreens.h"
 #include "support/LogCapture.h"
 #include "support/ScopedDefaults.h"
@@ -41,8 +43,9 @@ protected:
     FakeScreens screens;
     SessionEvents session;
     FakeInputIdle idle{time};
+    FakeInputMonitor input;
     std::unique_ptr<AppDelegate> hub =
-        std::make_unique<AppDelegate>(AppDelegate::Services{time, time, random, screens, session, idle});
+        std::make_unique<AppDelegate>(AppDelegate::Services{time, time, random, screens, session, idle, input});
 };
 
 TEST_F(AppDelegateTest, LaunchShowsTheNotchPanelAtTheTopCentreOfTheHomeScreen)
@@ -184,7 +187,7 @@ TEST_F(AppDelegateTest, ASeasonalHatIsWornOnlyInItsSeasonAndStaysChosen)
 
     VirtualTime october(
         QDateTime(QDate(2026, 10, 15), QTime(9, 0), QTimeZone(QByteArrayLiteral("Europe/Moscow"))));
-    AppDelegate autumn({october, october, random, screens, session, idle});
+    AppDelegate autumn({october, october, random, screens, session, idle, input});
     autumn.launch();
     EXPECT_EQ(autumn.brain().hat(), CatHat::pumpkin);
 }
@@ -369,6 +372,67 @@ TEST_F(HubSpeechTest, TongueFirstRunsAtOnceOnAnOpenTongueAndAfterTheSlideOtherwi
     hub.reset();
     time.advance(1);
     EXPECT_EQ(runs, 3);
+}
+
+TEST_F(AppDelegateTest, ThePointerNearTheTopCentreBringsTheTuckedTongueAndTheCatBack)
+{
+    screens.set({external});
+    input.move({960, 540});
+    hub->launch();
+    TongueController& tongue = *hub->tongue();
+    NotchPanel& panel = *hub->panel();
+    time.advance(TongueController::hideDelay + 0.27);
+    ASSERT_TRUE(tongue.collapsed());
+    ASSERT_TRUE(hub->brain().isPaused());
+
+    // Onto the cat, in the tongue's open frame below the notch.
+    input.move({960, 1030});
+    EXPECT_FALSE(tongue.collapsed());
+    EXPECT_FALSE(hub->brain().isPaused());
+    EXPECT_EQ(panel.frame(), (Rect{860, 1015, 200, 65}));
+    EXPECT_EQ(hub->tracker()->zone(), CursorZone::onCat);
+    EXPECT_FALSE(panel.ignoresMouseEvents()) << "the cat can be clicked";
+    time.advance(10);
+    EXPECT_FALSE(tongue.collapsed()) << "the tongue stays out while the pointer is close";
+
+    // Away again: the panel lets clicks through and the tongue tucks away.
+    input.move({960, 540});
+    EXPECT_TRUE(panel.ignoresMouseEvents());
+    time.advance(TongueController::hideDelay + 0.27 + 10);
+    EXPECT_TRUE(tongue.collapsed());
+}
+
+TEST_F(AppDelegateTest, TheTrackerRestsWhileTheScreensSleep)
+{
+    screens.set({external});
+    hub->launch();
+    ASSERT_NE(hub->tracker(), nullptr);
+    EXPECT_TRUE(hub->tracker()->running());
+
+    session.screensDidSleep();
+    EXPECT_FALSE(hub->tracker()->running());
+    EXPECT_FALSE(input.watching());
+    input.move({960, 1030});
+    EXPECT_FALSE(hub->tongue()->cursorClose()) << "the tongue hears nothing";
+
+    session.screensDidWake();
+    EXPECT_TRUE(hub->tracker()->running());
+    EXPECT_TRUE(hub->tongue()->cursorClose()) << "the wake looks at the pointer at once";
+}
+
+TEST_F(AppDelegateTest, APointerMoveTellsSpeechTheUserIsBack)
+{
+    defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
+    screens.set({external});
+    input.move({960, 540});
+    hub->launch();
+    time.advance(Speech::awayAfter + 60);
+    ASSERT_TRUE(hub->speech()->away());
+
+    // Far from the notch, where the cat hears nothing of it.
+    input.move({100, 100});
+    EXPECT_FALSE(hub->speech()->away());
+    EXPECT_TRUE(log.contains(QStringLiteral("speech"), QStringLiteral("вернулся")));
 }
 
 } // namespace

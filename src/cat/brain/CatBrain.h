@@ -77,6 +77,9 @@ public:
     Activity activity() const { return activity_; }
     bool isPaused() const { return paused_; }
     const CatGround& home() const { return home_; }
+    // The pointer as last reported by the tracker.
+    double cursorX() const { return cursorX_; }
+    CursorZone cursorZone() const { return cursorZone_; }
     const CatGround& ground() const { return ground_; }
     // The cat's feet on the screen.
     Point screenPoint() const;

@@ -1,0 +1,121 @@
+#include "cat/cursor/CursorTracker.h"
+
+#include "app/core/CatSettings.h"
+#include "app/core/NotchPanel.h"
+#include "platform/input/InputMonitor.h"
+#include "platform/log/DebugLog.h"
+#include "platform/time/Clock.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double hoverTolerance = 0.005;
+constexpr double capsTolerance = 0.3;
+
+} // namespace
+
+CursorTracker::CursorTracker(CatBrain& brain, NotchPanel* panel, InputMonitor& input, Clock& clock,
+                             Scheduler& scheduler, QObject* parent)
+    : QObject(parent)
+    , brain_(brain)
+    , panel_(panel)
+    , input_(input)
+    , clock_(clock)
+    , scheduler_(scheduler)
+{
+}
+
+CursorZone CursorTracker::zoneOf(Point p, const Rect& f, std::optional<double> catX)
+{
+    const double rel = p.x - f.minX();
+    if (catX && p.y >= f.minY() && p.y <= f.minY() + catHeight && std::abs(rel - *catX) <= catReach)
+        return CursorZone::onCat;
+    if (p.x >= f.minX() && p.x <= f.maxX() && p.y >= f.minY() && p.y <= f.maxY())
+        return CursorZone::inside;
+    if (p.y >= f.minY() - nearBelow && p.y <= f.maxY() && rel >= -nearSide && rel <= f.width + nearSide)
+        return CursorZone::near;
+    return CursorZone::far;
+}
+
+void CursorTracker::start()
+{
+    if (running_)
+        return;
+    running_ = true;
+    connect(&input_, &InputMonitor::pointerMoved, this, &CursorTracker::update);
+    connect(&input_, &InputMonitor::keyboardChanged, this, &CursorTracker::checkCaps);
+    input_.setWatching(true);
+    // A Caps Lock already on is not news.
+    capsOn_ = input_.capsLock();
+    capsTimer_ = scheduler_.every(capsInterval, [this] { checkCaps(); }, capsTolerance);
+    update();
+}
+
+void CursorTracker::stop()
+{
+    if (!running_)
+        return;
+    running_ = false;
+    disconnect(&input_, nullptr, this, nullptr);
+    input_.setWatching(false);
+    capsTimer_.cancel();
+    setHover(false);
+    // Reported afresh after the next start; the last x and the shake stay.
+    zone_ = CursorZone::far;
+}
+
+void CursorTracker::update()
+{
+    if (!running_ || !panel_)
+        return;
+    const Point p = input_.pointerLocation();
+    if (onMove)
+        onMove(p);
+    // The hub may have moved the panel just now (the tongue coming out).
+    if (!panel_)
+        return;
+    const Rect f = panel_->frame();
+    const double rel = p.x - f.minX();
+    const std::optional<double> catX =
+        brain_.place() == CatPlace::home ? std::optional<double>(brain_.x()) : std::nullopt;
+    const CursorZone zone = zoneOf(p, f, catX);
+    const bool high = p.y > f.minY() + highAbove;
+
+    const bool changed = zone != zone_;
+    const bool report = zone == CursorZone::far ? changed : changed || std::abs(rel - lastX_) >= 1;
+    if (report) {
+        brain_.cursor(rel, zone, high);
+        lastX_ = rel;
+        if (changed)
+            setHover(zone == CursorZone::onCat || zone == CursorZone::inside);
+    }
+    zone_ = zone;
+
+    if (shake_.add(p, clock_.uptime()))
+        brain_.send(CatEvent::cursorShake(rel));
+}
+
+void CursorTracker::setHover(bool on)
+{
+    if (panel_)
+        panel_->setIgnoresMouseEvents(!on);
+    if (!on) {
+        hoverTimer_.cancel();
+        return;
+    }
+    // The cat may walk under a resting pointer: the zone is kept current.
+    if (!hoverTimer_.isActive())
+        hoverTimer_ = scheduler_.every(hoverInterval, [this] { update(); }, hoverTolerance);
+}
+
+void CursorTracker::checkCaps()
+{
+    const bool on = input_.capsLock();
+    if (on == capsOn_)
+        return;
+    capsOn_ = on;
+    DebugLog::write("caps", on ? "включён" : "выключен");
+    if (CatSettings::on(CatSettings::Flag::caps))
+        brain_.send(CatEvent::capsLock(on));
+}

@@ -1,0 +1,34 @@
+#include "cat/cursor/ShakeDetector.h"
+
+#include <cmath>
+
+bool ShakeDetector::add(Point p, double t)
+{
+    if (!last_) {
+        last_ = p;
+        return false;
+    }
+    const double dx = p.x - last_->x;
+    last_ = p;
+    // Jitter neither adds to a swing nor turns it.
+    if (std::abs(dx) < 1)
+        return false;
+    const double d = dx > 0 ? 1 : -1;
+    if (d == dir_) {
+        swing_ += std::abs(dx);
+        return false;
+    }
+    if (swing_ >= minSwing)
+        turns_.push_back(t);
+    else
+        turns_.clear();
+    dir_ = d;
+    swing_ = std::abs(dx);
+    std::erase_if(turns_, [t](double turn) { return t - turn > window; });
+    if (int(turns_.size()) >= turnsNeeded && t - lastFire_ > pause) {
+        turns_.clear();
+        lastFire_ = t;
+        return true;
+    }
+    return false;
+}

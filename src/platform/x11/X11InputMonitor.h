@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/input/InputMonitor.h"
+
+#include <QAbstractNativeEventFilter>
+
+#include <cstdint>
+
+// The pointer followed through XInput 2 raw motion on the root window, which
+// the server sends for every movement whatever window is under the pointer
+// or holds a grab, and nothing while the pointer rests; the position itself
+// is read from Qt, so it is in the same units as our windows. Caps Lock is the
+// locked Lock modifier of the XKB keyboard state, whose changes reach every
+// client that asked for them (Qt does, on the shared connection) whichever
+// application has the focus.
+class X11InputMonitor final : public InputMonitor, private QAbstractNativeEventFilter {
+public:
+    X11InputMonitor();
+    ~X11InputMonitor() override;
+
+    Point pointerLocation() const override;
+    bool capsLock() const override;
+    void setWatching(bool watching) override;
+    bool watching() const override { return watching_; }
+
+private:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    void selectRawMotion(bool on);
+    // Many raw events arrive in one batch: the position is read once after it.
+    void movedSoon();
+
+    bool watching_ = false;
+    bool movePending_ = false;
+    // Zero when the server lacks the extension.
+    std::uint8_t inputOpcode_ = 0;
+    std::uint8_t xkbEventBase_ = 0;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/input/InputMonitor.h"
+
+// The pointer and Caps Lock set by the test. Like the desktop's, a move or a
+// keyboard change is announced only while someone watches.
+class FakeInputMonitor final : public InputMonitor {
+public:
+    Point pointerLocation() const override { return location_; }
+    bool capsLock() const override { return caps_; }
+    void setWatching(bool watching) override { watching_ = watching; }
+    bool watching() const override { return watching_; }
+
+    void move(Point to)
+    {
+        location_ = to;
+        if (watching_)
+            Q_EMIT pointerMoved();
+    }
+    // Another application's Caps Lock: the state changes, nothing is announced.
+    void setCapsQuietly(bool on) { caps_ = on; }
+    void pressCapsLock()
+    {
+        caps_ = !caps_;
+        if (watching_)
+            Q_EMIT keyboardChanged();
+    }
+
+private:
+    Point location_{-10000, -10000};
+    bool caps_ = false;
+    bool watching_ = false;
+};
