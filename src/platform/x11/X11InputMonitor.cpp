@@ -37,7 +37,7 @@ X11InputMonitor::~X11InputMonitor()
 
 Point X11InputMonitor::pointerLocation() const
 {
-    return QtScreens::desktopSpace().fromQt(QPointF(QCursor::pos()));
+    return QtScreens::desktopSpace().fromQt(QPointF(location_ ? *location_ : QCursor::pos()));
 }
 
 bool X11InputMonitor::capsLock() const
@@ -58,6 +58,9 @@ void X11InputMonitor::setWatching(bool watching)
         return;
     watching_ = watching;
     selectRawMotion(watching);
+    location_.reset();
+    if (watching && inputOpcode_)
+        location_ = QCursor::pos();
 }
 
 void X11InputMonitor::selectRawMotion(bool on)
@@ -110,8 +113,10 @@ void X11InputMonitor::movedSoon()
         this,
         [this] {
             movePending_ = false;
-            if (watching_)
-                Q_EMIT pointerMoved();
+            if (!watching_)
+                return;
+            location_ = QCursor::pos();
+            Q_EMIT pointerMoved();
         },
         Qt::QueuedConnection);
 }

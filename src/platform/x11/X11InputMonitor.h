@@ -3,8 +3,10 @@
 #include "platform/input/InputMonitor.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QPoint>
 
 #include <cstdint>
+#include <optional>
 
 // The pointer followed through XInput 2 raw motion on the root window, which
 // the server sends for every movement whatever window is under the pointer
@@ -12,7 +14,9 @@
 // is read from Qt, so it is in the same units as our windows. Caps Lock is the
 // locked Lock modifier of the XKB keyboard state, whose changes reach every
 // client that asked for them (Qt does, on the shared connection) whichever
-// application has the focus.
+// application has the focus. While watching, the position read after the
+// last movement is kept, so asking again for a resting pointer costs no
+// round trip to the server.
 class X11InputMonitor final : public InputMonitor, private QAbstractNativeEventFilter {
 public:
     X11InputMonitor();
@@ -31,6 +35,8 @@ private:
 
     bool watching_ = false;
     bool movePending_ = false;
+    // Where Qt put the pointer after its last movement, while watching.
+    std::optional<QPoint> location_;
     // Zero when the server lacks the extension.
     std::uint8_t inputOpcode_ = 0;
     std::uint8_t xkbEventBase_ = 0;

@@ -1,0 +1,107 @@
+# The pointer brings the cat back: in the default automatic mode the idle
+# cat's tongue tucks itself into the notch; moving the pointer to the top
+# centre slides it out again, the panel takes clicks while the pointer is over
+# it (a click on the cat makes it get up and meow), and
+# once the pointer leaves, clicks go through again and the tongue tucks away.
+# Caps Lock pressed in no window of ours is heard too.
+here=$(dirname "$0")
+source "$here/harness.sh" "$@"
+
+start_display 1920x1080
+convert -size 1920x1080 "xc:#3b6ea8" "$OUT/desktop.png"
+display -window root "$OUT/desktop.png" || true
+
+find_panel() {
+    for _ in $(seq 100); do
+        panel=$(xdotool search --onlyvisible --classname kestrova 2>/dev/null | head -n 1) && [ -n "$panel" ] && return 0
+        sleep 0.1
+    done
+    fail "no notch panel on screen"
+}
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x","y","w"x"h}'
+}
+# Whether the panel takes the pointer: the top-level window under it, found
+# through the input shapes, is the panel or the frame openbox put round it.
+takes_pointer() {
+    local under frame
+    under=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+    frame=$(($(xwininfo -tree -id "$panel" | awk '/Parent window id/{print $4}')))
+    [ "$under" = "$panel" ] || [ "$under" = "$frame" ]
+}
+pixel() { convert "$OUT/$1.png" -format "%[hex:p{$2,$3}]" info:; }
+# The cat's 64 × 62 box in the middle of the tongue, cut out, and at 4× for the eye.
+cat_box() {
+    convert "$OUT/$1.png" -crop 64x62+928+0 +repage "$OUT/$1_cat.png"
+    convert "$OUT/$1_cat.png" -filter point -resize 400% "$OUT/$1_cat_4x.png"
+}
+coloured() {
+    convert "$OUT/$1" -fill black -opaque "#3b6ea8" -fill white +opaque black -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+same() { cmp -s <(convert "$OUT/$1" rgb:-) <(convert "$OUT/$2" rgb:-); }
+# xdotool's mousemove warps the pointer, which no device reports as a
+# movement: the last point of the way is a relative move, as a mouse makes.
+point_to() { xdotool mousemove $(($1 - 1)) "$2" mousemove_relative 1 0; }
+
+# The pointer rests in the middle of the screen, far from the notch.
+xdotool mousemove 960 540
+start_app
+wait_for_log '\[start\] === Kestrova '
+find_panel
+wait_for_log '\[tongue\] прячется' 10
+sleep 0.6
+[ "$(geometry "$panel")" = "860,0,200x24" ] || fail "the tucked tongue is at $(geometry "$panel"), expected the notch"
+screenshot tucked
+
+# To the cat's place below the notch: the tongue slides out with the cat.
+point_to 960 45
+wait_for_log '\[tongue\] выезжает' 5
+sleep 0.6
+[ "$(geometry "$panel")" = "860,0,200x62" ] || fail "the tongue came out at $(geometry "$panel"), expected 860,0,200x62"
+screenshot out
+cat_box out
+[ "$(pixel out 959 61)" = "000000" ] || fail "no tongue below the cat: $(pixel out 959 61)"
+[ "$(coloured out_cat.png)" -ge 150 ] || fail "no cat on the tongue that came out"
+takes_pointer || fail "the panel does not take the pointer while it is over the cat"
+
+# A click on the cat: it answers at once.
+xdotool click 1
+reacted=""
+for i in $(seq 12); do
+    sleep 0.15
+    screenshot "click$i"
+    cat_box "click$i"
+    if ! same out_cat.png "click${i}_cat.png"; then
+        reacted=$i
+        break
+    fi
+done
+[ -n "$reacted" ] || fail "the cat did not answer the click"
+echo "the cat answered the click in shot $reacted"
+# The rest of the answer, for the eye: it gets up, faces the viewer and meows.
+for i in $(seq 8); do
+    sleep 0.2
+    screenshot "answer$i"
+    cat_box "answer$i"
+done
+
+# Away again: clicks go through to the desktop, and the tongue tucks away.
+point_to 960 540
+sleep 0.2
+# A warp moves no device, so the app does not hear of it: the panel, told to
+# let clicks through, must not take the pointer that lands on it.
+xdotool mousemove 960 45
+sleep 0.1
+takes_pointer && fail "the panel still takes the pointer after it left"
+xdotool mousemove 960 540
+wait_for_count "$LOG" '\[tongue\] прячется' 2 20
+sleep 0.6
+[ "$(geometry "$panel")" = "860,0,200x24" ] || fail "the tongue did not tuck away again: $(geometry "$panel")"
+screenshot tucked_again
+
+# Caps Lock, pressed while another window has the keyboard.
+xdotool key Caps_Lock
+wait_for_log '\[caps\] включён' 5
+xdotool key Caps_Lock
+wait_for_log '\[caps\] выключен' 5
+echo "ok"
