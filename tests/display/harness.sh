@@ -106,3 +106,32 @@ wait_for_count() {
 wait_for_line() {
     wait_for_count "$1" "$2" 1 "${3:-30}"
 }
+
+# The notch panel and what shows on it.
+# blue_desktop: paints the root window the blue that `coloured` leaves out.
+blue_desktop() {
+    convert -size 1920x1080 "xc:#3b6ea8" "$OUT/desktop.png"
+    display -window root "$OUT/desktop.png" || true
+}
+
+# find_panel: waits for the notch panel on screen; its window id in $panel.
+find_panel() {
+    for _ in $(seq 100); do
+        panel=$(xdotool search --onlyvisible --classname kestrova 2>/dev/null | head -n 1) && [ -n "$panel" ] && return 0
+        sleep 0.1
+    done
+    fail "no notch panel on screen"
+}
+
+# geometry WINDOW: x,y,WIDTHxHEIGHT on the screen.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x","y","w"x"h}'
+}
+
+# pixel NAME X Y: the colour of a pixel of screenshot NAME, as RRGGBB.
+pixel() { convert "$OUT/$1.png" -format "%[hex:p{$2,$3}]" info:; }
+
+# coloured FILE: how many pixels of a picture in $OUT are neither black nor the desktop's blue.
+coloured() {
+    convert "$OUT/$1" -fill black -opaque "#3b6ea8" -fill white +opaque black -format "%[fx:int(mean*w*h+0.5)]" info:
+}

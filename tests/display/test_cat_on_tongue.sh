@@ -6,8 +6,7 @@ here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 
 start_display 1920x1080
-convert -size 1920x1080 "xc:#3b6ea8" "$OUT/desktop.png"
-display -window root "$OUT/desktop.png" || true
+blue_desktop
 
 mkdir -p "$XDG_CONFIG_HOME/Kestrova"
 cat >"$XDG_CONFIG_HOME/Kestrova/defaults.json" <<'JSON'
@@ -19,26 +18,10 @@ cat >"$XDG_CONFIG_HOME/Kestrova/defaults.json" <<'JSON'
 }
 JSON
 
-find_panel() {
-    for _ in $(seq 100); do
-        panel=$(xdotool search --onlyvisible --classname kestrova 2>/dev/null | head -n 1) && [ -n "$panel" ] && return 0
-        sleep 0.1
-    done
-    fail "no notch panel on screen"
-}
-geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x","y","w"x"h}'
-}
-# The colour of a pixel of a screenshot, as RRGGBB.
-pixel() { convert "$OUT/$1.png" -format "%[hex:p{$2,$3}]" info:; }
 # The tongue (the panel's 200 × 62 points at 860, 0) cut out, and at 4× for the eye.
 tongue() {
     convert "$OUT/$1.png" -crop 200x62+860+0 +repage "$OUT/$1_tongue.png"
     convert "$OUT/$1_tongue.png" -filter point -resize 400% "$OUT/$1_tongue_4x.png"
-}
-# How many pixels of a picture are neither black nor the desktop's blue.
-coloured() {
-    convert "$OUT/$1" -fill black -opaque "#3b6ea8" -fill white +opaque black -format "%[fx:int(mean*w*h+0.5)]" info:
 }
 
 start_app

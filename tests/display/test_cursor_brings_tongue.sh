@@ -1,26 +1,15 @@
 # The pointer brings the cat back: in the default automatic mode the idle
 # cat's tongue tucks itself into the notch; moving the pointer to the top
 # centre slides it out again, the panel takes clicks while the pointer is over
-# it (a click on the cat makes it get up and meow), and
-# once the pointer leaves, clicks go through again and the tongue tucks away.
-# Caps Lock pressed in no window of ours is heard too.
+# it (a click on the cat makes it get up and meow), and once the pointer
+# leaves, clicks go through again and the tongue tucks away. Caps Lock pressed
+# in no window of ours is heard too.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 
 start_display 1920x1080
-convert -size 1920x1080 "xc:#3b6ea8" "$OUT/desktop.png"
-display -window root "$OUT/desktop.png" || true
+blue_desktop
 
-find_panel() {
-    for _ in $(seq 100); do
-        panel=$(xdotool search --onlyvisible --classname kestrova 2>/dev/null | head -n 1) && [ -n "$panel" ] && return 0
-        sleep 0.1
-    done
-    fail "no notch panel on screen"
-}
-geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x","y","w"x"h}'
-}
 # Whether the panel takes the pointer: the top-level window under it, found
 # through the input shapes, is the panel or the frame openbox put round it.
 takes_pointer() {
@@ -29,15 +18,12 @@ takes_pointer() {
     frame=$(($(xwininfo -tree -id "$panel" | awk '/Parent window id/{print $4}')))
     [ "$under" = "$panel" ] || [ "$under" = "$frame" ]
 }
-pixel() { convert "$OUT/$1.png" -format "%[hex:p{$2,$3}]" info:; }
 # The cat's 64 × 62 box in the middle of the tongue, cut out, and at 4× for the eye.
 cat_box() {
     convert "$OUT/$1.png" -crop 64x62+928+0 +repage "$OUT/$1_cat.png"
     convert "$OUT/$1_cat.png" -filter point -resize 400% "$OUT/$1_cat_4x.png"
 }
-coloured() {
-    convert "$OUT/$1" -fill black -opaque "#3b6ea8" -fill white +opaque black -format "%[fx:int(mean*w*h+0.5)]" info:
-}
+# same FILE FILE: two pictures in $OUT have the same pixels.
 same() { cmp -s <(convert "$OUT/$1" rgb:-) <(convert "$OUT/$2" rgb:-); }
 # xdotool's mousemove warps the pointer, which no device reports as a
 # movement: the last point of the way is a relative move, as a mouse makes.
