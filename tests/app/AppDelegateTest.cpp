@@ -44,8 +44,8 @@ protected:
     SessionEvents session;
     FakeInputIdle idle{time};
     FakeInputMonitor input;
-    std::unique_ptr<AppDelegate> hub =
-        std::make_unique<AppDelegate>(AppDelegate::Services{time, time, random, screens, session, idle, input});
+    std::unique_ptr<AppDelegate> hub = std::make_unique<AppDelegate>(
+        AppDelegate::Services{time, time, random, screens, session, idle, input});
 };
 
 TEST_F(AppDelegateTest, LaunchShowsTheNotchPanelAtTheTopCentreOfTheHomeScreen)

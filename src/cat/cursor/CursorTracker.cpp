@@ -48,7 +48,8 @@ void CursorTracker::start()
     input_.setWatching(true);
     // A Caps Lock already on is not news.
     capsOn_ = input_.capsLock();
-    capsTimer_ = scheduler_.every(capsInterval, [this] { checkCaps(); }, capsTolerance);
+    capsTimer_ = scheduler_.every(
+        capsInterval, [this] { checkCaps(); }, capsTolerance);
     update();
 }
 
@@ -106,7 +107,8 @@ void CursorTracker::setHover(bool on)
     }
     // The cat may walk under a resting pointer: the zone is kept current.
     if (!hoverTimer_.isActive())
-        hoverTimer_ = scheduler_.every(hoverInterval, [this] { update(); }, hoverTolerance);
+        hoverTimer_ = scheduler_.every(
+            hoverInterval, [this] { update(); }, hoverTolerance);
 }
 
 void CursorTracker::checkCaps()

@@ -20,7 +20,8 @@ X11InputMonitor::X11InputMonitor()
     xcb_connection_t* c = X11::connection();
     if (!c)
         return;
-    if (const xcb_query_extension_reply_t* input = xcb_get_extension_data(c, &xcb_input_id); input && input->present)
+    if (const xcb_query_extension_reply_t* input = xcb_get_extension_data(c, &xcb_input_id);
+        input && input->present)
         inputOpcode_ = input->major_opcode;
     else
         DebugLog::write("cursor", "нет расширения XInput — кот не видит курсор");
@@ -96,7 +97,8 @@ bool X11InputMonitor::nativeEventFilter(const QByteArray& eventType, void* messa
     }
     if (xkbEventBase_ && type == xkbEventBase_) {
         const auto* xkb = static_cast<const xcb_xkb_state_notify_event_t*>(message);
-        if (watching_ && xkb->xkbType == XCB_XKB_STATE_NOTIFY && (xkb->changed & XCB_XKB_STATE_PART_MODIFIER_LOCK))
+        if (watching_ && xkb->xkbType == XCB_XKB_STATE_NOTIFY &&
+            (xkb->changed & XCB_XKB_STATE_PART_MODIFIER_LOCK))
             Q_EMIT keyboardChanged();
         // Qt keeps its own keyboard state from these.
         return false;

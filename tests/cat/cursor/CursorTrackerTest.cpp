@@ -15,7 +15,10 @@
 #include <ostream>
 #include <vector>
 
-void PrintTo(CursorZone zone, std::ostream* out) { *out << caseName(zone); }
+void PrintTo(CursorZone zone, std::ostream* out)
+{
+    *out << caseName(zone);
+}
 
 namespace {
 

@@ -57,8 +57,8 @@ TEST(ShakeDetectorTest, FourQuickLongReversalsMakeOneShake)
             creeping.push_back({creeping.back().x + (leg % 2 ? -0.9 : 0.9), 0});
     // A reversal after only 30 points wipes the three turns before it, so
     // the shake needs four long reversals after it.
-    const std::vector<Point> interrupted{{0, 0}, {60, 0}, {0, 0},  {60, 0}, {30, 0}, {60, 0},
-                                         {0, 0}, {60, 0}, {0, 0},  {60, 0}, {0, 0}};
+    const std::vector<Point> interrupted{{0, 0}, {60, 0}, {0, 0}, {60, 0}, {30, 0}, {60, 0},
+                                         {0, 0}, {60, 0}, {0, 0}, {60, 0}, {0, 0}};
 
     const struct {
         const char* name;
