@@ -11,21 +11,56 @@
 #include "cat/cursor/CursorTracker.h"
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/sprites/Wardrobe.h"
+#include "expression/sound/AlertSounds.h"
+#include "expression/sound/GameAudio.h"
+#include "expression/sound/SoundPlayer.h"
 #include "expression/speech/Speech.h"
+#include "games/GamesMenu.h"
+#include "games/engine/GameBase.h"
+#include "games/engine/GameController.h"
+#include "games/kinds/GameStats.h"
 #include "platform/desktop/Screens.h"
 #include "platform/desktop/SessionEvents.h"
+#include "platform/input/KeyCodes.h"
 #include "platform/log/DebugLog.h"
+#include "platform/power/QuietWatch.h"
+#include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
+#include "tabs/timers/CatTimer.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QPointer>
 
 AppDelegate::AppDelegate(Services services, QObject* parent)
     : QObject(parent)
     , services_(services)
     , brain_(std::make_unique<CatBrain>(services.clock, services.scheduler, services.random))
+    , sounds_(
+          std::make_unique<SoundPlayer>(services.audio, services.scheduler, services.clock, services.random))
+    , alerts_(std::make_unique<AlertSounds>(services.audio, services.scheduler))
+    , gameAudio_(std::make_unique<GameAudio>(services.audio, services.scheduler))
+    , gameStats_(std::make_unique<GameStats>(Defaults::standard()))
+    , games_(std::make_unique<GameController>(services.clock, services.scheduler, services.random,
+                                              services.screens, *gameStats_, *gameAudio_))
+    , timers_(std::make_unique<CatTimer>(services.clock, services.scheduler, Defaults::standard()))
+    , quietWatch_(std::make_unique<QuietWatch>(services.assertions, services.applications))
 {
+    // The ring's sound and its Space key are the engine's own, with or
+    // without a notch panel.
+    timers_->playSound = [alerts = alerts_.get()](const QString& name) { alerts->play(name); };
+    QPointer<AppDelegate> hub(this);
+    timers_->holdSpaceKey = [hub](std::function<void()> pressed) {
+        if (!hub)
+            return false;
+        hub->spaceKey_ = hub->services_.hotKeys.add(KeyCode::space, 0, std::move(pressed));
+        return hub->spaceKey_.has_value();
+    };
+    timers_->releaseSpaceKey = [hub] {
+        if (hub)
+            hub->spaceKey_.reset();
+    };
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -36,12 +71,17 @@ void AppDelegate::launch()
     loadSprites();
     showPanel();
     setupStatusItem();
+    wireCatSounds();
+    sounds_->warmUp();
     dressCatAndRest();
     // The features that live on the notch panel are wired here, only when it exists.
     if (panel_) {
         startCursorTracker();
         wireTongue();
         startSpeech();
+        wireCatEvents();
+        wireGames();
+        wireTimers();
     }
     observeScreensAndSession();
 }
@@ -129,6 +169,133 @@ void AppDelegate::resumeCat()
 void AppDelegate::setupStatusItem()
 {
     statusItem_ = std::make_unique<StatusItem>();
+    QPointer<AppDelegate> hub(this);
+    // A kind this build has no game for stays in the list, greyed out.
+    QMenu* games = GamesMenu::make(
+        [hub](GameKind kind) {
+            if (hub)
+                hub->playGame(kind);
+        },
+        [this](GameKind kind) { return bool(games_->makeGame(kind)); });
+    statusItem_->addGames(games);
+}
+
+void AppDelegate::playGame(GameKind kind)
+{
+    games_->play(kind);
+}
+
+bool AppDelegate::gameRuns() const
+{
+    return games_->window() != nullptr;
+}
+
+void AppDelegate::wireCatSounds()
+{
+    brain_->onMood = [sounds = sounds_.get()](CatMood mood) { sounds->moodChanged(rawValue(mood)); };
+}
+
+void AppDelegate::wireCatEvents()
+{
+    QPointer<Speech> speech(speech_.get());
+    brain_->onEvent = [speech, sounds = sounds_.get()](CatEvent event) {
+        if (event.kind == CatEventKind::capsLock && event.on) {
+            if (speech)
+                speech->say(SpeechTopic::capsLock, false);
+        } else if (event.kind == CatEventKind::poke) {
+            sounds->meow();
+            if (speech)
+                speech->say(SpeechTopic::poke, false);
+        }
+    };
+}
+
+void AppDelegate::wireGames()
+{
+    QPointer<AppDelegate> hub(this);
+    games_->onStart = [hub] {
+        if (hub)
+            hub->gameStarted();
+    };
+    games_->onEnd = [hub] {
+        if (hub)
+            hub->gameEnded();
+    };
+    games_->cats().sheetFrame = [hub](SpriteFrame frame, CatSkin skin, CatHat hat) {
+        return hub && hub->sprites_ ? hub->sprites_->image(frame, skin, hat) : QImage();
+    };
+    games_->onCleanUp = [hub](CatSkin skin, CatHat hat) {
+        if (hub && hub->sprites_)
+            hub->sprites_->trim(skin, hat);
+    };
+}
+
+void AppDelegate::gameStarted()
+{
+    if (tracker_)
+        tracker_->stop();
+    brain_->pause();
+    // The cat leaves the notch while it plays on the screen.
+    if (!brain_->hidden())
+        brain_->setHidden(true);
+}
+
+void AppDelegate::gameEnded()
+{
+    if (brain_->hidden())
+        brain_->setHidden(false);
+    if (screenAsleep_)
+        return;
+    brain_->resume();
+    if (tracker_)
+        tracker_->start();
+}
+
+void AppDelegate::wireTimers()
+{
+    QPointer<AppDelegate> hub(this);
+    timers_->onFinish = [hub](const RunningTimer& timer) {
+        if (hub)
+            hub->timerDone(timer);
+    };
+    timers_->onMissed = [hub](const QList<RunningTimer>& timers) {
+        if (hub)
+            hub->timersMissed(timers);
+    };
+}
+
+void AppDelegate::timerDone(const RunningTimer& timer)
+{
+    if (screenAsleep_ || gameRuns())
+        return;
+    QPointer<AppDelegate> hub(this);
+    tongueFirst([hub, name = timer.name, seconds = timer.seconds] {
+        if (!hub)
+            return;
+        if (hub->brain_->place() == CatPlace::home)
+            hub->brain_->send(CatEvent::plain(CatEventKind::happy));
+        if (name != CatTimer::label(seconds))
+            hub->bubble(QStringLiteral("дзынь! ") + name, BubbleStyle::happy);
+        else if (hub->speech_)
+            hub->speech_->say(SpeechTopic::timerDone, true);
+    });
+}
+
+void AppDelegate::timersMissed(const QList<RunningTimer>& timers)
+{
+    // The engine has logged them; the user hears of them once, like a ring.
+    if (timers.isEmpty() || screenAsleep_ || gameRuns())
+        return;
+    QStringList names;
+    for (const RunningTimer& timer : timers)
+        names.append(QStringLiteral("«") + timer.name + QStringLiteral("»"));
+    const QString text =
+        QStringLiteral("пока меня не было, вышло время: ") + names.join(QStringLiteral(", "));
+    QPointer<AppDelegate> hub(this);
+    tongueFirst([hub, text] {
+        if (hub)
+            hub->bubble(text, BubbleStyle::think);
+    });
 }
 
 void AppDelegate::dressCatAndRest()
@@ -194,10 +361,17 @@ void AppDelegate::startSpeech()
     speech_->start();
 }
 
-bool AppDelegate::canSpeak() const
+bool AppDelegate::canSpeak()
 {
-    // The cat keeps quiet while its tongue is tucked away in the automatic mode.
-    return !(tongue_ && tongue_->mode() == TongueMode::automatic && tongue_->collapsed());
+    return !gameRuns() && !quiet();
+}
+
+bool AppDelegate::quiet()
+{
+    // A tucked tongue answers before the system is asked about the display.
+    if (tongue_ && tongue_->mode() == TongueMode::automatic && tongue_->collapsed())
+        return true;
+    return quietWatch_->videoPlaying();
 }
 
 void AppDelegate::bubble(const QString& text, BubbleStyle style)

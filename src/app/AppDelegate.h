@@ -1,24 +1,37 @@
 #pragma once
 
 #include "expression/speech/BubbleStyle.h"
+#include "games/kinds/GameKind.h"
 #include "platform/core/Geometry.h"
+#include "platform/input/HotKeys.h"
 
 #include <QObject>
 
 #include <functional>
 #include <memory>
 
+class AlertSounds;
+class AudioOutput;
 class CatBrain;
 class CatSpriteSheet;
+class CatTimer;
 class Clock;
 class CursorTracker;
+class GameAudio;
+class GameController;
+class GameStats;
 class InputIdle;
 class InputMonitor;
 class NotchPanel;
+class PowerAssertions;
+class QuietWatch;
 class Random;
+class RunningApplications;
+class RunningTimer;
 class Scheduler;
 class Screens;
 class SessionEvents;
+class SoundPlayer;
 class Speech;
 class StatusItem;
 struct ScreenInfo;
@@ -38,6 +51,10 @@ public:
         SessionEvents& session;
         InputIdle& idle;
         InputMonitor& input;
+        HotKeys& hotKeys;
+        AudioOutput& audio;
+        PowerAssertions& assertions;
+        RunningApplications& applications;
     };
 
     // How long a reaction waits for the tongue to come out.
@@ -71,7 +88,15 @@ public:
     // asked again.
     void tongueFirst(std::function<void()> action);
     // May a bubble show now at all.
-    bool canSpeak() const;
+    bool canSpeak();
+    // The cat keeps still and silent: its tongue is tucked away in the
+    // automatic mode, or the application in front keeps the display awake.
+    bool quiet();
+    // A game holds the screen.
+    bool gameRuns() const;
+
+    // The status menu's game items.
+    void playGame(GameKind kind);
 
     CatBrain& brain() const { return *brain_; }
     NotchPanel* panel() const { return panel_.get(); }
@@ -79,6 +104,10 @@ public:
     CursorTracker* tracker() const { return tracker_.get(); }
     Speech* speech() const { return speech_.get(); }
     StatusItem* statusItem() const { return statusItem_.get(); }
+    SoundPlayer& sounds() const { return *sounds_; }
+    CatTimer& timers() const { return *timers_; }
+    GameController& games() const { return *games_; }
+    GameStats& gameStats() const { return *gameStats_; }
     bool screenAsleep() const { return screenAsleep_; }
 
 private:
@@ -91,10 +120,30 @@ private:
     void wireTongue();
     void layOutTongue(const ScreenInfo& home);
     void startSpeech();
+    void wireCatSounds();
+    void wireCatEvents();
+    void wireGames();
+    void wireTimers();
     void observeScreensAndSession();
+
+    // Reactions.
+    void timerDone(const RunningTimer& timer);
+    void timersMissed(const QList<RunningTimer>& timers);
+    void gameStarted();
+    void gameEnded();
 
     Services services_;
     std::unique_ptr<CatBrain> brain_;
+    std::unique_ptr<SoundPlayer> sounds_;
+    std::unique_ptr<AlertSounds> alerts_;
+    std::unique_ptr<GameAudio> gameAudio_;
+    std::unique_ptr<GameStats> gameStats_;
+    // Holds the game panel and hides the cat while it runs: gone before the brain.
+    std::unique_ptr<GameController> games_;
+    // Taken while a timer rings; outlives the timers, which give it back as they go.
+    std::optional<HotKey> spaceKey_;
+    std::unique_ptr<CatTimer> timers_;
+    std::unique_ptr<QuietWatch> quietWatch_;
     std::unique_ptr<CatSpriteSheet> sprites_;
     std::unique_ptr<TongueController> tongue_;
     // Made after the tongue and gone before it: its view reads the tongue's state.

@@ -2,7 +2,9 @@
 
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
+#include "platform/audio/QtAudioOutput.h"
 #include "platform/core/Random.h"
+#include "platform/linux/LinuxPowerAssertions.h"
 #include "platform/linux/LogindSession.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/QuitOnSignal.h"
@@ -11,8 +13,10 @@
 #include "platform/storage/InstanceLock.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
+#include "platform/x11/X11HotKeys.h"
 #include "platform/x11/X11InputIdle.h"
 #include "platform/x11/X11InputMonitor.h"
+#include "platform/x11/X11RunningApplications.h"
 
 #include <QApplication>
 
@@ -23,7 +27,8 @@ int KestrovaApp::run(int argc, char* argv[])
     // Kestrova draws its panels with X11 facilities; on a Wayland session it
     // runs through XWayland.
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "kestrova: no X display (DISPLAY is not set): Kestrova is an X11 desktop program\n");
+        std::fprintf(stderr,
+                     "kestrova: no X display (DISPLAY is not set): Kestrova is an X11 desktop program\n");
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -48,7 +53,12 @@ int KestrovaApp::run(int argc, char* argv[])
     LogindSession session;
     X11InputIdle idle;
     X11InputMonitor input;
-    AppDelegate hub({clock, scheduler, random, screens, session, idle, input});
+    X11HotKeys hotKeys;
+    QtAudioOutput audio;
+    LinuxPowerAssertions assertions;
+    X11RunningApplications applications;
+    AppDelegate hub(
+        {clock, scheduler, random, screens, session, idle, input, hotKeys, audio, assertions, applications});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &hub, &AppDelegate::terminate);
     hub.launch();
 

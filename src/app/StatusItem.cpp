@@ -14,22 +14,10 @@ namespace {
 // A cat's head, one character a pixel: '#' is fur; the outline is drawn
 // around it, so the head reads on light and dark trays alike.
 const char* const headRows[] = {
-    "................",
-    "................",
-    "..#.........#...",
-    "..##.......##...",
-    "..###.....###...",
-    "..###########...",
-    "..###########...",
-    "..##..###..##...",
-    "..##..###..##...",
-    "..###########...",
-    "..#####.#####...",
-    "...#########....",
-    "....#######.....",
-    "................",
-    "................",
-    "................",
+    "................", "................", "..#.........#...", "..##.......##...",
+    "..###.....###...", "..###########...", "..###########...", "..##..###..##...",
+    "..##..###..##...", "..###########...", "..#####.#####...", "...#########....",
+    "....#######.....", "................", "................", "................",
 };
 constexpr int headSize = 16;
 
@@ -47,7 +35,8 @@ QPixmap headPixmap(int scale)
     QPainter painter(&pixmap);
     for (int y = 0; y < headSize; ++y) {
         for (int x = 0; x < headSize; ++x) {
-            const bool outline = !fur(x, y) && (fur(x - 1, y) || fur(x + 1, y) || fur(x, y - 1) || fur(x, y + 1));
+            const bool outline =
+                !fur(x, y) && (fur(x - 1, y) || fur(x + 1, y) || fur(x, y - 1) || fur(x, y + 1));
             if (fur(x, y) || outline)
                 painter.fillRect(x * scale, y * scale, scale, scale, fur(x, y) ? furColor : outlineColor);
         }
@@ -66,7 +55,9 @@ QIcon headIcon()
 } // namespace
 
 StatusItem::StatusItem(QObject* parent)
-    : QObject(parent), menu_(std::make_unique<QMenu>()), tray_(std::make_unique<QSystemTrayIcon>(headIcon()))
+    : QObject(parent)
+    , menu_(std::make_unique<QMenu>())
+    , tray_(std::make_unique<QSystemTrayIcon>(headIcon()))
 {
     quit_ = menu_->addAction(QStringLiteral("Выйти"));
     quit_->setShortcut(QKeySequence::Quit);
@@ -80,3 +71,11 @@ StatusItem::StatusItem(QObject* parent)
 }
 
 StatusItem::~StatusItem() = default;
+
+void StatusItem::addGames(QMenu* games)
+{
+    games->setParent(menu_.get(), games->windowFlags());
+    games->setIcon(QIcon::fromTheme(QStringLiteral("applications-games")));
+    menu_->insertMenu(quit_, games);
+    menu_->insertSeparator(quit_);
+}

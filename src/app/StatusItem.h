@@ -16,6 +16,9 @@ public:
     explicit StatusItem(QObject* parent = nullptr);
     ~StatusItem() override;
 
+    // Puts the games submenu in its place above the quit item; the item owns it.
+    void addGames(QMenu* games);
+
     QMenu& menu() const { return *menu_; }
     QSystemTrayIcon& trayIcon() const { return *tray_; }
     QAction& quitAction() const { return *quit_; }

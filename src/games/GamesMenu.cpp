@@ -10,12 +10,14 @@ std::optional<GameKind> GamesMenu::kindForTag(int tag)
     return GameKinds::menuCases[std::size_t(tag)];
 }
 
-QMenu* GamesMenu::make(std::function<void(GameKind)> playGame, QWidget* parent)
+QMenu* GamesMenu::make(std::function<void(GameKind)> playGame, const std::function<bool(GameKind)>& available,
+                       QWidget* parent)
 {
     auto* menu = new QMenu(QStringLiteral("Мини-игры"), parent);
     for (std::size_t tag = 0; tag < GameKinds::menuCases.size(); ++tag) {
         QAction* item = menu->addAction(title(GameKinds::menuCases[tag]));
         item->setData(int(tag));
+        item->setEnabled(!available || available(GameKinds::menuCases[tag]));
         QObject::connect(item, &QAction::triggered, menu, [item, playGame] {
             if (const auto kind = kindForTag(item->data().toInt()); kind && playGame)
                 playGame(*kind);

@@ -1,3 +1,5 @@
+#include "HubFixture.h"
+
 #include "app/AppDelegate.h"
 #include "app/NotchTongueView.h"
 #include "app/StatusItem.h"
@@ -8,15 +10,7 @@
 #include "cat/cursor/CursorTracker.h"
 #include "expression/speech/Speech.h"
 #include "expression/speech/SpeechUI.h"
-#include "platform/desktop/SessionEvents.h"
 #include "platform/x11/OverlayWindow.h"
-#include "support/FakeInputIdle.h"
-#include "support/FakeInputMonitor.h"
-#include "support/FakeScreens.h"
-#include "support/LogCapture.h"
-#include "support/ScopedDefaults.h"
-#include "support/ScriptedRandom.h"
-#include "support/VirtualTime.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,25 +22,6 @@
 #include <memory>
 
 namespace {
-
-const Rect fullHd{0, 0, 1920, 1080};
-const ScreenInfo external = FakeScreens::plain(QStringLiteral("external"), fullHd, 27);
-const ScreenInfo builtIn =
-    FakeScreens::notched(QStringLiteral("builtIn"), Rect{1920, 0, 1512, 982}, 32, 662, 662);
-
-class AppDelegateTest : public ::testing::Test {
-protected:
-    ScopedDefaults defaults;
-    LogCapture log;
-    VirtualTime time;
-    ScriptedRandom random;
-    FakeScreens screens;
-    SessionEvents session;
-    FakeInputIdle idle{time};
-    FakeInputMonitor input;
-    std::unique_ptr<AppDelegate> hub = std::make_unique<AppDelegate>(
-        AppDelegate::Services{time, time, random, screens, session, idle, input});
-};
 
 TEST_F(AppDelegateTest, LaunchShowsTheNotchPanelAtTheTopCentreOfTheHomeScreen)
 {
@@ -187,7 +162,7 @@ TEST_F(AppDelegateTest, ASeasonalHatIsWornOnlyInItsSeasonAndStaysChosen)
 
     VirtualTime october(
         QDateTime(QDate(2026, 10, 15), QTime(9, 0), QTimeZone(QByteArrayLiteral("Europe/Moscow"))));
-    AppDelegate autumn({october, october, random, screens, session, idle, input});
+    AppDelegate autumn(servicesAt(october));
     autumn.launch();
     EXPECT_EQ(autumn.brain().hat(), CatHat::pumpkin);
 }

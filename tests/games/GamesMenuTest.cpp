@@ -27,3 +27,14 @@ TEST(GamesMenu, OneItemPerMenuKindStartingItsGame)
     EXPECT_EQ(GamesMenu::kindForTag(7), std::nullopt);
     EXPECT_EQ(GamesMenu::kindForTag(-1), std::nullopt);
 }
+
+TEST(GamesMenu, AKindWithoutAGameIsGreyedOutButKeepsItsPlaceAndTag)
+{
+    const std::unique_ptr<QMenu> menu(
+        GamesMenu::make([](GameKind) {}, [](GameKind kind) { return kind == GameKind::snake; }));
+    const QList<QAction*> items = menu->actions();
+    ASSERT_EQ(items.size(), 7);
+    for (QAction* item : items)
+        EXPECT_EQ(item->isEnabled(), item->text() == QStringLiteral("Змейка")) << item->text().toStdString();
+    EXPECT_EQ(items[5]->data().toInt(), 5);
+}

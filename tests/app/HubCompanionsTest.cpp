@@ -1,0 +1,214 @@
+#include "HubFixture.h"
+
+#include "app/StatusItem.h"
+#include "app/TongueController.h"
+#include "app/core/NotchPanel.h"
+#include "cat/brain/CatBrain.h"
+#include "cat/cursor/CursorTracker.h"
+#include "expression/speech/Speech.h"
+#include "expression/speech/SpeechUI.h"
+#include "games/FakeGame.h"
+#include "games/engine/GameController.h"
+#include "platform/input/KeyCodes.h"
+#include "tabs/timers/CatTimer.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+// The hub's companions: the cat's sounds, the games, the timers and quiet.
+class HubCompanionsTest : public AppDelegateTest {
+protected:
+    void launchWithTongueOut()
+    {
+        defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
+        screens.set({external});
+        hub->launch();
+    }
+    bool playing(const QString& file) const { return audio.playing().contains(file); }
+    QString bubbleText() const
+    {
+        Speech* speech = hub->speech();
+        return speech && speech->panel().isVisible() ? speech->ui().text() : QString();
+    }
+    QMenu* gamesMenu() const
+    {
+        for (QAction* item : hub->statusItem()->menu().actions())
+            if (item->menu() && item->text() == QStringLiteral("Мини-игры"))
+                return item->menu();
+        return nullptr;
+    }
+};
+
+TEST_F(HubCompanionsTest, MoodChangesPlayTheCatsSoundsAndAPokeMeowsOnlyOnce)
+{
+    launchWithTongueOut();
+    CatBrain& brain = hub->brain();
+    ASSERT_TRUE(brain.onMood);
+
+    brain.onMood(CatMood::purring);
+    EXPECT_TRUE(playing(QStringLiteral("purr.wav")));
+    brain.onMood(CatMood::calm);
+    time.advance(2);
+    EXPECT_FALSE(playing(QStringLiteral("purr.wav"))) << "leaving the purring mood ends the loop";
+
+    audio.clearPlays();
+    brain.onMood(CatMood::scared);
+    ASSERT_EQ(audio.played().size(), 1);
+    EXPECT_TRUE(audio.played().first().startsWith(QStringLiteral("scared")));
+
+    // A poke meows at once; the meowing mood that follows adds no second meow.
+    audio.clearPlays();
+    brain.onEvent(CatEvent::plain(CatEventKind::poke));
+    brain.onMood(CatMood::meowing);
+    ASSERT_EQ(audio.played().size(), 1);
+    EXPECT_TRUE(audio.played().first().startsWith(QStringLiteral("meow")));
+    time.advance(2);
+    brain.onMood(CatMood::meowing);
+    EXPECT_EQ(audio.played().size(), 2) << "on its own the mood meows every time";
+
+    defaults->set(QStringLiteral("setting.sounds"), false);
+    audio.clearPlays();
+    brain.onMood(CatMood::happy);
+    EXPECT_TRUE(audio.played().isEmpty()) << "the sound switch";
+}
+
+TEST_F(HubCompanionsTest, CapsLockOnIsRemarkedOnButNotOff)
+{
+    launchWithTongueOut();
+    CatBrain& brain = hub->brain();
+    brain.onEvent(CatEvent::capsLock(false));
+    EXPECT_TRUE(bubbleText().isEmpty());
+    brain.onEvent(CatEvent::capsLock(true));
+    EXPECT_FALSE(bubbleText().isEmpty());
+}
+
+TEST_F(HubCompanionsTest, TheGamesSubmenuListsEveryKindAndGreysOutThoseThisBuildLacks)
+{
+    hub->games().makeGame = [](GameKind kind) {
+        return kind == GameKind::snake ? std::make_unique<FakeGame>() : nullptr;
+    };
+    launchWithTongueOut();
+    QMenu* games = gamesMenu();
+    ASSERT_NE(games, nullptr);
+    const QList<QAction*> items = games->actions();
+    ASSERT_EQ(items.size(), 7);
+    EXPECT_EQ(hub->statusItem()->menu().actions().last(), &hub->statusItem()->quitAction())
+        << "quit stays last";
+    for (QAction* item : items)
+        EXPECT_EQ(item->isEnabled(), item->text() == QStringLiteral("Змейка")) << item->text().toStdString();
+
+    items[5]->trigger();
+    EXPECT_TRUE(hub->gameRuns());
+}
+
+TEST_F(HubCompanionsTest, AGameHidesAndPausesTheCatAndItsEndBringsItBack)
+{
+    hub->games().makeGame = [](GameKind) { return std::make_unique<FakeGame>(); };
+    launchWithTongueOut();
+    CatBrain& brain = hub->brain();
+    CursorTracker& tracker = *hub->tracker();
+
+    hub->playGame(GameKind::snake);
+    ASSERT_TRUE(hub->gameRuns());
+    EXPECT_TRUE(brain.hidden());
+    EXPECT_TRUE(brain.isPaused());
+    EXPECT_FALSE(tracker.running());
+    EXPECT_FALSE(hub->canSpeak()) << "no bubbles over a game";
+
+    hub->games().stop();
+    EXPECT_FALSE(brain.hidden());
+    EXPECT_FALSE(brain.isPaused());
+    EXPECT_TRUE(tracker.running());
+    EXPECT_TRUE(hub->canSpeak());
+
+    // A game that ends while the screens sleep leaves the cat to the wake.
+    hub->playGame(GameKind::snake);
+    session.screensDidSleep();
+    hub->games().stop();
+    EXPECT_FALSE(brain.hidden());
+    EXPECT_TRUE(brain.isPaused());
+    EXPECT_FALSE(tracker.running());
+    session.screensDidWake();
+    EXPECT_FALSE(brain.isPaused());
+    EXPECT_TRUE(tracker.running());
+}
+
+TEST_F(HubCompanionsTest, ANamedTimerRingsWithItsNameAndSpaceSilencesIt)
+{
+    launchWithTongueOut();
+    CatTimer& timers = hub->timers();
+    ASSERT_TRUE(timers.start({QStringLiteral("Чай"), 60, 0}));
+    time.advance(60);
+
+    ASSERT_TRUE(timers.ringColor());
+    EXPECT_TRUE(audio.played().contains(QStringLiteral("Glass.wav")));
+    EXPECT_EQ(bubbleText(), QStringLiteral("дзынь! Чай"));
+    ASSERT_TRUE(hotKeys.press(KeyCode::space, 0)) << "Space is taken while the timer rings";
+    EXPECT_FALSE(timers.ringColor());
+    EXPECT_TRUE(hotKeys.grabbed().empty()) << "and given back when it stops";
+}
+
+TEST_F(HubCompanionsTest, AnUnnamedTimerGetsATimerDoneLineAndNothingShowsOverAGame)
+{
+    launchWithTongueOut();
+    CatTimer& timers = hub->timers();
+    timers.start({CatTimer::label(300), 300, 0});
+    time.advance(300);
+    const QString said = bubbleText();
+    EXPECT_FALSE(said.isEmpty());
+    EXPECT_FALSE(said.startsWith(QStringLiteral("дзынь!")));
+    timers.silence();
+
+    hub->games().makeGame = [](GameKind) { return std::make_unique<FakeGame>(); };
+    time.advance(10);
+    hub->playGame(GameKind::snake);
+    timers.start({QStringLiteral("Суп"), 60, 0});
+    time.advance(60);
+    EXPECT_TRUE(timers.ringColor()) << "the ring itself still sounds";
+    hub->games().stop();
+    EXPECT_NE(bubbleText(), QStringLiteral("дзынь! Суп"));
+}
+
+TEST_F(HubCompanionsTest, TimersThatEndedWhileTheAppWasClosedAreAnnouncedAtTheNextLaunch)
+{
+    hub->timers().start({QStringLiteral("Чай"), 60, 0});
+    hub->timers().start({QStringLiteral("Пицца"), 90, 1});
+    hub.reset();
+    time.advance(600);
+
+    hub = std::make_unique<AppDelegate>(servicesAt(time));
+    launchWithTongueOut();
+    time.advance(1);
+    EXPECT_EQ(bubbleText(), QStringLiteral("пока меня не было, вышло время: «Чай», «Пицца»"));
+    EXPECT_TRUE(hub->timers().timers().isEmpty());
+}
+
+TEST_F(HubCompanionsTest, AVideoInFrontKeepsTheCatQuiet)
+{
+    launchWithTongueOut();
+    EXPECT_FALSE(hub->quiet());
+    assertions.assertions = {{.pid = 4242, .keepsDisplayAwake = true}};
+    applications.names = {{4242, QStringLiteral("mpv")}};
+    EXPECT_FALSE(hub->quiet()) << "not while it is behind another window";
+    applications.frontmost = 4242;
+    EXPECT_TRUE(hub->quiet());
+    EXPECT_FALSE(hub->canSpeak());
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("quiet"),
+                     QStringLiteral("видео на переднем плане — кот не высовывается экран держат: mpv")));
+}
+
+TEST_F(HubCompanionsTest, ATuckedAwayTongueIsQuietWithoutAskingTheSystem)
+{
+    screens.set({external});
+    hub->launch();
+    time.advance(TongueController::hideDelay + 0.27);
+    ASSERT_TRUE(hub->tongue()->collapsed());
+    const int queries = assertions.queries;
+    EXPECT_TRUE(hub->quiet());
+    EXPECT_EQ(assertions.queries, queries);
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/AppDelegate.h"
+#include "platform/desktop/SessionEvents.h"
+#include "support/FakeAudioOutput.h"
+#include "support/FakeHotKeys.h"
+#include "support/FakeInputIdle.h"
+#include "support/FakeInputMonitor.h"
+#include "support/FakePowerAssertions.h"
+#include "support/FakeRunningApplications.h"
+#include "support/FakeScreens.h"
+#include "support/LogCapture.h"
+#include "support/ScopedDefaults.h"
+#include "support/ScriptedRandom.h"
+#include "support/VirtualTime.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A hub over fakes of everything it takes from the desktop, in virtual time.
+
+inline const Rect fullHd{0, 0, 1920, 1080};
+inline const ScreenInfo external = FakeScreens::plain(QStringLiteral("external"), fullHd, 27);
+inline const ScreenInfo builtIn =
+    FakeScreens::notched(QStringLiteral("builtIn"), Rect{1920, 0, 1512, 982}, 32, 662, 662);
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    ScopedDefaults defaults;
+    LogCapture log;
+    VirtualTime time;
+    ScriptedRandom random;
+    FakeScreens screens;
+    SessionEvents session;
+    FakeInputIdle idle{time};
+    FakeInputMonitor input;
+    FakeHotKeys hotKeys;
+    FakeAudioOutput audio;
+    FakePowerAssertions assertions;
+    FakeRunningApplications applications;
+
+    // Everything from the fakes above, the time from `clock`.
+    AppDelegate::Services servicesAt(VirtualTime& clock)
+    {
+        return {clock, clock,   random, screens,    session,     idle,
+                input, hotKeys, audio,  assertions, applications};
+    }
+
+    std::unique_ptr<AppDelegate> hub = std::make_unique<AppDelegate>(servicesAt(time));
+};
