@@ -154,7 +154,8 @@ Wave cup()
 Wave glass()
 {
     Wave w(rate, 1.4);
-    const double partials[][3] = {{1568, 1.0, 0.55}, {3960, 0.45, 0.3}, {6120, 0.25, 0.18}, {2352, 0.2, 0.4}};
+    // Decays short enough to die away inside the file: the ring repeats every 1.6 s.
+    const double partials[][3] = {{1568, 1.0, 0.32}, {3960, 0.45, 0.22}, {6120, 0.25, 0.14}, {2352, 0.2, 0.28}};
     for (std::size_t i = 0; i < w.size(); ++i) {
         const double t = double(i) / rate;
         double v = 0;
