@@ -61,7 +61,9 @@ protected:
 
 [[gnu::noinline]] void writeThroughABadPointer()
 {
-    volatile int* bad = reinterpret_cast<volatile int*>(std::uintptr_t(16));
+    // Read at run time, so the optimiser sees no out-of-bounds write to warn of.
+    static volatile std::uintptr_t address = 16;
+    volatile int* bad = reinterpret_cast<volatile int*>(address);
     *bad = 1;
 }
 

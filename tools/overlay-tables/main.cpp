@@ -69,13 +69,6 @@ void readFitted(const std::string& path, const Anchors& anchors, const std::vect
     }
 }
 
-std::string identifier(const std::string& table)
-{
-    std::string name = table;
-    name.replace(name.find("::"), 2, "_");
-    return name;
-}
-
 void writeTable(std::ostream& out, const std::string& name, const Table& table)
 {
     const auto at = name.find("::");
@@ -85,7 +78,7 @@ void writeTable(std::ostream& out, const std::string& name, const Table& table)
         out << "namespace " << space << " {\nconstinit const OverlayTable " << member << "{};\n}\n\n";
         return;
     }
-    const std::string id = identifier(name);
+    const std::string id = space + "_" + member;
     out << "namespace {\nconstexpr OverlayPixel " << id << "_pixels[] = {";
     int count = 0;
     for (const auto& [key, pixels] : table) {
