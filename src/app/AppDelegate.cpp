@@ -128,7 +128,7 @@ void AppDelegate::buildPanel(const Rect& frame)
     tongue_ = std::make_unique<TongueController>(*brain_, panel_.get(), services_.clock, services_.scheduler);
     // Clicks, drops and tricks stay with the view until the shelf and the
     // training exist: a drop is refused where the user can see it.
-    auto* view = new NotchTongueView(*brain_, tongue_->state(), sprites_.get(), nullptr);
+    auto* view = new NotchTongueView(*brain_, tongue_->state(), sprites_.get(), timers_.get());
     panel_->setContentView(new CatHostingView(view));
 }
 
@@ -192,18 +192,22 @@ bool AppDelegate::gameRuns() const
 
 void AppDelegate::wireCatSounds()
 {
-    brain_->onMood = [sounds = sounds_.get()](CatMood mood) { sounds->moodChanged(rawValue(mood)); };
+    brain_->onMood = [sounds = QPointer<SoundPlayer>(sounds_.get())](CatMood mood) {
+        if (sounds)
+            sounds->moodChanged(rawValue(mood));
+    };
 }
 
 void AppDelegate::wireCatEvents()
 {
     QPointer<Speech> speech(speech_.get());
-    brain_->onEvent = [speech, sounds = sounds_.get()](CatEvent event) {
+    brain_->onEvent = [speech, sounds = QPointer<SoundPlayer>(sounds_.get())](CatEvent event) {
         if (event.kind == CatEventKind::capsLock && event.on) {
             if (speech)
                 speech->say(SpeechTopic::capsLock, false);
         } else if (event.kind == CatEventKind::poke) {
-            sounds->meow();
+            if (sounds)
+                sounds->meow();
             if (speech)
                 speech->say(SpeechTopic::poke, false);
         }

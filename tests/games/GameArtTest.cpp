@@ -23,6 +23,7 @@ TEST(GameArt, EveryDrawingHasItsSize)
         {"bone", GameArt::bone(), {10, 6}},
         {"sock", GameArt::sock(), {6, 8}},
         {"paw", GameArt::paw(), {7, 10}},
+        {"yarn", GameArt::yarn(), {6, 6}},
         {"cup", cup, {11, 12}},
         {"head", head, {8, 9}},
     };
@@ -46,6 +47,10 @@ TEST(GameArt, OutlinesInNavyAndLeavesGapsClear)
     EXPECT_EQ(GameArt::sock().pixelColor(2, 2), QColor(0xE0, 0x48, 0x48));
     EXPECT_EQ(GameArt::cucumber().pixelColor(2, 1), QColor(0x5A, 0xAA, 0x50));
     EXPECT_EQ(GameArt::cucumber().pixelColor(3, 1), QColor(0x3C, 0x82, 0x3C));
+    // The yarn ball in the cat's colours, its loose end at the bottom left.
+    EXPECT_EQ(GameArt::yarn().pixelColor(0, 5), QColor(0xEC, 0x5A, 0x82));
+    EXPECT_EQ(GameArt::yarn().pixelColor(1, 2), QColor(0xC8, 0x32, 0x60));
+    EXPECT_EQ(GameArt::yarn().pixelColor(0, 0).alpha(), 0);
 }
 
 TEST(GameArt, CupHasAColourPerMedal)

@@ -9,6 +9,7 @@
 #include "games/kinds/GameStats.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/storage/Defaults.h"
+#include "platform/x11/OverlayWindow.h"
 #include "support/FakeAudioOutput.h"
 #include "support/FakeScreens.h"
 #include "support/ScopedDefaults.h"
@@ -171,6 +172,7 @@ TEST_F(GameControllerTest, OpensTheGameFullScreenInFrontWithTheKeyboard)
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(OverlayWindow::level(*w->windowHandle()), WindowLevel::game) << "over the notch panel";
     EXPECT_EQ(w->geometry(), QGuiApplication::primaryScreen()->geometry());
     QCoreApplication::processEvents(); // the window system reports the activation
     EXPECT_TRUE(w->isActiveWindow());

@@ -99,7 +99,7 @@ constexpr std::array<PixelInk, 4> hoardPalette{{
 struct Bed {
     PixelRows back;
     PixelRows front;
-    PixelPalette palette;
+    PixelInks palette;
     int lowering = 0;
 };
 
@@ -129,7 +129,7 @@ PixelRows frontRows(CatBed bed)
     return bedOf(bed).front;
 }
 
-PixelPalette palette(CatBed bed)
+PixelInks palette(CatBed bed)
 {
     return bedOf(bed).palette;
 }

@@ -9,7 +9,7 @@
 
 PixelRows backRows(CatBed bed);
 PixelRows frontRows(CatBed bed);
-PixelPalette palette(CatBed bed);
+PixelInks palette(CatBed bed);
 // How many squares the bed stands below the cat's bottom line (the house
 // stands above it).
 int lowering(CatBed bed);

@@ -23,7 +23,7 @@ QPainterPath PixelArt::squares(PixelRows rows, char symbol, QPointF topLeft, dou
     return path;
 }
 
-void PixelArt::draw(QPainter& painter, PixelRows rows, PixelPalette palette, double centerX, double bottom,
+void PixelArt::draw(QPainter& painter, PixelRows rows, PixelInks palette, double centerX, double bottom,
                     double s)
 {
     if (rows.empty())

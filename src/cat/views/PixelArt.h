@@ -20,7 +20,7 @@ struct PixelInk {
     std::uint32_t rgb;
 };
 // A character the palette lacks is not drawn.
-using PixelPalette = std::span<const PixelInk>;
+using PixelInks = std::span<const PixelInk>;
 
 // The one way small pictures are painted: beds, the yarn ball, the mood signs.
 namespace PixelArt {
@@ -35,6 +35,6 @@ QPainterPath squares(PixelRows rows, char symbol, QPointF topLeft, double s);
 // Paints the picture with its first row's width centred on `centerX` (the
 // left edge rounded to a whole point, halves away from zero) and its last
 // row standing on `bottom`.
-void draw(QPainter& painter, PixelRows rows, PixelPalette palette, double centerX, double bottom, double s);
+void draw(QPainter& painter, PixelRows rows, PixelInks palette, double centerX, double bottom, double s);
 
 } // namespace PixelArt

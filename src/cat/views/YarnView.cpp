@@ -18,6 +18,6 @@ void YarnView::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     const bool turned = brain().ballSpin() % 2 != 0;
-    PixelArt::draw(painter, YarnArt::rows, turned ? PixelPalette(YarnArt::turnedPalette) : YarnArt::palette,
+    PixelArt::draw(painter, YarnArt::rows, turned ? PixelInks(YarnArt::turnedPalette) : YarnArt::palette,
                    *ballX, height() - CatBox::bottomInset, CatBox::pixel);
 }

@@ -1,5 +1,6 @@
 #include "games/art/GameArt.h"
 
+#include "cat/views/YarnArt.h"
 #include "games/pixel/PixelImage.h"
 
 #include <array>
@@ -114,8 +115,21 @@ enum Drawing {
     boneDrawing,
     sockDrawing,
     pawDrawing,
+    yarnDrawing,
     drawingCount
 };
+
+// The cat's own yarn ball, so the pong ball is the one it plays with at home.
+QImage yarnBall()
+{
+    QStringList lines;
+    for (std::string_view row : YarnArt::rows)
+        lines.append(QString::fromLatin1(row.data(), qsizetype(row.size())));
+    PixelPalette palette;
+    for (const PixelInk& ink : YarnArt::palette)
+        palette.insert(QChar::fromLatin1(ink.symbol), ink.rgb);
+    return PixelImage::make(lines, palette);
+}
 
 // Every drawing is made on the first use of any and kept for the life of the process.
 const QImage& drawing(Drawing which)
@@ -199,6 +213,7 @@ const QImage& drawing(Drawing which)
                                                 "..KKK..",
                                             }),
                                             {{u'K', outline}, {u'p', 0xF0A0B4}, {u'w', 0xE8D2BE}});
+        made[yarnDrawing] = yarnBall();
         return made;
     }();
     return images[which];
@@ -249,4 +264,9 @@ const QImage& GameArt::sock()
 const QImage& GameArt::paw()
 {
     return drawing(pawDrawing);
+}
+
+const QImage& GameArt::yarn()
+{
+    return drawing(yarnDrawing);
 }

@@ -33,5 +33,6 @@ const QImage& fish();      // 10 × 6, facing left
 const QImage& bone();      // 10 × 6
 const QImage& sock();      // 6 × 8
 const QImage& paw();       // 7 × 10
+const QImage& yarn();      // 6 × 6, the cat's own yarn ball
 
 } // namespace GameArt

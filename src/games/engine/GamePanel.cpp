@@ -4,6 +4,7 @@
 #include "games/engine/GameSession.h"
 #include "games/engine/PixelFrameView.h"
 #include "platform/linux/QtScreens.h"
+#include "platform/x11/OverlayWindow.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -37,6 +38,8 @@ GamePanel::GamePanel(GameSession& session, const Rect& frame)
 void GamePanel::open()
 {
     showFullScreen();
+    // Over the notch panel and every other overlay, also when they restack later.
+    OverlayWindow::setLevel(*windowHandle(), WindowLevel::game);
     raise();
     activateWindow();
     setFocus(Qt::ActiveWindowFocusReason);

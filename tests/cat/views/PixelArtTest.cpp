@@ -11,7 +11,7 @@
 
 namespace {
 
-QImage draw(PixelRows rows, PixelPalette palette, double centerX, double bottom)
+QImage draw(PixelRows rows, PixelInks palette, double centerX, double bottom)
 {
     QImage image(60, 20, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
