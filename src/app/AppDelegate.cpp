@@ -79,7 +79,6 @@ void AppDelegate::launch()
         startCursorTracker();
         wireTongue();
         startSpeech();
-        wireCatEvents();
         wireGames();
         wireTimers();
     }
@@ -362,6 +361,7 @@ void AppDelegate::startSpeech()
     QPointer<AppDelegate> hub(this);
     speech_->canSpeak = [hub] { return hub && hub->canSpeak(); };
     speech_->reveal = [hub] { return !hub || !hub->tongue_ || hub->tongue_->expand(); };
+    wireCatEvents();
     speech_->start();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/storage/InstanceLock.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
+#include "platform/x11/X11Connection.h"
 #include "platform/x11/X11HotKeys.h"
 #include "platform/x11/X11InputIdle.h"
 #include "platform/x11/X11InputMonitor.h"
@@ -29,6 +30,11 @@ int KestrovaApp::run(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr,
                      "kestrova: no X display (DISPLAY is not set): Kestrova is an X11 desktop program\n");
+        return 1;
+    }
+    if (!X11::displayReachable()) {
+        std::fprintf(stderr, "kestrova: no X server answers at DISPLAY=%s: Kestrova is an X11 desktop program\n",
+                     qgetenv("DISPLAY").constData());
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");

@@ -1,5 +1,6 @@
 # The app writes its log header on start and "выход" on a normal quit, and
-# removes its running marker; without an X display it says so and stops.
+# removes its running marker; without an X display, or with one no server
+# answers, it says so and stops.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 
@@ -8,6 +9,11 @@ env -u DISPLAY "$KESTROVA" >"$OUT/nodisplay.out" 2>&1 || status=$?
 [ "$status" -ne 0 ] || fail "started without an X display"
 [ "$(wc -l <"$OUT/nodisplay.out")" -eq 1 ] || fail "expected one line without a display: $(cat "$OUT/nodisplay.out")"
 grep -q "X11" "$OUT/nodisplay.out" || fail "the no-display line does not name X11"
+# A display that names no server is refused the same way, before Qt aborts on it.
+status=0
+DISPLAY=:987 "$KESTROVA" >"$OUT/noserver.out" 2>&1 || status=$?
+[ "$status" -eq 1 ] || fail "exit status $status with no server at the display"
+[ "$(wc -l <"$OUT/noserver.out")" -eq 1 ] || fail "expected one line with no server: $(cat "$OUT/noserver.out")"
 
 start_display
 start_app

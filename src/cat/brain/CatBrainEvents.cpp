@@ -95,7 +95,7 @@ void CatBrain::react(CatEvent event)
         run(stand(digSteps), Activity::reaction);
         break;
     case CatEventKind::play:
-        // Only a ball lying in the strip is played with.
+        // Playing with the yarn ball comes with the ball's own behaviour; until then nothing.
         break;
     case CatEventKind::pose:
         run(stand(poseSteps), Activity::reaction);

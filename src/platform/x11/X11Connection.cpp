@@ -43,3 +43,11 @@ xcb_atom_t X11::atom(const char* name)
         cache.insert(key, atom);
     return atom;
 }
+
+bool X11::displayReachable()
+{
+    xcb_connection_t* probe = xcb_connect(nullptr, nullptr);
+    const bool reachable = xcb_connection_has_error(probe) == 0;
+    xcb_disconnect(probe);
+    return reachable;
+}

@@ -10,4 +10,7 @@ xcb_connection_t* connection();
 xcb_window_t rootWindow();
 // Interned once per name and then served from a cache.
 xcb_atom_t atom(const char* name);
+// Whether an X server answers at $DISPLAY, asked on a connection of its own
+// before Qt opens one (Qt aborts when it cannot connect).
+bool displayReachable();
 } // namespace X11

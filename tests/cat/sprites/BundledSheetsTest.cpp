@@ -24,8 +24,7 @@ bool showsSomething(const QImage& frame)
 TEST(BundledSheets, EveryAnimationFrameInEveryCoat)
 {
     const auto sheet = CatSpriteSheet::load();
-    if (!sheet)
-        GTEST_SKIP() << "the application carries no cat sheet in this build";
+    ASSERT_TRUE(sheet) << "the application carries its cat sheet";
     for (CatSkin skin : allCases<CatSkin>()) {
         if (isDragon(skin))
             continue;
@@ -48,8 +47,7 @@ TEST(BundledSheets, EveryAnimationFrameInEveryCoat)
 TEST(BundledSheets, DragonsHaveSheetsOfTheirOwn)
 {
     const auto sheet = CatSpriteSheet::load();
-    if (!sheet)
-        GTEST_SKIP() << "the application carries no cat sheet in this build";
+    ASSERT_TRUE(sheet) << "the application carries its cat sheet";
     for (CatSkin skin : {CatSkin::dragonAzure, CatSkin::dragonEmerald, CatSkin::dragonRuby}) {
         for (SpriteFrame frame : frames(CatAnim::sit)) {
             const QImage image = sheet->image(frame, skin, CatHat::none);

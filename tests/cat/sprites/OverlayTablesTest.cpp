@@ -136,8 +136,6 @@ TEST_P(FittedTable, CoversItsCells)
 {
     const Expected& expected = GetParam();
     const Summary summary = summarize(*expected.table);
-    if (summary.keys.empty())
-        GTEST_SKIP() << expected.name << " has no entries until the cat art supplies its pixel lists";
     expectCoverage(expected, summary);
     EXPECT_GE(summary.fewest, expected.fewest);
     EXPECT_LE(summary.most, expected.most);
