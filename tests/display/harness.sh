@@ -1,6 +1,9 @@
 # Shared by the display tests: a private Xvfb with openbox, a private home,
 # the app started in it, and helpers to wait, look and take screenshots.
 # Usage in a test: source harness.sh "$@"  (arguments: kestrova binary, output folder)
+# Tests run side by side with the whole suite on small, busy machines: every
+# wait polls against a deadline on the wall clock, never a fixed sleep, and
+# the deadlines are generous; a check that passes waits for nothing.
 
 set -euo pipefail
 KESTROVA=$1
@@ -30,6 +33,27 @@ fail() {
     exit 1
 }
 
+# poll SECONDS COMMAND...: runs COMMAND every tenth of a second until it
+# succeeds; false once SECONDS have passed. COMMAND runs in this shell, so a
+# check can leave its findings (and why it failed, in $why) in variables.
+poll() {
+    local end=$((${EPOCHREALTIME/./} + $1 * 1000000))
+    shift
+    until "$@"; do
+        [ "${EPOCHREALTIME/./}" -lt "$end" ] || return 1
+        sleep 0.1
+    done
+}
+
+# at_hour H: a time zone where it is H o'clock now. Every test runs in the
+# afternoon unless it asks for another hour, so no morning greeting or night
+# line of the cat's comes up by the time of day the suite happens to run at.
+at_hour() {
+    local shift=$((($1 - 10#$(date -u +%H) + 36) % 24 - 12))
+    if [ "$shift" -ge 0 ]; then export TZ="Etc/GMT-$shift"; else export TZ="Etc/GMT+$((-shift))"; fi
+}
+at_hour 15
+
 # start_display [WIDTHxHEIGHT]: a fresh X server and window manager.
 start_display() {
     local size=${1:-1920x1080}
@@ -38,7 +62,7 @@ start_display() {
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" 2>"$OUT/xvfb.log" &
     PIDS+=($!)
     local number
-    read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
+    read -r -t 60 number <"$fifo" || fail "Xvfb did not start"
     export DISPLAY=":$number"
     openbox --sm-disable >"$OUT/openbox.log" 2>&1 &
     PIDS+=($!)
@@ -49,12 +73,9 @@ start_display() {
     export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
     PIDS+=($(sed -n 2p <<<"$bus"))
     # Wait until openbox owns the screen, so windows get managed from the start.
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.1
-    done
-    fail "openbox did not start"
+    poll 60 wm_running || fail "openbox did not start"
 }
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # start_app: the real binary in the background; its pid in APP_PID.
 start_app() {
@@ -65,27 +86,17 @@ start_app() {
 
 # wait_for_log PATTERN [SECONDS]: until the log has a line matching PATTERN.
 wait_for_log() {
-    local pattern=$1 seconds=${2:-30}
-    for _ in $(seq $((seconds * 10))); do
-        [ -f "$LOG" ] && grep -q -- "$pattern" "$LOG" && return 0
-        sleep 0.1
-    done
-    fail "no log line matching '$pattern' within ${seconds}s"
+    wait_for_line "$LOG" "$1" "${2:-60}"
 }
 
 # wait_for_exit PID [SECONDS]: until the process has ended; its status in EXIT_STATUS.
 wait_for_exit() {
-    local pid=$1 seconds=${2:-30}
-    for _ in $(seq $((seconds * 10))); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            EXIT_STATUS=0
-            wait "$pid" || EXIT_STATUS=$?
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "process $pid still running after ${seconds}s"
+    local pid=$1 seconds=${2:-60}
+    poll "$seconds" ended "$pid" || fail "process $pid still running after ${seconds}s"
+    EXIT_STATUS=0
+    wait "$pid" || EXIT_STATUS=$?
 }
+ended() { ! kill -0 "$1" 2>/dev/null; }
 
 # screenshot NAME: the whole screen as $OUT/NAME.png.
 screenshot() {
@@ -94,39 +105,44 @@ screenshot() {
 
 # wait_for_count FILE PATTERN COUNT [SECONDS]: until FILE has COUNT lines matching PATTERN.
 wait_for_count() {
-    local file=$1 pattern=$2 count=$3 seconds=${4:-30}
-    for _ in $(seq $((seconds * 10))); do
-        [ -f "$file" ] && [ "$(grep -c -- "$pattern" "$file")" -ge "$count" ] && return 0
-        sleep 0.1
-    done
-    fail "fewer than $count lines matching '$pattern' in $(basename "$file") within ${seconds}s: $(cat "$file" 2>/dev/null)"
+    local file=$1 pattern=$2 count=$3 seconds=${4:-60}
+    poll "$seconds" has_lines "$file" "$pattern" "$count" ||
+        fail "fewer than $count lines matching '$pattern' in $(basename "$file") within ${seconds}s: $(cat "$file" 2>/dev/null)"
 }
+has_lines() { [ -f "$1" ] && [ "$(grep -c -- "$2" "$1")" -ge "$3" ]; }
 
 # wait_for_line FILE PATTERN [SECONDS]: until FILE has a line matching PATTERN.
 wait_for_line() {
-    wait_for_count "$1" "$2" 1 "${3:-30}"
+    wait_for_count "$1" "$2" 1 "${3:-60}"
 }
 
 # The notch panel and what shows on it.
 # blue_desktop: paints the root window the blue that `coloured` leaves out.
 blue_desktop() {
     convert -size 1920x1080 "xc:#3b6ea8" "$OUT/desktop.png"
+    # display sets the root background and then reports 1; the tests check the pixels.
     display -window root "$OUT/desktop.png" || true
 }
 
 # find_panel: waits for the notch panel on screen; its window id in $panel.
 find_panel() {
-    for _ in $(seq 100); do
-        panel=$(xdotool search --onlyvisible --classname kestrova 2>/dev/null | head -n 1) && [ -n "$panel" ] && return 0
-        sleep 0.1
-    done
-    fail "no notch panel on screen"
+    poll 60 panel_shown || fail "no notch panel on screen"
+}
+panel_shown() {
+    panel=$(xdotool search --onlyvisible --classname kestrova 2>/dev/null | head -n 1) && [ -n "$panel" ]
 }
 
 # geometry WINDOW: x,y,WIDTHxHEIGHT on the screen.
 geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x","y","w"x"h}'
 }
+
+# wait_for_geometry WINDOW X,Y,WIDTHxHEIGHT WHAT: until the window manager has
+# put the window there (it frames, moves and resizes in its own time).
+wait_for_geometry() {
+    poll 30 at_geometry "$1" "$2" || fail "$3 is at $(geometry "$1"), expected $2"
+}
+at_geometry() { [ "$(geometry "$1")" = "$2" ]; }
 
 # pixel NAME X Y: the colour of a pixel of screenshot NAME, as RRGGBB.
 pixel() { convert "$OUT/$1.png" -format "%[hex:p{$2,$3}]" info:; }

@@ -27,8 +27,30 @@ tongue() {
 start_app
 wait_for_log '\[start\] === Kestrova '
 find_panel
-sleep 0.5
-[ "$(geometry "$panel")" = "860,0,200x62" ] || fail "the tongue is at $(geometry "$panel"), expected 860,0,200x62"
+wait_for_geometry "$panel" 860,0,200x62 "the tongue"
+
+# At home: the tongue black over the blue desktop (its rounded corners show
+# black too: Xvfb has no compositor), the cat (and its crown) in the middle,
+# a box bed on the right, the yarn ball on the left. The cat sits there for
+# seconds after the start before it first gets up; the panel may be drawn a
+# little after it shows.
+at_home() {
+    screenshot home
+    tongue home
+    local count
+    [ "$(pixel home 860 0)" = "000000" ] || { why="no tongue at the notch's corner: $(pixel home 860 0)"; return 1; }
+    [ "$(pixel home 959 61)" = "000000" ] || { why="no tongue below the cat"; return 1; }
+    [ "$(pixel home 1061 30)" = "3B6EA8" ] || { why="the tongue is wider than the notch"; return 1; }
+    count=$(convert "$OUT/home_tongue.png" -crop 64x62+68+0 +repage "$OUT/cat.png" && coloured cat.png)
+    [ "$count" -ge 150 ] || { why="only $count coloured pixels where the cat sits"; return 1; }
+    count=$(convert "$OUT/home_tongue.png" -crop 56x16+134+45 +repage "$OUT/bed.png" && coloured bed.png)
+    [ "$count" -ge 300 ] || { why="only $count coloured pixels where the bed stands"; return 1; }
+    count=$(convert "$OUT/home_tongue.png" -crop 12x12+36+47 +repage "$OUT/ball.png" && coloured ball.png)
+    [ "$count" -ge 40 ] || { why="only $count coloured pixels where the yarn ball lies"; return 1; }
+    # The ball's rows begin "..KKK.": its outline colour two squares in.
+    [ "$(pixel home 900 47)" = "222034" ] || { why="the yarn ball's outline is $(pixel home 900 47)"; return 1; }
+}
+poll 10 at_home || fail "$why"
 
 # The cat is alive: within half a minute two screenshots a second apart differ.
 moved=""
@@ -46,21 +68,6 @@ done
 [ -n "$moved" ] || fail "the cat did not move or change its frame in 30 pairs of screenshots"
 echo "the cat moved in pair $moved"
 
-# The tongue is black over the blue desktop (its rounded corners show black
-# too: Xvfb has no compositor).
-[ "$(pixel second 860 0)" = "000000" ] || fail "no tongue at the notch's corner: $(pixel second 860 0)"
-[ "$(pixel second 959 61)" = "000000" ] || fail "no tongue below the cat"
-[ "$(pixel second 1061 30)" = "3B6EA8" ] || fail "the tongue is wider than the notch"
-# The cat (and its crown) in the middle, a box bed on the right, the yarn ball on the left.
-cat=$(convert "$OUT/second_tongue.png" -crop 64x62+68+0 +repage "$OUT/cat.png" && coloured cat.png)
-[ "$cat" -ge 150 ] || fail "only $cat coloured pixels where the cat sits"
-bed=$(convert "$OUT/second_tongue.png" -crop 56x16+134+45 +repage "$OUT/bed.png" && coloured bed.png)
-[ "$bed" -ge 300 ] || fail "only $bed coloured pixels where the bed stands"
-ball=$(convert "$OUT/second_tongue.png" -crop 12x12+36+47 +repage "$OUT/ball.png" && coloured ball.png)
-[ "$ball" -ge 40 ] || fail "only $ball coloured pixels where the yarn ball lies"
-# The ball's rows begin "..KKK.": its outline colour two squares in.
-[ "$(pixel second 900 47)" = "222034" ] || fail "the yarn ball's outline is $(pixel second 900 47)"
-
 kill -TERM "$APP_PID"
 wait_for_exit "$APP_PID"
 
@@ -72,14 +79,17 @@ JSON
 start_app
 wait_for_log '\[start\] === Kestrova '
 find_panel
-wait_for_log '\[tongue\] прячется' 10
-# Three seconds after the cat came to rest, by the log's clock: the start line
-# comes a little before the cat is made.
+wait_for_log '\[tongue\] прячется'
+# Three seconds after the cat came to rest, by the log's clock. The cat comes
+# to rest as the panel is laid out: after the start line, and just before the
+# status item's line, which comes however long a busy machine took to start.
 seconds() { awk -v p="$1" '$0 ~ p { split($1, t, ":"); print t[1] * 3600 + t[2] * 60 + t[3]; exit }' "$LOG"; }
-delay=$(awk -v a="$(seconds '\\[start\\] === ')" -v b="$(seconds '\\[tongue\\] прячется')" 'BEGIN { print b - a }')
-awk -v d="$delay" 'BEGIN { exit !(d >= 3.0 && d < 4.5) }' || fail "the tongue tucked away $delay s after the start"
-sleep 0.6
-[ "$(geometry "$panel")" = "860,0,200x24" ] || fail "the tucked tongue is at $(geometry "$panel"), expected the notch"
+tucked=$(seconds '\\[tongue\\] прячется')
+since_start=$(awk -v a="$(seconds '\\[start\\] === ')" -v b="$tucked" 'BEGIN { print b - a }')
+since_laid_out=$(awk -v a="$(seconds '\\[start\\] нет области значков')" -v b="$tucked" 'BEGIN { print b - a }')
+awk -v d="$since_start" 'BEGIN { exit !(d >= 3.0) }' || fail "the tongue tucked away $since_start s after the start"
+awk -v d="$since_laid_out" 'BEGIN { exit !(d < 4.5) }' || fail "the tongue tucked away $since_laid_out s after the panel was laid out"
+wait_for_geometry "$panel" 860,0,200x24 "the tucked tongue"
 xprop -id "$panel" _NET_WM_WINDOW_OPACITY | grep -q '= 0$' || fail "the tucked panel is not transparent: $(xprop -id "$panel" _NET_WM_WINDOW_OPACITY)"
 screenshot tucked
 tongue tucked

@@ -3,12 +3,14 @@
 # the previous run ended without quitting.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
+SIGNAL=${MAIN_THREAD_SIGNAL:?the main thread signal program}
 MARKER="$XDG_STATE_HOME/Kestrova/.running"
 
 start_display
 start_app
 wait_for_log '\[start\] === Kestrova '
-kill -SEGV "$APP_PID"
+# Straight to the main thread, whose backtrace the checks below read.
+"$SIGNAL" "$APP_PID" "$(kill -l SEGV)"
 wait_for_exit "$APP_PID"
 [ "$EXIT_STATUS" -eq $((128 + 11)) ] || fail "exit status $EXIT_STATUS, not death by SIGSEGV"
 grep -qx '=== СБОЙ: SIGSEGV (обращение к чужой памяти) ===' "$LOG" || fail "no crash title"

@@ -34,20 +34,30 @@ xdotool mousemove 960 540
 start_app
 wait_for_log '\[start\] === Kestrova '
 find_panel
-wait_for_log '\[tongue\] прячется' 10
-sleep 0.6
-[ "$(geometry "$panel")" = "860,0,200x24" ] || fail "the tucked tongue is at $(geometry "$panel"), expected the notch"
+wait_for_log '\[tongue\] прячется'
+wait_for_geometry "$panel" 860,0,200x24 "the tucked tongue"
 screenshot tucked
 
 # To the cat's place below the notch: the tongue slides out with the cat.
 point_to 960 45
-wait_for_log '\[tongue\] выезжает' 5
-sleep 0.6
-[ "$(geometry "$panel")" = "860,0,200x62" ] || fail "the tongue came out at $(geometry "$panel"), expected 860,0,200x62"
-screenshot out
-cat_box out
-[ "$(pixel out 959 61)" = "000000" ] || fail "no tongue below the cat: $(pixel out 959 61)"
-[ "$(coloured out_cat.png)" -ge 150 ] || fail "no cat on the tongue that came out"
+wait_for_log '\[tongue\] выезжает'
+wait_for_geometry "$panel" 860,0,200x62 "the tongue that came out"
+# The frame opens first and the cat slides down into it; the picture the
+# click is judged against is the one it settles in.
+came_out() {
+    screenshot out
+    cat_box out
+    [ "$(pixel out 959 61)" = "000000" ] || { why="no tongue below the cat: $(pixel out 959 61)"; return 1; }
+    [ "$(coloured out_cat.png)" -ge 150 ] || { why="no cat on the tongue that came out"; return 1; }
+    if [ -f "$OUT/out_before_cat.png" ] && same out_cat.png out_before_cat.png; then
+        return 0
+    fi
+    cp "$OUT/out_cat.png" "$OUT/out_before_cat.png"
+    why="the cat on the tongue that came out did not settle"
+    return 1
+}
+sleep 0.3 # the slide's own length
+poll 30 came_out || fail "$why"
 takes_pointer || fail "the panel does not take the pointer while it is over the cat"
 
 # A click on the cat: it answers at once.
@@ -72,22 +82,31 @@ for i in $(seq 8); do
 done
 
 # Away again: clicks go through to the desktop, and the tongue tucks away.
-point_to 960 540
-sleep 0.2
 # A warp moves no device, so the app does not hear of it: the panel, told to
-# let clicks through, must not take the pointer that lands on it.
-xdotool mousemove 960 45
-sleep 0.1
-takes_pointer && fail "the panel still takes the pointer after it left"
-xdotool mousemove 960 540
-wait_for_count "$LOG" '\[tongue\] прячется' 2 20
-sleep 0.6
-[ "$(geometry "$panel")" = "860,0,200x24" ] || fail "the tongue did not tuck away again: $(geometry "$panel")"
+# let clicks through, must not take the pointer that lands on it. An app
+# still busy when the pointer lands sees it there and rightly takes it; then
+# the pointer leaves once more. It counts only while the tongue is still out.
+let_go() {
+    point_to 960 540
+    sleep 0.2
+    xdotool mousemove 960 45
+    sleep 0.1
+    local taken=no
+    takes_pointer && taken=yes
+    xdotool mousemove 960 540
+    why="the panel still takes the pointer after it left"
+    [ "$taken" = no ] || return 1
+    why="the tongue tucked away before the pointer could be tried on it: $(geometry "$panel")"
+    [ "$(geometry "$panel")" = 860,0,200x62 ]
+}
+poll 30 let_go || fail "$why"
+wait_for_count "$LOG" '\[tongue\] прячется' 2
+wait_for_geometry "$panel" 860,0,200x24 "the tongue that tucked away again"
 screenshot tucked_again
 
 # Caps Lock, pressed while another window has the keyboard.
 xdotool key Caps_Lock
-wait_for_log '\[caps\] включён' 5
+wait_for_log '\[caps\] включён'
 xdotool key Caps_Lock
-wait_for_log '\[caps\] выключен' 5
+wait_for_log '\[caps\] выключен'
 echo "ok"

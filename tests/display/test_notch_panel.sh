@@ -13,37 +13,20 @@ start_display 1920x1080
 
 # A coloured desktop, so the clear panel shows against it, and another
 # application in front, whose focus the panel must not take.
-convert -size 1920x1080 "xc:#3b6ea8" "$OUT/desktop.png"
-# display sets the root background and then reports 1; the pixels below are checked.
-display -window root "$OUT/desktop.png" || true
+blue_desktop
 xmessage -geometry 300x100+800+700 "front" &
 PIDS+=($!)
 front=""
-for _ in $(seq 100); do
-    front=$(xdotool getactivewindow 2>/dev/null) && break
-    sleep 0.1
-done
-[ -n "$front" ] || fail "the other application did not get the focus"
+focused() { front=$(xdotool getactivewindow 2>/dev/null); }
+poll 60 focused || fail "the other application did not get the focus"
 
 # The tongue stays out, so the panel keeps its open frame however slow the start.
 mkdir -p "$XDG_CONFIG_HOME/Kestrova"
 echo '{"tongueMode": {"string": "always"}}' >"$XDG_CONFIG_HOME/Kestrova/defaults.json"
 start_app
 wait_for_log '\[start\] === Kestrova '
-panel=""
-for _ in $(seq 100); do
-    panel=$(xdotool search --onlyvisible --classname kestrova 2>/dev/null | head -n 1) && [ -n "$panel" ] && break
-    sleep 0.1
-done
-[ -n "$panel" ] || fail "no notch panel on screen"
-sleep 0.5 # let the window manager finish framing and stacking it
-
-geometry=$(xwininfo -id "$panel")
-x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
-y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
-w=$(awk '/Width:/ {print $2}' <<<"$geometry")
-h=$(awk '/Height:/ {print $2}' <<<"$geometry")
-[ "$x,$y,${w}x$h" = "860,0,200x62" ] || fail "panel at $x,$y size ${w}x$h, expected 860,0 200x62"
+find_panel
+wait_for_geometry "$panel" 860,0,200x62 "the panel"
 
 [ "$(xdotool getactivewindow)" = "$front" ] || fail "the panel took the focus"
 xprop -id "$panel" _NET_WM_DESKTOP | grep -q '= 4294967295' || fail "the panel is not on every desktop"
@@ -60,16 +43,20 @@ under() {
 }
 [ "$(under 960 30)" = "$(under 1300 30)" ] || fail "the panel catches the mouse"
 
-screenshot notch_panel
 # Without a compositor the clear panel shows black on the blue behind it; the
-# cat sits in the middle of the tongue, so the spots keep clear of it.
-pixel() { convert "$OUT/notch_panel.png" -format "%[hex:p{$1,$2}]" info:; }
-for spot in "860 0" "1059 61" "880 30"; do
-    [ "$(pixel $spot)" = "000000" ] || fail "no panel at $spot: $(pixel $spot)"
-done
-for spot in "859 30" "1060 30" "960 62"; do
-    [ "$(pixel $spot)" = "3B6EA8" ] || fail "the panel reaches $spot: $(pixel $spot)"
-done
+# cat sits in the middle of the tongue, so the spots keep clear of it. A busy
+# app may draw the panel a while after it is shown.
+drawn() {
+    screenshot notch_panel
+    local spot
+    for spot in "860 0" "1059 61" "880 30"; do
+        [ "$(pixel notch_panel $spot)" = "000000" ] || { why="no panel at $spot: $(pixel notch_panel $spot)"; return 1; }
+    done
+    for spot in "859 30" "1060 30" "960 62"; do
+        [ "$(pixel notch_panel $spot)" = "3B6EA8" ] || { why="the panel reaches $spot: $(pixel notch_panel $spot)"; return 1; }
+    done
+}
+poll 30 drawn || fail "$why"
 
 # A second copy quits at once with its line and touches nothing of the first.
 marker=$(cat "$MARKER")
@@ -93,11 +80,8 @@ twin1=$!
 "$KESTROVA" >"$OUT/twin2.out" 2>&1 &
 twin2=$!
 PIDS+=($twin1 $twin2)
-for _ in $(seq 300); do
-    [ "$(grep -c -- "$REFUSED" "$LOG")" -eq 2 ] && break
-    sleep 0.1
-done
-[ "$(grep -c -- "$REFUSED" "$LOG")" -eq 2 ] || fail "neither twin refused"
+poll 60 has_lines "$LOG" "$REFUSED" 2 || fail "neither twin refused"
+[ "$(grep -c -- "$REFUSED" "$LOG")" -eq 2 ] || fail "both twins refused"
 sleep 1 # a twin that wrongly quits too would be gone by now
 alive=0
 for pid in $twin1 $twin2; do kill -0 "$pid" 2>/dev/null && alive=$((alive + 1)); done

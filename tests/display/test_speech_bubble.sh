@@ -7,21 +7,29 @@ source "$here/harness.sh" "$@"
 PROBE=${INPUT_IDLE_PROBE:?the input idle probe program}
 
 start_display 1920x1080
-convert -size 1920x1080 "xc:#3b6ea8" "$OUT/desktop.png"
-display -window root "$OUT/desktop.png" || true
+blue_desktop
 
+# The idle count, held to this script's own clock, so that however long the
+# probe takes to start: after 1.5 s of quiet it is at least the time since the
+# move ended and at most the time since it began; right after the next move
+# it is at most the time since that move began, far below the quiet before.
+quiet_from=$EPOCHREALTIME
 xdotool mousemove 100 500
-moved=$("$PROBE")
+quiet_since=$EPOCHREALTIME
 sleep 1.5
+quiet_to=$EPOCHREALTIME
 still=$("$PROBE")
-awk -v a="$moved" -v b="$still" 'BEGIN { exit !(a < 1 && b >= 1.4 && b > a) }' ||
-    fail "idle time after a move $moved s, 1.5 s later $still s"
+moved_from=$EPOCHREALTIME
+xdotool mousemove 200 500
+moved=$("$PROBE")
+moved_to=$EPOCHREALTIME
+awk -v still="$still" -v moved="$moved" -v qf="$quiet_from" -v qs="$quiet_since" -v qt="$quiet_to" \
+    -v mf="$moved_from" -v mt="$moved_to" \
+    'BEGIN { e = 0.05; exit !(still >= qt - qs - e && still <= mf - qf + e && moved <= mt - mf + e) }' ||
+    fail "idle time $still s after $quiet_to - $quiet_since s of quiet, $moved s within $moved_to - $moved_from s of a move"
 
-# A zone where it is eight in the morning now, so the greeting is due.
-hour=$(date -u +%-H)
-shift_hours=$((8 - hour))
-[ "$shift_hours" -lt -12 ] && shift_hours=$((shift_hours + 24))
-if [ "$shift_hours" -ge 0 ]; then export TZ="Etc/GMT-$shift_hours"; else export TZ="Etc/GMT+$((-shift_hours))"; fi
+# Eight in the morning, so the greeting is due.
+at_hour 8
 
 mkdir -p "$XDG_CONFIG_HOME/Kestrova"
 cat >"$XDG_CONFIG_HOME/Kestrova/defaults.json" <<'JSON'
@@ -33,7 +41,7 @@ JSON
 
 start_app
 wait_for_log '\[start\] === Kestrova '
-wait_for_log '\[speech\] «' 20
+wait_for_log '\[speech\] «'
 line=$(grep -o '\[speech\] «.*»' "$LOG" | head -n 1)
 echo "said: $line"
 case "$line" in
@@ -44,17 +52,17 @@ esac
 # The bubble: 50 points high (the happy style), its top 2 points above the
 # tongue's bottom edge at 62, beside the notch panel of 200 × 62 at 860, 0.
 bubble=""
-for _ in $(seq 50); do
+bubble_shown() {
+    local window
     for window in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
-        info=$(xwininfo -id "$window")
-        if [ "$(awk '/Height:/ {print $2}' <<<"$info")" = 50 ]; then
+        if [ "$(xwininfo -id "$window" | awk '/Height:/ {print $2}')" = 50 ]; then
             bubble=$window
-            break 2
+            return 0
         fi
     done
-    sleep 0.1
-done
-[ -n "$bubble" ] || fail "no bubble window 50 points high"
+    return 1
+}
+poll 30 bubble_shown || fail "no bubble window 50 points high"
 info=$(xwininfo -id "$bubble")
 bx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
 by=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
@@ -67,23 +75,23 @@ centre=$((bx + bw / 2))
 [ "$centre" -ge 860 ] && [ "$centre" -le 1060 ] || fail "the bubble's middle $centre is not over the tongue"
 [ "$(xdotool getactivewindow 2>/dev/null || echo none)" != "$bubble" ] || fail "the bubble took the focus"
 
-sleep 0.3 # the fade-in
-screenshot speech_bubble
+# Once faded in: the white body left of the text, the tongue over the
+# bubble's top edge, and the line drawn (dark text pixels in the body).
+faded_in() {
+    screenshot speech_bubble
+    local body text
+    body=$(pixel speech_bubble $((bx + 10)) $((by + 28)))
+    [ "$body" = "FFFFFF" ] || { why="no white body: $body"; return 1; }
+    [ "$(pixel speech_bubble $centre 61)" = "000000" ] || { why="the tongue is not over the bubble's top edge"; return 1; }
+    text=$(convert "$OUT/speech_bubble.png" -crop "$((bw - 40))x20+$((bx + 20))+$((by + 18))" +repage \
+        -colorspace gray -threshold 50% -negate -format "%[fx:int(mean*w*h+0.5)]" info:)
+    [ "$text" -ge 40 ] || { why="only $text dark pixels where the line should be"; return 1; }
+}
+poll 10 faded_in || fail "$why"
 convert "$OUT/speech_bubble.png" -crop "$((bw + 40))x120+$((bx - 20))+0" +repage -filter point -resize 300% \
     "$OUT/speech_bubble_3x.png"
-pixel() { convert "$OUT/speech_bubble.png" -format "%[hex:p{$1,$2}]" info:; }
-# The white body left of the text, and the tongue over the bubble's top edge.
-[ "$(pixel $((bx + 10)) $((by + 28)))" = "FFFFFF" ] || fail "no white body: $(pixel $((bx + 10)) $((by + 28)))"
-[ "$(pixel $centre 61)" = "000000" ] || fail "the tongue is not over the bubble's top edge"
-# The line is drawn: dark text pixels in the body.
-text=$(convert "$OUT/speech_bubble.png" -crop "$((bw - 40))x20+$((bx + 20))+$((by + 18))" +repage \
-    -colorspace gray -threshold 50% -negate -format "%[fx:int(mean*w*h+0.5)]" info:)
-[ "$text" -ge 40 ] || fail "only $text dark pixels where the line should be"
 
 # The bubble goes after three seconds (and a fade).
-for _ in $(seq 60); do
-    xdotool search --onlyvisible --classname kestrova 2>/dev/null | grep -qx "$bubble" || break
-    sleep 0.1
-done
-! xdotool search --onlyvisible --classname kestrova 2>/dev/null | grep -qx "$bubble" || fail "the bubble stayed"
+bubble_gone() { ! xdotool search --onlyvisible --classname kestrova 2>/dev/null | grep -qx "$bubble"; }
+poll 20 bubble_gone || fail "the bubble stayed"
 echo "ok"
