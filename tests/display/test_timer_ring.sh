@@ -21,13 +21,13 @@ JSON
 
 start_app
 wait_for_log '\[start\] === Kestrova '
-wait_for_log '\[timer\] время вышло' 40
+wait_for_log '\[timer\] время вышло'
 grep -q 'пока программа была закрыта' "$LOG" && fail "the app started too late: the timer counted as missed"
-wait_for_log '\[speech\] «дзынь! Чай»' 10
+wait_for_log '\[speech\] «дзынь! Чай»'
 sleep 0.5 # the bubble's fade-in
 screenshot ringing
 grep -q 'звук звонка не подключён' "$LOG" && fail "the ring has no sound wired"
 
 xdotool key space
-wait_for_log '\[timer\] звонок выключен' 10
+wait_for_log '\[timer\] звонок выключен'
 echo "ok"
