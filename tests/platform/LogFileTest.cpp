@@ -1,5 +1,5 @@
-#include "platform/log/DebugLog.h"
 #include "platform/log/LogFile.h"
+#include "platform/log/DebugLog.h"
 #include "platform/log/SystemInfo.h"
 #include "support/LogCapture.h"
 
@@ -100,7 +100,24 @@ TEST_F(LogFileTest, AGuestLogsBesideTheRunningCopyWithoutTouchingItsMarker)
         << "the running copy's marker is not a trace of an unclean end";
     const QString text = QString::fromUtf8(readFile(logPath()));
     EXPECT_TRUE(text.startsWith(QStringLiteral("running copy\n09:15:02.007 [start] === Kestrova ")));
-    EXPECT_TRUE(text.endsWith(QStringLiteral("[start] уже запущен\n"))) << "a guest's stop writes no \"выход\"";
+    EXPECT_TRUE(text.endsWith(QStringLiteral("[start] уже запущен\n")))
+        << "a guest's stop writes no \"выход\"";
+}
+
+TEST_F(LogFileTest, AGuestNeverRotatesTheRunningCopysLog)
+{
+    // Past the limit at the guest's start, and crossed again by its lines.
+    const QByteArray running(1'000'001, 'x');
+    writeFile(logPath(), running);
+    LogFile guest(config());
+    guest.start(LogFile::Role::guest);
+    guest.append(QStringLiteral("start"), QStringLiteral("уже запущен"));
+    guest.stop();
+
+    EXPECT_FALSE(QFileInfo::exists(backupPath()));
+    const QByteArray text = readFile(logPath());
+    EXPECT_TRUE(text.startsWith(running));
+    EXPECT_TRUE(text.endsWith("[start] уже запущен\n"));
 }
 
 TEST_F(LogFileTest, StartAppendsToAnExistingLog)
@@ -156,7 +173,8 @@ TEST_F(LogFileTest, TheLineThatCrossesTheLimitEndsTheBackupAndTheNextStartsAFres
     }
     ASSERT_TRUE(QFile::exists(backupPath()));
     EXPECT_GT(QFileInfo(backupPath()).size(), 200);
-    EXPECT_TRUE(readFile(backupPath()).endsWith((item + QString::number(lines - 1) + QLatin1Char('\n')).toUtf8()));
+    EXPECT_TRUE(
+        readFile(backupPath()).endsWith((item + QString::number(lines - 1) + QLatin1Char('\n')).toUtf8()));
     EXPECT_EQ(QFileInfo(logPath()).size(), 0);
 
     log.append(QStringLiteral("t"), QStringLiteral("next"));
@@ -225,7 +243,7 @@ TEST(DebugLogItems, TimeTextsDoNotDependOnTheLocale)
 TEST(SystemInfo, ReadsThePrettyNameOfOsRelease)
 {
     EXPECT_EQ(SystemInfo::systemNameFrom(QStringLiteral("NAME=\"Debian\"\nPRETTY_NAME=\"Debian GNU/Linux 12 "
-                                                         "(bookworm)\"\nID=debian\n")),
+                                                        "(bookworm)\"\nID=debian\n")),
               QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
     EXPECT_EQ(SystemInfo::systemNameFrom(QStringLiteral("PRETTY_NAME=Arch\n")), QStringLiteral("Arch"));
     EXPECT_EQ(SystemInfo::systemNameFrom(QStringLiteral("ID=x\n")), QStringLiteral("Linux"));
@@ -239,7 +257,8 @@ TEST(DebugLogStandard, AFirstWriteStartsTheLogWithItsHeaderFirst)
 {
     DebugLog::write("probe", "первая строка");
     DebugLog::flush();
-    const QList<QByteArray> lines = readFile(DebugLog::folder() + QStringLiteral("/kestrova.log")).split('\n');
+    const QList<QByteArray> lines =
+        readFile(DebugLog::folder() + QStringLiteral("/kestrova.log")).split('\n');
     int header = -1, probe = -1;
     for (int i = 0; i < lines.size(); ++i) {
         if (lines[i].contains("[start] === Kestrova "))

@@ -40,7 +40,10 @@ LogFile::Config LogFile::standardConfig()
     return config;
 }
 
-LogFile::LogFile(Config config) : config_(std::move(config)) {}
+LogFile::LogFile(Config config)
+    : config_(std::move(config))
+{
+}
 
 LogFile::~LogFile()
 {
@@ -54,9 +57,18 @@ LogFile::~LogFile()
     });
 }
 
-QString LogFile::logPath() const { return config_.folder + QLatin1Char('/') + logName; }
-QString LogFile::backupPath() const { return config_.folder + QLatin1Char('/') + backupName; }
-QString LogFile::markerPath() const { return config_.folder + QLatin1Char('/') + markerName; }
+QString LogFile::logPath() const
+{
+    return config_.folder + QLatin1Char('/') + logName;
+}
+QString LogFile::backupPath() const
+{
+    return config_.folder + QLatin1Char('/') + backupName;
+}
+QString LogFile::markerPath() const
+{
+    return config_.folder + QLatin1Char('/') + markerName;
+}
 
 QString LogFile::headerText() const
 {
@@ -73,7 +85,10 @@ void LogFile::start(Role role)
     started_ = true;
     role_ = role;
     AppPaths::ensureFolder(config_.folder);
-    rotateIfBig();
+    // Rotating is the running copy's: a guest renaming the file would leave
+    // that copy writing on into the backup, which its next rotation deletes.
+    if (role_ == Role::owner)
+        rotateIfBig();
     queue_.sync([this] { openOnQueue(); });
     append(QStringLiteral("start"), headerText());
     if (role_ == Role::guest)
@@ -117,8 +132,8 @@ void LogFile::flush()
 
 void LogFile::append(const QString& tag, const QString& items)
 {
-    const QString line = DebugLog::clockText(config_.now()) + QStringLiteral(" [") + tag + QStringLiteral("] ") +
-                         items + QLatin1Char('\n');
+    const QString line = DebugLog::clockText(config_.now()) + QStringLiteral(" [") + tag +
+                         QStringLiteral("] ") + items + QLatin1Char('\n');
     queue_.async([this, bytes = line.toUtf8()] { writeOnQueue(bytes); });
 }
 
@@ -135,7 +150,7 @@ void LogFile::writeOnQueue(const QByteArray& line)
     if (!writeAll(fd_, line.constData(), std::size_t(line.size())))
         return;
     written_ += std::uint64_t(line.size());
-    if (written_ > config_.rotationLimit)
+    if (written_ > config_.rotationLimit && role_ == Role::owner)
         reopenRotatedOnQueue();
 }
 
