@@ -10,7 +10,9 @@
 #include "cat/cursor/CursorTracker.h"
 #include "expression/speech/Speech.h"
 #include "expression/speech/SpeechUI.h"
+#include "games/engine/GameController.h"
 #include "platform/x11/OverlayWindow.h"
+#include "tabs/timers/CatTimer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,11 +46,21 @@ TEST_F(AppDelegateTest, WithoutAScreenTheStatusItemAndObserversStillComeUp)
     hub->launch();
     EXPECT_EQ(hub->panel(), nullptr);
     EXPECT_NE(hub->statusItem(), nullptr);
+    EXPECT_TRUE(hub->brain().onMood) << "the cat's sounds need no panel";
+    // The features that live on the notch panel are left out of this run.
+    EXPECT_EQ(hub->tracker(), nullptr);
+    EXPECT_EQ(hub->speech(), nullptr);
+    EXPECT_FALSE(hub->games().onStart);
+    EXPECT_FALSE(hub->timers().onFinish);
 
-    // A display that appears later gets the notch panel.
+    // A display that appears later gets the notch panel and its tongue, and
+    // nothing more until the next start.
     screens.set({external});
     ASSERT_NE(hub->panel(), nullptr);
+    EXPECT_NE(hub->tongue(), nullptr);
     EXPECT_EQ(hub->panel()->frame(), (Rect{860, 1015, 200, 65}));
+    EXPECT_EQ(hub->speech(), nullptr);
+    EXPECT_EQ(hub->tracker(), nullptr);
     session.screensDidSleep();
     EXPECT_TRUE(hub->screenAsleep());
 }
