@@ -69,10 +69,7 @@ void Speech::stop()
         return;
     running_ = false;
     timer_.cancel();
-    hideWork_.cancel();
-    fade_.cancel();
-    if (panel_->isVisible())
-        panel_->hide();
+    hide(false);
     // Whoever asked still waits for an answer.
     endOpenOffer();
 }
@@ -307,14 +304,14 @@ void Speech::endOpenOffer()
 void Speech::hide(bool animated)
 {
     hideWork_.cancel();
+    if (!animated)
+        fade_.cancel();
     if (!panel_->isVisible())
         return;
-    if (!animated) {
-        fade_.cancel();
+    if (animated)
+        fadeTo(0, fadeOut, [this] { panel_->hide(); });
+    else
         panel_->hide();
-        return;
-    }
-    fadeTo(0, fadeOut, [this] { panel_->hide(); });
 }
 
 void Speech::appear(const Rect& frame, bool takesClicks)
