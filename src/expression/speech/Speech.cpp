@@ -193,7 +193,7 @@ void Speech::show(const QString& text, BubbleStyle style, bool outside)
         std::optional<Rect> screen = screenContaining(anchor);
         if (!screen)
             screen = homeScreen();
-        present(text, style, anchor.x, anchor.y, screen);
+        present(text, style, anchor, screen);
         return;
     }
     if (now() - lastSaid_ < gap || brain_.place() != CatPlace::home || !canSpeak())
@@ -206,25 +206,16 @@ void Speech::show(const QString& text, BubbleStyle style, bool outside)
     if (!home_)
         return;
     const Rect frame = home_->frame();
-    present(text, style, frame.minX() + brain_.x(), frame.minY(), homeScreen().value_or(frame));
+    present(text, style, {frame.minX() + brain_.x(), frame.minY()}, homeScreen().value_or(frame));
 }
 
-void Speech::present(const QString& text, BubbleStyle style, double catX, double top,
-                     const std::optional<Rect>& screen)
+void Speech::present(const QString& text, BubbleStyle style, Point anchor, const std::optional<Rect>& screen)
 {
     endOpenOffer();
     lastSaid_ = now();
     DebugLog::write(tag, QStringLiteral("«") + text + QStringLiteral("»"));
-    const double width = plainWidth(text, style);
-    const double height = look(style).panelHeight;
-    const double x = bubbleX(catX, width, screen);
-    ui_->setText(text);
-    ui_->setStyle(style);
-    ui_->setButtons({});
-    ui_->setTailX(catX - x);
     ui_->onButton = nullptr;
-    // The top edge 2 points above the anchor; the bubble hangs below it.
-    appear({std::round(x), top - height + 2, width, height}, false);
+    appear(text, style, {}, anchor, {plainWidth(text, style), look(style).panelHeight}, screen);
     hideWork_ =
         scheduler_.after(style == BubbleStyle::shout ? shoutShownFor : shownFor, [this] { hide(true); });
 }
@@ -265,14 +256,8 @@ void Speech::offer(const QString& text, const QStringList& buttons,
     };
 
     const Rect frame = home_->frame();
-    const double catX = frame.minX() + brain_.x();
-    const double width = offerWidth(text);
-    const double x = bubbleX(catX, width, homeScreen().value_or(frame));
-    ui_->setText(text);
-    ui_->setStyle(BubbleStyle::normal);
-    ui_->setButtons(buttons);
-    ui_->setTailX(catX - x);
-    appear({std::round(x), frame.minY() - offerHeight + 2, width, offerHeight}, true);
+    appear(text, BubbleStyle::normal, buttons, {frame.minX() + brain_.x(), frame.minY()},
+           {offerWidth(text), offerHeight}, homeScreen().value_or(frame));
     hideWork_ = scheduler_.after(offerWait, [this, weak] {
         const std::shared_ptr<OpenOffer> offer = weak.lock();
         if (!offer || offer->answered)
@@ -314,11 +299,19 @@ void Speech::hide(bool animated)
         panel_->hide();
 }
 
-void Speech::appear(const Rect& frame, bool takesClicks)
+void Speech::appear(const QString& text, BubbleStyle style, const QStringList& buttons, Point anchor,
+                    Size size, const std::optional<Rect>& screen)
 {
+    const double x = bubbleX(anchor.x, size.width, screen);
+    ui_->setText(text);
+    ui_->setStyle(style);
+    ui_->setButtons(buttons);
+    ui_->setTailX(anchor.x - x);
     hideWork_.cancel();
-    panel_->setIgnoresMouseEvents(!takesClicks);
-    panel_->setFrame(frame);
+    // Only an offer's buttons take clicks.
+    panel_->setIgnoresMouseEvents(buttons.isEmpty());
+    // The top edge 2 points above the anchor; the bubble hangs below it.
+    panel_->setFrame({std::round(x), anchor.y - size.height + 2, size.width, size.height});
     panel_->setWindowOpacity(0);
     panel_->orderFrontRegardless();
     fadeTo(1, fadeIn, {});

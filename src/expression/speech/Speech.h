@@ -122,11 +122,12 @@ private:
     double now() const;
     // The gate every plain bubble passes.
     void show(const QString& text, BubbleStyle style, bool outside);
-    void present(const QString& text, BubbleStyle style, double catX, double top,
-                 const std::optional<Rect>& screen);
+    void present(const QString& text, BubbleStyle style, Point anchor, const std::optional<Rect>& screen);
     void hide(bool animated);
-    // Shows the panel at `frame` and fades it in.
-    void appear(const Rect& frame, bool takesClicks);
+    // Puts the text (and an offer's buttons) in the bubble and fades the
+    // panel in, `size` large, hanging from `anchor` (the cat's x) within `screen`.
+    void appear(const QString& text, BubbleStyle style, const QStringList& buttons, Point anchor, Size size,
+                const std::optional<Rect>& screen);
     void fadeTo(double alpha, double duration, std::function<void()> done);
     // Answers an offer, once; nothing when it was answered already.
     void answer(std::shared_ptr<OpenOffer> offer, std::optional<int> choice);
