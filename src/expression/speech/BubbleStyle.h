@@ -21,8 +21,6 @@ struct BubbleLook {
     double inset;
     QColor fill;
     QColor text;
-
-    double bodyHeight() const { return panelHeight - tailRoom - 2 * inset; }
 };
 
 const BubbleLook& look(BubbleStyle style);

@@ -65,7 +65,8 @@ TEST_F(SpeechBubbleViewTest, TheBodyLeavesRoomForTheTailAndTheTipStaysClearOfThe
         const SpeechBubbleView::Layout layout = SpeechBubbleView::layOut(ui, row.size);
         EXPECT_EQ(layout.body, row.body) << caseName(row.style) << " " << row.tailX;
         EXPECT_EQ(layout.tip, row.tip) << caseName(row.style) << " " << row.tailX;
-        EXPECT_EQ(look(row.style).bodyHeight(), row.body.height()) << caseName(row.style);
+        const BubbleLook& l = look(row.style);
+        EXPECT_EQ(l.panelHeight - l.tailRoom - 2 * l.inset, row.body.height()) << caseName(row.style);
     }
 }
 
