@@ -13,7 +13,7 @@ class SpeechUI;
 
 // Draws the bubble inside whatever frame its panel has: the outline with its
 // tail, one line of text, an offer's buttons and, when happy, two sparkles.
-// Holds no state of its own; repaints on every change of the model.
+// Keeps only the button being pressed; repaints on every change of the model.
 class SpeechBubbleView : public QWidget {
     Q_OBJECT
 public:
