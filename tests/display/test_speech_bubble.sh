@@ -55,7 +55,7 @@ bubble=""
 bubble_shown() {
     local window
     for window in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
-        if [ "$(xwininfo -id "$window" | awk '/Height:/ {print $2}')" = 50 ]; then
+        if [[ "$(geometry "$window")" == *x50 ]]; then
             bubble=$window
             return 0
         fi
@@ -63,10 +63,7 @@ bubble_shown() {
     return 1
 }
 poll 30 bubble_shown || fail "no bubble window 50 points high"
-info=$(xwininfo -id "$bubble")
-bx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-by=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-bw=$(awk '/Width:/ {print $2}' <<<"$info")
+IFS=',x' read -r bx by bw _ <<<"$(geometry "$bubble")"
 echo "bubble at $bx,$by ${bw}x50"
 [ "$by" = 60 ] || fail "the bubble's top is at $by, expected 60"
 [ "$bw" -ge 70 ] && [ "$bw" -le 340 ] || fail "the bubble is $bw wide"
