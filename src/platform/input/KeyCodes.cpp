@@ -7,7 +7,7 @@
 namespace {
 
 struct KeyEntry {
-    int code; // the original design's virtual key code
+    int code; // the model's virtual key code
     int x11;  // evdev X11 key code
     int qt;   // Qt::Key
 };

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-// Model code names keys by the original design's virtual key codes, which
-// name a key by its place on the keyboard, whatever the layout. This is the
+// Model code names keys by fixed virtual key codes (49 Space, 50 the key left
+// of 1, ...), which name a key by its place on the keyboard, whatever the layout. This is the
 // one table that turns X11 key codes and Qt keys into them.
 namespace KeyCode {
 inline constexpr int a = 0, s = 1, d = 2, f = 3, h = 4, g = 5, z = 6, x = 7, c = 8, v = 9, b = 11, q = 12,
