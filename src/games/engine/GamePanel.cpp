@@ -31,8 +31,8 @@ GamePanel::GamePanel(GameSession& session, const Rect& frame)
         if (!game.pixelFrame.isNull())
             pixelView_->setFrame(game.pixelFrame);
     }
-    overlay_ = new GameOverlayView(session, this);
-    overlay_->setGeometry(rect());
+    auto* overlay = new GameOverlayView(session, this);
+    overlay->setGeometry(rect());
 }
 
 void GamePanel::open()
