@@ -380,7 +380,12 @@ TEST_F(GameControllerTest, TheEndSubmitsTheScoreAndCelebratesByMedals)
         EXPECT_EQ(session.cup(), c.cup);
         EXPECT_EQ(session.sparks().size(), c.sparks);
         EXPECT_DOUBLE_EQ(session.celebrate(), c.celebrate);
-        EXPECT_EQ(session.screen(), game().screen);
+        // Every firework bursts in the upper middle of the game's screen.
+        const QRectF upperMiddle(0.15 * game().screen.width(), 0.15 * game().screen.height(),
+                                 0.7 * game().screen.width(), 0.4 * game().screen.height());
+        for (const GameSession::Spark& spark : session.sparks())
+            EXPECT_TRUE(upperMiddle.contains(spark.position))
+                << spark.position.x() << "," << spark.position.y();
         EXPECT_FALSE(controller.cursorHidden());
         EXPECT_EQ(stats.record(GameKind::runner), std::max(recordBefore, c.score));
         // The game is neither updated nor drawn any more.
