@@ -626,6 +626,12 @@ TEST_F(GameControllerTest, APixelGameShowsItsFrameAndRedrawsItsOverlayOnlyWhenIt
     auto* view = static_cast<GamePanel*>(panel())->pixelView();
     ASSERT_TRUE(view);
     EXPECT_EQ(view->geometry(), QRect(40, 30, 400, 240));
+    // Behind the frame the panel dims the desktop by the running game's backdrop.
+    game().backdrop = 0.25;
+    QImage behind(panel()->size(), QImage::Format_ARGB32_Premultiplied);
+    behind.fill(Qt::white);
+    panel()->render(&behind, QPoint(), QRegion(), {});
+    EXPECT_NEAR(behind.pixelColor(0, 0).red(), 191, 2);
 
     game().overlayDirty = false;
     int frames = controller.session()->frame();

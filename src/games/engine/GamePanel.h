@@ -39,5 +39,4 @@ protected:
 private:
     QPointer<GameSession> session_;
     PixelFrameView* pixelView_ = nullptr;
-    double backdrop_ = 0;
 };
