@@ -43,7 +43,7 @@ class GameControllerTest : public ::testing::Test {
 protected:
     VirtualTime time;
     ScopedDefaults defaults; // the cat's wardrobe settings
-    ScriptedRandom random{{}, 7};
+    ScriptedRandom random{std::initializer_list<double>{}, 7}; // nothing scripted: seeded draws
     Defaults store;
     GameStats stats{store};
     FakeScreens screens;
