@@ -55,7 +55,12 @@ TEST(GameArt, OutlinesInNavyAndLeavesGapsClear)
 
 TEST(GameArt, CupHasAColourPerMedal)
 {
-    EXPECT_EQ(GameArt::cupColors.size(), 3u);
+    // Each medal's metal fills the cup, outlined alike.
+    for (const std::uint32_t metal : GameArt::cupColors) {
+        const QImage cup = PixelImage::make(GameArt::cupRows(), {{u'K', 0x222034}, {u'y', metal}});
+        EXPECT_EQ(cup.pixelColor(1, 1).rgb(), 0xFF000000u | metal) << std::hex << metal;
+        EXPECT_EQ(cup.pixelColor(0, 0), QColor(0x22, 0x20, 0x34)) << std::hex << metal;
+    }
     const QImage bronze =
         PixelImage::make(GameArt::cupRows(), {{u'K', 0x222034}, {u'y', GameArt::cupColors[0]}});
     EXPECT_EQ(bronze.pixelColor(1, 1), QColor(0xCD, 0x80, 0x40));

@@ -43,7 +43,7 @@ class GameControllerTest : public ::testing::Test {
 protected:
     VirtualTime time;
     ScopedDefaults defaults; // the cat's wardrobe settings
-    ScriptedRandom random{{}, 7};
+    ScriptedRandom random{std::initializer_list<double>{}, 7}; // nothing scripted: seeded draws
     Defaults store;
     GameStats stats{store};
     FakeScreens screens;
@@ -380,7 +380,12 @@ TEST_F(GameControllerTest, TheEndSubmitsTheScoreAndCelebratesByMedals)
         EXPECT_EQ(session.cup(), c.cup);
         EXPECT_EQ(session.sparks().size(), c.sparks);
         EXPECT_DOUBLE_EQ(session.celebrate(), c.celebrate);
-        EXPECT_EQ(session.screen(), game().screen);
+        // Every firework bursts in the upper middle of the game's screen.
+        const QRectF upperMiddle(0.15 * game().screen.width(), 0.15 * game().screen.height(),
+                                 0.7 * game().screen.width(), 0.4 * game().screen.height());
+        for (const GameSession::Spark& spark : session.sparks())
+            EXPECT_TRUE(upperMiddle.contains(spark.position))
+                << spark.position.x() << "," << spark.position.y();
         EXPECT_FALSE(controller.cursorHidden());
         EXPECT_EQ(stats.record(GameKind::runner), std::max(recordBefore, c.score));
         // The game is neither updated nor drawn any more.
@@ -621,6 +626,12 @@ TEST_F(GameControllerTest, APixelGameShowsItsFrameAndRedrawsItsOverlayOnlyWhenIt
     auto* view = static_cast<GamePanel*>(panel())->pixelView();
     ASSERT_TRUE(view);
     EXPECT_EQ(view->geometry(), QRect(40, 30, 400, 240));
+    // Behind the frame the panel dims the desktop by the running game's backdrop.
+    game().backdrop = 0.25;
+    QImage behind(panel()->size(), QImage::Format_ARGB32_Premultiplied);
+    behind.fill(Qt::white);
+    panel()->render(&behind, QPoint(), QRegion(), {});
+    EXPECT_NEAR(behind.pixelColor(0, 0).red(), 191, 2);
 
     game().overlayDirty = false;
     int frames = controller.session()->frame();

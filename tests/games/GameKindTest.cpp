@@ -27,7 +27,9 @@ TEST(GameKind, ThirtyFiveKindsByCaseName)
 
 TEST(GameKind, ChaptersAndTheirOrder)
 {
-    EXPECT_EQ(GameKinds::menuCases.size(), 7u);
+    EXPECT_EQ(GameKinds::menuCases,
+              (std::array<GameKind, 7>{GameKind::chase, GameKind::runner, GameKind::fish, GameKind::pong,
+                                       GameKind::typing, GameKind::snake, GameKind::murburg}));
     EXPECT_EQ(GameKinds::menuCases.back(), GameKind::murburg);
     for (GameKind kind : GameKinds::menuCases)
         EXPECT_FALSE(isCityLevel(kind));

@@ -34,6 +34,11 @@ void GameBase::clear()
     dots.clear();
 }
 
+QColor GameBase::backdropColor() const
+{
+    return QColor(0, 0, 0, qRound(255 * std::clamp(backdrop, 0.0, 1.0)));
+}
+
 std::unique_ptr<GameBase> GameBase::make(GameKind kind, const PlatformerMaker& platformer)
 {
     if (const auto level = platformerLevel(kind))

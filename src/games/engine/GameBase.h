@@ -45,7 +45,7 @@ public:
     CatHat hat = CatHat::none;
     CatNeck neck = CatNeck::none;
     QStringList summary; // extra lines under the result card's score
-    double backdrop = 0.5;
+    double backdrop = 0.5; // how dark the desktop behind the game is, 0 ... 1
     // Asks the controller to switch at once to another kind.
     std::optional<GameKind> switchTo;
     // Whether the game shows a pixel frame rather than only draw lists.
@@ -85,6 +85,8 @@ public:
                                      bool flip = false) const;
     // Empties the draw lists and keeps their storage.
     void clear();
+    // The black that dims the desktop by `backdrop`.
+    QColor backdropColor() const;
 
     // A new game of the kind, not yet set up; none for a kind whose game is
     // not part of this build.

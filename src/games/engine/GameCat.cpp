@@ -38,10 +38,7 @@ void paint(QImage& image, const Overlay& overlay, int dy, int s)
 
 QImage GameCat::image(SpriteFrame frame, CatSkin skin, CatHat hat, CatNeck neck)
 {
-    const QString key = QStringLiteral("%1,%2,%3,%4,%5")
-                            .arg(frame.row)
-                            .arg(frame.col)
-                            .arg(rawValue(skin), rawValue(hat), rawValue(neck));
+    const Key key{frame, skin, hat, neck};
     if (const auto it = cache_.constFind(key); it != cache_.cend())
         return *it;
     const QImage base = sheetFrame ? sheetFrame(frame, skin, hat) : QImage();

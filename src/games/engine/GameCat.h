@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QImage>
-#include <QString>
 
 #include <functional>
 
@@ -23,5 +22,19 @@ public:
     qsizetype size() const { return cache_.size(); }
 
 private:
-    QHash<QString, QImage> cache_;
+    // Looked up for every cat a game draws on every tick: no text is built for it.
+    struct Key {
+        SpriteFrame frame;
+        CatSkin skin;
+        CatHat hat;
+        CatNeck neck;
+
+        friend bool operator==(const Key&, const Key&) = default;
+        friend size_t qHash(const Key& key, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, key.frame, int(key.skin), int(key.hat), int(key.neck));
+        }
+    };
+
+    QHash<Key, QImage> cache_;
 };

@@ -303,7 +303,6 @@ void GameController::endGame()
     session_->setResult(
         GameSession::Result{game.score, stats_.record(kind), submission.newRecord, submission.newMedals});
     session_->setPhase({GameSession::Phase::over, 0});
-    session_->setScreen(game.screen);
     session_->setCup(cup);
     if (cup > 0) {
         session_->setCelebrate(cup + 1.5);

@@ -73,7 +73,7 @@ void GameOverlayView::paintEvent(QPaintEvent* /*event*/)
     painter.setRenderHint(QPainter::Antialiasing);
 
     if (!game.usesPixelLayer())
-        painter.fillRect(rect(), QColor(0, 0, 0, qRound(255 * std::clamp(game.backdrop, 0.0, 1.0))));
+        painter.fillRect(rect(), game.backdropColor());
 
     for (const GameBox& box : game.boxes) {
         QPainterPath shape;

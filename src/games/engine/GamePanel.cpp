@@ -11,8 +11,6 @@
 #include <QPainter>
 #include <QWindow>
 
-#include <algorithm>
-
 GamePanel::GamePanel(GameSession& session, const Rect& frame)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , session_(&session)
@@ -25,14 +23,13 @@ GamePanel::GamePanel(GameSession& session, const Rect& frame)
 
     const GameBase& game = session.game();
     if (game.usesPixelLayer()) {
-        backdrop_ = game.backdrop;
         pixelView_ = new PixelFrameView(this);
         pixelView_->setGeometry(game.pixelRect.toRect());
         if (!game.pixelFrame.isNull())
             pixelView_->setFrame(game.pixelFrame);
     }
-    overlay_ = new GameOverlayView(session, this);
-    overlay_->setGeometry(rect());
+    auto* overlay = new GameOverlayView(session, this);
+    overlay->setGeometry(rect());
 }
 
 void GamePanel::open()
@@ -66,10 +63,10 @@ void GamePanel::showPixelFrame(const QImage& frame)
 
 void GamePanel::paintEvent(QPaintEvent* /*event*/)
 {
-    if (!pixelView_)
+    if (!pixelView_ || !session_)
         return;
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, qRound(255 * std::clamp(backdrop_, 0.0, 1.0))));
+    painter.fillRect(rect(), session_->game().backdropColor());
 }
 
 void GamePanel::closeEvent(QCloseEvent* event)

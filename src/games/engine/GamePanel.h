@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class GameOverlayView;
 class GameSession;
 class PixelFrameView;
 
@@ -27,7 +26,6 @@ public:
     void showPixelFrame(const QImage& frame);
 
     PixelFrameView* pixelView() const { return pixelView_; }
-    GameOverlayView* overlay() const { return overlay_; }
 
 Q_SIGNALS:
     // The window manager asked to close the panel (a close shortcut): the
@@ -41,6 +39,4 @@ protected:
 private:
     QPointer<GameSession> session_;
     PixelFrameView* pixelView_ = nullptr;
-    GameOverlayView* overlay_ = nullptr;
-    double backdrop_ = 0;
 };

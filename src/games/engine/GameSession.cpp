@@ -58,19 +58,15 @@ void GameSession::setSparks(std::vector<Spark> sparks)
     Q_EMIT changed();
 }
 
-void GameSession::setScreen(QSizeF screen)
-{
-    assign(screen_, screen);
-}
-
 void GameSession::burst(Random& random)
 {
     // Yellow, orange, pink, cyan, green, white and purple.
     static const std::array<QColor, 7> colours{
         QColor(255, 214, 10), QColor(255, 159, 10), QColor(255, 55, 95), QColor(100, 210, 255),
         QColor(48, 209, 88),  QColor(Qt::white),    QColor(191, 90, 242)};
-    const QPointF centre(random.uniform(0.15, 0.85) * screen_.width(),
-                         random.uniform(0.15, 0.55) * screen_.height());
+    const QSizeF screen = game_->screen;
+    const QPointF centre(random.uniform(0.15, 0.85) * screen.width(),
+                         random.uniform(0.15, 0.55) * screen.height());
     const QColor colour = random.pick(colours);
     std::vector<Spark> sparks = sparks_;
     for (int i = 0; i < 26; ++i) {

@@ -4,10 +4,8 @@
 #include "games/kinds/GameKind.h"
 
 #include <QColor>
-#include <QList>
 #include <QObject>
 #include <QPointF>
-#include <QSizeF>
 
 #include <memory>
 #include <optional>
@@ -56,7 +54,6 @@ public:
     int cup() const { return cup_; }
     double celebrate() const { return celebrate_; }
     const std::vector<Spark>& sparks() const { return sparks_; }
-    QSizeF screen() const { return screen_; }
 
     void setKind(GameKind kind);
     void setGame(std::unique_ptr<GameBase> game);
@@ -66,9 +63,8 @@ public:
     void setCup(int cup);
     void setCelebrate(double seconds);
     void setSparks(std::vector<Spark> sparks);
-    void setScreen(QSizeF screen);
 
-    // One firework: 26 sparks at a random point of the upper middle of the screen.
+    // One firework: 26 sparks at a random point of the upper middle of the game's screen.
     void burst(Random& random);
 
 Q_SIGNALS:
@@ -91,5 +87,4 @@ private:
     int cup_ = 0;
     double celebrate_ = 0;
     std::vector<Spark> sparks_;
-    QSizeF screen_;
 };
