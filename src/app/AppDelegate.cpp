@@ -349,8 +349,8 @@ void AppDelegate::wireTongue()
         if (tongue)
             tongue->evaluate();
     };
-    if (const std::optional<ScreenInfo> home = NotchGeometry::homeScreen(services_.screens))
-        layOutTongue(*home);
+    // The frames were laid out with the panel; the cat started after that.
+    tongue_->evaluate();
 }
 
 void AppDelegate::startSpeech()

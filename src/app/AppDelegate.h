@@ -107,7 +107,6 @@ public:
     SoundPlayer& sounds() const { return *sounds_; }
     CatTimer& timers() const { return *timers_; }
     GameController& games() const { return *games_; }
-    GameStats& gameStats() const { return *gameStats_; }
     bool screenAsleep() const { return screenAsleep_; }
 
 private:

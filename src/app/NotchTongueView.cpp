@@ -3,6 +3,7 @@
 #include "app/HomeCatLayer.h"
 #include "app/core/TongueState.h"
 #include "cat/brain/CatBrain.h"
+#include "cat/cursor/CursorTracker.h"
 #include "cat/views/BedLayerView.h"
 #include "cat/views/LayerStack.h"
 #include "cat/views/YarnView.h"
@@ -21,11 +22,10 @@
 namespace {
 
 constexpr double cornerRadius = 10;
-// Click zones, from the tongue's bottom edge.
+// The ball's click zone, from the tongue's bottom edge; the cat's is where
+// the tracker finds the pointer on the cat.
 constexpr double ballReach = 10;
 constexpr double ballHeight = 22;
-constexpr double catReach = 20;
-constexpr double catHeight = 34;
 
 } // namespace
 
@@ -142,8 +142,8 @@ void NotchTongueView::click(QPointF point)
     const std::optional<double> ballX = brain_.ballX();
     if (ballX && open && std::abs(point.x() - *ballX) <= ballReach && point.y() >= h - ballHeight) {
         brain_.send(CatEvent::plain(CatEventKind::play));
-    } else if (brain_.place() == CatPlace::home && open && point.y() >= h - catHeight &&
-               std::abs(point.x() - brain_.x()) <= catReach) {
+    } else if (brain_.place() == CatPlace::home && open && point.y() >= h - CursorTracker::catHeight &&
+               std::abs(point.x() - brain_.x()) <= CursorTracker::catReach) {
         brain_.send(CatEvent::plain(CatEventKind::poke));
     } else if (onClick) {
         onClick();
