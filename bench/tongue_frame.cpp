@@ -1,6 +1,6 @@
 // The cost of one frame of the cat on the tongue, ten of which are drawn every
-// second while it moves: a brain tick, then the repaint of the cat's layers
-// (sprite, wardrobe, bed and sign) or of the whole tongue. The cat is dressed
+// second while it moves: a brain tick, then the repaint of the cat's sprite
+// and wardrobe layers or of the whole tongue. The cat is dressed
 // in a crown, glasses and the scarf and walks to and fro along its strip, so
 // every tick changes its frame and position.
 

@@ -14,9 +14,8 @@
 #include "app/core/WardrobeCases.h"
 #include "cat/sprites/CatAnim.h"
 #include "cat/sprites/CatSpriteSheet.h"
-#include "cat/sprites/FrameKey.h"
-#include "cat/sprites/OverlayTables.h"
 #include "cat/sprites/Wardrobe.h"
+#include "cat/views/CatWearView.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -60,8 +59,6 @@ constexpr Outfit outfits[] = {
     {"guardian-crown", CatSkin::guardian, CatHat::crown, CatNeck::none, false},
 };
 
-constexpr std::uint32_t scarfRed = 0xE02E33, scarfShade = 0x8C141A;
-
 void draw(QImage& cell, std::span<const OverlayPixel> pixels, std::span<const std::uint32_t> palette)
 {
     for (OverlayPixel pixel : pixels) {
@@ -71,21 +68,15 @@ void draw(QImage& cell, std::span<const OverlayPixel> pixels, std::span<const st
 }
 
 // One frame as the cat views show it: the sprite sheet's image (the hat's
-// erase list already cleared), then the neck item, the hat and the scarf.
+// erase list already cleared), then what the wardrobe view wears over it.
 QImage dressed(CatSpriteSheet& sprites, SpriteFrame frame, const Outfit& outfit)
 {
     const CatHat hat = forcedHat(outfit.skin).value_or(outfit.hat);
     QImage cell = sprites.image(frame, outfit.skin, hat).convertToFormat(QImage::Format_ARGB32);
     if (cell.isNull() || isDragon(outfit.skin))
         return cell;
-    const FrameKey key = frameKey(frame);
-    if (!(outfit.scarf && onNeck(outfit.neck)))
-        draw(cell, CatSpriteSheet::shift(pixels(outfit.neck, key.key), key.dy), palette(outfit.neck));
-    draw(cell, CatSpriteSheet::shift(pixels(hat, key.key), key.dy), palette(hat));
-    if (outfit.scarf) {
-        const std::uint32_t scarf[] = {0, scarfRed, scarfShade};
-        draw(cell, ScarfTable::pixels.pixels(scarfKey(frame)), scarf);
-    }
+    for (const CatWearView::Overlay& overlay : CatWearView::outfit(frame, hat, outfit.neck, outfit.scarf))
+        draw(cell, overlay.pixels, overlay.colors);
     return cell;
 }
 

@@ -17,6 +17,8 @@ namespace {
 // a row this far down lies outside every sheet.
 constexpr int rowLimit = 1 << 20;
 static_assert(caseCount<CatSkin>() <= 16 && caseCount<CatHat>() <= 8);
+// The skin and hat bits: what trim keeps a frame by.
+constexpr std::uint32_t outfitBits = (1u << 7) - 1;
 
 const QString catSheetName = QStringLiteral("cat-quorvane");
 
@@ -130,8 +132,8 @@ void CatSpriteSheet::trim(CatSkin keep, CatHat hat)
         if (skin != keep && skin != CatSkin::ginger)
             m_sheets[index(skin)] = QImage();
     }
-    const std::uint32_t kept = std::uint32_t(hat) << 4 | std::uint32_t(keep);
-    m_cache.removeIf([kept](const auto& entry) { return (entry.key() & 0x7F) != kept; });
+    const std::uint32_t kept = cacheKey({}, keep, hat);
+    m_cache.removeIf([kept](const auto& entry) { return (entry.key() & outfitBits) != kept; });
 }
 
 std::vector<OverlayPixel> CatSpriteSheet::shift(std::span<const OverlayPixel> pixels, int dy)

@@ -186,7 +186,6 @@ QImage extend(const QImage& sheet, CatSkin skin)
         std::memcpy(image.scanLine(y), drawn.constScanLine(y), std::size_t(drawn.width()) * 4);
 
     SheetCanvas canvas(image);
-    const int scale = drawn.width() < 256 ? 1 : drawn.width() / 256;
     for (int col = 0; col < 8; ++col)
         canvas.copyCell(0, col, Row::hang, col, true);
     canvas.copyCell(19, 1, Row::fly, 0);
@@ -196,7 +195,7 @@ QImage extend(const QImage& sheet, CatSkin skin)
     for (const Arm& arm : arms)
         paintArm(canvas, arm, skin);
     for (int col = 0; col < 8; ++col) {
-        canvas.copyCell(0, col, Row::broom, col, false, 3 * scale);
+        canvas.copyCell(0, col, Row::broom, col, false, 3 * canvas.scale());
         paintBroom(canvas, col);
     }
     // The guardian's pale outline keeps its dark wing apart from its dark fur.

@@ -24,6 +24,8 @@ public:
     }
 
     int cell() const { return m_cell; }
+    // Image pixels across a grid pixel.
+    int scale() const { return m_scale; }
     // Whole rows of cells.
     int rows() const { return m_cell > 0 ? m_height / m_cell : 0; }
 

@@ -25,36 +25,23 @@ std::optional<CatWearView::Overlay> placed(std::span<const OverlayPixel> pixels,
 
 // Fills each palette index's squares in one go; index 0 and indices beyond
 // the colours are not drawn.
-void paint(QPainter& painter, std::span<const OverlayPixel> pixels, std::span<const QColor> colors, double cx,
-           double height, double bob, bool facingRight)
+void paint(QPainter& painter, const CatWearView::Overlay& overlay, double cx, double height, double bob,
+           bool facingRight)
 {
     std::array<QPainterPath, 16> paths;
-    for (const OverlayPixel pixel : pixels) {
+    for (const OverlayPixel pixel : overlay.pixels) {
         const auto index = std::size_t(pixel.index());
-        if (index < 1 || index >= colors.size() || index >= paths.size())
+        if (index < 1 || index >= overlay.colors.size() || index >= paths.size())
             continue;
         paths[index].addRect(QRectF(CatBox::pixelLeft(cx, pixel.x(), facingRight),
                                     CatBox::pixelTop(height, bob, pixel.y()), CatBox::pixel, CatBox::pixel));
     }
-    for (std::size_t index = 1; index < colors.size() && index < paths.size(); ++index)
+    for (std::size_t index = 1; index < overlay.colors.size() && index < paths.size(); ++index)
         if (!paths[index].isEmpty())
-            painter.fillPath(paths[index], colors[index]);
+            painter.fillPath(paths[index], PixelArt::color(overlay.colors[index]));
 }
 
-void paint(QPainter& painter, const std::optional<CatWearView::Overlay>& overlay, double cx, double height,
-           double bob, bool facingRight)
-{
-    if (!overlay)
-        return;
-    std::vector<QColor> colors;
-    colors.reserve(overlay->colors.size());
-    for (const std::uint32_t rgb : overlay->colors)
-        colors.push_back(PixelArt::color(rgb));
-    paint(painter, overlay->pixels, colors, cx, height, bob, facingRight);
-}
-
-const std::array<QColor, 3> scarfColors{QColor(), QColor::fromRgbF(0.88f, 0.18f, 0.20f),
-                                        QColor::fromRgbF(0.55f, 0.08f, 0.10f)};
+constexpr std::array<std::uint32_t, 3> scarfPalette{0, 0xE02E33, 0x8C141A};
 
 } // namespace
 
@@ -80,20 +67,32 @@ std::span<const OverlayPixel> CatWearView::scarf(SpriteFrame frame)
     return ScarfTable::pixels.pixels(scarfKey(frame));
 }
 
+std::vector<CatWearView::Overlay> CatWearView::outfit(SpriteFrame frame, CatHat hat, CatNeck neck, bool scarfOn)
+{
+    std::vector<Overlay> worn;
+    // A scarf covers what sits on the neck; glasses stay over it.
+    if (!(scarfOn && onNeck(neck))) {
+        if (auto item = neckPixels(neck, frame))
+            worn.push_back(std::move(*item));
+    }
+    if (auto item = hatPixels(hat, frame))
+        worn.push_back(std::move(*item));
+    if (const auto pixels = scarf(frame); scarfOn && !pixels.empty())
+        worn.push_back({{pixels.begin(), pixels.end()}, scarfPalette});
+    return worn;
+}
+
 void CatWearView::paintEvent(QPaintEvent*)
 {
     const CatBrain& cat = brain();
-    const bool scarfOn = cat.wear().contains(CatWear::scarf);
-    if (isDragon(cat.skin()) || (!scarfOn && cat.hat() == CatHat::none && cat.neck() == CatNeck::none))
+    if (isDragon(cat.skin()))
         return;
-    const SpriteFrame frame = cat.currentFrame();
+    const std::vector<Overlay> worn =
+        outfit(cat.currentFrame(), cat.hat(), cat.neck(), cat.wear().contains(CatWear::scarf));
+    if (worn.empty())
+        return;
     const double cx = centreX();
-    const bool right = cat.facingRight();
     QPainter painter(this);
-    // A scarf covers what sits on the neck; glasses stay over it.
-    if (!(scarfOn && onNeck(cat.neck())))
-        paint(painter, neckPixels(cat.neck(), frame), cx, height(), bob(), right);
-    paint(painter, hatPixels(cat.hat(), frame), cx, height(), bob(), right);
-    if (scarfOn)
-        paint(painter, scarf(frame), scarfColors, cx, height(), bob(), right);
+    for (const Overlay& overlay : worn)
+        paint(painter, overlay, cx, height(), bob(), cat.facingRight());
 }

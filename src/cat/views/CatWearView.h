@@ -28,6 +28,9 @@ public:
     static std::optional<Overlay> neckPixels(CatNeck neck, SpriteFrame frame);
     // The scarf's pixels, index 1 its red and 2 its shade; empty where it has none.
     static std::span<const OverlayPixel> scarf(SpriteFrame frame);
+    // What a cat wears over the frame, back to front: the neck item unless the
+    // scarf covers it, the hat, then the scarf. Items without pixels are left out.
+    static std::vector<Overlay> outfit(SpriteFrame frame, CatHat hat, CatNeck neck, bool scarfOn);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
