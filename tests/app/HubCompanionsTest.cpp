@@ -150,7 +150,7 @@ TEST_F(HubCompanionsTest, ANamedTimerRingsWithItsNameAndSpaceSilencesIt)
     EXPECT_TRUE(hotKeys.grabbed().empty()) << "and given back when it stops";
 }
 
-TEST_F(HubCompanionsTest, AnUnnamedTimerGetsATimerDoneLineAndNothingShowsOverAGame)
+TEST_F(HubCompanionsTest, AnUnnamedTimerGetsATimerDoneLine)
 {
     launchWithTongueOut();
     CatTimer& timers = hub->timers();
@@ -159,15 +159,24 @@ TEST_F(HubCompanionsTest, AnUnnamedTimerGetsATimerDoneLineAndNothingShowsOverAGa
     const QString said = bubbleText();
     EXPECT_FALSE(said.isEmpty());
     EXPECT_FALSE(said.startsWith(QStringLiteral("дзынь!")));
-    timers.silence();
+}
+
+TEST_F(HubCompanionsTest, ATimerEndingOverAGameRingsButDoesNotCallTheTongueOut)
+{
+    screens.set({external});
+    hub->launch();
+    time.advance(TongueController::hideDelay + 0.27);
+    ASSERT_TRUE(hub->tongue()->collapsed());
 
     hub->games().makeGame = [](GameKind) { return std::make_unique<FakeGame>(); };
-    time.advance(10);
     hub->playGame(GameKind::snake);
+    CatTimer& timers = hub->timers();
     timers.start({QStringLiteral("Суп"), 60, 0});
     time.advance(60);
     EXPECT_TRUE(timers.ringColor()) << "the ring itself still sounds";
+    EXPECT_TRUE(hub->tongue()->collapsed()) << "the cat does not react over the game";
     hub->games().stop();
+    time.advance(1);
     EXPECT_NE(bubbleText(), QStringLiteral("дзынь! Суп"));
 }
 
