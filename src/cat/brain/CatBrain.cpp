@@ -86,7 +86,7 @@ void CatBrain::resume()
     if (!step_)
         rest();
     else
-        startFrameTimer(frameInterval);
+        startFrameTimer();
 }
 
 void CatBrain::settle()
@@ -228,7 +228,7 @@ void CatBrain::next()
     scheduleEffects(step);
     setMood(step.mood.value_or(asleep() ? CatMood::asleep : CatMood::calm));
     show(step.anim, step.reversed ? int(frames(step.anim).size()) - 1 : 0);
-    startFrameTimer(frameInterval);
+    startFrameTimer();
 }
 
 void CatBrain::scheduleEffects(const CatStep& step)
@@ -252,12 +252,12 @@ void CatBrain::scheduleEffects(const CatStep& step)
         scheduler_.post(webShotDelay, this, [this] { shootWeb(); });
 }
 
-void CatBrain::startFrameTimer(double interval)
+void CatBrain::startFrameTimer()
 {
     if (frameTimer_.isActive() || paused_)
         return;
     frameTimer_ = scheduler_.every(
-        interval, [this] { tick(); }, interval / 10);
+        frameInterval, [this] { tick(); }, frameInterval / 10);
 }
 
 void CatBrain::tick()

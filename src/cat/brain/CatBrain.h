@@ -161,7 +161,7 @@ private:
     void next();
     void tick();
     void finish();
-    void startFrameTimer(double interval);
+    void startFrameTimer();
     void scheduleEffects(const CatStep& step);
     void advanceFrame();
     void launchFire();
