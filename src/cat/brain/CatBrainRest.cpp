@@ -79,7 +79,6 @@ void CatBrain::rest()
 
 void CatBrain::huntOrDecide()
 {
-    restTimer_.cancel();
     // A hunt the cat cannot make (a dragon with the cursor under its nose)
     // leaves it to an ordinary choice, so the rest cycle never stalls.
     if (cursorZone_ == CursorZone::inside && !asleep() && startHunt())
@@ -89,7 +88,6 @@ void CatBrain::huntOrDecide()
 
 void CatBrain::decide()
 {
-    restTimer_.cancel();
     const double draw = random_.unit();
     switch (posture_) {
     case Posture::sit:
