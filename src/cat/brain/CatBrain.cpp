@@ -158,8 +158,8 @@ void CatBrain::updateBed()
 
 void CatBrain::updateInBed()
 {
-    const bool lyingDown = posture_ == Posture::lie || posture_ == Posture::sleep ||
-                           (step_ && (step_->anim == CatAnim::lieDown || step_->anim == CatAnim::lying ||
+    const bool lyingDown =
+        lyingOrAsleep() || (step_ && (step_->anim == CatAnim::lieDown || step_->anim == CatAnim::lying ||
                                       step_->anim == CatAnim::sleep));
     publish(inBed_,
             bed_ != CatBed::none && place_ == CatPlace::home && lyingDown && std::abs(x_ - (bedX_ - 2)) < 4);

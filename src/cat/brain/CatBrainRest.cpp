@@ -216,7 +216,7 @@ void CatBrain::startPurr()
         return;
     if (onPurr)
         onPurr();
-    if (posture_ == Posture::lie || posture_ == Posture::sleep) {
+    if (lyingOrAsleep()) {
         run({{.anim = asleep() ? CatAnim::sleep : CatAnim::lying,
               .ends = posture_,
               .mood = CatMood::purring,
