@@ -162,7 +162,7 @@ void CatBrain::updateInBed()
         lyingOrAsleep() || (step_ && (step_->anim == CatAnim::lieDown || step_->anim == CatAnim::lying ||
                                       step_->anim == CatAnim::sleep));
     publish(inBed_,
-            bed_ != CatBed::none && place_ == CatPlace::home && lyingDown && std::abs(x_ - (bedX_ - 2)) < 4);
+            bed_ != CatBed::none && place_ == CatPlace::home && lyingDown && std::abs(x_ - bedSpot()) < 4);
 }
 
 void CatBrain::setHomeOrigin(Point origin)

@@ -204,6 +204,8 @@ private:
     void updateYarn();
     // The farthest right the ball lies, clear of the bed.
     double ballLimit() const;
+    // Where the cat lies in its bed.
+    double bedSpot() const { return bedX_ - 2; }
 
     Clock& clock_;
     Scheduler& scheduler_;
