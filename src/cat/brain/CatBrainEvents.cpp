@@ -103,7 +103,7 @@ void CatBrain::react(CatEvent event)
     case CatEventKind::poke:
         if (lyingOrAsleep()) {
             run(joined({go(Posture::sit), sitStretchSteps}), Activity::reaction);
-        } else if (!paused_) {
+        } else {
             // An awake cat answers a poke with a meow, told as an event of its own.
             if (onEvent)
                 onEvent(CatEvent::plain(CatEventKind::meow));
