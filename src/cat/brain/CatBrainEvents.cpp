@@ -28,11 +28,9 @@ void CatBrain::react(CatEvent event)
     const auto stand = [this](std::span<const CatStep> steps) { return joined({go(Posture::stand), steps}); };
     switch (event.kind) {
     case CatEventKind::swat:
-        run(joined({go(Posture::stand), StepList{{.anim = CatAnim::swipe,
-                                                  .ends = Posture::stand,
-                                                  .haptic = CatHaptic::tap,
-                                                  .faceX = event.x},
-                                                 {.anim = CatAnim::sitDown, .ends = Posture::sit}}}),
+        run(stand(StepList{
+                {.anim = CatAnim::swipe, .ends = Posture::stand, .haptic = CatHaptic::tap, .faceX = event.x},
+                {.anim = CatAnim::sitDown, .ends = Posture::sit}}),
             Activity::reaction);
         break;
     case CatEventKind::capsLock:
