@@ -175,6 +175,8 @@ private:
     StepList lookAround();
     double randomX();
     void watch();
+    // Hunts a cursor inside the panel; false when there is none, the cat
+    // sleeps, or a dragon stands too close to it.
     bool startHunt();
     void stopHunt();
     void startPurr();

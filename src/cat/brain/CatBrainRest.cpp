@@ -79,9 +79,10 @@ void CatBrain::rest()
 
 void CatBrain::huntOrDecide()
 {
-    // A hunt the cat cannot make (a dragon with the cursor under its nose)
-    // leaves it to an ordinary choice, so the rest cycle never stalls.
-    if (cursorZone_ == CursorZone::inside && !asleep() && startHunt())
+    // No cursor to hunt, or a hunt the cat cannot make (a dragon with the
+    // cursor under its nose), leaves it to an ordinary choice, so the rest
+    // cycle never stalls.
+    if (startHunt())
         return;
     decide();
 }
