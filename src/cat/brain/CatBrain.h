@@ -173,6 +173,8 @@ private:
     void huntOrDecide();
     void decide();
     StepList lookAround();
+    // Gets up and stretches: how a cat comes out of lying or sleep.
+    StepList wakeUp() const;
     double randomX();
     void watch();
     // Hunts a cursor inside the panel; false when there is none, the cat

@@ -77,7 +77,7 @@ void CatBrain::react(CatEvent event)
         run(lyingOrAsleep() ? go(Posture::sleep) : bedThen(Posture::sleep), Activity::idle);
         break;
     case CatEventKind::wake:
-        run(lyingOrAsleep() ? joined({go(Posture::sit), sitStretchSteps}) : StepList{}, Activity::idle);
+        run(lyingOrAsleep() ? wakeUp() : StepList{}, Activity::idle);
         break;
     case CatEventKind::tired:
         run(joined({lyingOrAsleep() ? go(Posture::lie) : bedThen(Posture::lie), tiredSteps}),
@@ -100,7 +100,7 @@ void CatBrain::react(CatEvent event)
         break;
     case CatEventKind::poke:
         if (lyingOrAsleep()) {
-            run(joined({go(Posture::sit), sitStretchSteps}), Activity::reaction);
+            run(wakeUp(), Activity::reaction);
         } else {
             // An awake cat answers a poke with a meow, told as an event of its own.
             if (onEvent)

@@ -118,7 +118,7 @@ void CatBrain::decide()
             run(go(Posture::sit), Activity::idle);
         break;
     case Posture::sleep:
-        run(joined({go(Posture::sit), sitStretchSteps}), Activity::idle);
+        run(wakeUp(), Activity::idle);
         break;
     }
 }

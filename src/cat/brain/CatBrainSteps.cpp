@@ -67,6 +67,11 @@ StepList CatBrain::lookAround()
         {go(Posture::stand), back ? std::span<const CatStep>(lookBackSteps) : lookFrontSteps, sitDownSteps});
 }
 
+StepList CatBrain::wakeUp() const
+{
+    return joined({go(Posture::sit), sitStretchSteps});
+}
+
 double CatBrain::randomX()
 {
     if (ground_.width() <= narrowestWander)
