@@ -149,7 +149,6 @@ int main(int argc, char** argv)
     double moodSince = start;
     double lastChange = start;
     double longestStill = 0;
-    bool firstLine = true;
     const auto line = [&] {
         std::printf("%-12s  %-8s  %-16s  %-6s  %6.1f\n", qPrintable(clockText(time.uptime() - start)),
                     name(brain.activity()).c_str(), name(brain.anim()).c_str(), name(brain.posture()).c_str(),
@@ -159,9 +158,8 @@ int main(int argc, char** argv)
     QObject::connect(&brain, &CatBrain::changed, [&] {
         longestStill = std::max(longestStill, time.uptime() - lastChange);
         lastChange = time.uptime();
-        if (brain.anim() != lastAnim || firstLine) {
+        if (brain.anim() != lastAnim) {
             lastAnim = brain.anim();
-            firstLine = false;
             line();
         }
     });

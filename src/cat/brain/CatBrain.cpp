@@ -86,7 +86,7 @@ void CatBrain::resume()
     if (!step_)
         rest();
     else
-        startFrameTimer(frameInterval);
+        startFrameTimer();
 }
 
 void CatBrain::settle()
@@ -158,11 +158,11 @@ void CatBrain::updateBed()
 
 void CatBrain::updateInBed()
 {
-    const bool lyingDown = posture_ == Posture::lie || posture_ == Posture::sleep ||
-                           (step_ && (step_->anim == CatAnim::lieDown || step_->anim == CatAnim::lying ||
+    const bool lyingDown =
+        lyingOrAsleep() || (step_ && (step_->anim == CatAnim::lieDown || step_->anim == CatAnim::lying ||
                                       step_->anim == CatAnim::sleep));
     publish(inBed_,
-            bed_ != CatBed::none && place_ == CatPlace::home && lyingDown && std::abs(x_ - (bedX_ - 2)) < 4);
+            bed_ != CatBed::none && place_ == CatPlace::home && lyingDown && std::abs(x_ - bedSpot()) < 4);
 }
 
 void CatBrain::setHomeOrigin(Point origin)
@@ -228,7 +228,7 @@ void CatBrain::next()
     scheduleEffects(step);
     setMood(step.mood.value_or(asleep() ? CatMood::asleep : CatMood::calm));
     show(step.anim, step.reversed ? int(frames(step.anim).size()) - 1 : 0);
-    startFrameTimer(frameInterval);
+    startFrameTimer();
 }
 
 void CatBrain::scheduleEffects(const CatStep& step)
@@ -252,12 +252,12 @@ void CatBrain::scheduleEffects(const CatStep& step)
         scheduler_.post(webShotDelay, this, [this] { shootWeb(); });
 }
 
-void CatBrain::startFrameTimer(double interval)
+void CatBrain::startFrameTimer()
 {
     if (frameTimer_.isActive() || paused_)
         return;
     frameTimer_ = scheduler_.every(
-        interval, [this] { tick(); }, interval / 10);
+        frameInterval, [this] { tick(); }, frameInterval / 10);
 }
 
 void CatBrain::tick()

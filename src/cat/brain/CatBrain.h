@@ -161,7 +161,7 @@ private:
     void next();
     void tick();
     void finish();
-    void startFrameTimer(double interval);
+    void startFrameTimer();
     void scheduleEffects(const CatStep& step);
     void advanceFrame();
     void launchFire();
@@ -173,8 +173,12 @@ private:
     void huntOrDecide();
     void decide();
     StepList lookAround();
+    // Gets up and stretches: how a cat comes out of lying or sleep.
+    StepList wakeUp() const;
     double randomX();
     void watch();
+    // Hunts a cursor inside the panel; false when there is none, the cat
+    // sleeps, or a dragon stands too close to it.
     bool startHunt();
     void stopHunt();
     void startPurr();
@@ -204,6 +208,8 @@ private:
     void updateYarn();
     // The farthest right the ball lies, clear of the bed.
     double ballLimit() const;
+    // Where the cat lies in its bed.
+    double bedSpot() const { return bedX_ - 2; }
 
     Clock& clock_;
     Scheduler& scheduler_;

@@ -28,11 +28,9 @@ void CatBrain::react(CatEvent event)
     const auto stand = [this](std::span<const CatStep> steps) { return joined({go(Posture::stand), steps}); };
     switch (event.kind) {
     case CatEventKind::swat:
-        run(joined({go(Posture::stand), StepList{{.anim = CatAnim::swipe,
-                                                  .ends = Posture::stand,
-                                                  .haptic = CatHaptic::tap,
-                                                  .faceX = event.x},
-                                                 {.anim = CatAnim::sitDown, .ends = Posture::sit}}}),
+        run(stand(StepList{
+                {.anim = CatAnim::swipe, .ends = Posture::stand, .haptic = CatHaptic::tap, .faceX = event.x},
+                {.anim = CatAnim::sitDown, .ends = Posture::sit}}),
             Activity::reaction);
         break;
     case CatEventKind::capsLock:
@@ -79,7 +77,7 @@ void CatBrain::react(CatEvent event)
         run(lyingOrAsleep() ? go(Posture::sleep) : bedThen(Posture::sleep), Activity::idle);
         break;
     case CatEventKind::wake:
-        run(lyingOrAsleep() ? joined({go(Posture::sit), sitStretchSteps}) : StepList{}, Activity::idle);
+        run(lyingOrAsleep() ? wakeUp() : StepList{}, Activity::idle);
         break;
     case CatEventKind::tired:
         run(joined({lyingOrAsleep() ? go(Posture::lie) : bedThen(Posture::lie), tiredSteps}),
@@ -102,8 +100,8 @@ void CatBrain::react(CatEvent event)
         break;
     case CatEventKind::poke:
         if (lyingOrAsleep()) {
-            run(joined({go(Posture::sit), sitStretchSteps}), Activity::reaction);
-        } else if (!paused_) {
+            run(wakeUp(), Activity::reaction);
+        } else {
             // An awake cat answers a poke with a meow, told as an event of its own.
             if (onEvent)
                 onEvent(CatEvent::plain(CatEventKind::meow));

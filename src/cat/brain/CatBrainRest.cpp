@@ -79,17 +79,16 @@ void CatBrain::rest()
 
 void CatBrain::huntOrDecide()
 {
-    restTimer_.cancel();
-    // A hunt the cat cannot make (a dragon with the cursor under its nose)
-    // leaves it to an ordinary choice, so the rest cycle never stalls.
-    if (cursorZone_ == CursorZone::inside && !asleep() && startHunt())
+    // No cursor to hunt, or a hunt the cat cannot make (a dragon with the
+    // cursor under its nose), leaves it to an ordinary choice, so the rest
+    // cycle never stalls.
+    if (startHunt())
         return;
     decide();
 }
 
 void CatBrain::decide()
 {
-    restTimer_.cancel();
     const double draw = random_.unit();
     switch (posture_) {
     case Posture::sit:
@@ -119,7 +118,7 @@ void CatBrain::decide()
             run(go(Posture::sit), Activity::idle);
         break;
     case Posture::sleep:
-        run(joined({go(Posture::sit), sitStretchSteps}), Activity::idle);
+        run(wakeUp(), Activity::idle);
         break;
     }
 }
@@ -218,7 +217,7 @@ void CatBrain::startPurr()
         return;
     if (onPurr)
         onPurr();
-    if (posture_ == Posture::lie || posture_ == Posture::sleep) {
+    if (lyingOrAsleep()) {
         run({{.anim = asleep() ? CatAnim::sleep : CatAnim::lying,
               .ends = posture_,
               .mood = CatMood::purring,

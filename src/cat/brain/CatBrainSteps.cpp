@@ -55,9 +55,8 @@ StepList CatBrain::walk(double to) const
 
 StepList CatBrain::bedThen(Posture target) const
 {
-    const double spot = bedX_ - 2;
-    if (bed_ != CatBed::none && place_ == CatPlace::home && std::abs(spot - x_) > bedReach)
-        return joined({walk(spot), go(target, Posture::sit)});
+    if (bed_ != CatBed::none && place_ == CatPlace::home && std::abs(bedSpot() - x_) > bedReach)
+        return joined({walk(bedSpot()), go(target, Posture::sit)});
     return go(target);
 }
 
@@ -66,6 +65,11 @@ StepList CatBrain::lookAround()
     const bool back = random_.chance(0.5);
     return joined(
         {go(Posture::stand), back ? std::span<const CatStep>(lookBackSteps) : lookFrontSteps, sitDownSteps});
+}
+
+StepList CatBrain::wakeUp() const
+{
+    return joined({go(Posture::sit), sitStretchSteps});
 }
 
 double CatBrain::randomX()

@@ -4,12 +4,12 @@
 
 bool ShakeDetector::add(Point p, double t)
 {
-    if (!last_) {
-        last_ = p;
+    if (!lastX_) {
+        lastX_ = p.x;
         return false;
     }
-    const double dx = p.x - last_->x;
-    last_ = p;
+    const double dx = p.x - *lastX_;
+    lastX_ = p.x;
     // Jitter neither adds to a swing nor turns it.
     if (std::abs(dx) < 1)
         return false;

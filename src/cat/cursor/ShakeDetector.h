@@ -19,7 +19,7 @@ public:
     bool add(Point p, double t);
 
 private:
-    std::optional<Point> last_;
+    std::optional<double> lastX_;
     // +1 right, -1 left, 0 before the first movement.
     double dir_ = 0;
     // Travelled in the current direction.
