@@ -3,7 +3,7 @@
 # Later features add their packages here and nowhere else.
 
 KESTROVA_BUILD_PACKAGES=(
-  g++ cmake ninja-build pkg-config git
+  g++ cmake ninja-build pkg-config git ccache
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
   libxcb1-dev libx11-dev libx11-xcb-dev libxcb-ewmh-dev libxcb-xfixes0-dev
   libxkbcommon-dev libxkbcommon-x11-dev libxcb-xkb-dev
