@@ -3,10 +3,6 @@
 #include "app/NotchTongueView.h"
 #include "app/StatusItem.h"
 #include "app/TongueController.h"
-#include "app/core/CatHostingView.h"
-#include "app/core/CatSettings.h"
-#include "app/core/NotchGeometry.h"
-#include "app/core/NotchPanel.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
 #include "cat/sprites/CatSpriteSheet.h"
@@ -27,6 +23,10 @@
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
+#include "shell/CatHostingView.h"
+#include "shell/CatSettings.h"
+#include "shell/NotchGeometry.h"
+#include "shell/NotchPanel.h"
 #include "tabs/timers/CatTimer.h"
 
 #include <QApplication>
