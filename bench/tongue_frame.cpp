@@ -5,13 +5,13 @@
 // every tick changes its frame and position.
 
 #include "app/NotchTongueView.h"
-#include "app/core/TongueState.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/views/CatSpriteView.h"
 #include "cat/views/CatWearView.h"
 #include "platform/core/Random.h"
 #include "platform/time/VirtualTime.h"
+#include "shell/TongueState.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/HubServices.h"
 #include "expression/speech/BubbleStyle.h"
 #include "games/kinds/GameKind.h"
 #include "platform/core/Geometry.h"
@@ -9,53 +10,32 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AlertSounds;
-class AudioOutput;
 class CatBrain;
 class CatSpriteSheet;
 class CatTimer;
-class Clock;
 class CursorTracker;
 class GameAudio;
 class GameController;
 class GameStats;
-class InputIdle;
-class InputMonitor;
 class NotchPanel;
-class PowerAssertions;
 class QuietWatch;
-class Random;
-class RunningApplications;
-class RunningTimer;
-class Scheduler;
-class Screens;
-class SessionEvents;
 class SoundPlayer;
 class Speech;
 class StatusItem;
-struct ScreenInfo;
 class TongueController;
 
-// The hub: owns every feature object, creates them in a fixed order, wires
-// them together at launch and is the only place that connects them.
+// The hub: owns every feature object, makes them in a fixed order and runs
+// the launch sequence. What connects one feature to another lives in the
+// wiring file named for its concern (HubCat, HubTongue, HubSpeech, HubMenus,
+// HubGames, HubTimers, HubSession), which gets the hub's parts explicitly and
+// asks the hub's shared questions below.
 class AppDelegate final : public QObject {
     Q_OBJECT
 public:
-    // What the hub takes from the desktop.
-    struct Services {
-        Clock& clock;
-        Scheduler& scheduler;
-        Random& random;
-        Screens& screens;
-        SessionEvents& session;
-        InputIdle& idle;
-        InputMonitor& input;
-        HotKeys& hotKeys;
-        AudioOutput& audio;
-        PowerAssertions& assertions;
-        RunningApplications& applications;
-    };
+    using Services = HubServices;
 
     // How long a reaction waits for the tongue to come out.
     static constexpr double tongueOutDelay = 0.35;
@@ -73,12 +53,8 @@ public:
 
     // Builds the notch panel on the home screen, or lays it out there again.
     void showPanel();
-    void screensChanged();
-    // The screens sleep or the session is no longer in front, and back.
-    void pauseCat();
-    void resumeCat();
 
-    // The hub's own text in a speech bubble: with the speech switch on, at
+    // The hub's text in a speech bubble: with the speech switch on, at
     // once whatever the gap since the last bubble, and beside the cat also
     // while it roams. Nothing before speech exists.
     void bubble(const QString& text, BubbleStyle style);
@@ -94,42 +70,27 @@ public:
     bool quiet();
     // A game holds the screen.
     bool gameRuns() const;
+    // The screens sleep or the session is not in front (HubSession keeps it).
+    bool screenAsleep() const { return screenAsleep_; }
+    void setScreenAsleep(bool asleep) { screenAsleep_ = asleep; }
 
     // The status menu's game items.
     void playGame(GameKind kind);
 
+    // The parts; those made at launch are null before it (and without a notch panel).
     CatBrain& brain() const { return *brain_; }
     NotchPanel* panel() const { return panel_.get(); }
     TongueController* tongue() const { return tongue_.get(); }
     CursorTracker* tracker() const { return tracker_.get(); }
     Speech* speech() const { return speech_.get(); }
     StatusItem* statusItem() const { return statusItem_.get(); }
+    CatSpriteSheet* sprites() const { return sprites_.get(); }
     SoundPlayer& sounds() const { return *sounds_; }
     CatTimer& timers() const { return *timers_; }
     GameController& games() const { return *games_; }
-    bool screenAsleep() const { return screenAsleep_; }
 
 private:
-    void becomeAccessory();
-    void loadSprites();
     void buildPanel(const Rect& frame);
-    void setupStatusItem();
-    void dressCatAndRest();
-    void startCursorTracker();
-    void wireTongue();
-    void layOutTongue(const ScreenInfo& home);
-    void startSpeech();
-    void wireCatSounds();
-    void wireCatEvents();
-    void wireGames();
-    void wireTimers();
-    void observeScreensAndSession();
-
-    // Reactions.
-    void timerDone(const RunningTimer& timer);
-    void timersMissed(const QList<RunningTimer>& timers);
-    void gameStarted();
-    void gameEnded();
 
     Services services_;
     std::unique_ptr<CatBrain> brain_;

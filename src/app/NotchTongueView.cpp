@@ -1,13 +1,13 @@
 #include "app/NotchTongueView.h"
 
 #include "app/HomeCatLayer.h"
-#include "app/core/TongueState.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
 #include "cat/views/BedLayerView.h"
 #include "cat/views/LayerStack.h"
 #include "cat/views/YarnView.h"
 #include "platform/log/DebugLog.h"
+#include "shell/TongueState.h"
 #include "tabs/timers/CatTimer.h"
 
 #include <QContextMenuEvent>

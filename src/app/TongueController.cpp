@@ -1,10 +1,10 @@
 #include "app/TongueController.h"
 
-#include "app/core/NotchPanel.h"
 #include "cat/brain/CatBrain.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
+#include "shell/NotchPanel.h"
 
 #include <algorithm>
 

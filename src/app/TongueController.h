@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/core/TongueMode.h"
-#include "app/core/TongueState.h"
 #include "platform/core/Geometry.h"
 #include "platform/time/Scheduler.h"
+#include "shell/TongueMode.h"
+#include "shell/TongueState.h"
 
 #include <QEasingCurve>
 #include <QObject>

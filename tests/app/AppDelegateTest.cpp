@@ -4,14 +4,14 @@
 #include "app/NotchTongueView.h"
 #include "app/StatusItem.h"
 #include "app/TongueController.h"
-#include "app/core/CatHostingView.h"
-#include "app/core/NotchPanel.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
 #include "expression/speech/Speech.h"
 #include "expression/speech/SpeechUI.h"
 #include "games/engine/GameController.h"
 #include "platform/x11/OverlayWindow.h"
+#include "shell/CatHostingView.h"
+#include "shell/NotchPanel.h"
 #include "tabs/timers/CatTimer.h"
 
 #include <QAction>

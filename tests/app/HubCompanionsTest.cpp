@@ -2,7 +2,6 @@
 
 #include "app/StatusItem.h"
 #include "app/TongueController.h"
-#include "app/core/NotchPanel.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
 #include "expression/speech/Speech.h"
@@ -10,6 +9,7 @@
 #include "games/FakeGame.h"
 #include "games/engine/GameController.h"
 #include "platform/input/KeyCodes.h"
+#include "shell/NotchPanel.h"
 #include "tabs/timers/CatTimer.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "app/NotchTongueView.h"
-#include "app/core/TongueState.h"
 #include "cat/brain/CatBrain.h"
+#include "shell/TongueState.h"
 #include "support/LogCapture.h"
 #include "support/ScopedDefaults.h"
 #include "support/ScriptedRandom.h"

@@ -1,6 +1,6 @@
 #include "app/TongueController.h"
-#include "app/core/NotchPanel.h"
 #include "cat/brain/CatBrain.h"
+#include "shell/NotchPanel.h"
 #include "support/LogCapture.h"
 #include "support/ScopedDefaults.h"
 #include "support/ScriptedRandom.h"

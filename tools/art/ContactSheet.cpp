@@ -11,11 +11,11 @@
 // embedded ones, to look at a drawing before it is built in (the wardrobe
 // tables stay those built in); --only keeps the named animations.
 
-#include "app/core/WardrobeCases.h"
 #include "cat/sprites/CatAnim.h"
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/sprites/Wardrobe.h"
 #include "cat/views/CatWearView.h"
+#include "shell/WardrobeCases.h"
 
 #include <QDir>
 #include <QGuiApplication>

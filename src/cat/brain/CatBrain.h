@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/core/WardrobeCases.h"
 #include "cat/brain/CatEvent.h"
 #include "cat/brain/CatGround.h"
 #include "cat/brain/CatStep.h"
@@ -10,6 +9,7 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/NamedEnum.h"
 #include "platform/time/Scheduler.h"
+#include "shell/WardrobeCases.h"
 
 #include <QObject>
 

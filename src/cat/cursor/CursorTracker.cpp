@@ -1,10 +1,10 @@
 #include "cat/cursor/CursorTracker.h"
 
-#include "app/core/CatSettings.h"
-#include "app/core/NotchPanel.h"
 #include "platform/input/InputMonitor.h"
 #include "platform/log/DebugLog.h"
 #include "platform/time/Clock.h"
+#include "shell/CatSettings.h"
+#include "shell/NotchPanel.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/core/WardrobeCases.h"
 #include "cat/sprites/OverlayPixel.h"
 #include "cat/sprites/SpriteFrame.h"
 #include "cat/sprites/SpriteTables.h"
 #include "platform/core/NamedEnum.h"
+#include "shell/WardrobeCases.h"
 
 #include <QHash>
 #include <QImage>

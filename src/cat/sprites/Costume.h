@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/WardrobeCases.h"
 #include "cat/sprites/OverlayPixel.h"
+#include "shell/WardrobeCases.h"
 
 #include <QPoint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/WardrobeCases.h"
 #include "cat/sprites/SpriteTables.h"
+#include "shell/WardrobeCases.h"
 
 #include <QImage>
 

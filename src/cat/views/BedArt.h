@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/WardrobeCases.h"
 #include "cat/views/PixelArt.h"
+#include "shell/WardrobeCases.h"
 
 // The beds as pictures on the 2-point grid: a back layer drawn behind the cat
 // and a front layer drawn over it while it lies in the bed. Every layer is

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/core/WardrobeCases.h"
 #include "cat/sprites/OverlayPixel.h"
 #include "cat/sprites/SpriteFrame.h"
 #include "cat/views/CatFigureLayer.h"
+#include "shell/WardrobeCases.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "expression/sound/GameAudio.h"
 
-#include "app/core/CatSettings.h"
 #include "expression/sound/SoundVoice.h"
+#include "shell/CatSettings.h"
 
 #include <algorithm>
 

@@ -1,6 +1,5 @@
 #include "expression/sound/SoundPlayer.h"
 
-#include "app/core/CatSettings.h"
 #include "cat/sprites/Wardrobe.h"
 #include "expression/sound/SoundVoice.h"
 #include "platform/audio/AudioClip.h"
@@ -10,6 +9,7 @@
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
+#include "shell/CatSettings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

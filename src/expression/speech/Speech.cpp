@@ -1,8 +1,5 @@
 #include "expression/speech/Speech.h"
 
-#include "app/core/CatHostingView.h"
-#include "app/core/CatSettings.h"
-#include "app/core/NotchPanel.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/sprites/Wardrobe.h"
 #include "expression/speech/SpeechBubbleView.h"
@@ -14,6 +11,9 @@
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
 #include "platform/x11/OverlayWindow.h"
+#include "shell/CatHostingView.h"
+#include "shell/CatSettings.h"
+#include "shell/NotchPanel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/core/WardrobeCases.h"
 #include "games/engine/CatAnimator.h"
 #include "games/engine/GameInput.h"
 #include "games/engine/GamePrimitives.h"
 #include "games/kinds/GameKind.h"
+#include "shell/WardrobeCases.h"
 
 #include <QImage>
 #include <QRectF>

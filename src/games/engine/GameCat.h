@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/WardrobeCases.h"
 #include "cat/sprites/SpriteFrame.h"
+#include "shell/WardrobeCases.h"
 
 #include <QHash>
 #include <QImage>

@@ -1,6 +1,5 @@
 #include "games/engine/GameController.h"
 
-#include "app/core/NotchGeometry.h"
 #include "expression/sound/GameAudio.h"
 #include "games/engine/GamePanel.h"
 #include "games/engine/GameSession.h"
@@ -11,6 +10,7 @@
 #include "platform/input/KeyCodes.h"
 #include "platform/log/DebugLog.h"
 #include "platform/time/Clock.h"
+#include "shell/NotchGeometry.h"
 
 #include <QApplication>
 #include <QCursor>

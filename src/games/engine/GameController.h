@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/core/WardrobeCases.h"
 #include "games/engine/GameBase.h"
 #include "games/engine/GameCat.h"
 #include "games/engine/GameInput.h"
 #include "games/kinds/GameKind.h"
 #include "platform/core/Geometry.h"
 #include "platform/time/Scheduler.h"
+#include "shell/WardrobeCases.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "games/engine/GameWardrobe.h"
 
-#include "app/core/CatSettings.h"
 #include "cat/sprites/Wardrobe.h"
+#include "shell/CatSettings.h"
 
 GameWardrobe GameWardrobe::chosen(QDate today)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/WardrobeCases.h"
+#include "shell/WardrobeCases.h"
 
 #include <QDate>
 

@@ -1,6 +1,6 @@
 #include "cat/cursor/CursorTracker.h"
 
-#include "app/core/NotchPanel.h"
+#include "shell/NotchPanel.h"
 #include "support/FakeInputMonitor.h"
 #include "support/LogCapture.h"
 #include "support/ScopedDefaults.h"

@@ -1,9 +1,9 @@
 #include "expression/speech/Speech.h"
 
-#include "app/core/NotchPanel.h"
 #include "cat/brain/CatBrain.h"
 #include "expression/speech/SpeechUI.h"
 #include "platform/x11/OverlayWindow.h"
+#include "shell/NotchPanel.h"
 #include "support/FakeInputIdle.h"
 #include "support/FakeScreens.h"
 #include "support/LogCapture.h"

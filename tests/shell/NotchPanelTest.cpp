@@ -1,7 +1,7 @@
-#include "app/core/CatHostingView.h"
-#include "app/core/NotchPanel.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/x11/OverlayWindow.h"
+#include "shell/CatHostingView.h"
+#include "shell/NotchPanel.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "app/core/CatSettings.h"
+#include "shell/CatSettings.h"
 #include "support/ScopedDefaults.h"
 
 #include <gtest/gtest.h>

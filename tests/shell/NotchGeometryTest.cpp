@@ -1,4 +1,4 @@
-#include "app/core/NotchGeometry.h"
+#include "shell/NotchGeometry.h"
 #include "support/FakeScreens.h"
 #include "support/ScopedDefaults.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/WardrobeCases.h"
 #include "platform/core/NamedEnum.h"
+#include "shell/WardrobeCases.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "app/core/CatHostingView.h"
+#include "shell/CatHostingView.h"
 
 CatHostingView::CatHostingView(QWidget* root, QWidget* parent) : QWidget(parent), root_(root)
 {

@@ -1,6 +1,6 @@
-#include "app/core/NotchGeometry.h"
+#include "shell/NotchGeometry.h"
 
-#include "app/core/CatSettings.h"
+#include "shell/CatSettings.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/core/CatSettings.h"
+#include "shell/CatSettings.h"
 
 #include "platform/storage/Defaults.h"
 

@@ -1,4 +1,4 @@
-#include "app/core/NotchPanel.h"
+#include "shell/NotchPanel.h"
 
 #include "platform/linux/QtScreens.h"
 #include "platform/x11/OverlayWindow.h"

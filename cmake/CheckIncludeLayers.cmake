@@ -1,0 +1,53 @@
+# Fails when an include in a source tree points up the library chain: a file
+# may include its own folder or one lower in the chain, never a higher one.
+#   cmake -DSOURCE=<src folder> -DLAYERS=<lowest;...;highest> -P CheckIncludeLayers.cmake
+# Prints file:line for every violation. Files directly in SOURCE (the entry
+# point) sit above the chain; includes naming no folder of the chain are not
+# this check's business.
+if(NOT SOURCE OR NOT LAYERS)
+    message(FATAL_ERROR "usage: cmake -DSOURCE=<folder> -DLAYERS=<a;b;...> -P CheckIncludeLayers.cmake")
+endif()
+
+get_filename_component(SOURCE ${SOURCE} ABSOLUTE)
+file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/*.h ${SOURCE}/*.cpp)
+list(SORT files)
+set(count 0)
+foreach(file ${files})
+    if(NOT file MATCHES "/")
+        continue()
+    endif()
+    string(REGEX MATCH "^[^/]+" folder ${file})
+    list(FIND LAYERS ${folder} rank)
+    if(rank EQUAL -1)
+        message("${file}: the folder ${folder} has no place in the library chain")
+        math(EXPR count "${count} + 1")
+        continue()
+    endif()
+    file(STRINGS ${SOURCE}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+    unset(content)
+    foreach(include ${includes})
+        string(REGEX REPLACE "^[^\"]*\"([^\"/]+)/.*$" "\\1" target "${include}")
+        list(FIND LAYERS ${target} targetRank)
+        if(targetRank GREATER rank)
+            if(NOT DEFINED content)
+                file(READ ${SOURCE}/${file} content)
+            endif()
+            # The line number: newlines before the include's first occurrence.
+            string(FIND "${content}" "${include}" offset)
+            string(SUBSTRING "${content}" 0 ${offset} before)
+            string(REGEX REPLACE "[^\n]" "" newlines "${before}")
+            string(LENGTH "${newlines}" line)
+            math(EXPR line "${line} + 1")
+            string(STRIP "${include}" include)
+            message("${file}:${line}: ${include} points up the chain (${folder} is below ${target})")
+            math(EXPR count "${count} + 1")
+        endif()
+    endforeach()
+endforeach()
+
+list(JOIN LAYERS " <- " chain)
+if(count GREATER 0)
+    message(FATAL_ERROR "${count} include(s) against the library chain ${chain}")
+endif()
+list(LENGTH files checked)
+message("${checked} files follow the library chain ${chain}")

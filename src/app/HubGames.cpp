@@ -1,0 +1,57 @@
+#include "app/HubGames.h"
+
+#include "app/AppDelegate.h"
+#include "cat/brain/CatBrain.h"
+#include "cat/cursor/CursorTracker.h"
+#include "cat/sprites/CatSpriteSheet.h"
+#include "games/engine/GameController.h"
+
+#include <QPointer>
+
+namespace HubGames {
+
+void wire(AppDelegate& hub)
+{
+    QPointer<AppDelegate> guard(&hub);
+    GameController& games = hub.games();
+    games.onStart = [guard] {
+        if (guard)
+            started(*guard);
+    };
+    games.onEnd = [guard] {
+        if (guard)
+            ended(*guard);
+    };
+    games.cats().sheetFrame = [guard](SpriteFrame frame, CatSkin skin, CatHat hat) {
+        return guard && guard->sprites() ? guard->sprites()->image(frame, skin, hat) : QImage();
+    };
+    games.onCleanUp = [guard](CatSkin skin, CatHat hat) {
+        if (guard && guard->sprites())
+            guard->sprites()->trim(skin, hat);
+    };
+}
+
+void started(AppDelegate& hub)
+{
+    CatBrain& brain = hub.brain();
+    if (hub.tracker())
+        hub.tracker()->stop();
+    brain.pause();
+    // The cat leaves the notch while it plays on the screen.
+    if (!brain.hidden())
+        brain.setHidden(true);
+}
+
+void ended(AppDelegate& hub)
+{
+    CatBrain& brain = hub.brain();
+    if (brain.hidden())
+        brain.setHidden(false);
+    if (hub.screenAsleep())
+        return;
+    brain.resume();
+    if (hub.tracker())
+        hub.tracker()->start();
+}
+
+} // namespace HubGames

@@ -1,0 +1,23 @@
+#include "app/HubSpeech.h"
+
+#include "app/AppDelegate.h"
+#include "app/TongueController.h"
+#include "expression/speech/Speech.h"
+
+#include <QPointer>
+
+namespace HubSpeech {
+
+std::unique_ptr<Speech> makeSpeech(AppDelegate& hub, const HubServices& services)
+{
+    auto speech =
+        std::make_unique<Speech>(hub.brain(), hub.panel(),
+                                 Speech::Services{services.clock, services.scheduler, services.random,
+                                                  services.screens, services.idle});
+    QPointer<AppDelegate> guard(&hub);
+    speech->canSpeak = [guard] { return guard && guard->canSpeak(); };
+    speech->reveal = [guard] { return !guard || !guard->tongue() || guard->tongue()->expand(); };
+    return speech;
+}
+
+} // namespace HubSpeech

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/input/HotKeys.h"
+
+#include <QList>
+
+#include <optional>
+
+class AlertSounds;
+class AppDelegate;
+class CatTimer;
+struct RunningTimer;
+
+// The hub's wiring of the timers: the ring's sound and Space key, and how a
+// ring or a timer missed while the app was closed reaches the user.
+namespace HubTimers {
+
+// At the hub's creation, so a ring sounds with or without a notch panel.
+// `spaceKey` is held while a timer rings; it and `alerts` outlive `timers`.
+void wireRing(CatTimer& timers, AlertSounds& alerts, HotKeys& hotKeys, std::optional<HotKey>& spaceKey);
+// At launch: a ring and the missed timers are told through the cat.
+void wireReactions(AppDelegate& hub);
+// A timer rang: the cat is glad at home and says so, its name if it has one.
+void done(AppDelegate& hub, const RunningTimer& timer);
+// Timers that ended while the app was closed, told once in one bubble.
+void missed(AppDelegate& hub, const QList<RunningTimer>& timers);
+
+} // namespace HubTimers

@@ -1,0 +1,60 @@
+#include "app/HubTongue.h"
+
+#include "app/AppDelegate.h"
+#include "app/TongueController.h"
+#include "cat/brain/CatBrain.h"
+#include "cat/cursor/CursorTracker.h"
+#include "expression/speech/Speech.h"
+#include "shell/CatSettings.h"
+#include "shell/NotchGeometry.h"
+
+#include <QPointer>
+
+namespace HubTongue {
+
+void layOut(TongueController& tongue, const ScreenInfo& home)
+{
+    const Rect notch = NotchGeometry::notchRect(home);
+    const bool fake = CatSettings::debugNoNotch() || home.safeAreaTopInset <= 0;
+    tongue.setFrames(NotchGeometry::panelRect(notch), notch, fake);
+}
+
+void wire(AppDelegate& hub)
+{
+    QPointer<AppDelegate> guard(&hub);
+    QPointer<TongueController> tongue(hub.tongue());
+    tongue->canRun = [guard] { return guard && !guard->screenAsleep(); };
+    hub.brain().onSleepChange = [tongue](bool asleep) {
+        if (!tongue)
+            return;
+        tongue->setAsleep(asleep);
+        if (asleep || tongue->mode() != TongueMode::whenAsleep)
+            tongue->evaluate();
+        else
+            tongue->expand();
+    };
+    hub.brain().onRest = [tongue] {
+        if (tongue)
+            tongue->evaluate();
+    };
+    // The frames were laid out with the panel; the cat started after that.
+    tongue->evaluate();
+}
+
+std::unique_ptr<CursorTracker> makeCursorTracker(AppDelegate& hub, const HubServices& services)
+{
+    auto tracker = std::make_unique<CursorTracker>(hub.brain(), hub.panel(), services.input, services.clock,
+                                                   services.scheduler);
+    // Speech is made after the tracker starts, so it is looked up on each move.
+    tracker->onMove = [guard = QPointer<AppDelegate>(&hub)](Point point) {
+        if (!guard)
+            return;
+        if (guard->tongue())
+            guard->tongue()->cursorMoved(point);
+        if (guard->speech())
+            guard->speech()->cursorMoved();
+    };
+    return tracker;
+}
+
+} // namespace HubTongue
