@@ -2,14 +2,13 @@
 
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/JsonDates.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -178,17 +177,8 @@ bool Defaults::save()
     for (auto it = values_.cbegin(); it != values_.cend(); ++it)
         root.insert(it.key(), encode(*it));
 
-    AppPaths::ensureFolder(QFileInfo(filePath_).absolutePath());
-    QSaveFile file(filePath_);
-    if (!file.open(QIODevice::WriteOnly)) {
-        DebugLog::write(QStringLiteral("defaults"), QStringLiteral("не записать настройки:"), file.errorString());
+    if (!AtomicFile::write(filePath_, QJsonDocument(root).toJson(QJsonDocument::Indented)))
         return false;
-    }
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
-        DebugLog::write(QStringLiteral("defaults"), QStringLiteral("не записать настройки:"), file.errorString());
-        return false;
-    }
     dirty_ = false;
     return true;
 }

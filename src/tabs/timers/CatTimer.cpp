@@ -2,11 +2,11 @@
 
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
 
 #include <QPointer>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -112,15 +112,11 @@ void CatTimer::restore()
 // silently replace the only copy of the user's timers.
 void CatTimer::setAsideUnreadable(const QByteArray& stored)
 {
-    const QString folder = AppPaths::dataFolder();
-    const QString path = folder + QStringLiteral("/timer-state.unreadable-")
+    const QString path = AppPaths::dataFolder() + QStringLiteral("/timer-state.unreadable-")
                          + clock_.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".json");
-    QSaveFile file(path);
-    const bool kept = AppPaths::ensureFolder(folder) && file.open(QIODevice::WriteOnly)
-                      && file.write(stored) == stored.size() && file.commit();
-    if (!kept) {
-        DebugLog::write(QStringLiteral("timer"), "сохранённые таймеры не читаются; отложить не удалось:", path,
-                        file.errorString());
+    // Only a copy written whole lets the stored value go.
+    if (!AtomicFile::write(path, stored)) {
+        DebugLog::write(QStringLiteral("timer"), "сохранённые таймеры не читаются; отложить не удалось:", path);
         return;
     }
     DebugLog::write(QStringLiteral("timer"), "сохранённые таймеры не читаются; отложены в", path);

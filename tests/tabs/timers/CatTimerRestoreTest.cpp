@@ -1,6 +1,7 @@
 #include "TimerFixture.h"
 
 #include "platform/storage/AppPaths.h"
+#include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,6 +153,28 @@ TEST_F(CatTimerRestore, AStateThatCannotBeSetAsideStaysWhereItIs)
     ASSERT_EQ(log.lines("timer").size(), 1);
     EXPECT_TRUE(log.lines("timer").first().startsWith(str("сохранённые таймеры не читаются; отложить не удалось:")));
     EXPECT_TRUE(engine->timers().isEmpty());
+}
+
+TEST_F(CatTimerRestore, ASetAsideThatDoesNotFitOnTheDiskKeepsTheStoredValue)
+{
+    FullDisk disk;
+    if (!disk.available())
+        GTEST_SKIP() << disk.why().toStdString();
+    const QByteArray broken(2000, '{');
+    defaults.set(QStringLiteral("timer.state"), broken);
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(disk.path()));
+    ASSERT_TRUE(disk.fill());
+    log.clear();
+    restartAndWire();
+    qputenv("XDG_DATA_HOME", dataHome);
+
+    EXPECT_EQ(defaults.bytes(QStringLiteral("timer.state")), broken) << "the only copy stays";
+    EXPECT_TRUE(QDir(disk.path() + QStringLiteral("/Kestrova")).entryList(QDir::Files).isEmpty())
+        << "no empty or partial copy is left";
+    ASSERT_EQ(log.lines("timer").size(), 1);
+    EXPECT_TRUE(log.lines("timer").first().startsWith(str("сохранённые таймеры не читаются; отложить не удалось:")));
+    EXPECT_EQ(log.lines("storage").size(), 1);
 }
 
 } // namespace

@@ -1,0 +1,105 @@
+#include "platform/storage/AtomicFile.h"
+
+#include "platform/log/DebugLog.h"
+#include "platform/log/RawWrite.h"
+#include "platform/storage/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Why not QSaveFile: with Qt 6.4 a small file is written only inside commit(),
+// which then reports success on a full disk and puts an empty file in place.
+// Here every step is a checked system call.
+
+namespace {
+
+// The file being written is named after the process, so two copies never
+// write into one file, and a leftover of a process that died is recognised.
+const QString savingMark = QStringLiteral(".saving-");
+
+bool fail(const QString& path, const QString& step, int error)
+{
+    DebugLog::write(QStringLiteral("storage"), QStringLiteral("не записать"), path, step + QLatin1Char(':'),
+                    QString::fromLocal8Bit(std::strerror(error)));
+    return false;
+}
+
+// Removes what earlier processes left half-written beside `target` when killed.
+void sweepLeftovers(const QFileInfo& target)
+{
+    const QString prefix = target.fileName() + savingMark;
+    const QDir folder = target.absoluteDir();
+    for (const QString& name : folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+        bool ok = false;
+        const pid_t pid = pid_t(name.mid(prefix.size()).toInt(&ok));
+        if (ok && pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH)
+            QFile::remove(folder.filePath(name));
+    }
+}
+
+// Makes the rename itself last across a power cut; a folder that cannot be
+// synced still holds the new file, so this is not a failure.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+bool AtomicFile::write(const QString& path, const QByteArray& bytes)
+{
+    QFileInfo target(path);
+    if (target.isSymLink() && !target.canonicalFilePath().isEmpty())
+        target = QFileInfo(target.canonicalFilePath());
+    const QString folder = target.absolutePath();
+    if (!AppPaths::ensureFolder(folder))
+        return fail(path, QStringLiteral("папка не создаётся"), errno);
+    sweepLeftovers(target);
+
+    const QString temporary = target.absoluteFilePath() + savingMark + QString::number(::getpid());
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return fail(path, QStringLiteral("файл не создаётся"), errno);
+
+    const auto abandon = [&](const QString& step) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temporaryName.constData());
+        return fail(path, step, error);
+    };
+    // The old file's permissions carry over to the new one.
+    struct stat old {};
+    if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &old) == 0 && S_ISREG(old.st_mode)
+        && ::fchmod(fd, old.st_mode & 07777) != 0)
+        return abandon(QStringLiteral("права не переносятся"));
+    if (!writeAll(fd, bytes.constData(), std::size_t(bytes.size())))
+        return abandon(QStringLiteral("запись"));
+    if (::fsync(fd) != 0)
+        return abandon(QStringLiteral("сброс на диск"));
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporaryName.constData());
+        return fail(path, QStringLiteral("закрытие"), error);
+    }
+    if (::rename(temporaryName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporaryName.constData());
+        return fail(path, QStringLiteral("замена"), error);
+    }
+    syncFolder(folder);
+    return true;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The one way every stored file is written. The bytes go to a file of their
+// own beside the target, each write and the flush to disk are checked, and
+// only then does a rename put the new file in place: a crash, a kill or a full
+// disk leaves either the old file or the new one whole, never a part.
+namespace AtomicFile {
+// Replaces the file at `path` (its folder is made when missing). On any
+// failure the old file stays as it was, one line is logged under "storage"
+// and the answer is false. A symbolic link is kept: its target is replaced.
+bool write(const QString& path, const QByteArray& bytes);
+} // namespace AtomicFile
