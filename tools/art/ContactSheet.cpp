@@ -170,8 +170,10 @@ int main(int argc, char* argv[])
     const std::pair<CatSkin, const char*> dragons[] = {
         {CatSkin::dragonAzure, "azure"}, {CatSkin::dragonEmerald, "emerald"}, {CatSkin::dragonRuby, "ruby"}};
     for (const auto& [dragon, name] : dragons) {
+        // A copy: clang 14 cannot capture a structured binding.
+        const CatSkin skin = dragon;
         save(contactSheet(scale, only,
-                          [&](SpriteFrame frame) { return sprites->image(frame, dragon, CatHat::none); }),
+                          [&](SpriteFrame frame) { return sprites->image(frame, skin, CatHat::none); }),
              output + QStringLiteral("/dragon-%1.png").arg(QLatin1String(name)));
     }
     return 0;
