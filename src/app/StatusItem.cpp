@@ -1,68 +1,46 @@
 #include "app/StatusItem.h"
 
+#include "cat/pixel/PixelArt.h"
 #include "platform/log/DebugLog.h"
 
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
-#include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
 namespace {
 
-// A cat's head, one character a pixel: '#' is fur; the outline is drawn
-// around it, so the head reads on light and dark trays alike.
+// A cat's head in pale fur, outlined so it reads on light and dark trays alike.
 // clang-format off
-const char* const headRows[] = {
+constexpr std::string_view headRows[] = {
     "................",
-    "................",
-    "..#.........#...",
-    "..##.......##...",
-    "..###.....###...",
-    "..###########...",
-    "..###########...",
-    "..##..###..##...",
-    "..##..###..##...",
-    "..###########...",
-    "..#####.#####...",
-    "...#########....",
-    "....#######.....",
-    "................",
+    "..K.........K...",
+    ".KwK.......KwK..",
+    ".KwwK.....KwwK..",
+    ".KwwwKKKKKwwwK..",
+    ".KwwwwwwwwwwwK..",
+    ".KwwwwwwwwwwwK..",
+    ".KwwKKwwwKKwwK..",
+    ".KwwKKwwwKKwwK..",
+    ".KwwwwwwwwwwwK..",
+    ".KwwwwwKwwwwwK..",
+    "..KwwwwwwwwwK...",
+    "...KwwwwwwwK....",
+    "....KKKKKKK.....",
     "................",
     "................",
 };
 // clang-format on
-constexpr int headSize = 16;
-
-bool fur(int x, int y)
-{
-    return x >= 0 && y >= 0 && x < headSize && y < headSize && headRows[y][x] == '#';
-}
-
-QPixmap headPixmap(int scale)
-{
-    const QColor furColor(0xF4, 0xF1, 0xEA);
-    const QColor outlineColor(0x26, 0x22, 0x1E);
-    QPixmap pixmap(headSize * scale, headSize * scale);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    for (int y = 0; y < headSize; ++y) {
-        for (int x = 0; x < headSize; ++x) {
-            const bool outline =
-                !fur(x, y) && (fur(x - 1, y) || fur(x + 1, y) || fur(x, y - 1) || fur(x, y + 1));
-            if (fur(x, y) || outline)
-                painter.fillRect(x * scale, y * scale, scale, scale, fur(x, y) ? furColor : outlineColor);
-        }
-    }
-    return pixmap;
-}
+constexpr PixelInk headPalette[]{{'w', 0xF4F1EA}, {'K', 0x26221E}};
 
 QIcon headIcon()
 {
+    const QImage head = PixelArt::image(headRows, headPalette);
     QIcon icon;
     for (int scale : {1, 2, 3, 4})
-        icon.addPixmap(headPixmap(scale));
+        icon.addPixmap(QPixmap::fromImage(
+            head.scaled(head.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     return icon;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/PublishChange.h"
+
 #include <QObject>
 
 // What the tongue's views follow: whether its content is raised out of
@@ -25,23 +27,15 @@ public:
     // Points the content is shown raised by.
     double offset() const { return raised_ * lift_; }
 
-    void setUp(bool up) { publish(up_, up); }
-    void setRaised(double raised) { publish(raised_, raised); }
-    void setCollapsed(bool collapsed) { publish(collapsed_, collapsed); }
-    void setLift(double lift) { publish(lift_, lift); }
+    void setUp(bool up) { publishChange(*this, &TongueState::changed, up_, up); }
+    void setRaised(double raised) { publishChange(*this, &TongueState::changed, raised_, raised); }
+    void setCollapsed(bool collapsed) { publishChange(*this, &TongueState::changed, collapsed_, collapsed); }
+    void setLift(double lift) { publishChange(*this, &TongueState::changed, lift_, lift); }
 
 Q_SIGNALS:
     void changed();
 
 private:
-    template <class T> void publish(T& field, T value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        Q_EMIT changed();
-    }
-
     bool up_ = false;
     double raised_ = 0;
     bool collapsed_ = false;

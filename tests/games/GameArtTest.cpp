@@ -1,5 +1,4 @@
 #include "games/art/GameArt.h"
-#include "games/pixel/PixelImage.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +9,10 @@ TEST(GameArt, EveryDrawingHasItsSize)
         const QImage& image;
         QSize size;
     };
-    const QImage cup =
-        PixelImage::make(GameArt::cupRows(), {{u'K', 0x222034}, {u'y', GameArt::cupColors[2]}});
-    const QImage head = PixelImage::make(GameArt::headRows(), {{u'K', 0x222034}, {u'o', 0xCF651D}});
+    constexpr PixelInk gold[]{{'K', 0x222034}, {'y', GameArt::cupColors[2]}};
+    const QImage cup = PixelArt::image(GameArt::cupRows, gold);
+    constexpr PixelInk ginger[]{{'K', 0x222034}, {'o', 0xCF651D}};
+    const QImage head = PixelArt::image(GameArt::headRows, ginger);
     const std::vector<Case> cases{
         {"mouse", GameArt::mouse(), {17, 10}},
         {"cucumber", GameArt::cucumber(), {8, 11}},
@@ -57,12 +57,13 @@ TEST(GameArt, CupHasAColourPerMedal)
 {
     // Each medal's metal fills the cup, outlined alike.
     for (const std::uint32_t metal : GameArt::cupColors) {
-        const QImage cup = PixelImage::make(GameArt::cupRows(), {{u'K', 0x222034}, {u'y', metal}});
+        const PixelInk palette[]{{'K', 0x222034}, {'y', metal}};
+        const QImage cup = PixelArt::image(GameArt::cupRows, palette);
         EXPECT_EQ(cup.pixelColor(1, 1).rgb(), 0xFF000000u | metal) << std::hex << metal;
         EXPECT_EQ(cup.pixelColor(0, 0), QColor(0x22, 0x20, 0x34)) << std::hex << metal;
     }
-    const QImage bronze =
-        PixelImage::make(GameArt::cupRows(), {{u'K', 0x222034}, {u'y', GameArt::cupColors[0]}});
+    constexpr PixelInk bronzePalette[]{{'K', 0x222034}, {'y', GameArt::cupColors[0]}};
+    const QImage bronze = PixelArt::image(GameArt::cupRows, bronzePalette);
     EXPECT_EQ(bronze.pixelColor(1, 1), QColor(0xCD, 0x80, 0x40));
     EXPECT_EQ(bronze.pixelColor(0, 3).alpha(), 0);
 }

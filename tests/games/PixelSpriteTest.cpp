@@ -1,5 +1,4 @@
 #include "games/pixel/PixelSprite.h"
-#include "games/pixel/PixelImage.h"
 
 #include <QPainter>
 
@@ -7,16 +6,20 @@
 
 TEST(PixelSprite, RowsBecomeWordsWithUnlistedCharactersTransparent)
 {
-    const PixelSprite sprite({QStringLiteral("ab"), QStringLiteral(".")}, {{u'a', 0xFF0000}});
+    constexpr std::string_view rows[]{"ab", "."};
+    constexpr PixelInk red[]{{'a', 0xFF0000}};
+    const PixelSprite sprite(rows, red);
     EXPECT_EQ(sprite.w, 2);
     EXPECT_EQ(sprite.h, 2);
     EXPECT_EQ(sprite.data, (std::vector<PixelWord>{0xFF0000FF, 0, 0, 0}));
 
     // A palette entry for '.' does not make it opaque.
-    const PixelSprite dot({QStringLiteral(".x")}, {{u'.', 0x123456}, {u'x', 0x123456}});
+    constexpr std::string_view dotRows[]{".x"};
+    constexpr PixelInk dotPalette[]{{'.', 0x123456}, {'x', 0x123456}};
+    const PixelSprite dot(dotRows, dotPalette);
     EXPECT_EQ(dot.data, (std::vector<PixelWord>{0, 0xFF563412}));
 
-    const PixelSprite none(QStringList{}, {});
+    const PixelSprite none(PixelRows{}, PixelInks{});
     EXPECT_EQ(none.w, 0);
     EXPECT_EQ(none.h, 0);
 }
@@ -68,19 +71,4 @@ TEST(PixelSprite, FromImageKeepsPixelsAtLeastHalfOpaque)
     EXPECT_EQ(sprite->data[2], 0u);
 
     EXPECT_FALSE(PixelSprite::fromImage(QImage()));
-}
-
-TEST(PixelImage, MakesOpaqueAndClearPixelsAsWideAsTheLongestRow)
-{
-    const QImage image =
-        PixelImage::make({QStringLiteral("K."), QStringLiteral("yKy")}, {{u'K', 0x222034}, {u'y', 0xFAC832}});
-    ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), QSize(3, 2));
-    EXPECT_EQ(image.pixelColor(0, 0), QColor(0x22, 0x20, 0x34));
-    EXPECT_EQ(image.pixelColor(1, 0).alpha(), 0);
-    EXPECT_EQ(image.pixelColor(2, 0).alpha(), 0); // the short row ends transparent
-    EXPECT_EQ(image.pixelColor(0, 1), QColor(0xFA, 0xC8, 0x32));
-
-    EXPECT_TRUE(PixelImage::make({}, {}).isNull());
-    EXPECT_TRUE(PixelImage::make({QString(), QString()}, {}).isNull());
 }

@@ -13,6 +13,7 @@
 
 #include "cat/sprites/CatAnim.h"
 #include "cat/sprites/CatSpriteSheet.h"
+#include "cat/sprites/OverlayPainter.h"
 #include "cat/sprites/Wardrobe.h"
 #include "cat/views/CatWearView.h"
 #include "shell/WardrobeCases.h"
@@ -59,14 +60,6 @@ constexpr Outfit outfits[] = {
     {"guardian-crown", CatSkin::guardian, CatHat::crown, CatNeck::none, false},
 };
 
-void draw(QImage& cell, std::span<const OverlayPixel> pixels, std::span<const std::uint32_t> palette)
-{
-    for (OverlayPixel pixel : pixels) {
-        if (pixel.index() >= 1 && pixel.index() < int(palette.size()))
-            cell.setPixel(pixel.x(), pixel.y(), 0xff000000 | palette[pixel.index()]);
-    }
-}
-
 // One frame as the cat views show it: the sprite sheet's image (the hat's
 // erase list already cleared), then what the wardrobe view wears over it.
 QImage dressed(CatSpriteSheet& sprites, SpriteFrame frame, const Outfit& outfit)
@@ -76,13 +69,12 @@ QImage dressed(CatSpriteSheet& sprites, SpriteFrame frame, const Outfit& outfit)
     if (cell.isNull() || isDragon(outfit.skin))
         return cell;
     for (const CatWearView::Overlay& overlay : CatWearView::outfit(frame, hat, outfit.neck, outfit.scarf))
-        draw(cell, overlay.pixels, overlay.colors);
+        OverlayPainter::paint(cell, overlay.pixels, overlay.colors);
     return cell;
 }
 
 // Every animation: a label, then its frames side by side on a ground line.
-template <typename FrameImage>
-QImage contactSheet(int scale, const QStringList& only, FrameImage frameImage)
+template <typename FrameImage> QImage contactSheet(int scale, const QStringList& only, FrameImage frameImage)
 {
     std::vector<CatAnim> anims;
     int most = 0;
@@ -93,7 +85,8 @@ QImage contactSheet(int scale, const QStringList& only, FrameImage frameImage)
         most = std::max(most, int(frames(anim).size()));
     }
     const int side = cellSize * scale;
-    QImage sheet(labelWidth + most * (side + gap), int(anims.size()) * (side + gap) + gap, QImage::Format_ARGB32);
+    QImage sheet(labelWidth + most * (side + gap), int(anims.size()) * (side + gap) + gap,
+                 QImage::Format_ARGB32);
     sheet.fill(QColor(0x3a, 0x3f, 0x4b));
     QPainter painter(&sheet);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -110,7 +103,8 @@ QImage contactSheet(int scale, const QStringList& only, FrameImage frameImage)
             const QRect target(labelWidth + i * (side + gap), top, side, side);
             painter.fillRect(target, QColor(0x52, 0x58, 0x66));
             // The ground line the cat stands on.
-            painter.fillRect(target.left(), target.bottom() - scale + 1, side, scale, QColor(0x6a, 0x72, 0x82));
+            painter.fillRect(target.left(), target.bottom() - scale + 1, side, scale,
+                             QColor(0x6a, 0x72, 0x82));
             const QImage image = frameImage(list[i]);
             if (!image.isNull())
                 painter.drawImage(target, image);
@@ -176,7 +170,10 @@ int main(int argc, char* argv[])
     const std::pair<CatSkin, const char*> dragons[] = {
         {CatSkin::dragonAzure, "azure"}, {CatSkin::dragonEmerald, "emerald"}, {CatSkin::dragonRuby, "ruby"}};
     for (const auto& [dragon, name] : dragons) {
-        save(contactSheet(scale, only, [&](SpriteFrame frame) { return sprites->image(frame, dragon, CatHat::none); }),
+        // A copy: clang 14 cannot capture a structured binding.
+        const CatSkin skin = dragon;
+        save(contactSheet(scale, only,
+                          [&](SpriteFrame frame) { return sprites->image(frame, skin, CatHat::none); }),
              output + QStringLiteral("/dragon-%1.png").arg(QLatin1String(name)));
     }
     return 0;

@@ -350,10 +350,8 @@ void CatBrain::show(CatAnim anim, int frame)
 
 void CatBrain::setMood(CatMood mood)
 {
-    if (mood_ == mood)
+    if (!publishChange(*this, &CatBrain::changed, mood_, mood))
         return;
-    mood_ = mood;
-    Q_EMIT changed();
     if (onMood)
         onMood(mood);
 }

@@ -8,6 +8,7 @@
 #include "cat/sprites/SpriteFrame.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/NamedEnum.h"
+#include "platform/core/PublishChange.h"
 #include "platform/time/Scheduler.h"
 #include "shell/WardrobeCases.h"
 
@@ -193,10 +194,7 @@ private:
     // Published writes, each notifying only on a real change.
     template <class T> void publish(T& field, const T& value)
     {
-        if (field == value)
-            return;
-        field = value;
-        Q_EMIT changed();
+        publishChange(*this, &CatBrain::changed, field, value);
     }
     void show(CatAnim anim, int frame);
     void setMood(CatMood mood);

@@ -1,6 +1,7 @@
 #include "cat/sprites/CatSpriteSheet.h"
 
 #include "cat/sprites/FrameKey.h"
+#include "cat/sprites/OverlayPainter.h"
 #include "cat/sprites/PaintedFrames.h"
 #include "cat/sprites/Recolor.h"
 #include "cat/sprites/SheetGrid.h"
@@ -8,8 +9,6 @@
 
 #include <QImageReader>
 #include <QRect>
-
-#include <cstring>
 
 namespace {
 
@@ -31,20 +30,6 @@ QString dragonSheetName(CatSkin skin)
         return QStringLiteral("dragon-emerald");
     default:
         return QStringLiteral("dragon-ruby");
-    }
-}
-
-// Clears to transparent what a hat hides, each grid pixel a square of
-// width / 32 image pixels.
-void clear(QImage& frame, std::span<const OverlayPixel> pixels)
-{
-    const int c = std::max(frame.width() / 32, 1);
-    for (OverlayPixel pixel : pixels) {
-        for (int y = c * pixel.y(); y < std::min(c * (pixel.y() + 1), frame.height()); ++y) {
-            const int from = c * pixel.x(), to = std::min(c * (pixel.x() + 1), frame.width());
-            if (from < to)
-                std::memset(frame.scanLine(y) + from * 4, 0, std::size_t(to - from) * 4);
-        }
     }
 }
 
@@ -120,9 +105,7 @@ QImage CatSpriteSheet::makeFrame(SpriteFrame frame, CatSkin skin, CatHat hat)
     if (isDragon(skin))
         return crop;
     const FrameKey key = frameKey(frame);
-    const auto hidden = m_tables.erase(hat, key.key);
-    if (!hidden.empty())
-        clear(crop, shift(hidden, key.dy));
+    OverlayPainter::clear(crop, m_tables.erase(hat, key.key), key.dy);
     return crop;
 }
 

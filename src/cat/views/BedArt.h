@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cat/views/PixelArt.h"
+#include "cat/pixel/PixelArt.h"
 #include "shell/WardrobeCases.h"
 
 // The beds as pictures on the 2-point grid: a back layer drawn behind the cat

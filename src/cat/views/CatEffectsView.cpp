@@ -1,8 +1,8 @@
 #include "cat/views/CatEffectsView.h"
 
 #include "cat/brain/CatBrain.h"
+#include "cat/pixel/PixelArt.h"
 #include "cat/views/CatBox.h"
-#include "cat/views/PixelArt.h"
 
 #include <QPainter>
 

@@ -1,12 +1,12 @@
 #include "cat/views/CatWearView.h"
 
 #include "cat/brain/CatBrain.h"
+#include "cat/pixel/PixelArt.h"
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/sprites/FrameKey.h"
 #include "cat/sprites/OverlayTables.h"
 #include "cat/sprites/Wardrobe.h"
 #include "cat/views/CatBox.h"
-#include "cat/views/PixelArt.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cat/views/PixelArt.h"
+#include "cat/pixel/PixelArt.h"
 
 #include <array>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "expression/speech/BubbleStyle.h"
+#include "platform/core/PublishChange.h"
 
 #include <QObject>
 #include <QStringList>
@@ -21,10 +22,13 @@ public:
     // The tail's tip, in points from the panel's left edge.
     double tailX() const { return tailX_; }
 
-    void setText(const QString& text) { publish(text_, text); }
-    void setStyle(BubbleStyle style) { publish(style_, style); }
-    void setButtons(const QStringList& buttons) { publish(buttons_, buttons); }
-    void setTailX(double x) { publish(tailX_, x); }
+    void setText(const QString& text) { publishChange(*this, &SpeechUI::changed, text_, text); }
+    void setStyle(BubbleStyle style) { publishChange(*this, &SpeechUI::changed, style_, style); }
+    void setButtons(const QStringList& buttons)
+    {
+        publishChange(*this, &SpeechUI::changed, buttons_, buttons);
+    }
+    void setTailX(double x) { publishChange(*this, &SpeechUI::changed, tailX_, x); }
 
     // A button was pressed: its index, the first being 0. Not observed.
     std::function<void(int)> onButton;
@@ -33,14 +37,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    template <class T> void publish(T& field, const T& value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        Q_EMIT changed();
-    }
-
     QString text_;
     BubbleStyle style_ = BubbleStyle::normal;
     QStringList buttons_;

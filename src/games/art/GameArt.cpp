@@ -1,272 +1,168 @@
 #include "games/art/GameArt.h"
 
 #include "cat/views/YarnArt.h"
-#include "games/pixel/PixelImage.h"
-
-#include <array>
 
 namespace {
 
-constexpr std::uint32_t outline = 0x222034;
+using GameArt::outline;
 
-QStringList rows(std::initializer_list<const char*> lines)
-{
-    QStringList list;
-    for (const char* line : lines)
-        list.append(QString::fromLatin1(line));
-    return list;
-}
+// clang-format off
+constexpr std::array<std::string_view, 10> vacuumRows{
+    ".....KKK....",
+    "....KrrrK...",
+    "...KrrrrrK..",
+    "..KrrwrrrrK.",
+    "..KrrrrrrrK.",
+    "..KKKKKKKKK.",
+    "..KdddddddK.",
+    ".KKKKKKKKKKK",
+    "KdK......KdK",
+    ".K........K.",
+};
+constexpr std::array<PixelInk, 4> vacuumPalette{{{'K', outline}, {'r', 0xC83C46}, {'w', 0xFAFAFA}, {'d', 0x5A5A64}}};
 
-} // namespace
+constexpr std::array<std::string_view, 7> boxRows{
+    "KKKKKKKKKK",
+    "KbbbbbbbbK",
+    "KbBBbbBBbK",
+    "KbbbbbbbbK",
+    "KbbbbbbbbK",
+    "KBbbbbbbBK",
+    "KKKKKKKKKK",
+};
+constexpr std::array<PixelInk, 3> boxPalette{{{'K', outline}, {'b', 0xC48C50}, {'B', 0xA06C3A}}};
 
-const QStringList& GameArt::mouseRows()
-{
-    // The first five rows are a character short: the image's last column is
-    // transparent there.
-    static const QStringList art = rows({
-        "...........KK...",
-        "..........KppK..",
-        "......KKKKKpgK..",
-        "....KKggggggggK.",
-        "...KgggggggggKgK",
-        "..KgggggggggggggK",
-        "KKKggwwggggggggpK",
-        "K..KgwwwgggggKKK.",
-        "....KKKKKKKKK....",
-        ".....KgK..KgK....",
-    });
-    return art;
-}
+constexpr std::array<std::string_view, 6> butterflyRows{
+    "KK...KK",
+    "KyK.KyK",
+    "KyyKyyK",
+    ".KyKyK.",
+    "KyyKyyK",
+    "KK.K.KK",
+};
+constexpr std::array<PixelInk, 2> butterflyPalette{{{'K', outline}, {'y', 0xFAC832}}};
 
-const PixelPalette& GameArt::mousePalette()
-{
-    static const PixelPalette palette{{u'K', outline}, {u'g', 0xAAACBE}, {u'w', 0xDCDEE8}, {u'p', 0xF096AA}};
-    return palette;
-}
+constexpr std::array<std::string_view, 6> fishRows{
+    "..KKKKK...",
+    ".KbbbbbK.K",
+    "KbwKbbbbKb",
+    "KbbbbbbbbK",
+    ".KbbbbbK.b",
+    "..KKKKK..K",
+};
+constexpr std::array<PixelInk, 3> fishPalette{{{'K', outline}, {'b', 0x5AB4F0}, {'w', 0xFAFAFA}}};
 
-const QStringList& GameArt::cucumberRows()
-{
-    static const QStringList art = rows({
-        "..KKKK..",
-        ".KgGgGK.",
-        "KgGgGgGK",
-        "KGgGgGgK",
-        "KgGgGgGK",
-        "KGgGgGgK",
-        "KgGgGgGK",
-        "KGgGgGgK",
-        "KgGgGgGK",
-        ".KGgGgK.",
-        "..KKKK..",
-    });
-    return art;
-}
+constexpr std::array<std::string_view, 6> boneRows{
+    "KK......KK",
+    "KwK....KwK",
+    ".KwKKKKwK.",
+    ".KwwwwwwK.",
+    "KwKKKKKKwK",
+    "KK......KK",
+};
+constexpr std::array<PixelInk, 2> bonePalette{{{'K', outline}, {'w', 0xF0EAD8}}};
 
-const PixelPalette& GameArt::cucumberPalette()
-{
-    static const PixelPalette palette{{u'K', outline}, {u'g', 0x5AAA50}, {u'G', 0x3C823C}};
-    return palette;
-}
+constexpr std::array<std::string_view, 8> sockRows{
+    ".KKKK.",
+    ".KwwK.",
+    ".KrrK.",
+    ".KwwK.",
+    ".KrrK.",
+    "KwwwK.",
+    "KwwwwK",
+    ".KKKK.",
+};
+constexpr std::array<PixelInk, 3> sockPalette{{{'K', outline}, {'w', 0xF0F0F0}, {'r', 0xE04848}}};
 
-const QStringList& GameArt::headRows()
-{
-    static const QStringList art = rows({
-        "K......K",
-        "KK....KK",
-        "KoK..KoK",
-        "KooKKooK",
-        "KooooooK",
-        "KoKooKoK",
-        "KooooooK",
-        ".KoowoK.",
-        "..KKKK..",
-    });
-    return art;
-}
+constexpr std::array<std::string_view, 10> pawRows{
+    ".KK.KK.",
+    "KppKppK",
+    "KppKppK",
+    ".KKwKK.",
+    "KwwwwwK",
+    "KwwwwwK",
+    "KwwwwwK",
+    "KwwwwwK",
+    ".KwwwK.",
+    "..KKK..",
+};
+constexpr std::array<PixelInk, 3> pawPalette{{{'K', outline}, {'p', 0xF0A0B4}, {'w', 0xE8D2BE}}};
 
-const QStringList& GameArt::cupRows()
-{
-    static const QStringList art = rows({
-        "KKKKKKKKKKK",
-        "KyKyyyyyKyK",
-        "KyKyyyyyKyK",
-        ".KKyyyyyKK.",
-        "..KyyyyyK..",
-        "...KyyyK...",
-        "....KyK....",
-        "....KyK....",
-        "...KyyyK...",
-        "..KKKKKKK..",
-        ".KyyyyyyyK.",
-        ".KKKKKKKKK.",
-    });
-    return art;
-}
+// clang-format on
 
-namespace {
-
-enum Drawing {
-    mouseDrawing,
-    cucumberDrawing,
-    vacuumDrawing,
-    boxDrawing,
-    butterflyDrawing,
-    fishDrawing,
-    boneDrawing,
-    sockDrawing,
-    pawDrawing,
-    yarnDrawing,
-    drawingCount
+struct Drawing {
+    PixelRows rows;
+    PixelInks palette;
 };
 
-// The cat's own yarn ball, so the pong ball is the one it plays with at home.
-QImage yarnBall()
-{
-    QStringList lines;
-    for (std::string_view row : YarnArt::rows)
-        lines.append(QString::fromLatin1(row.data(), qsizetype(row.size())));
-    PixelPalette palette;
-    for (const PixelInk& ink : YarnArt::palette)
-        palette.insert(QChar::fromLatin1(ink.symbol), ink.rgb);
-    return PixelImage::make(lines, palette);
-}
+enum class Name { mouse, cucumber, vacuum, box, butterfly, fish, bone, sock, paw, yarn };
+constexpr std::size_t drawingCount = std::size_t(Name::yarn) + 1;
+
+// By Name. The pong ball is the cat's own yarn ball, the one it plays with at home.
+constexpr std::array<Drawing, drawingCount> drawings{{
+    {GameArt::mouseRows, GameArt::mousePalette},
+    {GameArt::cucumberRows, GameArt::cucumberPalette},
+    {vacuumRows, vacuumPalette},
+    {boxRows, boxPalette},
+    {butterflyRows, butterflyPalette},
+    {fishRows, fishPalette},
+    {boneRows, bonePalette},
+    {sockRows, sockPalette},
+    {pawRows, pawPalette},
+    {YarnArt::rows, YarnArt::palette},
+}};
 
 // Every drawing is made on the first use of any and kept for the life of the process.
-const QImage& drawing(Drawing which)
+const QImage& image(Name name)
 {
     static const std::array<QImage, drawingCount> images = [] {
         std::array<QImage, drawingCount> made;
-        made[mouseDrawing] = PixelImage::make(GameArt::mouseRows(), GameArt::mousePalette());
-        made[cucumberDrawing] = PixelImage::make(GameArt::cucumberRows(), GameArt::cucumberPalette());
-        made[vacuumDrawing] =
-            PixelImage::make(rows({
-                                 ".....KKK....",
-                                 "....KrrrK...",
-                                 "...KrrrrrK..",
-                                 "..KrrwrrrrK.",
-                                 "..KrrrrrrrK.",
-                                 "..KKKKKKKKK.",
-                                 "..KdddddddK.",
-                                 ".KKKKKKKKKKK",
-                                 "KdK......KdK",
-                                 ".K........K.",
-                             }),
-                             {{u'K', outline}, {u'r', 0xC83C46}, {u'w', 0xFAFAFA}, {u'd', 0x5A5A64}});
-        made[boxDrawing] = PixelImage::make(rows({
-                                                "KKKKKKKKKK",
-                                                "KbbbbbbbbK",
-                                                "KbBBbbBBbK",
-                                                "KbbbbbbbbK",
-                                                "KbbbbbbbbK",
-                                                "KBbbbbbbBK",
-                                                "KKKKKKKKKK",
-                                            }),
-                                            {{u'K', outline}, {u'b', 0xC48C50}, {u'B', 0xA06C3A}});
-        made[butterflyDrawing] = PixelImage::make(rows({
-                                                      "KK...KK",
-                                                      "KyK.KyK",
-                                                      "KyyKyyK",
-                                                      ".KyKyK.",
-                                                      "KyyKyyK",
-                                                      "KK.K.KK",
-                                                  }),
-                                                  {{u'K', outline}, {u'y', 0xFAC832}});
-        made[fishDrawing] = PixelImage::make(rows({
-                                                 "..KKKKK...",
-                                                 ".KbbbbbK.K",
-                                                 "KbwKbbbbKb",
-                                                 "KbbbbbbbbK",
-                                                 ".KbbbbbK.b",
-                                                 "..KKKKK..K",
-                                             }),
-                                             {{u'K', outline}, {u'b', 0x5AB4F0}, {u'w', 0xFAFAFA}});
-        made[boneDrawing] = PixelImage::make(rows({
-                                                 "KK......KK",
-                                                 "KwK....KwK",
-                                                 ".KwKKKKwK.",
-                                                 ".KwwwwwwK.",
-                                                 "KwKKKKKKwK",
-                                                 "KK......KK",
-                                             }),
-                                             {{u'K', outline}, {u'w', 0xF0EAD8}});
-        made[sockDrawing] = PixelImage::make(rows({
-                                                 ".KKKK.",
-                                                 ".KwwK.",
-                                                 ".KrrK.",
-                                                 ".KwwK.",
-                                                 ".KrrK.",
-                                                 "KwwwK.",
-                                                 "KwwwwK",
-                                                 ".KKKK.",
-                                             }),
-                                             {{u'K', outline}, {u'w', 0xF0F0F0}, {u'r', 0xE04848}});
-        made[pawDrawing] = PixelImage::make(rows({
-                                                ".KK.KK.",
-                                                "KppKppK",
-                                                "KppKppK",
-                                                ".KKwKK.",
-                                                "KwwwwwK",
-                                                "KwwwwwK",
-                                                "KwwwwwK",
-                                                "KwwwwwK",
-                                                ".KwwwK.",
-                                                "..KKK..",
-                                            }),
-                                            {{u'K', outline}, {u'p', 0xF0A0B4}, {u'w', 0xE8D2BE}});
-        made[yarnDrawing] = yarnBall();
+        for (std::size_t i = 0; i < made.size(); ++i)
+            made[i] = PixelArt::image(drawings[i].rows, drawings[i].palette);
         return made;
     }();
-    return images[which];
+    return images[std::size_t(name)];
 }
 
 } // namespace
 
 const QImage& GameArt::mouse()
 {
-    return drawing(mouseDrawing);
+    return image(Name::mouse);
 }
-
 const QImage& GameArt::cucumber()
 {
-    return drawing(cucumberDrawing);
+    return image(Name::cucumber);
 }
-
 const QImage& GameArt::vacuum()
 {
-    return drawing(vacuumDrawing);
+    return image(Name::vacuum);
 }
-
 const QImage& GameArt::box()
 {
-    return drawing(boxDrawing);
+    return image(Name::box);
 }
-
 const QImage& GameArt::butterfly()
 {
-    return drawing(butterflyDrawing);
+    return image(Name::butterfly);
 }
-
 const QImage& GameArt::fish()
 {
-    return drawing(fishDrawing);
+    return image(Name::fish);
 }
-
 const QImage& GameArt::bone()
 {
-    return drawing(boneDrawing);
+    return image(Name::bone);
 }
-
 const QImage& GameArt::sock()
 {
-    return drawing(sockDrawing);
+    return image(Name::sock);
 }
-
 const QImage& GameArt::paw()
 {
-    return drawing(pawDrawing);
+    return image(Name::paw);
 }
-
 const QImage& GameArt::yarn()
 {
-    return drawing(yarnDrawing);
+    return image(Name::yarn);
 }

@@ -1,26 +1,84 @@
 #pragma once
 
-#include "games/pixel/PixelSprite.h"
+#include "cat/pixel/PixelArt.h"
 
 #include <QImage>
-#include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 // The mini-games' pixel drawings: character rows with their palettes, made
 // into images on first use. Every palette outlines in 0x222034. A null image
 // means it could not be made; its users then skip drawing it.
 namespace GameArt {
 
-const QStringList& mouseRows();
-const PixelPalette& mousePalette();
-const QStringList& cucumberRows();
-const PixelPalette& cucumberPalette();
+inline constexpr std::uint32_t outline = 0x222034;
+
+// One row a line, so each drawing reads as the picture it is.
+// clang-format off
+// The first five rows are a character short: the image's last column is
+// transparent there.
+inline constexpr std::array<std::string_view, 10> mouseRows{
+    "...........KK...",
+    "..........KppK..",
+    "......KKKKKpgK..",
+    "....KKggggggggK.",
+    "...KgggggggggKgK",
+    "..KgggggggggggggK",
+    "KKKggwwggggggggpK",
+    "K..KgwwwgggggKKK.",
+    "....KKKKKKKKK....",
+    ".....KgK..KgK....",
+};
+inline constexpr std::array<PixelInk, 4> mousePalette{
+    {{'K', outline}, {'g', 0xAAACBE}, {'w', 0xDCDEE8}, {'p', 0xF096AA}}};
+
+inline constexpr std::array<std::string_view, 11> cucumberRows{
+    "..KKKK..",
+    ".KgGgGK.",
+    "KgGgGgGK",
+    "KGgGgGgK",
+    "KgGgGgGK",
+    "KGgGgGgK",
+    "KgGgGgGK",
+    "KGgGgGgK",
+    "KgGgGgGK",
+    ".KGgGgK.",
+    "..KKKK..",
+};
+inline constexpr std::array<PixelInk, 3> cucumberPalette{{{'K', outline}, {'g', 0x5AAA50}, {'G', 0x3C823C}}};
+
 // A cat's head from the front; its users give the palette ('K' and 'o', 'w').
-const QStringList& headRows();
+inline constexpr std::array<std::string_view, 9> headRows{
+    "K......K",
+    "KK....KK",
+    "KoK..KoK",
+    "KooKKooK",
+    "KooooooK",
+    "KoKooKoK",
+    "KooooooK",
+    ".KoowoK.",
+    "..KKKK..",
+};
+
 // A trophy cup; its users map 'K' to the outline and 'y' to an entry of cupColors.
-const QStringList& cupRows();
+inline constexpr std::array<std::string_view, 12> cupRows{
+    "KKKKKKKKKKK",
+    "KyKyyyyyKyK",
+    "KyKyyyyyKyK",
+    ".KKyyyyyKK.",
+    "..KyyyyyK..",
+    "...KyyyK...",
+    "....KyK....",
+    "....KyK....",
+    "...KyyyK...",
+    "..KKKKKKK..",
+    ".KyyyyyyyK.",
+    ".KKKKKKKKK.",
+};
+// clang-format on
+
 // The cup's metal for medal 1, 2, 3: bronze, silver, gold.
 inline constexpr std::array<std::uint32_t, 3> cupColors{0xCD8040, 0xC8CCD4, 0xFAC832};
 

@@ -1,5 +1,6 @@
 #include "games/engine/GameSession.h"
 
+#include "platform/core/PublishChange.h"
 #include "platform/core/Random.h"
 
 #include <array>
@@ -15,7 +16,7 @@ GameSession::GameSession(GameKind kind, std::unique_ptr<GameBase> game, QObject*
 
 void GameSession::setKind(GameKind kind)
 {
-    assign(kind_, kind);
+    publishChange(*this, &GameSession::changed, kind_, kind);
 }
 
 void GameSession::setGame(std::unique_ptr<GameBase> game)
@@ -26,12 +27,12 @@ void GameSession::setGame(std::unique_ptr<GameBase> game)
 
 void GameSession::setPhase(const Phase& phase)
 {
-    assign(phase_, phase);
+    publishChange(*this, &GameSession::changed, phase_, phase);
 }
 
 void GameSession::setResult(const std::optional<Result>& result)
 {
-    assign(result_, result);
+    publishChange(*this, &GameSession::changed, result_, result);
 }
 
 void GameSession::nextFrame()
@@ -42,12 +43,12 @@ void GameSession::nextFrame()
 
 void GameSession::setCup(int cup)
 {
-    assign(cup_, cup);
+    publishChange(*this, &GameSession::changed, cup_, cup);
 }
 
 void GameSession::setCelebrate(double seconds)
 {
-    assign(celebrate_, seconds);
+    publishChange(*this, &GameSession::changed, celebrate_, seconds);
 }
 
 void GameSession::setSparks(std::vector<Spark> sparks)

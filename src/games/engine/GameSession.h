@@ -71,14 +71,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    template <class T> void assign(T& field, const T& value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        Q_EMIT changed();
-    }
-
     GameKind kind_;
     std::unique_ptr<GameBase> game_;
     Phase phase_ = Phase::startCountdown(countdownSeconds);

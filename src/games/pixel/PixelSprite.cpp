@@ -14,20 +14,11 @@ void Pixel::fill(PixelWord* words, int w, int h, int x, int y, int width, int he
     }
 }
 
-PixelSprite::PixelSprite(const QStringList& rows, const PixelPalette& palette)
+PixelSprite::PixelSprite(PixelRows rows, PixelInks palette)
+    : PixelSprite(PixelArt::width(rows), int(rows.size()))
 {
-    int width = 0;
-    for (const QString& row : rows)
-        width = std::max(width, int(row.size()));
-    *this = PixelSprite(width, int(rows.size()));
-    for (int y = 0; y < h; ++y) {
-        const QString& row = rows[y];
-        for (int x = 0; x < row.size(); ++x) {
-            const auto it = palette.constFind(row[x]);
-            if (row[x] != u'.' && it != palette.cend())
-                data[std::size_t(y) * std::size_t(w) + std::size_t(x)] = Pixel::fromRgb(*it);
-        }
-    }
+    PixelArt::forEachInk(rows, palette,
+                         [this](int x, int y, std::uint32_t rgb) { set(x, y, Pixel::fromRgb(rgb)); });
 }
 
 std::optional<PixelSprite> PixelSprite::fromImage(const QImage& image)

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QChar>
-#include <QHash>
+#include "cat/pixel/PixelArt.h"
+
 #include <QImage>
-#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -13,10 +12,6 @@
 // (0xAABBGGRR read as an integer); 0 is a transparent pixel. Nothing blends:
 // a pixel is copied or left alone.
 using PixelWord = std::uint32_t;
-
-// Character rows name their colours through a palette of 0xRRGGBB values.
-// '.' and every character missing from the palette are transparent.
-using PixelPalette = QHash<QChar, std::uint32_t>;
 
 // Per row, the runs of non-zero pixels as flat pairs start, end (exclusive).
 using PixelSpans = std::vector<std::vector<int>>;
@@ -45,8 +40,9 @@ struct PixelSprite {
         , data(std::size_t(width) * std::size_t(height), 0)
     {
     }
-    // As wide as the longest row; shorter rows are transparent to the right.
-    PixelSprite(const QStringList& rows, const PixelPalette& palette);
+    // A picture's colours as opaque words, as wide as the longest row; shorter
+    // rows are transparent to the right.
+    PixelSprite(PixelRows rows, PixelInks palette);
     // Pixels at least half opaque keep their premultiplied colour, made opaque;
     // the rest become transparent. None for an image that cannot be drawn.
     static std::optional<PixelSprite> fromImage(const QImage& image);

@@ -1,5 +1,6 @@
 #include "tabs/timers/CatTimer.h"
 
+#include "platform/core/PublishChange.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/AtomicFile.h"
@@ -347,19 +348,13 @@ std::optional<RunningTimer> CatTimer::nearest() const
 void CatTimer::setSound(const QString& name)
 {
     defaults_.set(soundKey, name);
-    if (name == sound_)
-        return;
-    sound_ = name;
-    Q_EMIT soundChanged();
+    publishChange(*this, &CatTimer::soundChanged, sound_, name);
 }
 
 void CatTimer::setLastSeconds(qint64 seconds)
 {
     defaults_.set(lastKey, seconds);
-    if (seconds == lastSeconds_)
-        return;
-    lastSeconds_ = seconds;
-    Q_EMIT lastSecondsChanged();
+    publishChange(*this, &CatTimer::lastSecondsChanged, lastSeconds_, seconds);
 }
 
 bool CatTimer::changeTimer(const QUuid& id, const std::function<void(RunningTimer&)>& change)
@@ -375,34 +370,22 @@ bool CatTimer::changeTimer(const QUuid& id, const std::function<void(RunningTime
 
 void CatTimer::setTimers(QList<RunningTimer> timers)
 {
-    if (timers == timers_)
-        return;
-    timers_ = std::move(timers);
-    Q_EMIT timersChanged();
+    publishChange(*this, &CatTimer::timersChanged, timers_, std::move(timers));
 }
 
 void CatTimer::setFavorites(QList<TimerPreset> favorites)
 {
-    if (favorites == favorites_)
-        return;
-    favorites_ = std::move(favorites);
-    Q_EMIT favoritesChanged();
+    publishChange(*this, &CatTimer::favoritesChanged, favorites_, std::move(favorites));
 }
 
 void CatTimer::setRecent(QList<TimerPreset> recent)
 {
-    if (recent == recent_)
-        return;
-    recent_ = std::move(recent);
-    Q_EMIT recentChanged();
+    publishChange(*this, &CatTimer::recentChanged, recent_, std::move(recent));
 }
 
 void CatTimer::setRingColor(std::optional<qint64> color)
 {
-    if (color == ringColor_)
-        return;
-    ringColor_ = color;
-    Q_EMIT ringColorChanged();
+    publishChange(*this, &CatTimer::ringColorChanged, ringColor_, color);
 }
 
 void CatTimer::notifyShowsClock(bool before)

@@ -1,8 +1,8 @@
 #include "RenderFixture.h"
 
+#include "cat/pixel/PixelArt.h"
 #include "cat/views/BedArt.h"
 #include "cat/views/BedLayerView.h"
-#include "cat/views/PixelArt.h"
 #include "cat/views/YarnView.h"
 
 #include <QPainter>
