@@ -1,4 +1,4 @@
-#include "tabs/calendar/CalendarDays.h"
+#include "platform/time/CalendarDays.h"
 
 #include <gtest/gtest.h>
 
