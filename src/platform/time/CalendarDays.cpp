@@ -17,6 +17,13 @@ bool CalendarDays::sameDay(const QDateTime& a, const QDateTime& b, const QTimeZo
     return a.toTimeZone(zone).date() == b.toTimeZone(zone).date();
 }
 
+std::optional<qint64> CalendarDays::daysBetween(const QDateTime& from, const QDateTime& to, const QTimeZone& zone)
+{
+    if (!from.isValid() || !to.isValid())
+        return std::nullopt;
+    return from.toTimeZone(zone).date().daysTo(to.toTimeZone(zone).date());
+}
+
 QDateTime CalendarDays::at(const QDate& day, const QTime& time, const QTimeZone& zone)
 {
     // The wall reading taken as if it were UTC, then moved back by the offset in
