@@ -386,6 +386,21 @@ TEST_F(OutingTest, PettingOutsidePurrsAndStretchesTheWalk)
     EXPECT_FALSE(brain.currentStep());
 }
 
+TEST_F(OutingTest, AGroundWithItsEndsCrossedStillGivesTheCatOneSpot)
+{
+    // Grounds come from outside unchecked: this one's range is crossed.
+    const CatGround crossed{{900, 600}, 120, 40, 0};
+    brain.start();
+    brain.roamWalk(crossed, 80, 20);
+    ASSERT_TRUE(until([&] { return !landings.empty(); }));
+    EXPECT_EQ(brain.x(), 120);
+    brain.roamTrick(Trick::chaseTail);
+    ASSERT_TRUE(until([&] { return !brain.currentStep(); }));
+    EXPECT_EQ(brain.x(), 120);
+    ASSERT_TRUE(comeHome());
+    EXPECT_EQ(roamEnds, 1);
+}
+
 TEST_F(OutingTest, AShoveSwipesAtTheWindowAndGoesHomeWithoutAStroll)
 {
     brain.start();
