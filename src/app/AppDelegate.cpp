@@ -13,6 +13,7 @@
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
 #include "cat/sprites/CatSpriteSheet.h"
+#include "cat/training/Training.h"
 #include "expression/sound/AlertSounds.h"
 #include "expression/sound/GameAudio.h"
 #include "expression/sound/SoundPlayer.h"
@@ -34,6 +35,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     : QObject(parent)
     , services_(services)
     , brain_(std::make_unique<CatBrain>(services.clock, services.scheduler, services.random))
+    , training_(std::make_unique<Training>(services.clock, Defaults::standard()))
     , sounds_(
           std::make_unique<SoundPlayer>(services.audio, services.scheduler, services.clock, services.random))
     , alerts_(std::make_unique<AlertSounds>(services.audio, services.scheduler))
@@ -61,6 +63,7 @@ void AppDelegate::launch()
     HubCat::wireSounds(*brain_, *sounds_);
     sounds_->warmUp();
     HubCat::dressAndRest(*brain_, services_.clock);
+    HubGames::wireTraining(*gameStats_, *training_);
     // The features that live on the notch panel are wired here, only when it exists.
     if (panel_) {
         tracker_ = HubTongue::makeCursorTracker(*this, services_);
@@ -91,6 +94,8 @@ void AppDelegate::showPanel()
     if (!home)
         return;
     const Rect frame = NotchGeometry::panelRect(NotchGeometry::notchRect(*home));
+    // The grounds of an outing belong to the old layout: the cat comes home first.
+    brain_->snapHome();
     brain_->setHomeOrigin(frame.origin());
     if (!panel_)
         buildPanel(frame);

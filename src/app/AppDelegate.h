@@ -26,6 +26,7 @@ class SoundPlayer;
 class Speech;
 class StatusItem;
 class TongueController;
+class Training;
 
 // The hub: owns every feature object, makes them in a fixed order and runs
 // the launch sequence. What connects one feature to another lives in the
@@ -79,6 +80,7 @@ public:
 
     // The parts; those made at launch are null before it (and without a notch panel).
     CatBrain& brain() const { return *brain_; }
+    Training& training() const { return *training_; }
     NotchPanel* panel() const { return panel_.get(); }
     TongueController* tongue() const { return tongue_.get(); }
     CursorTracker* tracker() const { return tracker_.get(); }
@@ -94,6 +96,7 @@ private:
 
     Services services_;
     std::unique_ptr<CatBrain> brain_;
+    std::unique_ptr<Training> training_;
     std::unique_ptr<SoundPlayer> sounds_;
     std::unique_ptr<AlertSounds> alerts_;
     std::unique_ptr<GameAudio> gameAudio_;

@@ -4,7 +4,9 @@
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
 #include "cat/sprites/CatSpriteSheet.h"
+#include "cat/training/Training.h"
 #include "games/engine/GameController.h"
+#include "games/kinds/GameStats.h"
 
 #include <QPointer>
 
@@ -29,6 +31,15 @@ void wire(AppDelegate& hub)
         if (guard && guard->sprites())
             guard->sprites()->trim(skin, hat);
     };
+}
+
+void wireTraining(GameStats& stats, Training& training)
+{
+    stats.onTraining = [training = QPointer<Training>(&training)](int points) {
+        if (training)
+            training->gain(points);
+    };
+    stats.handOverPending();
 }
 
 void started(AppDelegate& hub)

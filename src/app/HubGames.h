@@ -1,12 +1,17 @@
 #pragma once
 
 class AppDelegate;
+class GameStats;
+class Training;
 
 // The hub's wiring of the mini-games: the game's cat is drawn from the cat's
-// sprite sheet, and the cat leaves the notch while a game holds the screen.
+// sprite sheet, the cat leaves the notch while a game holds the screen, and
+// what games earn the cat reaches its training.
 namespace HubGames {
 
 void wire(AppDelegate& hub);
+// Games' training points go to `training`, the ones kept while nothing took them first.
+void wireTraining(GameStats& stats, Training& training);
 // A game took the screen: the cat and the cursor tracker rest, the cat hides.
 void started(AppDelegate& hub);
 // The game is gone: the cat comes back, and wakes unless the screens sleep.

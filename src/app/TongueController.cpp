@@ -79,7 +79,8 @@ bool TongueController::wantHidden() const
         return false;
     if (shelfOpen && shelfOpen())
         return false;
-    if (brain_.place() != CatPlace::home || brain_.activity() != Activity::idle)
+    if (brain_.place() != CatPlace::home || brain_.outing() != Outing::none ||
+        brain_.activity() != Activity::idle)
         return false;
     switch (mode_) {
     case TongueMode::always:

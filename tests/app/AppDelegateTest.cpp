@@ -85,6 +85,62 @@ TEST_F(AppDelegateTest, AScreenChangeLaysTheSamePanelOutOnTheNewHomeScreen)
     EXPECT_TRUE(panel->isVisible());
 }
 
+// A window top below the external screen's notch panel, and the cat sent out onto it.
+class HubOutingTest : public AppDelegateTest {
+protected:
+    const CatGround windowTop{{400, 700}, 0, 300, 0};
+
+    void sendCatOut()
+    {
+        CatBrain& brain = hub->brain();
+        brain.roamWalk(windowTop, 150, 100);
+        ASSERT_EQ(brain.outing(), Outing::walk);
+        for (int i = 0; i < 600 && brain.place() != CatPlace::out; ++i)
+            time.advance(0.1);
+        ASSERT_EQ(brain.place(), CatPlace::out);
+    }
+};
+
+TEST_F(HubOutingTest, AScreenChangeSnapsAnOutsideCatHomeOnTheNewLayout)
+{
+    screens.set({external});
+    hub->launch();
+    sendCatOut();
+
+    screens.set({external, builtIn});
+    const CatBrain& brain = hub->brain();
+    EXPECT_EQ(brain.place(), CatPlace::home);
+    EXPECT_EQ(brain.outing(), Outing::none);
+    EXPECT_EQ(brain.home().origin, (Point{2582, 912}));
+    EXPECT_EQ(brain.ground(), brain.home());
+    EXPECT_EQ(brain.screenPoint().y, 912) << "standing in the new strip";
+}
+
+TEST_F(HubOutingTest, TheTongueStaysOutWhileTheCatIsOut)
+{
+    screens.set({external});
+    hub->launch();
+    TongueController& tongue = *hub->tongue();
+    ASSERT_EQ(tongue.mode(), TongueMode::automatic);
+    sendCatOut();
+
+    // Rests and strolls outside, several times the tongue's hide delay.
+    time.advance(8 * TongueController::hideDelay);
+    tongue.evaluate();
+    time.advance(2 * TongueController::hideDelay);
+    EXPECT_EQ(hub->brain().outing(), Outing::walk);
+    EXPECT_FALSE(tongue.collapsed());
+    EXPECT_FALSE(hub->brain().isPaused());
+
+    // Home again, the idle cat's tongue tucks itself away as ever.
+    hub->brain().roamComeHome();
+    for (int i = 0; i < 600 && hub->brain().outing() != Outing::none; ++i)
+        time.advance(0.1);
+    ASSERT_EQ(hub->brain().place(), CatPlace::home);
+    time.advance(TongueController::hideDelay + 1);
+    EXPECT_TRUE(tongue.collapsed());
+}
+
 TEST_F(AppDelegateTest, NothingIsObservedBeforeLaunch)
 {
     screens.set({external});

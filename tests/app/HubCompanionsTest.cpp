@@ -3,6 +3,7 @@
 #include "app/StatusItem.h"
 #include "app/TongueController.h"
 #include "cat/brain/CatBrain.h"
+#include "cat/training/Training.h"
 #include "cat/cursor/CursorTracker.h"
 #include "expression/speech/Speech.h"
 #include "expression/speech/SpeechUI.h"
@@ -72,6 +73,18 @@ TEST_F(HubCompanionsTest, MoodChangesPlayTheCatsSoundsAndAPokeMeowsOnlyOnce)
     audio.clearPlays();
     brain.onMood(CatMood::happy);
     EXPECT_TRUE(audio.played().isEmpty()) << "the sound switch";
+}
+
+TEST_F(HubCompanionsTest, TrainingPointsTheGamesKeptAreHandedOverOnceAtLaunch)
+{
+    defaults->set(QStringLiteral("games.pendingTraining"), qint64(20));
+    hub = std::make_unique<AppDelegate>(servicesAt(time));
+    EXPECT_EQ(hub->training().xp(), 0) << "nothing before launch";
+    launchWithTongueOut();
+    EXPECT_EQ(hub->training().xp(), 20);
+    EXPECT_EQ(hub->training().level(), 2);
+    EXPECT_FALSE(defaults->contains(QStringLiteral("games.pendingTraining")));
+    EXPECT_EQ(log.lines("training"), QStringList{QStringLiteral("+20 опыта, всего 20 уровень 2")});
 }
 
 TEST_F(HubCompanionsTest, CapsLockOnIsRemarkedOnButNotOff)

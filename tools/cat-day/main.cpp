@@ -2,10 +2,12 @@
 // animation and mood, so a person can read what a cat does all day.
 //
 //   cat-day [--minutes 60] [--seed 1] [--skin ginger] [--bed none]
-//           [--width 240] [--visits] [--events]
+//           [--width 240] [--visits] [--events] [--roam]
 //
 // --visits brings the cursor into the panel now and then (hunts, petting);
-// --events sends an outside event every few minutes.
+// --events sends an outside event every few minutes; --roam hands the cat
+// the tops of three windows now and then, so it goes out, hops between them
+// and comes home.
 
 #include "cat/brain/CatBrain.h"
 #include "platform/core/Random.h"
@@ -95,6 +97,88 @@ private:
     bool stroking_ = false;
 };
 
+// The desktop the cat roams with --roam: a 1440 x 900 screen, the home strip
+// hanging from the top, three windows below it.
+constexpr Point homeOrigin{620, 862};
+const std::vector<CatGround> windowTops{
+    {{100, 700}, 0, 400, 300},
+    {{600, 500}, 0, 500, 260},
+    {{1050, 640}, 0, 330, 120},
+};
+
+int windowIndex(const CatGround& ground)
+{
+    const auto it = std::find(windowTops.begin(), windowTops.end(), ground);
+    return it == windowTops.end() ? -1 : int(it - windowTops.begin()) + 1;
+}
+
+// Plays the roamer's part: now and then it sends a cat that may leave out to
+// a window top for a walk, and during the walk offers a hop to another one.
+class Outings {
+public:
+    Outings(VirtualTime& time, CatBrain& brain, Random& random)
+        : time_(time)
+        , brain_(brain)
+        , random_(random)
+    {
+    }
+
+    void planNext(double soonest = 60, double latest = 240)
+    {
+        time_.post(random_.uniform(soonest, latest), &brain_, [this] { leave(); });
+    }
+
+    // A hop a while into the walk, while the walk goes on.
+    void planHop()
+    {
+        time_.post(random_.uniform(10, 20), &brain_, [this] {
+            if (brain_.outing() != Outing::walk)
+                return;
+            hop();
+            planHop();
+        });
+    }
+
+private:
+    void leave()
+    {
+        if (!brain_.canRoam()) {
+            planNext(10, 30);
+            return;
+        }
+        const CatGround& top = windowTops[std::size_t(random_.integer(0, int(windowTops.size()) - 1))];
+        const double duration = random_.uniform(60, 120);
+        std::printf("%-12s  -- goes out to window %d for %.0f s\n", qPrintable(clockText(time_.uptime() - start_)),
+                    windowIndex(top), duration);
+        brain_.roamWalk(top, random_.uniform(top.minX, top.maxX), duration);
+        planHop();
+    }
+
+    void hop()
+    {
+        if (!brain_.canHop())
+            return;
+        const int here = windowIndex(brain_.ground());
+        std::vector<const CatGround*> others;
+        for (const CatGround& top : windowTops)
+            if (!(top == brain_.ground()))
+                others.push_back(&top);
+        const CatGround& to = *random_.pick(others);
+        // From the end of this window nearer the other one, to its nearer end.
+        const bool rightward = to.origin.x > brain_.ground().origin.x;
+        const double fromX = rightward ? brain_.ground().maxX : brain_.ground().minX;
+        const double landX = rightward ? to.minX + 10 : to.maxX - 10;
+        std::printf("%-12s  -- hops from window %d to window %d\n", qPrintable(clockText(time_.uptime() - start_)), here,
+                    windowIndex(to));
+        brain_.roamHop(fromX, to, landX);
+    }
+
+    VirtualTime& time_;
+    CatBrain& brain_;
+    Random& random_;
+    double start_ = time_.uptime();
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -118,8 +202,10 @@ int main(int argc, char** argv)
                                           QStringLiteral("The cursor visits the panel."));
     const QCommandLineOption eventsOption(QStringLiteral("events"),
                                           QStringLiteral("Outside events now and then."));
-    parser.addOptions(
-        {minutesOption, seedOption, skinOption, bedOption, widthOption, visitsOption, eventsOption});
+    const QCommandLineOption roamOption(QStringLiteral("roam"),
+                                        QStringLiteral("Window tops to go out to now and then."));
+    parser.addOptions({minutesOption, seedOption, skinOption, bedOption, widthOption, visitsOption, eventsOption,
+                       roamOption});
     parser.process(app);
 
     const double minutes = std::max(parser.value(minutesOption).toDouble(), 0.0);
@@ -135,6 +221,7 @@ int main(int argc, char** argv)
     CatBrain brain(time, time, catChance);
     brain.setSkin(skin);
     brain.setPickedBed(bed);
+    brain.setHomeOrigin(homeOrigin);
     brain.setAreaWidth(width);
     const double start = time.uptime();
 
@@ -150,9 +237,14 @@ int main(int argc, char** argv)
     double lastChange = start;
     double longestStill = 0;
     const auto line = [&] {
-        std::printf("%-12s  %-8s  %-16s  %-6s  %6.1f\n", qPrintable(clockText(time.uptime() - start)),
+        std::printf("%-12s  %-8s  %-16s  %-6s  %6.1f", qPrintable(clockText(time.uptime() - start)),
                     name(brain.activity()).c_str(), name(brain.anim()).c_str(), name(brain.posture()).c_str(),
                     brain.x());
+        if (brain.place() == CatPlace::out || brain.outing() != Outing::none) {
+            const Point p = brain.screenPoint();
+            std::printf("  %-7s at (%.0f, %.0f)", name(brain.outing()).c_str(), p.x, p.y);
+        }
+        std::printf("\n");
         ++shown[name(brain.anim())];
     };
     QObject::connect(&brain, &CatBrain::changed, [&] {
@@ -178,6 +270,27 @@ int main(int argc, char** argv)
                     asleep ? "falls asleep" : "wakes up");
     };
     brain.onPurr = [&] { std::printf("%-12s  -- purrs\n", qPrintable(clockText(time.uptime() - start))); };
+    Outings outings(time, brain, worldChance);
+    brain.onPlaceChange = [&](CatPlace place) {
+        std::printf("%-12s  -- %s\n", qPrintable(clockText(time.uptime() - start)),
+                    place == CatPlace::out ? "leaves home" : "lands at home");
+    };
+    brain.onLanded = [&](const CatGround& ground) {
+        const Point p = brain.screenPoint();
+        std::printf("%-12s  -- lands on window %d at (%.0f, %.0f)\n", qPrintable(clockText(time.uptime() - start)),
+                    windowIndex(ground), p.x, p.y);
+    };
+    brain.onRoamEnd = [&] {
+        std::printf("%-12s  -- the outing is over\n", qPrintable(clockText(time.uptime() - start)));
+        outings.planNext();
+    };
+    brain.onWeb = [&, shown = false](const std::optional<WebLine>& web) mutable {
+        if (web.has_value() == shown)
+            return;
+        shown = web.has_value();
+        std::printf("%-12s  -- %s\n", qPrintable(clockText(time.uptime() - start)),
+                    shown ? "a web thread appears" : "the web thread is gone");
+    };
 
     Visitor visitor(time, brain, worldChance, width);
     if (parser.isSet(visitsOption))
@@ -187,15 +300,19 @@ int main(int argc, char** argv)
             const auto kinds = allCases<CatEventKind>();
             const CatEventKind kind = worldChance.pick(kinds);
             const double x = worldChance.uniform(0, width);
+            const auto tricks = allCases<Trick>();
             brain.send(kind == CatEventKind::swat          ? CatEvent::swat(x)
                        : kind == CatEventKind::cursorShake ? CatEvent::cursorShake(x)
                        : kind == CatEventKind::capsLock    ? CatEvent::capsLock(true)
+                       : kind == CatEventKind::trick       ? CatEvent::trick(worldChance.pick(tricks))
                                                            : CatEvent::plain(kind));
             nextEvent();
         });
     };
     if (parser.isSet(eventsOption))
         nextEvent();
+    if (parser.isSet(roamOption))
+        outings.planNext();
 
     brain.start();
     line();

@@ -19,6 +19,9 @@ constexpr double fireworkDelay = 0.15;
 constexpr double webShotDelay = 0.25;
 // Points `sink` moves per tick.
 constexpr double sinkSpeed = 2;
+// Points the web dangle moves per tick when a step names no speed.
+constexpr double dangleDown = 4;
+constexpr double dangleUp = 3;
 // The home strip keeps this much clear at each end.
 constexpr double stripMargin = 30;
 
@@ -45,22 +48,17 @@ SpriteFrame CatBrain::currentFrame() const
 
 bool CatBrain::isCalmAtHome() const
 {
-    return !paused_ && !hidden_ && place_ == CatPlace::home && activity_ == Activity::idle &&
-           queue_.empty() && (posture_ == Posture::sit || posture_ == Posture::stand);
+    return !paused_ && !hidden_ && place_ == CatPlace::home && outing_ == Outing::none &&
+           activity_ == Activity::idle && queue_.empty() && (posture_ == Posture::sit || posture_ == Posture::stand);
 }
 
 Point CatBrain::screenPoint() const
 {
-    return {ground_.origin.x + x_, ground_.origin.y};
-}
-
-std::optional<CatBrain::Mouth> CatBrain::fireMouth() const
-{
-    if (!isDragon(skin_))
-        return std::nullopt;
-    const Point p = screenPoint();
-    const double f = facingRight_ ? 1 : -1;
-    return Mouth{{p.x + 22 * f, p.y + 28}, facingRight_};
+    if (hopPoint_)
+        return *hopPoint_;
+    // The feet of a cat on its thread hang below the sprite's box.
+    const double hanging = onThread() ? dangle_ + 64 : 0;
+    return {ground_.origin.x + x_, ground_.origin.y - hanging};
 }
 
 // Life cycle.
@@ -74,6 +72,7 @@ void CatBrain::start()
 void CatBrain::pause()
 {
     paused_ = true;
+    snapHome();
     frameTimer_.cancel();
     restTimer_.cancel();
 }
@@ -91,7 +90,7 @@ void CatBrain::resume()
 
 void CatBrain::settle()
 {
-    if (place_ != CatPlace::home)
+    if (place_ != CatPlace::home || outing_ != Outing::none)
         return;
     frameTimer_.cancel();
     restTimer_.cancel();
@@ -211,8 +210,21 @@ void CatBrain::next()
     // A copy: a callback below may replace the current step.
     const CatStep step = queue_.front();
     queue_.erase(queue_.begin());
+    if (step.goHome) {
+        // The marker never plays: the way home takes its place.
+        const bool walkBack = outing_ == Outing::walk;
+        outing_ = Outing::homing;
+        const StepList way = homeSteps(walkBack);
+        queue_.insert(queue_.begin(), way.begin(), way.end());
+        next();
+        return;
+    }
     step_ = step;
     loopsLeft_ = std::max(step.loops, 1);
+    if (step.hop) {
+        startHop(*step.hop);
+        return;
+    }
 
     if (step.moveTo)
         setFacingRight(*step.moveTo >= x_);
@@ -228,6 +240,8 @@ void CatBrain::next()
     scheduleEffects(step);
     setMood(step.mood.value_or(asleep() ? CatMood::asleep : CatMood::calm));
     show(step.anim, step.reversed ? int(frames(step.anim).size()) - 1 : 0);
+    if (place_ == CatPlace::out)
+        moved();
     startFrameTimer();
 }
 
@@ -252,12 +266,12 @@ void CatBrain::scheduleEffects(const CatStep& step)
         scheduler_.post(webShotDelay, this, [this] { shootWeb(); });
 }
 
-void CatBrain::startFrameTimer()
+void CatBrain::startFrameTimer(double interval)
 {
     if (frameTimer_.isActive() || paused_)
         return;
     frameTimer_ = scheduler_.every(
-        frameInterval, [this] { tick(); }, frameInterval / 10);
+        interval, [this] { tick(); }, interval / 10);
 }
 
 void CatBrain::tick()
@@ -275,6 +289,10 @@ void CatBrain::tick()
         if (hapticCounter_ % step.hapticEvery == 0 && onHaptic)
             onHaptic(*step.haptic);
     }
+    if (step.hop) {
+        hopTick(*step.hop);
+        return;
+    }
 
     if (step.whilePetted) {
         if (now() - lastPetTime_ > pettingLapse)
@@ -288,6 +306,16 @@ void CatBrain::tick()
             advanceFrame();
         } else {
             publish(sink_, target);
+            finish();
+        }
+    } else if (step.dangleTo) {
+        const double target = *step.dangleTo;
+        const double s = step.dangleSpeed > 0 ? step.dangleSpeed : dangle_ < target ? dangleDown : dangleUp;
+        if (std::abs(dangle_ - target) > s) {
+            dangle_ += target > dangle_ ? s : -s;
+            advanceFrame();
+        } else {
+            dangle_ = std::max(target, 0.0);
             finish();
         }
     } else if (step.chase) {
@@ -320,6 +348,7 @@ void CatBrain::tick()
         else
             show(step.anim, step.reversed ? count - 1 : 0);
     }
+    moved();
 }
 
 void CatBrain::advanceFrame()
@@ -356,26 +385,7 @@ void CatBrain::setMood(CatMood mood)
         onMood(mood);
 }
 
-// Effects that aim at something.
-
-void CatBrain::launchFire()
-{
-    const std::optional<Mouth> mouth = fireMouth();
-    if (!mouth)
-        return;
-    const Point target{home_.origin.x + cursorX_, home_.origin.y + (cursorHigh_ ? 46 : 12)};
-    const double ahead = target.x - mouth->point.x;
-    if (std::abs(ahead) > 8 && (ahead > 0) == mouth->facingRight && onFire)
-        onFire(mouth->point, target);
-}
-
-void CatBrain::launchFirework()
-{
-    const Point p = screenPoint();
-    const double f = facingRight_ ? 1 : -1;
-    if (onFirework)
-        onFirework({p.x + 12 * f, p.y + 16}, {p.x + 90 * f, p.y - 130});
-}
+// The web shot at home.
 
 void CatBrain::shootWeb()
 {

@@ -3,7 +3,10 @@
 #include "cat/brain/CatEvent.h"
 #include "cat/brain/CatGround.h"
 #include "cat/brain/CatStep.h"
+#include "cat/brain/HopTarget.h"
 #include "cat/brain/RubMeter.h"
+#include "cat/brain/Trick.h"
+#include "cat/brain/WebLine.h"
 #include "cat/sprites/CatWear.h"
 #include "cat/sprites/SpriteFrame.h"
 #include "platform/core/Geometry.h"
@@ -26,6 +29,10 @@ NAMED_ENUM(Activity, idle, hunt, purr, reaction, roam)
 NAMED_ENUM(CatPlace, home, out)
 // Where the cursor is relative to the notch panel.
 NAMED_ENUM(CursorZone, far, near, inside, onCat)
+// Why the cat is away from its home behaviour: out on a walk or an errand,
+// hiding, hunting, holding still after a hunt, on its way home, or carried
+// by the user. Only with none do the home behaviour and events run.
+NAMED_ENUM(Outing, none, walk, hide, hunt, hold, homing, carried)
 
 // The cat's one behaviour engine. A queue of steps plays one animation frame
 // per tick of the frame timer; when it runs dry the cat rests and, after a
@@ -39,6 +46,8 @@ class CatBrain : public QObject {
 public:
     // Seconds between frames.
     static constexpr double frameInterval = 0.1;
+    // Seconds between frames of a swing, broom, glide or hook hop.
+    static constexpr double flightInterval = 1.0 / 30;
 
     // Idle, unpaused and with nothing scheduled until `start`.
     CatBrain(Clock& clock, Scheduler& scheduler, Random& random, QObject* parent = nullptr);
@@ -94,6 +103,27 @@ public:
     // The steps after the current one.
     const StepList& queuedSteps() const { return queue_; }
 
+    // Outside.
+    Outing outing() const { return outing_; }
+    // The uptime after which a walk's next rest sends the cat home.
+    double outingUntil() const { return until_; }
+    // Where the cat is while a hop is in the air; none on the ground.
+    std::optional<Point> hopPoint() const { return hopPoint_; }
+    // Ticks the current (or last) hop lasts.
+    int hopFrames() const { return hopFrames_; }
+    // How far the cat hangs below its ground on a web thread.
+    double dangle() const { return dangle_; }
+    // Hangs on a web thread.
+    bool onThread() const { return anim_ == CatAnim::hang || anim_ == CatAnim::hangSwipe; }
+    // The thread last reported through onWeb.
+    const std::optional<WebLine>& web() const { return lastWeb_; }
+    // At home, idle and awake with no outing: may leave.
+    bool canRoam() const;
+    // Out on a walk, on its feet, neither hopping nor petted: may hop.
+    bool canHop() const;
+    // The same gate, for a trick or a poke outside.
+    bool canTrickOutside() const;
+
     // Begins the life cycle at rest.
     void start();
     // Stops every timer; the current step and queue wait for `resume`.
@@ -107,6 +137,31 @@ public:
     void cursor(double x, CursorZone zone, bool high);
     // Sits the cat down calmly at once, before the tongue tucks it away.
     void settle();
+
+    // The steps of a trick; chasing its tail is measured from where the cat stands.
+    StepList trickSteps(Trick trick) const;
+
+    // Leaves home for a walk on `ground`, landing at `landX`, for
+    // `duration` seconds; refused unless canRoam.
+    void roamWalk(const CatGround& ground, double landX, double duration);
+    // Leaves home to swipe at a window, then goes home by itself.
+    void roamShove(const CatGround& ground, double landX);
+    // Hops from `fromX` on its ground to another one; refused unless canHop.
+    void roamHop(double fromX, const CatGround& to, double landX);
+    void roamTrick(Trick trick);
+    // A click on the cat outside: it turns and meows.
+    void roamPoke();
+    // The pointer anywhere on the screen while the cat is out.
+    void roamCursorMoved(Point cursor);
+    // The window under the cat moved or changed size.
+    void roamGroundMoved(const CatGround& ground);
+    // Asks the cat to come home: a hop in the air lands first; a carried cat snaps home.
+    void roamComeHome();
+    // Ends any outing at once, the cat sitting in the middle of home; nothing
+    // at all at home with no outing.
+    void snapHome();
+    // A hero's drop on its thread onto `target`, from the ground line at `edgeY`.
+    StepList heroDrop(Point target, double edgeY) const;
 
     void setWear(CatWear wear);
     void setHidden(bool hidden);
@@ -151,6 +206,16 @@ public:
     std::function<void(Point mouth, Point target)> onFire;
     // Petting started purring.
     std::function<void()> onPurr;
+    // Where the cat is after every move while it is out.
+    std::function<void(Point)> onOutMove;
+    // Left home, or home again.
+    std::function<void(CatPlace)> onPlaceChange;
+    // An outing is over.
+    std::function<void()> onRoamEnd;
+    // A hop landed on a ground other than home.
+    std::function<void(const CatGround&)> onLanded;
+    // The web thread changed; none when it is gone.
+    std::function<void(const std::optional<WebLine>&)> onWeb;
 
 Q_SIGNALS:
     void changed();
@@ -162,12 +227,35 @@ private:
     void next();
     void tick();
     void finish();
-    void startFrameTimer();
+    void startFrameTimer(double interval = frameInterval);
     void scheduleEffects(const CatStep& step);
     void advanceFrame();
     void launchFire();
     void launchFirework();
     void shootWeb();
+    bool acceptsEvents() const { return !paused_ && outing_ == Outing::none; }
+    bool petted() const { return step_ && step_->whilePetted; }
+
+    // Outings.
+    bool restOutside();
+    void decideOut();
+    // Reports where the cat is while out, and the web thread.
+    void moved();
+    StepList exitSteps(const HopTarget& target) const;
+    StepList stroll(const CatGround& ground, double from);
+    StepList homeSteps(bool walkBack) const;
+    // To x on the current ground: a run and a stop beyond `runOver` points, a
+    // walk beyond 2, else nothing.
+    StepList approach(double to, double runOver) const;
+    void setPlace(CatPlace place);
+
+    // Hops and the thread.
+    void startHop(const HopTarget& target);
+    void hopTick(const HopTarget& target);
+    void land(const HopTarget& target);
+    bool flying() const { return webSwing_ || broomHop_ || glideHop_ || hookHop_; }
+    StepList hangSteps();
+    void emitWeb();
 
     // Rest and idle choices.
     void rest();
@@ -258,4 +346,24 @@ private:
     double huntCooldownUntil_ = 0;
     double lastPetTime_ = -100;
     RubMeter rub_;
+
+    Outing outing_ = Outing::none;
+    double until_ = 0;
+    Point huntPoint_;
+
+    Point hopFrom_;
+    Point hopTo_;
+    int hopFrames_ = 8;
+    int hopFrame_ = 0;
+    std::optional<Point> hopPoint_;
+    bool webHop_ = false;
+    Point webP1_;
+    Point webP2_;
+    bool webSwing_ = false;
+    bool broomHop_ = false;
+    bool hookHop_ = false;
+    bool glideHop_ = false;
+    bool swingNext_ = true;
+    double dangle_ = 0;
+    std::optional<WebLine> lastWeb_;
 };

@@ -18,6 +18,12 @@ void CatBrain::send(CatEvent event)
 {
     if (paused_)
         return;
+    // While out, only caps lock reaches the cat, as a nudge.
+    if (!acceptsEvents()) {
+        if (event.kind == CatEventKind::capsLock && event.on && onHaptic)
+            onHaptic(CatHaptic::alert);
+        return;
+    }
     if (onEvent)
         onEvent(event);
     react(event);
@@ -56,6 +62,9 @@ void CatBrain::react(CatEvent event)
         run(joined({steps, shakeJumpSteps}), Activity::reaction);
         break;
     }
+    case CatEventKind::trick:
+        run(trickSteps(event.which), Activity::reaction);
+        break;
     case CatEventKind::meow:
         run(stand(meowSteps), Activity::reaction);
         break;
@@ -102,7 +111,10 @@ void CatBrain::react(CatEvent event)
         if (lyingOrAsleep()) {
             run(wakeUp(), Activity::reaction);
         } else {
-            // An awake cat answers a poke with a meow, told as an event of its own.
+            // An awake cat answers a poke with a meow, told as an event of its
+            // own; what heard the poke may have changed the cat meanwhile.
+            if (!acceptsEvents())
+                break;
             if (onEvent)
                 onEvent(CatEvent::plain(CatEventKind::meow));
             run(stand(meowSteps), Activity::reaction);

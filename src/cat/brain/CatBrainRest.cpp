@@ -55,7 +55,7 @@ void CatBrain::rest()
 {
     frameTimer_.cancel();
     restTimer_.cancel();
-    if (paused_)
+    if (paused_ || restOutside())
         return;
     activity_ = Activity::idle;
     if (place_ == CatPlace::home && onRest)
@@ -125,7 +125,8 @@ void CatBrain::decide()
 
 void CatBrain::cursor(double x, CursorZone zone, bool high)
 {
-    if (paused_)
+    // Outside, the roamer reports the pointer instead.
+    if (paused_ || outing_ != Outing::none)
         return;
     const CursorZone previous = cursorZone_;
     cursorX_ = x;

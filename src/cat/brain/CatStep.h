@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cat/brain/HopTarget.h"
 #include "cat/sprites/CatAnim.h"
 #include "platform/core/NamedEnum.h"
 
@@ -16,8 +17,8 @@ NAMED_ENUM(CatMood, calm, meowing, scared, happy, asleep, purring, alert)
 
 NAMED_ENUM(CatHaptic, purr, tap, alert)
 
-// One queued bit of the cat's behaviour: an animation played in place, or
-// a walk, a chase or a sink played until it arrives.
+// One queued bit of the cat's behaviour: an animation played in place, a
+// walk, a chase, a sink or a dangle played until it arrives, or a hop.
 struct CatStep {
     CatAnim anim = CatAnim::sit;
     // Passes through the frame list of a step in place; below 1 counts as 1.
@@ -42,14 +43,21 @@ struct CatStep {
     // Sent when the step starts and, with hapticEvery, every that many ticks.
     std::optional<CatHaptic> haptic = std::nullopt;
     int hapticEvery = 0;
+    // Flies the cat to another ground instead of playing.
+    std::optional<HopTarget> hop = std::nullopt;
     // Moves `sink` to this value and ends on arrival.
     std::optional<double> sinkTo = std::nullopt;
     // Never played: the cat starts its way home instead.
     bool goHome = false;
     std::optional<double> faceX = std::nullopt;
-    // Delayed effects, timed from the step's start.
+    // Delayed effects (and webShot, firework, fire below), timed from the step's start.
     bool snap = false;
     bool push = false;
+    // Moves the web dangle to this value and ends on arrival, by
+    // `dangleSpeed` a tick (0: 4 points going down, 3 going up).
+    std::optional<double> dangleTo = std::nullopt;
+    double dangleSpeed = 0;
+    // More delayed effects.
     bool webShot = false;
     bool firework = false;
     bool fire = false;

@@ -16,7 +16,7 @@ template <NamedEnum E> std::ostream& operator<<(std::ostream& out, E value)
 
 inline void PrintTo(const CatEvent& event, std::ostream* out)
 {
-    *out << caseName(event.kind) << "(" << event.x << ", " << event.on << ")";
+    *out << caseName(event.kind) << "(" << event.x << ", " << event.on << ", " << caseName(event.which) << ")";
 }
 
 inline void PrintTo(const CatStep& step, std::ostream* out)
@@ -28,6 +28,27 @@ inline void PrintTo(const CatStep& step, std::ostream* out)
         *out << " to " << *step.moveTo << " at " << step.speed;
     if (step.mood)
         *out << " [" << caseName(*step.mood) << "]";
+    if (step.hop)
+        *out << " hop to " << step.hop->x << (step.hop->home ? " home" : "");
+    if (step.goHome)
+        *out << " goHome";
+}
+
+inline void PrintTo(const Point& p, std::ostream* out)
+{
+    *out << "(" << p.x << ", " << p.y << ")";
+}
+
+inline void PrintTo(const CatGround& g, std::ostream* out)
+{
+    *out << "ground at (" << g.origin.x << ", " << g.origin.y << ") " << g.minX << "..." << g.maxX << " depth "
+         << g.depth;
+}
+
+inline void PrintTo(const HopTarget& t, std::ostream* out)
+{
+    PrintTo(t.ground, out);
+    *out << " x " << t.x << (t.home ? " home" : "");
 }
 
 // A brain on virtual time with scripted chance, in a 300-point home strip
@@ -55,6 +76,11 @@ protected:
     std::vector<Shot> webShots;
     std::vector<Shot> fireworks;
     std::vector<Shot> fires;
+    std::vector<Point> outMoves;
+    std::vector<CatPlace> placeChanges;
+    std::vector<CatGround> landings;
+    std::vector<std::optional<WebLine>> webs;
+    int roamEnds = 0;
 
     BrainTest()
     {
@@ -69,6 +95,11 @@ protected:
         brain.onWebShot = [this](Point from, bool right) { webShots.push_back({from, {}, right}); };
         brain.onFirework = [this](Point from, Point to) { fireworks.push_back({from, to}); };
         brain.onFire = [this](Point mouth, Point target) { fires.push_back({mouth, target}); };
+        brain.onOutMove = [this](Point p) { outMoves.push_back(p); };
+        brain.onPlaceChange = [this](CatPlace place) { placeChanges.push_back(place); };
+        brain.onLanded = [this](const CatGround& g) { landings.push_back(g); };
+        brain.onWeb = [this](const std::optional<WebLine>& line) { webs.push_back(line); };
+        brain.onRoamEnd = [this] { ++roamEnds; };
         brain.setHomeOrigin({500, 800});
         brain.setAreaWidth(300);
     }

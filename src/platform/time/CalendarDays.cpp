@@ -1,4 +1,4 @@
-#include "tabs/calendar/CalendarDays.h"
+#include "platform/time/CalendarDays.h"
 
 #include <algorithm>
 
@@ -15,6 +15,13 @@ QDateTime CalendarDays::addingDays(const QDateTime& time, int days, const QTimeZ
 bool CalendarDays::sameDay(const QDateTime& a, const QDateTime& b, const QTimeZone& zone)
 {
     return a.toTimeZone(zone).date() == b.toTimeZone(zone).date();
+}
+
+std::optional<qint64> CalendarDays::daysBetween(const QDateTime& from, const QDateTime& to, const QTimeZone& zone)
+{
+    if (!from.isValid() || !to.isValid())
+        return std::nullopt;
+    return from.toTimeZone(zone).date().daysTo(to.toTimeZone(zone).date());
 }
 
 QDateTime CalendarDays::at(const QDate& day, const QTime& time, const QTimeZone& zone)

@@ -1,4 +1,4 @@
-#include "tabs/calendar/CalendarDays.h"
+#include "platform/time/CalendarDays.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +65,16 @@ TEST(CalendarDays, SameDayIsDecidedByTheLocalDate)
     EXPECT_FALSE(CalendarDays::sameDay(lateEvening, hourLater, berlin)) << "23:30 and 00:30 in Berlin";
     EXPECT_TRUE(CalendarDays::sameDay(utc(2026, 10, 24, 22), utc(2026, 10, 25, 22, 59), berlin))
         << "both ends of a 25-hour day";
+}
+
+TEST(CalendarDays, DaysBetweenCountsLocalMidnightsPassed)
+{
+    // 23:30 and 00:30 in Berlin are a day apart; a 25-hour day is one day.
+    EXPECT_EQ(CalendarDays::daysBetween(utc(2026, 3, 2, 22, 30), utc(2026, 3, 2, 23, 30), berlin), 1);
+    EXPECT_EQ(CalendarDays::daysBetween(utc(2026, 3, 2, 23, 30), utc(2026, 3, 2, 22, 30), berlin), -1);
+    EXPECT_EQ(CalendarDays::daysBetween(utc(2026, 10, 24, 22), utc(2026, 10, 25, 22, 59), berlin), 0);
+    EXPECT_EQ(CalendarDays::daysBetween(utc(2026, 10, 24, 22), utc(2026, 10, 25, 23), berlin), 1);
+    EXPECT_EQ(CalendarDays::daysBetween(QDateTime(), utc(2026, 1, 1, 0), berlin), std::nullopt);
 }
 
 TEST(CalendarDays, ClockReadingsSkippedOrRepeatedResolveOnePredictableWay)

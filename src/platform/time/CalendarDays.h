@@ -5,6 +5,8 @@
 #include <QTime>
 #include <QTimeZone>
 
+#include <optional>
+
 // Day arithmetic in a time zone (the Clock's), where days are not all 24 hours
 // long: a day that begins or ends a daylight-saving period has 23 or 25, and
 // in some zones midnight itself does not exist on that day.
@@ -17,6 +19,9 @@ QDateTime startOfDay(const QDateTime& time, const QTimeZone& zone);
 QDateTime addingDays(const QDateTime& time, int days, const QTimeZone& zone);
 // Whether both instants fall on the same local day.
 bool sameDay(const QDateTime& a, const QDateTime& b, const QTimeZone& zone);
+// Local days from the day that holds `from` to the day that holds `to`:
+// 0 on the same day, negative when `to` comes first; none for an invalid time.
+std::optional<qint64> daysBetween(const QDateTime& from, const QDateTime& to, const QTimeZone& zone);
 // The instant the local clock reads `time` on `day`. A time the clock skips
 // (spring forward) moves on by the length of the gap, 02:30 becoming 03:30; a
 // time it shows twice (fall back) is its first showing.
