@@ -46,10 +46,12 @@ function(kestrova_library name)
     kestrova_target_options(${name})
 endfunction()
 
-include(GoogleTest)
-
 # kestrova_tests(<folder> LIBS <targets>...)
-# One gtest program per tests/ folder; each test carries the folder as label.
+# One gtest program per tests/ folder; ctest runs each test suite (fixture) of
+# it in a process of its own, labelled with the folder. A process per suite
+# keeps suites from sharing state while sparing the second or so that every
+# sanitized process start costs; the suites are listed when ctest starts
+# (cmake/ListTestSuites.cmake), so adding a suite needs no edit here.
 function(kestrova_tests folder)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -61,10 +63,16 @@ function(kestrova_tests folder)
     add_executable(${exe} ${sources})
     target_link_libraries(${exe} PRIVATE kestrova_testmain ${ARG_LIBS})
     kestrova_target_options(${exe})
-    gtest_discover_tests(${exe}
-        PROPERTIES LABELS ${folder}
-        DISCOVERY_TIMEOUT 60
-        DISCOVERY_MODE PRE_TEST)
+    set(listing ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
+    set(include ${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake)
+    file(GENERATE OUTPUT ${include} CONTENT
+"set(KESTROVA_TEST_EXE [==[$<TARGET_FILE:${exe}>]==])
+set(KESTROVA_TEST_LABEL ${folder})
+set(KESTROVA_TEST_LISTING [==[${listing}]==])
+set(KESTROVA_TEST_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/ListTestSuites.cmake]==])
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 # kestrova_display_test(<script>)

@@ -69,28 +69,42 @@ public Q_SLOTS:
 
 // A private dbus-daemon, the bus of this test process for both roles, and
 // the stand-in services answering from a thread of their own while the code
-// under test waits for its replies.
+// under test waits for its replies. The daemon lives for the whole suite:
+// Qt keeps the process's session and system connections once made, so every
+// test must find the same bus; each test offers its services afresh.
 class PrivateBus : public ::testing::Test {
 protected:
-    QProcess daemon;
+    static inline QProcess* daemon = nullptr;
     QThread serviceThread;
     FakeLogind logind;
     FakeGnomeSession session;
     FakeGnomeInhibitor inhibitor;
 
-    void SetUp() override
+    static void SetUpTestSuite()
     {
-        qDBusRegisterMetaType<Inhibitor>();
-        qDBusRegisterMetaType<QList<Inhibitor>>();
-        daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                      QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(daemon.waitForStarted());
-        ASSERT_TRUE(daemon.waitForReadyRead(10'000));
-        const QByteArray address = daemon.readLine().trimmed();
+        daemon = new QProcess;
+        daemon->start(QStringLiteral("dbus-daemon"),
+                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                       QStringLiteral("--print-address=1")});
+        if (!daemon->waitForStarted() || !daemon->waitForReadyRead(10'000))
+            return;
+        const QByteArray address = daemon->readLine().trimmed();
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", address);
+    }
+    static void TearDownTestSuite()
+    {
+        daemon->kill();
+        daemon->waitForFinished();
+        delete daemon;
+        daemon = nullptr;
+    }
 
+    void SetUp() override
+    {
+        ASSERT_EQ(daemon->state(), QProcess::Running) << "dbus-daemon did not start";
+        qDBusRegisterMetaType<Inhibitor>();
+        qDBusRegisterMetaType<QList<Inhibitor>>();
         serviceThread.start();
         for (QObject* o : {static_cast<QObject*>(&logind), static_cast<QObject*>(&session),
                            static_cast<QObject*>(&inhibitor)})
@@ -98,11 +112,10 @@ protected:
     }
     void TearDown() override
     {
+        // Dropping the connection takes its names and objects off the bus.
         QDBusConnection::disconnectFromBus(QStringLiteral("services"));
         serviceThread.quit();
         serviceThread.wait();
-        daemon.kill();
-        daemon.waitForFinished();
     }
 
     void offer(bool withLogind, bool withGnome)
