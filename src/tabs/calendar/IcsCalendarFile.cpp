@@ -301,23 +301,31 @@ void IcsCalendarFile::repeat(const Event& e, qint64 from, qint64 to, QList<Calen
         starts << start;
     };
 
+    // Readings are compared on the wall clock of the event's zone first, which
+    // is cheap; only those near the range are turned into instants. The
+    // margins cover any zone's offset.
+    const qint64 longest = e.allDay ? qint64(e.days) * dayMs : e.lengthMs;
+    const qint64 earliest = from - longest - 2 * dayMs;
+    const icaltimetype low = time_.reading(earliest, e.zone, e.allDay);
+    const icaltimetype high = time_.reading(to + 2 * dayMs, e.zone, e.allDay);
     int produced = 0;
     for (const icalrecurrencetype& rule : e.rules) {
         icalrecur_iterator* it = icalrecur_iterator_new(rule, e.start);
         if (!it)
             continue;
-        // Skip what ends before the range; a rule that counts its
-        // occurrences must be walked from its start.
-        const qint64 longest = e.allDay ? qint64(e.days) * dayMs : e.lengthMs;
-        const qint64 earliest = from - longest - 2 * dayMs;
+        // A rule that counts its occurrences must be walked from its start.
         if (rule.count == 0 && earliest > e.startMs)
-            icalrecur_iterator_set_start(it, time_.reading(earliest, e.zone, e.allDay));
+            icalrecur_iterator_set_start(it, low);
         for (icaltimetype next = icalrecur_iterator_next(it); !icaltime_is_null_time(next);
              next = icalrecur_iterator_next(it)) {
             if (++produced > instanceLimit) {
                 capped = true;
                 break;
             }
+            if (icaltime_compare(next, low) < 0)
+                continue;
+            if (icaltime_compare(next, high) > 0)
+                break;
             const qint64 start = time_.msecs(next, e.zone);
             if (start >= to)
                 break;
