@@ -7,10 +7,21 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
 constexpr qint64 dayMs = 86400000;
+constexpr qint64 weekMs = 7 * dayMs;
+// The week index of a counted rule's whole list.
+constexpr qint64 wholeRule = std::numeric_limits<qint64>::min();
+// Weeks kept per rule before the oldest questions are forgotten.
+constexpr std::size_t keptWeeks = 64;
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - (a % b < 0 ? 1 : 0);
+}
 
 QString text(const char* value)
 {
@@ -194,7 +205,7 @@ void IcsCalendarFile::readEvent(icalcomponent* component, QStringList& problems)
                 until.zone = nullptr;
                 rule.until = time_.reading(time_.msecs(until, zone), e.zone, e.allDay);
             }
-            e.rules.push_back(rule);
+            e.rules.push_back({rule, {}});
         }
         for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY); p;
              p = icalcomponent_get_next_property(component, ICAL_RDATE_PROPERTY)) {
@@ -301,37 +312,24 @@ void IcsCalendarFile::repeat(const Event& e, qint64 from, qint64 to, QList<Calen
         starts << start;
     };
 
-    // Readings are compared on the wall clock of the event's zone first, which
-    // is cheap; only those near the range are turned into instants. The
-    // margins cover any zone's offset.
     const qint64 longest = e.allDay ? qint64(e.days) * dayMs : e.lengthMs;
-    const qint64 earliest = from - longest - 2 * dayMs;
-    const icaltimetype low = time_.reading(earliest, e.zone, e.allDay);
-    const icaltimetype high = time_.reading(to + 2 * dayMs, e.zone, e.allDay);
+    const qint64 earliest = from - longest;
     int produced = 0;
-    for (const icalrecurrencetype& rule : e.rules) {
-        icalrecur_iterator* it = icalrecur_iterator_new(rule, e.start);
-        if (!it)
-            continue;
-        // A rule that counts its occurrences must be walked from its start.
-        if (rule.count == 0 && earliest > e.startMs)
-            icalrecur_iterator_set_start(it, low);
-        for (icaltimetype next = icalrecur_iterator_next(it); !icaltime_is_null_time(next);
-             next = icalrecur_iterator_next(it)) {
-            if (++produced > instanceLimit) {
-                capped = true;
-                break;
+    for (const Rule& r : e.rules) {
+        const bool counted = r.rule.count > 0;
+        const qint64 first = counted ? wholeRule : floorDiv(earliest, weekMs);
+        const qint64 last = counted ? wholeRule : floorDiv(to - 1, weekMs);
+        for (qint64 index = first; index <= last; ++index) {
+            const std::vector<qint64>& starts = week(e, r, index, capped);
+            for (auto it = std::lower_bound(starts.cbegin(), starts.cend(), earliest); it != starts.cend() && *it < to;
+                 ++it) {
+                if (++produced > instanceLimit) {
+                    capped = true;
+                    break;
+                }
+                consider(*it);
             }
-            if (icaltime_compare(next, low) < 0)
-                continue;
-            if (icaltime_compare(next, high) > 0)
-                break;
-            const qint64 start = time_.msecs(next, e.zone);
-            if (start >= to)
-                break;
-            consider(start);
         }
-        icalrecur_iterator_free(it);
     }
     for (qint64 start : e.extraStarts)
         consider(start);
@@ -348,6 +346,64 @@ void IcsCalendarFile::repeat(const Event& e, qint64 from, qint64 to, QList<Calen
         if (overlaps(start, end, from, to))
             out << occurrence(e, start, end);
     }
+}
+
+const std::vector<qint64>& IcsCalendarFile::week(const Event& e, const Rule& r, qint64 index, bool& capped) const
+{
+    const auto known = r.weeks.find(index);
+    if (known != r.weeks.end())
+        return known->second;
+    if (r.weeks.size() >= keptWeeks)
+        r.weeks.clear();
+    std::vector<qint64> starts;
+    int produced = 0;
+    const auto keep = [&](qint64 start) { starts.push_back(start); };
+    bool whole;
+    if (index == wholeRule) {
+        whole = walk(e, r.rule, nullptr, nullptr, std::numeric_limits<qint64>::max(), produced, keep);
+    } else {
+        // Readings are compared on the wall clock of the event's zone first,
+        // which is cheap; a day either side covers any zone's offset.
+        const qint64 begin = index * weekMs;
+        const qint64 end = begin + weekMs;
+        const icaltimetype low = time_.reading(begin - dayMs, e.zone, e.allDay);
+        const icaltimetype high = time_.reading(end + dayMs, e.zone, e.allDay);
+        whole = walk(e, r.rule, &low, &high, end, produced, [&](qint64 start) {
+            if (start >= begin)
+                keep(start);
+        });
+    }
+    capped = capped || !whole;
+    return r.weeks.emplace(index, std::move(starts)).first->second;
+}
+
+bool IcsCalendarFile::walk(const Event& e, const icalrecurrencetype& rule, const icaltimetype* low,
+                           const icaltimetype* high, qint64 to, int& produced,
+                           const std::function<void(qint64)>& found) const
+{
+    icalrecur_iterator* it = icalrecur_iterator_new(rule, e.start);
+    if (!it)
+        return true;
+    if (low && icaltime_compare(*low, e.start) > 0)
+        icalrecur_iterator_set_start(it, *low);
+    bool whole = true;
+    for (icaltimetype next = icalrecur_iterator_next(it); !icaltime_is_null_time(next);
+         next = icalrecur_iterator_next(it)) {
+        if (++produced > instanceLimit) {
+            whole = false;
+            break;
+        }
+        if (low && icaltime_compare(next, *low) < 0)
+            continue;
+        if (high && icaltime_compare(next, *high) > 0)
+            break;
+        const qint64 start = time_.msecs(next, e.zone);
+        if (start >= to)
+            break;
+        found(start);
+    }
+    icalrecur_iterator_free(it);
+    return whole;
 }
 
 void IcsCalendarFile::incompleteTodos(std::optional<qint64> from, qint64 to, QList<CalendarReminder>& out) const

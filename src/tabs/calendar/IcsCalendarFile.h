@@ -13,6 +13,8 @@
 
 #include <libical/ical.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,6 +59,14 @@ public:
     std::optional<QByteArray> itemCalendar(const QString& uid) const;
 
 private:
+    struct Rule {
+        icalrecurrencetype rule;
+        // Starts laid out so far, by week (counted from the epoch): libical's
+        // iterator is slow, and the questions keep coming back to the same
+        // weeks. A rule that counts its occurrences can only be walked from its
+        // beginning; it is laid out whole, as week `whole`.
+        mutable std::map<qint64, std::vector<qint64>> weeks;
+    };
     struct Event {
         QString uid;
         QString title;
@@ -72,7 +82,7 @@ private:
         qint64 lengthMs = 0; // timed events
         int days = 1;        // all-day events
         bool overrides = false; // one changed occurrence of a repeating event
-        std::vector<icalrecurrencetype> rules;
+        std::vector<Rule> rules;
         QList<qint64> extraStarts;
         QSet<qint64> excluded;
         QSet<QDate> excludedDays;
@@ -90,6 +100,13 @@ private:
     void readEvent(icalcomponent* component, QStringList& problems);
     void readTodo(icalcomponent* component, QStringList& problems);
     void repeat(const Event& event, qint64 from, qint64 to, QList<CalendarEvent>& out, bool& capped) const;
+    // The starts of the rule's occurrences in one week (all of them for a
+    // counted rule), laid out on first use.
+    const std::vector<qint64>& week(const Event& event, const Rule& rule, qint64 index, bool& capped) const;
+    // Walks the rule from the event's start, turning readings between `low`
+    // and `high` into starts before `to`; false when it gave up at the limit.
+    bool walk(const Event& event, const icalrecurrencetype& rule, const icaltimetype* low, const icaltimetype* high,
+              qint64 to, int& produced, const std::function<void(qint64)>& found) const;
     CalendarEvent occurrence(const Event& event, qint64 start, qint64 end) const;
     QByteArray textWith(icalcomponent* added) const;
 
