@@ -38,6 +38,10 @@ constexpr QPointF tick[]{{2.5, 8.5}, {6.5, 12.5}, {13.5, 3.5}};
 constexpr QPointF star[]{{8.00, 1.10}, {9.88, 6.01},  {15.13, 6.28}, {11.04, 9.59}, {12.41, 14.67},
                          {8.00, 11.80}, {3.59, 14.67}, {4.96, 9.59},  {0.87, 6.28},  {6.12, 6.01}};
 
+// Eight teeth round a hole: the outline runs out to the rim and back along the
+// same line, so the even-odd fill leaves the hole open.
+constexpr QPointF gear[]{{6.60, 2.78}, {6.81, 0.49}, {9.19, 0.49}, {9.40, 2.78}, {10.70, 3.32}, {12.47, 1.85}, {14.15, 3.53}, {12.68, 5.30}, {13.22, 6.60}, {15.51, 6.81}, {15.51, 9.19}, {13.22, 9.40}, {12.68, 10.70}, {14.15, 12.47}, {12.47, 14.15}, {10.70, 12.68}, {9.40, 13.22}, {9.19, 15.51}, {6.81, 15.51}, {6.60, 13.22}, {5.30, 12.68}, {3.53, 14.15}, {1.85, 12.47}, {3.32, 10.70}, {2.78, 9.40}, {0.49, 9.19}, {0.49, 6.81}, {2.78, 6.60}, {3.32, 5.30}, {1.85, 3.53}, {3.53, 1.85}, {5.30, 3.32}, {6.60, 2.78}, {8.00, 5.50}, {6.75, 5.83}, {5.83, 6.75}, {5.50, 8.00}, {5.83, 9.25}, {6.75, 10.17}, {8.00, 10.50}, {9.25, 10.17}, {10.17, 9.25}, {10.50, 8.00}, {10.17, 6.75}, {9.25, 5.83}, {8.00, 5.50}};
+
 constexpr Stroke playStrokes[]{{true, playOutline}};
 constexpr Stroke pauseStrokes[]{{true, pauseLeft}, {true, pauseRight}};
 constexpr Stroke xmarkStrokes[]{{false, crossDown}, {false, crossUp}};
@@ -45,6 +49,7 @@ constexpr Stroke plusStrokes[]{{false, plusDown}, {false, plusAcross}};
 constexpr Stroke chevronStrokes[]{{false, chevronBack}};
 constexpr Stroke checkStrokes[]{{false, tick}};
 constexpr Stroke starStrokes[]{{true, star}};
+constexpr Stroke gearStrokes[]{{true, gear}};
 
 constexpr std::array symbols{
     Symbol{"play.fill", "media-playback-start-symbolic", playStrokes},
@@ -54,6 +59,7 @@ constexpr std::array symbols{
     Symbol{"chevron.backward", "go-previous-symbolic", chevronStrokes},
     Symbol{"checkmark", "object-select-symbolic", checkStrokes},
     Symbol{"star.fill", "starred-symbolic", starStrokes},
+    Symbol{"gearshape", "emblem-system-symbolic", gearStrokes},
 };
 
 const Symbol* find(QStringView name)
