@@ -4,10 +4,13 @@
 #include "tabs/calendar/CatCalendar.h"
 
 #include <QMenu>
+#include <QStyle>
 
 namespace {
 
 const QString checkmark = QStringLiteral("checkmark");
+// Room the style leaves round a section title.
+constexpr int sectionPadding = 24;
 
 QString leadTitle(qint64 minutes)
 {
@@ -76,7 +79,8 @@ void CalendarMenu::rebuild()
         choose(reminders, [this] { cal_.setShowReminders(!cal_.showReminders()); });
     }
 
-    menu_->addSection(QStringLiteral("Кот предупреждает о встрече"));
+    const QString warnings = QStringLiteral("Кот предупреждает о встрече");
+    menu_->addSection(warnings);
     for (const qint64 minutes : leadChoices) {
         QAction* item = menu_->addAction(leadTitle(minutes));
         item->setData(minutes);
@@ -84,4 +88,8 @@ void CalendarMenu::rebuild()
             item->setIcon(check);
         choose(item, [this, minutes] { cal_.setLead(minutes); });
     }
+    // The style sizes the menu by its items only; the longest section title must fit too.
+    const int margins = 2 * (menu_->style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, menu_) +
+                             menu_->style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, menu_));
+    menu_->setMinimumWidth(menu_->fontMetrics().horizontalAdvance(warnings) + margins + sectionPadding);
 }
