@@ -3,13 +3,13 @@
 #include "platform/desktop/Workspace.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/time/Clock.h"
 #include "tabs/calendar/IcsCalendarFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QUuid>
 
@@ -93,11 +93,8 @@ bool IcsCalendarStore::openFolder()
     }
     opened_ = true;
     openError_.clear();
-    if (!QFileInfo::exists(ownPath())) {
-        QString error;
-        if (!writeCalendar(ownPath(), IcsCalendarFile::emptyCalendar(ownTitle()), error))
-            DebugLog::write(tag, "календарь «Кот» не создался:", error);
-    }
+    if (!QFileInfo::exists(ownPath()) && !AtomicFile::write(ownPath(), IcsCalendarFile::emptyCalendar(ownTitle())))
+        DebugLog::write(tag, "календарь «Кот» не создался");
     watch();
     return true;
 }
@@ -255,20 +252,9 @@ std::optional<QString> IcsCalendarStore::rewrite(
     const std::optional<QByteArray> text = edit(*found->file);
     if (!text)
         return QStringLiteral("запись не найдена");
-    QString error;
-    if (!writeCalendar(calendarId, *text, error))
-        return error;
+    if (!AtomicFile::write(calendarId, *text))
+        return QStringLiteral("не записалось");
     return std::nullopt;
-}
-
-bool IcsCalendarStore::writeCalendar(const QString& path, const QByteArray& text, QString& error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        error = QStringLiteral("не записалось: %1").arg(file.errorString());
-        return false;
-    }
-    return true;
 }
 
 bool IcsCalendarStore::open(const QString& calendarId, const QString& uid)

@@ -68,8 +68,6 @@ private:
     // Writes the calendar's file as `edit` makes it from the current content.
     std::optional<QString> rewrite(const QString& calendarId,
                                    const std::function<std::optional<QByteArray>(const IcsCalendarFile&)>& edit);
-    // Every write of a calendar file goes through here: whole or not at all.
-    static bool writeCalendar(const QString& path, const QByteArray& text, QString& error);
     void watch();
     void noticeChange();
     void logProblems(const QString& path, const QStringList& problems);
