@@ -1,10 +1,11 @@
 #include "tabs/calendar/CatCalendar.h"
 
+#include "platform/core/PublishChange.h"
 #include "platform/desktop/SessionEvents.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
-#include "tabs/calendar/CalendarDays.h"
+#include "platform/time/CalendarDays.h"
 #include "tabs/calendar/LinkDetector.h"
 
 #include <QPointer>
@@ -18,15 +19,6 @@ const QString hiddenKey = QStringLiteral("calendar.hidden");
 const QString remindersKey = QStringLiteral("calendar.reminders");
 const QString leadKey = QStringLiteral("calendar.lead");
 const QString newKey = QStringLiteral("calendar.new");
-
-template <class T>
-bool publish(T& field, T value)
-{
-    if (field == value)
-        return false;
-    field = std::move(value);
-    return true;
-}
 
 bool granted(CalendarAccess access)
 {
@@ -63,68 +55,56 @@ CatCalendar::CatCalendar(Clock& clock, Scheduler& scheduler, Defaults& defaults,
 
 void CatCalendar::setDay(const QDateTime& day)
 {
-    if (publish(day_, day))
-        Q_EMIT dayChanged();
+    publishChange(*this, &CatCalendar::dayChanged, day_, day);
 }
 
 void CatCalendar::setHidden(const QSet<QString>& hidden)
 {
-    const bool changed = publish(hidden_, hidden);
+    publishChange(*this, &CatCalendar::hiddenChanged, hidden_, hidden);
     QStringList stored(hidden_.cbegin(), hidden_.cend());
     stored.sort();
     defaults_.set(hiddenKey, stored);
-    if (changed)
-        Q_EMIT hiddenChanged();
     reload();
     schedule();
 }
 
 void CatCalendar::setShowReminders(bool show)
 {
-    const bool changed = publish(showReminders_, show);
+    publishChange(*this, &CatCalendar::showRemindersChanged, showReminders_, show);
     defaults_.set(remindersKey, show);
-    if (changed)
-        Q_EMIT showRemindersChanged();
     reload();
 }
 
 void CatCalendar::setLead(qint64 minutes)
 {
-    const bool changed = publish(lead_, minutes);
+    publishChange(*this, &CatCalendar::leadChanged, lead_, minutes);
     defaults_.set(leadKey, minutes);
-    if (changed)
-        Q_EMIT leadChanged();
     schedule();
 }
 
 void CatCalendar::setEventsAccess(bool access)
 {
-    if (publish(eventsAccess_, access))
-        Q_EMIT eventsAccessChanged();
+    publishChange(*this, &CatCalendar::eventsAccessChanged, eventsAccess_, access);
 }
 
 void CatCalendar::setRemindersAccess(bool access)
 {
-    if (publish(remindersAccess_, access))
-        Q_EMIT remindersAccessChanged();
+    publishChange(*this, &CatCalendar::remindersAccessChanged, remindersAccess_, access);
 }
 
 void CatCalendar::setCalendars(QList<CalendarInfo> calendars)
 {
-    if (publish(calendars_, std::move(calendars)))
-        Q_EMIT calendarsChanged();
+    publishChange(*this, &CatCalendar::calendarsChanged, calendars_, std::move(calendars));
 }
 
 void CatCalendar::setEvents(QList<CalendarEvent> events)
 {
-    if (publish(events_, std::move(events)))
-        Q_EMIT eventsChanged();
+    publishChange(*this, &CatCalendar::eventsChanged, events_, std::move(events));
 }
 
 void CatCalendar::setReminders(QList<CalendarReminder> reminders)
 {
-    if (publish(reminders_, std::move(reminders)))
-        Q_EMIT remindersChanged();
+    publishChange(*this, &CatCalendar::remindersChanged, reminders_, std::move(reminders));
 }
 
 QList<CalendarInfo> CatCalendar::writable() const

@@ -1,6 +1,6 @@
 #include "tabs/calendar/IcsTime.h"
 
-#include "tabs/calendar/CalendarDays.h"
+#include "platform/time/CalendarDays.h"
 
 IcsTime::IcsTime(icalcomponent* root, QTimeZone local)
     : root_(root)

@@ -4,7 +4,7 @@
 #include "support/LogCapture.h"
 #include "support/QtPrint.h"
 #include "support/VirtualTime.h"
-#include "tabs/calendar/CalendarDays.h"
+#include "platform/time/CalendarDays.h"
 #include "tabs/calendar/IcsCalendarFile.h"
 #include "tabs/calendar/IcsCalendarStore.h"
 
