@@ -27,3 +27,6 @@ KESTROVA_TEST_PACKAGES=(
 KESTROVA_BUILD_PACKAGES+=(libxcb-screensaver0-dev)
 # Speech bubbles: a rounded face with Cyrillic (DejaVu Sans stands in without it).
 KESTROVA_RUN_PACKAGES+=(fonts-comfortaa)
+# Calendar service: events and to-dos in iCalendar files.
+KESTROVA_BUILD_PACKAGES+=(libical-dev)
+KESTROVA_RUN_PACKAGES+=(libical3)

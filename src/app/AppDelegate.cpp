@@ -27,6 +27,7 @@
 #include "shell/CatHostingView.h"
 #include "shell/NotchGeometry.h"
 #include "shell/NotchPanel.h"
+#include "tabs/calendar/CatCalendar.h"
 #include "tabs/timers/CatTimer.h"
 
 #include <QApplication>
@@ -44,6 +45,8 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     , games_(std::make_unique<GameController>(services.clock, services.scheduler, services.random,
                                               services.screens, *gameStats_, *gameAudio_))
     , timers_(std::make_unique<CatTimer>(services.clock, services.scheduler, Defaults::standard()))
+    , calendar_(std::make_unique<CatCalendar>(services.clock, services.scheduler, Defaults::standard(),
+                                              services.calendars, services.session))
     , quietWatch_(std::make_unique<QuietWatch>(services.assertions, services.applications))
 {
     HubTimers::wireRing(*timers_, *alerts_, services.hotKeys, spaceKey_);
@@ -74,6 +77,7 @@ void AppDelegate::launch()
         speech_->start();
         HubGames::wire(*this);
         HubTimers::wireReactions(*this);
+        calendar_->start();
     }
     HubSession::observe(*this, services_.screens, services_.session);
 }

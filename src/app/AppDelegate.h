@@ -13,6 +13,7 @@
 #include <optional>
 
 class AlertSounds;
+class CatCalendar;
 class CatBrain;
 class CatSpriteSheet;
 class CatTimer;
@@ -89,6 +90,7 @@ public:
     CatSpriteSheet* sprites() const { return sprites_.get(); }
     SoundPlayer& sounds() const { return *sounds_; }
     CatTimer& timers() const { return *timers_; }
+    CatCalendar& calendar() const { return *calendar_; }
     GameController& games() const { return *games_; }
 
 private:
@@ -106,6 +108,7 @@ private:
     // Taken while a timer rings; outlives the timers, which give it back as they go.
     std::optional<HotKey> spaceKey_;
     std::unique_ptr<CatTimer> timers_;
+    std::unique_ptr<CatCalendar> calendar_;
     std::unique_ptr<QuietWatch> quietWatch_;
     std::unique_ptr<CatSpriteSheet> sprites_;
     std::unique_ptr<TongueController> tongue_;

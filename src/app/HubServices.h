@@ -1,6 +1,7 @@
 #pragma once
 
 class AudioOutput;
+class CalendarStore;
 class Clock;
 class HotKeys;
 class InputIdle;
@@ -27,4 +28,6 @@ struct HubServices {
     AudioOutput& audio;
     PowerAssertions& assertions;
     RunningApplications& applications;
+    // The event store: the calendar folder's iCalendar files in the app.
+    CalendarStore& calendars;
 };

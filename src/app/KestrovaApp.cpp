@@ -5,6 +5,7 @@
 #include "platform/audio/QtAudioOutput.h"
 #include "platform/core/Random.h"
 #include "platform/linux/LinuxPowerAssertions.h"
+#include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/LogindSession.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/QuitOnSignal.h"
@@ -18,6 +19,7 @@
 #include "platform/x11/X11InputIdle.h"
 #include "platform/x11/X11InputMonitor.h"
 #include "platform/x11/X11RunningApplications.h"
+#include "tabs/calendar/IcsCalendarStore.h"
 
 #include <QApplication>
 
@@ -63,8 +65,10 @@ int KestrovaApp::run(int argc, char* argv[])
     QtAudioOutput audio;
     LinuxPowerAssertions assertions;
     X11RunningApplications applications;
-    AppDelegate hub(
-        {clock, scheduler, random, screens, session, idle, input, hotKeys, audio, assertions, applications});
+    LinuxWorkspace workspace;
+    IcsCalendarStore calendars(IcsCalendarStore::standardFolder(), clock, scheduler, workspace);
+    AppDelegate hub({clock, scheduler, random, screens, session, idle, input, hotKeys, audio, assertions, applications,
+                     calendars});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &hub, &AppDelegate::terminate);
     hub.launch();
 

@@ -11,6 +11,7 @@
 #include "games/engine/GameController.h"
 #include "platform/input/KeyCodes.h"
 #include "shell/NotchPanel.h"
+#include "tabs/calendar/CatCalendar.h"
 #include "tabs/timers/CatTimer.h"
 
 #include <QAction>
@@ -234,3 +235,26 @@ TEST_F(HubCompanionsTest, ATuckedAwayTongueIsQuietWithoutAskingTheSystem)
 }
 
 } // namespace
+
+TEST_F(HubCompanionsTest, TheCalendarStartsWithTheFeaturesOfTheNotchPanel)
+{
+    calendars.calendarList = {{QStringLiteral("own"), QStringLiteral("Кот"), QColor(Qt::red), true}};
+    CalendarEvent meeting;
+    meeting.calendarId = QStringLiteral("own");
+    meeting.uid = QStringLiteral("standup");
+    meeting.start = time.now().addSecs(3600);
+    meeting.end = meeting.start.addSecs(1800);
+    calendars.eventList = {meeting};
+    EXPECT_FALSE(hub->calendar().alarmTime()) << "nothing before launch";
+    launchWithTongueOut();
+    EXPECT_EQ(hub->calendar().alarmTime(), meeting.start.addSecs(-10 * 60));
+    EXPECT_EQ(hub->calendar().calendars().size(), 1);
+}
+
+TEST_F(HubCompanionsTest, WithoutANotchPanelTheCalendarStaysUnstarted)
+{
+    hub->launch(); // no screen
+    const int queries = calendars.eventQueries;
+    calendars.announceChange();
+    EXPECT_EQ(calendars.eventQueries, queries);
+}

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "platform/desktop/SessionEvents.h"
 #include "support/FakeAudioOutput.h"
+#include "support/FakeCalendarStore.h"
 #include "support/FakeHotKeys.h"
 #include "support/FakeInputIdle.h"
 #include "support/FakeInputMonitor.h"
@@ -39,12 +40,12 @@ protected:
     FakeAudioOutput audio;
     FakePowerAssertions assertions;
     FakeRunningApplications applications;
+    FakeCalendarStore calendars;
 
     // Everything from the fakes above, the time from `clock`.
     AppDelegate::Services servicesAt(VirtualTime& clock)
     {
-        return {clock, clock,   random, screens,    session,     idle,
-                input, hotKeys, audio,  assertions, applications};
+        return {clock, clock, random, screens, session, idle, input, hotKeys, audio, assertions, applications, calendars};
     }
 
     std::unique_ptr<AppDelegate> hub = std::make_unique<AppDelegate>(servicesAt(time));

@@ -1,5 +1,5 @@
 #include "games/engine/GameBase.h"
-#include "QtPrint.h"
+#include "support/QtPrint.h"
 
 #include <gtest/gtest.h>
 

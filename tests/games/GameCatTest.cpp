@@ -1,4 +1,4 @@
-#include "QtPrint.h"
+#include "support/QtPrint.h"
 
 #include "cat/sprites/FrameKey.h"
 #include "cat/sprites/Wardrobe.h"

@@ -1,5 +1,5 @@
 #include "FakeGame.h"
-#include "QtPrint.h"
+#include "support/QtPrint.h"
 
 #include "expression/sound/GameAudio.h"
 #include "games/engine/GameController.h"

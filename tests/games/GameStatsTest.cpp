@@ -1,5 +1,5 @@
 #include "games/kinds/GameStats.h"
-#include "QtPrint.h"
+#include "support/QtPrint.h"
 #include "platform/storage/Defaults.h"
 #include "support/LogCapture.h"
 

@@ -1,4 +1,4 @@
-#include "QtPrint.h"
+#include "support/QtPrint.h"
 
 #include "games/engine/GameWardrobe.h"
 #include "support/ScopedDefaults.h"

@@ -45,6 +45,11 @@ QString DebugLog::describe(double value)
     return text;
 }
 
+QString DebugLog::describe(const QDateTime& time)
+{
+    return time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" +0000");
+}
+
 void DebugLog::writeItems(const QString& tag, const QStringList& items)
 {
     sink().append(tag, items.join(QLatin1Char(' ')));

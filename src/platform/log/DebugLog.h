@@ -26,6 +26,8 @@ inline QString describe(const char* text) { return QString::fromUtf8(text); }
 inline QString describe(const QByteArray& text) { return QString::fromUtf8(text); }
 inline QString describe(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 QString describe(double value);
+// A date in UTC with its offset: "2024-03-31 08:00:00 +0000".
+QString describe(const QDateTime& time);
 inline QString describe(float value) { return describe(double(value)); }
 template <std::integral T>
     requires(!std::same_as<T, bool> && !std::same_as<T, char>)

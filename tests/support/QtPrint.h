@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -11,6 +12,10 @@
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QDateTime& time, std::ostream* out)
+{
+    *out << time.toString(Qt::ISODateWithMs).toStdString();
 }
 inline void PrintTo(QPointF p, std::ostream* out)
 {

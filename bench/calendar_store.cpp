@@ -1,0 +1,132 @@
+// The calendar over its iCalendar files, at a size a busy user reaches: five
+// calendars with 5,000 events in all, 200 of them repeating (daily, weekly
+// and monthly, some counted, some with an end). A day's reload (the calendar
+// page), the meeting alarm's 24-hour look-ahead, and reading every file anew.
+
+#include "platform/desktop/SessionEvents.h"
+#include "platform/desktop/Workspace.h"
+#include "platform/storage/Defaults.h"
+#include "platform/time/VirtualTime.h"
+#include "tabs/calendar/CatCalendar.h"
+#include "tabs/calendar/IcsCalendarStore.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int calendars = 5;
+constexpr int eventsPerCalendar = 1000;
+constexpr int repeatingPerCalendar = 40;
+
+class NoWorkspace final : public Workspace {
+public:
+    void revealFile(const QString&) override {}
+    bool openUrl(const QUrl&) override { return false; }
+};
+
+QByteArray repeating(int calendar, int i)
+{
+    static const char* rules[] = {"FREQ=DAILY", "FREQ=WEEKLY;BYDAY=MO,WE,FR", "FREQ=WEEKLY;INTERVAL=2;BYDAY=TU",
+                                  "FREQ=MONTHLY;BYMONTHDAY=15", "FREQ=DAILY;COUNT=400",
+                                  "FREQ=WEEKLY;UNTIL=20261231T230000Z"};
+    const QDate start = QDate(2025, 1, 1).addDays(i * 7);
+    return QStringLiteral("BEGIN:VEVENT\nUID:r-%1-%2\nSUMMARY:Встреча %2\n"
+                          "DTSTART;TZID=Europe/Berlin:%3T%4\nDTEND;TZID=Europe/Berlin:%3T%5\n"
+                          "RRULE:%6\nLOCATION:https://zoom.us/j/%2\nEND:VEVENT\n")
+        .arg(calendar)
+        .arg(i)
+        .arg(start.toString(QStringLiteral("yyyyMMdd")))
+        .arg(QStringLiteral("%1").arg(8 + i % 9, 2, 10, QLatin1Char('0')) + QStringLiteral("0000"))
+        .arg(QStringLiteral("%1").arg(9 + i % 9, 2, 10, QLatin1Char('0')) + QStringLiteral("0000"))
+        .arg(QString::fromLatin1(rules[i % 6]))
+        .toUtf8();
+}
+
+QByteArray single(int calendar, int i)
+{
+    const QDate day = QDate(2026, 1, 1).addDays(i % 365);
+    return QStringLiteral("BEGIN:VEVENT\nUID:s-%1-%2\nSUMMARY:Дело %2\nDTSTART:%3T%4Z\nDTEND:%3T%5Z\n"
+                          "DESCRIPTION:Заметки к делу %2\nEND:VEVENT\n")
+        .arg(calendar)
+        .arg(i)
+        .arg(day.toString(QStringLiteral("yyyyMMdd")))
+        .arg(QStringLiteral("%1").arg(6 + i % 12, 2, 10, QLatin1Char('0')) + QStringLiteral("3000"))
+        .arg(QStringLiteral("%1").arg(7 + i % 12, 2, 10, QLatin1Char('0')) + QStringLiteral("0000"))
+        .toUtf8();
+}
+
+// The folder, the store and the service the app would make over it.
+struct Calendar {
+    QTemporaryDir root;
+    VirtualTime time{QDateTime(QDate(2026, 6, 15), QTime(9, 0), QTimeZone("Europe/Berlin")),
+                     QTimeZone("Europe/Berlin")};
+    Defaults defaults;
+    NoWorkspace workspace;
+    SessionEvents session;
+    std::unique_ptr<IcsCalendarStore> store;
+    std::unique_ptr<CatCalendar> service;
+
+    Calendar()
+    {
+        const QString folder = root.path() + QStringLiteral("/Calendars");
+        store = std::make_unique<IcsCalendarStore>(folder, time, time, workspace);
+        for (int c = 0; c < calendars; ++c) {
+            QFile file(folder + QStringLiteral("/calendar-%1.ics").arg(c));
+            if (!file.open(QIODevice::WriteOnly))
+                std::abort();
+            file.write("BEGIN:VCALENDAR\nVERSION:2.0\n");
+            for (int i = 0; i < eventsPerCalendar; ++i)
+                file.write(i < repeatingPerCalendar ? repeating(c, i) : single(c, i));
+            file.write("END:VCALENDAR\n");
+        }
+        service = std::make_unique<CatCalendar>(time, time, defaults, *store, session);
+        service->reload();
+        time.runDue();
+    }
+};
+
+void dayReload(benchmark::State& state)
+{
+    Calendar calendar;
+    for (auto _ : state) {
+        calendar.service->reload();
+        calendar.time.runDue(); // the reminders' answer
+    }
+    state.counters["events"] = double(calendar.service->events().size());
+}
+BENCHMARK(dayReload)->Unit(benchmark::kMillisecond);
+
+void lookAhead(benchmark::State& state)
+{
+    Calendar calendar;
+    for (auto _ : state)
+        calendar.service->schedule();
+    state.counters["alarm"] = calendar.service->alarmTime() ? 1 : 0;
+}
+BENCHMARK(lookAhead)->Unit(benchmark::kMillisecond);
+
+// Every file read and parsed again, as after a change of all of them.
+void readEverything(benchmark::State& state)
+{
+    Calendar calendar;
+    for (auto _ : state) {
+        calendar.store->reset();
+        benchmark::DoNotOptimize(calendar.store->calendars());
+    }
+}
+BENCHMARK(readEverything)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,177 @@
+#include "shell/Icons.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace {
+
+// The drawings are made on a 16 × 16 grid: filled outlines and lines 2 wide.
+constexpr double grid = 16;
+constexpr double lineWidth = 2;
+
+struct Stroke {
+    bool filled;
+    std::span<const QPointF> points;
+};
+
+struct Symbol {
+    std::string_view name;
+    const char* themeName; // a symbolic icon of the freedesktop naming
+    std::span<const Stroke> strokes;
+};
+
+constexpr QPointF playOutline[]{{4, 2}, {14, 8}, {4, 14}};
+constexpr QPointF pauseLeft[]{{3, 2}, {7, 2}, {7, 14}, {3, 14}};
+constexpr QPointF pauseRight[]{{9, 2}, {13, 2}, {13, 14}, {9, 14}};
+constexpr QPointF crossDown[]{{3.5, 3.5}, {12.5, 12.5}};
+constexpr QPointF crossUp[]{{12.5, 3.5}, {3.5, 12.5}};
+constexpr QPointF plusDown[]{{8, 2.5}, {8, 13.5}};
+constexpr QPointF plusAcross[]{{2.5, 8}, {13.5, 8}};
+constexpr QPointF chevronBack[]{{10.5, 2.5}, {5, 8}, {10.5, 13.5}};
+constexpr QPointF tick[]{{2.5, 8.5}, {6.5, 12.5}, {13.5, 3.5}};
+constexpr QPointF star[]{{8.00, 1.10}, {9.88, 6.01},  {15.13, 6.28}, {11.04, 9.59}, {12.41, 14.67},
+                         {8.00, 11.80}, {3.59, 14.67}, {4.96, 9.59},  {0.87, 6.28},  {6.12, 6.01}};
+
+// Eight teeth round a hole: the outline runs out to the rim and back along the
+// same line, so the even-odd fill leaves the hole open.
+constexpr QPointF gear[]{{6.60, 2.78}, {6.81, 0.49}, {9.19, 0.49}, {9.40, 2.78}, {10.70, 3.32}, {12.47, 1.85}, {14.15, 3.53}, {12.68, 5.30}, {13.22, 6.60}, {15.51, 6.81}, {15.51, 9.19}, {13.22, 9.40}, {12.68, 10.70}, {14.15, 12.47}, {12.47, 14.15}, {10.70, 12.68}, {9.40, 13.22}, {9.19, 15.51}, {6.81, 15.51}, {6.60, 13.22}, {5.30, 12.68}, {3.53, 14.15}, {1.85, 12.47}, {3.32, 10.70}, {2.78, 9.40}, {0.49, 9.19}, {0.49, 6.81}, {2.78, 6.60}, {3.32, 5.30}, {1.85, 3.53}, {3.53, 1.85}, {5.30, 3.32}, {6.60, 2.78}, {8.00, 5.50}, {6.75, 5.83}, {5.83, 6.75}, {5.50, 8.00}, {5.83, 9.25}, {6.75, 10.17}, {8.00, 10.50}, {9.25, 10.17}, {10.17, 9.25}, {10.50, 8.00}, {10.17, 6.75}, {9.25, 5.83}, {8.00, 5.50}};
+
+constexpr Stroke playStrokes[]{{true, playOutline}};
+constexpr Stroke pauseStrokes[]{{true, pauseLeft}, {true, pauseRight}};
+constexpr Stroke xmarkStrokes[]{{false, crossDown}, {false, crossUp}};
+constexpr Stroke plusStrokes[]{{false, plusDown}, {false, plusAcross}};
+constexpr Stroke chevronStrokes[]{{false, chevronBack}};
+constexpr Stroke checkStrokes[]{{false, tick}};
+constexpr Stroke starStrokes[]{{true, star}};
+constexpr Stroke gearStrokes[]{{true, gear}};
+
+constexpr std::array symbols{
+    Symbol{"play.fill", "media-playback-start-symbolic", playStrokes},
+    Symbol{"pause.fill", "media-playback-pause-symbolic", pauseStrokes},
+    Symbol{"xmark", "window-close-symbolic", xmarkStrokes},
+    Symbol{"plus", "list-add-symbolic", plusStrokes},
+    Symbol{"chevron.backward", "go-previous-symbolic", chevronStrokes},
+    Symbol{"checkmark", "object-select-symbolic", checkStrokes},
+    Symbol{"star.fill", "starred-symbolic", starStrokes},
+    Symbol{"gearshape", "emblem-system-symbolic", gearStrokes},
+};
+
+const Symbol* find(QStringView name)
+{
+    for (const Symbol& symbol : symbols)
+        if (name == QLatin1StringView(symbol.name.data(), qsizetype(symbol.name.size())))
+            return &symbol;
+    return nullptr;
+}
+
+QRectF square(const QRectF& box)
+{
+    const double side = std::min(box.width(), box.height());
+    return {box.center().x() - side / 2, box.center().y() - side / 2, side, side};
+}
+
+void drawStrokes(QPainter& painter, const Symbol& symbol, const QRectF& area, const QColor& color)
+{
+    const double scale = area.width() / grid;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(area.topLeft());
+    painter.scale(scale, scale);
+    for (const Stroke& stroke : symbol.strokes) {
+        QPainterPath path;
+        path.moveTo(stroke.points.front());
+        for (const QPointF& point : stroke.points.subspan(1))
+            path.lineTo(point);
+        if (stroke.filled) {
+            path.closeSubpath();
+            painter.fillPath(path, color);
+        } else {
+            painter.strokePath(path, QPen(color, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        }
+    }
+    painter.restore();
+}
+
+// The theme's picture with every pixel in `color`, keeping its coverage.
+bool drawThemed(QPainter& painter, const Symbol& symbol, const QRectF& area, const QColor& color)
+{
+    const QString name = QString::fromLatin1(symbol.themeName);
+    if (!QIcon::hasThemeIcon(name))
+        return false;
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const int side = std::max(1, int(std::ceil(area.width())));
+    QPixmap picture = QIcon::fromTheme(name).pixmap(QSize(side, side), ratio);
+    if (picture.isNull())
+        return false;
+    QPainter tint(&picture);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tint.fillRect(QRectF(QPointF(), picture.deviceIndependentSize()), color);
+    tint.end();
+    painter.drawPixmap(area, picture, QRectF(picture.rect()));
+    return true;
+}
+
+class SymbolEngine final : public QIconEngine {
+public:
+    SymbolEngine(QString name, QColor color)
+        : name_(std::move(name))
+        , color_(color)
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        QColor ink = color_;
+        if (mode == QIcon::Disabled)
+            ink.setAlphaF(ink.alphaF() * 0.4f);
+        Icons::paint(*painter, name_, rect, ink);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap pixmap(size * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(), size), mode, state);
+        return pixmap;
+    }
+
+    QIconEngine* clone() const override { return new SymbolEngine(name_, color_); }
+    QString key() const override { return QStringLiteral("KestrovaSymbol"); }
+
+private:
+    QString name_;
+    QColor color_;
+};
+
+} // namespace
+
+bool Icons::has(QStringView name) { return find(name) != nullptr; }
+
+QIcon Icons::symbol(QStringView name, const QColor& color)
+{
+    if (!has(name))
+        return {};
+    return QIcon(new SymbolEngine(name.toString(), color));
+}
+
+void Icons::paint(QPainter& painter, QStringView name, const QRectF& box, const QColor& color)
+{
+    const Symbol* symbol = find(name);
+    if (!symbol)
+        return;
+    if (!drawThemed(painter, *symbol, square(box), color))
+        drawStrokes(painter, *symbol, square(box), color);
+}

@@ -1,0 +1,99 @@
+// The meeting warning of CatCalendar: one alarm for the next meeting not yet
+// warned about.
+
+#include "tabs/calendar/CatCalendar.h"
+
+#include "platform/log/DebugLog.h"
+#include "platform/time/Clock.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString tag = QStringLiteral("calendar");
+// Platform timers count no time while the machine sleeps, so the alarm never
+// waits longer than this before it looks at the clock again: a meeting that
+// came near during sleep is announced soon after waking.
+constexpr double longestWait = 60;
+constexpr double alarmTolerance = 5;
+
+QDateTime later(const QDateTime& time, double seconds)
+{
+    return time.addMSecs(qint64(seconds * 1000));
+}
+
+} // namespace
+
+QString CatCalendar::warningKey(const CalendarEvent& event) const
+{
+    // The start is part of the key, so a meeting moved to another time is
+    // announced again.
+    return event.identifier() + QLatin1Char('|') + DebugLog::describe(double(event.start.toMSecsSinceEpoch()) / 1000.0);
+}
+
+// Timed, not cancelled, not begun and not announced meetings that start
+// within `seconds` from now, by start; equal starts keep the store's order.
+QList<CalendarEvent> CatCalendar::candidates(const QDateTime& now, double seconds) const
+{
+    const QStringList visible = visibleIds();
+    if (visible.isEmpty())
+        return {};
+    QList<CalendarEvent> found = store_.events(now, later(now, seconds), visible);
+    found.removeIf([&](const CalendarEvent& e) {
+        return e.allDay || e.cancelled || e.start <= now || warned_.contains(warningKey(e));
+    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const CalendarEvent& a, const CalendarEvent& b) { return a.start < b.start; });
+    return found;
+}
+
+void CatCalendar::schedule()
+{
+    alarm_.cancel();
+    alarmAt_.reset();
+    if (!eventsAccess_ || lead_ <= 0)
+        return;
+    const QDateTime now = clock_.now();
+    const QList<CalendarEvent> next = candidates(now, lookAheadSeconds);
+    if (next.isEmpty())
+        return;
+    QDateTime fire = std::max(next.first().start.addSecs(-lead_ * 60), later(now, 1));
+    if (lastWarning_)
+        fire = std::max(fire, later(*lastWarning_, warningGapSeconds));
+    alarmAt_ = fire;
+    armAlarm();
+    // The title stays out of the log.
+    DebugLog::write(tag, QStringLiteral("предупрежу о «•••»"), fire);
+}
+
+void CatCalendar::armAlarm()
+{
+    const double wait = std::clamp(double(clock_.now().msecsTo(*alarmAt_)) / 1000.0, 0.0, longestWait);
+    alarm_ = scheduler_.after(
+        wait,
+        [this] {
+            if (clock_.now() >= *alarmAt_)
+                fireAlarm();
+            else
+                armAlarm();
+        },
+        alarmTolerance);
+}
+
+void CatCalendar::fireAlarm()
+{
+    const QDateTime now = clock_.now();
+    const QList<CalendarEvent> soon = candidates(now, double(lead_) * 60 + togetherSeconds);
+    if (!soon.isEmpty()) {
+        // Meetings that begin together are announced once, with the first;
+        // a later one keeps its own warning.
+        const QDateTime together = later(soon.first().start, togetherSeconds);
+        for (const CalendarEvent& e : soon)
+            if (e.start <= together)
+                warned_.insert(warningKey(e));
+        lastWarning_ = now;
+        if (onSoon)
+            onSoon(soon.first());
+    }
+    schedule();
+}

@@ -1,0 +1,520 @@
+#include "tabs/calendar/IcsCalendarFile.h"
+
+#include "tabs/timers/CatTimer.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+constexpr qint64 dayMs = 86400000;
+constexpr qint64 weekMs = 7 * dayMs;
+// The week index of a counted rule's whole list.
+constexpr qint64 wholeRule = std::numeric_limits<qint64>::min();
+// Weeks kept per rule before the oldest questions are forgotten.
+constexpr std::size_t keptWeeks = 64;
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - (a % b < 0 ? 1 : 0);
+}
+
+QString text(const char* value)
+{
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+QString textOf(icalcomponent* component, icalproperty_kind kind)
+{
+    icalproperty* property = icalcomponent_get_first_property(component, kind);
+    return property ? text(icalvalue_as_ical_string(icalproperty_get_value(property))).trimmed() : QString();
+}
+
+// Text values come back unescaped from their own getters.
+QString plainText(icalcomponent* component, icalproperty_kind kind)
+{
+    icalproperty* property = icalcomponent_get_first_property(component, kind);
+    if (!property)
+        return {};
+    switch (kind) {
+    case ICAL_SUMMARY_PROPERTY:
+        return text(icalproperty_get_summary(property));
+    case ICAL_LOCATION_PROPERTY:
+        return text(icalproperty_get_location(property));
+    case ICAL_DESCRIPTION_PROPERTY:
+        return text(icalproperty_get_description(property));
+    default:
+        return textOf(component, kind);
+    }
+}
+
+QString xText(icalcomponent* component, const char* name)
+{
+    for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_X_PROPERTY); p;
+         p = icalcomponent_get_next_property(component, ICAL_X_PROPERTY))
+        if (qstricmp(icalproperty_get_x_name(p), name) == 0)
+            return text(icalproperty_get_x(p)).trimmed();
+    return {};
+}
+
+// A calendar without a colour of its own gets one of the app's palette,
+// always the same for the same title.
+QColor colourFor(const QString& title)
+{
+    const QByteArray hash = QCryptographicHash::hash(title.toUtf8(), QCryptographicHash::Sha1);
+    return CatTimer::color(quint8(hash.at(0)));
+}
+
+icaltimetype readingOf(icalproperty* property)
+{
+    icaltimetype reading = icalvalue_get_datetime(icalproperty_get_value(property));
+    reading.zone = nullptr;
+    return reading;
+}
+
+QString uidOf(icalcomponent* component)
+{
+    return text(icalcomponent_get_uid(component)).trimmed();
+}
+
+QByteArray serialized(icalcomponent* component)
+{
+    char* buffer = icalcomponent_as_ical_string_r(component);
+    QByteArray result(buffer);
+    icalmemory_free_buffer(buffer);
+    return result;
+}
+
+void addStamps(icalcomponent* component, const QDateTime& now)
+{
+    const icaltimetype stamp = IcsTime::utcReading(now);
+    icalcomponent_add_property(component, icalproperty_new_dtstamp(stamp));
+    icalcomponent_add_property(component, icalproperty_new_created(stamp));
+    icalcomponent_add_property(component, icalproperty_new_lastmodified(stamp));
+}
+
+} // namespace
+
+IcsCalendarFile::IcsCalendarFile(IcalComponentPtr root, const QTimeZone& local)
+    : root_(std::move(root))
+    , time_(root_.get(), local)
+{
+}
+
+std::unique_ptr<IcsCalendarFile> IcsCalendarFile::parse(const QByteArray& text, const QString& id,
+                                                        const QString& fileTitle, const QTimeZone& local,
+                                                        QStringList& problems)
+{
+    IcalComponentPtr root(icalparser_parse_string(text.constData()));
+    if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
+        return nullptr;
+    std::unique_ptr<IcsCalendarFile> file(new IcsCalendarFile(std::move(root), local));
+    icalcomponent* calendar = file->root_.get();
+    file->damaged_ = icalcomponent_count_errors(calendar) > 0;
+    if (file->damaged_)
+        problems << QStringLiteral("в файле есть строки, которые не читаются; календарь только для чтения");
+
+    CalendarInfo& info = file->info_;
+    info.id = id;
+    info.title = xText(calendar, "X-WR-CALNAME");
+    if (info.title.isEmpty())
+        info.title = fileTitle;
+    if (icalproperty* colour = icalcomponent_get_first_property(calendar, ICAL_COLOR_PROPERTY))
+        info.color = QColor::fromString(::text(icalproperty_get_color(colour)).trimmed());
+    if (!info.color.isValid())
+        info.color = colourFor(info.title);
+
+    for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+        if (icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT)
+            file->readEvent(c, problems);
+        else if (icalcomponent_isa(c) == ICAL_VTODO_COMPONENT)
+            file->readTodo(c, problems);
+    }
+    for (const QString& zone : file->time_.unknownZones())
+        problems << QStringLiteral("неизвестный часовой пояс «%1», время читаю как местное").arg(zone);
+    return file;
+}
+
+QByteArray IcsCalendarFile::emptyCalendar(const QString& title)
+{
+    IcalComponentPtr calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Kestrova//Calendar//RU"));
+    icalproperty* name = icalproperty_new_x(title.toUtf8().constData());
+    icalproperty_set_x_name(name, "X-WR-CALNAME");
+    icalcomponent_add_property(calendar.get(), name);
+    return serialized(calendar.get());
+}
+
+void IcsCalendarFile::readEvent(icalcomponent* component, QStringList& problems)
+{
+    icalproperty* start = icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY);
+    Event e;
+    e.uid = uidOf(component);
+    if (e.uid.isEmpty() || !start) {
+        problems << QStringLiteral("событие без UID или DTSTART пропущено");
+        return;
+    }
+    e.title = plainText(component, ICAL_SUMMARY_PROPERTY);
+    e.location = plainText(component, ICAL_LOCATION_PROPERTY);
+    e.notes = plainText(component, ICAL_DESCRIPTION_PROPERTY);
+    e.url = QUrl(textOf(component, ICAL_URL_PROPERTY));
+    e.cancelled = icalcomponent_get_status(component) == ICAL_STATUS_CANCELLED;
+    e.start = readingOf(start);
+    e.allDay = e.start.is_date;
+    e.zone = time_.zoneOf(start);
+    e.startMs = time_.msecs(e.start, e.zone);
+
+    icalproperty* end = icalcomponent_get_first_property(component, ICAL_DTEND_PROPERTY);
+    icalproperty* duration = icalcomponent_get_first_property(component, ICAL_DURATION_PROPERTY);
+    if (e.allDay) {
+        if (end)
+            e.days = int(IcsTime::dateOf(e.start).daysTo(IcsTime::dateOf(readingOf(end))));
+        else if (duration)
+            e.days = icaldurationtype_as_int(icalproperty_get_duration(duration)) / 86400;
+        e.days = std::max(e.days, 1);
+        e.endMs = IcsTime::dateOf(e.start).addDays(e.days).startOfDay(time_.local()).toMSecsSinceEpoch();
+    } else {
+        if (end)
+            e.endMs = time_.msecs(readingOf(end), time_.zoneOf(end));
+        else if (duration)
+            e.endMs = e.startMs + qint64(icaldurationtype_as_int(icalproperty_get_duration(duration))) * 1000;
+        else
+            e.endMs = e.startMs;
+        e.endMs = std::max(e.endMs, e.startMs);
+        e.lengthMs = e.endMs - e.startMs;
+    }
+
+    if (icalproperty* id = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY)) {
+        e.overrides = true;
+        overridden_[e.uid].insert(time_.msecs(readingOf(id), time_.zoneOf(id)));
+    } else {
+        for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY); p;
+             p = icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY)) {
+            icalrecurrencetype rule = icalproperty_get_rrule(p);
+            // The iterator compares UNTIL with the zone-less readings it
+            // makes, so UNTIL becomes a reading in the event's own zone.
+            if (!icaltime_is_null_time(rule.until) && !rule.until.is_date) {
+                const IcsZone zone = icaltime_is_utc(rule.until) ? IcsZone{IcsZone::Kind::utc, {}, nullptr} : e.zone;
+                icaltimetype until = rule.until;
+                until.zone = nullptr;
+                rule.until = time_.reading(time_.msecs(until, zone), e.zone, e.allDay);
+            }
+            e.rules.push_back({rule, {}});
+        }
+        for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY); p;
+             p = icalcomponent_get_next_property(component, ICAL_RDATE_PROPERTY)) {
+            const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
+            icaltimetype reading = icaltime_is_null_time(value.time) ? value.period.start : value.time;
+            reading.zone = nullptr;
+            if (!icaltime_is_null_time(reading))
+                e.extraStarts << time_.msecs(reading, time_.zoneOf(p));
+        }
+        for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_EXDATE_PROPERTY); p;
+             p = icalcomponent_get_next_property(component, ICAL_EXDATE_PROPERTY)) {
+            const icaltimetype reading = readingOf(p);
+            // A date excludes a timed event's occurrences on that day.
+            if (reading.is_date && !e.allDay)
+                e.excludedDays.insert(IcsTime::dateOf(reading));
+            else
+                e.excluded.insert(time_.msecs(reading, time_.zoneOf(p)));
+        }
+    }
+    events_.push_back(std::move(e));
+}
+
+void IcsCalendarFile::readTodo(icalcomponent* component, QStringList& problems)
+{
+    Todo t;
+    t.uid = uidOf(component);
+    if (t.uid.isEmpty()) {
+        problems << QStringLiteral("задача без UID пропущена");
+        return;
+    }
+    t.title = plainText(component, ICAL_SUMMARY_PROPERTY);
+    t.notes = plainText(component, ICAL_DESCRIPTION_PROPERTY);
+    const icalproperty_status status = icalcomponent_get_status(component);
+    t.done = status == ICAL_STATUS_COMPLETED || status == ICAL_STATUS_CANCELLED ||
+             icalcomponent_get_first_property(component, ICAL_COMPLETED_PROPERTY);
+    if (icalproperty* due = icalcomponent_get_first_property(component, ICAL_DUE_PROPERTY)) {
+        const icaltimetype reading = readingOf(due);
+        if (reading.is_date) {
+            t.dueDay = IcsTime::dateOf(reading);
+        } else {
+            t.dueMs = time_.msecs(reading, time_.zoneOf(due));
+            t.dueDay = QDateTime::fromMSecsSinceEpoch(*t.dueMs, time_.local()).date();
+        }
+    }
+    todos_.push_back(std::move(t));
+}
+
+CalendarEvent IcsCalendarFile::occurrence(const Event& event, qint64 start, qint64 end) const
+{
+    CalendarEvent o;
+    o.calendarId = info_.id;
+    o.uid = event.uid;
+    o.title = event.title;
+    o.start = QDateTime::fromMSecsSinceEpoch(start, time_.local());
+    o.end = QDateTime::fromMSecsSinceEpoch(end, time_.local());
+    o.allDay = event.allDay;
+    o.cancelled = event.cancelled;
+    o.url = event.url;
+    o.location = event.location;
+    o.notes = event.notes;
+    return o;
+}
+
+namespace {
+
+bool overlaps(qint64 start, qint64 end, qint64 from, qint64 to)
+{
+    // An event of no length counts when it starts inside the range.
+    return start < to && (end > from || start >= from);
+}
+
+} // namespace
+
+void IcsCalendarFile::occurrences(qint64 from, qint64 to, QList<CalendarEvent>& out, QStringList& problems) const
+{
+    bool capped = false;
+    for (const Event& e : events_) {
+        if (e.rules.empty() && e.extraStarts.isEmpty()) {
+            if (overlaps(e.startMs, e.endMs, from, to))
+                out << occurrence(e, e.startMs, e.endMs);
+            continue;
+        }
+        repeat(e, from, to, out, capped);
+    }
+    if (capped)
+        problems << QStringLiteral("повторений больше %1, лишние не показаны").arg(instanceLimit);
+}
+
+void IcsCalendarFile::repeat(const Event& e, qint64 from, qint64 to, QList<CalendarEvent>& out, bool& capped) const
+{
+    const QSet<qint64> changed = overridden_.value(e.uid);
+    QList<qint64> starts;
+    const auto consider = [&](qint64 start) {
+        if (e.excluded.contains(start) || changed.contains(start))
+            return;
+        if (!e.excludedDays.isEmpty()) {
+            const QDate day = QDateTime::fromMSecsSinceEpoch(start, e.zone.kind == IcsZone::Kind::system
+                                                                        ? e.zone.system
+                                                                        : time_.local())
+                                  .date();
+            if (e.excludedDays.contains(day))
+                return;
+        }
+        starts << start;
+    };
+
+    const qint64 longest = e.allDay ? qint64(e.days) * dayMs : e.lengthMs;
+    const qint64 earliest = from - longest;
+    int produced = 0;
+    for (const Rule& r : e.rules) {
+        const bool counted = r.rule.count > 0;
+        const qint64 first = counted ? wholeRule : floorDiv(earliest, weekMs);
+        const qint64 last = counted ? wholeRule : floorDiv(to - 1, weekMs);
+        for (qint64 index = first; index <= last; ++index) {
+            const std::vector<qint64>& starts = week(e, r, index, capped);
+            for (auto it = std::lower_bound(starts.cbegin(), starts.cend(), earliest); it != starts.cend() && *it < to;
+                 ++it) {
+                if (++produced > instanceLimit) {
+                    capped = true;
+                    break;
+                }
+                consider(*it);
+            }
+        }
+    }
+    for (qint64 start : e.extraStarts)
+        consider(start);
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+
+    for (qint64 start : starts) {
+        const qint64 end = e.allDay ? QDateTime::fromMSecsSinceEpoch(start, time_.local())
+                                          .date()
+                                          .addDays(e.days)
+                                          .startOfDay(time_.local())
+                                          .toMSecsSinceEpoch()
+                                    : start + e.lengthMs;
+        if (overlaps(start, end, from, to))
+            out << occurrence(e, start, end);
+    }
+}
+
+const std::vector<qint64>& IcsCalendarFile::week(const Event& e, const Rule& r, qint64 index, bool& capped) const
+{
+    const auto known = r.weeks.find(index);
+    if (known != r.weeks.end())
+        return known->second;
+    if (r.weeks.size() >= keptWeeks)
+        r.weeks.clear();
+    std::vector<qint64> starts;
+    int produced = 0;
+    const auto keep = [&](qint64 start) { starts.push_back(start); };
+    bool whole;
+    if (index == wholeRule) {
+        whole = walk(e, r.rule, nullptr, nullptr, std::numeric_limits<qint64>::max(), produced, keep);
+    } else {
+        // Readings are compared on the wall clock of the event's zone first,
+        // which is cheap; a day either side covers any zone's offset.
+        const qint64 begin = index * weekMs;
+        const qint64 end = begin + weekMs;
+        const icaltimetype low = time_.reading(begin - dayMs, e.zone, e.allDay);
+        const icaltimetype high = time_.reading(end + dayMs, e.zone, e.allDay);
+        whole = walk(e, r.rule, &low, &high, end, produced, [&](qint64 start) {
+            if (start >= begin)
+                keep(start);
+        });
+    }
+    capped = capped || !whole;
+    return r.weeks.emplace(index, std::move(starts)).first->second;
+}
+
+bool IcsCalendarFile::walk(const Event& e, const icalrecurrencetype& rule, const icaltimetype* low,
+                           const icaltimetype* high, qint64 to, int& produced,
+                           const std::function<void(qint64)>& found) const
+{
+    icalrecur_iterator* it = icalrecur_iterator_new(rule, e.start);
+    if (!it)
+        return true;
+    if (low && icaltime_compare(*low, e.start) > 0)
+        icalrecur_iterator_set_start(it, *low);
+    bool whole = true;
+    for (icaltimetype next = icalrecur_iterator_next(it); !icaltime_is_null_time(next);
+         next = icalrecur_iterator_next(it)) {
+        if (++produced > instanceLimit) {
+            whole = false;
+            break;
+        }
+        if (low && icaltime_compare(next, *low) < 0)
+            continue;
+        if (high && icaltime_compare(next, *high) > 0)
+            break;
+        const qint64 start = time_.msecs(next, e.zone);
+        if (start >= to)
+            break;
+        found(start);
+    }
+    icalrecur_iterator_free(it);
+    return whole;
+}
+
+void IcsCalendarFile::incompleteTodos(std::optional<qint64> from, qint64 to, QList<CalendarReminder>& out) const
+{
+    for (const Todo& t : todos_) {
+        if (t.done || !t.dueDay.isValid())
+            continue;
+        const qint64 due = t.dueMs ? *t.dueMs : t.dueDay.startOfDay(time_.local()).toMSecsSinceEpoch();
+        if ((from && due < *from) || due >= to)
+            continue;
+        CalendarReminder r;
+        r.calendarId = info_.id;
+        r.uid = t.uid;
+        r.title = t.title;
+        r.notes = t.notes;
+        r.dueDay = t.dueDay;
+        if (t.dueMs)
+            r.dueTime = QDateTime::fromMSecsSinceEpoch(*t.dueMs, time_.local());
+        out << r;
+    }
+}
+
+QByteArray IcsCalendarFile::textWith(icalcomponent* added) const
+{
+    IcalComponentPtr copy(icalcomponent_new_clone(root_.get()));
+    icalcomponent_add_component(copy.get(), added);
+    return serialized(copy.get());
+}
+
+QByteArray IcsCalendarFile::withEvent(const CalendarEvent& event, const QDateTime& now) const
+{
+    icalcomponent* e = icalcomponent_new(ICAL_VEVENT_COMPONENT);
+    icalcomponent_add_property(e, icalproperty_new_uid(event.uid.toUtf8().constData()));
+    addStamps(e, now);
+    icalcomponent_add_property(e, icalproperty_new_summary(event.title.toUtf8().constData()));
+    if (event.allDay) {
+        const QDate first = event.start.toTimeZone(time_.local()).date();
+        const QDate last = event.end.toTimeZone(time_.local()).date();
+        icalcomponent_add_property(e, icalproperty_new_dtstart(IcsTime::dateReading(first)));
+        icalcomponent_add_property(e, icalproperty_new_dtend(IcsTime::dateReading(std::max(last, first.addDays(1)))));
+    } else {
+        icalcomponent_add_property(e, icalproperty_new_dtstart(IcsTime::utcReading(event.start)));
+        icalcomponent_add_property(e, icalproperty_new_dtend(IcsTime::utcReading(event.end)));
+    }
+    if (event.url.isValid() && !event.url.isEmpty())
+        icalcomponent_add_property(e, icalproperty_new_url(event.url.toEncoded().constData()));
+    return textWith(e);
+}
+
+QByteArray IcsCalendarFile::withReminder(const CalendarReminder& reminder, const QDateTime& now) const
+{
+    icalcomponent* t = icalcomponent_new(ICAL_VTODO_COMPONENT);
+    icalcomponent_add_property(t, icalproperty_new_uid(reminder.uid.toUtf8().constData()));
+    addStamps(t, now);
+    icalcomponent_add_property(t, icalproperty_new_summary(reminder.title.toUtf8().constData()));
+    icalcomponent_add_property(t, icalproperty_new_status(ICAL_STATUS_NEEDSACTION));
+    if (reminder.dueTime) {
+        const icaltimetype due = IcsTime::utcReading(*reminder.dueTime);
+        icalcomponent_add_property(t, icalproperty_new_due(due));
+        icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
+        icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+        icalcomponent_add_property(alarm, icalproperty_new_description(reminder.title.toUtf8().constData()));
+        icaltriggertype trigger = icaltriggertype_from_int(0);
+        trigger.time = due;
+        icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
+        icalcomponent_add_component(t, alarm);
+    } else if (reminder.dueDay.isValid()) {
+        icalcomponent_add_property(t, icalproperty_new_due(IcsTime::dateReading(reminder.dueDay)));
+    }
+    return textWith(t);
+}
+
+std::optional<QByteArray> IcsCalendarFile::withCompleted(const QString& uid, const QDateTime& when) const
+{
+    IcalComponentPtr copy(icalcomponent_new_clone(root_.get()));
+    for (icalcomponent* t = icalcomponent_get_first_component(copy.get(), ICAL_VTODO_COMPONENT); t;
+         t = icalcomponent_get_next_component(copy.get(), ICAL_VTODO_COMPONENT)) {
+        if (uidOf(t) != uid)
+            continue;
+        for (const icalproperty_kind kind : {ICAL_STATUS_PROPERTY, ICAL_COMPLETED_PROPERTY,
+                                              ICAL_PERCENTCOMPLETE_PROPERTY, ICAL_LASTMODIFIED_PROPERTY}) {
+            while (icalproperty* old = icalcomponent_get_first_property(t, kind)) {
+                icalcomponent_remove_property(t, old);
+                icalproperty_free(old);
+            }
+        }
+        const icaltimetype stamp = IcsTime::utcReading(when);
+        icalcomponent_add_property(t, icalproperty_new_status(ICAL_STATUS_COMPLETED));
+        icalcomponent_add_property(t, icalproperty_new_completed(stamp));
+        icalcomponent_add_property(t, icalproperty_new_percentcomplete(100));
+        icalcomponent_add_property(t, icalproperty_new_lastmodified(stamp));
+        return serialized(copy.get());
+    }
+    return std::nullopt;
+}
+
+std::optional<QByteArray> IcsCalendarFile::itemCalendar(const QString& uid) const
+{
+    IcalComponentPtr calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Kestrova//Calendar//RU"));
+    bool found = false;
+    for (icalcomponent* c = icalcomponent_get_first_component(root_.get(), ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(root_.get(), ICAL_ANY_COMPONENT)) {
+        const icalcomponent_kind kind = icalcomponent_isa(c);
+        const bool item = (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT) && uidOf(c) == uid;
+        if (item || kind == ICAL_VTIMEZONE_COMPONENT)
+            icalcomponent_add_component(calendar.get(), icalcomponent_new_clone(c));
+        found = found || item;
+    }
+    if (!found)
+        return std::nullopt;
+    return serialized(calendar.get());
+}

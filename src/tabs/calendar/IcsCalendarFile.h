@@ -1,0 +1,121 @@
+#pragma once
+
+#include "tabs/calendar/CalendarEvent.h"
+#include "tabs/calendar/CalendarInfo.h"
+#include "tabs/calendar/CalendarReminder.h"
+#include "tabs/calendar/IcsTime.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+#include <libical/ical.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct IcalComponentFree {
+    void operator()(icalcomponent* component) const { icalcomponent_free(component); }
+};
+using IcalComponentPtr = std::unique_ptr<icalcomponent, IcalComponentFree>;
+
+// One iCalendar file read into memory: the calendar it is, its events ready
+// to be laid out over any range, and its to-dos. Writing never changes it:
+// the `with…` members give the text of the file as it is to become.
+class IcsCalendarFile {
+public:
+    // A repetition gives at most this many instances to one question.
+    static constexpr int instanceLimit = 10000;
+
+    // None when libical cannot read the text as a calendar. What was read
+    // with trouble (components left out, unknown zones) is added to `problems`.
+    static std::unique_ptr<IcsCalendarFile> parse(const QByteArray& text, const QString& id, const QString& fileTitle,
+                                                  const QTimeZone& local, QStringList& problems);
+    // The text of a new, empty calendar with this title.
+    static QByteArray emptyCalendar(const QString& title);
+
+    // Title, colour and id; `writable` is left to the caller, who knows the file.
+    const CalendarInfo& info() const { return info_; }
+    const QTimeZone& local() const { return time_.local(); }
+    // libical reported errors in the text: writing it back would lose what it
+    // could not read, so the calendar is read-only.
+    bool damaged() const { return damaged_; }
+
+    // Occurrences overlapping [from, to), per event in time order.
+    void occurrences(qint64 from, qint64 to, QList<CalendarEvent>& out, QStringList& problems) const;
+    // Incomplete to-dos due in [from, to); everything due before `to` without `from`.
+    void incompleteTodos(std::optional<qint64> from, qint64 to, QList<CalendarReminder>& out) const;
+
+    QByteArray withEvent(const CalendarEvent& event, const QDateTime& now) const;
+    QByteArray withReminder(const CalendarReminder& reminder, const QDateTime& now) const;
+    // None when the file has no such to-do.
+    std::optional<QByteArray> withCompleted(const QString& uid, const QDateTime& when) const;
+    // A calendar of the item alone, with the zones it needs; none without the item.
+    std::optional<QByteArray> itemCalendar(const QString& uid) const;
+
+private:
+    struct Rule {
+        icalrecurrencetype rule;
+        // Starts laid out so far, by week (counted from the epoch): libical's
+        // iterator is slow, and the questions keep coming back to the same
+        // weeks. A rule that counts its occurrences can only be walked from its
+        // beginning; it is laid out whole, as week `whole`.
+        mutable std::map<qint64, std::vector<qint64>> weeks;
+    };
+    struct Event {
+        QString uid;
+        QString title;
+        QString location;
+        QString notes;
+        QUrl url;
+        bool cancelled = false;
+        bool allDay = false;
+        icaltimetype start{}; // the reading, without zone
+        IcsZone zone;
+        qint64 startMs = 0;
+        qint64 endMs = 0;
+        qint64 lengthMs = 0; // timed events
+        int days = 1;        // all-day events
+        bool overrides = false; // one changed occurrence of a repeating event
+        std::vector<Rule> rules;
+        QList<qint64> extraStarts;
+        QSet<qint64> excluded;
+        QSet<QDate> excludedDays;
+    };
+    struct Todo {
+        QString uid;
+        QString title;
+        QString notes;
+        bool done = false;
+        QDate dueDay;
+        std::optional<qint64> dueMs; // with a time of day
+    };
+
+    IcsCalendarFile(IcalComponentPtr root, const QTimeZone& local);
+    void readEvent(icalcomponent* component, QStringList& problems);
+    void readTodo(icalcomponent* component, QStringList& problems);
+    void repeat(const Event& event, qint64 from, qint64 to, QList<CalendarEvent>& out, bool& capped) const;
+    // The starts of the rule's occurrences in one week (all of them for a
+    // counted rule), laid out on first use.
+    const std::vector<qint64>& week(const Event& event, const Rule& rule, qint64 index, bool& capped) const;
+    // Walks the rule from the event's start, turning readings between `low`
+    // and `high` into starts before `to`; false when it gave up at the limit.
+    bool walk(const Event& event, const icalrecurrencetype& rule, const icaltimetype* low, const icaltimetype* high,
+              qint64 to, int& produced, const std::function<void(qint64)>& found) const;
+    CalendarEvent occurrence(const Event& event, qint64 start, qint64 end) const;
+    QByteArray textWith(icalcomponent* added) const;
+
+    IcalComponentPtr root_;
+    IcsTime time_;
+    CalendarInfo info_;
+    bool damaged_ = false;
+    std::vector<Event> events_;
+    std::vector<Todo> todos_;
+    // Per repeating event, the starts of the occurrences changed on their own.
+    QHash<QString, QSet<qint64>> overridden_;
+};

@@ -1,0 +1,109 @@
+#include "CalendarFixture.h"
+
+#include "tabs/calendar/CalendarMenu.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+
+namespace {
+
+// The menu as a reader sees it: "[section]", "---", and items with "✓" when checked.
+QStringList shown(const CalendarMenu& menu)
+{
+    QStringList lines;
+    for (QAction* a : menu.itemsMenu()->actions()) {
+        if (a->isSeparator())
+            lines << (a->text().isEmpty() ? QStringLiteral("---") : QLatin1Char('[') + a->text() + QLatin1Char(']'));
+        else
+            lines << a->text() + (a->icon().isNull() ? QString() : QStringLiteral(" ✓"));
+    }
+    return lines;
+}
+
+void choose(const CalendarMenu& menu, const QString& text)
+{
+    for (QAction* a : menu.itemsMenu()->actions()) {
+        if (a->text() == text && !a->isSeparator()) {
+            a->trigger();
+            QCoreApplication::processEvents();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no item " << text.toStdString();
+}
+
+} // namespace
+
+TEST_F(CalendarFixture, MenuListsCalendarsRemindersAndWarnings)
+{
+    auto cal = make();
+    cal->reload();
+    const CalendarMenu menu(*cal);
+    EXPECT_EQ(menu.toolTip(), str("Календари и предупреждения"));
+    EXPECT_EQ(shown(menu), (QStringList{str("[Календари]"), str("Дом ✓"), str("Работа ✓"), str("---"),
+                                        str("Напоминания ✓"), str("[Кот предупреждает о встрече]"),
+                                        str("Не предупреждать"), str("За 5 мин"), str("За 10 мин ✓"), str("За 15 мин")}));
+}
+
+TEST_F(CalendarFixture, MenuLeavesOutWhatThereIsNoAccessTo)
+{
+    store.eventsAccess = CalendarAccess::denied;
+    store.remindersAccess = CalendarAccess::notDetermined;
+    auto cal = make();
+    cal->reload();
+    const CalendarMenu menu(*cal);
+    EXPECT_EQ(shown(menu), (QStringList{str("[Кот предупреждает о встрече]"), str("Не предупреждать"), str("За 5 мин"),
+                                        str("За 10 мин ✓"), str("За 15 мин")}));
+}
+
+TEST_F(CalendarFixture, MenuHidesAndShowsCalendars)
+{
+    meeting("standup", at(9, 30));
+    meeting("dinner", at(19, 0), 60, "home");
+    auto cal = make();
+    cal->start();
+    const CalendarMenu menu(*cal);
+
+    choose(menu, str("Работа"));
+    EXPECT_EQ(cal->hidden(), QSet<QString>{QStringLiteral("work")});
+    EXPECT_EQ(defaults.stringList(QStringLiteral("calendar.hidden")), QStringList{QStringLiteral("work")});
+    EXPECT_EQ(uids(cal->events()), QStringList{QStringLiteral("dinner")});
+    EXPECT_EQ(cal->alarmTime(), at(18, 50)) << "the hidden meeting lost its alarm";
+
+    choose(menu, str("Дом"));
+    EXPECT_TRUE(cal->events().isEmpty());
+    EXPECT_FALSE(cal->alarmTime());
+    EXPECT_EQ(shown(menu).mid(0, 3), (QStringList{str("[Календари]"), str("Дом"), str("Работа")}))
+        << "every calendar stays listed, none checked";
+
+    choose(menu, str("Работа"));
+    EXPECT_EQ(uids(cal->events()), QStringList{QStringLiteral("standup")});
+    EXPECT_TRUE(cal->alarmTime());
+    EXPECT_EQ(shown(menu).mid(0, 3), (QStringList{str("[Календари]"), str("Дом"), str("Работа ✓")}));
+}
+
+TEST_F(CalendarFixture, MenuSwitchesRemindersAndPicksTheLead)
+{
+    auto cal = make();
+    cal->reload();
+    const CalendarMenu menu(*cal);
+    choose(menu, str("Напоминания"));
+    EXPECT_FALSE(cal->showReminders());
+    EXPECT_EQ(defaults.boolean(QStringLiteral("calendar.reminders")), false);
+    EXPECT_TRUE(shown(menu).contains(str("Напоминания")));
+    choose(menu, str("Напоминания"));
+    EXPECT_TRUE(cal->showReminders());
+
+    choose(menu, str("Не предупреждать"));
+    EXPECT_EQ(cal->lead(), 0);
+    EXPECT_EQ(defaults.integer(QStringLiteral("calendar.lead")), 0);
+    EXPECT_TRUE(shown(menu).contains(str("Не предупреждать ✓")));
+
+    // Set elsewhere (the settings page): the checks follow.
+    cal->setLead(15);
+    EXPECT_TRUE(shown(menu).contains(str("За 15 мин ✓")));
+    cal->setLead(7);
+    const QStringList items = shown(menu);
+    EXPECT_EQ(items.mid(items.size() - 4), (QStringList{str("Не предупреждать"), str("За 5 мин"), str("За 10 мин"), str("За 15 мин")}))
+        << "7 is no choice: nothing checked";
+}

@@ -1,0 +1,481 @@
+#include "StoreFixture.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+const QByteArray weekly = R"(BEGIN:VTIMEZONE
+TZID:Europe/Berlin
+BEGIN:STANDARD
+DTSTART:19701025T030000
+RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU
+TZOFFSETFROM:+0200
+TZOFFSETTO:+0100
+END:STANDARD
+BEGIN:DAYLIGHT
+DTSTART:19700329T020000
+RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU
+TZOFFSETFROM:+0100
+TZOFFSETTO:+0200
+END:DAYLIGHT
+END:VTIMEZONE
+BEGIN:VEVENT
+UID:standup
+SUMMARY:Планёрка
+DTSTART;TZID=Europe/Berlin:20260302T100000
+DTEND;TZID=Europe/Berlin:20260302T103000
+RRULE:FREQ=WEEKLY;BYDAY=MO;UNTIL=20260413T080000Z
+EXDATE;TZID=Europe/Berlin:20260316T100000
+LOCATION:https://meet.jit.si/standup
+END:VEVENT
+BEGIN:VEVENT
+UID:standup
+RECURRENCE-ID;TZID=Europe/Berlin:20260323T100000
+SUMMARY:Планёрка (перенесена)
+DTSTART;TZID=Europe/Berlin:20260324T140000
+DTEND;TZID=Europe/Berlin:20260324T143000
+END:VEVENT
+BEGIN:VEVENT
+UID:standup
+RECURRENCE-ID;TZID=Europe/Berlin:20260406T100000
+SUMMARY:Планёрка
+STATUS:CANCELLED
+DTSTART;TZID=Europe/Berlin:20260406T100000
+DTEND;TZID=Europe/Berlin:20260406T103000
+END:VEVENT
+)";
+
+} // namespace
+
+TEST_F(StoreFixture, OpeningMakesTheCatsOwnCalendarForNewItems)
+{
+    open();
+    EXPECT_EQ(store->access(CalendarStore::Entity::events), CalendarAccess::fullAccess);
+    const QList<CalendarInfo> calendars = store->calendars();
+    ASSERT_EQ(calendars.size(), 1);
+    EXPECT_EQ(calendars[0].title, str("Кот"));
+    EXPECT_TRUE(calendars[0].writable);
+    EXPECT_EQ(calendars[0].id, QFileInfo(path(str("Кот.ics"))).canonicalFilePath());
+    EXPECT_EQ(store->defaultCalendar(CalendarStore::Entity::events), calendars[0].id);
+    EXPECT_EQ(store->defaultCalendar(CalendarStore::Entity::reminders), calendars[0].id);
+
+    // An own calendar that exists, even one that cannot be read, stays as it is.
+    writeRaw(str("Кот.ics"), "no calendar at all\n");
+    const QByteArray broken = read(str("Кот.ics"));
+    store.reset();
+    open();
+    EXPECT_EQ(read(str("Кот.ics")), broken);
+    EXPECT_TRUE(store->defaultCalendar(CalendarStore::Entity::events).isEmpty());
+}
+
+TEST_F(StoreFixture, AFolderThatCannotBeMadeGivesNoAccessUntilARequestOpensIt)
+{
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+    open();
+    EXPECT_EQ(store->access(CalendarStore::Entity::events), CalendarAccess::notDetermined);
+    EXPECT_TRUE(store->calendars().isEmpty());
+    EXPECT_EQ(calendarLog().filter(str("папка календарей не открылась")).size(), 1);
+
+    std::optional<bool> granted;
+    store->requestAccess(CalendarStore::Entity::events, [&](bool g, const QString&) { granted = g; });
+    time.runDue();
+    EXPECT_EQ(granted, false);
+
+    QFile::remove(folder);
+    granted.reset();
+    store->requestAccess(CalendarStore::Entity::reminders, [&](bool g, const QString&) { granted = g; });
+    EXPECT_FALSE(granted) << "answered on a later turn";
+    time.runDue();
+    EXPECT_EQ(granted, true);
+    EXPECT_EQ(store->access(CalendarStore::Entity::reminders), CalendarAccess::fullAccess);
+    EXPECT_EQ(store->calendars().size(), 1);
+}
+
+TEST_F(StoreFixture, EveryReadableCalendarFileOfTheFolderIsACalendar)
+{
+    const QString named = write(str("work.ics"), "", "VERSION:2.0\nX-WR-CALNAME:Работа\nCOLOR:#3366cc\n");
+    const QString plain = write(str("семья.ICS"), "");
+    QDir().mkpath(root.path() + QStringLiteral("/elsewhere"));
+    QFile outside(root.path() + QStringLiteral("/elsewhere/shared.ics"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("BEGIN:VCALENDAR\nVERSION:2.0\nEND:VCALENDAR\n");
+    outside.close();
+    ASSERT_TRUE(QFile::link(outside.fileName(), path(str("linked.ics"))));
+    ASSERT_TRUE(QFile::link(path(str("work.ics")), path(str("work-again.ics"))));
+    write(str("notes.txt"), "");
+    open();
+
+    const QList<CalendarInfo> calendars = store->calendars();
+    QStringList titles;
+    for (const CalendarInfo& c : calendars)
+        titles << c.title;
+    EXPECT_EQ(titles.size(), 4) << titles.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(info(named).title, str("Работа"));
+    EXPECT_EQ(info(named).color, QColor(0x33, 0x66, 0xcc));
+    EXPECT_EQ(info(plain).title, str("семья"));
+    EXPECT_TRUE(info(plain).color.isValid());
+    const QString linked = QFileInfo(outside.fileName()).canonicalFilePath();
+    EXPECT_EQ(info(linked).title, str("linked")) << "known by its own path, titled as the user named the link";
+
+    // Another store, or a later run, derives the same colour from the same title.
+    IcsCalendarStore again(folder, time, time, workspace);
+    const QList<CalendarInfo> seenAgain = again.calendars();
+    const auto samePlain = std::find_if(seenAgain.cbegin(), seenAgain.cend(), [&](const CalendarInfo& c) { return c.id == plain; });
+    ASSERT_NE(samePlain, seenAgain.cend());
+    EXPECT_EQ(samePlain->color, info(plain).color);
+}
+
+TEST_F(StoreFixture, ReadOnlyFilesAndFoldersGiveReadOnlyCalendars)
+{
+    const QString locked = write(str("locked.ics"), "");
+    const QString writableFile = write(str("open.ics"), "");
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0444), 0);
+    open();
+    EXPECT_FALSE(info(locked).writable);
+    EXPECT_TRUE(info(writableFile).writable);
+    CalendarEvent event;
+    event.calendarId = locked;
+    event.title = str("Нельзя");
+    event.start = berlin(3, 27, 12);
+    event.end = berlin(3, 27, 13);
+    EXPECT_EQ(store->saveEvent(event), str("календарь только для чтения"));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    EXPECT_FALSE(info(writableFile).writable) << "a file is replaced through its folder";
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
+TEST_F(StoreFixture, ABrokenFileIsSkippedLoggedOncePerChangeAndNeverWritten)
+{
+    const QString good = write(str("good.ics"), "BEGIN:VEVENT\nUID:a\nDTSTART:20260327T120000Z\nEND:VEVENT\n");
+    writeRaw(str("broken.ics"), "this is no calendar\n");
+    open();
+    EXPECT_EQ(store->calendars().size(), 2) << "Кот and good";
+    store->calendars();
+    day(3, 27, {good});
+    EXPECT_EQ(calendarLog().filter(str("broken.ics")).size(), 1);
+
+    writeRaw(str("broken.ics"), "still none, longer than before\n");
+    store->calendars();
+    EXPECT_EQ(calendarLog().filter(str("broken.ics")).size(), 2);
+
+    CalendarEvent event;
+    event.calendarId = QFileInfo(path(str("broken.ics"))).canonicalFilePath();
+    event.start = berlin(3, 27, 12);
+    event.end = event.start;
+    EXPECT_TRUE(store->saveEvent(event).has_value());
+    EXPECT_EQ(read(str("broken.ics")), QByteArray("still none, longer than before\n"));
+}
+
+TEST_F(StoreFixture, AWeeklyMeetingWithAnExceptionAMoveAndACancellation)
+{
+    const QString work = write(str("work.ics"), weekly);
+    open();
+    const QList<CalendarEvent> found = store->events(berlin(3, 1), berlin(4, 30), {work});
+    EXPECT_EQ(starts(found), (QStringList{str("03-02 10:00"), str("03-09 10:00"), str("03-24 14:00"),
+                                          str("03-30 10:00"), str("04-06 10:00 cancelled"), str("04-13 10:00")}))
+        << "the 16th is left out, the 23rd moved to the 24th; summer time keeps 10:00";
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_EQ(found[0].title, str("Планёрка"));
+    EXPECT_EQ(found[0].end, found[0].start.addSecs(1800));
+    EXPECT_EQ(found[0].location, str("https://meet.jit.si/standup"));
+    EXPECT_EQ(found[2].title, str("Планёрка (перенесена)"));
+    EXPECT_EQ(found[0].identifier(), found[1].identifier()) << "one item, many occurrences";
+
+    // A range holding only part of the series expands only there.
+    EXPECT_EQ(starts(store->events(berlin(3, 30, 10, 15), berlin(4, 1), {work})), QStringList{str("03-30 10:00")});
+    EXPECT_TRUE(store->events(berlin(3, 1), berlin(4, 30), {}).isEmpty()) << "no calendar asked for";
+}
+
+TEST_F(StoreFixture, AllDayEventsCoverTheirDaysOnly)
+{
+    const QString home = write(str("home.ics"), R"(BEGIN:VEVENT
+UID:birthday
+SUMMARY:День рождения
+DTSTART;VALUE=DATE:20260328
+DTEND;VALUE=DATE:20260329
+END:VEVENT
+BEGIN:VEVENT
+UID:trip
+DTSTART;VALUE=DATE:20260330
+DTEND;VALUE=DATE:20260401
+END:VEVENT
+BEGIN:VEVENT
+UID:no-end
+DTSTART;VALUE=DATE:20260327
+END:VEVENT
+)");
+    open();
+    EXPECT_EQ(starts(day(3, 27, {home})), QStringList{str("03-27 00:00")});
+    const QList<CalendarEvent> saturday = day(3, 28, {home});
+    ASSERT_EQ(saturday.size(), 1);
+    EXPECT_TRUE(saturday[0].allDay);
+    EXPECT_EQ(saturday[0].end, berlin(3, 29));
+    EXPECT_TRUE(day(3, 29, {home}).isEmpty());
+    EXPECT_EQ(day(3, 31, {home}).size(), 1);
+    EXPECT_TRUE(day(4, 1, {home}).isEmpty());
+}
+
+TEST_F(StoreFixture, TheDaySummerTimeBeginsIsTwentyThreeHoursLong)
+{
+    const QString home = write(str("home.ics"), R"(BEGIN:VEVENT
+UID:early
+DTSTART:20260329T003000
+DTEND:20260329T010000
+END:VEVENT
+BEGIN:VEVENT
+UID:late
+DTSTART;TZID=Europe/Berlin:20260329T233000
+DTEND;TZID=Europe/Berlin:20260329T234500
+END:VEVENT
+BEGIN:VEVENT
+UID:next-day
+DTSTART:20260329T223000Z
+END:VEVENT
+BEGIN:VEVENT
+UID:daily
+DTSTART:20260328T100000
+DTEND:20260328T110000
+RRULE:FREQ=DAILY;COUNT=3
+END:VEVENT
+)");
+    open();
+    const QList<CalendarEvent> sunday = day(3, 29, {home});
+    EXPECT_EQ(starts(sunday), (QStringList{str("03-29 00:30"), str("03-29 10:00"), str("03-29 23:30")}));
+    ASSERT_EQ(sunday.size(), 3);
+    EXPECT_EQ(sunday[1].start.toUTC().time(), QTime(8, 0)) << "floating 10:00 reads as Berlin summer time";
+    EXPECT_EQ(starts(day(3, 28, {home})), QStringList{str("03-28 10:00")});
+    EXPECT_EQ(day(3, 28, {home})[0].start.toUTC().time(), QTime(9, 0));
+    EXPECT_EQ(starts(day(3, 30, {home})), (QStringList{str("03-30 00:30"), str("03-30 10:00")}));
+}
+
+TEST_F(StoreFixture, ToDosWithAndWithoutTime)
+{
+    write(str("home.ics"), R"(BEGIN:VTODO
+UID:milk
+SUMMARY:Молоко
+DUE:20260327T160000Z
+END:VTODO
+BEGIN:VTODO
+UID:taxes
+SUMMARY:Налоги
+DUE;VALUE=DATE:20260327
+END:VTODO
+BEGIN:VTODO
+UID:overdue
+DUE;VALUE=DATE:20260320
+END:VTODO
+BEGIN:VTODO
+UID:done
+DUE;VALUE=DATE:20260327
+STATUS:COMPLETED
+END:VTODO
+BEGIN:VTODO
+UID:done-too
+DUE;VALUE=DATE:20260327
+COMPLETED:20260326T100000Z
+END:VTODO
+BEGIN:VTODO
+UID:undated
+SUMMARY:Когда-нибудь
+END:VTODO
+BEGIN:VTODO
+UID:monday
+DUE;VALUE=DATE:20260330
+END:VTODO
+)");
+    open();
+    QStringList uids;
+    const QList<CalendarReminder> today = reminders(std::nullopt, berlin(3, 28));
+    for (const CalendarReminder& r : today)
+        uids << r.uid;
+    EXPECT_EQ(uids, (QStringList{str("milk"), str("taxes"), str("overdue")}));
+    ASSERT_EQ(today.size(), 3);
+    EXPECT_EQ(today[0].dueTime, berlin(3, 27, 17));
+    EXPECT_EQ(today[0].dueDay, QDate(2026, 3, 27));
+    EXPECT_FALSE(today[1].dueTime);
+    EXPECT_EQ(today[1].dueDay, QDate(2026, 3, 27));
+
+    const QList<CalendarReminder> monday = reminders(berlin(3, 30), berlin(3, 31));
+    ASSERT_EQ(monday.size(), 1);
+    EXPECT_EQ(monday[0].uid, str("monday"));
+}
+
+TEST_F(StoreFixture, WritesKeepWhatTheyDoNotKnowAndRoundTrip)
+{
+    const QString work = write(str("work.ics"), R"(X-APPLE-CALENDAR-COLOR:#FF0000
+BEGIN:VEVENT
+UID:kept
+DTSTART:20260327T120000Z
+SUMMARY;X-FANCY-PARAM=yes:Сохранить
+X-VENDOR-NOTE:keep me
+END:VEVENT
+BEGIN:VTODO
+UID:chore
+SUMMARY:Пылесос
+DUE;VALUE=DATE:20260327
+X-TODO-FLAG:1
+END:VTODO
+)");
+    open();
+    CalendarEvent event;
+    event.calendarId = work;
+    event.title = str("Созвон; с \"кавычками\", запятыми\nи строкой");
+    event.start = berlin(3, 27, 15);
+    event.end = berlin(3, 27, 15, 45);
+    event.url = QUrl(QStringLiteral("https://zoom.us/j/1"));
+    EXPECT_EQ(store->saveEvent(event), std::nullopt);
+    EXPECT_FALSE(event.uid.isEmpty());
+
+    CalendarEvent allDay;
+    allDay.calendarId = work;
+    allDay.title = str("Отпуск");
+    allDay.allDay = true;
+    allDay.start = allDay.end = berlin(3, 30);
+    EXPECT_EQ(store->saveEvent(allDay), std::nullopt);
+
+    CalendarReminder timed;
+    timed.calendarId = work;
+    timed.title = str("Позвонить");
+    timed.dueDay = QDate(2026, 3, 27);
+    timed.dueTime = berlin(3, 27, 18, 30);
+    EXPECT_EQ(store->saveReminder(timed), std::nullopt);
+    CalendarReminder chore;
+    chore.calendarId = work;
+    chore.uid = str("chore");
+    EXPECT_EQ(store->complete(chore, berlin(3, 27, 10)), std::nullopt);
+
+    const QByteArray text = read(str("work.ics"));
+    for (const char* kept : {"X-APPLE-CALENDAR-COLOR:#FF0000", "X-VENDOR-NOTE:keep me", "X-FANCY-PARAM=yes",
+                             "X-TODO-FLAG:1", "DTSTART;VALUE=DATE:20260330", "DTEND;VALUE=DATE:20260331",
+                             "BEGIN:VALARM", "TRIGGER;VALUE=DATE-TIME:20260327T173000Z", "STATUS:COMPLETED"})
+        EXPECT_TRUE(text.contains(kept)) << kept << "\n" << text.toStdString();
+
+    // Read back, by this store and by a fresh one.
+    IcsCalendarStore fresh(folder, time, time, workspace);
+    for (CalendarStore* s : {static_cast<CalendarStore*>(store.get()), static_cast<CalendarStore*>(&fresh)}) {
+        const QList<CalendarEvent> friday = s->events(berlin(3, 27), berlin(3, 28), {work});
+        ASSERT_EQ(friday.size(), 2);
+        EXPECT_EQ(friday[1].title, event.title);
+        EXPECT_EQ(friday[1].start, event.start);
+        EXPECT_EQ(friday[1].end, event.end);
+        EXPECT_EQ(friday[1].url, event.url);
+        EXPECT_EQ(s->events(berlin(3, 30), berlin(3, 31), {work}).size(), 1);
+    }
+    QStringList due;
+    for (const CalendarReminder& r : reminders(std::nullopt, berlin(3, 28)))
+        due << r.uid;
+    EXPECT_EQ(due, QStringList{timed.uid}) << "the chore is done";
+}
+
+TEST_F(StoreFixture, AFileLibicalReadsOnlyInPartIsNeverWritten)
+{
+    const QString odd = write(str("odd.ics"), "BEGIN:VEVENT\nUID:a\nDTSTART:20260327T120000Z\nFUTURE-PROPERTY:x\nEND:VEVENT\n");
+    open();
+    EXPECT_FALSE(info(odd).writable) << "writing it back would lose FUTURE-PROPERTY";
+    EXPECT_EQ(day(3, 27, {odd}).size(), 1) << "what it could read still shows";
+    const QByteArray before = read(str("odd.ics"));
+    CalendarEvent event;
+    event.calendarId = odd;
+    event.start = event.end = berlin(3, 27, 14);
+    EXPECT_EQ(store->saveEvent(event), str("календарь только для чтения"));
+    EXPECT_EQ(read(str("odd.ics")), before);
+}
+
+TEST_F(StoreFixture, AWriteFirstRereadsAFileChangedOnDisk)
+{
+    const QString work = write(str("work.ics"), "");
+    open();
+    EXPECT_TRUE(day(3, 27, {work}).isEmpty());
+    write(str("work.ics"), "BEGIN:VEVENT\nUID:outside\nDTSTART:20260327T100000Z\nEND:VEVENT\n");
+    CalendarEvent event;
+    event.calendarId = work;
+    event.title = str("Наше");
+    event.start = event.end = berlin(3, 27, 14);
+    EXPECT_EQ(store->saveEvent(event), std::nullopt);
+    QStringList uids;
+    for (const CalendarEvent& e : day(3, 27, {work}))
+        uids << e.uid;
+    EXPECT_EQ(uids, (QStringList{str("outside"), event.uid}));
+}
+
+TEST_F(StoreFixture, ComponentsWithoutUidOrStartAndUnknownZonesAreReportedOnce)
+{
+    const QString work = write(str("work.ics"), R"(BEGIN:VEVENT
+DTSTART:20260327T100000Z
+END:VEVENT
+BEGIN:VEVENT
+UID:no-start
+END:VEVENT
+BEGIN:VEVENT
+UID:mars
+DTSTART;TZID=Mars/Olympus_Mons:20260327T100000
+END:VEVENT
+)");
+    open();
+    const QList<CalendarEvent> friday = day(3, 27, {work});
+    day(3, 27, {work});
+    ASSERT_EQ(friday.size(), 1);
+    EXPECT_EQ(friday[0].start, berlin(3, 27, 10)) << "an unknown zone reads as floating";
+    EXPECT_EQ(calendarLog().filter(str("без UID или DTSTART")).size(), 2);
+    EXPECT_EQ(calendarLog().filter(str("Mars/Olympus_Mons")).size(), 1);
+}
+
+TEST_F(StoreFixture, ARepetitionGivesAtMostTenThousandInstancesToAQuestion)
+{
+    const QString work = write(str("work.ics"), "BEGIN:VEVENT\nUID:tick\nDTSTART:20260327T000000Z\nRRULE:FREQ=SECONDLY\nEND:VEVENT\n");
+    open();
+    EXPECT_EQ(store->events(berlin(3, 27), berlin(3, 28), {work}).size(), IcsCalendarFile::instanceLimit);
+    EXPECT_EQ(calendarLog().filter(str("повторений больше")).size(), 1);
+}
+
+TEST_F(StoreFixture, AFileRewrittenOutsideReachesTheService)
+{
+    const QString work = write(str("work.ics"), "");
+    open();
+    QSignalSpy changed(store.get(), &CalendarStore::changed);
+    const auto settled = [&](int count) {
+        return QTest::qWaitFor(
+            [&] {
+                time.advance(IcsCalendarStore::settleSeconds);
+                return changed.count() >= count;
+            },
+            10000);
+    };
+
+    write(str("work.ics"), "BEGIN:VEVENT\nUID:one\nDTSTART:20260327T100000Z\nEND:VEVENT\n");
+    ASSERT_TRUE(settled(1));
+
+    // Replaced by a rename, as editors and our own writes do: still watched.
+    QFile replacement(path(str("work.ics.new")));
+    ASSERT_TRUE(replacement.open(QIODevice::WriteOnly));
+    replacement.write("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:two\nDTSTART:20260327T110000Z\nEND:VEVENT\nEND:VCALENDAR\n");
+    replacement.close();
+    ASSERT_EQ(::rename(QFile::encodeName(replacement.fileName()).constData(), QFile::encodeName(work).constData()), 0);
+    ASSERT_TRUE(settled(2));
+    write(str("work.ics"), "BEGIN:VEVENT\nUID:three\nDTSTART:20260327T120000Z\nEND:VEVENT\n");
+    ASSERT_TRUE(settled(3));
+    ASSERT_EQ(day(3, 27, {work}).size(), 1);
+    EXPECT_EQ(day(3, 27, {work})[0].uid, str("three"));
+}
+
+TEST_F(StoreFixture, OpeningAnItemHandsItToTheDesktopAsAFile)
+{
+    const QString work = write(str("work.ics"), weekly);
+    open();
+    EXPECT_TRUE(store->open(work, str("standup")));
+    ASSERT_EQ(workspace.opened.size(), 1);
+    const QUrl url = workspace.opened[0];
+    ASSERT_TRUE(url.isLocalFile());
+    EXPECT_TRUE(url.toLocalFile().endsWith(QStringLiteral(".ics")));
+    QFile handed(url.toLocalFile());
+    ASSERT_TRUE(handed.open(QIODevice::ReadOnly));
+    const QByteArray text = handed.readAll();
+    EXPECT_EQ(text.count("BEGIN:VEVENT"), 3) << "the series with its changed occurrences";
+    EXPECT_TRUE(text.contains("BEGIN:VTIMEZONE"));
+    EXPECT_FALSE(store->open(work, str("nobody")));
+    workspace.answers = false;
+    EXPECT_FALSE(store->open(work, str("standup")));
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/desktop/Workspace.h"
+#include "support/LogCapture.h"
+#include "support/QtPrint.h"
+#include "support/VirtualTime.h"
+#include "platform/time/CalendarDays.h"
+#include "tabs/calendar/IcsCalendarFile.h"
+#include "tabs/calendar/IcsCalendarStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class RecordingWorkspace final : public Workspace {
+public:
+    QList<QUrl> opened;
+    bool answers = true;
+    void revealFile(const QString&) override {}
+    bool openUrl(const QUrl& url) override
+    {
+        opened << url;
+        return answers;
+    }
+};
+
+// A store over a fresh calendars folder, on virtual time in Berlin (the
+// clock reads Friday 27 March 2026, 09:00, two days before summer time).
+class StoreFixture : public ::testing::Test {
+protected:
+    QTemporaryDir root;
+    QString folder = root.path() + QStringLiteral("/Calendars");
+    VirtualTime time{QDateTime(QDate(2026, 3, 27), QTime(9, 0), QTimeZone("Europe/Berlin")),
+                     QTimeZone("Europe/Berlin")};
+    RecordingWorkspace workspace;
+    LogCapture log;
+    std::unique_ptr<IcsCalendarStore> store;
+
+    void open() { store = std::make_unique<IcsCalendarStore>(folder, time, time, workspace); }
+
+    QString path(const QString& name) const { return folder + QLatin1Char('/') + name; }
+
+    // Writes a calendar file; `body` goes between BEGIN:VCALENDAR and END:VCALENDAR.
+    QString write(const QString& name, const QByteArray& body, const QByteArray& head = "VERSION:2.0\n")
+    {
+        writeRaw(name, "BEGIN:VCALENDAR\n" + head + body + "END:VCALENDAR\n");
+        return QFileInfo(path(name)).canonicalFilePath();
+    }
+
+    void writeRaw(const QString& name, const QByteArray& text)
+    {
+        QDir().mkpath(folder);
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+
+    QByteArray read(const QString& name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QDateTime berlin(int month, int day, int hour = 0, int minute = 0) const
+    {
+        return QDateTime(QDate(2026, month, day), QTime(hour, minute), time.timeZone());
+    }
+
+    // The events of one local day, as the calendar tab asks for them.
+    QList<CalendarEvent> day(int month, int dayOfMonth, const QStringList& ids)
+    {
+        const QDateTime start = berlin(month, dayOfMonth);
+        return store->events(start, CalendarDays::addingDays(start, 1, time.timeZone()), ids);
+    }
+
+    QList<CalendarReminder> reminders(std::optional<QDateTime> from, const QDateTime& to)
+    {
+        QList<CalendarReminder> answered;
+        bool came = false;
+        store->fetchIncompleteReminders(from, to, [&](const QList<CalendarReminder>& list) {
+            answered = list;
+            came = true;
+        });
+        EXPECT_FALSE(came) << "the answer comes on a later turn";
+        time.runDue();
+        EXPECT_TRUE(came);
+        return answered;
+    }
+
+    CalendarInfo info(const QString& id)
+    {
+        for (const CalendarInfo& c : store->calendars())
+            if (c.id == id)
+                return c;
+        return {};
+    }
+
+    static QStringList starts(const QList<CalendarEvent>& events)
+    {
+        QStringList result;
+        for (const CalendarEvent& e : events)
+            result << e.start.toTimeZone(QTimeZone("Europe/Berlin")).toString(QStringLiteral("MM-dd HH:mm")) +
+                          (e.cancelled ? QStringLiteral(" cancelled") : QString());
+        return result;
+    }
+
+    QStringList calendarLog() const { return log.lines(QStringLiteral("calendar")); }
+    QString str(const char* utf8) const { return QString::fromUtf8(utf8); }
+};

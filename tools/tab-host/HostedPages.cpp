@@ -1,0 +1,55 @@
+#include "HostedPages.h"
+
+#include "platform/desktop/SessionEvents.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "tabs/calendar/CalendarMenu.h"
+#include "tabs/calendar/CatCalendar.h"
+#include "tabs/calendar/IcsCalendarStore.h"
+
+#include <QMenu>
+
+namespace {
+
+// The calendar service over the user's calendar folder, as the hub makes it.
+class CalendarModels : public QObject {
+public:
+    CalendarModels(HostServices& services, QObject* owner)
+        : QObject(owner)
+        , store(IcsCalendarStore::standardFolder(), services.clock, services.scheduler, workspace)
+        , calendar(services.clock, services.scheduler, services.defaults, store, session)
+    {
+        calendar.start();
+    }
+
+    LinuxWorkspace workspace;
+    SessionEvents session;
+    IcsCalendarStore store;
+    CatCalendar calendar;
+};
+
+// The gear menu of the calendar page; its button waits hidden, the host opens the menu.
+QWidget* calendarMenu(HostServices& services, QWidget* owner)
+{
+    auto* models = new CalendarModels(services, owner);
+    auto* gear = new CalendarMenu(models->calendar, owner);
+    gear->hide();
+    return gear->itemsMenu();
+}
+
+} // namespace
+
+const std::vector<HostedPage>& hostedPages()
+{
+    static const std::vector<HostedPage> pages{
+        {QStringLiteral("calendar-menu"), QStringLiteral("the calendar page's gear menu"), {240, 40}, calendarMenu},
+    };
+    return pages;
+}
+
+const HostedPage* hostedPage(const QString& name)
+{
+    for (const HostedPage& page : hostedPages())
+        if (page.name == name)
+            return &page;
+    return nullptr;
+}
