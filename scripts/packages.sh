@@ -27,3 +27,7 @@ KESTROVA_TEST_PACKAGES=(
 KESTROVA_BUILD_PACKAGES+=(libxcb-screensaver0-dev)
 # Speech bubbles: a rounded face with Cyrillic (DejaVu Sans stands in without it).
 KESTROVA_RUN_PACKAGES+=(fonts-comfortaa)
+# System watchers: the sound server's outputs, volume and mute (libpulse, served by PipeWire
+# too); tests run a private PulseAudio with null sinks and put a window in full screen.
+KESTROVA_BUILD_PACKAGES+=(libpulse-dev)
+KESTROVA_TEST_PACKAGES+=(pulseaudio wmctrl)
