@@ -30,4 +30,4 @@ KESTROVA_RUN_PACKAGES+=(fonts-comfortaa)
 # System watchers: the sound server's outputs, volume and mute (libpulse, served by PipeWire
 # too); tests run a private PulseAudio with null sinks and put a window in full screen.
 KESTROVA_BUILD_PACKAGES+=(libpulse-dev)
-KESTROVA_TEST_PACKAGES+=(pulseaudio wmctrl)
+KESTROVA_TEST_PACKAGES+=(pulseaudio pulseaudio-utils wmctrl)

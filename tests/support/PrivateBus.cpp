@@ -43,10 +43,11 @@ bool PrivateBus::offer(const QString& service, const QString& path, QObject* obj
 {
     if (!services_ || !services_->isConnected())
         return false;
-    object->moveToThread(&thread_);
+    // Registered here first: registering makes children of the object, in this thread.
     const bool registered =
         qobject_cast<QDBusVirtualObject*>(object)
             ? services_->registerVirtualObject(path, static_cast<QDBusVirtualObject*>(object), QDBusConnection::SubPath)
             : services_->registerObject(path, object, QDBusConnection::ExportAllSlots);
+    object->moveToThread(&thread_);
     return registered && services_->registerService(service);
 }

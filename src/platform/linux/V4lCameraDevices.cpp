@@ -4,7 +4,6 @@
 #include "platform/linux/ProcessFiles.h"
 #include "platform/log/DebugLog.h"
 
-#include <QCollator>
 #include <QCoreApplication>
 #include <QDir>
 
@@ -42,9 +41,11 @@ QStringList V4lCameraDevices::list()
 {
     QStringList names = QDir(deviceFolder_).entryList({QStringLiteral("video*")}, QDir::AllEntries | QDir::System);
     // video2 before video10.
-    QCollator collator;
-    collator.setNumericMode(true);
-    std::sort(names.begin(), names.end(), collator);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int na = a.mid(5).toInt();
+        const int nb = b.mid(5).toInt();
+        return na != nb ? na < nb : a < b;
+    });
     QStringList paths;
     for (const QString& name : names)
         paths.append(deviceFolder_ + QLatin1Char('/') + name);
