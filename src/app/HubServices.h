@@ -1,7 +1,17 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 class AudioOutput;
+class CameraDevices;
 class Clock;
+class DesktopWindows;
+class FileEvents;
+class NetworkReachability;
+class PowerSource;
+class RemovableVolumes;
+class SoundServer;
 class HotKeys;
 class InputIdle;
 class InputMonitor;
@@ -27,4 +37,12 @@ struct HubServices {
     AudioOutput& audio;
     PowerAssertions& assertions;
     RunningApplications& applications;
+    PowerSource& power;
+    SoundServer& sound;
+    DesktopWindows& windows;
+    CameraDevices& cameras;
+    NetworkReachability& network;
+    RemovableVolumes& volumes;
+    // Each watcher of files gets file events of its own.
+    std::function<std::unique_ptr<FileEvents>()> fileEvents;
 };

@@ -19,9 +19,10 @@ struct DownloadWatcherTest : ::testing::Test {
     QString dir = folder.path();
     // Wall time follows the real clock, so the files made here are "just made".
     VirtualTime time{QDateTime::currentDateTime()};
-    FakeFileEvents files;
+    std::unique_ptr<FakeFileEvents> ownFiles = std::make_unique<FakeFileEvents>();
+    FakeFileEvents& files = *ownFiles;
     LogCapture log;
-    DownloadWatcher watcher{files, time, time, dir};
+    DownloadWatcher watcher{std::move(ownFiles), time, time, dir};
     QStringList finished;
 
     DownloadWatcherTest()

@@ -22,7 +22,8 @@ struct InstallerWatcherTest : ::testing::Test {
     QString stick = root.filePath(QStringLiteral("media/STICK"));
     // Wall time follows the real clock, so the files made here are "just made".
     VirtualTime time{QDateTime::currentDateTime()};
-    FakeFileEvents files;
+    std::unique_ptr<FakeFileEvents> ownFiles = std::make_unique<FakeFileEvents>();
+    FakeFileEvents& files = *ownFiles;
     FakeRemovableVolumes volumes;
     LogCapture log;
     std::unique_ptr<InstallerWatcher> watcher;
@@ -35,7 +36,7 @@ struct InstallerWatcherTest : ::testing::Test {
             QDir().mkpath(folder);
         entry(systemApps, QStringLiteral("org.gnome.Calculator.desktop"), QStringLiteral("Calculator"));
         watcher = std::make_unique<InstallerWatcher>(
-            files, volumes, time, time,
+            std::move(ownFiles), volumes, time, time,
             InstallerWatcher::Folders{{userApps, systemApps, flatpakApps}, downloads});
         watcher->onFound = [this](const InstallerWatcher::Installer& installer) { found.append(installer); };
         watcher->start();

@@ -31,9 +31,10 @@ struct SystemWatcherTest : ::testing::Test {
     FakePowerSource power;
     FakeSoundServer sound;
     FakeDesktopWindows windows;
-    FakeFileEvents files;
+    std::unique_ptr<FakeFileEvents> ownFiles = std::make_unique<FakeFileEvents>();
+    FakeFileEvents& files = *ownFiles;
     LogCapture log;
-    SystemWatcher watcher{{time, time, power, sound, windows, files}, {pictures, videos}};
+    SystemWatcher watcher{{time, time, power, sound, windows}, std::move(ownFiles), {pictures, videos}};
     QList<SystemEvent> events;
 
     SystemWatcherTest()
@@ -98,7 +99,7 @@ TEST_F(SystemWatcherTest, TheBatteryWarnsOnceAtEachThresholdUntilPowerComes)
         FakePowerSource power;
         FakeSoundServer sound;
         QList<SystemEvent> seen;
-        SystemWatcher watcher{{time, time, power, sound, windows, files}, {}};
+        SystemWatcher watcher{{time, time, power, sound, windows}, std::make_unique<FakeFileEvents>(), {}};
         watcher.onEvent = [&](const SystemEvent& event) { seen.append(event); };
         power.reading = c.readings.front();
         watcher.start();

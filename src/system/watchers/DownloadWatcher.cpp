@@ -1,6 +1,6 @@
 #include "system/watchers/DownloadWatcher.h"
 
-#include "app/core/CatSettings.h"
+#include "shell/CatSettings.h"
 #include "platform/files/FileEvents.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/Defaults.h"
@@ -21,11 +21,11 @@ constexpr int movesKept = 32;
 
 } // namespace
 
-DownloadWatcher::DownloadWatcher(FileEvents& files, Clock& clock, Scheduler& scheduler, QString folder,
-                                 QObject* parent)
-    : QObject(parent), files_(files), clock_(clock), scheduler_(scheduler), dir_(std::move(folder))
+DownloadWatcher::DownloadWatcher(std::unique_ptr<FileEvents> files, Clock& clock, Scheduler& scheduler,
+                                 QString folder, QObject* parent)
+    : QObject(parent), files_(std::move(files)), clock_(clock), scheduler_(scheduler), dir_(std::move(folder))
 {
-    connect(&files_, &FileEvents::happened, this, &DownloadWatcher::fileEvent);
+    connect(files_.get(), &FileEvents::happened, this, &DownloadWatcher::fileEvent);
     // Every change of the settings looks at the switch again (and is when a failed start is retried).
     connect(&Defaults::standard(), &Defaults::changed, this, [this] {
         if (CatSettings::on(CatSettings::Flag::downloads))
@@ -49,7 +49,7 @@ void DownloadWatcher::start()
     const double now = clock_.uptime();
     if (failedAt_ && now - *failedAt_ < retryAfter)
         return;
-    const FileEvents::Added added = files_.add(
+    const FileEvents::Added added = files_->add(
         dir_, FileChange::created | FileChange::deleted | FileChange::movedFrom | FileChange::movedTo);
     if (!added.watch) {
         if (!failedAt_)
@@ -69,7 +69,7 @@ void DownloadWatcher::start()
 void DownloadWatcher::stop()
 {
     if (watch_)
-        files_.remove(*watch_);
+        files_->remove(*watch_);
     watch_.reset();
     active_.clear();
     movedAway_.clear();

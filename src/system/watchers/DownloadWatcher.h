@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Clock;
@@ -23,7 +24,9 @@ struct FileEvent;
 class DownloadWatcher final : public QObject {
     Q_OBJECT
 public:
-    DownloadWatcher(FileEvents& files, Clock& clock, Scheduler& scheduler, QString folder, QObject* parent = nullptr);
+    // `files`: this watcher's own.
+    DownloadWatcher(std::unique_ptr<FileEvents> files, Clock& clock, Scheduler& scheduler, QString folder,
+                    QObject* parent = nullptr);
     ~DownloadWatcher() override;
 
     std::function<void(const QString& path)> onFinished;
@@ -47,7 +50,7 @@ private:
     std::optional<QString> finished(const QString& name);
     void updatePoll();
 
-    FileEvents& files_;
+    std::unique_ptr<FileEvents> files_;
     Clock& clock_;
     Scheduler& scheduler_;
     QString dir_;

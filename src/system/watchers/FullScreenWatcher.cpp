@@ -1,6 +1,7 @@
 #include "system/watchers/FullScreenWatcher.h"
 
 #include "platform/desktop/DesktopWindows.h"
+#include "platform/log/DebugLog.h"
 
 FullScreenWatcher::FullScreenWatcher(DesktopWindows& windows, Scheduler& scheduler, QObject* parent)
     : QObject(parent), windows_(windows), scheduler_(scheduler)
@@ -46,6 +47,7 @@ void FullScreenWatcher::evaluate()
     if (full == fullScreen_)
         return;
     fullScreen_ = full;
+    DebugLog::write("system", full ? "полный экран: язычок прячется" : "полный экран закончился: язычок виден");
     if (onHide)
         onHide(fullScreen_);
 }
@@ -59,6 +61,7 @@ void FullScreenWatcher::cursorMoved(Point point)
     if (reveal == revealed_)
         return;
     revealed_ = reveal;
+    DebugLog::write("system", reveal ? "курсор у края: язычок виден" : "курсор ушёл: язычок прячется");
     if (onHide)
         onHide(!reveal);
 }

@@ -46,16 +46,16 @@ bool matches(const QString& path, const QString& key, const QStringList& program
 
 } // namespace
 
-InstallerWatcher::InstallerWatcher(FileEvents& files, RemovableVolumes& volumes, Clock& clock, Scheduler& scheduler,
-                                   Folders folders, QObject* parent)
+InstallerWatcher::InstallerWatcher(std::unique_ptr<FileEvents> files, RemovableVolumes& volumes, Clock& clock,
+                                   Scheduler& scheduler, Folders folders, QObject* parent)
     : QObject(parent)
-    , files_(files)
+    , files_(std::move(files))
     , volumes_(volumes)
     , clock_(clock)
     , scheduler_(scheduler)
     , folders_(std::move(folders))
 {
-    connect(&files_, &FileEvents::happened, this, &InstallerWatcher::fileEvent);
+    connect(files_.get(), &FileEvents::happened, this, &InstallerWatcher::fileEvent);
 }
 
 InstallerWatcher::~InstallerWatcher() = default;
@@ -103,7 +103,7 @@ void InstallerWatcher::watchFolders()
         const unsigned changes = there ? FileChange::created | FileChange::deleted | FileChange::movedTo |
                                              FileChange::movedFrom | FileChange::written
                                        : FileChange::created | FileChange::movedTo;
-        if (const FileEvents::Added added = files_.add(path, changes); added.watch)
+        if (const FileEvents::Added added = files_->add(path, changes); added.watch)
             watches_.insert(*added.watch);
     }
 }

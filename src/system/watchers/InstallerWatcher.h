@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Clock;
@@ -39,8 +40,9 @@ public:
         QString downloads;
     };
 
-    InstallerWatcher(FileEvents& files, RemovableVolumes& volumes, Clock& clock, Scheduler& scheduler,
-                     Folders folders, QObject* parent = nullptr);
+    // `files`: this watcher's own.
+    InstallerWatcher(std::unique_ptr<FileEvents> files, RemovableVolumes& volumes, Clock& clock,
+                     Scheduler& scheduler, Folders folders, QObject* parent = nullptr);
     ~InstallerWatcher() override;
 
     std::function<void(const Installer&)> onFound;
@@ -78,7 +80,7 @@ private:
     QStringList installerFiles(const QString& key, const QStringList& programs) const;
     std::optional<RemovableVolume> volumeWith(const QString& key, const QStringList& programs);
 
-    FileEvents& files_;
+    std::unique_ptr<FileEvents> files_;
     RemovableVolumes& volumes_;
     Clock& clock_;
     Scheduler& scheduler_;

@@ -1,6 +1,6 @@
 #include "system/watchers/NetworkWatcher.h"
 
-#include "app/core/CatSettings.h"
+#include "shell/CatSettings.h"
 #include "platform/desktop/SessionEvents.h"
 #include "platform/log/DebugLog.h"
 #include "platform/network/NetworkReachability.h"

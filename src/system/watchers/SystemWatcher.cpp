@@ -41,8 +41,9 @@ QString extensionOf(const QString& name) { return QFileInfo(name).suffix().toLow
 
 } // namespace
 
-SystemWatcher::SystemWatcher(Services services, QStringList captureFolders, QObject* parent)
-    : QObject(parent), services_(services), captureFolders_(std::move(captureFolders))
+SystemWatcher::SystemWatcher(Services services, std::unique_ptr<FileEvents> files, QStringList captureFolders,
+                             QObject* parent)
+    : QObject(parent), services_(services), files_(std::move(files)), captureFolders_(std::move(captureFolders))
 {
 }
 
@@ -159,7 +160,7 @@ void SystemWatcher::outputChanged()
 
 void SystemWatcher::startScreenshots()
 {
-    connect(&services_.files, &FileEvents::happened, this, &SystemWatcher::captureFileEvent);
+    connect(files_.get(), &FileEvents::happened, this, &SystemWatcher::captureFileEvent);
     for (const QString& folder : captureFolders_) {
         watchCaptureFolder(folder, true);
         for (const QString& subfolder : toolSubfolders)
@@ -175,7 +176,7 @@ void SystemWatcher::watchCaptureFolder(const QString& folder, bool makesSubfolde
     unsigned changes = FileChange::written | FileChange::movedTo;
     if (makesSubfolders)
         changes |= unsigned(FileChange::created);
-    const FileEvents::Added added = services_.files.add(folder, changes);
+    const FileEvents::Added added = files_->add(folder, changes);
     if (!added.watch)
         return;
     captureWatches_.insert(*added.watch, folder);

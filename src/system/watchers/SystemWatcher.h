@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 
 class Clock;
@@ -51,11 +52,12 @@ public:
         PowerSource& power;
         SoundServer& sound;
         DesktopWindows& windows;
-        FileEvents& files; // this watcher's own
     };
 
-    // `captureFolders`: where screenshot tools save (see `captureFolders()`).
-    SystemWatcher(Services services, QStringList captureFolders, QObject* parent = nullptr);
+    // `files`: this watcher's own; `captureFolders`: where screenshot tools
+    // save (see `captureFolders()`).
+    SystemWatcher(Services services, std::unique_ptr<FileEvents> files, QStringList captureFolders,
+                  QObject* parent = nullptr);
     ~SystemWatcher() override;
 
     std::function<void(const SystemEvent&)> onEvent;
@@ -90,6 +92,7 @@ private:
     void captureToolOpened();
 
     Services services_;
+    std::unique_ptr<FileEvents> files_;
     QStringList captureFolders_;
     // The power source's last word: external power or battery; nothing before the first check.
     std::optional<bool> onAC_;

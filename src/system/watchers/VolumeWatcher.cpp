@@ -1,7 +1,8 @@
 #include "system/watchers/VolumeWatcher.h"
 
-#include "app/core/CatSettings.h"
+#include "shell/CatSettings.h"
 #include "platform/audio/SoundServer.h"
+#include "platform/log/DebugLog.h"
 #include "platform/time/Clock.h"
 
 VolumeWatcher::VolumeWatcher(SoundServer& sound, Clock& clock, QObject* parent)
@@ -42,10 +43,12 @@ void VolumeWatcher::check()
     if (CatSettings::on(CatSettings::Flag::volume) && now - lastSaid_ > spacing) {
         if (!muted && volume >= top && lastVolume_ >= 0 && lastVolume_ < top) {
             lastSaid_ = now;
+            DebugLog::write("system", "громкость на максимуме");
             if (onMax)
                 onMax();
         } else if (muted && !lastMuted_) {
             lastSaid_ = now;
+            DebugLog::write("system", "звук выключен");
             if (onMute)
                 onMute();
         }
