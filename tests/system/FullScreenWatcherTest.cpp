@@ -1,6 +1,7 @@
 #include "system/watchers/FullScreenWatcher.h"
 
 #include "support/FakeDesktopWindows.h"
+#include "support/LogCapture.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
@@ -85,10 +86,14 @@ TEST_F(FullScreenWatcherTest, TheTopEdgeRevealsThePanelUntilTheCursorGoesWellBel
         {{1925, 1079}, {true, false, true}}, // right of it
         {{1920, 1079}, {true, false, true, false}},
     };
+    LogCapture log;
     for (const Step& step : steps) {
         watcher.cursorMoved(step.cursor);
         EXPECT_EQ(calls, step.calls) << step.cursor.x << "," << step.cursor.y;
     }
+    EXPECT_EQ(log.lines(QStringLiteral("system")),
+              (QStringList{QStringLiteral("курсор у края: язычок виден"), QStringLiteral("курсор ушёл: язычок прячется"),
+                           QStringLiteral("курсор у края: язычок виден")}));
 }
 
 TEST_F(FullScreenWatcherTest, LooksWaitWhileRevealedAndASpaceChangeEndsTheReveal)

@@ -1,6 +1,7 @@
 #include "system/watchers/VolumeWatcher.h"
 
 #include "support/FakeSoundServer.h"
+#include "support/LogCapture.h"
 #include "support/ScopedDefaults.h"
 #include "support/VirtualTime.h"
 
@@ -15,6 +16,7 @@ struct VolumeWatcherTest : ::testing::Test {
     ScopedDefaults defaults;
     VirtualTime time;
     FakeSoundServer sound;
+    LogCapture log;
     VolumeWatcher watcher{sound, time};
     QStringList calls;
 
@@ -54,6 +56,8 @@ TEST_F(VolumeWatcherTest, MuteSharesTheSpacingWithTheTop)
     sound.setMuted(speakers, false);
     sound.setMuted(speakers, true);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("max"), QStringLiteral("mute")}));
+    EXPECT_EQ(log.lines(QStringLiteral("system")),
+              (QStringList{QStringLiteral("громкость на максимуме"), QStringLiteral("звук выключен")}));
 }
 
 TEST_F(VolumeWatcherTest, AnOutputAlreadyAtTheTopIsNoStepUp)
