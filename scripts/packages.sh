@@ -30,3 +30,7 @@ KESTROVA_RUN_PACKAGES+=(fonts-comfortaa)
 # Calendar service: events and to-dos in iCalendar files.
 KESTROVA_BUILD_PACKAGES+=(libical-dev)
 KESTROVA_RUN_PACKAGES+=(libical3)
+# System watchers: the sound server's outputs, volume and mute (libpulse, served by PipeWire
+# too); tests run a private PulseAudio with null sinks and put a window in full screen.
+KESTROVA_BUILD_PACKAGES+=(libpulse-dev)
+KESTROVA_TEST_PACKAGES+=(pulseaudio pulseaudio-utils wmctrl)

@@ -7,6 +7,7 @@
 #include "app/HubSpeech.h"
 #include "app/HubTimers.h"
 #include "app/HubTongue.h"
+#include "app/HubWatchers.h"
 #include "app/NotchTongueView.h"
 #include "app/StatusItem.h"
 #include "app/TongueController.h"
@@ -28,6 +29,13 @@
 #include "shell/NotchGeometry.h"
 #include "shell/NotchPanel.h"
 #include "tabs/calendar/CatCalendar.h"
+#include "system/watchers/CameraWatcher.h"
+#include "system/watchers/DownloadWatcher.h"
+#include "system/watchers/FullScreenWatcher.h"
+#include "system/watchers/InstallerWatcher.h"
+#include "system/watchers/NetworkWatcher.h"
+#include "system/watchers/SystemWatcher.h"
+#include "system/watchers/VolumeWatcher.h"
 #include "tabs/timers/CatTimer.h"
 
 #include <QApplication>
@@ -37,13 +45,20 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     , services_(services)
     , brain_(std::make_unique<CatBrain>(services.clock, services.scheduler, services.random))
     , training_(std::make_unique<Training>(services.clock, Defaults::standard()))
+    , fullScreen_(HubWatchers::makeFullScreen(services))
+    , system_(HubWatchers::makeSystem(services))
+    , installers_(HubWatchers::makeInstallers(services))
     , sounds_(
           std::make_unique<SoundPlayer>(services.audio, services.scheduler, services.clock, services.random))
     , alerts_(std::make_unique<AlertSounds>(services.audio, services.scheduler))
     , gameAudio_(std::make_unique<GameAudio>(services.audio, services.scheduler))
     , gameStats_(std::make_unique<GameStats>(Defaults::standard()))
+    , downloads_(HubWatchers::makeDownloads(services))
+    , network_(HubWatchers::makeNetwork(services))
+    , volume_(HubWatchers::makeVolume(services))
     , games_(std::make_unique<GameController>(services.clock, services.scheduler, services.random,
                                               services.screens, *gameStats_, *gameAudio_))
+    , camera_(HubWatchers::makeCamera(services))
     , timers_(std::make_unique<CatTimer>(services.clock, services.scheduler, Defaults::standard()))
     , calendar_(std::make_unique<CatCalendar>(services.clock, services.scheduler, Defaults::standard(),
                                               services.calendars, services.session))
@@ -76,8 +91,11 @@ void AppDelegate::launch()
         HubCat::wireEvents(*brain_, *speech_, *sounds_);
         speech_->start();
         HubGames::wire(*this);
+        HubWatchers::startSystemAndCamera(*this);
         HubTimers::wireReactions(*this);
         calendar_->start();
+        HubWatchers::startDownloadsNetworkVolumeAndInstallers(*this);
+        HubWatchers::startFullScreen(*this);
     }
     HubSession::observe(*this, services_.screens, services_.session);
 }
@@ -104,6 +122,7 @@ void AppDelegate::showPanel()
     if (!panel_)
         buildPanel(frame);
     HubTongue::layOut(*tongue_, *home);
+    HubWatchers::placeFullScreen(*this, frame, *home);
     panel_->orderFrontRegardless();
 }
 

@@ -14,20 +14,27 @@
 
 class AlertSounds;
 class CatCalendar;
+class CameraWatcher;
 class CatBrain;
 class CatSpriteSheet;
 class CatTimer;
 class CursorTracker;
+class DownloadWatcher;
+class FullScreenWatcher;
 class GameAudio;
 class GameController;
 class GameStats;
+class InstallerWatcher;
+class NetworkWatcher;
 class NotchPanel;
 class QuietWatch;
 class SoundPlayer;
 class Speech;
 class StatusItem;
+class SystemWatcher;
 class TongueController;
 class Training;
+class VolumeWatcher;
 
 // The hub: owns every feature object, makes them in a fixed order and runs
 // the launch sequence. What connects one feature to another lives in the
@@ -92,6 +99,13 @@ public:
     CatTimer& timers() const { return *timers_; }
     CatCalendar& calendar() const { return *calendar_; }
     GameController& games() const { return *games_; }
+    FullScreenWatcher& fullScreenWatcher() const { return *fullScreen_; }
+    SystemWatcher& systemWatcher() const { return *system_; }
+    InstallerWatcher& installerWatcher() const { return *installers_; }
+    DownloadWatcher& downloadWatcher() const { return *downloads_; }
+    NetworkWatcher& networkWatcher() const { return *network_; }
+    VolumeWatcher& volumeWatcher() const { return *volume_; }
+    CameraWatcher& cameraWatcher() const { return *camera_; }
 
 private:
     void buildPanel(const Rect& frame);
@@ -99,12 +113,20 @@ private:
     Services services_;
     std::unique_ptr<CatBrain> brain_;
     std::unique_ptr<Training> training_;
+    // The system watchers, idle until launch starts each at its place.
+    std::unique_ptr<FullScreenWatcher> fullScreen_;
+    std::unique_ptr<SystemWatcher> system_;
+    std::unique_ptr<InstallerWatcher> installers_;
     std::unique_ptr<SoundPlayer> sounds_;
     std::unique_ptr<AlertSounds> alerts_;
     std::unique_ptr<GameAudio> gameAudio_;
     std::unique_ptr<GameStats> gameStats_;
+    std::unique_ptr<DownloadWatcher> downloads_;
+    std::unique_ptr<NetworkWatcher> network_;
+    std::unique_ptr<VolumeWatcher> volume_;
     // Holds the game panel and hides the cat while it runs: gone before the brain.
     std::unique_ptr<GameController> games_;
+    std::unique_ptr<CameraWatcher> camera_;
     // Taken while a timer rings; outlives the timers, which give it back as they go.
     std::optional<HotKey> spaceKey_;
     std::unique_ptr<CatTimer> timers_;

@@ -1,8 +1,18 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 class AudioOutput;
 class CalendarStore;
+class CameraDevices;
 class Clock;
+class DesktopWindows;
+class FileEvents;
+class NetworkReachability;
+class PowerSource;
+class RemovableVolumes;
+class SoundServer;
 class HotKeys;
 class InputIdle;
 class InputMonitor;
@@ -30,4 +40,12 @@ struct HubServices {
     RunningApplications& applications;
     // The event store: the calendar folder's iCalendar files in the app.
     CalendarStore& calendars;
+    PowerSource& power;
+    SoundServer& sound;
+    DesktopWindows& windows;
+    CameraDevices& cameras;
+    NetworkReachability& network;
+    RemovableVolumes& volumes;
+    // Each watcher of files gets file events of its own.
+    std::function<std::unique_ptr<FileEvents>()> fileEvents;
 };

@@ -5,6 +5,7 @@
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
 #include "expression/speech/Speech.h"
+#include "system/watchers/FullScreenWatcher.h"
 #include "platform/desktop/Screens.h"
 #include "platform/desktop/SessionEvents.h"
 
@@ -30,6 +31,7 @@ void pauseCat(AppDelegate& hub)
         hub.speech()->locked();
     if (hub.tracker())
         hub.tracker()->stop();
+    hub.fullScreenWatcher().stop();
     hub.brain().pause();
 }
 
@@ -40,6 +42,8 @@ void resumeCat(AppDelegate& hub)
         hub.speech()->unlocked();
     if (hub.tracker())
         hub.tracker()->start();
+    if (hub.panel())
+        hub.fullScreenWatcher().start();
     // A cat the tucked-away tongue holds waits for the tongue.
     if (!hub.tongue() || !hub.tongue()->pausedBrain())
         hub.brain().resume();

@@ -7,6 +7,7 @@
 #include "expression/speech/Speech.h"
 #include "shell/CatSettings.h"
 #include "shell/NotchGeometry.h"
+#include "system/watchers/FullScreenWatcher.h"
 
 #include <QPointer>
 
@@ -53,6 +54,7 @@ std::unique_ptr<CursorTracker> makeCursorTracker(AppDelegate& hub, const HubServ
             guard->tongue()->cursorMoved(point);
         if (guard->speech())
             guard->speech()->cursorMoved();
+        guard->fullScreenWatcher().cursorMoved(point);
     };
     return tracker;
 }

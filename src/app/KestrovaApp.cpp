@@ -4,17 +4,24 @@
 #include "app/SingleInstance.h"
 #include "platform/audio/QtAudioOutput.h"
 #include "platform/core/Random.h"
+#include "platform/linux/InotifyFileEvents.h"
 #include "platform/linux/LinuxPowerAssertions.h"
+#include "platform/linux/LinuxPowerSource.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/LogindSession.h"
+#include "platform/linux/PulseSoundServer.h"
+#include "platform/linux/QtNetworkReachability.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/QuitOnSignal.h"
+#include "platform/linux/UDisksVolumes.h"
+#include "platform/linux/V4lCameraDevices.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/Defaults.h"
 #include "platform/storage/InstanceLock.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11DesktopWindows.h"
 #include "platform/x11/X11HotKeys.h"
 #include "platform/x11/X11InputIdle.h"
 #include "platform/x11/X11InputMonitor.h"
@@ -67,8 +74,15 @@ int KestrovaApp::run(int argc, char* argv[])
     X11RunningApplications applications;
     LinuxWorkspace workspace;
     IcsCalendarStore calendars(IcsCalendarStore::standardFolder(), clock, scheduler, workspace);
+    LinuxPowerSource power(scheduler);
+    PulseSoundServer sound;
+    X11DesktopWindows windows;
+    V4lCameraDevices cameras;
+    QtNetworkReachability network;
+    UDisksVolumes volumes;
     AppDelegate hub({clock, scheduler, random, screens, session, idle, input, hotKeys, audio, assertions, applications,
-                     calendars});
+                     calendars, power, sound, windows, cameras, network, volumes,
+                     [] { return std::make_unique<InotifyFileEvents>(); }});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &hub, &AppDelegate::terminate);
     hub.launch();
 

@@ -4,12 +4,19 @@
 #include "platform/desktop/SessionEvents.h"
 #include "support/FakeAudioOutput.h"
 #include "support/FakeCalendarStore.h"
+#include "support/FakeCameraDevices.h"
+#include "support/FakeDesktopWindows.h"
+#include "support/FakeFileEvents.h"
 #include "support/FakeHotKeys.h"
 #include "support/FakeInputIdle.h"
 #include "support/FakeInputMonitor.h"
+#include "support/FakeNetworkReachability.h"
 #include "support/FakePowerAssertions.h"
+#include "support/FakePowerSource.h"
+#include "support/FakeRemovableVolumes.h"
 #include "support/FakeRunningApplications.h"
 #include "support/FakeScreens.h"
+#include "support/FakeSoundServer.h"
 #include "support/LogCapture.h"
 #include "support/ScopedDefaults.h"
 #include "support/ScriptedRandom.h"
@@ -41,11 +48,25 @@ protected:
     FakePowerAssertions assertions;
     FakeRunningApplications applications;
     FakeCalendarStore calendars;
+    FakePowerSource power;
+    FakeSoundServer sound;
+    FakeDesktopWindows windows;
+    FakeCameraDevices cameras;
+    FakeNetworkReachability network;
+    FakeRemovableVolumes volumes;
+    // The file events each watcher was given, in the order they were made.
+    QList<FakeFileEvents*> fileEvents;
 
     // Everything from the fakes above, the time from `clock`.
     AppDelegate::Services servicesAt(VirtualTime& clock)
     {
-        return {clock, clock, random, screens, session, idle, input, hotKeys, audio, assertions, applications, calendars};
+        return {clock,  clock,   random,  screens, session, idle,    input,   hotKeys, audio,
+                assertions, applications, calendars, power, sound,  windows, cameras, network, volumes,
+                [this] {
+                    auto files = std::make_unique<FakeFileEvents>();
+                    fileEvents.append(files.get());
+                    return files;
+                }};
     }
 
     std::unique_ptr<AppDelegate> hub = std::make_unique<AppDelegate>(servicesAt(time));

@@ -3,11 +3,10 @@
 
 #include "platform/linux/LinuxPowerAssertions.h"
 
-#include <QDBusConnection>
+#include "support/PrivateBus.h"
+
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
-#include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -67,78 +66,39 @@ public Q_SLOTS:
     quint32 GetToplevelXid() { return 0; }
 };
 
-// A private dbus-daemon, the bus of this test process for both roles, and
-// the stand-in services answering from a thread of their own while the code
-// under test waits for its replies. The daemon lives for the whole suite:
-// Qt keeps the process's session and system connections once made, so every
-// test must find the same bus; each test offers its services afresh.
-class PrivateBus : public ::testing::Test {
+// A private bus, the bus of this test process for both roles.
+class LinuxPowerAssertionsTest : public ::testing::Test {
 protected:
-    static inline QProcess* daemon = nullptr;
-    QThread serviceThread;
     FakeLogind logind;
     FakeGnomeSession session;
     FakeGnomeInhibitor inhibitor;
-
-    static void SetUpTestSuite()
-    {
-        daemon = new QProcess;
-        daemon->start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                       QStringLiteral("--print-address=1")});
-        if (!daemon->waitForStarted() || !daemon->waitForReadyRead(10'000))
-            return;
-        const QByteArray address = daemon->readLine().trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", address);
-    }
-    static void TearDownTestSuite()
-    {
-        daemon->kill();
-        daemon->waitForFinished();
-        delete daemon;
-        daemon = nullptr;
-    }
+    // Made after the services it offers, and gone before them.
+    PrivateBus bus;
 
     void SetUp() override
     {
-        ASSERT_EQ(daemon->state(), QProcess::Running) << "dbus-daemon did not start";
         qDBusRegisterMetaType<Inhibitor>();
         qDBusRegisterMetaType<QList<Inhibitor>>();
-        serviceThread.start();
-        for (QObject* o : {static_cast<QObject*>(&logind), static_cast<QObject*>(&session),
-                           static_cast<QObject*>(&inhibitor)})
-            o->moveToThread(&serviceThread);
-    }
-    void TearDown() override
-    {
-        // Dropping the connection takes its names and objects off the bus.
-        QDBusConnection::disconnectFromBus(QStringLiteral("services"));
-        serviceThread.quit();
-        serviceThread.wait();
+        ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon is needed";
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address().toUtf8());
     }
 
     void offer(bool withLogind, bool withGnome)
     {
-        const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
-        QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("services"));
-        ASSERT_TRUE(bus.isConnected());
         if (withLogind) {
-            ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/login1"), &logind,
-                                           QDBusConnection::ExportAllSlots));
-            ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.login1")));
+            ASSERT_TRUE(bus.offer(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                                  &logind));
         }
         if (withGnome) {
-            ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/gnome/SessionManager"), &session,
-                                           QDBusConnection::ExportAllSlots));
-            ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/gnome/SessionManager/Inhibitor1"), &inhibitor,
-                                           QDBusConnection::ExportAllSlots));
-            ASSERT_TRUE(bus.registerService(QStringLiteral("org.gnome.SessionManager")));
+            const QString service = QStringLiteral("org.gnome.SessionManager");
+            ASSERT_TRUE(bus.offer(service, QStringLiteral("/org/gnome/SessionManager"), &session));
+            ASSERT_TRUE(bus.offer(service, QStringLiteral("/org/gnome/SessionManager/Inhibitor1"), &inhibitor));
         }
     }
 };
 
-TEST_F(PrivateBus, LogindInhibitorsAreReadWithTheirProcesses)
+TEST_F(LinuxPowerAssertionsTest, LogindInhibitorsAreReadWithTheirProcesses)
 {
     logind.inhibitors = {{QStringLiteral("sleep:idle"), QStringLiteral("mpv"), QStringLiteral("video"),
                           QStringLiteral("block"), 1000, 4100},
@@ -155,7 +115,7 @@ TEST_F(PrivateBus, LogindInhibitorsAreReadWithTheirProcesses)
     EXPECT_FALSE((*found)[1].keepsDisplayAwake);
 }
 
-TEST_F(PrivateBus, TheGnomeSessionAloneAnswersTheQuery)
+TEST_F(LinuxPowerAssertionsTest, TheGnomeSessionAloneAnswersTheQuery)
 {
     offer(false, true);
     LinuxPowerAssertions assertions;
@@ -164,7 +124,7 @@ TEST_F(PrivateBus, TheGnomeSessionAloneAnswersTheQuery)
     EXPECT_TRUE(found->empty()) << "its inhibitor gave no window, so no process";
 }
 
-TEST_F(PrivateBus, ABusWithoutEitherServiceIsAFailedQuery)
+TEST_F(LinuxPowerAssertionsTest, ABusWithoutEitherServiceIsAFailedQuery)
 {
     offer(false, false);
     LinuxPowerAssertions assertions;

@@ -1,5 +1,6 @@
 #include "platform/linux/LogindSession.h"
 #include "support/LogCapture.h"
+#include "support/PrivateBus.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -7,9 +8,7 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -72,35 +71,15 @@ class LogindSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(daemon.waitForStarted()) << "dbus-daemon is needed";
-        while (!daemon.canReadLine())
-            ASSERT_TRUE(daemon.waitForReadyRead(10'000));
-        address = QString::fromUtf8(daemon.readLine().trimmed());
-        serviceBus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("logind")));
-        ASSERT_TRUE(serviceBus->isConnected());
-        ASSERT_TRUE(serviceBus->registerService(service));
-        ASSERT_TRUE(serviceBus->registerVirtualObject(managerPath, &logind, QDBusConnection::SubPath));
-        logind.moveToThread(&logindThread);
-        logindThread.start();
+        ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon is needed";
+        ASSERT_TRUE(bus.offer(service, managerPath, &logind));
     }
 
-    void TearDown() override
-    {
-        session.reset();
-        serviceBus.reset();
-        QDBusConnection::disconnectFromBus(QStringLiteral("logind"));
-        logindThread.quit();
-        logindThread.wait();
-        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
-        daemon.kill();
-        daemon.waitForFinished();
-    }
+    void TearDown() override { session.reset(); }
 
     void watch()
     {
-        const QDBusConnection client = QDBusConnection::connectToBus(address, QStringLiteral("client"));
+        const QDBusConnection client = bus.client();
         session = std::make_unique<LogindSession>(client, client);
         sleeps = std::make_unique<QSignalSpy>(session.get(), &SessionEvents::screensDidSleep);
         wakes = std::make_unique<QSignalSpy>(session.get(), &SessionEvents::screensDidWake);
@@ -112,7 +91,7 @@ protected:
     {
         QDBusMessage signal = QDBusMessage::createSignal(path, interface, name);
         signal.setArguments(arguments);
-        serviceBus->send(signal);
+        bus.services().send(signal);
     }
     void sessionChanged(const QVariantMap& changed)
     {
@@ -133,11 +112,9 @@ protected:
     // The counts of sleep, wake, resign and return seen so far.
     std::array<qsizetype, 4> seen() const { return {sleeps->size(), wakes->size(), resigns->size(), returns->size()}; }
 
-    QProcess daemon;
-    QString address;
-    QThread logindThread;
     FakeLogind logind;
-    std::unique_ptr<QDBusConnection> serviceBus;
+    // Made after the fake it offers, and gone before it.
+    PrivateBus bus;
     std::unique_ptr<LogindSession> session;
     std::unique_ptr<QSignalSpy> sleeps, wakes, resigns, returns;
 };
@@ -224,7 +201,7 @@ TEST_F(LogindSessionTest, AProcessOutsideASessionFollowsTheUsersDisplaySession)
 
 TEST_F(LogindSessionTest, WithoutLogindItSaysSoOnceAndStillHearsTheScreenSaver)
 {
-    serviceBus->unregisterService(service);
+    bus.services().unregisterService(service);
     LogCapture log;
     watch();
     EXPECT_EQ(log.lines(), QStringList{QStringLiteral("session|сеанс logind не найден: смена сеанса не отслеживается")});

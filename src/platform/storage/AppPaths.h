@@ -10,6 +10,7 @@ QString dataFolder();   // $XDG_DATA_HOME/Kestrova: shelf, notes, history and th
 QString stateFolder();  // $XDG_STATE_HOME/Kestrova: the diagnostic log
 QString runtimeFolder(); // $XDG_RUNTIME_DIR (or the temporary folder): the instance lock
 QString picturesFolder(); // the user's pictures folder
+QString videosFolder();
 QString downloadsFolder();
 
 // Makes the folder with its parents; false when it cannot be made.

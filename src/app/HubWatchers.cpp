@@ -1,0 +1,85 @@
+#include "app/HubWatchers.h"
+
+#include "app/AppDelegate.h"
+#include "platform/desktop/Screens.h"
+#include "platform/files/FileEvents.h"
+#include "platform/storage/AppPaths.h"
+#include "system/watchers/CameraWatcher.h"
+#include "system/watchers/DownloadWatcher.h"
+#include "system/watchers/FullScreenWatcher.h"
+#include "system/watchers/InstallerWatcher.h"
+#include "system/watchers/NetworkWatcher.h"
+#include "system/watchers/SystemWatcher.h"
+#include "system/watchers/VolumeWatcher.h"
+
+namespace HubWatchers {
+
+std::unique_ptr<FullScreenWatcher> makeFullScreen(const HubServices& services)
+{
+    return std::make_unique<FullScreenWatcher>(services.windows, services.scheduler);
+}
+
+std::unique_ptr<SystemWatcher> makeSystem(const HubServices& services)
+{
+    return std::make_unique<SystemWatcher>(
+        SystemWatcher::Services{services.clock, services.scheduler, services.power, services.sound, services.windows},
+        services.fileEvents(), SystemWatcher::captureFolders());
+}
+
+std::unique_ptr<InstallerWatcher> makeInstallers(const HubServices& services)
+{
+    return std::make_unique<InstallerWatcher>(
+        services.fileEvents(), services.volumes, services.clock, services.scheduler,
+        InstallerWatcher::Folders{InstallerWatcher::applicationFolders(), AppPaths::downloadsFolder()});
+}
+
+std::unique_ptr<DownloadWatcher> makeDownloads(const HubServices& services)
+{
+    return std::make_unique<DownloadWatcher>(services.fileEvents(), services.clock, services.scheduler,
+                                             AppPaths::downloadsFolder());
+}
+
+std::unique_ptr<NetworkWatcher> makeNetwork(const HubServices& services)
+{
+    return std::make_unique<NetworkWatcher>(services.network, services.session, services.clock, services.scheduler);
+}
+
+std::unique_ptr<VolumeWatcher> makeVolume(const HubServices& services)
+{
+    return std::make_unique<VolumeWatcher>(services.sound, services.clock);
+}
+
+std::unique_ptr<CameraWatcher> makeCamera(const HubServices& services)
+{
+    return std::make_unique<CameraWatcher>(services.cameras, services.scheduler);
+}
+
+void startSystemAndCamera(AppDelegate& hub)
+{
+    hub.systemWatcher().start();
+    hub.cameraWatcher().start();
+}
+
+void startDownloadsNetworkVolumeAndInstallers(AppDelegate& hub)
+{
+    hub.downloadWatcher().start();
+    hub.networkWatcher().start();
+    hub.volumeWatcher().start();
+    hub.installerWatcher().start();
+}
+
+void startFullScreen(AppDelegate& hub)
+{
+    hub.fullScreenWatcher().check();
+    hub.fullScreenWatcher().start();
+}
+
+void placeFullScreen(AppDelegate& hub, const Rect& panel, const ScreenInfo& home)
+{
+    FullScreenWatcher& watcher = hub.fullScreenWatcher();
+    watcher.area = panel;
+    watcher.screen = home.frame;
+    watcher.check();
+}
+
+} // namespace HubWatchers

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/HubServices.h"
+
+#include <memory>
+
+class AppDelegate;
+class CameraWatcher;
+class DownloadWatcher;
+class FullScreenWatcher;
+class InstallerWatcher;
+class NetworkWatcher;
+class SystemWatcher;
+class VolumeWatcher;
+struct ScreenInfo;
+struct Rect;
+
+// The hub's system watchers: each is made idle with the hub and started at
+// its place in the launch. They log what they notice; the cat's answers
+// (`onEvent`, `onChange`, `onHide`, …) are set before each start.
+namespace HubWatchers {
+
+std::unique_ptr<FullScreenWatcher> makeFullScreen(const HubServices& services);
+std::unique_ptr<SystemWatcher> makeSystem(const HubServices& services);
+std::unique_ptr<InstallerWatcher> makeInstallers(const HubServices& services);
+std::unique_ptr<DownloadWatcher> makeDownloads(const HubServices& services);
+std::unique_ptr<NetworkWatcher> makeNetwork(const HubServices& services);
+std::unique_ptr<VolumeWatcher> makeVolume(const HubServices& services);
+std::unique_ptr<CameraWatcher> makeCamera(const HubServices& services);
+
+void startSystemAndCamera(AppDelegate& hub);
+void startDownloadsNetworkVolumeAndInstallers(AppDelegate& hub);
+// Looks once, then follows the home screen's full screen.
+void startFullScreen(AppDelegate& hub);
+// The notch panel was laid out: the full-screen watcher judges by its frame and the home screen's.
+void placeFullScreen(AppDelegate& hub, const Rect& panel, const ScreenInfo& home);
+
+} // namespace HubWatchers

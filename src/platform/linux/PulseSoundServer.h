@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/audio/SoundServer.h"
+
+#include <QByteArray>
+
+#include <memory>
+
+// The sound server through libpulse (PulseAudio, or PipeWire's server for
+// PulseAudio clients). The client runs libpulse's own thread; reads wait for
+// their answer at most half a second, and news of a change reaches the main
+// thread as the SoundServer signals. A server that goes away is logged once
+// under "audio" and looked for again every 10 s.
+class PulseSoundServer final : public SoundServer {
+    Q_OBJECT
+public:
+    // `server`: the server's address; empty for the desktop's own.
+    explicit PulseSoundServer(const QByteArray& server = {}, QObject* parent = nullptr);
+    ~PulseSoundServer() override;
+
+    std::optional<SoundOutput> defaultOutput() override;
+    QList<SoundOutput> outputs() override;
+
+    struct Client;
+
+private:
+    std::unique_ptr<Client> client_;
+};

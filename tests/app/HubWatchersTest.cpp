@@ -1,0 +1,82 @@
+#include "HubFixture.h"
+
+#include "platform/storage/AppPaths.h"
+#include "system/watchers/DownloadWatcher.h"
+#include "system/watchers/FullScreenWatcher.h"
+
+#include <QDir>
+
+namespace {
+
+// The hub's system watchers: made idle with the hub, started by the launch.
+class HubWatchersTest : public AppDelegateTest {
+protected:
+    void launch()
+    {
+        defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
+        screens.set({external});
+        hub->launch();
+    }
+    QStringList systemLines() const { return log.lines(QStringLiteral("system")); }
+    void goFullScreen()
+    {
+        windows.fullScreen = {fullHd};
+        windows.switchSpace();
+        time.advance(FullScreenWatcher::firstLook);
+    }
+};
+
+TEST_F(HubWatchersTest, TheWatchersWaitForTheLaunchToStart)
+{
+    EXPECT_EQ(fileEvents.size(), 3) << "the screenshots', installers' and downloads' own";
+    EXPECT_EQ(cameras.listListeners, 0);
+    EXPECT_EQ(network.starts, 0);
+    EXPECT_FALSE(hub->downloadWatcher().watching());
+    QDir().mkpath(AppPaths::picturesFolder());
+    launch();
+    EXPECT_EQ(cameras.listListeners, 1);
+    EXPECT_EQ(network.starts, 1);
+    EXPECT_TRUE(hub->downloadWatcher().watching());
+    for (FakeFileEvents* files : std::as_const(fileEvents))
+        EXPECT_FALSE(files->watched().isEmpty());
+}
+
+TEST_F(HubWatchersTest, AFullScreenWindowOnTheHomeScreenIsToldAndTheTopEdgeRevealsTheTongue)
+{
+    launch();
+    time.advance(2);
+    goFullScreen();
+    EXPECT_EQ(systemLines(), QStringList{QStringLiteral("полный экран: язычок прячется")});
+    input.move({900, 1079});
+    EXPECT_EQ(systemLines().last(), QStringLiteral("курсор у края: язычок виден"));
+}
+
+TEST_F(HubWatchersTest, TheFullScreenWatcherRestsWhileTheScreensSleep)
+{
+    launch();
+    time.advance(2);
+    Q_EMIT session.screensDidSleep();
+    goFullScreen();
+    time.advance(2);
+    EXPECT_TRUE(systemLines().isEmpty());
+    Q_EMIT session.screensDidWake();
+    time.advance(FullScreenWatcher::firstLook);
+    EXPECT_EQ(systemLines(), QStringList{QStringLiteral("полный экран: язычок прячется")});
+}
+
+TEST_F(HubWatchersTest, TheFullScreenWatcherFollowsTheHomeScreenItIsLaidOutOn)
+{
+    launch();
+    screens.set({builtIn, external});
+    Q_EMIT screens.changed();
+    windows.fullScreen = {fullHd};
+    windows.switchSpace();
+    time.advance(2);
+    EXPECT_TRUE(systemLines().isEmpty()) << "the external screen is not the home screen now";
+    windows.fullScreen = {builtIn.frame};
+    windows.switchSpace();
+    time.advance(2);
+    EXPECT_EQ(systemLines(), QStringList{QStringLiteral("полный экран: язычок прячется")});
+}
+
+} // namespace
