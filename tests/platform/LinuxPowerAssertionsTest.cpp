@@ -66,7 +66,7 @@ public Q_SLOTS:
     quint32 GetToplevelXid() { return 0; }
 };
 
-// A private bus, the bus of this test process for both roles.
+// A private bus of each test's own, in both roles.
 class LinuxPowerAssertionsTest : public ::testing::Test {
 protected:
     FakeLogind logind;
@@ -80,9 +80,9 @@ protected:
         qDBusRegisterMetaType<Inhibitor>();
         qDBusRegisterMetaType<QList<Inhibitor>>();
         ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon is needed";
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address().toUtf8());
     }
+
+    LinuxPowerAssertions assertionsOnTheBus() { return LinuxPowerAssertions(bus.client(), bus.client()); }
 
     void offer(bool withLogind, bool withGnome)
     {
@@ -105,7 +105,7 @@ TEST_F(LinuxPowerAssertionsTest, LogindInhibitorsAreReadWithTheirProcesses)
                          {QStringLiteral("sleep"), QStringLiteral("backup"), QStringLiteral("copying"),
                           QStringLiteral("delay"), 1000, 4200}};
     offer(true, true);
-    LinuxPowerAssertions assertions;
+    LinuxPowerAssertions assertions = assertionsOnTheBus();
     const auto found = assertions.byProcess();
     ASSERT_TRUE(found);
     ASSERT_EQ(found->size(), 2u) << "a GNOME inhibitor without a window names no process";
@@ -118,7 +118,7 @@ TEST_F(LinuxPowerAssertionsTest, LogindInhibitorsAreReadWithTheirProcesses)
 TEST_F(LinuxPowerAssertionsTest, TheGnomeSessionAloneAnswersTheQuery)
 {
     offer(false, true);
-    LinuxPowerAssertions assertions;
+    LinuxPowerAssertions assertions = assertionsOnTheBus();
     const auto found = assertions.byProcess();
     ASSERT_TRUE(found) << "logind missing is no failure while the session answers";
     EXPECT_TRUE(found->empty()) << "its inhibitor gave no window, so no process";
@@ -127,7 +127,7 @@ TEST_F(LinuxPowerAssertionsTest, TheGnomeSessionAloneAnswersTheQuery)
 TEST_F(LinuxPowerAssertionsTest, ABusWithoutEitherServiceIsAFailedQuery)
 {
     offer(false, false);
-    LinuxPowerAssertions assertions;
+    LinuxPowerAssertions assertions = assertionsOnTheBus();
     EXPECT_FALSE(assertions.byProcess());
 }
 

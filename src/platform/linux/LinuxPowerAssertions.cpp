@@ -8,6 +8,8 @@
 #include <QDBusObjectPath>
 #include <QStringList>
 
+#include <utility>
+
 namespace {
 
 // Every read of the quiet verdict asks anew on the main thread: a bus
@@ -38,6 +40,12 @@ bool LinuxPowerAssertions::gnomeKeepsDisplayAwake(quint32 flags)
     return (flags & 8u) != 0;
 }
 
+LinuxPowerAssertions::LinuxPowerAssertions(QDBusConnection system, QDBusConnection session)
+    : system_(std::move(system))
+    , session_(std::move(session))
+{
+}
+
 std::optional<std::vector<PowerAssertions::Assertion>> LinuxPowerAssertions::byProcess()
 {
     std::vector<Assertion> assertions;
@@ -51,7 +59,7 @@ std::optional<std::vector<PowerAssertions::Assertion>> LinuxPowerAssertions::byP
 bool LinuxPowerAssertions::addLogind(std::vector<Assertion>& into)
 {
     const auto reply =
-        call(QDBusConnection::systemBus(), QStringLiteral("org.freedesktop.login1"),
+        call(system_, QStringLiteral("org.freedesktop.login1"),
              QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
              QStringLiteral("ListInhibitors"), "a(ssssuu)");
     if (!reply)
@@ -72,7 +80,7 @@ bool LinuxPowerAssertions::addLogind(std::vector<Assertion>& into)
 
 bool LinuxPowerAssertions::addGnome(std::vector<Assertion>& into)
 {
-    const QDBusConnection bus = QDBusConnection::sessionBus();
+    const QDBusConnection& bus = session_;
     const QString service = QStringLiteral("org.gnome.SessionManager");
     const auto reply = call(bus, service, QStringLiteral("/org/gnome/SessionManager"), service,
                             QStringLiteral("GetInhibitors"), "ao");

@@ -2,6 +2,7 @@
 
 #include "platform/power/PowerAssertions.h"
 
+#include <QDBusConnection>
 #include <QString>
 
 // The inhibitors that logind (system bus) and the GNOME session (session bus)
@@ -11,6 +12,9 @@
 // and others' org.freedesktop.ScreenSaver) report nothing here.
 class LinuxPowerAssertions final : public PowerAssertions {
 public:
+    explicit LinuxPowerAssertions(QDBusConnection system = QDBusConnection::systemBus(),
+                                  QDBusConnection session = QDBusConnection::sessionBus());
+
     std::optional<std::vector<Assertion>> byProcess() override;
 
     // logind's "what" is a colon-separated list of kinds; "idle" holds off the
@@ -22,4 +26,7 @@ public:
 private:
     bool addLogind(std::vector<Assertion>& into);
     bool addGnome(std::vector<Assertion>& into);
+
+    QDBusConnection system_;
+    QDBusConnection session_;
 };
