@@ -27,3 +27,8 @@ KESTROVA_TEST_PACKAGES=(
 KESTROVA_BUILD_PACKAGES+=(libxcb-screensaver0-dev)
 # Speech bubbles: a rounded face with Cyrillic (DejaVu Sans stands in without it).
 KESTROVA_RUN_PACKAGES+=(fonts-comfortaa)
+# Packaging: dpkg-shlibdeps finds the libraries the .deb depends on; the desktop
+# entry is checked with desktop-file-validate.
+KESTROVA_BUILD_PACKAGES+=(dpkg-dev desktop-file-utils)
+# Fuzzing (scripts/fuzz.sh): clang with libFuzzer and its sanitizer runtimes.
+KESTROVA_TEST_PACKAGES+=(clang libclang-rt-dev)
