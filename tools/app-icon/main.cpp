@@ -3,7 +3,7 @@
 // the hicolor theme the install puts in place.
 // Usage: app-icon <output folder>   (writes <folder>/<n>x<n>/apps/kestrova.png)
 
-#include "app/core/WardrobeCases.h"
+#include "shell/WardrobeCases.h"
 #include "cat/sprites/CatAnim.h"
 #include "cat/sprites/CatSpriteSheet.h"
 
