@@ -26,6 +26,8 @@ for source in "$root"/tests/fuzz/fuzz_*.cpp; do
 done
 [ ${#targets[@]} -gt 0 ] || { echo "kestrova: no fuzz target named $which" >&2; exit 1; }
 
+# The loaders save with fsync: scratch files on a memory file system keep runs fast.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 status=0
@@ -37,7 +39,7 @@ for name in "${targets[@]}"; do
     log="$build/$name.log"
     echo "== $name: ${seconds}s"
     if "$build/tests/fuzz/$name" "$corpus" "$root/tests/fuzz/corpus/$name" "${extra[@]}" \
-        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -close_fd_mask=2 \
         -artifact_prefix="$found/" >"$log" 2>&1; then
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
         echo "   ${runs:-?} runs, corpus $(find "$corpus" -type f | wc -l) inputs, nothing found"

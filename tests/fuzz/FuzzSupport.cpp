@@ -40,6 +40,10 @@ void FuzzSupport::start()
 
 QString FuzzSupport::scratchFile(const QByteArray& bytes)
 {
+    // What the last input left: a set-aside copy, a half-written file.
+    QDir folder(home->path());
+    for (const QString& name : folder.entryList({QStringLiteral("scratch*")}, QDir::AllEntries | QDir::Hidden | QDir::System))
+        QFile::remove(folder.filePath(name));
     const QString path = home->filePath(QStringLiteral("scratch"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
@@ -54,6 +58,8 @@ QByteArray FuzzSupport::bytesOf(const std::uint8_t* data, std::size_t size)
 
 void FuzzSupport::broken(const char* what)
 {
-    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    // On stdout: scripts/fuzz.sh closes the target's stderr (the loaders' own warnings).
+    std::printf("fuzz check failed: %s\n", what);
+    std::fflush(stdout);
     std::abort();
 }
