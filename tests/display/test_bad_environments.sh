@@ -33,10 +33,14 @@ start() {
     APP_PID=$!
     PIDS+=($APP_PID)
 }
+# quit WHAT [NAME]: a normal quit. Run as another user, a sanitizer build may
+# not read its own /proc entries, so its leak check fails at exit: not the app's.
 quit() {
     kill -TERM "$APP_PID"
     wait_for_exit "$APP_PID"
-    [ "$EXIT_STATUS" -eq 0 ] || fail "$1: exit status $EXIT_STATUS after SIGTERM"
+    [ "$EXIT_STATUS" -eq 0 ] && return
+    [ -n "${2:-}" ] && grep -q 'LeakSanitizer has encountered a fatal error' "$OUT/$2.out" && return
+    fail "$1: exit status $EXIT_STATUS after SIGTERM"
 }
 # said NAME PATTERN: the case's output has exactly one line matching PATTERN.
 said() {
@@ -65,7 +69,7 @@ chmod 000 "$folder"
 start unreadable-config as_user
 wait_for_log '\[defaults\] настройки не прочитать'
 find_panel
-quit "unreadable config"
+quit "unreadable config" unreadable-config
 chmod 755 "$folder"
 said unreadable-config 'настройки не прочитать: .*кот работает на стандартных и ничего не сохраняет'
 [ "$(cat "$settings")" = "$saved" ] || fail "unreadable config: the settings changed: $(cat "$settings")"
@@ -76,7 +80,7 @@ chmod 000 "$state"
 start unwritable-state as_user
 poll 60 grep -q 'журнал не открыть' "$OUT/unwritable-state.out" || fail "unwritable state: nothing said: $(cat "$OUT/unwritable-state.out")"
 find_panel
-quit "unwritable state"
+quit "unwritable state" unwritable-state
 chmod 755 "$state"
 said unwritable-state 'журнал не открыть (.*kestrova.log: Permission denied) — записи пропадают'
 report+=("unwritable log folder: $(cat "$OUT/unwritable-state.out")")
@@ -89,7 +93,7 @@ keep unwritable-data
 chmod 555 "$data"
 start unwritable-data as_user
 wait_for_log '\[timer\] сохранённые таймеры не читаются; отложить не удалось'
-quit "unwritable data"
+quit "unwritable data" unwritable-data
 chmod 755 "$data"
 grep -q "\"bytes\": \"$(echo '{"timers":[' | base64 -w0)\"" "$settings" || fail "unwritable data: the unreadable timer state was dropped: $(cat "$settings")"
 report+=("unwritable data folder: log '$(grep -o 'сохранённые таймеры не читаются; отложить не удалось.*' "$LOG" | head -n 1)'; the unreadable timer state stays in the settings")
