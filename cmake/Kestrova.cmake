@@ -11,6 +11,14 @@ endif()
 
 set(KESTROVA_WARNINGS -Wall -Wextra -Wpedantic)
 set(KESTROVA_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+if(KESTROVA_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "KESTROVA_FUZZ needs clang (libFuzzer): configure with CXX=clang++")
+    endif()
+    # Every library is instrumented for coverage; only the fuzz programs link libFuzzer's main.
+    set(KESTROVA_SANITIZE ON)
+    list(APPEND KESTROVA_SANITIZERS -fsanitize=fuzzer-no-link)
+endif()
 
 function(kestrova_target_options target)
     target_compile_options(${target} PRIVATE ${KESTROVA_WARNINGS})

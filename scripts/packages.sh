@@ -34,3 +34,8 @@ KESTROVA_RUN_PACKAGES+=(libical3)
 # too); tests run a private PulseAudio with null sinks and put a window in full screen.
 KESTROVA_BUILD_PACKAGES+=(libpulse-dev)
 KESTROVA_TEST_PACKAGES+=(pulseaudio pulseaudio-utils wmctrl)
+# Packaging: dpkg-shlibdeps finds the libraries the .deb depends on; the desktop
+# entry is checked with desktop-file-validate.
+KESTROVA_BUILD_PACKAGES+=(dpkg-dev desktop-file-utils)
+# Fuzzing (scripts/fuzz.sh): clang with libFuzzer and its sanitizer runtimes.
+KESTROVA_TEST_PACKAGES+=(clang libclang-rt-dev)

@@ -32,6 +32,11 @@
 
 #include <cstdio>
 
+namespace {
+// A local X server answers within milliseconds, a loaded remote one within a second or two.
+constexpr std::chrono::milliseconds displayAnswerLimit{5000};
+} // namespace
+
 int KestrovaApp::run(int argc, char* argv[])
 {
     // Kestrova draws its panels with X11 facilities; on a Wayland session it
@@ -41,9 +46,17 @@ int KestrovaApp::run(int argc, char* argv[])
                      "kestrova: no X display (DISPLAY is not set): Kestrova is an X11 desktop program\n");
         return 1;
     }
-    if (!X11::displayReachable()) {
+    switch (X11::probeDisplay(displayAnswerLimit)) {
+    case X11::DisplayAnswer::answers:
+        break;
+    case X11::DisplayAnswer::refuses:
         std::fprintf(stderr, "kestrova: no X server answers at DISPLAY=%s: Kestrova is an X11 desktop program\n",
                      qgetenv("DISPLAY").constData());
+        return 1;
+    case X11::DisplayAnswer::silent:
+        std::fprintf(stderr, "kestrova: the X server at DISPLAY=%s took the connection but did not answer in %lld s\n",
+                     qgetenv("DISPLAY").constData(),
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(displayAnswerLimit).count()));
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");

@@ -5,6 +5,8 @@
 
 #include <QSignalSpy>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,4 +158,23 @@ TEST(GameStats, RewardsWaitUntilTheirReceiversAreConnected)
     EXPECT_TRUE(paid.isEmpty());
     EXPECT_FALSE(store.contains(QStringLiteral("games.pendingCoins")));
     EXPECT_FALSE(store.contains(QStringLiteral("games.pendingTraining")));
+}
+
+TEST(GameStats, ADamagedTrainingSumIsDroppedNotOverflowed)
+{
+    for (const qint64 stored : {std::numeric_limits<qint64>::max(), qint64(-5), qint64(5'000'000'000)}) {
+        Defaults store;
+        store.set(QStringLiteral("games.pendingTraining"), stored);
+        GameStats stats(store);
+        LogCapture log;
+        stats.submit(GameKind::runner, 1);
+        EXPECT_EQ(store.integer(QStringLiteral("games.pendingTraining")), GameStats::trainingPerGame) << stored;
+        EXPECT_EQ(log.lines(QStringLiteral("games")).size(), 1) << stored;
+
+        store.set(QStringLiteral("games.pendingTraining"), stored);
+        QList<int> handed;
+        stats.onTraining = [&](int points) { handed << points; };
+        stats.handOverPending();
+        EXPECT_TRUE(handed.isEmpty()) << stored;
+    }
 }

@@ -4,10 +4,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -132,6 +137,85 @@ TEST_F(DefaultsFile, SaveIsAtomicAndLeavesNoTemporaryFiles)
     ASSERT_TRUE(store.save());
     const QStringList files = QDir(dir.filePath(QStringLiteral("Kestrova"))).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(files, QStringList{QStringLiteral("defaults.json")});
+}
+
+TEST_F(DefaultsFile, EntriesThisBuildCannotReadGoBackUnchangedUntilSet)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("Kestrova")));
+    const QByteArray written = R"({"good": {"bool": true}, "future": {"colour": "#fff"}, "wrong": {"string": 5},
+        "fraction": {"int": 2.5}, "huge": {"int": 1e30}, "bare": 5, "farDate": {"date": 1e300}})";
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(written);
+    file.close();
+
+    LogCapture log;
+    {
+        Defaults store(path());
+        EXPECT_EQ(store.keys(), QStringList{QStringLiteral("good")});
+        EXPECT_EQ(store.integer(QStringLiteral("fraction")), std::nullopt) << "2.5 is no integer, not 0";
+        EXPECT_EQ(store.real(QStringLiteral("huge")), std::nullopt);
+        EXPECT_EQ(log.lines(QStringLiteral("defaults")),
+                  QStringList{QStringLiteral("непонятные значения оставлены в файле как есть: "
+                                             "bare, farDate, fraction, future, huge, wrong")});
+        store.set(QStringLiteral("good"), false);
+        store.set(QStringLiteral("wrong"), QStringLiteral("now a text"));
+        store.remove(QStringLiteral("bare"));
+        ASSERT_TRUE(store.save());
+    }
+    QFile saved(path());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QJsonObject expected = QJsonDocument::fromJson(written).object();
+    expected[QStringLiteral("good")] = QJsonObject{{QStringLiteral("bool"), false}};
+    expected[QStringLiteral("wrong")] = QJsonObject{{QStringLiteral("string"), QStringLiteral("now a text")}};
+    expected.remove(QStringLiteral("bare"));
+    EXPECT_EQ(QJsonDocument::fromJson(saved.readAll()).object(), expected);
+}
+
+TEST_F(DefaultsFile, SettingsThatCannotBeReachedAreNeverSavedOver)
+{
+    // A file where the folder should be, and a link that leads nowhere but to itself:
+    // stat fails with something other than "no such file" (as for a folder without rights).
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("loop.json")), dir.filePath(QStringLiteral("loop.json"))));
+    for (const QString& where : {dir.filePath(QStringLiteral("blocker/defaults.json")),
+                                 dir.filePath(QStringLiteral("loop.json"))}) {
+        LogCapture log;
+        Defaults store(where);
+        store.set(QStringLiteral("k"), true);
+        EXPECT_FALSE(store.save()) << where.toStdString();
+        EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("loop.json"))).isSymLink());
+        ASSERT_EQ(log.lines(QStringLiteral("defaults")).size(), 1) << where.toStdString();
+        EXPECT_TRUE(log.lines(QStringLiteral("defaults")).first().startsWith(QStringLiteral("настройки не прочитать: ")));
+        EXPECT_TRUE(log.lines(QStringLiteral("storage")).isEmpty()) << "said once, not at every save";
+    }
+}
+
+TEST_F(DefaultsFile, AFolderOrAPipeUnderTheNameIsSetAsideWithoutBlocking)
+{
+    const QString folder = dir.filePath(QStringLiteral("Kestrova"));
+    for (const bool pipe : {false, true}) {
+        QDir().mkpath(folder);
+        if (pipe)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QDir().mkpath(path() + QStringLiteral("/kept")));
+        {
+            LogCapture log;
+            Defaults store(path());
+            EXPECT_EQ(log.lines(QStringLiteral("defaults")).size(), 1);
+            store.set(QStringLiteral("k"), true);
+            EXPECT_TRUE(store.save()) << "a new file takes its place";
+        }
+        const QStringList aside = QDir(folder).entryList({QStringLiteral("defaults.json.unreadable-*")},
+                                                         QDir::AllEntries | QDir::System);
+        ASSERT_EQ(aside.size(), 1) << pipe;
+        EXPECT_EQ(QFileInfo(folder + u'/' + aside.first()).isDir(), !pipe);
+        EXPECT_EQ(Defaults(path()).boolean(QStringLiteral("k")), true);
+        QDir(folder).removeRecursively();
+    }
 }
 
 } // namespace

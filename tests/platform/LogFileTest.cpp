@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray readFile(const QString& path)
@@ -199,7 +201,12 @@ TEST_F(LogFileTest, LoggingRecoversWhenTheFolderBecomesUsable)
     // A plain file where the folder should be: nothing can be opened.
     writeFile(dir.filePath(QStringLiteral("logs")), "in the way");
     LogFile log(config());
+    ::testing::internal::CaptureStderr();
     log.start();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("kestrova: журнал не открыть (" + logPath().toStdString() + ": Not a directory)"),
+              std::string::npos)
+        << "said where a person starting it from a terminal sees it: " << said;
     log.append(QStringLiteral("t"), QStringLiteral("lost"));
     log.flush();
     EXPECT_EQ(log.crashFD(), -1);
@@ -354,6 +361,20 @@ TEST_F(PreviousRunTest, TheAppsReportsMadeSinceThatRunStartedAreCopiedOverOlderC
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("logs/") + QLatin1String(name)))) << name;
     EXPECT_NE(readFile(markerPath()), QByteArray("2025-02-28 23:00:00"))
         << "this run's marker replaces the old";
+}
+
+TEST_F(PreviousRunTest, AnythingButAFileUnderTheMarkerNameCountsAsNoMarker)
+{
+    // A FIFO would block an ordinary open until somebody writes into it.
+    QDir().mkpath(dir.filePath(QStringLiteral("logs")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(markerPath()).constData(), 0600), 0);
+    LogFile log(withReports());
+    log.start();
+    log.flush();
+    EXPECT_EQ(log.previousRunMarker(), std::nullopt);
+    EXPECT_TRUE(startLines().isEmpty());
+    EXPECT_TRUE(QFileInfo(markerPath()).isFile()) << "this run's marker takes the name";
+    EXPECT_EQ(readFile(markerPath()), QByteArray("2025-03-01 09:15:02"));
 }
 
 } // namespace

@@ -195,7 +195,7 @@ FittedTables fitTables(const std::map<int, CellArt>& cells, const Source& overla
     for (const auto* listed : {&coverage.with, &coverage.without}) {
         for (const auto& [table, keys] : *listed) {
             if (std::none_of(std::begin(limits), std::end(limits),
-                             [&](const Limits& limit) { return table == limit.table; }))
+                             [&, named = table](const Limits& limit) { return named == limit.table; }))
                 throw Failure("the coverage names " + table + ", which is no outline-fitted table");
         }
     }
@@ -209,7 +209,7 @@ FittedTables fitTables(const std::map<int, CellArt>& cells, const Source& overla
         }
     }
     for (const auto& [key, cell] : cells) {
-        const auto need = [&](const char* table) { return covers(coverage, table, key); };
+        const auto need = [&, cellKey = key](const char* table) { return covers(coverage, table, cellKey); };
         if (!need("NeckTable::collar") && !need("NeckTable::bowtie") && !need("ScarfTable::pixels"))
             continue;
         if (!cell.neck)

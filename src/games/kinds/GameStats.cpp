@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 // The two tables are stored as text lists of "kind=number" entries: the store
 // has no dictionary type, and one entry per item lets a damaged entry be
 // dropped on its own instead of taking the whole table with it.
@@ -16,6 +18,19 @@ const QString medalsKey = QStringLiteral("games.medals");
 // Rewards earned while nothing received them: "coins reason" entries, and points.
 const QString pendingCoinsKey = QStringLiteral("games.pendingCoins");
 const QString pendingTrainingKey = QStringLiteral("games.pendingTraining");
+// More training than a lifetime of games earns; a stored sum beyond it is damage.
+constexpr qint64 mostPendingTraining = 1'000'000'000;
+
+// The stored training still to hand over; a damaged sum counts as none.
+qint64 pendingTraining(const Defaults& store)
+{
+    const qint64 points = store.integer(pendingTrainingKey).value_or(0);
+    if (points < 0 || points > mostPendingTraining) {
+        DebugLog::write("games", pendingTrainingKey, QStringLiteral("вне пределов, пропущено:"), points);
+        return 0;
+    }
+    return points;
+}
 
 QHash<QString, int> loadTable(const Defaults& store, const QString& key)
 {
@@ -119,7 +134,7 @@ void GameStats::gainTraining(int points)
         onTraining(points);
         return;
     }
-    store_.set(pendingTrainingKey, store_.integer(pendingTrainingKey).value_or(0) + points);
+    store_.set(pendingTrainingKey, std::min(pendingTraining(store_) + points, mostPendingTraining));
 }
 
 void GameStats::handOverPending()
@@ -136,7 +151,7 @@ void GameStats::handOverPending()
         }
     }
     if (onTraining && store_.contains(pendingTrainingKey)) {
-        const qint64 points = store_.integer(pendingTrainingKey).value_or(0);
+        const qint64 points = pendingTraining(store_);
         store_.remove(pendingTrainingKey);
         if (points > 0)
             onTraining(int(points));

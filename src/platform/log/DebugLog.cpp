@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -53,6 +54,13 @@ QString DebugLog::describe(const QDateTime& time)
 void DebugLog::writeItems(const QString& tag, const QStringList& items)
 {
     sink().append(tag, items.join(QLatin1Char(' ')));
+}
+
+void DebugLog::warnItems(const QString& tag, const QStringList& items)
+{
+    const QString line = items.join(QLatin1Char(' '));
+    std::fprintf(stderr, "kestrova: %s\n", line.toLocal8Bit().constData());
+    sink().append(tag, line);
 }
 
 namespace {

@@ -49,6 +49,17 @@ void write(const QString& tag, const Items&... items)
     writeItems(tag, QStringList{describe(items)...});
 }
 
+void warnItems(const QString& tag, const QStringList& items);
+
+// Writes the line to the log and to standard error, for what a person must
+// learn even where the log cannot be written or is never read: the app runs
+// on without its settings, or without a log.
+template <class... Items>
+void warn(const QString& tag, const Items&... items)
+{
+    warnItems(tag, QStringList{describe(items)...});
+}
+
 // Starts the standard log file (once); a first write starts it too.
 void start();
 // Starts it for a copy that is about to quit because another copy runs: its

@@ -7,10 +7,15 @@
 #include "platform/log/SystemInfo.h"
 #include "platform/log/Watchdog.h"
 #include "platform/storage/AppPaths.h"
+#include "platform/storage/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,6 +26,24 @@ namespace {
 const QString logName = QStringLiteral("kestrova.log");
 const QString backupName = QStringLiteral("kestrova.1.log");
 const QString markerName = QStringLiteral(".running");
+
+// The marker's text; nothing when it is absent or not a regular file. Opened
+// without blocking: a FIFO under its name must not hold up the start.
+std::optional<QString> readMarker(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    std::optional<QString> text;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        QFile file;
+        if (file.open(fd, QIODevice::ReadOnly))
+            text = QString::fromUtf8(file.read(4096));
+    }
+    ::close(fd);
+    return text;
+}
 
 } // namespace
 
@@ -89,7 +112,16 @@ void LogFile::start(Role role)
     // that copy writing on into the backup, which its next rotation deletes.
     if (role_ == Role::owner)
         rotateIfBig();
-    queue_.sync([this] { openOnQueue(); });
+    int openError = 0;
+    queue_.sync([this, &openError] {
+        openOnQueue();
+        if (fd_ < 0)
+            openError = errno;
+    });
+    // Nothing else would ever say that nothing is being logged.
+    if (openError != 0)
+        std::fprintf(stderr, "kestrova: журнал не открыть (%s: %s) — записи пропадают, пока папка недоступна\n",
+                     QFile::encodeName(logPath()).constData(), std::strerror(openError));
     append(QStringLiteral("start"), headerText());
     if (role_ == Role::guest)
         return;
@@ -97,15 +129,11 @@ void LogFile::start(Role role)
         watchdog_ = std::make_unique<Watchdog>();
 
     // Read the old marker before this run's marker replaces it.
-    QFile oldMarker(markerPath());
-    if (oldMarker.open(QIODevice::ReadOnly))
-        previousMarker_ = QString::fromUtf8(oldMarker.readAll());
+    previousMarker_ = readMarker(markerPath());
     for (const QString& line : PreviousRun::check(markerPath(), config_.crashReportFolder, config_.folder))
         append(QStringLiteral("start"), line);
-
-    QFile marker(markerPath());
-    if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        marker.write(DebugLog::dayText(config_.now()).toUtf8());
+    // Renamed into place, so whatever else sits under the name is replaced.
+    AtomicFile::write(markerPath(), DebugLog::dayText(config_.now()).toUtf8());
 
     if (config_.guardsProcess)
         CrashCapture::install(crashFD_);

@@ -21,7 +21,8 @@ QStringList PreviousRun::check(const QString& markerPath, const QString& reportF
                                const QString& logFolder)
 {
     const QFileInfo marker(markerPath);
-    if (!marker.exists())
+    // Only a regular file is a marker: anything else under the name is not ours.
+    if (!marker.isFile())
         return {};
     // The marker was written when that run started.
     const qint64 since = modifiedMs(marker);

@@ -4,13 +4,18 @@
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/JsonDates.h"
+#include "platform/storage/JsonFields.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <sys/stat.h>
 
 // On disk every value is a one-member object naming its type, so a whole
 // number, a real, a text and bytes stay apart: {"setting.hunt": {"bool": false}}.
@@ -51,8 +56,8 @@ std::optional<Defaults::Value> decode(const QJsonValue& json)
     const QJsonValue v = o.begin().value();
     if (type == QLatin1String("bool") && v.isBool())
         return v.toBool();
-    if (type == QLatin1String("int") && v.isDouble())
-        return qint64(v.toInteger());
+    if (type == QLatin1String("int"))
+        return JsonFields::integer(v); // 2.5 or 1e30 is no integer: unreadable, not 0
     if (type == QLatin1String("double") && v.isDouble())
         return v.toDouble();
     if (type == QLatin1String("string") && v.isString())
@@ -72,8 +77,8 @@ std::optional<Defaults::Value> decode(const QJsonValue& json)
             return std::nullopt;
         return *result;
     }
-    if (type == QLatin1String("date") && v.isDouble())
-        return JsonDates::fromReferenceSeconds(v.toDouble());
+    if (type == QLatin1String("date"))
+        return JsonFields::date(v);
     return std::nullopt;
 }
 
@@ -137,6 +142,7 @@ void Defaults::set(const QString& key, Value value)
     auto it = values_.find(key);
     if (it != values_.end() && *it == value)
         return;
+    unread_.remove(key);
     values_.insert(key, std::move(value));
     scheduleSave();
     Q_EMIT changed(key);
@@ -144,6 +150,7 @@ void Defaults::set(const QString& key, Value value)
 
 void Defaults::remove(const QString& key)
 {
+    unread_.remove(key);
     if (values_.remove(key) == 0)
         return;
     scheduleSave();
@@ -173,7 +180,10 @@ bool Defaults::save()
 {
     if (filePath_.isEmpty())
         return true;
-    QJsonObject root;
+    if (keepsFile_)
+        return false;
+    // What this build could not read goes back as it came, for the build that wrote it.
+    QJsonObject root = unread_;
     for (auto it = values_.cbegin(); it != values_.cend(); ++it)
         root.insert(it.key(), encode(*it));
 
@@ -185,9 +195,24 @@ bool Defaults::save()
 
 void Defaults::load()
 {
-    QFile file(filePath_);
-    if (!file.exists())
+    struct stat info {};
+    if (::stat(QFile::encodeName(filePath_).constData(), &info) != 0) {
+        if (errno == ENOENT)
+            return; // a first start
+        // Whether there is a file at all cannot be told (an unreadable folder,
+        // a file in place of a folder): saving could replace settings never read.
+        keepsFile_ = true;
+        DebugLog::warn(QStringLiteral("defaults"), QStringLiteral("настройки не прочитать:"), filePath_,
+                       QString::fromLocal8Bit(std::strerror(errno)),
+                       QStringLiteral("— кот работает на стандартных и ничего не сохраняет"));
         return;
+    }
+    QFile file(filePath_);
+    // A folder or a FIFO under the name is no settings file (and a FIFO would block the read).
+    if (!S_ISREG(info.st_mode)) {
+        setAsideUnreadable(QStringLiteral("не файл"));
+        return;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         setAsideUnreadable(file.errorString());
         return;
@@ -201,15 +226,15 @@ void Defaults::load()
         return;
     }
     const QJsonObject root = doc.object();
-    int skipped = 0;
     for (auto it = root.begin(); it != root.end(); ++it) {
         if (auto v = decode(it.value()))
             values_.insert(it.key(), *v);
         else
-            ++skipped;
+            unread_.insert(it.key(), it.value());
     }
-    if (skipped > 0)
-        DebugLog::write(QStringLiteral("defaults"), QStringLiteral("пропущено непонятных значений:"), skipped);
+    if (!unread_.isEmpty())
+        DebugLog::write(QStringLiteral("defaults"), QStringLiteral("непонятные значения оставлены в файле как есть:"),
+                        unread_.keys().join(QStringLiteral(", ")));
 }
 
 void Defaults::setAsideUnreadable(const QString& why)
@@ -218,6 +243,9 @@ void Defaults::setAsideUnreadable(const QString& why)
         filePath_ + QStringLiteral(".unreadable-") +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const bool moved = QFile::rename(filePath_, aside);
-    DebugLog::write(QStringLiteral("defaults"), QStringLiteral("настройки не читаются:"), why,
-                    moved ? QStringLiteral("отложены в") : QStringLiteral("не отложить в"), aside);
+    // What could not be moved away must not be saved over either.
+    keepsFile_ = !moved;
+    DebugLog::warn(QStringLiteral("defaults"), QStringLiteral("настройки не читаются:"), why,
+                   moved ? QStringLiteral("отложены в") : QStringLiteral("не отложить в"), aside,
+                   QStringLiteral("— кот работает на стандартных"));
 }

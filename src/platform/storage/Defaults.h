@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -47,7 +48,9 @@ public:
     void set(const QString& key, Value value);
     void remove(const QString& key);
 
-    // Writes the file now (atomically); false when it could not be written.
+    // Writes the file now (atomically); false when it could not be written, or
+    // when a file that could not be read stands in its place (it is never
+    // saved over).
     bool save();
     QString filePath() const { return filePath_; }
 
@@ -72,6 +75,12 @@ private:
 
     QString filePath_;
     QHash<QString, Value> values_;
+    // Entries of the file this build cannot read (a newer build's type, a
+    // damaged value): invisible to readers, written back unchanged until the
+    // key is set or removed.
+    QJsonObject unread_;
+    // The file could not be read nor set aside: it is left as it is, unsaved over.
+    bool keepsFile_ = false;
     bool dirty_ = false;
     bool saveQueued_ = false;
 };

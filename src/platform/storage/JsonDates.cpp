@@ -13,7 +13,10 @@ double JsonDates::toReferenceSeconds(const QDateTime& date)
     return double(date.toMSecsSinceEpoch() - referenceEpochMs) / 1000.0;
 }
 
-QDateTime JsonDates::fromReferenceSeconds(double seconds)
+std::optional<QDateTime> JsonDates::fromReferenceSeconds(double seconds)
 {
+    // Written this way round, NaN fails the test too.
+    if (!(std::abs(seconds) <= farthestSeconds))
+        return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(referenceEpochMs + qint64(std::llround(seconds * 1000.0)), Qt::UTC);
 }

@@ -5,6 +5,9 @@
 #include <QHash>
 
 #include <cstdlib>
+#include <future>
+#include <memory>
+#include <thread>
 #include <cstring>
 
 xcb_connection_t* X11::connection()
@@ -44,10 +47,19 @@ xcb_atom_t X11::atom(const char* name)
     return atom;
 }
 
-bool X11::displayReachable()
+X11::DisplayAnswer X11::probeDisplay(std::chrono::milliseconds limit)
 {
-    xcb_connection_t* probe = xcb_connect(nullptr, nullptr);
-    const bool reachable = xcb_connection_has_error(probe) == 0;
-    xcb_disconnect(probe);
-    return reachable;
+    // xcb_connect has no time limit of its own, so it runs on a thread of its
+    // own; a probe that never returns is left behind, as the app then quits.
+    auto probe = std::make_shared<std::promise<bool>>();
+    std::future<bool> answer = probe->get_future();
+    std::thread([probe] {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        const bool reachable = xcb_connection_has_error(c) == 0;
+        xcb_disconnect(c);
+        probe->set_value(reachable);
+    }).detach();
+    if (answer.wait_for(limit) != std::future_status::ready)
+        return DisplayAnswer::silent;
+    return answer.get() ? DisplayAnswer::answers : DisplayAnswer::refuses;
 }

@@ -2,6 +2,8 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
+
 // The X connection Qt opened, shared by every X11 facility of the platform
 // layer. Everything here answers "none" (nullptr, 0) when the app does not
 // run on X11, as in tests on the offscreen platform.
@@ -10,7 +12,10 @@ xcb_connection_t* connection();
 xcb_window_t rootWindow();
 // Interned once per name and then served from a cache.
 xcb_atom_t atom(const char* name);
+enum class DisplayAnswer { answers, refuses, silent };
 // Whether an X server answers at $DISPLAY, asked on a connection of its own
-// before Qt opens one (Qt aborts when it cannot connect).
-bool displayReachable();
+// before Qt opens one (Qt aborts when it cannot connect, and waits for ever
+// on a server that accepts the connection but never answers): `silent` once
+// `limit` has passed without an answer.
+DisplayAnswer probeDisplay(std::chrono::milliseconds limit);
 } // namespace X11

@@ -41,7 +41,7 @@ const X11HotKeys::Masks& X11HotKeys::masks()
 {
     if (masks_)
         return *masks_;
-    masks_.emplace();
+    masks_ = Masks{};
     xcb_connection_t* c = X11::connection();
     const xcb_setup_t* setup = xcb_get_setup(c);
     const auto modifiers = reply(xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr));

@@ -9,9 +9,14 @@
 
 #include <xcb/xinput.h>
 // The XKB protocol header names a field after a C++ keyword.
+#pragma GCC diagnostic push
+#ifdef __clang__
+#pragma GCC diagnostic ignored "-Wkeyword-macro"
+#endif
 #define explicit explicit_
 #include <xcb/xkb.h>
 #undef explicit
+#pragma GCC diagnostic pop
 
 #include <cstdlib>
 

@@ -56,6 +56,13 @@ QDateTime later(const QDateTime& time, double seconds)
     return time.addMSecs(std::llround(seconds * 1000.0));
 }
 
+// The last length set in the timers tab; a stored length out of range reads as the default.
+qint64 storedLastSeconds(const Defaults& defaults)
+{
+    const qint64 seconds = defaults.integer(lastKey).value_or(300);
+    return std::abs(double(seconds)) <= RunningTimer::longest ? seconds : 300;
+}
+
 } // namespace
 
 CatTimer::CatTimer(Clock& clock, Scheduler& scheduler, Defaults& defaults, QObject* parent)
@@ -64,7 +71,7 @@ CatTimer::CatTimer(Clock& clock, Scheduler& scheduler, Defaults& defaults, QObje
     , scheduler_(scheduler)
     , defaults_(defaults)
     , sound_(defaults.string(soundKey).value_or(QStringLiteral("Glass")))
-    , lastSeconds_(defaults.integer(lastKey).value_or(300))
+    , lastSeconds_(storedLastSeconds(defaults))
 {
     restore();
     schedule();

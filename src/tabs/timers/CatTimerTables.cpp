@@ -12,7 +12,8 @@ QColor CatTimer::color(qint64 index)
 
 QString CatTimer::text(double seconds)
 {
-    const qint64 s = qint64(std::ceil(std::max(0.0, seconds)));
+    // Clamped first: a float beyond the 64-bit range has no integer value.
+    const qint64 s = qint64(std::ceil(std::clamp(seconds, 0.0, RunningTimer::longest)));
     const auto two = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
     if (s < 3600)
         return QString::number(s / 60) + QLatin1Char(':') + two(s % 60);

@@ -1,7 +1,6 @@
 #include "tabs/timers/RunningTimer.h"
 
-#include "platform/storage/JsonDates.h"
-#include "tabs/timers/JsonFields.h"
+#include "platform/storage/JsonFields.h"
 
 #include <QJsonValue>
 
@@ -41,18 +40,18 @@ std::optional<RunningTimer> RunningTimer::fromJson(const QJsonObject& object)
     const auto id = JsonFields::uuid(object, QLatin1StringView("id"));
     const auto name = JsonFields::text(object, QLatin1StringView("name"));
     const auto color = JsonFields::integer(object, QLatin1StringView("color"));
-    const auto seconds = JsonFields::integer(object, QLatin1StringView("seconds"));
-    const auto total = JsonFields::number(object, QLatin1StringView("total"));
-    const auto left = JsonFields::number(object, QLatin1StringView("left"));
+    const auto seconds = JsonFields::integer(object, QLatin1StringView("seconds"), -qint64(longest), qint64(longest));
+    const auto total = JsonFields::number(object, QLatin1StringView("total"), -longest, longest);
+    const auto left = JsonFields::number(object, QLatin1StringView("left"), -longest, longest);
     if (!id || !name || !color || !seconds || !total || !left)
         return std::nullopt;
     std::optional<QDateTime> end;
     // A missing or null end means paused; any other value must be a number.
     const QJsonValue endValue = object.value(QLatin1StringView("end"));
     if (!endValue.isUndefined() && !endValue.isNull()) {
-        if (!endValue.isDouble())
+        end = JsonFields::date(endValue);
+        if (!end)
             return std::nullopt;
-        end = JsonDates::fromReferenceSeconds(endValue.toDouble());
     }
     return RunningTimer{*id, *name, *color, *seconds, *total, end, *left};
 }

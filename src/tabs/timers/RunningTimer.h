@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/storage/JsonDates.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
@@ -9,6 +11,11 @@
 
 // One started timer. It runs while it has an end and is paused without one.
 struct RunningTimer {
+    // The longest length, addition or remainder a stored timer may hold, either
+    // sign: far beyond any timer, and small enough that every date and clock
+    // text computed from it stays in range.
+    static constexpr double longest = JsonDates::farthestSeconds;
+
     QUuid id;
     QString name;
     qint64 color = 0; // palette index, drawn modulo 8
@@ -24,7 +31,7 @@ struct RunningTimer {
     double progress(const QDateTime& at) const;
 
     QJsonObject toJson() const;
-    // Nothing when a required field is missing or of the wrong type.
+    // Nothing when a required field is missing, of the wrong type or out of range.
     static std::optional<RunningTimer> fromJson(const QJsonObject& object);
 
     friend bool operator==(const RunningTimer&, const RunningTimer&) = default;

@@ -1,6 +1,7 @@
 #include "tabs/timers/TimerPreset.h"
 
-#include "tabs/timers/JsonFields.h"
+#include "platform/storage/JsonFields.h"
+#include "tabs/timers/RunningTimer.h"
 
 QString TimerPreset::id() const
 {
@@ -15,7 +16,8 @@ QJsonObject TimerPreset::toJson() const
 std::optional<TimerPreset> TimerPreset::fromJson(const QJsonObject& object)
 {
     const auto name = JsonFields::text(object, QLatin1StringView("name"));
-    const auto seconds = JsonFields::integer(object, QLatin1StringView("seconds"));
+    const auto seconds = JsonFields::integer(object, QLatin1StringView("seconds"), -qint64(RunningTimer::longest),
+                                             qint64(RunningTimer::longest));
     const auto color = JsonFields::integer(object, QLatin1StringView("color"));
     if (!name || !seconds || !color)
         return std::nullopt;

@@ -16,6 +16,8 @@ TEST(CatTimerTables, ClockTextCountsAStartedSecondWhole)
     } cases[] = {
         {0, "0:00"},       {0.01, "0:01"},        {9.2, "0:10"},      {59.01, "1:00"},
         {60, "1:00"},      {3599.5, "1:00:00"},   {3725, "1:02:05"},  {86400, "24:00:00"},
+        // Out of range: nothing negative, and no float beyond a 64-bit integer.
+        {-5, "0:00"},      {-1e300, "0:00"},      {1e300, "27777777:46:40"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CatTimer::text(c.seconds), str(c.text)) << c.seconds;

@@ -126,6 +126,12 @@ TEST(TimerState, OneBadFieldAnywhereRestoresNothing)
         {"an end that is a text", edited("\"end\":794135100", "\"end\":\"794135100\"")},
         {"a preset colour that is a text", edited("\"color\":0,\"name\":\"F\"", "\"color\":\"0\",\"name\":\"F\"")},
         {"a list item that is no object", edited("\"favorites\":[{", "\"favorites\":[1,{")},
+        // Numbers whose arithmetic would leave the range of dates and 64-bit integers.
+        {"a total beyond any timer", edited("\"total\":360.5", "\"total\":1e300")},
+        {"a remainder beyond any timer", edited("\"left\":0", "\"left\":-1e19")},
+        {"a length beyond any timer", edited("\"seconds\":300", "\"seconds\":9000000000000000000")},
+        {"a preset length beyond any timer", edited("\"seconds\":60", "\"seconds\":-9223372036854775807")},
+        {"an end past the range of dates", edited("\"end\":794135100", "\"end\":1e17")},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(CatTimer::Saved::fromJson(c.json)) << c.what;

@@ -1,0 +1,144 @@
+# Kestrova in a hostile environment: each case gives one clear line (on
+# stderr or in the log), goes on or stops as a user would expect, and loses
+# nothing that was saved. Root reads and writes any folder, so the cases of
+# folders without rights run the app as nobody when the test runs as root;
+# the full disk needs root to mount a small tmpfs and is skipped without it.
+here=$(dirname "$0")
+source "$here/harness.sh" "$@"
+start_display 1280x720
+
+folder="$XDG_CONFIG_HOME/Kestrova"
+settings="$folder/defaults.json"
+state="$XDG_STATE_HOME/Kestrova"
+data="$XDG_DATA_HOME/Kestrova"
+mkdir -p "$folder" "$state" "$data"
+saved='{"setting.catName": {"string": "Барсик"}, "tongueMode": {"string": "always"}}'
+# A timer that ended while the app was closed: the app saves at once on start.
+ended=$(printf '{"timers":[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"Чай","color":2,"seconds":60,"total":60,"left":0,"end":%d}],"favorites":[],"recent":[]}' \
+    $(($(date +%s) - 600 - 978307200)) | base64 -w0)
+
+root=false
+[ "$(id -u)" -eq 0 ] && root=true
+# Only used by start, in the background: exec keeps the app's pid the one started.
+as_user() {
+    if $root; then exec setpriv --reuid=65534 --regid=65534 --clear-groups --inh-caps=-all "$@"; else exec "$@"; fi
+}
+$root && chown -R 65534:65534 "$HOME" "$XDG_RUNTIME_DIR"
+
+# start NAME [as_user]: the app in the background, its output in $OUT/NAME.out.
+start() {
+    local name=$1
+    shift
+    "$@" "$KESTROVA" >"$OUT/$name.out" 2>&1 &
+    APP_PID=$!
+    PIDS+=($APP_PID)
+}
+# quit WHAT [NAME]: a normal quit. Run as another user, a sanitizer build may
+# not read its own /proc entries, so its leak check fails at exit: not the app's.
+quit() {
+    kill -TERM "$APP_PID"
+    wait_for_exit "$APP_PID"
+    [ "$EXIT_STATUS" -eq 0 ] && return
+    [ -n "${2:-}" ] && grep -q 'LeakSanitizer has encountered a fatal error' "$OUT/$2.out" && return
+    fail "$1: exit status $EXIT_STATUS after SIGTERM"
+}
+# said NAME PATTERN: the case's output has exactly one line matching PATTERN.
+said() {
+    [ "$(grep -c -- "$2" "$OUT/$1.out")" -eq 1 ] || fail "$1: expected one line '$2' on stderr, got: $(cat "$OUT/$1.out")"
+}
+unchanged() { cmp -s "$settings" "$OUT/$1.kept" || fail "$1: the saved settings changed: $(cat "$settings")"; }
+keep() { cp "$settings" "$OUT/$1.kept"; }
+log_count() { grep -c -- "$1" "$LOG" 2>/dev/null || true; }
+report=()
+
+# A display that takes the connection and never answers: one line within the time limit.
+kill -STOP "${PIDS[0]}"
+began=$SECONDS status=0
+"$KESTROVA" >"$OUT/silent.out" 2>&1 || status=$?
+kill -CONT "${PIDS[0]}"
+[ "$status" -eq 1 ] || fail "silent display: exit status $status"
+[ "$(wc -l <"$OUT/silent.out")" -eq 1 ] || fail "silent display: $(cat "$OUT/silent.out")"
+said silent "did not answer in 5 s"
+[ $((SECONDS - began)) -lt 30 ] || fail "silent display: took $((SECONDS - began)) s to give up"
+report+=("silent display: $(cat "$OUT/silent.out"), exit 1 after $((SECONDS - began)) s")
+
+# A settings folder that cannot be read: the cat runs on defaults and saves nothing over it.
+echo "$saved" >"$settings"
+$root && chown 65534:65534 "$settings"
+chmod 000 "$folder"
+start unreadable-config as_user
+wait_for_log '\[defaults\] настройки не прочитать'
+find_panel
+quit "unreadable config" unreadable-config
+chmod 755 "$folder"
+said unreadable-config 'настройки не прочитать: .*кот работает на стандартных и ничего не сохраняет'
+[ "$(cat "$settings")" = "$saved" ] || fail "unreadable config: the settings changed: $(cat "$settings")"
+report+=("unreadable config folder: $(cat "$OUT/unreadable-config.out")")
+
+# A log folder that cannot be written: said on stderr, and the cat runs without a log.
+chmod 000 "$state"
+start unwritable-state as_user
+poll 60 grep -q 'журнал не открыть' "$OUT/unwritable-state.out" || fail "unwritable state: nothing said: $(cat "$OUT/unwritable-state.out")"
+find_panel
+quit "unwritable state" unwritable-state
+chmod 755 "$state"
+said unwritable-state 'журнал не открыть (.*kestrova.log: Permission denied) — записи пропадают'
+report+=("unwritable log folder: $(cat "$OUT/unwritable-state.out")")
+
+# A data folder that cannot be written with a timer state that cannot be read:
+# the state cannot be set aside there, so it stays in the settings.
+printf '{"timer.state": {"bytes": "%s"}, "tongueMode": {"string": "always"}}\n' "$(echo '{"timers":[' | base64 -w0)" >"$settings"
+$root && chown 65534:65534 "$settings"
+keep unwritable-data
+chmod 555 "$data"
+start unwritable-data as_user
+wait_for_log '\[timer\] сохранённые таймеры не читаются; отложить не удалось'
+quit "unwritable data" unwritable-data
+chmod 755 "$data"
+grep -q "\"bytes\": \"$(echo '{"timers":[' | base64 -w0)\"" "$settings" || fail "unwritable data: the unreadable timer state was dropped: $(cat "$settings")"
+report+=("unwritable data folder: log '$(grep -o 'сохранённые таймеры не читаются; отложить не удалось.*' "$LOG" | head -n 1)'; the unreadable timer state stays in the settings")
+
+# A folder where the settings file belongs: set aside whole, out of the settings file's way.
+rm -f "$settings"
+mkdir -p "$settings/inside"
+start settings-folder
+wait_for_log '\[defaults\] настройки не читаются: не файл'
+find_panel
+quit "settings folder"
+[ ! -d "$settings" ] || fail "settings folder: still a folder in the settings file's place"
+aside=$(find "$folder" -maxdepth 1 -name 'defaults.json.unreadable-*' -type d)
+[ -d "$aside/inside" ] || fail "settings folder: the folder was not kept whole"
+report+=("settings file is a folder: log '$(grep -o 'настройки не читаются: не файл.*' "$LOG" | head -n 1)'")
+rm -rf "$aside"
+
+# A full disk: the save at start fails with one line and the saved file stays as it was.
+if $root && mount -t tmpfs -o size=64k tmpfs "$folder"; then
+    printf '{"timer.state": {"bytes": "%s"}, "tongueMode": {"string": "always"}}\n' "$ended" >"$settings"
+    keep full-disk
+    head -c 1M /dev/zero >"$folder/filler" 2>/dev/null || true
+    start full-disk
+    wait_for_log '\[storage\] не записать .*No space left on device'
+    quit "full disk"
+    unchanged full-disk
+    report+=("full disk: log '$(grep -o 'не записать .*No space left on device' "$LOG" | head -n 1)'; the settings file unchanged")
+    umount "$folder"
+else
+    report+=("full disk: skipped (mounting a small tmpfs needs root)")
+fi
+
+# Two copies started at the same moment: one runs, the other says so and leaves.
+echo "$saved" >"$settings"
+before=$(log_count 'кот уже запущен — вторая копия закрывается')
+start first
+first=$APP_PID
+start second
+second=$APP_PID
+poll 60 eval '[ "$(log_count "кот уже запущен — вторая копия закрывается")" -gt "$before" ]' || fail "two copies: neither gave way"
+poll 60 eval 'ended $first || ended $second' || fail "two copies: both still run"
+if ended "$first"; then APP_PID=$second; wait "$first" || fail "two copies: the refused copy failed"; else APP_PID=$first; wait "$second" || fail "two copies: the refused copy failed"; fi
+kill -0 "$APP_PID" || fail "two copies: none runs"
+quit "two copies"
+report+=("two copies at once: one runs; log 'кот уже запущен — вторая копия закрывается', exit 0")
+
+printf '%s\n' "${report[@]}" | tee "$OUT/report.txt"
+echo "ok"
