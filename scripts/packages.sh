@@ -27,3 +27,8 @@ KESTROVA_TEST_PACKAGES=(
 KESTROVA_BUILD_PACKAGES+=(libxcb-screensaver0-dev)
 # Speech bubbles: a rounded face with Cyrillic (DejaVu Sans stands in without it).
 KESTROVA_RUN_PACKAGES+=(fonts-comfortaa)
+# Shelf: PDF thumbnails (poppler-qt6), archives of shelf files (zip); the
+# archive tests list what went in (unzip).
+KESTROVA_BUILD_PACKAGES+=(libpoppler-qt6-dev)
+KESTROVA_RUN_PACKAGES+=(zip libpoppler-qt6-3)
+KESTROVA_TEST_PACKAGES+=(unzip)
