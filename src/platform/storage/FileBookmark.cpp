@@ -38,9 +38,11 @@ bool sameFile(const struct stat& st, const Identity& id)
     return quint64(st.st_dev) == id.device && quint64(st.st_ino) == id.inode;
 }
 
-// The name of the entry of `folder` that is the bookmarked file. Every entry is
-// asked with lstat: the inode that readdir reports is not always the file's
-// (overlay file systems).
+// The name of the entry of `folder` that is the bookmarked file. Entries are
+// matched by the inode number the folder lists, and only a match is asked for
+// its device: the search runs on the main thread over folders of thousands.
+// Where a file system lists other numbers than it reports for the file
+// (some network and FUSE file systems), a renamed file is not followed.
 std::optional<QString> findIn(const QString& folder, const Identity& id)
 {
     const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -53,12 +55,11 @@ std::optional<QString> findIn(const QString& folder, const Identity& id)
     }
     std::optional<QString> found;
     while (const dirent* entry = ::readdir(dir)) {
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+        if (quint64(entry->d_ino) != id.inode)
             continue;
         struct stat st {};
-        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(st, id)) {
-            found = QFile::decodeName(name);
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(st, id)) {
+            found = QFile::decodeName(entry->d_name);
             break;
         }
     }
