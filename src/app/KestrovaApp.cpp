@@ -5,7 +5,9 @@
 #include "platform/audio/QtAudioOutput.h"
 #include "platform/core/Random.h"
 #include "platform/linux/LinuxPowerAssertions.h"
+#include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/LogindSession.h"
+#include "platform/linux/QtPasteboard.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/QuitOnSignal.h"
 #include "platform/log/DebugLog.h"
@@ -63,8 +65,10 @@ int KestrovaApp::run(int argc, char* argv[])
     QtAudioOutput audio;
     LinuxPowerAssertions assertions;
     X11RunningApplications applications;
-    AppDelegate hub(
-        {clock, scheduler, random, screens, session, idle, input, hotKeys, audio, assertions, applications});
+    LinuxWorkspace workspace;
+    QtPasteboard pasteboard;
+    AppDelegate hub({clock, scheduler, random, screens, session, idle, input, hotKeys, audio, assertions,
+                     applications, workspace, pasteboard});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &hub, &AppDelegate::terminate);
     hub.launch();
 

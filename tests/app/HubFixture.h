@@ -6,9 +6,11 @@
 #include "support/FakeHotKeys.h"
 #include "support/FakeInputIdle.h"
 #include "support/FakeInputMonitor.h"
+#include "support/FakePasteboard.h"
 #include "support/FakePowerAssertions.h"
 #include "support/FakeRunningApplications.h"
 #include "support/FakeScreens.h"
+#include "support/FakeWorkspace.h"
 #include "support/LogCapture.h"
 #include "support/ScopedDefaults.h"
 #include "support/ScriptedRandom.h"
@@ -39,12 +41,14 @@ protected:
     FakeAudioOutput audio;
     FakePowerAssertions assertions;
     FakeRunningApplications applications;
+    FakeWorkspace workspace;
+    FakePasteboard pasteboard;
 
     // Everything from the fakes above, the time from `clock`.
     AppDelegate::Services servicesAt(VirtualTime& clock)
     {
-        return {clock, clock,   random, screens,    session,     idle,
-                input, hotKeys, audio,  assertions, applications};
+        return {clock,   clock, random,     screens,      session,   idle,      input,
+                hotKeys, audio, assertions, applications, workspace, pasteboard};
     }
 
     std::unique_ptr<AppDelegate> hub = std::make_unique<AppDelegate>(servicesAt(time));
