@@ -4,6 +4,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/storage/AppPaths.h"
+#include "platform/storage/FileBookmark.h"
 #include "platform/time/VirtualTime.h"
 #include "shelf/store/ShelfFile.h"
 #include "shelf/store/ShelfStore.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -40,9 +42,17 @@ struct Shelf {
         QDir().mkpath(folder);
         for (int i = 0; i < others; ++i)
             touch(QStringLiteral("other %1.txt").arg(i));
+        // Written as a shelf of earlier runs would have left it.
+        QList<ShelfItem> items;
+        for (int i = 0; i < ShelfStore::limit; ++i) {
+            ShelfItem item = ShelfItem::made(ShelfItem::Kind::file, time.now());
+            item.path = touch(QStringLiteral("file %1.txt").arg(i));
+            item.name = QFileInfo(*item.path).fileName();
+            item.bookmark = FileBookmark::make(*item.path);
+            items.append(item);
+        }
+        ShelfFile::save(items);
         store = std::make_unique<ShelfStore>(ShelfStore::Services{time, random, workspace, pasteboard});
-        for (int i = 0; i < ShelfStore::limit; ++i)
-            store->addFile(QUrl::fromLocalFile(touch(QStringLiteral("file %1.txt").arg(i))));
     }
 
     QString touch(const QString& name) const
