@@ -3,6 +3,8 @@
 
 #include "ShelfFixture.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 using ShelfStoreFile = ShelfFixture;
@@ -47,7 +49,28 @@ TEST_F(ShelfStoreFile, OneBadEntryIsSkippedAndLoggedAndTheOthersLoad)
     open();
     EXPECT_EQ(names(), (QStringList{str("один"), str("три")}));
     EXPECT_FALSE(item(1).isPinned());
-    EXPECT_EQ(log.lines("shelf"), QStringList{str("пропущено непонятных записей: 2")});
+    const QString copy = ShelfFile::path() + QStringLiteral(".unreadable-")
+                         + time.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    EXPECT_EQ(log.lines("shelf"), QStringList{str("пропущено непонятных записей: 2 копия в ") + copy});
+
+    // The next change writes the shelf without them; the copy still has them.
+    const QByteArray before = stored();
+    store->addText(QStringLiteral("новое"));
+    EXPECT_EQ(storedArray().size(), 3);
+    QFile kept(copy);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), before);
+}
+
+TEST_F(ShelfStoreFile, SomethingOtherThanAFileInItsPlaceIsSetAsideWithoutWaitingOnIt)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ShelfFile::path()).constData(), 0600), 0);
+    open();
+    EXPECT_TRUE(store->items().isEmpty());
+    ASSERT_EQ(log.lines("shelf").size(), 1);
+    EXPECT_TRUE(log.lines("shelf").first().startsWith(str("shelf.json не читается: не файл отложен в")));
+    store->addText(QStringLiteral("новое"));
+    EXPECT_EQ(storedArray().size(), 1);
 }
 
 TEST_F(ShelfStoreFile, AFileThatIsNotAJsonArrayIsSetAsideBeforeAnySaveAndTheShelfStartsEmpty)

@@ -2,18 +2,23 @@
 
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
+#include "platform/storage/AtomicFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace {
 
+QString asidePath(const QString& file, const QDateTime& localNow)
+{
+    return file + QStringLiteral(".unreadable-") + localNow.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+}
+
 void setAside(const QString& file, const QDateTime& localNow, const QString& why)
 {
-    const QString aside =
-        file + QStringLiteral(".unreadable-") + localNow.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString aside = asidePath(file, localNow);
     const bool moved = QFile::rename(file, aside);
     DebugLog::write("shelf", "shelf.json не читается:", why,
                     moved ? QStringLiteral("отложен в") : QStringLiteral("не отложить в"), aside);
@@ -31,9 +36,15 @@ QString ShelfFile::path()
 QList<ShelfItem> ShelfFile::load(const QDateTime& localNow)
 {
     const QString file = path();
-    QFile in(file);
-    if (!in.exists())
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink())
         return {};
+    // Opening anything but a file (a FIFO) could wait for ever.
+    if (!info.isFile()) {
+        setAside(file, localNow, QStringLiteral("не файл"));
+        return {};
+    }
+    QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) {
         setAside(file, localNow, in.errorString());
         return {};
@@ -54,8 +65,13 @@ QList<ShelfItem> ShelfFile::load(const QDateTime& localNow)
         else
             ++skipped;
     }
-    if (skipped > 0)
-        DebugLog::write("shelf", "пропущено непонятных записей:", skipped);
+    if (skipped > 0) {
+        // The next save writes the shelf without them: a copy keeps them.
+        const QString aside = asidePath(file, localNow);
+        const bool kept = QFile::copy(file, aside);
+        DebugLog::write("shelf", "пропущено непонятных записей:", skipped,
+                        kept ? QStringLiteral("копия в") : QStringLiteral("копия не сделана:"), aside);
+    }
     return items;
 }
 
@@ -64,15 +80,5 @@ bool ShelfFile::save(const QList<ShelfItem>& items)
     QJsonArray array;
     for (const ShelfItem& item : items)
         array.append(item.toJson());
-    return writeAtomically(path(), QJsonDocument(array).toJson(QJsonDocument::Compact), QStringLiteral("shelf.json"));
-}
-
-bool ShelfFile::writeAtomically(const QString& file, const QByteArray& bytes, const QString& label)
-{
-    QSaveFile out(file);
-    const bool written = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
-    // Qt's error texts may name the file; the code says enough.
-    if (!written)
-        DebugLog::write("shelf", "не записать:", label, QStringLiteral("ошибка %1").arg(int(out.error())));
-    return written;
+    return AtomicFile::write(path(), QJsonDocument(array).toJson(QJsonDocument::Compact));
 }

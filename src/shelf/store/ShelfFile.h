@@ -16,15 +16,10 @@ QString path();
 // file that is not a JSON array is set aside beside itself as
 // "shelf.json.unreadable-<yyyyMMdd-HHmmss>" and logged, so the next save does
 // not replace the only copy; an entry that cannot be read is skipped and
-// counted in the log, the others load.
+// counted in the log, the others load, and a copy of the file is kept there.
 QList<ShelfItem> load(const QDateTime& localNow);
 
-// Writes the whole list atomically; false (and the file as it was) on failure.
+// Writes the whole list (`AtomicFile`); false, and the file as it was, on failure.
 bool save(const QList<ShelfItem>& items);
-
-// Every file the shelf writes goes through here: each write and the commit
-// are checked, a failure leaves what was there whole and logs one line
-// naming `label` ("•••" for a user's file).
-bool writeAtomically(const QString& file, const QByteArray& bytes, const QString& label);
 
 } // namespace ShelfFile

@@ -7,8 +7,8 @@
 #include "platform/desktop/Workspace.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/time/Clock.h"
-#include "shelf/store/ShelfFile.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -145,7 +145,8 @@ std::optional<QUrl> ShelfStore::noteFile(const ShelfItem& item)
     if (!AppPaths::ensurePrivateFolder(folder))
         return std::nullopt;
     const QString file = folder + QLatin1Char('/') + noteFileName(*item.text) + QStringLiteral(".txt");
-    if (!ShelfFile::writeAtomically(file, item.text->toUtf8(), QStringLiteral("•••")))
+    // The file's name is the start of the user's text: the log shows "•••".
+    if (!AtomicFile::write(file, item.text->toUtf8(), QStringLiteral("•••")))
         return std::nullopt;
     return QUrl::fromLocalFile(file);
 }
@@ -175,7 +176,7 @@ bool ShelfStore::addFromClipboard()
             const QString file = ownDir(QStringLiteral("Clips")) + QStringLiteral("/Картинка ")
                                  + clock_.localNow().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"))
                                  + QStringLiteral(".png");
-            if (!ShelfFile::writeAtomically(file, png, QStringLiteral("Clips")))
+            if (!AtomicFile::write(file, png))
                 return false;
             addFile(QUrl::fromLocalFile(file), true, false);
             return true;
