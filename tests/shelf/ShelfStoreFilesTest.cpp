@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <sys/stat.h>
+
 namespace {
 
 using ShelfFiles = ShelfFixture;
@@ -60,6 +62,34 @@ TEST_F(ShelfFiles, ADeletedFileIsMissingUntilOneIsMadeAgainAtItsPath)
     EXPECT_TRUE(store->missing().isEmpty());
     EXPECT_EQ(store->url(item(1)), fileUrl(path)) << "found through its path";
     EXPECT_EQ(missingChanged.count(), 2);
+}
+
+TEST_F(ShelfFiles, ADeletedFileIsNeverTakenForTheNextFileGivenItsInodeNumber)
+{
+    open();
+    const QString path = makeFile(QStringLiteral("gone.txt"));
+    store->addFile(fileUrl(path));
+    const auto inode = [](const QString& p) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t freed = inode(path);
+    ASSERT_TRUE(QFile::remove(path));
+
+    // File systems hand a freed number on soon, to a file or a folder.
+    QString heir;
+    for (int i = 0; i < 200 && heir.isEmpty(); ++i) {
+        for (const QString& made : {makeFile(QStringLiteral("new %1.txt").arg(i)),
+                                    QFileInfo(makeFile(QStringLiteral("folder %1/x").arg(i))).absolutePath()}) {
+            if (inode(made) == freed)
+                heir = made;
+        }
+    }
+    if (heir.isEmpty())
+        GTEST_SKIP() << "this file system did not reuse the inode number";
+    store->refresh();
+    EXPECT_EQ(store->missing(), QSet<QUuid>{item(0).id});
+    EXPECT_EQ(item(0).path, path) << "not " << heir.toStdString();
 }
 
 TEST_F(ShelfFiles, AnEntryTheStoreNoLongerHoldsStillResolvesAndChangesNothing)

@@ -6,10 +6,10 @@
 #include <optional>
 
 // A reference to a file that survives a rename. Linux has no facility that
-// follows a file everywhere, so a bookmark records the file's device, inode and
-// name, and is resolved by looking for that inode in the folder where the file
-// was last seen. A file moved to another folder is therefore not followed; the
-// caller falls back to the path it stored.
+// follows a file everywhere, so a bookmark records the file's device, inode,
+// type, birth time and name, and is resolved by looking for that file in the
+// folder where it was last seen. A file moved to another folder is therefore
+// not followed; the caller falls back to the path it stored.
 namespace FileBookmark {
 
 struct Resolved {
