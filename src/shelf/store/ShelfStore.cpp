@@ -1,6 +1,7 @@
 #include "shelf/store/ShelfStore.h"
 
 #include "expression/photo/Polaroid.h"
+#include "platform/core/PublishChange.h"
 #include "platform/core/Random.h"
 #include "platform/desktop/FileIcons.h"
 #include "platform/log/DebugLog.h"
@@ -361,18 +362,12 @@ void ShelfStore::loadThumb(const ShelfItem& item)
 
 void ShelfStore::setItems(QList<ShelfItem> items)
 {
-    if (items == items_)
-        return;
-    items_ = std::move(items);
-    Q_EMIT itemsChanged();
+    publishChange(*this, &ShelfStore::itemsChanged, items_, std::move(items));
 }
 
 void ShelfStore::setMissing(QSet<QUuid> missing)
 {
-    if (missing == missing_)
-        return;
-    missing_ = std::move(missing);
-    Q_EMIT missingChanged();
+    publishChange(*this, &ShelfStore::missingChanged, missing_, std::move(missing));
 }
 
 void ShelfStore::setThumb(const QUuid& id, const QImage& image)
