@@ -39,3 +39,8 @@ KESTROVA_TEST_PACKAGES+=(pulseaudio pulseaudio-utils wmctrl)
 KESTROVA_BUILD_PACKAGES+=(dpkg-dev desktop-file-utils)
 # Fuzzing (scripts/fuzz.sh): clang with libFuzzer and its sanitizer runtimes.
 KESTROVA_TEST_PACKAGES+=(clang libclang-rt-dev)
+# Shelf: PDF thumbnails (poppler-qt6), archives of shelf files (zip); the
+# archive tests list what went in (unzip).
+KESTROVA_BUILD_PACKAGES+=(libpoppler-qt6-dev)
+KESTROVA_RUN_PACKAGES+=(zip libpoppler-qt6-3)
+KESTROVA_TEST_PACKAGES+=(unzip)

@@ -4,6 +4,7 @@
 #include "app/HubGames.h"
 #include "app/HubMenus.h"
 #include "app/HubSession.h"
+#include "app/HubShelf.h"
 #include "app/HubSpeech.h"
 #include "app/HubTimers.h"
 #include "app/HubTongue.h"
@@ -25,6 +26,7 @@
 #include "platform/power/QuietWatch.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/Scheduler.h"
+#include "shelf/store/ShelfStore.h"
 #include "shell/CatHostingView.h"
 #include "shell/NotchGeometry.h"
 #include "shell/NotchPanel.h"
@@ -86,6 +88,8 @@ void AppDelegate::launch()
     if (panel_) {
         tracker_ = HubTongue::makeCursorTracker(*this, services_);
         tracker_->start();
+        shelf_ = HubShelf::makeShelf(services_);
+        HubShelf::wireDrops(*this);
         HubTongue::wire(*this);
         speech_ = HubSpeech::makeSpeech(*this, services_);
         HubCat::wireEvents(*brain_, *speech_, *sounds_);
@@ -130,8 +134,8 @@ void AppDelegate::buildPanel(const Rect& frame)
 {
     panel_ = std::make_unique<NotchPanel>(frame);
     tongue_ = std::make_unique<TongueController>(*brain_, panel_.get(), services_.clock, services_.scheduler);
-    // Clicks, drops and tricks stay with the view until the shelf and the
-    // training exist: a drop is refused where the user can see it.
+    // Clicks and tricks stay with the view until the shelf panel and the
+    // training exist; its drops go onto the shelf once launch has made it.
     auto* view = new NotchTongueView(*brain_, tongue_->state(), sprites_.get(), timers_.get());
     panel_->setContentView(new CatHostingView(view));
 }

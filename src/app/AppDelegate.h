@@ -29,6 +29,7 @@ class NetworkWatcher;
 class NotchPanel;
 class QuietWatch;
 class SoundPlayer;
+class ShelfStore;
 class Speech;
 class StatusItem;
 class SystemWatcher;
@@ -38,8 +39,8 @@ class VolumeWatcher;
 
 // The hub: owns every feature object, makes them in a fixed order and runs
 // the launch sequence. What connects one feature to another lives in the
-// wiring file named for its concern (HubCat, HubTongue, HubSpeech, HubMenus,
-// HubGames, HubTimers, HubSession), which gets the hub's parts explicitly and
+// wiring file named for its concern (HubCat, HubTongue, HubShelf, HubSpeech,
+// HubMenus, HubGames, HubTimers, HubSession), which gets the hub's parts explicitly and
 // asks the hub's shared questions below.
 class AppDelegate final : public QObject {
     Q_OBJECT
@@ -93,6 +94,7 @@ public:
     TongueController* tongue() const { return tongue_.get(); }
     CursorTracker* tracker() const { return tracker_.get(); }
     Speech* speech() const { return speech_.get(); }
+    ShelfStore* shelf() const { return shelf_.get(); }
     StatusItem* statusItem() const { return statusItem_.get(); }
     CatSpriteSheet* sprites() const { return sprites_.get(); }
     SoundPlayer& sounds() const { return *sounds_; }
@@ -141,5 +143,7 @@ private:
     std::unique_ptr<Speech> speech_;
     // Reads the panel and feeds the brain, the tongue and speech: gone before them.
     std::unique_ptr<CursorTracker> tracker_;
+    // The one shelf; the tongue's drops go onto it.
+    std::unique_ptr<ShelfStore> shelf_;
     bool screenAsleep_ = false;
 };

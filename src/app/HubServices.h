@@ -17,11 +17,13 @@ class HotKeys;
 class InputIdle;
 class InputMonitor;
 class PowerAssertions;
+class Pasteboard;
 class Random;
 class RunningApplications;
 class Scheduler;
 class Screens;
 class SessionEvents;
+class Workspace;
 
 // What the hub takes from the desktop: `KestrovaApp` hands it the X11/Linux
 // ones, the tests their fakes. Each wiring file of the hub is handed the ones
@@ -48,4 +50,6 @@ struct HubServices {
     RemovableVolumes& volumes;
     // Each watcher of files gets file events of its own.
     std::function<std::unique_ptr<FileEvents>()> fileEvents;
+    Workspace& workspace;
+    Pasteboard& pasteboard;
 };

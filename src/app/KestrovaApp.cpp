@@ -11,6 +11,7 @@
 #include "platform/linux/LogindSession.h"
 #include "platform/linux/PulseSoundServer.h"
 #include "platform/linux/QtNetworkReachability.h"
+#include "platform/linux/QtPasteboard.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/QuitOnSignal.h"
 #include "platform/linux/UDisksVolumes.h"
@@ -93,9 +94,28 @@ int KestrovaApp::run(int argc, char* argv[])
     V4lCameraDevices cameras;
     QtNetworkReachability network;
     UDisksVolumes volumes;
-    AppDelegate hub({clock, scheduler, random, screens, session, idle, input, hotKeys, audio, assertions, applications,
-                     calendars, power, sound, windows, cameras, network, volumes,
-                     [] { return std::make_unique<InotifyFileEvents>(); }});
+    QtPasteboard pasteboard;
+    AppDelegate hub({.clock = clock,
+                     .scheduler = scheduler,
+                     .random = random,
+                     .screens = screens,
+                     .session = session,
+                     .idle = idle,
+                     .input = input,
+                     .hotKeys = hotKeys,
+                     .audio = audio,
+                     .assertions = assertions,
+                     .applications = applications,
+                     .calendars = calendars,
+                     .power = power,
+                     .sound = sound,
+                     .windows = windows,
+                     .cameras = cameras,
+                     .network = network,
+                     .volumes = volumes,
+                     .fileEvents = [] { return std::make_unique<InotifyFileEvents>(); },
+                     .workspace = workspace,
+                     .pasteboard = pasteboard});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &hub, &AppDelegate::terminate);
     hub.launch();
 

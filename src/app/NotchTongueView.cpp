@@ -8,6 +8,7 @@
 #include "cat/views/YarnView.h"
 #include "platform/log/DebugLog.h"
 #include "shell/NotchShape.h"
+#include "shelf/store/ShelfStore.h"
 #include "shell/TongueState.h"
 #include "tabs/timers/CatTimer.h"
 
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -178,7 +180,8 @@ void NotchTongueView::contextMenuEvent(QContextMenuEvent* event)
 bool NotchTongueView::acceptsKind(const QMimeData& data) const
 {
     // Files, links and plain text: what the shelf keeps.
-    return data.hasUrls() || data.hasText();
+    const QStringList& types = ShelfStore::dropTypes();
+    return std::any_of(types.begin(), types.end(), [&](const QString& type) { return data.hasFormat(type); });
 }
 
 void NotchTongueView::dragEnterEvent(QDragEnterEvent* event)

@@ -11,12 +11,14 @@
 #include "support/FakeInputIdle.h"
 #include "support/FakeInputMonitor.h"
 #include "support/FakeNetworkReachability.h"
+#include "support/FakePasteboard.h"
 #include "support/FakePowerAssertions.h"
 #include "support/FakePowerSource.h"
 #include "support/FakeRemovableVolumes.h"
 #include "support/FakeRunningApplications.h"
 #include "support/FakeScreens.h"
 #include "support/FakeSoundServer.h"
+#include "support/FakeWorkspace.h"
 #include "support/LogCapture.h"
 #include "support/ScopedDefaults.h"
 #include "support/ScriptedRandom.h"
@@ -56,17 +58,38 @@ protected:
     FakeRemovableVolumes volumes;
     // The file events each watcher was given, in the order they were made.
     QList<FakeFileEvents*> fileEvents;
+    FakeWorkspace workspace;
+    FakePasteboard pasteboard;
 
     // Everything from the fakes above, the time from `clock`.
     AppDelegate::Services servicesAt(VirtualTime& clock)
     {
-        return {clock,  clock,   random,  screens, session, idle,    input,   hotKeys, audio,
-                assertions, applications, calendars, power, sound,  windows, cameras, network, volumes,
-                [this] {
-                    auto files = std::make_unique<FakeFileEvents>();
-                    fileEvents.append(files.get());
-                    return files;
-                }};
+        return {.clock = clock,
+                .scheduler = clock,
+                .random = random,
+                .screens = screens,
+                .session = session,
+                .idle = idle,
+                .input = input,
+                .hotKeys = hotKeys,
+                .audio = audio,
+                .assertions = assertions,
+                .applications = applications,
+                .calendars = calendars,
+                .power = power,
+                .sound = sound,
+                .windows = windows,
+                .cameras = cameras,
+                .network = network,
+                .volumes = volumes,
+                .fileEvents =
+                    [this] {
+                        auto files = std::make_unique<FakeFileEvents>();
+                        fileEvents.append(files.get());
+                        return files;
+                    },
+                .workspace = workspace,
+                .pasteboard = pasteboard};
     }
 
     std::unique_ptr<AppDelegate> hub = std::make_unique<AppDelegate>(servicesAt(time));

@@ -84,6 +84,18 @@ start_app() {
     PIDS+=($APP_PID)
 }
 
+# start_app_tongue_out: the app with its tongue always out, so the panel keeps
+# its open frame however slow the start; returns once the panel hangs open at
+# the top centre of a 1920-point-wide screen, its window id in $panel.
+start_app_tongue_out() {
+    mkdir -p "$XDG_CONFIG_HOME/Kestrova"
+    echo '{"tongueMode": {"string": "always"}}' >"$XDG_CONFIG_HOME/Kestrova/defaults.json"
+    start_app
+    wait_for_log '\[start\] === Kestrova '
+    find_panel
+    wait_for_geometry "$panel" 860,0,200x62 "the panel"
+}
+
 # wait_for_log PATTERN [SECONDS]: until the log has a line matching PATTERN.
 wait_for_log() {
     wait_for_line "$LOG" "$1" "${2:-60}"

@@ -20,13 +20,7 @@ front=""
 focused() { front=$(xdotool getactivewindow 2>/dev/null); }
 poll 60 focused || fail "the other application did not get the focus"
 
-# The tongue stays out, so the panel keeps its open frame however slow the start.
-mkdir -p "$XDG_CONFIG_HOME/Kestrova"
-echo '{"tongueMode": {"string": "always"}}' >"$XDG_CONFIG_HOME/Kestrova/defaults.json"
-start_app
-wait_for_log '\[start\] === Kestrova '
-find_panel
-wait_for_geometry "$panel" 860,0,200x62 "the panel"
+start_app_tongue_out
 
 [ "$(xdotool getactivewindow)" = "$front" ] || fail "the panel took the focus"
 xprop -id "$panel" _NET_WM_DESKTOP | grep -q '= 4294967295' || fail "the panel is not on every desktop"

@@ -67,6 +67,13 @@ TEST_F(AtomicFileTest, AFolderInTheWayIsLeftAloneAndTheFailureLoggedOnce)
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("store.json")}) << "the half-made file is removed";
     ASSERT_EQ(log.lines(QStringLiteral("storage")).size(), 1);
     EXPECT_TRUE(log.lines(QStringLiteral("storage")).first().startsWith(QStringLiteral("не записать ") + path()));
+
+    // A file named after the user's words is not named in the log.
+    log.clear();
+    EXPECT_FALSE(AtomicFile::write(path(), "bytes", QStringLiteral("•••")));
+    ASSERT_EQ(log.lines(QStringLiteral("storage")).size(), 1);
+    EXPECT_TRUE(log.lines(QStringLiteral("storage")).first().startsWith(QStringLiteral("не записать ••• ")));
+    EXPECT_FALSE(log.lines(QStringLiteral("storage")).first().contains(QStringLiteral("store.json")));
 }
 
 TEST_F(AtomicFileTest, WhatADeadProcessLeftHalfWrittenIsSweptAway)

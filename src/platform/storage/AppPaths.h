@@ -15,4 +15,8 @@ QString downloadsFolder();
 
 // Makes the folder with its parents; false when it cannot be made.
 bool ensureFolder(const QString& path);
+// Makes the folder readable by its owner alone (0700), with its parents;
+// false when it cannot be made so, or when something at that path is a link
+// or belongs to another user: what is written there stays private.
+bool ensurePrivateFolder(const QString& path);
 } // namespace AppPaths

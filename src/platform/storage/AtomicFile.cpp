@@ -26,7 +26,7 @@ namespace {
 // write into one file, and a leftover of a process that died is recognised.
 const QString savingMark = QStringLiteral(".saving-");
 
-bool fail(const QString& path, const QString& step, int error)
+bool logFailure(const QString& path, const QString& step, int error)
 {
     DebugLog::write(QStringLiteral("storage"), QStringLiteral("не записать"), path, step + QLatin1Char(':'),
                     QString::fromLocal8Bit(std::strerror(error)));
@@ -59,27 +59,30 @@ void syncFolder(const QString& folder)
 
 } // namespace
 
-bool AtomicFile::write(const QString& path, const QByteArray& bytes)
+bool AtomicFile::write(const QString& path, const QByteArray& bytes, const QString& logName)
 {
+    const auto fail = [&](const QString& step, int error) {
+        return logFailure(logName.isEmpty() ? path : logName, step, error);
+    };
     QFileInfo target(path);
     if (target.isSymLink() && !target.canonicalFilePath().isEmpty())
         target = QFileInfo(target.canonicalFilePath());
     const QString folder = target.absolutePath();
     if (!AppPaths::ensureFolder(folder))
-        return fail(path, QStringLiteral("папка не создаётся"), errno);
+        return fail(QStringLiteral("папка не создаётся"), errno);
     sweepLeftovers(target);
 
     const QString temporary = target.absoluteFilePath() + savingMark + QString::number(::getpid());
     const QByteArray temporaryName = QFile::encodeName(temporary);
     const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
-        return fail(path, QStringLiteral("файл не создаётся"), errno);
+        return fail(QStringLiteral("файл не создаётся"), errno);
 
     const auto abandon = [&](const QString& step) {
         const int error = errno;
         ::close(fd);
         ::unlink(temporaryName.constData());
-        return fail(path, step, error);
+        return fail(step, error);
     };
     // The old file's permissions carry over to the new one.
     struct stat old {};
@@ -93,12 +96,12 @@ bool AtomicFile::write(const QString& path, const QByteArray& bytes)
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporaryName.constData());
-        return fail(path, QStringLiteral("закрытие"), error);
+        return fail(QStringLiteral("закрытие"), error);
     }
     if (::rename(temporaryName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
         const int error = errno;
         ::unlink(temporaryName.constData());
-        return fail(path, QStringLiteral("замена"), error);
+        return fail(QStringLiteral("замена"), error);
     }
     syncFolder(folder);
     return true;

@@ -11,5 +11,7 @@ namespace AtomicFile {
 // Replaces the file at `path` (its folder is made when missing). On any
 // failure the old file stays as it was, one line is logged under "storage"
 // and the answer is false. A symbolic link is kept: its target is replaced.
-bool write(const QString& path, const QByteArray& bytes);
+// The log line names the file by `logName` when one is given: "•••" for a
+// file whose name comes from the user's own words.
+bool write(const QString& path, const QByteArray& bytes, const QString& logName = {});
 } // namespace AtomicFile

@@ -1,0 +1,119 @@
+// The shelf's work on the main thread: reading and writing a full shelf of 50
+// entries (every change writes the whole file), and checking the files of 50
+// entries, which runs at every opening of the shelf panel.
+
+#include "platform/core/Random.h"
+#include "platform/storage/AppPaths.h"
+#include "platform/storage/FileBookmark.h"
+#include "platform/time/VirtualTime.h"
+#include "shelf/store/ShelfFile.h"
+#include "shelf/store/ShelfStore.h"
+#include "support/FakePasteboard.h"
+#include "support/FakeWorkspace.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+QTemporaryDir* home = nullptr;
+
+struct Shelf {
+    VirtualTime time;
+    SeededRandom random{1};
+    FakeWorkspace workspace;
+    FakePasteboard pasteboard;
+    QString folder;
+    std::unique_ptr<ShelfStore> store;
+
+    // 50 files in a folder that holds `others` more, on a fresh shelf.
+    explicit Shelf(int others = 0)
+    {
+        QDir(AppPaths::dataFolder()).removeRecursively();
+        folder = home->path() + QStringLiteral("/files");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        for (int i = 0; i < others; ++i)
+            touch(QStringLiteral("other %1.txt").arg(i));
+        // Written as a shelf of earlier runs would have left it.
+        QList<ShelfItem> items;
+        for (int i = 0; i < ShelfStore::limit; ++i) {
+            ShelfItem item = ShelfItem::made(ShelfItem::Kind::file, time.now());
+            item.path = touch(QStringLiteral("file %1.txt").arg(i));
+            item.name = QFileInfo(*item.path).fileName();
+            item.bookmark = FileBookmark::make(*item.path);
+            items.append(item);
+        }
+        ShelfFile::save(items);
+        store = std::make_unique<ShelfStore>(ShelfStore::Services{time, random, workspace, pasteboard});
+    }
+
+    QString touch(const QString& name) const
+    {
+        QFile f(folder + QLatin1Char('/') + name);
+        f.open(QIODevice::WriteOnly);
+        return f.fileName();
+    }
+};
+
+void loadFifty(benchmark::State& state)
+{
+    Shelf shelf;
+    const QDateTime now = shelf.time.localNow();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ShelfFile::load(now));
+}
+BENCHMARK(loadFifty)->Unit(benchmark::kMicrosecond);
+
+void saveFifty(benchmark::State& state)
+{
+    Shelf shelf;
+    for (auto _ : state)
+        ShelfFile::save(shelf.store->items());
+}
+BENCHMARK(saveFifty)->Unit(benchmark::kMicrosecond);
+
+// Every file where it was left.
+void refreshFifty(benchmark::State& state)
+{
+    Shelf shelf;
+    for (auto _ : state)
+        shelf.store->refresh();
+}
+BENCHMARK(refreshFifty)->Unit(benchmark::kMicrosecond);
+
+// Every file deleted from a folder of 1,000: each one is looked for among its
+// folder's files before it counts as missing.
+void refreshFiftyMissing(benchmark::State& state)
+{
+    Shelf shelf(1000);
+    for (int i = 0; i < ShelfStore::limit; ++i)
+        QFile::remove(shelf.folder + QStringLiteral("/file %1.txt").arg(i));
+    for (auto _ : state)
+        shelf.store->refresh();
+    if (shelf.store->missing().size() != ShelfStore::limit)
+        state.SkipWithError("the files should be missing");
+}
+BENCHMARK(refreshFiftyMissing)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Never the user's own shelf.
+    QTemporaryDir dir;
+    home = &dir;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path() + QStringLiteral("/data")));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

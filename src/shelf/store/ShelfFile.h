@@ -1,0 +1,25 @@
+#pragma once
+
+#include "shelf/store/ShelfItem.h"
+
+#include <QList>
+#include <QString>
+
+// "shelf.json" in the data folder: one JSON array of every entry in shelf
+// order, no wrapper and no version.
+namespace ShelfFile {
+
+// The file's path; the data folder is made (with its parents) at each call.
+QString path();
+
+// Every readable entry, in file order. A missing file is an empty shelf; a
+// file that is not a JSON array is set aside beside itself as
+// "shelf.json.unreadable-<yyyyMMdd-HHmmss>" and logged, so the next save does
+// not replace the only copy; an entry that cannot be read is skipped and
+// counted in the log, the others load, and a copy of the file is kept there.
+QList<ShelfItem> load(const QDateTime& localNow);
+
+// Writes the whole list (`AtomicFile`); false, and the file as it was, on failure.
+bool save(const QList<ShelfItem>& items);
+
+} // namespace ShelfFile

@@ -1,0 +1,398 @@
+#include "shelf/store/ShelfStore.h"
+
+#include "expression/photo/Polaroid.h"
+#include "platform/core/PublishChange.h"
+#include "platform/core/Random.h"
+#include "platform/desktop/FileIcons.h"
+#include "platform/log/DebugLog.h"
+#include "platform/storage/AppPaths.h"
+#include "platform/storage/FileBookmark.h"
+#include "platform/time/Clock.h"
+#include "shelf/store/ShelfFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+
+#include <algorithm>
+
+namespace {
+
+const QStringList ownFolders{QStringLiteral("Clips"), QStringLiteral("Archives"), QStringLiteral("Images"),
+                             QStringLiteral("PDF")};
+
+// Only what the app wrote into its own folders may go to the Trash: an owned
+// entry whose file now lies elsewhere (it was moved, or the file was edited by
+// hand) leaves the user's file alone.
+bool inOwnFolder(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    const QString data = AppPaths::dataFolder();
+    return std::any_of(ownFolders.begin(), ownFolders.end(), [&](const QString& name) {
+        return clean.startsWith(data + QLatin1Char('/') + name + QLatin1Char('/'));
+    });
+}
+
+std::optional<QByteArray> bookmarkOf(const QString& path)
+{
+    QByteArray bookmark = FileBookmark::make(path);
+    return bookmark.isEmpty() ? std::nullopt : std::optional(bookmark);
+}
+
+bool exists(const QString& path) { return QFileInfo::exists(path); }
+
+// Where the pinned block ends: the first unpinned entry, or the end.
+qsizetype firstUnpinned(const QList<ShelfItem>& items)
+{
+    const auto it = std::find_if(items.cbegin(), items.cend(), [](const ShelfItem& i) { return !i.isPinned(); });
+    return it - items.cbegin();
+}
+
+} // namespace
+
+const QStringList& ShelfStore::dropTypes()
+{
+    static const QStringList types{QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
+    return types;
+}
+
+ShelfStore::ShelfStore(const Services& services, QObject* parent)
+    : QObject(parent),
+      clock_(services.clock),
+      random_(services.random),
+      workspace_(services.workspace),
+      pasteboard_(services.pasteboard),
+      items_(ShelfFile::load(services.clock.localNow()))
+{
+    refresh();
+}
+
+// --- Putting things on the shelf
+
+bool ShelfStore::add(const QMimeData& drop)
+{
+    const QList<QUrl> urls = drop.urls();
+    if (!urls.isEmpty()) {
+        for (const QUrl& url : urls) {
+            if (url.isLocalFile())
+                addFile(url);
+            else
+                addText(url.toString(QUrl::FullyEncoded));
+        }
+        return true;
+    }
+    if (drop.hasText()) {
+        addText(drop.text());
+        return true;
+    }
+    return false;
+}
+
+void ShelfStore::addFile(const QUrl& url, bool owned, bool silent)
+{
+    const QString path = QDir::cleanPath(url.toLocalFile());
+    if (path.isEmpty())
+        return;
+    const bool wasPinned =
+        takeOut([&](const ShelfItem& i) { return i.kind == ShelfItem::Kind::file && i.path == path; });
+    ShelfItem item = ShelfItem::made(ShelfItem::Kind::file, clock_.now());
+    item.name = QFileInfo(path).fileName();
+    item.path = path;
+    item.bookmark = bookmarkOf(path);
+    if (wasPinned)
+        item.pinned = true;
+    if (owned)
+        item.owned = true;
+    insert(std::move(item), silent);
+}
+
+void ShelfStore::addText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    const bool wasPinned =
+        takeOut([&](const ShelfItem& i) { return i.kind == ShelfItem::Kind::text && i.text == trimmed; });
+    ShelfItem item = ShelfItem::made(ShelfItem::Kind::text, clock_.now());
+    item.text = trimmed;
+    if (wasPinned)
+        item.pinned = true;
+    insert(std::move(item), false);
+}
+
+void ShelfStore::insert(ShelfItem item, bool silent)
+{
+    QList<ShelfItem> items = items_;
+    items.insert(item.isPinned() ? 0 : firstUnpinned(items), item);
+    // The entry just put on the shelf is never the one trimmed away: with
+    // every other entry pinned the shelf holds one more than the limit.
+    while (items.size() > limit) {
+        auto last = std::find_if(items.rbegin(), items.rend(),
+                                 [&](const ShelfItem& i) { return !i.isPinned() && i.id != item.id; });
+        if (last == items.rend())
+            break;
+        drop(*last);
+        items.erase(std::next(last).base());
+    }
+    setItems(std::move(items));
+    QSet<QUuid> missing = missing_;
+    missing.remove(item.id);
+    setMissing(std::move(missing));
+    if (item.kind == ShelfItem::Kind::file)
+        loadThumb(item);
+    save();
+    if (silent)
+        return;
+    if (onAdd)
+        onAdd(item.kind);
+    if (onCoinEvent)
+        onCoinEvent();
+}
+
+// --- Taking things off
+
+void ShelfStore::remove(const QUuid& id)
+{
+    const qsizetype index = indexOf(id);
+    if (index < 0)
+        return;
+    const ShelfItem item = items_[index];
+    QList<ShelfItem> items = items_;
+    items.removeAt(index);
+    setItems(std::move(items));
+    drop(item);
+    save();
+}
+
+void ShelfStore::clear()
+{
+    QList<ShelfItem> kept;
+    for (const ShelfItem& item : items_) {
+        if (item.isPinned())
+            kept.append(item);
+        else
+            drop(item);
+    }
+    setItems(std::move(kept));
+    save();
+}
+
+void ShelfStore::cleanup(double seconds)
+{
+    const QDateTime cutoff = clock_.now().addMSecs(-qint64(seconds * 1000));
+    QList<ShelfItem> kept;
+    QList<ShelfItem> old;
+    for (const ShelfItem& item : items_)
+        (!item.isPinned() && item.added < cutoff ? old : kept).append(item);
+    if (old.isEmpty())
+        return;
+    for (const ShelfItem& item : old)
+        drop(item);
+    setItems(std::move(kept));
+    save();
+    DebugLog::write("shelf", "автоочистка:", old.size());
+}
+
+void ShelfStore::togglePin(const QUuid& id)
+{
+    const qsizetype index = indexOf(id);
+    if (index < 0)
+        return;
+    ShelfItem item = items_[index];
+    QList<ShelfItem> items = items_;
+    items.removeAt(index);
+    item.pinned = item.isPinned() ? std::nullopt : std::optional(true);
+    items.insert(firstUnpinned(items), std::move(item));
+    setItems(std::move(items));
+    save();
+}
+
+void ShelfStore::drop(const ShelfItem& item)
+{
+    removeThumb(item.id);
+    QSet<QUuid> missing = missing_;
+    missing.remove(item.id);
+    setMissing(std::move(missing));
+    // A failed move is not reported: the entry is gone and the file stays.
+    if (item.isOwned() && item.path && inOwnFolder(*item.path))
+        QFile::moveToTrash(*item.path);
+}
+
+// --- The cat's knock-off prank
+
+std::optional<ShelfStore::Knocked> ShelfStore::knockOff()
+{
+    const QString photos = Polaroid::folder() + QLatin1Char('/');
+    QList<int> candidates;
+    for (int i = 0; i < items_.size(); ++i) {
+        const ShelfItem& item = items_[i];
+        if (!item.isPinned() && !item.isOwned() && !item.path.value_or(QString()).startsWith(photos))
+            candidates.append(i);
+    }
+    if (candidates.isEmpty())
+        return std::nullopt;
+    const int index = random_.pick(candidates);
+    Knocked knocked{items_[index], index};
+    QList<ShelfItem> items = items_;
+    items.removeAt(index);
+    knocked_.append(knocked);
+    setItems(std::move(items));
+    save();
+    return knocked;
+}
+
+void ShelfStore::putBack(const ShelfItem& item, int index)
+{
+    knocked_.removeIf([&](const Knocked& k) { return k.item.id == item.id; });
+    if (indexOf(item.id) >= 0)
+        return;
+    QList<ShelfItem> items = items_;
+    items.insert(std::clamp(index, 0, int(items.size())), item);
+    setItems(std::move(items));
+    if (item.kind == ShelfItem::Kind::file)
+        loadThumb(item);
+    save();
+}
+
+void ShelfStore::leaveOff(const QUuid& id)
+{
+    if (knocked_.removeIf([&](const Knocked& k) { return k.item.id == id; }) == 0)
+        return;
+    removeThumb(id);
+    save();
+}
+
+// --- Files behind entries
+
+void ShelfStore::refresh()
+{
+    QSet<QUuid> missing;
+    const QList<ShelfItem> snapshot = items_;
+    for (const ShelfItem& item : snapshot) {
+        if (item.kind != ShelfItem::Kind::file)
+            continue;
+        if (!url(item)) {
+            missing.insert(item.id);
+            continue;
+        }
+        if (thumbs_.contains(item.id))
+            continue;
+        if (const qsizetype current = indexOf(item.id); current >= 0)
+            loadThumb(items_[current]);
+    }
+    setMissing(std::move(missing));
+}
+
+std::optional<QUrl> ShelfStore::url(const ShelfItem& item)
+{
+    if (item.kind != ShelfItem::Kind::file)
+        return std::nullopt;
+    if (item.bookmark) {
+        const auto found = FileBookmark::resolve(*item.bookmark, item.path.value_or(QString()));
+        if (found && exists(found->path)) {
+            if (found->stale || item.path != found->path) {
+                const qsizetype own = indexOf(item.id);
+                if (own >= 0) {
+                    QList<ShelfItem> items = items_;
+                    ShelfItem& moved = items[own];
+                    moved.path = found->path;
+                    moved.name = QFileInfo(found->path).fileName();
+                    if (found->stale)
+                        moved.bookmark = bookmarkOf(found->path);
+                    setItems(std::move(items));
+                    save();
+                }
+            }
+            return QUrl::fromLocalFile(found->path);
+        }
+    }
+    if (item.path && exists(*item.path))
+        return QUrl::fromLocalFile(*item.path);
+    return std::nullopt;
+}
+
+QList<QUrl> ShelfStore::urls(const QList<QUuid>& ids)
+{
+    QList<ShelfItem> chosen;
+    for (const QUuid& id : ids) {
+        if (const qsizetype index = indexOf(id); index >= 0)
+            chosen.append(items_[index]);
+    }
+    QList<QUrl> result;
+    for (const ShelfItem& item : chosen) {
+        if (auto u = url(item))
+            result.append(*u);
+    }
+    return result;
+}
+
+// --- State
+
+qsizetype ShelfStore::indexOf(const QUuid& id) const
+{
+    const auto it = std::find_if(items_.cbegin(), items_.cend(), [&](const ShelfItem& i) { return i.id == id; });
+    return it == items_.cend() ? -1 : it - items_.cbegin();
+}
+
+bool ShelfStore::takeOut(const std::function<bool(const ShelfItem&)>& match)
+{
+    const auto first = std::find_if(items_.cbegin(), items_.cend(), match);
+    if (first == items_.cend())
+        return false;
+    const bool pinned = first->isPinned();
+    QList<ShelfItem> items = items_;
+    items.removeIf(match);
+    setItems(std::move(items));
+    return pinned;
+}
+
+void ShelfStore::loadThumb(const ShelfItem& item)
+{
+    if (!item.path)
+        return;
+    const QUuid id = item.id;
+    setThumb(id, FileIcons::image(*item.path, ShelfThumbnails::pixels));
+    thumbnails_.request(*item.path, [this, id](const QImage& picture) {
+        // An entry that left the shelf meanwhile has no picture to replace.
+        if (thumbs_.contains(id))
+            setThumb(id, picture);
+    });
+}
+
+void ShelfStore::setItems(QList<ShelfItem> items)
+{
+    publishChange(*this, &ShelfStore::itemsChanged, items_, std::move(items));
+}
+
+void ShelfStore::setMissing(QSet<QUuid> missing)
+{
+    publishChange(*this, &ShelfStore::missingChanged, missing_, std::move(missing));
+}
+
+void ShelfStore::setThumb(const QUuid& id, const QImage& image)
+{
+    const auto it = thumbs_.constFind(id);
+    if (it != thumbs_.cend() && *it == image)
+        return;
+    thumbs_.insert(id, image);
+    Q_EMIT thumbsChanged();
+}
+
+void ShelfStore::removeThumb(const QUuid& id)
+{
+    if (thumbs_.remove(id))
+        Q_EMIT thumbsChanged();
+}
+
+void ShelfStore::save()
+{
+    // Knocked-off entries stay in the file at their place until the prank is
+    // settled.
+    QList<ShelfItem> stored = items_;
+    for (const Knocked& k : knocked_) {
+        if (std::none_of(stored.cbegin(), stored.cend(), [&](const ShelfItem& i) { return i.id == k.item.id; }))
+            stored.insert(std::clamp(k.index, 0, int(stored.size())), k.item);
+    }
+    ShelfFile::save(stored);
+}

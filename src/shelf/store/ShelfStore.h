@@ -1,0 +1,173 @@
+#pragma once
+
+#include "shelf/store/ShelfArchiver.h"
+#include "shelf/store/ShelfItem.h"
+#include "shelf/store/ShelfThumbnails.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+class Clock;
+class Pasteboard;
+class QMimeData;
+class Random;
+class Workspace;
+
+// The shelf's model: the entries in display order (pinned ones on top, at
+// most 50 unless all are pinned), the file entries whose file cannot be
+// found, and a small picture of each file. Every change of the list is
+// written to "shelf.json" at once. Main thread only.
+class ShelfStore : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int limit = 50;
+
+    struct Services {
+        Clock& clock;
+        Random& random;
+        Workspace& workspace;
+        Pasteboard& pasteboard;
+    };
+
+    struct Knocked {
+        ShelfItem item;
+        int index = 0;
+    };
+
+    // The MIME types a drop target of the shelf takes: file URLs and other
+    // URLs as a URI list, and plain text.
+    static const QStringList& dropTypes();
+
+    // Loads "shelf.json" and checks every file entry.
+    explicit ShelfStore(const Services& services, QObject* parent = nullptr);
+
+    const QList<ShelfItem>& items() const { return items_; }
+    const QSet<QUuid>& missing() const { return missing_; }
+    const QHash<QUuid, QImage>& thumbs() const { return thumbs_; }
+
+    // --- Putting things on the shelf
+
+    // A drop: file URLs go on as files, other URLs as their address, plain
+    // text as text. True when the drop held any of these.
+    bool add(const QMimeData& drop);
+    // `owned`: the app made the file in one of its own folders, and it goes to
+    // the Trash with its entry. `silent`: no add reactions (no `onAdd`, no
+    // coin event).
+    void addFile(const QUrl& url, bool owned = false, bool silent = false);
+    // Trimmed; nothing for a blank text.
+    void addText(const QString& text);
+
+    // --- Taking things off
+
+    void remove(const QUuid& id);
+    // Takes every unpinned entry off.
+    void clear();
+    // Takes off the unpinned entries added more than `seconds` ago.
+    void cleanup(double seconds);
+    void togglePin(const QUuid& id);
+
+    // --- The cat's knock-off prank
+
+    // Takes a random entry that is not pinned, not owned and not a cat photo
+    // off the shelf; nothing when none qualifies. Until `putBack` or
+    // `leaveOff` settles it, the entry is still saved at its place, so a quit
+    // in between loses nothing.
+    std::optional<Knocked> knockOff();
+    // Back at `index` (at the end when the shelf got shorter); nothing when an
+    // entry with its identity is on the shelf again.
+    void putBack(const ShelfItem& item, int index);
+    // The entry stays off for good.
+    void leaveOff(const QUuid& id);
+
+    // --- Files behind entries
+
+    // Checks every file entry: fills `missing`, follows renamed files, and
+    // starts a picture for a found file that has none.
+    void refresh();
+    // The file of a file entry, following a rename (the store's own entry
+    // with that identity then takes the new path and name, and is saved);
+    // nothing for a text or a file found nowhere.
+    std::optional<QUrl> url(const ShelfItem& item);
+    // The files of these entries, in the given order; unknown identities and
+    // files found nowhere left out.
+    QList<QUrl> urls(const QList<QUuid>& ids);
+
+    // --- File actions
+
+    // With the desktop's application for the file; a missing file is marked.
+    void open(const ShelfItem& item);
+    // In the file manager; a missing file is marked.
+    void reveal(const ShelfItem& item);
+    // Onto the clipboard: files as a URI list, texts as plain text joined by
+    // a blank line.
+    void copy(const ShelfItem& item);
+    void copy(const QList<ShelfItem>& items);
+    // Packs the entries' files into an archive in "Archives", which comes onto
+    // the shelf as an owned file when it is made.
+    void zip(const QList<ShelfItem>& items);
+    // A text entry written as a ".txt" file into a private folder, for handing
+    // to other applications; nothing for anything else or on failure.
+    std::optional<QUrl> noteFile(const ShelfItem& item);
+    // Puts the clipboard on the shelf: its files, else its image (as a PNG in
+    // "Clips"), else its text. True when something went on.
+    bool addFromClipboard();
+
+    // The shelf's own folder of this name in the data folder ("Clips",
+    // "Archives", "Images", "PDF"), made at each call.
+    static QString ownDir(const QString& name);
+    // The folder where `noteFile` writes.
+    static QString notesDir();
+
+    // After every entry put on the shelf unless silent, with its kind.
+    std::function<void(ShelfItem::Kind)> onAdd;
+    // The coin ledger's "item put on the shelf", when an entry went on
+    // unless silent.
+    std::function<void()> onCoinEvent;
+
+Q_SIGNALS:
+    void itemsChanged();
+    void missingChanged();
+    void thumbsChanged();
+
+private:
+    void insert(ShelfItem item, bool silent);
+    // What happens to every entry that leaves the shelf: its picture and
+    // missing mark go, and an owned file in the shelf's own folders goes to
+    // the Trash.
+    void drop(const ShelfItem& item);
+    void loadThumb(const ShelfItem& item);
+    // The index of the entry with this identity; -1 when none has it.
+    qsizetype indexOf(const QUuid& id) const;
+    // Removes the entries matching `match` without dropping them; their pin.
+    bool takeOut(const std::function<bool(const ShelfItem&)>& match);
+
+    void setItems(QList<ShelfItem> items);
+    void setMissing(QSet<QUuid> missing);
+    void setThumb(const QUuid& id, const QImage& image);
+    void removeThumb(const QUuid& id);
+    void save();
+    void archived(const std::optional<QString>& archive);
+
+    Clock& clock_;
+    Random& random_;
+    Workspace& workspace_;
+    Pasteboard& pasteboard_;
+
+    QList<ShelfItem> items_;
+    QSet<QUuid> missing_;
+    QHash<QUuid, QImage> thumbs_;
+    // Knocked off and not settled yet, in knock order.
+    QList<Knocked> knocked_;
+
+    ShelfThumbnails thumbnails_;
+    ShelfArchiver archiver_;
+};

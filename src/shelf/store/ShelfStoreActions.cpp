@@ -1,0 +1,204 @@
+// The file actions of the shelf: opening, showing, copying, archiving, text
+// entries as files, and the clipboard onto the shelf.
+
+#include "shelf/store/ShelfStore.h"
+
+#include "platform/desktop/Pasteboard.h"
+#include "platform/desktop/Workspace.h"
+#include "platform/log/DebugLog.h"
+#include "platform/storage/AppPaths.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/time/Clock.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QMimeData>
+#include <QTextBoundaryFinder>
+
+namespace {
+
+// Files as a URI list (what file managers paste), as GNOME's copied-files
+// list, and their paths as the plain text, unless `text` is given.
+QMimeData* clipboardData(const QList<QUrl>& files, const std::optional<QString>& text)
+{
+    auto* data = new QMimeData;
+    if (!files.isEmpty()) {
+        data->setUrls(files);
+        QByteArray gnome("copy");
+        QStringList paths;
+        for (const QUrl& url : files) {
+            gnome += '\n' + url.toEncoded();
+            paths.append(url.toLocalFile());
+        }
+        data->setData(QStringLiteral("x-special/gnome-copied-files"), gnome);
+        if (!text)
+            data->setText(paths.join(QLatin1Char('\n')));
+    }
+    if (text)
+        data->setText(*text);
+    return data;
+}
+
+// At most the text's first 40 characters (as a reader counts them), without
+// the characters file names cannot or should not hold.
+QString noteFileName(const QString& text)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    int end = 0;
+    for (int n = 0; n < 40 && end >= 0 && end < text.size(); ++n)
+        end = graphemes.toNextBoundary();
+    QString name = text.left(end < 0 ? text.size() : end);
+    name.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    for (const QChar c : QStringLiteral("/:\\?*\"<>|"))
+        name.replace(c, QLatin1Char(' '));
+    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    qsizetype from = 0, to = name.size();
+    while (from < to && blank(name[from]))
+        ++from;
+    while (to > from && blank(name[to - 1]))
+        --to;
+    name = name.mid(from, to - from);
+    return name.isEmpty() ? QStringLiteral("Заметка") : name;
+}
+
+} // namespace
+
+void ShelfStore::open(const ShelfItem& item)
+{
+    if (const auto file = url(item))
+        workspace_.openUrl(*file);
+    else
+        refresh();
+}
+
+void ShelfStore::reveal(const ShelfItem& item)
+{
+    if (const auto file = url(item))
+        workspace_.revealFile(file->toLocalFile());
+    else
+        refresh();
+}
+
+void ShelfStore::copy(const ShelfItem& item)
+{
+    if (item.kind == ShelfItem::Kind::text) {
+        pasteboard_.setContents(clipboardData({}, item.text.value_or(QString())));
+        return;
+    }
+    const auto file = url(item);
+    if (!file) {
+        refresh();
+        return;
+    }
+    pasteboard_.setContents(clipboardData({*file}, std::nullopt));
+}
+
+void ShelfStore::copy(const QList<ShelfItem>& items)
+{
+    if (items.isEmpty())
+        return;
+    if (items.size() == 1) {
+        copy(items.first());
+        return;
+    }
+    QList<QUrl> files;
+    QStringList texts;
+    for (const ShelfItem& item : items) {
+        if (item.kind == ShelfItem::Kind::text)
+            texts.append(item.text.value_or(QString()));
+        else if (const auto file = url(item))
+            files.append(*file);
+    }
+    const std::optional<QString> text =
+        texts.isEmpty() ? std::nullopt : std::optional(texts.join(QStringLiteral("\n\n")));
+    pasteboard_.setContents(clipboardData(files, text));
+}
+
+void ShelfStore::zip(const QList<ShelfItem>& items)
+{
+    QStringList files;
+    for (const ShelfItem& item : items) {
+        if (const auto file = url(item))
+            files.append(file->toLocalFile());
+    }
+    if (files.isEmpty())
+        return;
+    archiver_.pack(files, ownDir(QStringLiteral("Archives")), ShelfArchiver::baseName(files),
+                   [this](const std::optional<QString>& archive) { archived(archive); });
+}
+
+void ShelfStore::archived(const std::optional<QString>& archive)
+{
+    if (!archive) {
+        DebugLog::write("shelf", "zip не вышел:", "•••");
+        return;
+    }
+    addFile(QUrl::fromLocalFile(*archive), true, false);
+    DebugLog::write("shelf", "zip готов:", "•••");
+}
+
+std::optional<QUrl> ShelfStore::noteFile(const ShelfItem& item)
+{
+    if (item.kind != ShelfItem::Kind::text || item.text.value_or(QString()).isEmpty())
+        return std::nullopt;
+    const QString folder = notesDir();
+    if (!AppPaths::ensurePrivateFolder(folder))
+        return std::nullopt;
+    const QString file = folder + QLatin1Char('/') + noteFileName(*item.text) + QStringLiteral(".txt");
+    // The file's name is the start of the user's text: the log shows "•••".
+    if (!AtomicFile::write(file, item.text->toUtf8(), QStringLiteral("•••")))
+        return std::nullopt;
+    return QUrl::fromLocalFile(file);
+}
+
+bool ShelfStore::addFromClipboard()
+{
+    const QMimeData* data = pasteboard_.contents();
+    if (!data)
+        return false;
+
+    QList<QUrl> files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            files.append(url);
+    }
+    if (!files.isEmpty()) {
+        for (const QUrl& file : files)
+            addFile(file);
+        return true;
+    }
+
+    if (data->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (!image.isNull() && buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG")) {
+            const QString file = ownDir(QStringLiteral("Clips")) + QStringLiteral("/Картинка ")
+                                 + clock_.localNow().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"))
+                                 + QStringLiteral(".png");
+            if (!AtomicFile::write(file, png))
+                return false;
+            addFile(QUrl::fromLocalFile(file), true, false);
+            return true;
+        }
+    }
+
+    const QString text = data->text();
+    if (!text.trimmed().isEmpty()) {
+        addText(text);
+        return true;
+    }
+    return false;
+}
+
+QString ShelfStore::ownDir(const QString& name)
+{
+    const QString folder = AppPaths::dataFolder() + QLatin1Char('/') + name;
+    AppPaths::ensureFolder(folder);
+    return folder;
+}
+
+QString ShelfStore::notesDir()
+{
+    return AppPaths::runtimeFolder() + QStringLiteral("/Kestrova Notes");
+}
