@@ -70,7 +70,10 @@ std::optional<ShelfItem> ShelfItem::fromJson(const QJsonObject& json)
         return std::nullopt;
     item.kind = *k;
     item.name = name.toString();
-    item.added = JsonDates::fromReferenceSeconds(added.toDouble());
+    const auto addedAt = JsonDates::fromReferenceSeconds(added.toDouble());
+    if (!addedAt)
+        return std::nullopt;
+    item.added = *addedAt;
 
     std::optional<QString> bookmark;
     const bool ok = readOptional(json, QLatin1StringView("path"), item.path, &QJsonValue::isString, asText)
