@@ -7,6 +7,7 @@
 #include "cat/views/LayerStack.h"
 #include "cat/views/YarnView.h"
 #include "platform/log/DebugLog.h"
+#include "shell/NotchShape.h"
 #include "shell/TongueState.h"
 #include "tabs/timers/CatTimer.h"
 
@@ -48,15 +49,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF area = rect();
-        QPainterPath shape;
-        shape.moveTo(area.topLeft());
-        shape.lineTo(area.topRight());
-        shape.lineTo(area.right(), area.bottom() - cornerRadius);
-        shape.quadTo(area.bottomRight(), {area.right() - cornerRadius, area.bottom()});
-        shape.lineTo(area.left() + cornerRadius, area.bottom());
-        shape.quadTo(area.bottomLeft(), {area.left(), area.bottom() - cornerRadius});
-        shape.closeSubpath();
+        const QPainterPath shape = NotchShape::path(rect(), cornerRadius);
         painter.fillPath(shape, Qt::black);
         if (refusing_)
             painter.strokePath(shape, QPen(QColor(0xE0, 0x40, 0x40), 3));

@@ -1,5 +1,7 @@
 #include "expression/speech/BubbleStyle.h"
 
+#include "shell/UiFont.h"
+
 #include <QFontMetricsF>
 
 #include <array>
@@ -24,12 +26,7 @@ const BubbleLook& look(BubbleStyle style)
 QFont bubbleFont(BubbleStyle style)
 {
     const BubbleLook& l = look(style);
-    QFont font;
-    // A rounded face with Cyrillic first; the desktop's sans face otherwise.
-    font.setFamilies({QStringLiteral("Comfortaa"), QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(qRound(l.fontSize));
-    font.setWeight(l.weight);
+    QFont font = UiFont::rounded(l.fontSize, l.weight);
     font.setItalic(l.italic);
     return font;
 }

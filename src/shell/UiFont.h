@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QFont>
+#include <QRectF>
+#include <QStringView>
+
+class QPainter;
+
+// The faces the panels write in, sized in points (one point is one logical
+// pixel, as the design counts them).
+namespace UiFont {
+
+// The desktop's sans face.
+QFont system(double size, QFont::Weight weight = QFont::Normal);
+// A rounded face with Cyrillic (Comfortaa), the desktop's sans face where it is missing.
+QFont rounded(double size, QFont::Weight weight = QFont::Normal);
+
+// Counting numbers stand still when every digit takes the room of the
+// widest one: the width of `text` written so in `font`.
+double tabularWidth(const QFont& font, QStringView text);
+// Writes `text` with tabular digits in the painter's font and pen, aligned
+// in `box` (left, centre or right; always centred vertically).
+void drawTabular(QPainter& painter, const QRectF& box, Qt::Alignment alignment, QStringView text);
+
+} // namespace UiFont
