@@ -10,6 +10,16 @@ QColor CatTimer::color(qint64 index)
     return QColor::fromRgb(QRgb(0xFF000000u | rgb[size_t(index & 7)]));
 }
 
+const QStringList& CatTimer::colorNames()
+{
+    static const QStringList names{
+        QStringLiteral("Оранжевый"), QStringLiteral("Красный"),    QStringLiteral("Розовый"),
+        QStringLiteral("Фиолетовый"), QStringLiteral("Синий"),      QStringLiteral("Бирюзовый"),
+        QStringLiteral("Зелёный"),   QStringLiteral("Жёлтый"),
+    };
+    return names;
+}
+
 QString CatTimer::text(double seconds)
 {
     const qint64 s = qint64(std::ceil(std::max(0.0, seconds)));
