@@ -194,7 +194,7 @@ TEST_F(TongueClockTest, TheFaceIsDrawnInTheBottomLeftCornerAndNothingWithoutTime
         return clear;
     }());
 
-    startTimer(str("Чай"), 120, 4);
+    startTimer(str("Чай"), 120, 12); // drawn as 12 & 7 = 4
     view.render(&image, {}, {}, QWidget::DrawChildren);
     // The picture's left bell starts one square in, 6 points from the left;
     // its feet stand 3 points above the bottom.
