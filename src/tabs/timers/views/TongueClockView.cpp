@@ -7,6 +7,7 @@
 #include "tabs/timers/views/ClockArt.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -17,6 +18,9 @@ QFont faceFont()
 {
     return UiFont::rounded(9, QFont::DemiBold);
 }
+
+// Room for the longest text over the clock, "23:59:59".
+constexpr double cornerWidth = 60;
 
 } // namespace
 
@@ -97,8 +101,15 @@ void TongueClockView::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
-void TongueClockView::paintEvent(QPaintEvent*)
+void TongueClockView::paintEvent(QPaintEvent* event)
 {
+    // The view fills the tongue, so the cat's every frame asks it to paint;
+    // only a change in the corner needs the face.
+    const QFont font = faceFont();
+    const double line = QFontMetricsF(font).height();
+    const double top = height() - bottomInset - ClockArt::height - textGap - line;
+    if (!event->rect().intersects(QRectF(0, top, leftInset + cornerWidth, height() - top).toAlignedRect()))
+        return;
     const std::optional<Face> f = face(clock_.now());
     if (!f)
         return;
@@ -109,8 +120,6 @@ void TongueClockView::paintEvent(QPaintEvent*)
     const QPointF picture(leftInset + f->shake, height() - bottomInset - ClockArt::height);
     ClockArt::draw(painter, picture, f->progress, ink);
 
-    const QFont font = faceFont();
-    const double line = QFontMetricsF(font).height();
     painter.setFont(font);
     painter.setPen(ink);
     const QRectF box(leftInset, picture.y() - textGap - line, width() - leftInset, line);
