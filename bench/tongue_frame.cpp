@@ -1,7 +1,8 @@
 // The cost of one frame of the cat on the tongue, ten of which are drawn every
 // second while it moves: a brain tick, then the repaint of the cat's sprite
-// and wardrobe layers or of the whole tongue. The cat is dressed
-// in a crown, glasses and the scarf and walks to and fro along its strip, so
+// and wardrobe layers or of the whole tongue, also with the timers' clock in
+// its corner, counting down or shaking through a ring. The cat is dressed in
+// a crown, glasses and the scarf and walks to and fro along its strip, so
 // every tick changes its frame and position.
 
 #include "app/NotchTongueView.h"
@@ -10,8 +11,11 @@
 #include "cat/views/CatSpriteView.h"
 #include "cat/views/CatWearView.h"
 #include "platform/core/Random.h"
+#include "platform/storage/Defaults.h"
 #include "platform/time/VirtualTime.h"
 #include "shell/TongueState.h"
+#include "support/LogCapture.h"
+#include "tabs/timers/CatTimer.h"
 
 #include <QApplication>
 #include <QImage>
@@ -77,7 +81,7 @@ void tongueFrame(benchmark::State& state)
 {
     Walk walk;
     TongueState tongue;
-    NotchTongueView view(walk.brain, tongue, walk.sheet.get(), nullptr);
+    NotchTongueView view(walk.brain, tongue, walk.sheet.get(), std::nullopt);
     view.resize(200, 62);
     for (auto _ : state) {
         walk.tick();
@@ -86,6 +90,65 @@ void tongueFrame(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(tongueFrame);
+
+// The timers' engine on the walk's time, quiet: no sound, no Space key, its
+// log lines kept off the user's log.
+struct Timers {
+    LogCapture log;
+    Defaults defaults;
+    CatTimer engine;
+
+    explicit Timers(VirtualTime& time)
+        : engine(time, time, defaults)
+    {
+        engine.playSound = [](const QString&) {};
+        engine.holdSpaceKey = [](std::function<void()>) { return false; };
+    }
+};
+
+void tongueWithClock(benchmark::State& state)
+{
+    Walk walk;
+    Timers timers(walk.time);
+    timers.engine.start({QStringLiteral("Чай"), 3600, 2});
+    TongueState tongue;
+    NotchTongueView view(walk.brain, tongue, walk.sheet.get(),
+                         NotchTongueView::Timers{timers.engine, walk.time, walk.time});
+    view.resize(200, 62);
+    view.show();
+    walk.paint(view); // the faces load on the first paint
+    for (auto _ : state) {
+        walk.tick();
+        walk.paint(view);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(tongueWithClock);
+
+void tongueRinging(benchmark::State& state)
+{
+    Walk walk;
+    Timers timers(walk.time);
+    TongueState tongue;
+    NotchTongueView view(walk.brain, tongue, walk.sheet.get(),
+                         NotchTongueView::Timers{timers.engine, walk.time, walk.time});
+    view.resize(200, 62);
+    view.show();
+    walk.paint(view);
+    for (auto _ : state) {
+        if (!timers.engine.ringColor()) {
+            // A ring lasts 30 s of the walk's time; the next one starts out of the count.
+            state.PauseTiming();
+            timers.engine.start({QStringLiteral("Чай"), 1, 2});
+            walk.time.advance(1);
+            state.ResumeTiming();
+        }
+        walk.tick();
+        walk.paint(view);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(tongueRinging);
 
 } // namespace
 

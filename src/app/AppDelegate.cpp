@@ -133,10 +133,12 @@ void AppDelegate::showPanel()
 void AppDelegate::buildPanel(const Rect& frame)
 {
     panel_ = std::make_unique<NotchPanel>(frame);
-    tongue_ = std::make_unique<TongueController>(*brain_, panel_.get(), services_.clock, services_.scheduler);
+    tongue_ = std::make_unique<TongueController>(*brain_, panel_.get(), *timers_, services_.clock,
+                                                 services_.scheduler);
     // Clicks and tricks stay with the view until the shelf panel and the
     // training exist; its drops go onto the shelf once launch has made it.
-    auto* view = new NotchTongueView(*brain_, tongue_->state(), sprites_.get(), timers_.get());
+    auto* view = new NotchTongueView(*brain_, tongue_->state(), sprites_.get(),
+                                     NotchTongueView::Timers{*timers_, services_.clock, services_.scheduler});
     panel_->setContentView(new CatHostingView(view));
 }
 

@@ -11,6 +11,7 @@
 #include "shelf/store/ShelfStore.h"
 #include "shell/TongueState.h"
 #include "tabs/timers/CatTimer.h"
+#include "tabs/timers/views/TongueClockView.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -62,11 +63,11 @@ private:
 };
 
 NotchTongueView::NotchTongueView(CatBrain& brain, TongueState& tongue, CatSpriteSheet* sheet,
-                                 CatTimer* timers, QWidget* parent)
+                                 std::optional<Timers> timers, QWidget* parent)
     : QWidget(parent)
     , brain_(brain)
     , tongue_(tongue)
-    , timers_(timers)
+    , timers_(timers ? &timers->engine : nullptr)
     , shape_(new TongueShape(this))
     , things_(new LayerStack(shape_))
     , home_(new HomeCatLayer(brain, sheet, shape_))
@@ -74,10 +75,12 @@ NotchTongueView::NotchTongueView(CatBrain& brain, TongueState& tongue, CatSprite
     setAcceptDrops(true);
     new BedLayerView(brain, false, things_);
     new YarnView(brain, things_);
+    if (timers)
+        new TongueClockView(timers->engine, timers->clock, timers->scheduler, things_);
     connect(&brain, &CatBrain::changed, this, &NotchTongueView::refresh);
     connect(&tongue, &TongueState::changed, this, &NotchTongueView::refresh);
-    if (timers)
-        connect(timers, &CatTimer::showsClockChanged, this, [this] {
+    if (timers_)
+        connect(timers_, &CatTimer::showsClockChanged, this, [this] {
             if (isVisible())
                 layOutStrip();
         });

@@ -6,10 +6,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CatBrain;
 class CatSpriteSheet;
 class CatTimer;
+class Clock;
+class Scheduler;
 class HomeCatLayer;
 class QMenu;
 class QMimeData;
@@ -17,7 +20,8 @@ class TongueShape;
 class TongueState;
 
 // The notch panel's root view: the black tongue below the notch with the
-// cat's bed, yarn ball and the cat on it, sliding with the tongue's state.
+// cat's bed, yarn ball, the timers' clock and the cat on it, sliding with the
+// tongue's state.
 // A click pokes the cat, plays with its ball, silences a ringing timer or
 // goes to `onClick`; files and text dropped on it go to `onDrop`; its context
 // menu offers the tricks. It tells the cat how wide its home strip is.
@@ -28,9 +32,16 @@ public:
     // clock's 11 squares of 2 points, plus 6.
     static constexpr double clockReserve = 28;
 
+    // The timer engine and the time its clock is drawn at.
+    struct Timers {
+        CatTimer& engine;
+        Clock& clock;
+        Scheduler& scheduler;
+    };
+
     // `sheet` may be null (the cat is drawn as a stand-in), and `timers`
-    // while there is no timer engine.
-    NotchTongueView(CatBrain& brain, TongueState& tongue, CatSpriteSheet* sheet, CatTimer* timers,
+    // absent while there is no timer engine.
+    NotchTongueView(CatBrain& brain, TongueState& tongue, CatSpriteSheet* sheet, std::optional<Timers> timers,
                     QWidget* parent = nullptr);
     ~NotchTongueView() override;
 

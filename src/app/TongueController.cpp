@@ -4,7 +4,9 @@
 #include "platform/log/DebugLog.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
+#include "shell/CatHostingView.h"
 #include "shell/NotchPanel.h"
+#include "tabs/timers/views/TimerStripView.h"
 
 #include <algorithm>
 
@@ -16,9 +18,10 @@ constexpr double slideFrame = 1.0 / 60;
 
 } // namespace
 
-TongueController::TongueController(CatBrain& brain, NotchPanel* panel, Clock& clock, Scheduler& scheduler,
-                                   QObject* parent)
+TongueController::TongueController(CatBrain& brain, NotchPanel* panel, CatTimer& timers, Clock& clock,
+                                   Scheduler& scheduler, QObject* parent)
     : QObject(parent)
+    , strip_(std::make_unique<NotchPanel>(Rect{}))
     , brain_(brain)
     , panel_(panel)
     , clock_(clock)
@@ -27,6 +30,33 @@ TongueController::TongueController(CatBrain& brain, NotchPanel* panel, Clock& cl
     const std::optional<QString> stored = Defaults::standard().string(modeKey);
     mode_ =
         stored ? fromRawValue<TongueMode>(*stored).value_or(TongueMode::automatic) : TongueMode::automatic;
+
+    // Made after the notch panel, so among the panels of its level it is raised after it.
+    auto* view = new TimerStripView(state_, timers, clock, scheduler);
+    strip_->setContentView(new CatHostingView(view));
+    stripDraws_ = view->shown().has_value();
+    connect(view, &TimerStripView::drawsChanged, this, [this](bool draws) {
+        stripDraws_ = draws;
+        showStrip();
+    });
+}
+
+TongueController::~TongueController() = default;
+
+Rect TongueController::stripFrame(const Rect& notch)
+{
+    return {notch.minX() + stripInset, notch.minY() - stripHeight, std::max(notch.width - 2 * stripInset, 0.0),
+            stripHeight};
+}
+
+void TongueController::showStrip()
+{
+    if (stripDraws_ && strip_->frame().width > 0) {
+        if (!strip_->isVisible())
+            strip_->orderFrontRegardless();
+    } else {
+        strip_->hide();
+    }
 }
 
 void TongueController::setFrames(const Rect& full, const Rect& notch, bool fake)
@@ -36,6 +66,8 @@ void TongueController::setFrames(const Rect& full, const Rect& notch, bool fake)
     fake_ = fake;
     state_.setLift(fake ? full.height : TongueState::defaultLift);
     applyFrame();
+    strip_->setFrame(stripFrame(notch));
+    showStrip();
     evaluate();
 }
 

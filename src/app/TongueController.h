@@ -10,15 +10,19 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class CatBrain;
+class CatTimer;
 class Clock;
 class NotchPanel;
 
 // Decides when the tongue shows and when it tucks itself away into the
 // notch, slides its content in and out, keeps the notch panel's frame and
 // alpha in step, and pauses the cat while it is tucked away in the automatic
-// mode. Main thread only; every delayed step dies with the controller.
+// mode. It hosts the timers' progress strip in a click-through panel of its
+// own right under the notch. Main thread only; every delayed step dies with
+// the controller.
 class TongueController : public QObject {
     Q_OBJECT
 public:
@@ -30,9 +34,14 @@ public:
     static constexpr double zoneSide = 40;
     static constexpr double zoneBelow = 60;
 
+    // The strip's height under the notch, and what it leaves of the notch's width at each end.
+    static constexpr double stripHeight = 4;
+    static constexpr double stripInset = 10;
+
     // Reads the mode from "tongueMode"; a missing or unknown value is `automatic`.
-    TongueController(CatBrain& brain, NotchPanel* panel, Clock& clock, Scheduler& scheduler,
+    TongueController(CatBrain& brain, NotchPanel* panel, CatTimer& timers, Clock& clock, Scheduler& scheduler,
                      QObject* parent = nullptr);
+    ~TongueController() override;
 
     TongueState& state() { return state_; }
     TongueMode mode() const { return mode_; }
@@ -60,6 +69,14 @@ public:
     // Arms the auto-hide when the tongue wants to tuck itself away, else cancels it.
     void evaluate();
 
+    // The strip's panel: it stays on the notch panel's level and is stacked
+    // right above it. X11 has no window without width and, without a
+    // compositor, shows a clear window black, so it is on screen only while
+    // it has width and its view draws.
+    NotchPanel& stripPanel() const { return *strip_; }
+    // Hangs under the notch: 10 points in from each end, 4 points high.
+    static Rect stripFrame(const Rect& notch);
+
     // May the cat run now (the tongue is not hidden and the screens are
     // awake); true while unset.
     std::function<bool()> canRun;
@@ -74,8 +91,11 @@ private:
     // Puts the content up or down at once.
     void place(bool up);
     void applyFrame();
+    void showStrip();
 
     TongueState state_;
+    std::unique_ptr<NotchPanel> strip_;
+    bool stripDraws_ = false;
     TongueMode mode_ = TongueMode::automatic;
     CatBrain& brain_;
     QPointer<NotchPanel> panel_;

@@ -35,7 +35,7 @@ constexpr QPointF plusDown[]{{8, 2.5}, {8, 13.5}};
 constexpr QPointF plusAcross[]{{2.5, 8}, {13.5, 8}};
 constexpr QPointF chevronBack[]{{10.5, 2.5}, {5, 8}, {10.5, 13.5}};
 constexpr QPointF tick[]{{2.5, 8.5}, {6.5, 12.5}, {13.5, 3.5}};
-constexpr QPointF star[]{{8.00, 1.10}, {9.88, 6.01},  {15.13, 6.28}, {11.04, 9.59}, {12.41, 14.67},
+constexpr QPointF star[]{{8.00, 1.10},  {9.88, 6.01},  {15.13, 6.28}, {11.04, 9.59}, {12.41, 14.67},
                          {8.00, 11.80}, {3.59, 14.67}, {4.96, 9.59},  {0.87, 6.28},  {6.12, 6.01}};
 
 // Eight teeth round a hole: the outline runs out to the rim and back along the
@@ -158,7 +158,10 @@ private:
 
 } // namespace
 
-bool Icons::has(QStringView name) { return find(name) != nullptr; }
+bool Icons::has(QStringView name)
+{
+    return find(name) != nullptr;
+}
 
 QIcon Icons::symbol(QStringView name, const QColor& color)
 {

@@ -82,7 +82,10 @@ void PlainButton::paintShape(QPainter& painter) const
     painter.fillPath(shapePath(), look_.fill);
 }
 
-double PlainButton::contentOpacity() const { return isDown() ? pressedOpacity : 1.0; }
+double PlainButton::contentOpacity() const
+{
+    return isDown() ? pressedOpacity : 1.0;
+}
 
 void PlainButton::paintEvent(QPaintEvent*)
 {
@@ -97,7 +100,8 @@ void PlainButton::paintEvent(QPaintEvent*)
     QFont font = look_.font;
     const double natural = QFontMetricsF(font).horizontalAdvance(text());
     if (natural > room && look_.minimumScale < 1)
-        font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * std::max(look_.minimumScale, room / natural)))));
+        font.setPixelSize(
+            std::max(1, int(std::floor(font.pixelSize() * std::max(look_.minimumScale, room / natural)))));
     painter.setFont(font);
     const QFontMetricsF metrics(font);
     const QString title = metrics.elidedText(text(), Qt::ElideRight, room);
@@ -111,4 +115,7 @@ void PlainButton::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, title);
 }
 
-bool PlainButton::hitButton(const QPoint& pos) const { return shapePath().contains(QPointF(pos) + QPointF(0.5, 0.5)); }
+bool PlainButton::hitButton(const QPoint& pos) const
+{
+    return shapePath().contains(QPointF(pos) + QPointF(0.5, 0.5));
+}

@@ -30,7 +30,7 @@ protected:
     CatBrain brain{time, time, random};
     TongueState tongue;
     CatTimer timers{time, time, defaults.store()};
-    NotchTongueView view{brain, tongue, nullptr, &timers};
+    NotchTongueView view{brain, tongue, nullptr, NotchTongueView::Timers{timers, time, time}};
     std::vector<CatEventKind> events;
     int clicks = 0;
 
@@ -137,11 +137,24 @@ TEST_F(NotchTongueViewTest, ARingingTimerIsSilencedByAnyClickAndNothingElse)
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(NotchTongueViewTest, TheClockStandsInTheBottomLeftCornerOverTheBallAndUnderTheCat)
+{
+    timers.start({QStringLiteral("Чай"), 300, 0});
+    // A bell's square: 6 points in, one square right, the picture's top 23 points over the bottom.
+    EXPECT_EQ(render().pixel(8, 62 - 23), 0xFFE8B64Au);
+    tongue.setCollapsed(true);
+    EXPECT_EQ(render().pixel(8, 62 - 23), 0xFF000000u) << "gone while tucked away";
+    tongue.setCollapsed(false);
+    click(12, 50);
+    EXPECT_EQ(clicks, 1) << "the clock lets the click through";
+}
+
 TEST_F(NotchTongueViewTest, TuckedAwayItDrawsOnlyTheTongueAndEveryClickGoesOn)
 {
     brain.setPickedBed(CatBed::box);
     brain.setPickedYarn(true);
-    EXPECT_TRUE(colourful(render())) << "the bed and the ball";
+    timers.start({QStringLiteral("Чай"), 300, 0});
+    EXPECT_TRUE(colourful(render())) << "the bed, the ball and the clock";
 
     tongue.setCollapsed(true);
     const QImage image = render();

@@ -1,13 +1,18 @@
 #include "app/TongueController.h"
 #include "cat/brain/CatBrain.h"
+#include "platform/x11/OverlayWindow.h"
 #include "shell/NotchPanel.h"
 #include "support/LogCapture.h"
 #include "support/ScopedDefaults.h"
 #include "support/ScriptedRandom.h"
 #include "support/VirtualTime.h"
+#include "tabs/timers/CatTimer.h"
 
 #include <gtest/gtest.h>
 
+#include <QWindow>
+
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -25,6 +30,7 @@ protected:
     ScriptedRandom random;
     CatBrain brain{time, time, random};
     NotchPanel panel{full};
+    CatTimer timers{time, time, defaults.store()};
     std::unique_ptr<TongueController> tongue;
 
     TongueControllerTest()
@@ -35,7 +41,7 @@ protected:
 
     TongueController& make(bool fake = true)
     {
-        tongue = std::make_unique<TongueController>(brain, &panel, time, time);
+        tongue = std::make_unique<TongueController>(brain, &panel, timers, time, time);
         tongue->setFrames(full, notch, fake);
         return *tongue;
     }
@@ -332,6 +338,51 @@ TEST_F(TongueControllerTest, NothingScheduledRunsOnceTheControllerIsGone)
     time.advance(10);
     EXPECT_FALSE(brain.isPaused());
     EXPECT_EQ(panel.frame(), full);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TongueControllerTest, TheStripHangsUnderTheNotchTenPointsInFromEachEnd)
+{
+    EXPECT_EQ(TongueController::stripFrame(notch), (Rect{870, 1052, 180, 4}));
+    EXPECT_EQ(TongueController::stripFrame({100, 500, 30, 24}), (Rect{110, 496, 10, 4}));
+    EXPECT_EQ(TongueController::stripFrame({100, 500, 12, 24}), (Rect{110, 496, 0, 4})) << "never a crossed width";
+    make();
+    EXPECT_EQ(tongue->stripPanel().frame(), TongueController::stripFrame(notch));
+    EXPECT_TRUE(tongue->stripPanel().ignoresMouseEvents()) << "clicks reach what lies below";
+    EXPECT_EQ(tongue->stripPanel().level(), panel.level());
+}
+
+TEST_F(TongueControllerTest, TheStripIsOnScreenOnlyWhileTuckedAwayWithATimerAndAboveTheNotchPanel)
+{
+    panel.show();
+    make();
+    EXPECT_FALSE(tongue->stripPanel().isVisible()) << "no timer";
+    timers.start({QStringLiteral("Час"), 3600, 4});
+    EXPECT_FALSE(tongue->stripPanel().isVisible()) << "the tongue is out";
+    tuckAway();
+    ASSERT_TRUE(tongue->stripPanel().isVisible());
+    const std::vector<QWindow*> order = OverlayWindow::stackingOrder();
+    const auto at = [&order](const QWidget& w) { return std::find(order.begin(), order.end(), w.windowHandle()); };
+    EXPECT_LT(at(panel), at(tongue->stripPanel())) << "raised after the notch panel";
+    EXPECT_NE(at(tongue->stripPanel()), order.end());
+
+    tongue->expand();
+    EXPECT_FALSE(tongue->stripPanel().isVisible());
+}
+
+TEST_F(TongueControllerTest, ANotchUnderTwentyPointsLeavesTheStripOffScreen)
+{
+    timers.start({QStringLiteral("Час"), 3600, 4});
+    make();
+    tuckAway();
+    ASSERT_TRUE(tongue->stripPanel().isVisible());
+    tongue->setFrames(full, {950, 1056, 18, 24}, true);
+    EXPECT_FALSE(tongue->stripPanel().isVisible()) << "X11 has no window without width";
+    tongue->setFrames(full, notch, true);
+    EXPECT_TRUE(tongue->stripPanel().isVisible());
 }
 
 } // namespace

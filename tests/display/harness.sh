@@ -156,6 +156,27 @@ wait_for_geometry() {
 }
 at_geometry() { [ "$(geometry "$1")" = "$2" ]; }
 
+# same FILE FILE: two pictures in $OUT have the same pixels.
+same() { cmp -s <(convert "$OUT/$1" rgb:-) <(convert "$OUT/$2" rgb:-); }
+
+# point_to X Y: the pointer to a point as a mouse takes it there. xdotool's
+# mousemove warps the pointer, which no device reports as a movement: the
+# last point of the way is a relative move.
+point_to() { xdotool mousemove $(($1 - 1)) "$2" mousemove_relative 1 0; }
+
+# stacked_below LOWER UPPER: the window manager stacks window LOWER under UPPER.
+stacked_below() {
+    local order
+    order=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+    local lower upper i=0
+    for id in $order; do
+        [ $((id)) -eq $(($1)) ] && lower=$i
+        [ $((id)) -eq $(($2)) ] && upper=$i
+        i=$((i + 1))
+    done
+    [ -n "${lower:-}" ] && [ -n "${upper:-}" ] && [ "$lower" -lt "$upper" ]
+}
+
 # pixel NAME X Y: the colour of a pixel of screenshot NAME, as RRGGBB.
 pixel() { convert "$OUT/$1.png" -format "%[hex:p{$2,$3}]" info:; }
 

@@ -23,11 +23,6 @@ cat_box() {
     convert "$OUT/$1.png" -crop 64x62+928+0 +repage "$OUT/$1_cat.png"
     convert "$OUT/$1_cat.png" -filter point -resize 400% "$OUT/$1_cat_4x.png"
 }
-# same FILE FILE: two pictures in $OUT have the same pixels.
-same() { cmp -s <(convert "$OUT/$1" rgb:-) <(convert "$OUT/$2" rgb:-); }
-# xdotool's mousemove warps the pointer, which no device reports as a
-# movement: the last point of the way is a relative move, as a mouse makes.
-point_to() { xdotool mousemove $(($1 - 1)) "$2" mousemove_relative 1 0; }
 
 # The pointer rests in the middle of the screen, far from the notch.
 xdotool mousemove 960 540

@@ -27,7 +27,10 @@ void HostWindow::setPage(QWidget* page)
     page->show();
 }
 
-QMenu* HostWindow::menu() const { return qobject_cast<QMenu*>(page_.data()); }
+QMenu* HostWindow::menu() const
+{
+    return qobject_cast<QMenu*>(page_.data());
+}
 
 void HostWindow::openMenu()
 {

@@ -2,13 +2,21 @@
 
 #include "platform/desktop/SessionEvents.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/storage/Defaults.h"
+#include "platform/time/Clock.h"
 #include "tabs/calendar/CalendarMenu.h"
 #include "tabs/calendar/CatCalendar.h"
 #include "tabs/calendar/IcsCalendarStore.h"
+#include "tabs/timers/CatTimer.h"
+#include "tabs/timers/views/TimerTabView.h"
 
 #include <QMenu>
 
 namespace {
+
+// The shelf panel's page area beside a 200-point tongue: 500 wide less its
+// two side paddings.
+constexpr int pageWidth = 472;
 
 // The calendar service over the user's calendar folder, as the hub makes it.
 class CalendarModels : public QObject {
@@ -36,12 +44,19 @@ QWidget* calendarMenu(HostServices& services, QWidget* owner)
     return gear->itemsMenu();
 }
 
+QWidget* timersPage(HostServices& services, QWidget* owner)
+{
+    auto* timer = new CatTimer(services.clock, services.scheduler, services.defaults, owner);
+    return new TimerTabView(*timer, services.clock, services.scheduler, services.haptics);
+}
+
 } // namespace
 
 const std::vector<HostedPage>& hostedPages()
 {
     static const std::vector<HostedPage> pages{
         {QStringLiteral("calendar-menu"), QStringLiteral("the calendar page's gear menu"), {240, 40}, calendarMenu},
+        {QStringLiteral("timers"), QStringLiteral("the timers tab"), {pageWidth, 126}, timersPage},
     };
     return pages;
 }

@@ -8,6 +8,7 @@
 
 class Clock;
 class Defaults;
+class Haptics;
 class QWidget;
 class Random;
 class Scheduler;
@@ -18,6 +19,7 @@ struct HostServices {
     Scheduler& scheduler;
     Random& random;
     Defaults& defaults;
+    Haptics& haptics;
 };
 
 // One page the host can show, picked by its name on the command line.

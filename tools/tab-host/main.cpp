@@ -13,6 +13,7 @@
 #include "HostedPages.h"
 
 #include "platform/core/Random.h"
+#include "platform/linux/LinuxHaptics.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/Defaults.h"
@@ -83,7 +84,8 @@ int main(int argc, char* argv[])
     SystemClock clock;
     QtScheduler scheduler;
     SeededRandom random;
-    HostServices services{clock, scheduler, random, defaults};
+    LinuxHaptics haptics;
+    HostServices services{clock, scheduler, random, defaults, haptics};
     int status = 0;
     {
         HostWindow window(page->name, page->size);

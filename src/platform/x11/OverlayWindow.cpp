@@ -129,14 +129,20 @@ void OverlayWindow::setClickThrough(QWindow& window, bool through)
 
 bool OverlayWindow::isClickThrough(const QWindow& window) { return window.property(clickThroughProperty).toBool(); }
 
-void OverlayWindow::restack()
+std::vector<QWindow*> OverlayWindow::stackingOrder()
 {
+    // Qt lists its windows in the order they were made.
     std::vector<QWindow*> overlays;
     for (QWindow* window : QGuiApplication::topLevelWindows())
         if (window->isVisible() && level(*window) > 0)
             overlays.push_back(window);
     std::stable_sort(overlays.begin(), overlays.end(),
                      [](const QWindow* a, const QWindow* b) { return level(*a) < level(*b); });
-    for (QWindow* window : overlays)
+    return overlays;
+}
+
+void OverlayWindow::restack()
+{
+    for (QWindow* window : stackingOrder())
         window->raise();
 }

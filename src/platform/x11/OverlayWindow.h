@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 class QWindow;
 
 // The stacking order of our own panels, lowest first. On X11 every overlay
@@ -32,7 +34,10 @@ void setLevel(QWindow& window, int level);
 void setClickThrough(QWindow& window, bool through);
 bool isClickThrough(const QWindow& window);
 
-// Stacks every visible overlay by level, the highest on top. Call after showing one.
+// The visible overlays from the bottom up: by level, and within a level in
+// the order they were made.
+std::vector<QWindow*> stackingOrder();
+// Stacks every visible overlay that way. Call after showing one.
 void restack();
 
 } // namespace OverlayWindow

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -50,6 +51,8 @@ public:
                                                  0x0A84FF, 0x40C8E0, 0x32D74B, 0xFFD60A};
     // The opaque colour of a palette index, taken modulo 8 (so -1 is entry 7).
     static QColor color(qint64 index);
+    // The palette's colour names, by index.
+    static const QStringList& colorNames();
     // Clock text of a remaining time: "4:05", "1:02:05"; a started second counts whole.
     static QString text(double seconds);
     // Worded length: "1 ч 2 мин 5 с"; the name of a timer nobody named.

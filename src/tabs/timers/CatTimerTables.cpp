@@ -10,6 +10,16 @@ QColor CatTimer::color(qint64 index)
     return QColor::fromRgb(QRgb(0xFF000000u | rgb[size_t(index & 7)]));
 }
 
+const QStringList& CatTimer::colorNames()
+{
+    static const QStringList names{
+        QStringLiteral("Оранжевый"), QStringLiteral("Красный"),    QStringLiteral("Розовый"),
+        QStringLiteral("Фиолетовый"), QStringLiteral("Синий"),      QStringLiteral("Бирюзовый"),
+        QStringLiteral("Зелёный"),   QStringLiteral("Жёлтый"),
+    };
+    return names;
+}
+
 QString CatTimer::text(double seconds)
 {
     // Clamped first: a float beyond the 64-bit range has no integer value.
