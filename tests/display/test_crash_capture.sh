@@ -21,7 +21,7 @@ sed -n '/=== СБОЙ: SIGSEGV/,$p' "$LOG" | grep -q 'kestrova(main+' || fail "t
 cp "$LOG" "$OUT/crashed.log"
 
 start_app
-wait_for_log 'прошлый запуск закрылся без выхода (сбой, принудительное завершение или выключение мака)'
+wait_for_log 'прошлый запуск закрылся без выхода (сбой, принудительное завершение или выключение компа)'
 header=$(grep -n '\[start\] === Kestrova ' "$LOG" | tail -n 1 | cut -d: -f1)
 previous=$(grep -n 'прошлый запуск закрылся без выхода' "$LOG" | cut -d: -f1)
 [ "$previous" -eq $((header + 1)) ] || fail "the previous-run line is not right after the second header"

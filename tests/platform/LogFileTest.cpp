@@ -336,7 +336,7 @@ TEST_F(PreviousRunTest, AForcedQuitWithoutACrashReportIsNamedRightAfterTheHeader
     EXPECT_TRUE(lines[0].contains("=== Kestrova"));
     EXPECT_EQ(QString::fromUtf8(lines[1]),
               QStringLiteral("09:15:02.007 [start] прошлый запуск закрылся без выхода (сбой, принудительное "
-                             "завершение или выключение мака)"));
+                             "завершение или выключение компа)"));
 }
 
 TEST_F(PreviousRunTest, TheAppsReportsMadeSinceThatRunStartedAreCopiedOverOlderCopies)

@@ -32,8 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StallCase{0.3, nullptr}, StallCase{0.31, "подвисание главного потока 310 мс"},
                       StallCase{2.7189, "подвисание главного потока 2718 мс"},
                       StallCase{10.0, "подвисание главного потока 10000 мс"},
-                      StallCase{10.001, "пауза 10 с (мак спал или приложение было усыплено)"},
-                      StallCase{3725.9, "пауза 3725 с (мак спал или приложение было усыплено)"}),
+                      StallCase{10.001, "пауза 10 с (комп спал или приложение было усыплено)"},
+                      StallCase{3725.9, "пауза 3725 с (комп спал или приложение было усыплено)"}),
     [](const auto& info) { return "lag" + std::to_string(std::llround(info.param.lag * 1000)) + "ms"; });
 
 TEST(StallMeter, StallsWithin5sOfALineWaitAndTheWorstIsNamedByTheNextLine)

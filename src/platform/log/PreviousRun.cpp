@@ -37,7 +37,7 @@ QStringList PreviousRun::check(const QString& markerPath, const QString& reportF
     }
     if (reports.isEmpty())
         return {QStringLiteral(
-            "прошлый запуск закрылся без выхода (сбой, принудительное завершение или выключение мака)")};
+            "прошлый запуск закрылся без выхода (сбой, принудительное завершение или выключение компа)")};
 
     QStringList lines;
     for (const QFileInfo& report : reports) {

@@ -21,5 +21,5 @@ void StallMeter::measured(double lag)
         DebugLog::write("lag", QStringLiteral("подвисание главного потока %1 мс").arg(ms));
     else
         DebugLog::write("lag",
-                        QStringLiteral("пауза %1 с (мак спал или приложение было усыплено)").arg(ms / 1000));
+                        QStringLiteral("пауза %1 с (комп спал или приложение было усыплено)").arg(ms / 1000));
 }

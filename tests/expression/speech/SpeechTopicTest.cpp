@@ -34,7 +34,7 @@ TEST(SpeechTopic, EachTopicHasItsStyleAndItsNumberOfLines)
     }
     EXPECT_EQ(total, 66);
     // Spot checks that the text is kept exactly, punctuation and all.
-    EXPECT_EQ(lines(SpeechTopic::lowBattery)[2], u"я устал… и мак тоже");
+    EXPECT_EQ(lines(SpeechTopic::lowBattery)[2], u"я устал… и комп тоже");
     EXPECT_EQ(lines(SpeechTopic::removed)[1], u"был установщик — нет установщика");
     EXPECT_EQ(lines(SpeechTopic::capsLock)[0], u"КАПС ВКЛЮЧЁН");
 }
