@@ -12,3 +12,7 @@ for exe in "$build"/bench/*; do
     [ -x "$exe" ] && [ -f "$exe" ] || continue
     case "$(basename "$exe")" in *${1:-}*) "$exe" ;; esac
 done
+# Whole-app figures, measured on the Release binary under Xvfb.
+for script in "$root"/bench/*.sh; do
+    case "$(basename "$script")" in *${1:-}*) "$script" "$build/src/kestrova" ;; esac
+done

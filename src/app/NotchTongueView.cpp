@@ -56,10 +56,17 @@ protected:
         painter.fillPath(shape, Qt::black);
         if (refusing_)
             painter.strokePath(shape, QPen(QColor(0xE0, 0x40, 0x40), 3));
+        // The moment the user first sees the app; its start-up time is
+        // measured up to this line.
+        if (!painted_) {
+            painted_ = true;
+            DebugLog::write("tongue", "на экране");
+        }
     }
 
 private:
     bool refusing_ = false;
+    bool painted_ = false;
 };
 
 NotchTongueView::NotchTongueView(CatBrain& brain, TongueState& tongue, CatSpriteSheet* sheet,

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Start to tongue: from starting the binary to the first paint of the tongue,
+# measured over several cold starts in a private Xvfb with a window manager,
+# as a user's desktop has one. scripts/bench.sh runs it on the Release build.
+# Usage: bench/start_to_tongue.sh KESTROVA_BINARY [RUNS]
+set -euo pipefail
+binary=$(realpath "$1")
+runs=${2:-10}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../tests/display/harness.sh" "$binary" "$(mktemp -d)/start_to_tongue"
+start_display
+
+# millis HH:MM:SS.mmm: milliseconds since local midnight.
+millis() {
+    IFS=:. read -r h m s ms <<<"$1"
+    echo $(((10#$h * 3600 + 10#$m * 60 + 10#$s) * 1000 + 10#$ms))
+}
+
+figures=()
+for _ in $(seq "$runs"); do
+    rm -f "$LOG"
+    started=$(millis "$(date +%H:%M:%S.%3N)")
+    start_app
+    wait_for_log '\[tongue\] на экране'
+    shown=$(millis "$(grep -m1 '\[tongue\] на экране' "$LOG" | grep -o '[0-9][0-9]:[0-9][0-9]:[0-9][0-9]\.[0-9]*' | head -1)")
+    figures+=($((shown - started)))
+    kill "$APP_PID"
+    wait_for_exit "$APP_PID"
+done
+sorted=($(printf '%s\n' "${figures[@]}" | sort -n))
+echo "start to tongue over $runs starts: median ${sorted[$((runs / 2))]} ms," \
+    "fastest ${sorted[0]} ms, slowest ${sorted[$((runs - 1))]} ms (budget 150 ms)"
