@@ -22,6 +22,14 @@ void coatSheet(benchmark::State& state)
 }
 BENCHMARK(coatSheet)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 
+// What the start pays before the tongue shows: the cat sheet and ginger's.
+void loadSheet(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CatSpriteSheet::load());
+}
+BENCHMARK(loadSheet)->Unit(benchmark::kMillisecond);
+
 // Loading the cat sheet and making every coat's sheet.
 void everyCoatSheet(benchmark::State& state)
 {

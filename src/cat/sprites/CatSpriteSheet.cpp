@@ -37,7 +37,10 @@ QString dragonSheetName(CatSkin skin)
 
 QImage CatSpriteSheet::bundleImage(const QString& name)
 {
-    QImageReader reader(QStringLiteral(":/sprites/%1.png").arg(name));
+    // Named as PNG, Qt's own reader takes it: unnamed, every image plugin on
+    // the system is loaded to guess, which costs the start and the memory.
+    QImageReader reader(QStringLiteral(":/sprites/%1.png").arg(name), "png");
+    reader.setAutoDetectImageFormat(false);
     return reader.read();
 }
 
