@@ -193,11 +193,21 @@ TEST_F(NotchTongueViewTest, TheTongueHasSquareTopAndRoundedBottomCorners)
     EXPECT_EQ(qAlpha(image.pixel(0, 51)), 255);
 }
 
+// The start-up benchmark times the app up to this line: it comes with the
+// first paint, and only once.
+TEST_F(NotchTongueViewTest, TheFirstPaintIsLoggedOnce)
+{
+    render();
+    render();
+    EXPECT_EQ(log.lines(QStringLiteral("tongue")), QStringList{QStringLiteral("на экране")});
+}
+
 TEST_F(NotchTongueViewTest, WithoutAShelfADropIsRefusedWhereTheUserSeesIt)
 {
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/note.txt"))});
     const QImage before = render();
+    log.clear(); // the first paint's own line
 
     QDragEnterEvent enter(QPoint(100, 30), Qt::CopyAction, &files, Qt::LeftButton, {});
     QApplication::sendEvent(&view, &enter);
