@@ -116,6 +116,7 @@ AddFormView::AddFormView(CatCalendar& cal, Clock& clock, QWidget* parent)
     auto* segments = new QWidget;
     QHBoxLayout* segmentRow = row(0, segments);
     for (PlainButton* segment : {asEvent_, asReminderButton_}) {
+        segment->setCheckable(true);
         segment->setFixedSize(segmentWidth, segmentHeight);
         segmentRow->addWidget(segment);
     }
@@ -271,7 +272,9 @@ void AddFormView::refresh()
 {
     const bool both = cal_.eventsAccess() && cal_.remindersAccess();
     asEvent_->parentWidget()->setVisible(both);
+    asEvent_->setChecked(!asReminder_);
     asEvent_->setLook(segmentLook(!asReminder_));
+    asReminderButton_->setChecked(asReminder_);
     asReminderButton_->setLook(segmentLook(asReminder_));
     errorLabel_->setVisible(error_.has_value());
     choiceRow_->setVisible(both || error_);

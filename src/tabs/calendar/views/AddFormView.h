@@ -45,7 +45,7 @@ public:
     PlainButton& reminderChoice() const { return *asReminderButton_; }
     LineLabel& errorLabel() const { return *errorLabel_; }
     QLineEdit& titleField() const { return *title_; }
-    QCheckBox& timeBox() const { return *withTimeBox_; }
+    QCheckBox& withTimeBox() const { return *withTimeBox_; }
     QTimeEdit& timeField() const { return *time_; }
     PlainButton& durationButton(qint64 minutes) const { return *durations_.at(minutes); }
     QComboBox& calendarBox() const { return *calendars_; }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class PlainButton;
+class QLabel;
 
 // What the calendar page shows while it may read neither calendars nor
 // reminders: what the cat would do with them, and a button for each access.
@@ -15,6 +16,7 @@ public:
 
     PlainButton& eventsButton() const { return *events_; }
     PlainButton& remindersButton() const { return *reminders_; }
+    QLabel& text() const { return *text_; }
 
 Q_SIGNALS:
     void eventsAsked();
@@ -22,8 +24,10 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     PlainButton* events_;
     PlainButton* reminders_;
+    QLabel* text_;
 };
