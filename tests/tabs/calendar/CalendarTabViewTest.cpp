@@ -158,6 +158,18 @@ TEST_F(CalendarPageFixture, TheMinuteTickDimsAnEventThatHasJustEnded)
     EXPECT_EQ(eventRow(1).state(), review);
 }
 
+TEST_F(CalendarPageFixture, AtMidnightTheStripMovesOnAndTheShownDayIsNoLongerToday)
+{
+    time.setWallTime(at(23, 59, 0, 30));
+    open();
+    EXPECT_EQ(agenda().emptyLabel().text(), str("Сегодня свободно"));
+    time.advance(CalendarTabView::tickSeconds);
+    EXPECT_EQ(agenda().emptyLabel().text(), str("В этот день пусто"));
+    EXPECT_EQ(page->strip().dayButton(0).day().number, 3);
+    EXPECT_EQ(page->strip().dayButton(0).day().name, str("сегодня"));
+    EXPECT_FALSE(page->strip().dayButton(0).day().selected) << "the page still shows the 2nd";
+}
+
 TEST_F(CalendarPageFixture, RowsStandApartAndATooLongDayScrolls)
 {
     for (int hour = 10; hour < 18; ++hour)

@@ -100,8 +100,6 @@ void AgendaView::rebuild(const QDateTime& now)
     const bool nothing = events_.isEmpty() && reminders_.isEmpty();
     eventsButton_->setVisible(!cal_.eventsAccess());
     const bool empty = nothing && cal_.eventsAccess();
-    const bool today = CalendarDays::sameDay(cal_.day(), now, clock_.timeZone());
-    empty_->setText(today ? QStringLiteral("Сегодня свободно") : QStringLiteral("В этот день пусто"));
     empty_->setVisible(empty);
     emptySpace_->setVisible(empty);
     const bool asksReminders = !cal_.remindersAccess() && cal_.eventsAccess();
@@ -112,6 +110,9 @@ void AgendaView::rebuild(const QDateTime& now)
 void AgendaView::retime(const QDateTime& now)
 {
     const QTimeZone zone = clock_.timeZone();
+    // Past midnight the shown day is no longer today.
+    const bool today = CalendarDays::sameDay(cal_.day(), now, zone);
+    empty_->setText(today ? QStringLiteral("Сегодня свободно") : QStringLiteral("В этот день пусто"));
     for (EventRow* row : events_)
         row->setState(AgendaRow::of(row->event(), now, cal_.day(), zone));
     for (ReminderRow* row : reminders_)

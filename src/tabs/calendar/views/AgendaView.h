@@ -24,7 +24,7 @@ public:
 
     // Rows anew from the service, marked for `now`.
     void rebuild(const QDateTime& now);
-    // The marks of the rows for `now`.
+    // The marks of the rows, and whether the shown day is today, for `now`.
     void retime(const QDateTime& now);
 
     const QList<EventRow*>& eventRows() const { return events_; }
