@@ -46,7 +46,7 @@ cat >"$XDG_CONFIG_HOME/Kestrova/tab-host.json" <<JSON
 JSON
 
 # The page: the window's page starts 14 points in, under a 24-point header;
-# the strip's seven days share 452 points with the 32-point add button.
+# the strip's seven days share 472 points with the 32-point add button, 4 apart.
 "$TAB_HOST" calendar >"$OUT/tab-host-page.out" 2>&1 &
 page_pid=$!
 PIDS+=($page_pid)
@@ -58,10 +58,11 @@ page_shown() {
 }
 poll 60 page_shown || fail "$why"
 strip_y=$((14 + 24 + 16))
-day_x() { echo $((14 + $1 * 60 + 28)); }
+day_left() { echo $((14 + $1 * 440 / 7)); }
+day_x() { echo $(($(day_left "$1") + 29)); }
 shoot() { import -window root -crop "${HW}x${HH}+${HX}+${HY}" +repage "$OUT/$1.png"; }
 # A day's button is lit (white at 18 %) when shown, dim (5 %) otherwise: its left edge's grey.
-lit() { [ $((16#$(pixel "$1" $(($(day_x "$2") - 23)) $strip_y | cut -c1-2))) -gt $((16#34)) ]; }
+lit() { [ $((16#$(pixel "$1" $(($(day_left "$2") + 6)) $strip_y | cut -c1-2))) -gt $((16#34)) ]; }
 # Reminders' check circles, in the calendar's magenta, crossed by the column
 # through their centres: each ring shows there as a top and a bottom run.
 magenta_runs() { # SHOT: the first y of each magenta run in that column
@@ -95,7 +96,7 @@ one_circle_less() { shoot ticked; [ "$(circles ticked)" -eq 1 ]; }
 poll 30 one_circle_less || fail "the ticked reminder still shows"
 
 # The add button opens the form with the typing cursor in the title; Return makes the event.
-add_x=$((14 + 452 - 16))
+add_x=$((14 + 472 - 16))
 xdotool mousemove --window "$host" $add_x $strip_y click 1
 # The add button's face beside its symbol: lighter while the form is open.
 add_face() { pixel "$1" $((add_x - 12)) $strip_y; }

@@ -14,8 +14,14 @@ namespace {
 constexpr double spacing = 6;
 const QString title = QStringLiteral("Календарь");
 
-QFont titleFont() { return UiFont::system(12, QFont::DemiBold); }
-QFont dateFont() { return UiFont::system(12); }
+QFont titleFont()
+{
+    return UiFont::system(12, QFont::DemiBold);
+}
+QFont dateFont()
+{
+    return UiFont::system(12);
+}
 
 } // namespace
 
@@ -26,8 +32,8 @@ CalendarHeader::CalendarHeader(CatCalendar& cal, Clock& clock, QWidget* parent)
     , menu_(new CalendarMenu(cal, this))
 {
     setFixedHeight(lineHeight);
-    for (const auto signal : {&CatCalendar::dayChanged, &CatCalendar::eventsAccessChanged,
-                              &CatCalendar::remindersAccessChanged})
+    for (const auto signal :
+         {&CatCalendar::dayChanged, &CatCalendar::eventsAccessChanged, &CatCalendar::remindersAccessChanged})
         connect(&cal_, signal, this, &CalendarHeader::follow);
     follow();
 }

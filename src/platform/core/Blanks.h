@@ -6,7 +6,10 @@
 // accident. Line breaks are not blanks here.
 namespace Blanks {
 
-inline bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+inline bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 // `text` without the blanks and tabs at its ends.
 inline QString trimmed(const QString& text)

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-AgendaRow AgendaRow::of(const CalendarEvent& event, const QDateTime& now, const QDateTime&, const QTimeZone& zone)
+AgendaRow AgendaRow::of(const CalendarEvent& event, const QDateTime& now, const QDateTime&,
+                        const QTimeZone& zone)
 {
     AgendaRow row;
     row.title = event.title.isEmpty() ? QStringLiteral("Без названия") : event.title;

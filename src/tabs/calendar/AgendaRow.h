@@ -19,7 +19,8 @@ struct AgendaRow {
     bool ongoing = false; // an event under way
     bool overdue = false; // a reminder whose time has passed
 
-    static AgendaRow of(const CalendarEvent& event, const QDateTime& now, const QDateTime& day, const QTimeZone& zone);
+    static AgendaRow of(const CalendarEvent& event, const QDateTime& now, const QDateTime& day,
+                        const QTimeZone& zone);
     static AgendaRow of(const CalendarReminder& reminder, const QDateTime& now, const QDateTime& day,
                         const QTimeZone& zone);
 

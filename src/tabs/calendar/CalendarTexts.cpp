@@ -17,8 +17,17 @@ QString CalendarTexts::clock(const QDateTime& time, const QTimeZone& zone)
     return time.toTimeZone(zone).toString(QStringLiteral("HH:mm"));
 }
 
-QString CalendarTexts::weekday(const QDate& date) { return russian().toString(date, QStringLiteral("ddd")); }
+QString CalendarTexts::weekday(const QDate& date)
+{
+    return russian().toString(date, QStringLiteral("ddd"));
+}
 
-QString CalendarTexts::shortDate(const QDate& date) { return russian().toString(date, QStringLiteral("d MMM")); }
+QString CalendarTexts::shortDate(const QDate& date)
+{
+    return russian().toString(date, QStringLiteral("d MMM"));
+}
 
-QString CalendarTexts::longDate(const QDate& date) { return russian().toString(date, QStringLiteral("d MMMM")); }
+QString CalendarTexts::longDate(const QDate& date)
+{
+    return russian().toString(date, QStringLiteral("d MMMM"));
+}

@@ -93,10 +93,14 @@ protected:
             for (int x = area.left(); x <= area.right(); ++x) {
                 const QColor p = image.pixelColor(x, y);
                 if (std::abs(p.red() - color.red()) + std::abs(p.green() - color.green()) +
-                        std::abs(p.blue() - color.blue()) < 40)
+                        std::abs(p.blue() - color.blue()) <
+                    40)
                     return true;
             }
         return false;
     }
-    QRect inPage(const QWidget& widget) const { return QRect(widget.mapTo(page.get(), QPoint()), widget.size()); }
+    QRect inPage(const QWidget& widget) const
+    {
+        return QRect(widget.mapTo(page.get(), QPoint()), widget.size());
+    }
 };

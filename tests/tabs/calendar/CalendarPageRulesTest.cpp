@@ -16,8 +16,14 @@ QDateTime at(int hour, int minute, int days = 0, int second = 0)
 {
     return QDateTime(QDate(2026, 3, 2).addDays(days), QTime(hour, minute, second), moscow);
 }
-QDateTime day(int days = 0) { return at(0, 0, days); }
-QString str(const char* utf8) { return QString::fromUtf8(utf8); }
+QDateTime day(int days = 0)
+{
+    return at(0, 0, days);
+}
+QString str(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 CalendarEvent event(const QDateTime& start, const QDateTime& end, bool allDay = false)
 {
@@ -127,7 +133,8 @@ TEST(CalendarPageRules, TheStripStartsTodayAndSelectsOnlyADayOfItsOwn)
         names << d.name;
         numbers << d.number;
     }
-    EXPECT_EQ(names, (QStringList{str("сегодня"), str("вт"), str("ср"), str("чт"), str("пт"), str("сб"), str("вс")}));
+    EXPECT_EQ(names, (QStringList{str("сегодня"), str("вт"), str("ср"), str("чт"), str("пт"), str("сб"),
+                                  str("вс")}));
     EXPECT_EQ(numbers, (QList<int>{2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(strip[1].start, day(1));
 
@@ -203,6 +210,7 @@ TEST(CalendarPageRules, DurationLabels)
     QStringList labels;
     for (const qint64 minutes : AddForm::durations)
         labels << AddForm::durationLabel(minutes);
-    EXPECT_EQ(labels, (QStringList{str("15 мин"), str("30 мин"), str("1 ч"), str("1,5 ч"), str("весь день")}));
+    EXPECT_EQ(labels,
+              (QStringList{str("15 мин"), str("30 мин"), str("1 ч"), str("1,5 ч"), str("весь день")}));
     EXPECT_EQ(AddForm::durationLabel(45), str("45 мин"));
 }

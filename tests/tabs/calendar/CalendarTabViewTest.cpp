@@ -1,5 +1,6 @@
 #include "CalendarPageFixture.h"
 
+#include "shell/SystemColors.h"
 #include "tabs/calendar/views/CalendarAskView.h"
 #include "tabs/calendar/views/CalendarLook.h"
 #include "tabs/calendar/views/DayButton.h"
@@ -29,9 +30,11 @@ TEST_F(CalendarPageFixture, WhatThePageOffersFollowsTheAccess)
         bool remindersButton;
     } cases[] = {
         {"neither", CalendarAccess::denied, CalendarAccess::notDetermined, true, false, "", false},
-        {"events only", CalendarAccess::fullAccess, CalendarAccess::denied, false, false, "Сегодня свободно", true},
+        {"events only", CalendarAccess::fullAccess, CalendarAccess::denied, false, false, "Сегодня свободно",
+         true},
         {"reminders only", CalendarAccess::writeOnly, CalendarAccess::fullAccess, false, true, "", false},
-        {"both", CalendarAccess::fullAccess, CalendarAccess::fullAccess, false, false, "Сегодня свободно", false},
+        {"both", CalendarAccess::fullAccess, CalendarAccess::fullAccess, false, false, "Сегодня свободно",
+         false},
     };
     for (const auto& c : cases) {
         store.eventsAccess = c.events;
@@ -41,7 +44,8 @@ TEST_F(CalendarPageFixture, WhatThePageOffersFollowsTheAccess)
         EXPECT_EQ(page->askView().isVisible(), c.asks) << c.what;
         EXPECT_EQ(page->strip().isVisible(), !c.asks) << c.what;
         EXPECT_EQ(agenda().eventsButton().isVisible(), c.eventsButton) << c.what;
-        EXPECT_EQ(agenda().emptyLabel().isVisible() ? agenda().emptyLabel().text() : QString(), str(c.empty)) << c.what;
+        EXPECT_EQ(agenda().emptyLabel().isVisible() ? agenda().emptyLabel().text() : QString(), str(c.empty))
+            << c.what;
         EXPECT_EQ(agenda().remindersButton().isVisible(), c.remindersButton) << c.what;
     }
 
@@ -235,7 +239,8 @@ TEST_F(CalendarPageFixture, TheFormPrefillsTheNextHalfHourTodayAndTenElsewhere)
     page->beginAdd();
     EXPECT_EQ(form().timeField().time(), QTime(23, 59));
     QTest::mouseClick(&page->strip().dayButton(1), Qt::LeftButton);
-    EXPECT_EQ(form().timeField().time(), QTime(23, 59)) << "another day keeps the time while the form is open";
+    EXPECT_EQ(form().timeField().time(), QTime(23, 59))
+        << "another day keeps the time while the form is open";
     page->beginAdd();
     page->beginAdd();
     EXPECT_EQ(form().timeField().time(), QTime(10, 0));
@@ -407,21 +412,21 @@ TEST_F(CalendarPageFixture, Renders)
     settle();
     const QImage agendaShot = render("agenda");
     ASSERT_EQ(rowTitles().size(), 4);
-    EXPECT_TRUE(shows(agendaShot, inPage(eventRow(2)), CalendarLook::green)) << "the stand-up's badge";
-    EXPECT_FALSE(shows(agendaShot, inPage(eventRow(1)), CalendarLook::green));
-    EXPECT_TRUE(shows(agendaShot, inPage(reminderRow(0)), CalendarLook::red)) << "overdue";
+    EXPECT_TRUE(shows(agendaShot, inPage(eventRow(2)), SystemColors::green)) << "the stand-up's badge";
+    EXPECT_FALSE(shows(agendaShot, inPage(eventRow(1)), SystemColors::green));
+    EXPECT_TRUE(shows(agendaShot, inPage(reminderRow(0)), SystemColors::red)) << "overdue";
 
     page->beginAdd();
     time.runDue();
     form().titleField().setText(str("Ревью"));
     form().linkField().setText(str("meet.google.com/abc-defg-hij"));
     const QImage eventForm = render("form-event");
-    EXPECT_TRUE(shows(eventForm, inPage(form().createButton()), CalendarLook::green));
+    EXPECT_TRUE(shows(eventForm, inPage(form().createButton()), SystemColors::green));
 
     form().setAsReminder(true);
     form().withTimeBox().setChecked(true);
     store.failWrites = str("диск полон");
     form().create();
     const QImage reminderForm = render("form-reminder");
-    EXPECT_TRUE(shows(reminderForm, inPage(form().errorLabel()), CalendarLook::red));
+    EXPECT_TRUE(shows(reminderForm, inPage(form().errorLabel()), SystemColors::red));
 }

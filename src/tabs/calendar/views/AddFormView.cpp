@@ -3,6 +3,7 @@
 #include "platform/core/Blanks.h"
 #include "platform/time/Clock.h"
 #include "shell/PlainButton.h"
+#include "shell/SystemColors.h"
 #include "shell/UiFont.h"
 #include "tabs/calendar/AddForm.h"
 #include "tabs/calendar/CatCalendar.h"
@@ -47,7 +48,7 @@ PlainButton::Look createLook(bool titled)
 {
     PlainButton::Look look;
     look.shape = PlainButton::Shape::capsule;
-    look.fill = CalendarLook::faded(CalendarLook::green, titled ? 0.9 : 0.35);
+    look.fill = CalendarLook::faded(SystemColors::green, titled ? 0.9 : 0.35);
     look.ink = QColor::fromRgbF(0, 0, 0, 0.85f);
     look.font = UiFont::system(11, QFont::DemiBold);
     look.inset = 14;
@@ -96,7 +97,7 @@ AddFormView::AddFormView(CatCalendar& cal, Clock& clock, QWidget* parent)
     , minutes_(AddForm::firstDuration)
     , asEvent_(new PlainButton(QStringLiteral("Событие"), QString(), segmentLook(true)))
     , asReminderButton_(new PlainButton(QStringLiteral("Напоминание"), QString(), segmentLook(false)))
-    , errorLabel_(new LineLabel(UiFont::system(10), CalendarLook::faded(CalendarLook::red, 0.9)))
+    , errorLabel_(new LineLabel(UiFont::system(10), CalendarLook::faded(SystemColors::red, 0.9)))
     , title_(lineEdit(13, QString()))
     , withTimeBox_(new QCheckBox(QStringLiteral("Ко времени")))
     , time_(new QTimeEdit)
@@ -133,7 +134,8 @@ AddFormView::AddFormView(CatCalendar& cal, Clock& clock, QWidget* parent)
     auto* titleBox = new FieldBox(title_, 7, 0.10, 8);
     titleBox->setFixedHeight(26);
     column->addWidget(titleBox);
-    connect(title_, &QLineEdit::textChanged, this, [this] { create_->setLook(createLook(!title_->text().isEmpty())); });
+    connect(title_, &QLineEdit::textChanged, this,
+            [this] { create_->setLook(createLook(!title_->text().isEmpty())); });
     connect(title_, &QLineEdit::returnPressed, this, &AddFormView::create);
 
     // When: a reminder's time if wanted, an event's start and length.
@@ -231,7 +233,10 @@ bool AddFormView::create()
     return true;
 }
 
-void AddFormView::focusTitle() { title_->setFocus(Qt::OtherFocusReason); }
+void AddFormView::focusTitle()
+{
+    title_->setFocus(Qt::OtherFocusReason);
+}
 
 void AddFormView::setAsReminder(bool reminder)
 {
@@ -245,7 +250,10 @@ void AddFormView::setMinutes(qint64 minutes)
     refresh();
 }
 
-bool AddFormView::withTime() const { return withTimeBox_->isChecked(); }
+bool AddFormView::withTime() const
+{
+    return withTimeBox_->isChecked();
+}
 
 QDateTime AddFormView::startOnDay() const
 {

@@ -16,10 +16,11 @@
 CalendarAskView::CalendarAskView(QWidget* parent)
     : QWidget(parent)
     , events_(CalendarLook::pill(QStringLiteral("Разрешить календарь"), QStringLiteral("calendar"), this))
-    , reminders_(CalendarLook::pill(QStringLiteral("Разрешить напоминания"), QStringLiteral("checklist"), this))
+    , reminders_(
+          CalendarLook::pill(QStringLiteral("Разрешить напоминания"), QStringLiteral("checklist"), this))
     , text_(new QLabel(QStringLiteral("Кот покажет встречи и напоминания и предупредит перед встречей. "
-                                           "Данные не уходят никуда дальше твоего компьютера."),
-                            this))
+                                      "Данные не уходят никуда дальше твоего компьютера."),
+                       this))
 {
     text_->setFont(UiFont::system(11));
     text_->setWordWrap(true);

@@ -4,7 +4,10 @@
 #include "shell/UiFont.h"
 #include "tabs/calendar/CatCalendar.h"
 
-QColor CalendarLook::white(double opacity) { return faded(Qt::white, opacity); }
+QColor CalendarLook::white(double opacity)
+{
+    return faded(Qt::white, opacity);
+}
 
 QColor CalendarLook::faded(QColor color, double opacity)
 {

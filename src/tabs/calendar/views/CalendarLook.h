@@ -11,10 +11,6 @@ class QWidget;
 // The calendar page's colours and its one capsule button.
 namespace CalendarLook {
 
-// The desktop's green and red as the design's dark panels have them.
-inline const QColor green{0x30, 0xD1, 0x58};
-inline const QColor red{0xFF, 0x45, 0x3A};
-
 // White at an opacity.
 QColor white(double opacity);
 // `color` at an opacity.

@@ -62,9 +62,9 @@ CalendarTabView::CalendarTabView(CatCalendar& cal, Clock& clock, Scheduler& sche
     connect(form_, &AddFormView::created, this, [this] { setAdding(false); });
     connect(form_, &AddFormView::cancelled, this, [this] { setAdding(false); });
 
-    for (const auto signal : {&CatCalendar::eventsChanged, &CatCalendar::remindersChanged,
-                              &CatCalendar::calendarsChanged, &CatCalendar::eventsAccessChanged,
-                              &CatCalendar::remindersAccessChanged, &CatCalendar::dayChanged})
+    for (const auto signal :
+         {&CatCalendar::eventsChanged, &CatCalendar::remindersChanged, &CatCalendar::calendarsChanged,
+          &CatCalendar::eventsAccessChanged, &CatCalendar::remindersAccessChanged, &CatCalendar::dayChanged})
         connect(&cal_, signal, this, &CalendarTabView::rebuildAgenda);
     for (const auto signal :
          {&CatCalendar::eventsAccessChanged, &CatCalendar::remindersAccessChanged, &CatCalendar::dayChanged})
@@ -77,7 +77,10 @@ CalendarTabView::CalendarTabView(CatCalendar& cal, Clock& clock, Scheduler& sche
     refresh();
 }
 
-bool CalendarTabView::asking() const { return !cal_.eventsAccess() && !cal_.remindersAccess(); }
+bool CalendarTabView::asking() const
+{
+    return !cal_.eventsAccess() && !cal_.remindersAccess();
+}
 
 void CalendarTabView::beginAdd()
 {
@@ -104,7 +107,10 @@ void CalendarTabView::showEvent(QShowEvent* event)
     refresh();
 }
 
-void CalendarTabView::rebuildAgenda() { agenda_->rebuild(clock_.now()); }
+void CalendarTabView::rebuildAgenda()
+{
+    agenda_->rebuild(clock_.now());
+}
 
 void CalendarTabView::refresh()
 {

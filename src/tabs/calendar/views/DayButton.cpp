@@ -11,8 +11,14 @@ using CalendarLook::white;
 
 namespace {
 
-QFont nameFont() { return UiFont::system(9); }
-QFont numberFont(bool selected) { return UiFont::rounded(13, selected ? QFont::Bold : QFont::Medium); }
+QFont nameFont()
+{
+    return UiFont::system(9);
+}
+QFont numberFont(bool selected)
+{
+    return UiFont::rounded(13, selected ? QFont::Bold : QFont::Medium);
+}
 
 } // namespace
 
@@ -32,7 +38,10 @@ void DayButton::setDay(const DayStrip::Day& day)
     update();
 }
 
-QSize DayButton::sizeHint() const { return {32, stripHeight}; }
+QSize DayButton::sizeHint() const
+{
+    return {32, stripHeight};
+}
 
 void DayButton::paintEvent(QPaintEvent*)
 {

@@ -49,5 +49,6 @@ void DayStripView::setAdding(bool adding)
 {
     add_->setLook(addLook(adding));
     add_->setSymbol(adding ? QStringLiteral("xmark") : QStringLiteral("plus"));
-    add_->setToolTip(adding ? QStringLiteral("Отмена") : QStringLiteral("Новое событие или напоминание на этот день"));
+    add_->setToolTip(adding ? QStringLiteral("Отмена")
+                            : QStringLiteral("Новое событие или напоминание на этот день"));
 }

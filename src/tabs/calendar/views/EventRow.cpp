@@ -1,6 +1,7 @@
 #include "tabs/calendar/views/EventRow.h"
 
 #include "shell/PlainButton.h"
+#include "shell/SystemColors.h"
 #include "shell/UiFont.h"
 #include "tabs/calendar/views/CalendarLook.h"
 
@@ -22,16 +23,29 @@ constexpr double barHeight = 26;
 constexpr double badgeHeight = 15;
 constexpr QSize joinSize(24, 20);
 
-QFont timeFont() { return UiFont::system(10, QFont::Medium); }
-QFont titleFont() { return UiFont::system(12, QFont::DemiBold); }
-QFont badgeFont() { return UiFont::system(9, QFont::Bold); }
+QFont timeFont()
+{
+    return UiFont::system(10, QFont::Medium);
+}
+QFont titleFont()
+{
+    return UiFont::system(12, QFont::DemiBold);
+}
+QFont badgeFont()
+{
+    return UiFont::system(9, QFont::Bold);
+}
 const QString badgeText = QStringLiteral("идёт");
 
-double textHeight() { return QFontMetricsF(timeFont()).height() + 1 + QFontMetricsF(titleFont()).height(); }
+double textHeight()
+{
+    return QFontMetricsF(timeFont()).height() + 1 + QFontMetricsF(titleFont()).height();
+}
 
 } // namespace
 
-EventRow::EventRow(const CalendarEvent& event, const QColor& color, const std::optional<QUrl>& link, QWidget* parent)
+EventRow::EventRow(const CalendarEvent& event, const QColor& color, const std::optional<QUrl>& link,
+                   QWidget* parent)
     : QAbstractButton(parent)
     , event_(event)
     , color_(color)
@@ -54,7 +68,10 @@ EventRow::EventRow(const CalendarEvent& event, const QColor& color, const std::o
     }
 }
 
-PlainButton* EventRow::joinButton() const { return join_ && !state_.past ? join_ : nullptr; }
+PlainButton* EventRow::joinButton() const
+{
+    return join_ && !state_.past ? join_ : nullptr;
+}
 
 void EventRow::setState(const AgendaRow& state)
 {
@@ -72,7 +89,10 @@ QSize EventRow::sizeHint() const
     return {200, int(std::ceil(std::max(barHeight, textHeight()) + 2 * verticalPadding))};
 }
 
-double EventRow::badgeWidth() const { return QFontMetricsF(badgeFont()).horizontalAdvance(badgeText) + 10; }
+double EventRow::badgeWidth() const
+{
+    return QFontMetricsF(badgeFont()).horizontalAdvance(badgeText) + 10;
+}
 
 void EventRow::placeJoin()
 {
@@ -110,7 +130,7 @@ void EventRow::paintEvent(QPaintEvent*)
         const QRectF badge(right - badgeWidth(), (height() - badgeHeight) / 2, badgeWidth(), badgeHeight);
         QPainterPath capsule;
         capsule.addRoundedRect(badge, badgeHeight / 2, badgeHeight / 2);
-        painter.fillPath(capsule, CalendarLook::green);
+        painter.fillPath(capsule, SystemColors::green);
         painter.setFont(badgeFont());
         painter.setPen(Qt::black);
         painter.drawText(badge, Qt::AlignCenter, badgeText);
@@ -123,10 +143,11 @@ void EventRow::paintEvent(QPaintEvent*)
     const QFontMetricsF titleMetrics(titleFont());
     const double top = (height() - textHeight()) / 2;
     painter.setFont(timeFont());
-    painter.setPen(state_.ongoing ? CalendarLook::green : white(0.5));
+    painter.setPen(state_.ongoing ? SystemColors::green : white(0.5));
     UiFont::drawTabular(painter, QRectF(left, top, room, timeMetrics.height()), Qt::AlignLeft, state_.when);
     painter.setFont(titleFont());
     painter.setPen(Qt::white);
     painter.drawText(QRectF(left, top + timeMetrics.height() + 1, room, titleMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, titleMetrics.elidedText(state_.title, Qt::ElideRight, room));
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     titleMetrics.elidedText(state_.title, Qt::ElideRight, room));
 }

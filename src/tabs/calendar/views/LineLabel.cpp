@@ -34,7 +34,10 @@ QSize LineLabel::sizeHint() const
     return {int(std::ceil(metrics.horizontalAdvance(text_))), int(std::ceil(metrics.height()))};
 }
 
-QSize LineLabel::minimumSizeHint() const { return {0, sizeHint().height()}; }
+QSize LineLabel::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
+}
 
 void LineLabel::paintEvent(QPaintEvent*)
 {

@@ -1,6 +1,7 @@
 #include "tabs/calendar/views/ReminderRow.h"
 
 #include "shell/PlainButton.h"
+#include "shell/SystemColors.h"
 #include "shell/UiFont.h"
 #include "tabs/calendar/views/CalendarLook.h"
 
@@ -20,10 +21,19 @@ constexpr double gap = 8;
 constexpr int checkSide = 16;
 constexpr double checkSymbol = 13;
 
-QFont titleFont() { return UiFont::system(12); }
-QFont dueFont() { return UiFont::system(10); }
+QFont titleFont()
+{
+    return UiFont::system(12);
+}
+QFont dueFont()
+{
+    return UiFont::system(10);
+}
 
-double lineHeight(const QFont& font) { return QFontMetricsF(font).height(); }
+double lineHeight(const QFont& font)
+{
+    return QFontMetricsF(font).height();
+}
 
 } // namespace
 
@@ -90,8 +100,8 @@ void ReminderRow::paintEvent(QPaintEvent*)
                      QFontMetricsF(titleFont()).elidedText(state_.title, Qt::ElideRight, room));
     if (!state_.when.isEmpty()) {
         painter.setFont(dueFont());
-        painter.setPen(state_.overdue ? CalendarLook::faded(CalendarLook::red, 0.9) : white(0.5));
-        UiFont::drawTabular(painter, QRectF(left, top + titleHeight + 1, room, lineHeight(dueFont())), Qt::AlignLeft,
-                            state_.when);
+        painter.setPen(state_.overdue ? CalendarLook::faded(SystemColors::red, 0.9) : white(0.5));
+        UiFont::drawTabular(painter, QRectF(left, top + titleHeight + 1, room, lineHeight(dueFont())),
+                            Qt::AlignLeft, state_.when);
     }
 }
