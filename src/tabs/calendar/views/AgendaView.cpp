@@ -81,7 +81,7 @@ void AgendaView::rebuild(const QDateTime& now)
     for (const CalendarEvent& event : cal_.events()) {
         auto* row = new EventRow(event, CalendarLook::calendarColor(cal_, event.calendarId),
                                  CatCalendar::meetingURL(event), this);
-        connect(row, &EventRow::clicked, this, [this, row] { cal_.open(row->event()); });
+        connect(row, &EventRow::clicked, this, [this, row] { cal_.open(row->calendarEvent()); });
         connect(row, &EventRow::joinClicked, this, [this](const QUrl& link) {
             if (LinkDetector::isWebLink(link))
                 workspace_.openUrl(link);
@@ -114,7 +114,7 @@ void AgendaView::retime(const QDateTime& now)
     const bool today = CalendarDays::sameDay(cal_.day(), now, zone);
     empty_->setText(today ? QStringLiteral("Сегодня свободно") : QStringLiteral("В этот день пусто"));
     for (EventRow* row : events_)
-        row->setState(AgendaRow::of(row->event(), now, cal_.day(), zone));
+        row->setState(AgendaRow::of(row->calendarEvent(), now, cal_.day(), zone));
     for (ReminderRow* row : reminders_)
         row->setState(AgendaRow::of(row->reminder(), now, cal_.day(), zone));
 }

@@ -21,7 +21,7 @@ public:
     EventRow(const CalendarEvent& event, const QColor& color, const std::optional<QUrl>& link,
              QWidget* parent = nullptr);
 
-    const CalendarEvent& event() const { return event_; }
+    const CalendarEvent& calendarEvent() const { return event_; }
     const AgendaRow& state() const { return state_; }
     void setState(const AgendaRow& state);
     // Present while the event has a call link and has not ended.
