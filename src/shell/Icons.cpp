@@ -42,6 +42,27 @@ constexpr QPointF star[]{{8.00, 1.10},  {9.88, 6.01},  {15.13, 6.28}, {11.04, 9.
 // same line, so the even-odd fill leaves the hole open.
 constexpr QPointF gear[]{{6.60, 2.78}, {6.81, 0.49}, {9.19, 0.49}, {9.40, 2.78}, {10.70, 3.32}, {12.47, 1.85}, {14.15, 3.53}, {12.68, 5.30}, {13.22, 6.60}, {15.51, 6.81}, {15.51, 9.19}, {13.22, 9.40}, {12.68, 10.70}, {14.15, 12.47}, {12.47, 14.15}, {10.70, 12.68}, {9.40, 13.22}, {9.19, 15.51}, {6.81, 15.51}, {6.60, 13.22}, {5.30, 12.68}, {3.53, 14.15}, {1.85, 12.47}, {3.32, 10.70}, {2.78, 9.40}, {0.49, 9.19}, {0.49, 6.81}, {2.78, 6.60}, {3.32, 5.30}, {1.85, 3.53}, {3.53, 1.85}, {5.30, 3.32}, {6.60, 2.78}, {8.00, 5.50}, {6.75, 5.83}, {5.83, 6.75}, {5.50, 8.00}, {5.83, 9.25}, {6.75, 10.17}, {8.00, 10.50}, {9.25, 10.17}, {10.17, 9.25}, {10.50, 8.00}, {10.17, 6.75}, {9.25, 5.83}, {8.00, 5.50}};
 
+// A page of a calendar: its frame, the filled band of the month and two rings.
+constexpr QPointF calendarFrame[]{{2, 4}, {14, 4}, {14, 14}, {2, 14}, {2, 4}};
+constexpr QPointF calendarBand[]{{2, 4}, {14, 4}, {14, 7}, {2, 7}};
+constexpr QPointF calendarRingLeft[]{{5, 1.5}, {5, 4}};
+constexpr QPointF calendarRingRight[]{{11, 1.5}, {11, 4}};
+// Three ticked lines.
+constexpr QPointF listTickTop[]{{1.5, 3}, {3, 4.5}, {5.5, 1.5}};
+constexpr QPointF listTickMiddle[]{{1.5, 8}, {3, 9.5}, {5.5, 6.5}};
+constexpr QPointF listTickBottom[]{{1.5, 13}, {3, 14.5}, {5.5, 11.5}};
+constexpr QPointF listLineTop[]{{8.5, 3}, {14.5, 3}};
+constexpr QPointF listLineMiddle[]{{8.5, 8}, {14.5, 8}};
+constexpr QPointF listLineBottom[]{{8.5, 13}, {14.5, 13}};
+// A camera's body and its lens.
+constexpr QPointF cameraBody[]{{0.5, 4}, {10.5, 4}, {10.5, 12}, {0.5, 12}};
+constexpr QPointF cameraLens[]{{11.5, 6.5}, {15.5, 4.5}, {15.5, 11.5}, {11.5, 9.5}};
+constexpr QPointF ring[]{{14.50, 8.00}, {14.28, 9.68}, {13.63, 11.25}, {12.60, 12.60}, {11.25, 13.63},
+                         {9.68, 14.28},  {8.00, 14.50}, {6.32, 14.28},  {4.75, 13.63},  {3.40, 12.60},
+                         {2.37, 11.25},  {1.72, 9.68},  {1.50, 8.00},   {1.72, 6.32},   {2.37, 4.75},
+                         {3.40, 3.40},   {4.75, 2.37},  {6.32, 1.72},   {8.00, 1.50},   {9.68, 1.72},
+                         {11.25, 2.37},  {12.60, 3.40}, {13.63, 4.75},  {14.28, 6.32},  {14.50, 8.00}};
+
 constexpr Stroke playStrokes[]{{true, playOutline}};
 constexpr Stroke pauseStrokes[]{{true, pauseLeft}, {true, pauseRight}};
 constexpr Stroke xmarkStrokes[]{{false, crossDown}, {false, crossUp}};
@@ -50,6 +71,13 @@ constexpr Stroke chevronStrokes[]{{false, chevronBack}};
 constexpr Stroke checkStrokes[]{{false, tick}};
 constexpr Stroke starStrokes[]{{true, star}};
 constexpr Stroke gearStrokes[]{{true, gear}};
+
+constexpr Stroke calendarStrokes[]{
+    {false, calendarFrame}, {true, calendarBand}, {false, calendarRingLeft}, {false, calendarRingRight}};
+constexpr Stroke checklistStrokes[]{{false, listTickTop},  {false, listLineTop},    {false, listTickMiddle},
+                                    {false, listLineMiddle}, {false, listTickBottom}, {false, listLineBottom}};
+constexpr Stroke videoStrokes[]{{true, cameraBody}, {true, cameraLens}};
+constexpr Stroke circleStrokes[]{{false, ring}};
 
 constexpr std::array symbols{
     Symbol{"play.fill", "media-playback-start-symbolic", playStrokes},
@@ -60,6 +88,11 @@ constexpr std::array symbols{
     Symbol{"checkmark", "object-select-symbolic", checkStrokes},
     Symbol{"star.fill", "starred-symbolic", starStrokes},
     Symbol{"gearshape", "emblem-system-symbolic", gearStrokes},
+    Symbol{"calendar", "x-office-calendar-symbolic", calendarStrokes},
+    Symbol{"checklist", "view-list-bullet-symbolic", checklistStrokes},
+    Symbol{"video.fill", "camera-video-symbolic", videoStrokes},
+    // Themes have no plain ring: always our own.
+    Symbol{"circle", "", circleStrokes},
 };
 
 const Symbol* find(QStringView name)

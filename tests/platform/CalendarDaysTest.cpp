@@ -79,25 +79,39 @@ TEST(CalendarDays, DaysBetweenCountsLocalMidnightsPassed)
 
 TEST(CalendarDays, ClockReadingsSkippedOrRepeatedResolveOnePredictableWay)
 {
+    using enum CalendarDays::Skipped;
+    const QTimeZone saoPaulo(QByteArrayLiteral("America/Sao_Paulo"));
     const struct {
         const char* what;
         QTimeZone zone;
         QDate day;
         QTime time;
+        CalendarDays::Skipped skipped;
         QDateTime instant;
     } cases[] = {
-        {"Berlin, winter", berlin, {2026, 3, 2}, {9, 30}, utc(2026, 3, 2, 8, 30)},
-        {"Berlin, summer", berlin, {2026, 7, 1}, {9, 30}, utc(2026, 7, 1, 7, 30)},
-        {"Berlin, skipped 02:30 is 03:30", berlin, {2026, 3, 29}, {2, 30}, utc(2026, 3, 29, 1, 30)},
-        {"Berlin, 03:00 right after the gap", berlin, {2026, 3, 29}, {3, 0}, utc(2026, 3, 29, 1, 0)},
-        {"Berlin, repeated 02:30 first showing", berlin, {2026, 10, 25}, {2, 30}, utc(2026, 10, 25, 0, 30)},
-        {"Berlin, 03:00 after the repeat", berlin, {2026, 10, 25}, {3, 0}, utc(2026, 10, 25, 2, 0)},
-        {"New York, skipped 02:30", newYork, {2026, 3, 8}, {2, 30}, utc(2026, 3, 8, 7, 30)},
-        {"New York, repeated 01:30", newYork, {2026, 11, 1}, {1, 30}, utc(2026, 11, 1, 5, 30)},
-        {"New York, midnight", newYork, {2026, 11, 1}, {0, 0}, utc(2026, 11, 1, 4)},
+        {"Berlin, winter", berlin, {2026, 3, 2}, {9, 30}, nextExisting, utc(2026, 3, 2, 8, 30)},
+        {"Berlin, summer", berlin, {2026, 7, 1}, {9, 30}, movedByGap, utc(2026, 7, 1, 7, 30)},
+        {"Berlin, skipped 02:30 moved to 03:30", berlin, {2026, 3, 29}, {2, 30}, movedByGap, utc(2026, 3, 29, 1, 30)},
+        {"Berlin, skipped 02:30 to the next existing 03:00", berlin, {2026, 3, 29}, {2, 30}, nextExisting,
+         utc(2026, 3, 29, 1, 0)},
+        {"Berlin, skipped 02:00 to 03:00", berlin, {2026, 3, 29}, {2, 0}, nextExisting, utc(2026, 3, 29, 1, 0)},
+        {"Berlin, skipped 02:59 to 03:00", berlin, {2026, 3, 29}, {2, 59}, nextExisting, utc(2026, 3, 29, 1, 0)},
+        {"Berlin, 01:59 before the gap", berlin, {2026, 3, 29}, {1, 59}, nextExisting, utc(2026, 3, 29, 0, 59)},
+        {"Berlin, 03:00 right after the gap", berlin, {2026, 3, 29}, {3, 0}, movedByGap, utc(2026, 3, 29, 1, 0)},
+        {"Berlin, repeated 02:30 first showing", berlin, {2026, 10, 25}, {2, 30}, movedByGap, utc(2026, 10, 25, 0, 30)},
+        {"Berlin, repeated 02:30 first showing either way", berlin, {2026, 10, 25}, {2, 30}, nextExisting,
+         utc(2026, 10, 25, 0, 30)},
+        {"Berlin, 03:00 after the repeat", berlin, {2026, 10, 25}, {3, 0}, nextExisting, utc(2026, 10, 25, 2, 0)},
+        {"New York, skipped 02:30 moved", newYork, {2026, 3, 8}, {2, 30}, movedByGap, utc(2026, 3, 8, 7, 30)},
+        {"New York, skipped 02:30 to 03:00", newYork, {2026, 3, 8}, {2, 30}, nextExisting, utc(2026, 3, 8, 7, 0)},
+        {"New York, repeated 01:30", newYork, {2026, 11, 1}, {1, 30}, nextExisting, utc(2026, 11, 1, 5, 30)},
+        {"New York, midnight", newYork, {2026, 11, 1}, {0, 0}, movedByGap, utc(2026, 11, 1, 4)},
+        {"São Paulo, skipped midnight moved", saoPaulo, {2018, 11, 4}, {0, 30}, movedByGap, utc(2018, 11, 4, 3, 30)},
+        {"São Paulo, skipped midnight to 01:00", saoPaulo, {2018, 11, 4}, {0, 30}, nextExisting,
+         utc(2018, 11, 4, 3, 0)},
     };
     for (const auto& c : cases) {
-        const QDateTime at = CalendarDays::at(c.day, c.time, c.zone);
+        const QDateTime at = CalendarDays::at(c.day, c.time, c.zone, c.skipped);
         EXPECT_EQ(at, c.instant) << c.what << ": " << text(at);
     }
 }

@@ -1,5 +1,7 @@
 #include "HostedPages.h"
 
+#include "CalendarHeader.h"
+
 #include "platform/desktop/SessionEvents.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/storage/Defaults.h"
@@ -7,10 +9,12 @@
 #include "tabs/calendar/CalendarMenu.h"
 #include "tabs/calendar/CatCalendar.h"
 #include "tabs/calendar/IcsCalendarStore.h"
+#include "tabs/calendar/views/CalendarTabView.h"
 #include "tabs/timers/CatTimer.h"
 #include "tabs/timers/views/TimerTabView.h"
 
 #include <QMenu>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -44,6 +48,21 @@ QWidget* calendarMenu(HostServices& services, QWidget* owner)
     return gear->itemsMenu();
 }
 
+// The calendar page under the panel's header line with the shown day and the gear.
+QWidget* calendarPage(HostServices& services, QWidget* owner)
+{
+    auto* models = new CalendarModels(services, owner);
+    auto* page = new QWidget(owner);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new CalendarHeader(models->calendar, services.clock));
+    column->addWidget(
+        new CalendarTabView(models->calendar, services.clock, services.scheduler, models->workspace));
+    column->addStretch(1);
+    return page;
+}
+
 QWidget* timersPage(HostServices& services, QWidget* owner)
 {
     auto* timer = new CatTimer(services.clock, services.scheduler, services.defaults, owner);
@@ -55,6 +74,8 @@ QWidget* timersPage(HostServices& services, QWidget* owner)
 const std::vector<HostedPage>& hostedPages()
 {
     static const std::vector<HostedPage> pages{
+        {QStringLiteral("calendar"), QStringLiteral("the calendar page under its header"),
+         {pageWidth, CalendarHeader::lineHeight + CalendarTabView::pageHeight}, calendarPage},
         {QStringLiteral("calendar-menu"), QStringLiteral("the calendar page's gear menu"), {240, 40}, calendarMenu},
         {QStringLiteral("timers"), QStringLiteral("the timers tab"), {pageWidth, 126}, timersPage},
     };

@@ -24,7 +24,7 @@ std::optional<qint64> CalendarDays::daysBetween(const QDateTime& from, const QDa
     return from.toTimeZone(zone).date().daysTo(to.toTimeZone(zone).date());
 }
 
-QDateTime CalendarDays::at(const QDate& day, const QTime& time, const QTimeZone& zone)
+QDateTime CalendarDays::at(const QDate& day, const QTime& time, const QTimeZone& zone, Skipped skipped)
 {
     // The wall reading taken as if it were UTC, then moved back by the offset in
     // force before and after any change that day: whichever lands on the wanted
@@ -43,6 +43,15 @@ QDateTime CalendarDays::at(const QDate& day, const QTime& time, const QTimeZone&
         return QDateTime::fromMSecsSinceEpoch(first, zone);
     if (reads(second))
         return QDateTime::fromMSecsSinceEpoch(second, zone);
-    // In the gap: read with the offset that held before it.
-    return QDateTime::fromMSecsSinceEpoch(reading - before, zone);
+    // In the gap. Read with the offset that held before it, the reading lands
+    // as far past the change as it lies past the gap's start.
+    const qint64 moved = reading - before;
+    if (skipped == Skipped::nextExisting) {
+        // Read with the offset after it, it lands as far before the change.
+        const QTimeZone::OffsetData change =
+            zone.nextTransition(QDateTime::fromMSecsSinceEpoch(reading - after, Qt::UTC));
+        if (change.atUtc.isValid() && change.atUtc.toMSecsSinceEpoch() <= moved)
+            return change.atUtc.toTimeZone(zone);
+    }
+    return QDateTime::fromMSecsSinceEpoch(moved, zone);
 }

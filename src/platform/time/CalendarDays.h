@@ -22,9 +22,18 @@ bool sameDay(const QDateTime& a, const QDateTime& b, const QTimeZone& zone);
 // Local days from the day that holds `from` to the day that holds `to`:
 // 0 on the same day, negative when `to` comes first; none for an invalid time.
 std::optional<qint64> daysBetween(const QDateTime& from, const QDateTime& to, const QTimeZone& zone);
-// The instant the local clock reads `time` on `day`. A time the clock skips
-// (spring forward) moves on by the length of the gap, 02:30 becoming 03:30; a
-// time it shows twice (fall back) is its first showing.
-QDateTime at(const QDate& day, const QTime& time, const QTimeZone& zone);
+// What a reading the clock skips (spring forward) becomes.
+enum class Skipped {
+    // Read with the offset before the change, so it moves on by the length of
+    // the gap: 02:30 becomes 03:30 (how iCalendar reads such a time).
+    movedByGap,
+    // The first instant after the gap: 02:30 becomes 03:00 (what a person
+    // setting a time on that day gets).
+    nextExisting,
+};
+
+// The instant the local clock reads `time` on `day`. A time it shows twice
+// (fall back) is its first showing; a time it skips, as `skipped` says.
+QDateTime at(const QDate& day, const QTime& time, const QTimeZone& zone, Skipped skipped);
 
 } // namespace CalendarDays

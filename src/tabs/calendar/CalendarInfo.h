@@ -10,5 +10,11 @@ struct CalendarInfo {
     QColor color;
     bool writable = false;
 
+    // The colour a calendar without one of its own gets: one of the app's
+    // palette, always the same for the same title.
+    static QColor derivedColor(const QString& title);
+    // Its colour, else the derived one.
+    QColor shownColor() const { return color.isValid() ? color : derivedColor(title); }
+
     bool operator==(const CalendarInfo&) const = default;
 };

@@ -306,7 +306,8 @@ std::optional<QString> CatCalendar::addReminder(const QString& title, const QDat
     reminder.dueDay = day.toTimeZone(zone).date();
     if (time) {
         const QTime reading = time->toTimeZone(zone).time();
-        reminder.dueTime = CalendarDays::at(reminder.dueDay, QTime(reading.hour(), reading.minute()), zone);
+        reminder.dueTime = CalendarDays::at(reminder.dueDay, QTime(reading.hour(), reading.minute()), zone,
+                                            CalendarDays::Skipped::nextExisting);
     }
     if (const std::optional<QString> error = store_.saveReminder(reminder)) {
         DebugLog::write(tag, "напоминание не создалось:", *error);

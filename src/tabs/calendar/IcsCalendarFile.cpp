@@ -1,8 +1,5 @@
 #include "tabs/calendar/IcsCalendarFile.h"
 
-#include "tabs/timers/CatTimer.h"
-
-#include <QCryptographicHash>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -59,14 +56,6 @@ QString xText(icalcomponent* component, const char* name)
         if (qstricmp(icalproperty_get_x_name(p), name) == 0)
             return text(icalproperty_get_x(p)).trimmed();
     return {};
-}
-
-// A calendar without a colour of its own gets one of the app's palette,
-// always the same for the same title.
-QColor colourFor(const QString& title)
-{
-    const QByteArray hash = QCryptographicHash::hash(title.toUtf8(), QCryptographicHash::Sha1);
-    return CatTimer::color(quint8(hash.at(0)));
 }
 
 icaltimetype readingOf(icalproperty* property)
@@ -126,7 +115,7 @@ std::unique_ptr<IcsCalendarFile> IcsCalendarFile::parse(const QByteArray& text, 
     if (icalproperty* colour = icalcomponent_get_first_property(calendar, ICAL_COLOR_PROPERTY))
         info.color = QColor::fromString(::text(icalproperty_get_color(colour)).trimmed());
     if (!info.color.isValid())
-        info.color = colourFor(info.title);
+        info.color = CalendarInfo::derivedColor(info.title);
 
     for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c;
          c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {

@@ -65,7 +65,7 @@ qint64 IcsTime::msecs(const icaltimetype& reading, const IcsZone& zone) const
     case IcsZone::Kind::utc:
         return QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
     case IcsZone::Kind::system:
-        return CalendarDays::at(date, time, zone.system).toMSecsSinceEpoch();
+        return CalendarDays::at(date, time, zone.system, CalendarDays::Skipped::movedByGap).toMSecsSinceEpoch();
     case IcsZone::Kind::file: {
         icaltimetype local = reading;
         local.zone = nullptr;
@@ -76,7 +76,7 @@ qint64 IcsTime::msecs(const icaltimetype& reading, const IcsZone& zone) const
     case IcsZone::Kind::floating:
         break;
     }
-    return CalendarDays::at(date, time, local_).toMSecsSinceEpoch();
+    return CalendarDays::at(date, time, local_, CalendarDays::Skipped::movedByGap).toMSecsSinceEpoch();
 }
 
 icaltimetype IcsTime::reading(qint64 msecs, const IcsZone& zone, bool date) const

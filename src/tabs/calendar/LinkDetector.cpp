@@ -1,5 +1,6 @@
 #include "tabs/calendar/LinkDetector.h"
 
+#include "platform/core/Blanks.h"
 #include "tabs/calendar/MeetingHosts.h"
 
 #include <QRegularExpression>
@@ -94,16 +95,9 @@ bool LinkDetector::isConferencing(const QUrl& url)
 
 std::optional<QUrl> LinkDetector::typedWebLink(const QString& typed)
 {
-    qsizetype first = 0;
-    qsizetype last = typed.size();
-    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (first < last && blank(typed.at(first)))
-        ++first;
-    while (last > first && blank(typed.at(last - 1)))
-        --last;
-    if (first == last)
+    QString link = Blanks::trimmed(typed);
+    if (link.isEmpty())
         return std::nullopt;
-    QString link = typed.mid(first, last - first);
     if (hasOtherScheme(link))
         return std::nullopt;
     if (!hasWebScheme(link))

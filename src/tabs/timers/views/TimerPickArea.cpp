@@ -1,6 +1,7 @@
 #include "tabs/timers/views/TimerPickArea.h"
 
 #include "shell/PlainButton.h"
+#include "shell/SystemColors.h"
 #include "shell/UiFont.h"
 #include "tabs/timers/views/TimeWheel.h"
 #include "tabs/timers/views/TimerButtons.h"
@@ -15,11 +16,10 @@ constexpr double bandHeight = 20;
 constexpr double radius = 7;
 constexpr int fieldInset = 8;
 const QColor faint = QColor::fromRgbF(1, 1, 1, 0.10f);
-const QColor green(0x30, 0xD1, 0x58);
 
 PlainButton::Look startLook(bool enabled)
 {
-    QColor fill = green;
+    QColor fill = SystemColors::green;
     fill.setAlphaF(enabled ? 0.9f : 0.3f);
     return {.shape = PlainButton::Shape::rounded,
             .radius = radius,

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QString>
+
+class CatCalendar;
+class PlainButton;
+class QWidget;
+
+// The calendar page's colours and its one capsule button.
+namespace CalendarLook {
+
+// White at an opacity.
+QColor white(double opacity);
+// `color` at an opacity.
+QColor faded(QColor color, double opacity);
+
+// The colour of the calendar an item lives in; one the service does not
+// list gets a colour derived from its id.
+QColor calendarColor(const CatCalendar& cal, const QString& calendarId);
+
+// `from` for the panel's dark face: white text on clear ground, for the
+// desktop's own controls (check boxes, pop-ups, fields).
+QPalette darkPalette(QPalette from);
+
+// A capsule 26 points high with a symbol before its title.
+PlainButton* pill(const QString& title, const QString& symbol, QWidget* parent);
+
+} // namespace CalendarLook
