@@ -56,7 +56,8 @@ QImage onChecker(const QImage& picture, int cell)
     QPainter p(&out);
     for (int y = 0; y < out.height(); y += cell)
         for (int x = 0; x < out.width(); x += cell)
-            p.fillRect(x, y, cell, cell, ((x + y) / cell) % 2 == 0 ? QColor(0x5a, 0x60, 0x70) : QColor(0x4c, 0x52, 0x60));
+            p.fillRect(x, y, cell, cell,
+                       ((x + y) / cell) % 2 == 0 ? QColor(0x5a, 0x60, 0x70) : QColor(0x4c, 0x52, 0x60));
     p.drawImage(0, 0, picture);
     return out;
 }
@@ -98,7 +99,8 @@ QImage compose(const std::vector<Section>& sections)
             }
             placed.push_back({&item, QPoint(x, y)});
             x += w + gap;
-            rowHeight = std::max(rowHeight, labelHeight + item.picture.height() + (item.ticks.empty() ? 0 : 8));
+            rowHeight =
+                std::max(rowHeight, labelHeight + item.picture.height() + (item.ticks.empty() ? 0 : 8));
         }
         y += rowHeight + gap + 10;
     }
@@ -111,7 +113,8 @@ QImage compose(const std::vector<Section>& sections)
     heading.setBold(true);
     for (const auto& [title, top] : titles) {
         painter.setFont(heading);
-        painter.drawText(QRect(margin, top, sheetWidth, labelHeight + 4), Qt::AlignLeft | Qt::AlignVCenter, title);
+        painter.drawText(QRect(margin, top, sheetWidth, labelHeight + 4), Qt::AlignLeft | Qt::AlignVCenter,
+                         title);
     }
     painter.setFont(font);
     for (const Placed& p : placed) {
@@ -271,11 +274,14 @@ Section levelSection()
         for (const int period : {b.far.period, b.near.period})
             if (period < Raster::w)
                 ticks.push_back(period);
-        const QString name = b.level == LevelArtCalls::hub ? QStringLiteral("hub") : QStringLiteral("level %1").arg(b.level);
-        const QString sky = b.sky.art == SkyArt::flat ? QStringLiteral("#%1").arg(b.sky.color, 6, 16, QLatin1Char('0'))
-                                                      : rawValue(b.sky.art);
-        s.items.push_back({QStringLiteral("%1: %2 · %3 · %4").arg(name, sky, describe(b.far), describe(b.near)),
-                           frame(art.sky), ticks});
+        const QString name =
+            b.level == LevelArtCalls::hub ? QStringLiteral("hub") : QStringLiteral("level %1").arg(b.level);
+        const QString sky = b.sky.art == SkyArt::flat
+                                ? QStringLiteral("#%1").arg(b.sky.color, 6, 16, QLatin1Char('0'))
+                                : rawValue(b.sky.art);
+        s.items.push_back(
+            {QStringLiteral("%1: %2 · %3 · %4").arg(name, sky, describe(b.far), describe(b.near)),
+             frame(art.sky), ticks});
         if (b.flash != FlashSky::none)
             s.items.push_back({QStringLiteral("%1: lightning flash").arg(name), frame(art.flashSky), ticks});
     }
@@ -330,8 +336,8 @@ int main(int argc, char* argv[])
     }
     const QString output = args[at + 1];
     QDir().mkpath(QFileInfo(output).absolutePath());
-    const std::vector<Section> sections{spriteSection(), chaserSection(), tileSection(),
-                                        platformSection(), levelSection(), seamSection()};
+    const std::vector<Section> sections{spriteSection(),   chaserSection(), tileSection(),
+                                        platformSection(), levelSection(),  seamSection()};
     if (!compose(sections).save(output, "PNG")) {
         std::fprintf(stderr, "platformer-art-sheet: %s cannot be written\n", qPrintable(output));
         return 1;

@@ -12,6 +12,16 @@ void box(PixelSprite& sprite, int x0, int x1, int y0, int y1, std::uint32_t rgb)
     sprite.fill(x0, y0, x1 - x0 + 1, y1 - y0 + 1, Pixel::fromRgb(rgb));
 }
 
+void rows(PixelSprite& sprite, int y0, int y1, std::uint32_t rgb)
+{
+    box(sprite, 0, sprite.w - 1, y0, y1, rgb);
+}
+
+void columns(PixelSprite& sprite, int x0, int x1, std::uint32_t rgb)
+{
+    box(sprite, x0, x1, 0, sprite.h - 1, rgb);
+}
+
 void whole(PixelSprite& sprite, std::uint32_t rgb)
 {
     std::fill(sprite.data.begin(), sprite.data.end(), Pixel::fromRgb(rgb));
@@ -40,7 +50,7 @@ void gradient(PixelSprite& sprite, std::uint32_t top, std::uint32_t bottom)
             const int value = int(base + (channel(bottom, shift) - base) * t);
             rgb |= std::uint32_t(value) << shift;
         }
-        box(sprite, 0, sprite.w - 1, y, y, rgb);
+        rows(sprite, y, y, rgb);
     }
 }
 
@@ -49,7 +59,7 @@ void bands(PixelSprite& sprite, std::span<const std::uint32_t> colours)
     const int count = int(colours.size());
     const int band = std::max(1, sprite.h / count);
     for (int y = 0; y < sprite.h; ++y)
-        box(sprite, 0, sprite.w - 1, y, y, colours[std::size_t(std::min(y / band, count - 1))]);
+        rows(sprite, y, y, colours[std::size_t(std::min(y / band, count - 1))]);
 }
 
 void stars(PixelSprite& sprite, ArtRandom& random, int count, int rows, int brightOneIn, std::uint32_t bright,
@@ -62,7 +72,10 @@ void stars(PixelSprite& sprite, ArtRandom& random, int count, int rows, int brig
     }
 }
 
-double phase(int x, int period) { return double(x) / double(period) * twoPi; }
+double phase(int x, int period)
+{
+    return double(x) / double(period) * twoPi;
+}
 
 void stones(PixelSprite& sprite, std::span<const Block> blocks, std::uint32_t lit)
 {

@@ -16,7 +16,13 @@ inline constexpr double twoPi = 6.283185307179586;
 
 // Columns x0 ... x1, rows y0 ... y1.
 void box(PixelSprite& sprite, int x0, int x1, int y0, int y1, std::uint32_t rgb);
-inline void dot(PixelSprite& sprite, int x, int y, std::uint32_t rgb) { sprite.set(x, y, Pixel::fromRgb(rgb)); }
+// Rows y0 ... y1 across the sprite; columns x0 ... x1 down it.
+void rows(PixelSprite& sprite, int y0, int y1, std::uint32_t rgb);
+void columns(PixelSprite& sprite, int x0, int x1, std::uint32_t rgb);
+inline void dot(PixelSprite& sprite, int x, int y, std::uint32_t rgb)
+{
+    sprite.set(x, y, Pixel::fromRgb(rgb));
+}
 void whole(PixelSprite& sprite, std::uint32_t rgb);
 // Clears columns x0 ... x1, rows y0 ... y1.
 void clear(PixelSprite& sprite, int x0, int x1, int y0, int y1);

@@ -14,6 +14,7 @@
 namespace CityArt {
 
 inline constexpr std::uint32_t outline = 0x1A1428;
+inline constexpr int tileSize = 16;
 
 // Fixed drawings.
 const PixelSprite& hook();    // 9 × 7, a silver ring a rope hooks to
@@ -40,32 +41,32 @@ inline constexpr std::array<PixelInk, 4> pigeonPalette{
 // Walking left; the second frame flaps its wing in the top row.
 const std::array<PixelSprite, 2>& pigeon();
 
-const PixelSprite& cucumber();  // 8 × 11, the mini-game's cucumber
-const PixelSprite& cageBars();  // 16 × 16, a cage front
-const PixelSprite& kitten();    // 8 × 9, the mini-game's cat head in a kitten's colours
-const PixelSprite& chaser();    // 64 × 50, the hooded rider on a huge vacuum, facing right
-const PixelSprite& heart();     // 7 × 7
-const std::array<PixelSprite, 2>& coin(); // 8 × 8: face-on, edge-on
-const PixelSprite& kittenIce(); // 16 × 16, a clear ice block, open inside
-const PixelSprite& snowvac();   // 16 × 12, the vacuum in icy blue under a snow cap
-const PixelSprite& icicle();    // 6 × 14
+const PixelSprite& cucumber();                // 8 × 11, the mini-game's cucumber
+const PixelSprite& cageBars();                // 16 × 16, a cage front
+const PixelSprite& kitten();                  // 8 × 9, the mini-game's cat head in a kitten's colours
+const PixelSprite& chaser();                  // 64 × 50, the hooded rider on a huge vacuum, facing right
+const PixelSprite& heart();                   // 7 × 7
+const std::array<PixelSprite, 2>& coin();     // 8 × 8: face-on, edge-on
+const PixelSprite& kittenIce();               // 16 × 16, a clear ice block, open inside
+const PixelSprite& snowvac();                 // 16 × 12, the vacuum in icy blue under a snow cap
+const PixelSprite& icicle();                  // 6 × 14
 const std::array<PixelSprite, 2>& snowman();  // 16 × 20; the second raises a stick
 const std::array<PixelSprite, 2>& frostBat(); // 16 × 8: wings up, wings down
-const PixelSprite& brazier();   // 16 × 16, the top six rows left for the flame
-const PixelSprite& golem();     // 20 × 22
-const PixelSprite& buoy();      // 32 × 10
-const std::array<PixelSprite, 2>& gull(); // 16 × 10, flying left: wings up, wings down
-const PixelSprite& bolt();      // 4 × 5
-const PixelSprite& plank();     // 16 × 6
-const PixelSprite& driller();   // 16 × 15
-const PixelSprite& pumpkin();   // 12 × 10, carved and glowing
-const PixelSprite& pumpkinPlain(); // 9 × 7
-const PixelSprite& star();      // 11 × 7
-const std::array<PixelSprite, 2>& bat();   // 16 × 10: wings up, wings down
-const PixelSprite& thorns();    // 8 × 11
-const std::array<PixelSprite, 2>& spark(); // 3 × 3, no outline
-const std::array<PixelSprite, 2>& soot();  // 16 × 10
-const PixelSprite& stove();     // 16 × 16, the stove tile under an updraft
+const PixelSprite& brazier();                 // 16 × 16, the top six rows left for the flame
+const PixelSprite& golem();                   // 20 × 22
+const PixelSprite& buoy();                    // 32 × 10
+const std::array<PixelSprite, 2>& gull();     // 16 × 10, flying left: wings up, wings down
+const PixelSprite& bolt();                    // 4 × 5
+const PixelSprite& plank();                   // 16 × 6
+const PixelSprite& driller();                 // 16 × 15
+const PixelSprite& pumpkin();                 // 12 × 10, carved and glowing
+const PixelSprite& pumpkinPlain();            // 9 × 7
+const PixelSprite& star();                    // 11 × 7
+const std::array<PixelSprite, 2>& bat();      // 16 × 10: wings up, wings down
+const PixelSprite& thorns();                  // 8 × 11
+const std::array<PixelSprite, 2>& spark();    // 3 × 3, no outline
+const std::array<PixelSprite, 2>& soot();     // 16 × 10
+const PixelSprite& stove();                   // 16 × 16, the stove tile under an updraft
 
 // Yellow, pink, green, sky blue, lilac, cream.
 inline constexpr std::array<std::uint32_t, 6> fireworkColors{0xF8D848, 0xF05090, 0x8CF070,
@@ -120,11 +121,11 @@ PixelSprite roofSlab(bool top);
 PixelSprite glassPanel(bool top);
 PixelSprite cobble(bool top);
 PixelSprite marble(bool top);
-PixelSprite girder();    // a bridge: clear below row 5
-PixelSprite grate();     // breakable, clear between the bars
+PixelSprite girder(); // a bridge: clear below row 5
+PixelSprite grate();  // breakable, clear between the bars
 PixelSprite conveyor();
-PixelSprite pierLeg();   // a post, clear beside it
-PixelSprite awning();    // a bridge: clear below the hem
+PixelSprite pierLeg(); // a post, clear beside it
+PixelSprite awning();  // a bridge: clear below the hem
 PixelSprite column();
 PixelSprite glassCase(); // a bridge on a stand
 PixelSprite soil(bool top);
@@ -136,7 +137,7 @@ PixelSprite frozenRock(bool top);
 PixelSprite basalt(bool top);
 PixelSprite fenceRail(); // a bridge: clear beside the post
 PixelSprite crate();
-PixelSprite iceLedge();  // a bridge: clear below but for drips
+PixelSprite iceLedge(); // a bridge: clear below but for drips
 PixelSprite iceBlock();
 PixelSprite crackedIce();
 PixelSprite slickIce();

@@ -7,18 +7,13 @@ using namespace ArtPaint;
 
 namespace {
 
-constexpr int tileSize = 16;
-
-PixelSprite tile() { return PixelSprite(tileSize, tileSize); }
-
-void rows(PixelSprite& s, int y0, int y1, std::uint32_t rgb) { box(s, 0, tileSize - 1, y0, y1, rgb); }
-void columns(PixelSprite& s, int x0, int x1, std::uint32_t rgb) { box(s, x0, x1, 0, tileSize - 1, rgb); }
+using CityArt::tileSize;
 
 // A speckled block with a bevel: light on the left, dark on the right and bottom.
-PixelSprite bevelled(std::uint32_t seed, int specks, std::uint32_t body, std::uint32_t speck, std::uint32_t light,
-                     std::uint32_t dark)
+PixelSprite bevelled(std::uint32_t seed, int specks, std::uint32_t body, std::uint32_t speck,
+                     std::uint32_t light, std::uint32_t dark)
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, body);
     ArtRandom random(seed);
     for (int i = 0; i < specks; ++i) {
@@ -54,7 +49,7 @@ namespace CityArt {
 
 PixelSprite brick(bool top)
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     for (int y = 0; y < tileSize; ++y) {
         for (int x = 0; x < tileSize; ++x) {
             const int b = x + (y % 8 >= 4 ? 4 : 0);
@@ -96,9 +91,10 @@ PixelSprite siteBlock(bool top)
 
 PixelSprite metroFloor(bool top)
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, 0x5A5E6C);
-    constexpr Point specks[]{{1, 2}, {9, 14}, {2, 12}, {5, 12}, {6, 12}, {11, 11}, {9, 1}, {8, 4}, {1, 4}, {10, 3}};
+    constexpr Point specks[]{{1, 2},   {9, 14}, {2, 12}, {5, 12}, {6, 12},
+                             {11, 11}, {9, 1},  {8, 4},  {1, 4},  {10, 3}};
     dots(s, specks, 0x4C505C);
     rows(s, 15, 15, 0x3A3C48);
     columns(s, 15, 15, 0x3A3C48);
@@ -113,7 +109,7 @@ PixelSprite metroFloor(bool top)
 
 PixelSprite girder()
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     rows(s, 0, 0, outline);
     rows(s, 1, 4, 0xD87830);
     rows(s, 5, 5, outline);
@@ -130,7 +126,7 @@ PixelSprite girder()
 
 PixelSprite grate()
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     rows(s, 0, 1, outline);
     rows(s, 7, 8, 0x3A3A48);
     for (const int x : {1, 6, 11}) {
@@ -142,7 +138,7 @@ PixelSprite grate()
 
 PixelSprite deck(bool top)
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, 0x6E4A2C);
     for (int y = 0; y < tileSize; y += 4) {
         box(s, 7, 7, y, y + 2, 0x4A2E18); // butt joints
@@ -158,7 +154,7 @@ PixelSprite deck(bool top)
 
 PixelSprite containerTile(bool top)
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, 0xA03C34);
     for (int x = 1; x < tileSize; x += 3)
         columns(s, x, x, 0x7C2C26);
@@ -170,7 +166,7 @@ PixelSprite containerTile(bool top)
 
 PixelSprite conveyor()
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, 0x3A3A48);
     rows(s, 0, 4, 0x2A2A34);
     rows(s, 5, 5, outline);
@@ -183,7 +179,7 @@ PixelSprite conveyor()
 
 PixelSprite pierLeg()
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     columns(s, 6, 6, 0x6E4A2C);
     columns(s, 7, 9, 0x4A2E18);
     return s;
@@ -191,7 +187,7 @@ PixelSprite pierLeg()
 
 PixelSprite factoryFloor(bool top)
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, 0x5C5650);
     for (const int y : {1, 9}) {
         for (int x = 1; x < tileSize; x += 4)
@@ -210,7 +206,7 @@ PixelSprite factoryFloor(bool top)
 
 PixelSprite rivetSteel(bool top)
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, 0x4A4A5C);
     framed(s, 0x6A6A80, 0x2E2E3A);
     for (const Point rivet : {Point{3, 3}, Point{12, 3}, Point{3, 12}, Point{12, 12}}) {
@@ -224,7 +220,7 @@ PixelSprite rivetSteel(bool top)
 
 PixelSprite roofSlab(bool top)
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, 0x3A3850);
     if (top) {
         // The roof: no windows.
@@ -243,7 +239,7 @@ PixelSprite roofSlab(bool top)
 
 PixelSprite glassPanel(bool top)
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, 0x2C5A8C);
     framed(s, 0x5A8CC8, 0x1E3E64);
     constexpr Point glint[]{{3, 9}, {4, 8}, {5, 7}, {6, 6}, {7, 5}, {8, 4}};
@@ -255,7 +251,7 @@ PixelSprite glassPanel(bool top)
 
 PixelSprite cobble(bool top)
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, 0x2A2834);
     constexpr Block cobbles[]{{0, 1, 7, 6, 0x5A5868},
                               {0, 8, 4, 7, 0x5A5868},
@@ -270,7 +266,7 @@ PixelSprite cobble(bool top)
 
 PixelSprite awning()
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     rows(s, 0, 0, outline);
     stripes(s, 1, 4, 0x3A5A9C, 0xE6E8F0);
     rows(s, 1, 1, 0x8C9CC8);
@@ -284,7 +280,7 @@ PixelSprite awning()
 
 PixelSprite marble(bool top)
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, 0x8C8898);
     rows(s, 7, 7, 0x6E6A7C);
     box(s, 7, 7, 0, 6, 0x6E6A7C);
@@ -298,7 +294,7 @@ PixelSprite marble(bool top)
 
 PixelSprite column()
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, 0x6E6A7C);
     for (const int x : {2, 7, 12})
         columns(s, x, x + 1, 0x9C98AC);
@@ -309,7 +305,7 @@ PixelSprite column()
 
 PixelSprite glassCase()
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     rows(s, 0, 0, outline);
     rows(s, 1, 1, 0xD8F0FF);
     rows(s, 2, 3, 0x8CB8D8);

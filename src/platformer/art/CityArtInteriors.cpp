@@ -13,15 +13,15 @@ constexpr std::uint32_t posterColors[]{0x8C3864, 0x3C8C64, 0xB0803C};
 constexpr int pipeRows[]{46, 54, 150};
 constexpr std::uint32_t canvasColors[]{0x2A3A5A, 0x3A2A2A, 0x2A4A3A};
 
-// Brick courses `rows` high: vertical joints every `step` columns, shifted by
-// half a brick on odd courses, then each course's first row.
-void courses(PixelSprite& s, int rows, int step, std::uint32_t joint)
+// Brick courses `height` rows high: vertical joints every `step` columns,
+// shifted by half a brick on odd courses, then each course's first row.
+void courses(PixelSprite& s, int height, int step, std::uint32_t joint)
 {
-    for (int course = 0; course * rows < s.h; ++course) {
-        const int y = course * rows;
+    for (int course = 0; course * height < s.h; ++course) {
+        const int y = course * height;
         for (int x = course % 2 == 0 ? 0 : step / 2; x < s.w; x += step)
-            box(s, x, x, y, y + rows - 1, joint);
-        box(s, 0, s.w - 1, y, y, joint);
+            box(s, x, x, y, y + height - 1, joint);
+        rows(s, y, y, joint);
     }
 }
 
@@ -34,11 +34,11 @@ PixelSprite metroWall(int period, int h)
     PixelSprite s(period, h);
     whole(s, 0x1C2030);
     for (int y = 0; y < h; y += 8)
-        box(s, 0, period - 1, y, y, 0x23283A);
+        rows(s, y, y, 0x23283A);
     for (int x = 0; x < period; x += 12)
-        box(s, x, x, 0, h - 1, 0x23283A);
-    box(s, 0, period - 1, 118, 125, 0x2C5A8C);
-    box(s, 0, period - 1, 118, 118, 0x4A7EB4);
+        columns(s, x, x, 0x23283A);
+    rows(s, 118, 125, 0x2C5A8C);
+    rows(s, 118, 118, 0x4A7EB4);
     ArtRandom random(61);
     for (int x = 20; x < period; x += 80) {
         box(s, x, x + 13, 36, 38, 0x3A3A48); // lamp
@@ -70,8 +70,8 @@ PixelSprite factoryWall(int period, int h)
     whole(s, 0x241C1C);
     courses(s, 6, 12, 0x1C1414);
     for (const int p : pipeRows) {
-        box(s, 0, period - 1, p, p + 3, 0x4A4048);
-        box(s, 0, period - 1, p, p, 0x6A5E64);
+        rows(s, p, p + 3, 0x4A4048);
+        rows(s, p, p, 0x6A5E64);
         if (period > 30) {
             for (int c = 30; c < period; c += 70)
                 box(s, c, c + 2, p - 1, p + 4, 0x3A3038);
@@ -98,7 +98,8 @@ PixelSprite factoryNear(int period, int h)
         for (int dy = -30; dy <= 30; ++dy) {
             for (int dx = -30; dx <= 30; ++dx) {
                 const int d2 = dx * dx + dy * dy;
-                if ((d2 > 64 && d2 <= 676) || (d2 > 676 && d2 <= 900 && std::sin(10 * std::atan2(dy, dx)) > 0.3))
+                if ((d2 > 64 && d2 <= 676) ||
+                    (d2 > 676 && d2 <= 900 && std::sin(10 * std::atan2(dy, dx)) > 0.3))
                     dot(s, cx + dx, cy + dy, c);
             }
         }
@@ -113,7 +114,7 @@ PixelSprite museumWall(int period, int h)
     PixelSprite s(period, h);
     whole(s, 0x24161E);
     for (int y = 0; y < h; y += 6)
-        box(s, 0, period - 1, y, y, 0x1C1018);
+        rows(s, y, y, 0x1C1018);
     ArtRandom random(97);
     for (int x = 20; x < period - 50;) {
         const int w = random.below(19) + 28;

@@ -95,7 +95,7 @@ PixelSprite cloudBank(int period, int h, int seed, std::uint32_t color, int base
             break;
         x += gap;
     }
-    box(s, 0, period - 1, h - base, h - 1, color);
+    rows(s, h - base, h - 1, color);
     return s;
 }
 
@@ -173,7 +173,8 @@ PixelSprite caveWall(int period, int h)
     for (int i = 0; i < 30; ++i) {
         const int x = random.below(period);
         const int y = random.below(h);
-        const Point glint[]{{x, y}, {x + 1, y}, {x + 2, y + 1}, {x + 3, y + 1}, {x + 4, y + 2}, {x + 5, y + 2}};
+        const Point glint[]{{x, y},         {x + 1, y},     {x + 2, y + 1},
+                            {x + 3, y + 1}, {x + 4, y + 2}, {x + 5, y + 2}};
         dots(s, glint, 0x3C6C9C);
     }
     return s;

@@ -19,7 +19,10 @@ constexpr std::uint32_t harborBands[]{0x0A1024, 0x0E1630, 0x121C3C, 0x162446, 0x
 constexpr std::uint32_t stormBands[]{0x140A18, 0x1E0E22, 0x2A1228, 0x38162E, 0x461A30, 0x541E32};
 constexpr std::uint32_t stormFlashBands[]{0x8C88B8, 0x9C94C0, 0xACA0C8, 0xB8A8CC, 0xC4B0D0, 0xD0B8D4};
 
-int squared(int v) { return v * v; }
+int squared(int v)
+{
+    return v * v;
+}
 
 } // namespace
 
@@ -83,7 +86,8 @@ PixelSprite highSky(int w, int h)
 PixelSprite stormSky(int w, int h, bool flash)
 {
     PixelSprite s(w, h);
-    bands(s, flash ? std::span<const std::uint32_t>(stormFlashBands) : std::span<const std::uint32_t>(stormBands));
+    bands(s, flash ? std::span<const std::uint32_t>(stormFlashBands)
+                   : std::span<const std::uint32_t>(stormBands));
     // The same streaks in both variants, lit by the flash.
     ArtRandom random(171);
     for (int i = 0; i < 14; ++i) {
@@ -125,7 +129,8 @@ PixelSprite witchSky(int w, int h)
             const int d2 = dx * dx + dy * dy;
             if (d2 > 576)
                 continue;
-            const bool crater = squared(dx + 8) + squared(dy - 4) <= 30 || squared(dx - 9) + squared(dy + 9) < 15 ||
+            const bool crater = squared(dx + 8) + squared(dy - 4) <= 30 ||
+                                squared(dx - 9) + squared(dy + 9) < 15 ||
                                 squared(dx - 3) + squared(dy - 13) < 9;
             dot(s, 92 + dx, 52 + dy, crater ? 0xE0B850 : d2 < 485 ? 0xF8E088 : 0xF0C860);
         }

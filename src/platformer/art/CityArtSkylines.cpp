@@ -42,11 +42,11 @@ void cranesAndShips(PixelSprite& s, int period, int h)
     for (int x = 0; x < period;) {
         if (random.even()) {
             const int top = h - (random.below(41) + 130);
-            box(s, x + 6, x + 9, top, h - 1, c);     // legs
+            box(s, x + 6, x + 9, top, h - 1, c); // legs
             box(s, x + 34, x + 37, top, h - 1, c);
-            box(s, x, x + 69, top, top + 3, c);      // girder
-            box(s, x + 70, x + 73, top + 1, top + 2, c); // boom tip
-            box(s, x + 38, x + 40, top - 14, top - 1, c); // post
+            box(s, x, x + 69, top, top + 3, c);            // girder
+            box(s, x + 70, x + 73, top + 1, top + 2, c);   // boom tip
+            box(s, x + 38, x + 40, top - 14, top - 1, c);  // post
             box(s, x + 10, x + 33, top + 30, top + 32, c); // brace
             dot(s, x + 39, top - 15, 0xF05050);
             x += 90;
@@ -54,8 +54,8 @@ void cranesAndShips(PixelSprite& s, int period, int h)
             const int top = h - (random.below(21) + 40);
             const int length = random.below(51) + 90;
             const int stern = x + length;
-            box(s, x, stern - 1, top, h - 1, c);                 // hull
-            box(s, stern - 30, stern - 9, top - 24, top - 1, c); // deckhouse
+            box(s, x, stern - 1, top, h - 1, c);                   // hull
+            box(s, stern - 30, stern - 9, top - 24, top - 1, c);   // deckhouse
             box(s, stern - 24, stern - 19, top - 36, top - 25, c); // funnel
             for (int wx = stern - 28; wx < stern - 10; wx += 5)
                 box(s, wx, wx + 1, top - 18, top - 17, 0x5C6C9C);
@@ -176,7 +176,7 @@ PixelSprite towers(int period, int h)
 PixelSprite cityLights(int period, int h)
 {
     PixelSprite s(period, h);
-    box(s, 0, period - 1, h - 46, h - 1, 0x161028);
+    rows(s, h - 46, h - 1, 0x161028);
     ArtRandom random(149);
     for (int i = 0; i < 2 * period; ++i) {
         const std::uint32_t colour = lightColors[random.below(5)];

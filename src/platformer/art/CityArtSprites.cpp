@@ -109,8 +109,8 @@ constexpr std::array<std::string_view, 16> kittenIceRows{
     "Kb..w.........bK",
     "Kb............bK",
     "Kb............bK",
+    "Kb...........wbK",
     "Kb..........w.bK",
-    "Kb.........w..bK",
     "Kb............bK",
     "Kb............bK",
     "Kb............bK",
@@ -470,7 +470,8 @@ const PixelSprite& fish()
 const PixelSprite& vacuum()
 {
     static const PixelSprite sprite(
-        vacuumRows, Palette<5>{{{'K', outline}, {'r', 0xC83C46}, {'w', 0xFAFAFA}, {'d', 0x5A5A64}, {'g', 0x8C8C9C}}});
+        vacuumRows,
+        Palette<5>{{{'K', outline}, {'r', 0xC83C46}, {'w', 0xFAFAFA}, {'d', 0x5A5A64}, {'g', 0x8C8C9C}}});
     return sprite;
 }
 
@@ -478,8 +479,7 @@ const std::array<PixelSprite, 2>& pigeon()
 {
     // The second frame's top row lifts the wing.
     static const std::array<PixelSprite, 2> sprites{
-        PixelSprite(pigeonRows, pigeonPalette),
-        [] {
+        PixelSprite(pigeonRows, pigeonPalette), [] {
             OwnedRows flap{std::vector<std::string>(pigeonRows.begin(), pigeonRows.end())};
             flap.rows[0] = ".....KKKKK......";
             return flap.sprite(pigeonPalette);
@@ -509,7 +509,8 @@ const PixelSprite& kitten()
 
 const PixelSprite& heart()
 {
-    static const PixelSprite sprite(heartRows, Palette<3>{{{'K', outline}, {'r', 0xF05A78}, {'w', 0xFAFAFA}}});
+    static const PixelSprite sprite(heartRows,
+                                    Palette<3>{{{'K', outline}, {'r', 0xF05A78}, {'w', 0xFAFAFA}}});
     return sprite;
 }
 
@@ -541,7 +542,8 @@ const PixelSprite& snowvac()
 
 const PixelSprite& icicle()
 {
-    static const PixelSprite sprite(icicleRows, Palette<3>{{{'K', 0x2C5C8C}, {'w', 0xDCF4FF}, {'b', 0x8CC4EC}}});
+    static const PixelSprite sprite(icicleRows,
+                                    Palette<3>{{{'K', 0x2C5C8C}, {'w', 0xDCF4FF}, {'b', 0x8CC4EC}}});
     return sprite;
 }
 
@@ -551,20 +553,22 @@ const std::array<PixelSprite, 2>& snowman()
         {{'K', outline}, {'r', 0xC83C46}, {'w', 0xF0F4FC}, {'s', 0xA8B8D0}, {'o', 0xF08030}}};
     // The stick rises from the hat's right edge.
     static const std::array<PixelSprite, 2> sprites{
-        PixelSprite(snowmanRows, palette), edited(snowmanRows, {{14, 1}, {13, 2}, {12, 3}}, 'K').sprite(palette)};
+        PixelSprite(snowmanRows, palette),
+        edited(snowmanRows, {{14, 1}, {13, 2}, {12, 3}}, 'K').sprite(palette)};
     return sprites;
 }
 
 const std::array<PixelSprite, 2>& frostBat()
 {
-    static const std::array<PixelSprite, 2> sprites =
-        frames(frostBatUpRows, frostBatDownRows, Palette<3>{{{'K', outline}, {'b', 0x5C8CC8}, {'w', 0xB8E0FC}}});
+    static const std::array<PixelSprite, 2> sprites = frames(
+        frostBatUpRows, frostBatDownRows, Palette<3>{{{'K', outline}, {'b', 0x5C8CC8}, {'w', 0xB8E0FC}}});
     return sprites;
 }
 
 const PixelSprite& brazier()
 {
-    static const PixelSprite sprite(brazierRows, Palette<3>{{{'K', outline}, {'g', 0x8C8C9C}, {'d', 0x4A4A58}}});
+    static const PixelSprite sprite(brazierRows,
+                                    Palette<3>{{{'K', outline}, {'g', 0x8C8C9C}, {'d', 0x4A4A58}}});
     return sprite;
 }
 
@@ -589,9 +593,9 @@ const PixelSprite& buoy()
 
 const std::array<PixelSprite, 2>& gull()
 {
-    static const std::array<PixelSprite, 2> sprites =
-        frames(gullUpRows, gullDownRows,
-               Palette<5>{{{'K', outline}, {'w', 0xF0F0F0}, {'g', 0xA8A8B8}, {'o', 0xF0A030}, {'r', 0xF05050}}});
+    static const std::array<PixelSprite, 2> sprites = frames(
+        gullUpRows, gullDownRows,
+        Palette<5>{{{'K', outline}, {'w', 0xF0F0F0}, {'g', 0xA8A8B8}, {'o', 0xF0A030}, {'r', 0xF05050}}});
     return sprites;
 }
 
@@ -604,7 +608,8 @@ const PixelSprite& bolt()
 const PixelSprite& plank()
 {
     static const PixelSprite sprite(
-        plankRows, Palette<5>{{{'K', outline}, {'w', 0xB07840}, {'W', 0x8C5A2C}, {'n', 0xD8D8E0}, {'d', 0x5A3A20}}});
+        plankRows,
+        Palette<5>{{{'K', outline}, {'w', 0xB07840}, {'W', 0x8C5A2C}, {'n', 0xD8D8E0}, {'d', 0x5A3A20}}});
     return sprite;
 }
 
@@ -623,20 +628,22 @@ const PixelSprite& driller()
 const PixelSprite& pumpkin()
 {
     static const PixelSprite sprite(
-        pumpkinRows, Palette<5>{{{'K', outline}, {'o', 0xE07020}, {'O', 0xB85018}, {'y', 0xF8E070}, {'g', 0x3C8A3C}}});
+        pumpkinRows,
+        Palette<5>{{{'K', outline}, {'o', 0xE07020}, {'O', 0xB85018}, {'y', 0xF8E070}, {'g', 0x3C8A3C}}});
     return sprite;
 }
 
 const PixelSprite& pumpkinPlain()
 {
-    static const PixelSprite sprite(pumpkinPlainRows,
-                                    Palette<4>{{{'K', outline}, {'o', 0xE07020}, {'O', 0xB85018}, {'g', 0x3C8A3C}}});
+    static const PixelSprite sprite(
+        pumpkinPlainRows, Palette<4>{{{'K', outline}, {'o', 0xE07020}, {'O', 0xB85018}, {'g', 0x3C8A3C}}});
     return sprite;
 }
 
 const PixelSprite& star()
 {
-    static const PixelSprite sprite(starRows, Palette<3>{{{'K', 0x8C6418}, {'y', 0xF8D848}, {'W', 0xFFFCE0}}});
+    static const PixelSprite sprite(starRows,
+                                    Palette<3>{{{'K', 0x8C6418}, {'y', 0xF8D848}, {'W', 0xFFFCE0}}});
     return sprite;
 }
 
@@ -649,7 +656,8 @@ const std::array<PixelSprite, 2>& bat()
 
 const PixelSprite& thorns()
 {
-    static const PixelSprite sprite(thornsRows, Palette<3>{{{'K', 0x120A1E}, {'g', 0x5A3C78}, {'G', 0x3C2858}}});
+    static const PixelSprite sprite(thornsRows,
+                                    Palette<3>{{{'K', 0x120A1E}, {'g', 0x5A3C78}, {'G', 0x3C2858}}});
     return sprite;
 }
 
@@ -669,11 +677,9 @@ const std::array<PixelSprite, 2>& soot()
 
 const PixelSprite& stove()
 {
-    static const PixelSprite sprite(stoveRows, Palette<5>{{{'K', outline},
-                                                           {'g', 0x5A5A64},
-                                                           {'d', 0x3A3A48},
-                                                           {'b', 0x141018},
-                                                           {'h', 0x6A6A80}}});
+    static const PixelSprite sprite(
+        stoveRows,
+        Palette<5>{{{'K', outline}, {'g', 0x5A5A64}, {'d', 0x3A3A48}, {'b', 0x141018}, {'h', 0x6A6A80}}});
     return sprite;
 }
 

@@ -7,11 +7,7 @@ using namespace ArtPaint;
 
 namespace {
 
-constexpr int tileSize = 16;
-
-PixelSprite tile() { return PixelSprite(tileSize, tileSize); }
-
-void rows(PixelSprite& s, int y0, int y1, std::uint32_t rgb) { box(s, 0, tileSize - 1, y0, y1, rgb); }
+using CityArt::tileSize;
 
 // `count` specks at x = %16, y = first + %span.
 void specks(PixelSprite& s, ArtRandom& random, int count, std::uint32_t rgb, int first, int span)
@@ -24,10 +20,10 @@ void specks(PixelSprite& s, ArtRandom& random, int count, std::uint32_t rgb, int
 }
 
 // Earth under a surface: the surface variant keeps its specks below row 5.
-PixelSprite earth(bool top, std::uint32_t topSeed, std::uint32_t fillSeed, std::uint32_t body, std::uint32_t dark,
-                  std::uint32_t light)
+PixelSprite earth(bool top, std::uint32_t topSeed, std::uint32_t fillSeed, std::uint32_t body,
+                  std::uint32_t dark, std::uint32_t light)
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, body);
     ArtRandom random(top ? topSeed : fillSeed);
     const int first = top ? 5 : 0, span = top ? 11 : 16;
@@ -56,9 +52,10 @@ PixelSprite soil(bool top)
 
 PixelSprite fieldStone(bool top)
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, 0x2C2440);
-    constexpr Block wall[]{{1, 1, 7, 6, 0x6C6488}, {1, 8, 4, 7, 0x6C6488}, {9, 1, 6, 6, 0x5C5478}, {6, 8, 9, 7, 0x5C5478}};
+    constexpr Block wall[]{
+        {1, 1, 7, 6, 0x6C6488}, {1, 8, 4, 7, 0x6C6488}, {9, 1, 6, 6, 0x5C5478}, {6, 8, 9, 7, 0x5C5478}};
     stones(s, wall, 0x8C84A8);
     if (top) {
         rows(s, 1, 1, 0x2E6A3A);
@@ -69,7 +66,7 @@ PixelSprite fieldStone(bool top)
 
 PixelSprite woodFloor(bool top)
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, 0x6A4428);
     rows(s, 7, 7, 0x4A2E1C);
     rows(s, 15, 15, 0x4A2E1C);
@@ -86,7 +83,7 @@ PixelSprite woodFloor(bool top)
 
 PixelSprite stormCloud(bool top)
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, 0x4A4668);
     ArtRandom random(top ? 71 : 73);
     const int first = top ? 4 : 0;
@@ -112,7 +109,7 @@ PixelSprite stormCloud(bool top)
 
 PixelSprite fenceRail()
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     rows(s, 0, 0, outline);
     rows(s, 1, 1, 0xC08A54);
     rows(s, 2, 4, 0x9C6A3C);
@@ -125,7 +122,7 @@ PixelSprite fenceRail()
 
 PixelSprite crate()
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, outline);
     box(s, 1, 14, 1, 14, 0xA8743C);
     box(s, 1, 14, 5, 5, 0x7A4E26);
@@ -156,7 +153,7 @@ PixelSprite snowGround(bool top)
 
 PixelSprite frozenRock(bool top)
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, 0x1A1E30);
     constexpr Block rocks[]{
         {1, 1, 8, 6, 0x4A5470}, {1, 8, 5, 7, 0x4A5470}, {10, 1, 5, 6, 0x3E4862}, {7, 8, 8, 7, 0x3E4862}};
@@ -170,7 +167,7 @@ PixelSprite frozenRock(bool top)
 
 PixelSprite iceLedge()
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     rows(s, 0, 0, outline);
     rows(s, 1, 1, 0xDCF4FF);
     rows(s, 2, 4, 0x8CC4EC);
@@ -182,7 +179,7 @@ PixelSprite iceLedge()
 
 PixelSprite basalt(bool top)
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, 0x2A2228);
     ArtRandom random(top ? 139 : 149);
     specks(s, random, 14, 0x3C3238, 0, tileSize);
@@ -199,7 +196,7 @@ PixelSprite basalt(bool top)
 
 PixelSprite iceBlock()
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, 0x2C5C8C);
     box(s, 1, 14, 1, 14, 0x6CA8DC);
     box(s, 1, 14, 1, 2, 0xB8E0FC);
@@ -213,16 +210,16 @@ PixelSprite iceBlock()
 PixelSprite crackedIce()
 {
     PixelSprite s = iceBlock();
-    constexpr Point crack[]{{3, 2},  {4, 3},  {4, 4},  {5, 5},  {6, 6},   {6, 7},  {7, 8},  {9, 7},
-                            {10, 6}, {11, 5}, {7, 9},  {7, 10}, {8, 11},  {8, 12}, {12, 9}, {13, 10},
-                            {11, 9}, {10, 9}, {9, 9},  {2, 10}, {3, 9},   {4, 9},  {5, 8}};
+    constexpr Point crack[]{{3, 2},  {4, 3},  {4, 4}, {5, 5},  {6, 6},  {6, 7},  {7, 8},  {9, 7},
+                            {10, 6}, {11, 5}, {7, 9}, {7, 10}, {8, 11}, {8, 12}, {12, 9}, {13, 10},
+                            {11, 9}, {10, 9}, {9, 9}, {2, 10}, {3, 9},  {4, 9},  {5, 8}};
     dots(s, crack, 0x1A3C64);
     return s;
 }
 
 PixelSprite slickIce()
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, 0x3C6C9C);
     rows(s, 0, 3, 0xB8E0FC);
     rows(s, 0, 0, 0xF0FAFF);
@@ -236,7 +233,7 @@ PixelSprite slickIce()
 
 PixelSprite iceGate()
 {
-    PixelSprite s = tile();
+    PixelSprite s(tileSize, tileSize);
     whole(s, 0x3C5C80);
     box(s, 1, 14, 0, 15, 0x7CA4CC);
     box(s, 3, 4, 0, 15, 0xA8CCEC);

@@ -49,11 +49,26 @@ constexpr LevelTileSet tileTable[]{
 
 using S = StripArt;
 
-constexpr SkyCall flat(std::uint32_t color) { return {SkyArt::flat, color}; }
-constexpr SkyCall sky(SkyArt art) { return {art}; }
-constexpr StripCall strip(S art, int period) { return {art, period}; }
-constexpr StripCall back(S art, int period, int h = 240) { return {art, period, h, true}; }
-constexpr StripCall front(S art, int period, int h = 240) { return {art, period, h, false}; }
+constexpr SkyCall flat(std::uint32_t color)
+{
+    return {SkyArt::flat, color};
+}
+constexpr SkyCall sky(SkyArt art)
+{
+    return {art};
+}
+constexpr StripCall strip(S art, int period)
+{
+    return {art, period};
+}
+constexpr StripCall back(S art, int period, int h = 240)
+{
+    return {art, period, h, true};
+}
+constexpr StripCall front(S art, int period, int h = 240)
+{
+    return {art, period, h, false};
+}
 constexpr StripCall clouds(int period, int seed, std::uint32_t color, int base)
 {
     return {S::cloudBank, period, 240, false, seed, color, base};
@@ -72,8 +87,13 @@ constexpr LevelBackdrop site(int level, SkyArt art)
 }
 constexpr LevelBackdrop harbor(int level)
 {
-    return {level, sky(SkyArt::harborSky), none, back(S::harborSkyline, 600, 208), front(S::harborSkyline, 520, 208),
-            0.2, 0.45};
+    return {level,
+            sky(SkyArt::harborSky),
+            none,
+            back(S::harborSkyline, 600, 208),
+            front(S::harborSkyline, 520, 208),
+            0.2,
+            0.45};
 }
 constexpr LevelBackdrop metro(int level, std::uint32_t fill)
 {
@@ -89,7 +109,8 @@ constexpr LevelBackdrop rooftops(int level, SkyCall art, FlashSky flash)
 }
 constexpr LevelBackdrop witch(int level)
 {
-    return {level, sky(SkyArt::witchSky), none, strip(S::witchHills, 520), strip(S::witchTrees, 600), 0.2, 0.45};
+    return {level, sky(SkyArt::witchSky), none, strip(S::witchHills, 520), strip(S::witchTrees, 600), 0.2,
+            0.45};
 }
 constexpr LevelBackdrop snow(int level, StripCall near, double nearK)
 {
@@ -111,8 +132,8 @@ constexpr LevelBackdrop backdropTable[]{
     witch(10),
     {11, storm, FlashSky::storm, clouds(520, 81, 0x2E2A48, 40), clouds(640, 83, 0x3A3658, 16), 0.2, 0.5},
     {12, flat(0x140C14), none, strip(S::clockWall, 480), strip(S::clockBeams, 540), 0.3, 0.6},
-    {13, sky(SkyArt::highSky), FlashSky::brightened, clouds(520, 87, 0x241E3C, 30), clouds(640, 89, 0x302A4C, 12),
-     0.2, 0.5},
+    {13, sky(SkyArt::highSky), FlashSky::brightened, clouds(520, 87, 0x241E3C, 30),
+     clouds(640, 89, 0x302A4C, 12), 0.2, 0.5},
     city(14),
     city(15),
     harbor(16),
@@ -125,7 +146,8 @@ constexpr LevelBackdrop backdropTable[]{
     snow(23, strip(S::iceFalls, 520), 0.5),
     {24, sky(SkyArt::volcanoSky), none, strip(S::volcanoRidge, 640), strip(S::ashRocks, 420), 0.2, 0.45},
     factory(25, 0x0C1420),
-    {26, sky(SkyArt::winterSky), none, clouds(520, 151, 0x2A3A5C, 40), clouds(640, 157, 0x3C4C70, 8), 0.2, 0.5},
+    {26, sky(SkyArt::winterSky), none, clouds(520, 151, 0x2A3A5C, 40), clouds(640, 157, 0x3C4C70, 8), 0.2,
+     0.5},
     snow(27, strip(S::iceFalls, 480), 0.5),
 };
 
@@ -161,8 +183,14 @@ std::array<TileCall, 14> LevelTileSet::images() const
 
 namespace LevelArtCalls {
 
-std::span<const LevelTileSet> tileSets() { return tileTable; }
-std::span<const LevelBackdrop> backdrops() { return backdropTable; }
+std::span<const LevelTileSet> tileSets()
+{
+    return tileTable;
+}
+std::span<const LevelBackdrop> backdrops()
+{
+    return backdropTable;
+}
 
 const LevelTileSet& tileSet(int level)
 {
@@ -186,14 +214,22 @@ PixelSprite make(const SkyCall& call)
         ArtPaint::whole(s, call.color);
         return s;
     }
-    case SkyArt::sky: return CityArt::sky(skyW, skyH);
-    case SkyArt::sunsetSky: return CityArt::sunsetSky(skyW, skyH);
-    case SkyArt::highSky: return CityArt::highSky(skyW, skyH);
-    case SkyArt::stormSky: return CityArt::stormSky(skyW, skyH, call.flash);
-    case SkyArt::harborSky: return CityArt::harborSky(skyW, skyH);
-    case SkyArt::witchSky: return CityArt::witchSky(skyW, skyH);
-    case SkyArt::winterSky: return CityArt::winterSky(skyW, skyH);
-    case SkyArt::volcanoSky: return CityArt::volcanoSky(skyW, skyH);
+    case SkyArt::sky:
+        return CityArt::sky(skyW, skyH);
+    case SkyArt::sunsetSky:
+        return CityArt::sunsetSky(skyW, skyH);
+    case SkyArt::highSky:
+        return CityArt::highSky(skyW, skyH);
+    case SkyArt::stormSky:
+        return CityArt::stormSky(skyW, skyH, call.flash);
+    case SkyArt::harborSky:
+        return CityArt::harborSky(skyW, skyH);
+    case SkyArt::witchSky:
+        return CityArt::witchSky(skyW, skyH);
+    case SkyArt::winterSky:
+        return CityArt::winterSky(skyW, skyH);
+    case SkyArt::volcanoSky:
+        return CityArt::volcanoSky(skyW, skyH);
     }
     return {};
 }
@@ -202,28 +238,50 @@ PixelSprite make(const StripCall& c)
 {
     using namespace CityArt;
     switch (c.art) {
-    case S::skyline: return skyline(c.period, c.h, c.far);
-    case S::siteSkyline: return siteSkyline(c.period, c.h, c.far);
-    case S::harborSkyline: return harborSkyline(c.period, c.h, c.far);
-    case S::towers: return towers(c.period, c.h);
-    case S::cityLights: return cityLights(c.period, c.h);
-    case S::metroWall: return metroWall(c.period, c.h);
-    case S::metroPillars: return metroPillars(c.period, c.h);
-    case S::factoryWall: return factoryWall(c.period, c.h);
-    case S::factoryNear: return factoryNear(c.period, c.h);
-    case S::museumWall: return museumWall(c.period, c.h);
-    case S::clockWall: return clockWall(c.period, c.h);
-    case S::clockBeams: return clockBeams(c.period, c.h);
-    case S::witchHills: return witchHills(c.period, c.h);
-    case S::witchTrees: return witchTrees(c.period, c.h);
-    case S::cloudBank: return cloudBank(c.period, c.h, c.seed, c.color, c.base);
-    case S::snowMountains: return snowMountains(c.period, c.h);
-    case S::snowPines: return snowPines(c.period, c.h);
-    case S::iceFalls: return iceFalls(c.period, c.h);
-    case S::caveWall: return caveWall(c.period, c.h);
-    case S::caveNear: return caveNear(c.period, c.h);
-    case S::volcanoRidge: return volcanoRidge(c.period, c.h);
-    case S::ashRocks: return ashRocks(c.period, c.h);
+    case S::skyline:
+        return skyline(c.period, c.h, c.far);
+    case S::siteSkyline:
+        return siteSkyline(c.period, c.h, c.far);
+    case S::harborSkyline:
+        return harborSkyline(c.period, c.h, c.far);
+    case S::towers:
+        return towers(c.period, c.h);
+    case S::cityLights:
+        return cityLights(c.period, c.h);
+    case S::metroWall:
+        return metroWall(c.period, c.h);
+    case S::metroPillars:
+        return metroPillars(c.period, c.h);
+    case S::factoryWall:
+        return factoryWall(c.period, c.h);
+    case S::factoryNear:
+        return factoryNear(c.period, c.h);
+    case S::museumWall:
+        return museumWall(c.period, c.h);
+    case S::clockWall:
+        return clockWall(c.period, c.h);
+    case S::clockBeams:
+        return clockBeams(c.period, c.h);
+    case S::witchHills:
+        return witchHills(c.period, c.h);
+    case S::witchTrees:
+        return witchTrees(c.period, c.h);
+    case S::cloudBank:
+        return cloudBank(c.period, c.h, c.seed, c.color, c.base);
+    case S::snowMountains:
+        return snowMountains(c.period, c.h);
+    case S::snowPines:
+        return snowPines(c.period, c.h);
+    case S::iceFalls:
+        return iceFalls(c.period, c.h);
+    case S::caveWall:
+        return caveWall(c.period, c.h);
+    case S::caveNear:
+        return caveNear(c.period, c.h);
+    case S::volcanoRidge:
+        return volcanoRidge(c.period, c.h);
+    case S::ashRocks:
+        return ashRocks(c.period, c.h);
     }
     return {};
 }
@@ -232,40 +290,74 @@ PixelSprite make(const TileCall& c)
 {
     using namespace CityArt;
     switch (c.art) {
-    case T::brick: return brick(c.top);
-    case T::concrete: return concrete(c.top);
-    case T::siteBlock: return siteBlock(c.top);
-    case T::metroFloor: return metroFloor(c.top);
-    case T::deck: return deck(c.top);
-    case T::containerTile: return containerTile(c.top);
-    case T::factoryFloor: return factoryFloor(c.top);
-    case T::rivetSteel: return rivetSteel(c.top);
-    case T::roofSlab: return roofSlab(c.top);
-    case T::glassPanel: return glassPanel(c.top);
-    case T::cobble: return cobble(c.top);
-    case T::marble: return marble(c.top);
-    case T::girder: return girder();
-    case T::grate: return grate();
-    case T::conveyor: return conveyor();
-    case T::pierLeg: return pierLeg();
-    case T::awning: return awning();
-    case T::column: return column();
-    case T::glassCase: return glassCase();
-    case T::soil: return soil(c.top);
-    case T::fieldStone: return fieldStone(c.top);
-    case T::woodFloor: return woodFloor(c.top);
-    case T::stormCloud: return stormCloud(c.top);
-    case T::snowGround: return snowGround(c.top);
-    case T::frozenRock: return frozenRock(c.top);
-    case T::basalt: return basalt(c.top);
-    case T::fenceRail: return fenceRail();
-    case T::crate: return crate();
-    case T::iceLedge: return iceLedge();
-    case T::iceBlock: return iceBlock();
-    case T::crackedIce: return crackedIce();
-    case T::slickIce: return slickIce();
-    case T::iceGate: return iceGate();
-    case T::stove: return stove();
+    case T::brick:
+        return brick(c.top);
+    case T::concrete:
+        return concrete(c.top);
+    case T::siteBlock:
+        return siteBlock(c.top);
+    case T::metroFloor:
+        return metroFloor(c.top);
+    case T::deck:
+        return deck(c.top);
+    case T::containerTile:
+        return containerTile(c.top);
+    case T::factoryFloor:
+        return factoryFloor(c.top);
+    case T::rivetSteel:
+        return rivetSteel(c.top);
+    case T::roofSlab:
+        return roofSlab(c.top);
+    case T::glassPanel:
+        return glassPanel(c.top);
+    case T::cobble:
+        return cobble(c.top);
+    case T::marble:
+        return marble(c.top);
+    case T::girder:
+        return girder();
+    case T::grate:
+        return grate();
+    case T::conveyor:
+        return conveyor();
+    case T::pierLeg:
+        return pierLeg();
+    case T::awning:
+        return awning();
+    case T::column:
+        return column();
+    case T::glassCase:
+        return glassCase();
+    case T::soil:
+        return soil(c.top);
+    case T::fieldStone:
+        return fieldStone(c.top);
+    case T::woodFloor:
+        return woodFloor(c.top);
+    case T::stormCloud:
+        return stormCloud(c.top);
+    case T::snowGround:
+        return snowGround(c.top);
+    case T::frozenRock:
+        return frozenRock(c.top);
+    case T::basalt:
+        return basalt(c.top);
+    case T::fenceRail:
+        return fenceRail();
+    case T::crate:
+        return crate();
+    case T::iceLedge:
+        return iceLedge();
+    case T::iceBlock:
+        return iceBlock();
+    case T::crackedIce:
+        return crackedIce();
+    case T::slickIce:
+        return slickIce();
+    case T::iceGate:
+        return iceGate();
+    case T::stove:
+        return stove();
     }
     return {};
 }
@@ -283,9 +375,14 @@ BackdropArt makeBackdrop(const LevelBackdrop& b)
 {
     BackdropArt art{make(b.sky), PixelSprite(1, 1), make(b.far), make(b.near)};
     switch (b.flash) {
-    case FlashSky::none: break;
-    case FlashSky::storm: art.flashSky = make(SkyCall{SkyArt::stormSky, 0, true}); break;
-    case FlashSky::brightened: art.flashSky = brightened(art.sky); break;
+    case FlashSky::none:
+        break;
+    case FlashSky::storm:
+        art.flashSky = make(SkyCall{SkyArt::stormSky, 0, true});
+        break;
+    case FlashSky::brightened:
+        art.flashSky = brightened(art.sky);
+        break;
     }
     return art;
 }

@@ -14,13 +14,13 @@
 // one table, so they see the same pictures.
 
 NAMED_ENUM(SkyArt, flat, sky, sunsetSky, highSky, stormSky, harborSky, witchSky, winterSky, volcanoSky)
-NAMED_ENUM(StripArt, skyline, siteSkyline, harborSkyline, towers, cityLights, metroWall, metroPillars, factoryWall,
-           factoryNear, museumWall, clockWall, clockBeams, witchHills, witchTrees, cloudBank, snowMountains,
-           snowPines, iceFalls, caveWall, caveNear, volcanoRidge, ashRocks)
-NAMED_ENUM(TileArt, brick, concrete, siteBlock, metroFloor, deck, containerTile, factoryFloor, rivetSteel, roofSlab,
-           glassPanel, cobble, marble, girder, grate, conveyor, pierLeg, awning, column, glassCase, soil, fieldStone,
-           woodFloor, stormCloud, snowGround, frozenRock, basalt, fenceRail, crate, iceLedge, iceBlock, crackedIce,
-           slickIce, iceGate, stove)
+NAMED_ENUM(StripArt, skyline, siteSkyline, harborSkyline, towers, cityLights, metroWall, metroPillars,
+           factoryWall, factoryNear, museumWall, clockWall, clockBeams, witchHills, witchTrees, cloudBank,
+           snowMountains, snowPines, iceFalls, caveWall, caveNear, volcanoRidge, ashRocks)
+NAMED_ENUM(TileArt, brick, concrete, siteBlock, metroFloor, deck, containerTile, factoryFloor, rivetSteel,
+           roofSlab, glassPanel, cobble, marble, girder, grate, conveyor, pierLeg, awning, column, glassCase,
+           soil, fieldStone, woodFloor, stormCloud, snowGround, frozenRock, basalt, fenceRail, crate,
+           iceLedge, iceBlock, crackedIce, slickIce, iceGate, stove)
 // The lightning-lit sky a level keeps beside its own: none, the storm sky's
 // flash variant, or its own sky brightened.
 NAMED_ENUM(FlashSky, none, storm, brightened)
@@ -50,10 +50,10 @@ struct TileCall {
 
 struct LevelTileSet {
     int level;
-    TileArt solid;  // '#': images 0 (surface) and 1
-    TileArt block;  // 'X': images 2 and 3
-    bool blockTop;  // false: image 2 is the fill variant too
-    TileArt bridge; // image 4
+    TileArt solid;     // '#': images 0 (surface) and 1
+    TileArt block;     // 'X': images 2 and 3
+    bool blockTop;     // false: image 2 is the fill variant too
+    TileArt bridge;    // image 4
     TileArt breakable; // image 5, the grate, or the crate on witch levels
 
     // Images 0 to 13 in the order level set-up keeps them: '#' with and without
@@ -85,7 +85,7 @@ namespace LevelArtCalls {
 inline constexpr int levelCount = 28;
 inline constexpr int hub = -1;
 
-std::span<const LevelTileSet> tileSets(); // levels 0 to 27
+std::span<const LevelTileSet> tileSets();   // levels 0 to 27
 std::span<const LevelBackdrop> backdrops(); // the hub, then levels 0 to 27
 // A level outside the table gets level 0's art.
 const LevelTileSet& tileSet(int level);
