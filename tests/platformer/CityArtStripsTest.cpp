@@ -2,6 +2,7 @@
 
 #include "platformer/art/ArtRandom.h"
 #include "platformer/art/CityArt.h"
+#include "platformer/art/LevelArtCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,56 @@ TEST(CityArtStrips, CloudBankRestsOnItsBaseAndWrapsItsFirstPuff)
     EXPECT_EQ(at(s, period - 1, c), cloud);
     EXPECT_EQ(at(s, r - 1, c), cloud);
     EXPECT_EQ(columnTop(s, 0), c - r + 1); // a puff's top row has no width
+}
+
+TEST(CityArtStrips, ShapesCutAtOneEndGoOnAtTheOther)
+{
+    // A level shows a strip again and again, its column 0 right after its
+    // last column. In every level's cloud bank no puff is cut there: replayed
+    // from the bank's draws, each puff's rows are cloud across the join.
+    int banks = 0;
+    for (const LevelBackdrop& backdrop : LevelArtCalls::backdrops()) {
+        for (const StripCall& call : {backdrop.far, backdrop.near}) {
+            if (call.art != StripArt::cloudBank)
+                continue;
+            ++banks;
+            const PixelSprite s = LevelArtCalls::make(call);
+            ArtRandom random{std::uint32_t(call.seed)};
+            for (int x = 0;;) {
+                const int r = random.below(17) + 14;
+                const int c = s.h - call.base - random.below(41);
+                for (int y = c - r; y <= std::min(c + r, s.h - 1); ++y) {
+                    const int k = int(std::sqrt(double(r * r - (y - c) * (y - c))));
+                    for (int i = x - k; i < x + k; ++i)
+                        ASSERT_NE(at(s, (i + s.w) % s.w, y), clear)
+                            << "seed " << call.seed << ": the puff at " << x << " at column " << i << ", row "
+                            << y;
+                }
+                const int gap = random.below(21) + 24;
+                if (x + gap >= s.w)
+                    break;
+                x += gap;
+            }
+        }
+    }
+    EXPECT_EQ(banks, 6);
+
+    // The clock wall's first wheel sits 40 columns in, its rim 42 and its
+    // teeth 47 out: both go on in the wall's last columns.
+    const PixelSprite wall = CityArt::clockWall(480, 240);
+    const Rgb iron{0x3A2A30};
+    ArtRandom random(91);
+    const int r = random.below(23) + 22;
+    const int cy = random.below(240 - 109) + 50;
+    ASSERT_EQ(r, 42);
+    for (int x = 0; x <= 1; ++x)
+        EXPECT_EQ(at(wall, 479 - x, cy), iron) << "rim at " << -1 - x;
+    // Columns −47 to −43 lie past the rim: what iron they hold is teeth.
+    int teeth = 0;
+    for (int y = cy - r - 5; y <= cy + r + 5; ++y)
+        for (int x = 480 - 7; x <= 480 - 3; ++x)
+            teeth += at(wall, x, y) == iron;
+    EXPECT_GT(teeth, 0);
 }
 
 TEST(CityArtStrips, MountainsAndTheVolcano)

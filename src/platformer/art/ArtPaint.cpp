@@ -27,6 +27,26 @@ void whole(PixelSprite& sprite, std::uint32_t rgb)
     std::fill(sprite.data.begin(), sprite.data.end(), Pixel::fromRgb(rgb));
 }
 
+void wrapBox(PixelSprite& strip, int x0, int x1, int y0, int y1, std::uint32_t rgb)
+{
+    if (x1 < x0 || strip.w <= 0)
+        return;
+    if (x1 - x0 >= strip.w - 1) {
+        box(strip, 0, strip.w - 1, y0, y1, rgb);
+        return;
+    }
+    const int left = (x0 % strip.w + strip.w) % strip.w;
+    const int right = left + (x1 - x0);
+    box(strip, left, std::min(right, strip.w - 1), y0, y1, rgb);
+    if (right >= strip.w)
+        box(strip, 0, right - strip.w, y0, y1, rgb);
+}
+
+void wrapDot(PixelSprite& strip, int x, int y, std::uint32_t rgb)
+{
+    wrapBox(strip, x, x, y, y, rgb);
+}
+
 void clear(PixelSprite& sprite, int x0, int x1, int y0, int y1)
 {
     sprite.fill(x0, y0, x1 - x0 + 1, y1 - y0 + 1, 0);

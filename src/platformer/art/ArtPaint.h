@@ -24,6 +24,10 @@ inline void dot(PixelSprite& sprite, int x, int y, std::uint32_t rgb)
     sprite.set(x, y, Pixel::fromRgb(rgb));
 }
 void whole(PixelSprite& sprite, std::uint32_t rgb);
+// The same on a strip, which repeats every w columns: what would fall past
+// one end goes on at the other, so the repeats join without a cut.
+void wrapBox(PixelSprite& strip, int x0, int x1, int y0, int y1, std::uint32_t rgb);
+void wrapDot(PixelSprite& strip, int x, int y, std::uint32_t rgb);
 // Clears columns x0 ... x1, rows y0 ... y1.
 void clear(PixelSprite& sprite, int x0, int x1, int y0, int y1);
 PixelWord at(const PixelSprite& sprite, int x, int y);

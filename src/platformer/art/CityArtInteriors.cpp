@@ -41,13 +41,13 @@ PixelSprite metroWall(int period, int h)
     rows(s, 118, 118, 0x4A7EB4);
     ArtRandom random(61);
     for (int x = 20; x < period; x += 80) {
-        box(s, x, x + 13, 36, 38, 0x3A3A48); // lamp
-        box(s, x + 2, x + 11, 39, 40, 0xF8E8A0);
+        wrapBox(s, x, x + 13, 36, 38, 0x3A3A48); // lamp
+        wrapBox(s, x + 2, x + 11, 39, 40, 0xF8E8A0);
         if (random.even()) {
-            box(s, x + 30, x + 57, 64, 99, 0x12141E);
-            box(s, x + 32, x + 55, 66, 97, posterColors[random.below(3)]);
-            box(s, x + 35, x + 52, 70, 73, 0xF0E6D2);
-            box(s, x + 35, x + 48, 78, 79, 0xF0E6D2);
+            wrapBox(s, x + 30, x + 57, 64, 99, 0x12141E);
+            wrapBox(s, x + 32, x + 55, 66, 97, posterColors[random.below(3)]);
+            wrapBox(s, x + 35, x + 52, 70, 73, 0xF0E6D2);
+            wrapBox(s, x + 35, x + 48, 78, 79, 0xF0E6D2);
         }
     }
     return s;
@@ -57,9 +57,9 @@ PixelSprite metroPillars(int period, int h)
 {
     PixelSprite s(period, h);
     for (int x = 40; x < period - 24; x += 190) {
-        box(s, x, x + 21, 0, h - 1, 0x12141E);
-        box(s, x + 2, x + 3, 0, h - 1, 0x2A3044);
-        box(s, x, x + 21, 30, 33, 0x2A3044);
+        wrapBox(s, x, x + 21, 0, h - 1, 0x12141E);
+        wrapBox(s, x + 2, x + 3, 0, h - 1, 0x2A3044);
+        wrapBox(s, x, x + 21, 30, 33, 0x2A3044);
     }
     return s;
 }
@@ -74,16 +74,16 @@ PixelSprite factoryWall(int period, int h)
         rows(s, p, p, 0x6A5E64);
         if (period > 30) {
             for (int c = 30; c < period; c += 70)
-                box(s, c, c + 2, p - 1, p + 4, 0x3A3038);
+                wrapBox(s, c, c + 2, p - 1, p + 4, 0x3A3038);
         }
     }
     // Furnaces, brightest at the bottom of the fire.
     ArtRandom random(111);
     for (int x = 40; x < period - 40; x += random.below(51) + 110) {
-        box(s, x, x + 29, 84, 117, 0x120C0C);
-        box(s, x + 3, x + 26, 87, 114, 0x8C2A10);
-        box(s, x + 6, x + 23, 96, 114, 0xD8561C);
-        box(s, x + 9, x + 20, 104, 114, 0xF8A030);
+        wrapBox(s, x, x + 29, 84, 117, 0x120C0C);
+        wrapBox(s, x + 3, x + 26, 87, 114, 0x8C2A10);
+        wrapBox(s, x + 6, x + 23, 96, 114, 0xD8561C);
+        wrapBox(s, x + 9, x + 20, 104, 114, 0xF8A030);
     }
     return s;
 }
@@ -100,11 +100,11 @@ PixelSprite factoryNear(int period, int h)
                 const int d2 = dx * dx + dy * dy;
                 if ((d2 > 64 && d2 <= 676) ||
                     (d2 > 676 && d2 <= 900 && std::sin(10 * std::atan2(dy, dx)) > 0.3))
-                    dot(s, cx + dx, cy + dy, c);
+                    wrapDot(s, cx + dx, cy + dy, c);
             }
         }
-        box(s, x + 90, x + 99, 0, h - 1, c);
-        box(s, x + 88, x + 101, 60, 65, c);
+        wrapBox(s, x + 90, x + 99, 0, h - 1, c);
+        wrapBox(s, x + 88, x + 101, 60, 65, c);
     }
     return s;
 }
@@ -120,9 +120,9 @@ PixelSprite museumWall(int period, int h)
         const int w = random.below(19) + 28;
         const int ph = random.below(13) + 22;
         const int y = random.below(41) + 50;
-        box(s, x, x + w - 1, y, y + ph - 1, 0x8C6A2A);
-        box(s, x + 2, x + w - 3, y + 2, y + ph - 3, canvasColors[random.below(3)]);
-        box(s, x + 4, x + w - 5, y + ph - 10, y + ph - 7, 0x4A5A6A);
+        wrapBox(s, x, x + w - 1, y, y + ph - 1, 0x8C6A2A);
+        wrapBox(s, x + 2, x + w - 3, y + 2, y + ph - 3, canvasColors[random.below(3)]);
+        wrapBox(s, x + 4, x + w - 5, y + ph - 10, y + ph - 7, 0x4A5A6A);
         x += w + 30 + random.below(31);
     }
     return s;
@@ -146,9 +146,9 @@ PixelSprite clockWall(int period, int h)
                 const double theta = std::atan2(dy, dx);
                 if (d <= r) {
                     const bool metal = d > 0.75 * r || d < 0.25 * r || std::abs(std::sin(3 * theta)) < 0.18;
-                    dot(s, x + dx, cy + dy, metal ? iron : wall);
+                    wrapDot(s, x + dx, cy + dy, metal ? iron : wall);
                 } else if (d <= r + 5 && std::sin(teeth * theta) > 0.2) {
-                    dot(s, x + dx, cy + dy, iron);
+                    wrapDot(s, x + dx, cy + dy, iron);
                 }
             }
         }
@@ -161,10 +161,10 @@ PixelSprite clockBeams(int period, int h)
 {
     PixelSprite s(period, h);
     for (int x = 30; x < period; x += 180) {
-        box(s, x, x + 9, 0, h - 1, 0x2A1A14);
-        box(s, x + 1, x + 2, 0, h - 1, 0x3A2618);
+        wrapBox(s, x, x + 9, 0, h - 1, 0x2A1A14);
+        wrapBox(s, x + 1, x + 2, 0, h - 1, 0x3A2618);
         for (int y = 30; y < h; y += 70)
-            box(s, x - 2, x + 11, y, y + 2, 0x6A5020);
+            wrapBox(s, x - 2, x + 11, y, y + 2, 0x6A5020);
     }
     return s;
 }

@@ -34,12 +34,12 @@ PixelSprite witchHills(int period, int h)
     ArtRandom random(41);
     for (int x = 20;;) {
         const int g = h - 70 - hill(x + 8, period);
-        box(s, x, x + 15, g - 14, g + 1, dark);
+        wrapBox(s, x, x + 15, g - 14, g + 1, dark);
         for (int i = 0; i < 8; ++i)
-            box(s, x + i - 1, x + 16 - i, g - 14 - i, g - 14 - i, dark);
-        box(s, x + 4, x + 6, g - 9, g - 7, window);
+            wrapBox(s, x + i - 1, x + 16 - i, g - 14 - i, g - 14 - i, dark);
+        wrapBox(s, x + 4, x + 6, g - 9, g - 7, window);
         if (random.even())
-            box(s, x + 10, x + 12, g - 9, g - 7, window);
+            wrapBox(s, x + 10, x + 12, g - 9, g - 7, window);
         x += random.below(61) + 70;
         if (x >= period - 30)
             break;
@@ -56,14 +56,14 @@ PixelSprite witchTrees(int period, int h)
     ArtRandom random(53);
     for (int x = 10;;) {
         const int trunkTop = h - (random.below(51) + 70) - 30;
-        box(s, x, x + 3, trunkTop, h - 1, c);
+        wrapBox(s, x, x + 3, trunkTop, h - 1, c);
         // Four branches, right and left in turn, rising a row every two columns.
         for (int i = 0; i < 4; ++i) {
             const int length = random.below(13) + 10;
             const int b = trunkTop + 8 + 14 * i;
             const int d = i % 2 == 0 ? 1 : -1;
             for (int j = 0; j < length; ++j)
-                box(s, x + 2 + d * j, x + 3 + d * j, b - j / 2, b - j / 2 + 1, c);
+                wrapBox(s, x + 2 + d * j, x + 3 + d * j, b - j / 2, b - j / 2 + 1, c);
         }
         const int step = random.below(81) + 90;
         if (x + step >= period - 40)
@@ -85,10 +85,7 @@ PixelSprite cloudBank(int period, int h, int seed, std::uint32_t color, int base
             if (y < 0 || y >= h)
                 continue;
             const int k = int(std::sqrt(double(r * r - dy * dy)));
-            box(s, x - k, std::min(x + k - 1, period - 1), y, y, color);
-            // A puff over the left edge comes back at the right end.
-            if (x - k < 0)
-                box(s, period + x - k, period - 1, y, y, color);
+            wrapBox(s, x - k, x + k - 1, y, y, color);
         }
         const int gap = random.below(21) + 24;
         if (x + gap >= period)
@@ -120,18 +117,18 @@ PixelSprite snowPines(int period, int h)
         return s;
     ArtRandom random(101);
     for (int x = 8;;) {
-        box(s, x + 7, x + 9, h - 36, h - 1, pine);
+        wrapBox(s, x + 7, x + 9, h - 36, h - 1, pine);
         const int height = random.below(43) + 54;
         const int c = x + 8;
         const int g = h - height - 28;
         for (int i = 0; i < height; ++i) {
             const int w = i * 9 / height + 1;
-            box(s, c - w, c + w, g + i, g + i, pine);
+            wrapBox(s, c - w, c + w, g + i, g + i, pine);
             // Snow lies on each layer: the row above every twelfth, as wide as it.
             if (i % 12 == 11)
-                box(s, c - w, c + w, g + i - 1, g + i - 1, snow);
+                wrapBox(s, c - w, c + w, g + i - 1, g + i - 1, snow);
         }
-        dot(s, c, g, snow);
+        wrapDot(s, c, g, snow);
         x += random.below(47) + 34;
         if (x >= period - 30)
             break;
@@ -152,7 +149,7 @@ PixelSprite iceFalls(int period, int h)
             const int jitter = random.below(9) - 4;
             const int rows = std::max(length - 3 * u + jitter, 10);
             const std::uint32_t colour = j == 1 || j == 2 ? 0x9CCCF0 : j % 5 == 0 ? 0x3C6C9C : 0x5C8CC0;
-            box(s, x + j, x + j, y0, y0 + rows - 1, colour);
+            wrapBox(s, x + j, x + j, y0, y0 + rows - 1, colour);
         }
         x += random.below(51) + 40;
     }
@@ -168,14 +165,15 @@ PixelSprite caveWall(int period, int h)
         const int x = random.below(period);
         const int y = random.below(h);
         const int length = int(random.next() & 7) + 3;
-        box(s, x, x + length - 1, y, y, random.next() % 3 != 0 ? 0x0E1420 : 0x1E2C44);
+        wrapBox(s, x, x + length - 1, y, y, random.next() % 3 != 0 ? 0x0E1420 : 0x1E2C44);
     }
     for (int i = 0; i < 30; ++i) {
         const int x = random.below(period);
         const int y = random.below(h);
         const Point glint[]{{x, y},         {x + 1, y},     {x + 2, y + 1},
                             {x + 3, y + 1}, {x + 4, y + 2}, {x + 5, y + 2}};
-        dots(s, glint, 0x3C6C9C);
+        for (const Point& p : glint)
+            wrapDot(s, p.x, p.y, 0x3C6C9C);
     }
     return s;
 }
@@ -192,14 +190,14 @@ PixelSprite caveNear(int period, int h)
         // An icicle hanging from the top, with a glint at its tip.
         for (int i = 0; i < length; ++i) {
             const int k = std::max(0, e * (length - i) / (2 * length));
-            box(s, mid - k, mid + k, i, i, c);
+            wrapBox(s, mid - k, mid + k, i, i, c);
         }
-        dot(s, mid, length - 2, 0x4C7CAC);
+        wrapDot(s, mid, length - 2, 0x4C7CAC);
         // A spike standing on the bottom, 14 columns to the right.
         const int spike = random.below(25) + 10;
         for (int j = 0; j < spike; ++j) {
             const int k = std::max(0, e * j / (2 * spike));
-            box(s, mid + 14 - k, mid + 14 + k, h - spike + j, h - spike + j, c);
+            wrapBox(s, mid + 14 - k, mid + 14 + k, h - spike + j, h - spike + j, c);
         }
         x += random.below(41) + 30;
     }
@@ -223,7 +221,7 @@ PixelSprite volcanoRidge(int period, int h)
     }
     // Smoke drifting right as it rises.
     for (int j = 0; j < 6; ++j)
-        box(s, mid - 6 + 2 * j, mid + 1 + 2 * j, h - 190 - 8 * j, h - 185 - 8 * j, 0x4A3A44);
+        wrapBox(s, mid - 6 + 2 * j, mid + 1 + 2 * j, h - 190 - 8 * j, h - 185 - 8 * j, 0x4A3A44);
     return s;
 }
 
@@ -239,8 +237,8 @@ PixelSprite ashRocks(int period, int h)
         const int c = h - height - 26;
         for (int i = 0; i < w; ++i) {
             const int f = c + height * std::abs(i - w / 2) / (w / 2 + 1);
-            box(s, x + i, x + i, f, h - 1, 0x140E14);
-            dot(s, x + i, f, 0x3A2A30);
+            wrapBox(s, x + i, x + i, f, h - 1, 0x140E14);
+            wrapDot(s, x + i, f, 0x3A2A30);
         }
         const int step = random.below(41) + 30;
         if (x + step >= period - 30)

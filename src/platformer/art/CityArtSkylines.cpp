@@ -13,7 +13,11 @@ constexpr std::uint32_t containerColors[]{0x2A1A2A, 0x1A2A2A, 0x2A2418, 0x1A1E36
 // The warm yellow twice as likely.
 constexpr std::uint32_t lightColors[]{0xF8D878, 0xF8D878, 0xFAFAFA, 0xF05050, 0x5AB4F0};
 
-// Container stacks by the water: the front layer of the harbour.
+// Container stacks by the water: the front layer of the harbour. Unlike the
+// other strips' shapes, the stacks past the end are left off, not wrapped:
+// the last group reaches up to four stacks over, and laid across the first
+// group off its grid it reads as a jumble, where the cut reads as a short
+// container.
 void containerStacks(PixelSprite& s, int period, int h)
 {
     ArtRandom random(97);
@@ -42,23 +46,23 @@ void cranesAndShips(PixelSprite& s, int period, int h)
     for (int x = 0; x < period;) {
         if (random.even()) {
             const int top = h - (random.below(41) + 130);
-            box(s, x + 6, x + 9, top, h - 1, c); // legs
-            box(s, x + 34, x + 37, top, h - 1, c);
-            box(s, x, x + 69, top, top + 3, c);            // girder
-            box(s, x + 70, x + 73, top + 1, top + 2, c);   // boom tip
-            box(s, x + 38, x + 40, top - 14, top - 1, c);  // post
-            box(s, x + 10, x + 33, top + 30, top + 32, c); // brace
-            dot(s, x + 39, top - 15, 0xF05050);
+            wrapBox(s, x + 6, x + 9, top, h - 1, c); // legs
+            wrapBox(s, x + 34, x + 37, top, h - 1, c);
+            wrapBox(s, x, x + 69, top, top + 3, c);            // girder
+            wrapBox(s, x + 70, x + 73, top + 1, top + 2, c);   // boom tip
+            wrapBox(s, x + 38, x + 40, top - 14, top - 1, c);  // post
+            wrapBox(s, x + 10, x + 33, top + 30, top + 32, c); // brace
+            wrapDot(s, x + 39, top - 15, 0xF05050);
             x += 90;
         } else {
             const int top = h - (random.below(21) + 40);
             const int length = random.below(51) + 90;
             const int stern = x + length;
-            box(s, x, stern - 1, top, h - 1, c);                   // hull
-            box(s, stern - 30, stern - 9, top - 24, top - 1, c);   // deckhouse
-            box(s, stern - 24, stern - 19, top - 36, top - 25, c); // funnel
+            wrapBox(s, x, stern - 1, top, h - 1, c);                   // hull
+            wrapBox(s, stern - 30, stern - 9, top - 24, top - 1, c);   // deckhouse
+            wrapBox(s, stern - 24, stern - 19, top - 36, top - 25, c); // funnel
             for (int wx = stern - 28; wx < stern - 10; wx += 5)
-                box(s, wx, wx + 1, top - 18, top - 17, 0x5C6C9C);
+                wrapBox(s, wx, wx + 1, top - 18, top - 17, 0x5C6C9C);
             x = stern + 10 + random.below(21);
         }
     }
@@ -78,20 +82,20 @@ PixelSprite skyline(int period, int h, bool far)
     for (int x = 0; x < period;) {
         const int w = std::min(far ? random.below(27) + 22 : random.below(33) + 28, period - x);
         const int top = h - (far ? random.below(81) + 70 : random.below(71) + 40);
-        box(s, x, x + w - 1, top, h - 1, building);
+        wrapBox(s, x, x + w - 1, top, h - 1, building);
         switch (random.below(4)) {
         case 0: // a mast
-            box(s, x + w / 2, x + w / 2, top - 10, top - 1, building);
+            wrapBox(s, x + w / 2, x + w / 2, top - 10, top - 1, building);
             break;
         case 1: // a roof box
-            box(s, x + 4, x + 11, top - 6, top - 1, building);
+            wrapBox(s, x + 4, x + 11, top - 6, top - 1, building);
             break;
         default:
             break;
         }
         for (int wy = top + 5; wy < h - 6; wy += 7) {
             for (int wx = x + 3; wx < x + w - 4; wx += 5)
-                box(s, wx, wx + 1, wy, wy + 2, random.oneIn(far ? 6 : 4) ? lit : dark);
+                wrapBox(s, wx, wx + 1, wy, wy + 2, random.oneIn(far ? 6 : 4) ? lit : dark);
         }
         x += w + (far ? random.below(7) : random.below(9) + 2);
     }
@@ -109,32 +113,32 @@ PixelSprite siteSkyline(int period, int h, bool far)
             // A tower under construction, bars sticking out of its roof.
             const int w = std::min(far ? random.below(31) + 40 : random.below(41) + 50, period - x);
             const int top = h - (far ? random.below(71) + 80 : random.below(61) + 50);
-            box(s, x, x + w - 1, top, h - 1, body);
+            wrapBox(s, x, x + w - 1, top, h - 1, body);
             for (int oy = top + 4; oy < h - 4; oy += 11) {
                 for (int ox = x + 3; ox < x + w - 6; ox += 8)
-                    box(s, ox, ox + 4, oy, oy + 6, detail);
+                    wrapBox(s, ox, ox + 4, oy, oy + 6, detail);
             }
             for (int px = x + 1; px < x + w - 2; px += 8) {
                 if (random.even()) {
                     const int rise = random.below(9) + 4;
-                    box(s, px, px + 1, top - rise, top - rise + 11, body);
+                    wrapBox(s, px, px + 1, top - rise, top - rise + 11, body);
                 }
             }
             x += w + random.below(11) + 4;
         } else {
             // A tower crane: mast with a zigzag lattice, jib, counterweight, hook.
             const int top = h - (far ? random.below(41) + 150 : random.below(51) + 120);
-            box(s, x + 20, x + 24, top, h - 1, body);
+            wrapBox(s, x + 20, x + 24, top, h - 1, body);
             for (int y = std::max(top + 2, 0); y < h; ++y)
-                dot(s, x + 21 + (y / 3) % 3, y, detail);
+                wrapDot(s, x + 21 + (y / 3) % 3, y, detail);
             const int jib = far ? x - 20 : x;
-            box(s, x - 4, jib + 85, top, top + 2, body);
-            box(s, x - 2, jib + 83, top - 1, top - 1, body);
-            box(s, x - 4, x + 3, top + 3, top + 8, body);
-            box(s, x + 22, x + 22, top - 10, top - 1, body);
+            wrapBox(s, x - 4, jib + 85, top, top + 2, body);
+            wrapBox(s, x - 2, jib + 83, top - 1, top - 1, body);
+            wrapBox(s, x - 4, x + 3, top + 3, top + 8, body);
+            wrapBox(s, x + 22, x + 22, top - 10, top - 1, body);
             const int hook = x + 50 + (far ? random.below(11) : random.below(31));
             const int cable = random.below(31) + 20;
-            box(s, hook, hook, top + 3, top + 2 + cable, body);
+            wrapBox(s, hook, hook, top + 3, top + 2 + cable, body);
             x = jib + 90;
         }
     }
@@ -159,14 +163,14 @@ PixelSprite towers(int period, int h)
     for (int x = 0; x < period;) {
         const int w = std::min(random.below(35) + 36, period - x);
         const int top = h - (random.below(111) + 90);
-        box(s, x, x + w - 1, top, h - 1, tower);
+        wrapBox(s, x, x + w - 1, top, h - 1, tower);
         for (int wy = top + 6; wy < h - 4; wy += 6) {
             for (int wx = x + 3; wx < x + w - 4; wx += 5)
-                box(s, wx, wx + 1, wy, wy + 1, random.next() % 6 != 0 ? 0x1A1630 : 0xC8A85C);
+                wrapBox(s, wx, wx + 1, wy, wy + 1, random.next() % 6 != 0 ? 0x1A1630 : 0xC8A85C);
         }
         if (random.even()) {
-            box(s, x + w / 2, x + w / 2, top - 18, top - 1, tower);
-            dot(s, x + w / 2, top - 19, 0xF05050);
+            wrapBox(s, x + w / 2, x + w / 2, top - 18, top - 1, tower);
+            wrapDot(s, x + w / 2, top - 19, 0xF05050);
         }
         x += w + random.below(31) + 10;
     }
@@ -188,7 +192,7 @@ PixelSprite cityLights(int period, int h)
     for (int x = 0;;) {
         const int y = h - 26 + random.below(17);
         const int length = random.below(81) + 40;
-        box(s, x, x + length - 1, y, y, 0xF8C870);
+        wrapBox(s, x, x + length - 1, y, y, 0xF8C870);
         const int step = random.below(81) + 80;
         if (x + step >= period)
             break;
