@@ -5,6 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Column x of a strip repeating every w columns, as a column of the strip.
+int wrapped(int x, int w)
+{
+    return (x % w + w) % w;
+}
+
+} // namespace
+
 namespace ArtPaint {
 
 void box(PixelSprite& sprite, int x0, int x1, int y0, int y1, std::uint32_t rgb)
@@ -31,11 +41,11 @@ void wrapBox(PixelSprite& strip, int x0, int x1, int y0, int y1, std::uint32_t r
 {
     if (x1 < x0 || strip.w <= 0)
         return;
-    if (x1 - x0 >= strip.w - 1) {
+    if (x1 - x0 >= strip.w - 1) { // as wide as the strip: all of it
         box(strip, 0, strip.w - 1, y0, y1, rgb);
         return;
     }
-    const int left = (x0 % strip.w + strip.w) % strip.w;
+    const int left = wrapped(x0, strip.w);
     const int right = left + (x1 - x0);
     box(strip, left, std::min(right, strip.w - 1), y0, y1, rgb);
     if (right >= strip.w)
@@ -44,7 +54,8 @@ void wrapBox(PixelSprite& strip, int x0, int x1, int y0, int y1, std::uint32_t r
 
 void wrapDot(PixelSprite& strip, int x, int y, std::uint32_t rgb)
 {
-    wrapBox(strip, x, x, y, y, rgb);
+    if (strip.w > 0)
+        dot(strip, wrapped(x, strip.w), y, rgb);
 }
 
 void clear(PixelSprite& sprite, int x0, int x1, int y0, int y1)
