@@ -42,16 +42,6 @@ constexpr std::array<std::string_view, 6> butterflyRows{
 };
 constexpr std::array<PixelInk, 2> butterflyPalette{{{'K', outline}, {'y', 0xFAC832}}};
 
-constexpr std::array<std::string_view, 6> fishRows{
-    "..KKKKK...",
-    ".KbbbbbK.K",
-    "KbwKbbbbKb",
-    "KbbbbbbbbK",
-    ".KbbbbbK.b",
-    "..KKKKK..K",
-};
-constexpr std::array<PixelInk, 3> fishPalette{{{'K', outline}, {'b', 0x5AB4F0}, {'w', 0xFAFAFA}}};
-
 constexpr std::array<std::string_view, 6> boneRows{
     "KK......KK",
     "KwK....KwK",
@@ -105,7 +95,7 @@ constexpr std::array<Drawing, drawingCount> drawings{{
     {vacuumRows, vacuumPalette},
     {boxRows, boxPalette},
     {butterflyRows, butterflyPalette},
-    {fishRows, fishPalette},
+    {GameArt::fishRows, GameArt::fishPalette},
     {boneRows, bonePalette},
     {sockRows, sockPalette},
     {pawRows, pawPalette},

@@ -49,6 +49,17 @@ inline constexpr std::array<std::string_view, 11> cucumberRows{
 };
 inline constexpr std::array<PixelInk, 3> cucumberPalette{{{'K', outline}, {'g', 0x5AAA50}, {'G', 0x3C823C}}};
 
+// Facing left, tail on the right.
+inline constexpr std::array<std::string_view, 6> fishRows{
+    "..KKKKK...",
+    ".KbbbbbK.K",
+    "KbwKbbbbKb",
+    "KbbbbbbbbK",
+    ".KbbbbbK.b",
+    "..KKKKK..K",
+};
+inline constexpr std::array<PixelInk, 3> fishPalette{{{'K', outline}, {'b', 0x5AB4F0}, {'w', 0xFAFAFA}}};
+
 // A cat's head from the front; its users give the palette ('K' and 'o', 'w').
 inline constexpr std::array<std::string_view, 9> headRows{
     "K......K",
