@@ -184,3 +184,13 @@ pixel() { convert "$OUT/$1.png" -format "%[hex:p{$2,$3}]" info:; }
 coloured() {
     convert "$OUT/$1" -fill black -opaque "#3b6ea8" -fill white +opaque black -format "%[fx:int(mean*w*h+0.5)]" info:
 }
+
+# takes_pointer WINDOW: whether the window takes the pointer: the top-level
+# window under it, found through the input shapes, is the window or the frame
+# openbox put round it.
+takes_pointer() {
+    local under frame
+    under=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+    frame=$(($(xwininfo -tree -id "$1" | awk '/Parent window id/{print $4}')))
+    [ "$under" = "$1" ] || [ "$under" = "$frame" ]
+}
