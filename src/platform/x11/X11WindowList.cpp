@@ -3,10 +3,9 @@
 #include "platform/linux/QtScreens.h"
 #include "platform/log/DebugLog.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Windows.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <xcb/res.h>
 #include <xcb/xcb_ewmh.h>
@@ -182,8 +181,6 @@ QList<DesktopWindow> X11WindowList::windows()
 
     const xcb_setup_t* setup = xcb_get_setup(c);
     const qint64 ourPid = QCoreApplication::applicationPid();
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const double scale = primary ? primary->devicePixelRatio() : 1;
     const DesktopSpace space = QtScreens::desktopSpace();
 
     QList<DesktopWindow> list;
@@ -235,12 +232,11 @@ QList<DesktopWindow> X11WindowList::windows()
         if ((id & ~setup->resource_id_mask) == setup->resource_id_base || owner == ourPid)
             continue;
 
-        const double border = geometry->border_width;
-        const QRectF pixels(place->dst_x - border - extents.left, place->dst_y - border - extents.top,
-                            geometry->width + 2 * border + extents.left + extents.right,
-                            geometry->height + 2 * border + extents.top + extents.bottom);
-        DesktopWindow window{id, space.fromQt(QRectF(pixels.topLeft() / scale, pixels.size() / scale)), owner,
-                             std::nullopt, *type, fullScreen};
+        const int border = geometry->border_width;
+        const QRect pixels(place->dst_x - border - int(extents.left), place->dst_y - border - int(extents.top),
+                           geometry->width + 2 * border + int(extents.left + extents.right),
+                           geometry->height + 2 * border + int(extents.top + extents.bottom));
+        DesktopWindow window{id, space.fromQt(X11::logicalRect(pixels)), owner, std::nullopt, *type, fullScreen};
         if (opacity && opacity->type == XCB_ATOM_CARDINAL && opacity->format == 32 &&
             xcb_get_property_value_length(opacity.get()) >= 4)
             window.alpha = *static_cast<const std::uint32_t*>(xcb_get_property_value(opacity.get())) / 4294967295.0;
