@@ -54,7 +54,7 @@ at_hour() {
 }
 at_hour 15
 
-# start_display [WIDTHxHEIGHT]: a fresh X server and window manager.
+# start_display [WIDTHxHEIGHT]: a fresh X server and window manager (its pid in WM_PID).
 start_display() {
     local size=${1:-1920x1080}
     local fifo="$OUT/displayfd"
@@ -65,7 +65,8 @@ start_display() {
     read -r -t 60 number <"$fifo" || fail "Xvfb did not start"
     export DISPLAY=":$number"
     openbox --sm-disable >"$OUT/openbox.log" 2>&1 &
-    PIDS+=($!)
+    WM_PID=$!
+    PIDS+=($WM_PID)
     # A session bus, as a desktop has one; without it a D-Bus client would
     # autolaunch a bus that outlives the test.
     local bus

@@ -4,9 +4,9 @@
 # of the notch with the mouse and flicked up over an xterm, flies, lands on
 # the xterm's top and lies there; it goes along when the xterm moves and
 # falls to the screen's bottom when it closes; the cat, woken, fetches it
-# and brings it home. The cat lives on its tongue in a probe program with
-# the real pointer and window list, until the roamer brings the toss into
-# the app.
+# and brings it home. Last, the window manager quits: no list. The cat
+# lives on its tongue in a probe program with the real pointer and window
+# list, until the roamer brings the toss into the app.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 PROBE=${YARN_TOSS_PROBE:?the yarn toss probe program}
@@ -157,5 +157,13 @@ wait_for_log '\[yarn\] кот бежит за клубком'
 wait_for_log '\[yarn\] кот схватил клубок'
 wait_for_log '\[yarn\] кот принёс клубок домой'
 screenshot home
+
+# Without a window manager the list is empty, and the log says so once.
+kill "$WM_PID"
+poll 30 ended "$WM_PID" || fail "openbox did not quit"
+no_manager='\[windows\] нет оконного менеджера EWMH — окон не видно'
+[ -z "$(list_windows)" ] || fail "windows listed without a window manager: $(list_windows | tr '\n' ';')"
+[ -z "$(list_windows)" ] || fail "windows listed without a window manager"
+[ "$(grep -c "$no_manager" "$LOG")" = 1 ] || fail "not one log line for the missing window manager"
 kill -0 "$PROBE_PID" || fail "the probe died"
 echo "ok"
