@@ -44,3 +44,7 @@ KESTROVA_TEST_PACKAGES+=(clang libclang-rt-dev)
 KESTROVA_BUILD_PACKAGES+=(libpoppler-qt6-dev)
 KESTROVA_RUN_PACKAGES+=(zip libpoppler-qt6-3)
 KESTROVA_TEST_PACKAGES+=(unzip)
+# The desktop's window list: the owner of a window without _NET_WM_PID (X-Resource);
+# the window list's display test opens xterms.
+KESTROVA_BUILD_PACKAGES+=(libxcb-res0-dev)
+KESTROVA_TEST_PACKAGES+=(xterm)

@@ -54,7 +54,7 @@ at_hour() {
 }
 at_hour 15
 
-# start_display [WIDTHxHEIGHT]: a fresh X server and window manager.
+# start_display [WIDTHxHEIGHT]: a fresh X server and window manager (its pid in WM_PID).
 start_display() {
     local size=${1:-1920x1080}
     local fifo="$OUT/displayfd"
@@ -65,7 +65,8 @@ start_display() {
     read -r -t 60 number <"$fifo" || fail "Xvfb did not start"
     export DISPLAY=":$number"
     openbox --sm-disable >"$OUT/openbox.log" 2>&1 &
-    PIDS+=($!)
+    WM_PID=$!
+    PIDS+=($WM_PID)
     # A session bus, as a desktop has one; without it a D-Bus client would
     # autolaunch a bus that outlives the test.
     local bus
@@ -183,4 +184,14 @@ pixel() { convert "$OUT/$1.png" -format "%[hex:p{$2,$3}]" info:; }
 # coloured FILE: how many pixels of a picture in $OUT are neither black nor the desktop's blue.
 coloured() {
     convert "$OUT/$1" -fill black -opaque "#3b6ea8" -fill white +opaque black -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+
+# takes_pointer WINDOW: whether the window takes the pointer: the top-level
+# window under it, found through the input shapes, is the window or the frame
+# openbox put round it.
+takes_pointer() {
+    local under frame
+    under=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+    frame=$(($(xwininfo -tree -id "$1" | awk '/Parent window id/{print $4}')))
+    [ "$under" = "$1" ] || [ "$under" = "$frame" ]
 }

@@ -10,14 +10,6 @@ source "$here/harness.sh" "$@"
 start_display 1920x1080
 blue_desktop
 
-# Whether the panel takes the pointer: the top-level window under it, found
-# through the input shapes, is the panel or the frame openbox put round it.
-takes_pointer() {
-    local under frame
-    under=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
-    frame=$(($(xwininfo -tree -id "$panel" | awk '/Parent window id/{print $4}')))
-    [ "$under" = "$panel" ] || [ "$under" = "$frame" ]
-}
 # The cat's 64 × 62 box in the middle of the tongue, cut out, and at 4× for the eye.
 cat_box() {
     convert "$OUT/$1.png" -crop 64x62+928+0 +repage "$OUT/$1_cat.png"
@@ -53,7 +45,7 @@ came_out() {
 }
 sleep 0.3 # the slide's own length
 poll 30 came_out || fail "$why"
-takes_pointer || fail "the panel does not take the pointer while it is over the cat"
+takes_pointer "$panel" || fail "the panel does not take the pointer while it is over the cat"
 
 # A click on the cat: it answers at once.
 xdotool click 1
@@ -87,7 +79,7 @@ let_go() {
     xdotool mousemove 960 45
     sleep 0.1
     local taken=no
-    takes_pointer && taken=yes
+    takes_pointer "$panel" && taken=yes
     xdotool mousemove 960 540
     why="the panel still takes the pointer after it left"
     [ "$taken" = no ] || return 1

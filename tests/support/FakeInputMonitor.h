@@ -7,6 +7,7 @@
 class FakeInputMonitor final : public InputMonitor {
 public:
     Point pointerLocation() const override { return location_; }
+    Qt::MouseButtons pressedButtons() const override { return buttons_; }
     bool capsLock() const override { return caps_; }
     void setWatching(bool watching) override { watching_ = watching; }
     bool watching() const override { return watching_; }
@@ -17,6 +18,8 @@ public:
         if (watching_)
             Q_EMIT pointerMoved();
     }
+    // Held down or let go, here or in another application: nothing is announced.
+    void setButtons(Qt::MouseButtons buttons) { buttons_ = buttons; }
     // Another application's Caps Lock: the state changes, nothing is announced.
     void setCapsQuietly(bool on) { caps_ = on; }
     void pressCapsLock()
@@ -29,5 +32,6 @@ public:
 private:
     Point location_{-10000, -10000};
     bool caps_ = false;
+    Qt::MouseButtons buttons_;
     bool watching_ = false;
 };

@@ -49,11 +49,14 @@ SpriteFrame CatBrain::currentFrame() const
 bool CatBrain::isCalmAtHome() const
 {
     return !paused_ && !hidden_ && place_ == CatPlace::home && outing_ == Outing::none &&
-           activity_ == Activity::idle && queue_.empty() && (posture_ == Posture::sit || posture_ == Posture::stand);
+           activity_ == Activity::idle && queue_.empty() && !ballTarget_ &&
+           (posture_ == Posture::sit || posture_ == Posture::stand);
 }
 
 Point CatBrain::screenPoint() const
 {
+    if (carryPoint_)
+        return *carryPoint_;
     if (hopPoint_)
         return *hopPoint_;
     // The feet of a cat on its thread hang below the sprite's box.
@@ -232,6 +235,10 @@ void CatBrain::next()
         setFacingRight(cursorX_ >= x_);
     if (step.faceX)
         setFacingRight(*step.faceX >= x_);
+    if (step.kickBall && ballX_)
+        ballTarget_ = step.kickBall;
+    if (step.pickBall)
+        pickUpBall();
 
     updateInBed();
     hapticCounter_ = 0;
@@ -280,6 +287,7 @@ void CatBrain::tick()
         frameTimer_.cancel();
         return;
     }
+    rollBall();
     // A copy: finishing starts the next step in its place.
     const CatStep step = *step_;
     if (mood_ == CatMood::purring)

@@ -70,6 +70,7 @@ public:
     bool inBed() const { return inBed_; }
     // The yarn ball's x in the strip; none without a ball at home.
     std::optional<double> ballX() const { return ballX_; }
+    // Counts the ticks the ball rolled; it is drawn turned on odd counts.
     int ballSpin() const { return ballSpin_; }
     CatHat hat() const { return hat_; }
     bool facingRight() const { return facingRight_; }
@@ -81,7 +82,7 @@ public:
     // The sheet cell to draw; an index past the list draws its last cell.
     SpriteFrame currentFrame() const;
     // Resting or idling in the sit or stand posture at home with nothing
-    // queued: safe to interrupt for a prank or a photo.
+    // queued and no ball rolling: safe to interrupt for a prank or a photo.
     bool isCalmAtHome() const;
     Posture posture() const { return posture_; }
     Activity activity() const { return activity_; }
@@ -91,7 +92,7 @@ public:
     double cursorX() const { return cursorX_; }
     CursorZone cursorZone() const { return cursorZone_; }
     const CatGround& ground() const { return ground_; }
-    // The cat's feet on the screen.
+    // The cat's feet on the screen: where it is held while carried.
     Point screenPoint() const;
     struct Mouth {
         Point point;
@@ -123,6 +124,23 @@ public:
     bool canHop() const;
     // The same gate, for a trick or a poke outside.
     bool canTrickOutside() const;
+    // The held or thrown cat's feet; set only while carried.
+    const std::optional<Point>& carryPoint() const { return carryPoint_; }
+    // The pointer a hunt aims at, and fire and fireworks while out.
+    Point huntPoint() const { return huntPoint_; }
+
+    // The yarn ball.
+    bool pickedYarn() const { return pickedYarn_; }
+    // Where a kicked ball rolls to in the strip.
+    std::optional<double> ballTarget() const { return ballTarget_; }
+    // Out of the notch: held, thrown or lying on the desktop.
+    bool ballAway() const { return ballAway_; }
+    // In the cat's mouth.
+    bool carryingBall() const { return carryingBall_; }
+    // On its way to the thrown ball.
+    bool isFetching() const { return isFetching_; }
+    // The ball was taken from under its nose: it waits on its ground.
+    bool waitingBall() const { return waitingBall_; }
 
     // Begins the life cycle at rest.
     void start();
@@ -162,6 +180,34 @@ public:
     void snapHome();
     // A hero's drop on its thread onto `target`, from the ground line at `edgeY`.
     StepList heroDrop(Point target, double edgeY) const;
+
+    // Leaves home for a ground near the resting pointer and pounces on it;
+    // refused unless canRoam. The hero drops onto it on its thread.
+    void roamHunt(Point cursor, const CatGround& ground);
+    // The same from a walk, with a hop from where the cat stands; refused unless canHop.
+    void roamHuntFromWalk(Point cursor, const CatGround& ground);
+    // Hides behind the edge of `ground` at x for `duration` seconds; refused unless canRoam.
+    void roamHide(const CatGround& ground, double x, double duration);
+
+    // The user picks the cat up, wherever it is and whatever it does.
+    void grab(Point at);
+    // The held cat follows the pointer; a thrown one flies.
+    void carry(Point to, bool flying);
+    // Let go over the notch: home at x in the strip.
+    void dropHome(double x);
+    // A thrown cat touches `ground`: hard above 1500 pt/s, `window` on a
+    // window's top rather than the screen's bottom.
+    void landThrown(const CatGround& ground, double x, bool hard, bool window);
+
+    // The user takes the ball out of the strip.
+    void takeBall();
+    // The ball falls back into the strip at x, rolling on to `kick`; an idle
+    // cat pounces on it.
+    void returnBall(double x, std::optional<double> kick = std::nullopt);
+    // Sends the cat for the ball lying at `ballX` on `ground`; false when it cannot go.
+    bool fetchBall(const CatGround& ground, double ballX);
+    // The user took the ball away again: the cat gives up and waits.
+    void cancelFetch();
 
     void setWear(CatWear wear);
     void setHidden(bool hidden);
@@ -216,6 +262,14 @@ public:
     std::function<void(const CatGround&)> onLanded;
     // The web thread changed; none when it is gone.
     std::function<void(const std::optional<WebLine>&)> onWeb;
+    // A hide outside is over: the user found the cat, or its time ran out.
+    std::function<void(bool found)> onHideEnd;
+    // The cat took the thrown ball in its mouth.
+    std::function<void()> onBallPicked;
+    // Asked as the cat reaches for the thrown ball; unset means it may.
+    std::function<bool()> ballPickable;
+    // The carried ball is back in the strip.
+    std::function<void()> onBallHome;
 
 Q_SIGNALS:
     void changed();
@@ -239,6 +293,8 @@ private:
     // Outings.
     bool restOutside();
     void decideOut();
+    // Petting on a walk.
+    void strokedOutside(Point cursor);
     // Reports where the cat is while out, and the web thread.
     void moved();
     StepList exitSteps(const HopTarget& target) const;
@@ -248,6 +304,32 @@ private:
     // walk beyond 2, else nothing.
     StepList approach(double to, double runOver) const;
     void setPlace(CatPlace place);
+
+    // Hunting and hiding outside.
+    void heroHunt(Point cursor, const CatGround& line);
+    bool heroHuntFromWalk(Point cursor);
+    // Aims a hunt at the pointer on `ground`.
+    void startOutHunt(Point cursor, const CatGround& ground);
+    // 130 points from the pointer on the side of `from` (a screen x), or the
+    // other side when that lies off the ground.
+    double huntLanding(double from, const CatGround& ground, double offset) const;
+    // The pounce, in the costume's way.
+    std::span<const CatStep> pounce() const;
+    void restHunting();
+    void restHiding();
+    void huntCursorMoved(Point cursor);
+    void holdCursorMoved(Point cursor);
+    void hideCursorMoved(Point cursor);
+    void endHide(bool found);
+
+    // The yarn ball.
+    StepList playBall();
+    void rollBall();
+    void pickUpBall();
+    void ballCameHome();
+    // The ball's range in the strip.
+    double ballLow() const;
+    double ballHigh() const;
 
     // Hops and the thread.
     void startHop(const HopTarget& target);
@@ -314,6 +396,11 @@ private:
     bool inBed_ = false;
     std::optional<double> ballX_;
     int ballSpin_ = 0;
+    std::optional<double> ballTarget_;
+    bool ballAway_ = false;
+    bool carryingBall_ = false;
+    bool isFetching_ = false;
+    bool waitingBall_ = false;
     CatHat hat_ = CatHat::none;
     bool facingRight_ = true;
     CatMood mood_ = CatMood::calm;
@@ -350,6 +437,7 @@ private:
     Outing outing_ = Outing::none;
     double until_ = 0;
     Point huntPoint_;
+    std::optional<Point> carryPoint_;
 
     Point hopFrom_;
     Point hopTo_;

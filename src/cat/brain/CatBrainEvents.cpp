@@ -102,7 +102,8 @@ void CatBrain::react(CatEvent event)
         run(stand(digSteps), Activity::reaction);
         break;
     case CatEventKind::play:
-        // Playing with the yarn ball comes with the ball's own behaviour; until then nothing.
+        if (ballX_ && place_ == CatPlace::home)
+            run(playBall(), Activity::idle);
         break;
     case CatEventKind::pose:
         run(stand(poseSteps), Activity::reaction);

@@ -194,6 +194,7 @@ void CatBrain::land(const HopTarget& target)
         updateInBed();
         if (onPlaceChange)
             onPlaceChange(CatPlace::home);
+        ballCameHome();
     } else {
         moved();
         if (onLanded)

@@ -100,7 +100,31 @@ void CatBrain::roamPoke()
 
 void CatBrain::roamCursorMoved(Point cursor)
 {
-    if (outing_ != Outing::walk || hopPoint_ || place_ != CatPlace::out || onThread() || dangle_ > 0)
+    if (paused_)
+        return;
+    switch (outing_) {
+    case Outing::walk:
+        strokedOutside(cursor);
+        break;
+    case Outing::hunt:
+        huntCursorMoved(cursor);
+        break;
+    case Outing::hold:
+        holdCursorMoved(cursor);
+        break;
+    case Outing::hide:
+        hideCursorMoved(cursor);
+        break;
+    case Outing::none:
+    case Outing::homing:
+    case Outing::carried:
+        break;
+    }
+}
+
+void CatBrain::strokedOutside(Point cursor)
+{
+    if (hopPoint_ || place_ != CatPlace::out || onThread() || dangle_ > 0)
         return;
     const Point cat = screenPoint();
     const bool over = std::abs(cursor.x - cat.x) <= pettingReach && cursor.y >= cat.y &&
@@ -159,6 +183,7 @@ void CatBrain::snapHome()
     outing_ = Outing::none;
     activity_ = Activity::idle;
     hopPoint_.reset();
+    carryPoint_.reset();
     webHop_ = webSwing_ = broomHop_ = hookHop_ = glideHop_ = false;
     dangle_ = 0;
     publish(sink_, 0.0);
@@ -167,6 +192,9 @@ void CatBrain::snapHome()
     posture_ = Posture::sit;
     show(CatAnim::sit, 0);
     setPlace(CatPlace::home);
+    // The carried ball comes home with the cat; a fetch cut short before the
+    // cat left is over too, or nobody would ever send it again.
+    ballCameHome();
     emitWeb();
     if (wasOuting && onRoamEnd)
         onRoamEnd();
@@ -268,7 +296,11 @@ bool CatBrain::restOutside()
         snapHome();
         return true;
     case Outing::hide:
+        restHiding();
+        return true;
     case Outing::hunt:
+        restHunting();
+        return true;
     case Outing::hold:
     case Outing::carried:
         // These keep the cat where and how it is until something else moves it.
@@ -283,7 +315,12 @@ void CatBrain::decideOut()
     if (outing_ != Outing::walk)
         return;
     if (until_ <= now()) {
+        waitingBall_ = false;
         run(joined({goHomeSteps}), Activity::roam);
+        return;
+    }
+    if (waitingBall_) {
+        run(joined({go(Posture::stand), watchCursorSteps}), Activity::roam);
         return;
     }
     if (skin_ == CatSkin::hero && ground_.depth >= dangleRoom && random_.chance(dangleChance)) {

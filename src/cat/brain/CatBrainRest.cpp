@@ -24,6 +24,8 @@ constexpr double huntRestTolerance = 0.1;
 constexpr double huntCooldown = 2;
 // The cursor more than this far to one side turns the watching cat.
 constexpr double watchTurn = 12;
+// A sitting cat with a ball at home plays with it at this share of its choices.
+constexpr double ballPlayChance = 0.12;
 
 // Farther than these, the hunt begins with a dash.
 constexpr double dashDistance = 120;
@@ -92,7 +94,10 @@ void CatBrain::decide()
     const double draw = random_.unit();
     switch (posture_) {
     case Posture::sit:
-        if (draw < 0.35)
+        // The second draw is taken only with a ball at home to play with.
+        if (ballX_ && place_ == CatPlace::home && random_.unit() < ballPlayChance)
+            run(playBall(), Activity::idle);
+        else if (draw < 0.35)
             run(joined({tailWagSteps}), Activity::idle);
         else if (draw < 0.60)
             run(walk(randomX()), Activity::idle);

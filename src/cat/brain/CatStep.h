@@ -61,6 +61,10 @@ struct CatStep {
     bool webShot = false;
     bool firework = false;
     bool fire = false;
+    // Sends a yarn ball lying in the strip rolling towards this x.
+    std::optional<double> kickBall = std::nullopt;
+    // Picks the thrown yarn ball up, when it may be taken.
+    bool pickBall = false;
 
     friend constexpr bool operator==(const CatStep&, const CatStep&) = default;
 };

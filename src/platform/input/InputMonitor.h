@@ -14,6 +14,9 @@ class InputMonitor : public QObject {
 public:
     // The pointer's position in model coordinates.
     virtual Point pointerLocation() const = 0;
+    // The mouse buttons held down now, wherever the pointer is: Qt itself
+    // knows only of presses in our own windows.
+    virtual Qt::MouseButtons pressedButtons() const = 0;
     virtual bool capsLock() const = 0;
 
     virtual void setWatching(bool watching) = 0;

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QScreen>
 
 #include <cstdlib>
 #include <cstring>
@@ -50,22 +49,6 @@ std::optional<QRect> nativeFrame(xcb_connection_t* c, xcb_window_t window)
     const QRect frame(QPoint(origin->dst_x, origin->dst_y), size);
     std::free(origin);
     return frame;
-}
-
-// X pixels to Qt's device-independent pixels: each screen keeps its origin
-// and scales from there.
-QRectF logicalFrame(const QRect& native)
-{
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect logical = screen->geometry();
-        const double ratio = screen->devicePixelRatio();
-        const QRect nativeScreen(logical.topLeft(), logical.size() * ratio);
-        if (!nativeScreen.contains(native.center()))
-            continue;
-        const QPointF topLeft = QPointF(logical.topLeft()) + QPointF(native.topLeft() - logical.topLeft()) / ratio;
-        return {topLeft, QSizeF(native.size()) / ratio};
-    }
-    return QRectF(native);
 }
 
 } // namespace
@@ -135,7 +118,7 @@ bool X11DesktopWindows::menuBarShown(const Rect& screen)
     const std::optional<QRect> native = nativeFrame(c, window);
     if (!native)
         return true;
-    return !QtScreens::desktopSpace().fromQt(logicalFrame(*native)).intersects(screen);
+    return !QtScreens::desktopSpace().fromQt(X11::logicalRect(*native)).intersects(screen);
 }
 
 void X11DesktopWindows::follow(xcb_window_t window)

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 
 #include <xcb/xinput.h>
 // The XKB protocol header names a field after a C++ keyword.
@@ -44,6 +45,22 @@ X11InputMonitor::~X11InputMonitor()
 Point X11InputMonitor::pointerLocation() const
 {
     return QtScreens::desktopSpace().fromQt(QPointF(location_ ? *location_ : QCursor::pos()));
+}
+
+Qt::MouseButtons X11InputMonitor::pressedButtons() const
+{
+    xcb_connection_t* c = X11::connection();
+    if (!c)
+        return QGuiApplication::mouseButtons();
+    xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, X11::rootWindow()), nullptr);
+    Qt::MouseButtons buttons;
+    if (pointer) {
+        buttons.setFlag(Qt::LeftButton, pointer->mask & XCB_KEY_BUT_MASK_BUTTON_1);
+        buttons.setFlag(Qt::MiddleButton, pointer->mask & XCB_KEY_BUT_MASK_BUTTON_2);
+        buttons.setFlag(Qt::RightButton, pointer->mask & XCB_KEY_BUT_MASK_BUTTON_3);
+    }
+    std::free(pointer);
+    return buttons;
 }
 
 bool X11InputMonitor::capsLock() const

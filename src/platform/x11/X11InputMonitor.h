@@ -16,13 +16,14 @@
 // client that asked for them (Qt does, on the shared connection) whichever
 // application has the focus. While watching, the position read after the
 // last movement is kept, so asking again for a resting pointer costs no
-// round trip to the server.
+// round trip to the server. The buttons are asked of the server each time.
 class X11InputMonitor final : public InputMonitor, private QAbstractNativeEventFilter {
 public:
     X11InputMonitor();
     ~X11InputMonitor() override;
 
     Point pointerLocation() const override;
+    Qt::MouseButtons pressedButtons() const override;
     bool capsLock() const override;
     void setWatching(bool watching) override;
     bool watching() const override { return watching_; }

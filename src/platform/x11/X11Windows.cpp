@@ -2,6 +2,9 @@
 
 #include "platform/x11/X11Connection.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -37,4 +40,18 @@ std::optional<qint64> X11::windowProcess(xcb_window_t window)
     if (!pid || *pid == 0)
         return std::nullopt;
     return qint64(*pid);
+}
+
+QRectF X11::logicalRect(const QRect& native)
+{
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect logical = screen->geometry();
+        const double ratio = screen->devicePixelRatio();
+        const QRect nativeScreen(logical.topLeft(), logical.size() * ratio);
+        if (!nativeScreen.contains(native.center()))
+            continue;
+        const QPointF topLeft = QPointF(logical.topLeft()) + QPointF(native.topLeft() - logical.topLeft()) / ratio;
+        return {topLeft, QSizeF(native.size()) / ratio};
+    }
+    return QRectF(native);
 }

@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QRect>
 #include <QtGlobal>
 
 #include <optional>
@@ -12,4 +13,7 @@ namespace X11 {
 xcb_window_t activeWindow();
 // The process that owns `window` (_NET_WM_PID), when the window says.
 std::optional<qint64> windowProcess(xcb_window_t window);
+// A rectangle in X pixels relative to the root, in Qt's device-independent
+// pixels: each screen keeps its origin and scales from there.
+QRectF logicalRect(const QRect& native);
 } // namespace X11
