@@ -214,14 +214,19 @@ void NoteListView::startDrag(int index)
 {
     if (index < 0 || index >= notes_.size())
         return;
-    auto* data = new QMimeData;
-    data->setText(notes_[index].text);
     auto* drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(dragData(index));
     const QRect rect = rowRect(index);
     drag->setPixmap(viewport()->grab(rect));
     drag->setHotSpot(pressedAt_ - rect.topLeft());
     drag->exec(Qt::CopyAction);
+}
+
+QMimeData* NoteListView::dragData(int index) const
+{
+    auto* data = new QMimeData;
+    data->setText(notes_.value(index).text);
+    return data;
 }
 
 void NoteListView::contextMenuEvent(QContextMenuEvent* event)

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QMenu;
+class QMimeData;
 
 // The notes page's list: one row per note (its colour bar, title, date and
 // a pin when pinned), the open note's row lit. Only the rows in sight are
@@ -40,6 +41,8 @@ public:
     QRect rowRect(int index) const;
     // The actions of a row's menu, as its right button shows them.
     QMenu* menuFor(int index);
+    // What dragging a row carries: the note's whole text, as plain text.
+    QMimeData* dragData(int index) const;
 
     std::function<void(const QUuid&)> onOpen;
     std::function<void(const QUuid&)> onTogglePin;
