@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringMatcher>
 #include <QUrl>
 
 #include <algorithm>
@@ -63,6 +64,8 @@ std::optional<CatNote> NotesStore::note(const std::optional<QUuid>& id) const
 QList<CatNote> NotesStore::list(const QString& query) const
 {
     const QStringView wanted = NoteText::trimmingSpaces(query);
+    // One matcher for the whole list: its skip table is made once.
+    const QStringMatcher matcher(wanted, Qt::CaseInsensitive);
     // Sorting keys and positions instead of the notes keeps the sort cheap;
     // the position as the last key makes it stable.
     struct Key {
@@ -74,7 +77,7 @@ QList<CatNote> NotesStore::list(const QString& query) const
     keys.reserve(std::size_t(notes_.size()));
     for (qsizetype i = 0; i < notes_.size(); ++i) {
         const CatNote& n = notes_[i];
-        if (wanted.isEmpty() || n.text.contains(wanted, Qt::CaseInsensitive))
+        if (wanted.isEmpty() || matcher.indexIn(n.text) >= 0)
             keys.push_back({n.pinned, n.updated.toMSecsSinceEpoch(), i});
     }
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {

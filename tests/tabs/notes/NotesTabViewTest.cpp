@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTest>
 
 // The page as the panel makes it: over the store, the panel's shared state
 // and a keyboard whose note key types "ё" unless a test says otherwise.
@@ -165,7 +166,14 @@ TEST_F(NotesTabViewTest, TypingUpdatesTheNoteAndTheCounterAndTheNoteMovesUp)
     EXPECT_EQ(page->bar()->shownText(), str("12 симв. · 3 сл."));
     EXPECT_TRUE(store->savePending());
 
-    // A change from elsewhere reaches the editor; typing continues where it was.
+    // Shift+Return and Return both end a line with a line feed.
+    QTest::keyClick(editor(), Qt::Key_Return, Qt::ShiftModifier);
+    editor()->insertPlainText(str("ж"));
+    QTest::keyClick(editor(), Qt::Key_Return);
+    editor()->insertPlainText(str("з"));
+    EXPECT_EQ(store->note(first)->text, str("первая и\u00A0ещё\nж\nз"));
+
+    // A change from elsewhere leaves the editor's text and cursor alone.
     store->togglePin(second);
     EXPECT_EQ(editor()->textCursor().position(), editor()->toPlainText().size());
 }

@@ -261,8 +261,11 @@ void NotesTabView::editorEdited()
 {
     if (loadingEditor_ || !editorID_)
         return;
-    // The raw text keeps no-break spaces, which toPlainText() would turn into spaces.
-    editorSource_ = editorBox_->editor()->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+    // The raw text keeps no-break spaces, which toPlainText() would turn into
+    // spaces. Lines end with a line feed: Return ends a paragraph, Shift+Return
+    // breaks the line within it.
+    editorSource_ = editorBox_->editor()->document()->toRawText();
+    editorSource_.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
     notes_.update(*editorID_, editorSource_);
 }
 
