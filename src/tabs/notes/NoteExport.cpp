@@ -1,7 +1,7 @@
 #include "tabs/notes/NoteExport.h"
 
 #include "platform/storage/AppPaths.h"
-#include "tabs/notes/NotesFile.h"
+#include "platform/storage/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,10 +98,11 @@ NoteExport::Written NoteExport::write(const CatNote& note)
     Written target = reuse ? Written{*note.appleID, true, {}} : reserveNewFile(dir, baseName(note.title()));
     if (!target.ok)
         return target;
-    if (!NotesFile::replace(target.path, markdown(note.text).toUtf8(), &target.error)) {
+    // AtomicFile logs the system's reason under "storage".
+    if (!AtomicFile::write(target.path, markdown(note.text).toUtf8())) {
         if (!reuse)
             QFile::remove(target.path);
-        target.ok = false;
+        return failed(target.path, QStringLiteral("запись не удалась"));
     }
     return target;
 }

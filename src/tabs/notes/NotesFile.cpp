@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -91,27 +90,4 @@ std::optional<QList<CatNote>> NotesFile::decode(const QByteArray& bytes)
         notes.append(std::move(*note));
     }
     return notes;
-}
-
-bool NotesFile::replace(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QSaveFile file(path);
-    const auto fail = [&] {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail();
-    // The flush reaches the disk before commit(), which alone would not tell a
-    // full disk from success for a small file.
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return fail();
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
 }

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QString>
 
 #include <optional>
 
@@ -17,9 +16,5 @@ QByteArray encode(const QList<CatNote>& notes);
 // All or nothing: one note with a missing or mistyped field, or an
 // identifier that is no UUID, and nothing is read. Unknown keys are ignored.
 std::optional<QList<CatNote>> decode(const QByteArray& bytes);
-
-// How every file of the notes is written: the new bytes replace the file
-// whole or not at all, each write checked. On failure `error` says why.
-bool replace(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace NotesFile

@@ -3,6 +3,7 @@
 #include "platform/desktop/Workspace.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/time/Clock.h"
 #include "tabs/notes/NoteExport.h"
 #include "tabs/notes/NoteText.h"
@@ -140,9 +141,9 @@ void NotesStore::save()
     saveWork_.cancel();
     if (!mayWrite_)
         return;
-    makeFolder();
-    // A failed write changes nothing in memory; the next change tries again.
-    NotesFile::replace(path_, NotesFile::encode(notes_));
+    // A failed write (logged by AtomicFile) changes nothing in memory; the
+    // next change tries again.
+    AtomicFile::write(path_, NotesFile::encode(notes_));
 }
 
 void NotesStore::flush()
@@ -195,7 +196,8 @@ void NotesStore::changed(bool real)
 
 void NotesStore::load()
 {
-    makeFolder();
+    // A folder that cannot be made shows as a failed save later.
+    AppPaths::ensureFolder(QFileInfo(path_).absolutePath());
     const QFileInfo info(path_);
     if (!info.exists())
         return;
@@ -216,11 +218,6 @@ void NotesStore::load()
         return;
     }
     notes_ = *loaded;
-}
-
-void NotesStore::makeFolder() const
-{
-    AppPaths::ensureFolder(QFileInfo(path_).absolutePath());
 }
 
 void NotesStore::setAside(const QString& why)

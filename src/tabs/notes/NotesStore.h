@@ -77,9 +77,6 @@ private:
     void changed(bool real = true);
     void load();
     void setAside(const QString& why);
-    // The file's folder, made when missing (a failure shows as a failed read
-    // or write).
-    void makeFolder() const;
 
     Clock& clock_;
     Scheduler& scheduler_;

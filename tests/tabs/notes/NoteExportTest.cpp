@@ -1,3 +1,5 @@
+#include "FreshNotesFolders.h"
+
 #include "platform/linux/LinuxWorkspace.h"
 #include "support/LogCapture.h"
 #include "support/VirtualTime.h"
@@ -38,7 +40,7 @@ bool runningAsRoot() { return QFileInfo(QStringLiteral("/root")).isWritable(); }
 
 } // namespace
 
-TEST(NoteExportMarkdown, AFirstLineThatIsNotEmptyBecomesTheHeading)
+TEST(NoteExportText, AFirstLineThatIsNotEmptyBecomesTheHeading)
 {
     const std::pair<const char*, const char*> cases[]{
         {"Покупки\nмолоко & <хлеб>\n\n- сыр", "# Покупки\nмолоко & <хлеб>\n\n- сыр"},
@@ -52,7 +54,7 @@ TEST(NoteExportMarkdown, AFirstLineThatIsNotEmptyBecomesTheHeading)
         EXPECT_EQ(NoteExport::markdown(str(text)), str(markdown)) << text;
 }
 
-TEST(NoteExportName, IsTheTitleMadeSafeForAFileName)
+TEST(NoteExportText, TheFileNameIsTheTitleMadeSafe)
 {
     const std::pair<const char*, const char*> cases[]{
         {"Список покупок", "Список покупок"},
@@ -80,6 +82,7 @@ TEST(NoteExportName, IsTheTitleMadeSafeForAFileName)
 // what it was asked to open.
 class NoteExportTest : public ::testing::Test {
 protected:
+    FreshNotesFolders folders;
     QTemporaryDir bin;
     QByteArray oldPath = qgetenv("PATH");
     VirtualTime time;

@@ -15,7 +15,7 @@ struct TitleCase {
 
 } // namespace
 
-TEST(CatNoteTitle, IsTheFirstLineThatIsNotEmptyAsItStands)
+TEST(NoteText, TheTitleIsTheFirstLineThatIsNotEmptyAsItStands)
 {
     const TitleCase cases[]{
         {"\n\n  слово  \nдругое", "  слово  "},
@@ -44,7 +44,7 @@ TEST(NoteText, BlankMeansOnlyWhiteSpaceAndLineBreaks)
     EXPECT_EQ(NoteText::trimmingSpaces(u"\t  кот \n ").toString(), str("кот \n"));
 }
 
-TEST(NoteBar, CountsUserPerceivedCharactersAndWords)
+TEST(NoteText, TheCounterCountsUserPerceivedCharactersAndWords)
 {
     EXPECT_EQ(NoteBar::counter(QStringLiteral("ab cd")), str("5 симв. · 2 сл."));
     EXPECT_EQ(NoteBar::counter(QString()), str("0 симв. · 0 сл."));

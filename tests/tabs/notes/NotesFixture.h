@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FreshNotesFolders.h"
+
 #include "support/FakeWorkspace.h"
 #include "support/LogCapture.h"
 #include "support/VirtualTime.h"
@@ -16,6 +18,7 @@
 // recorded instead of shown.
 class NotesFixture : public ::testing::Test {
 protected:
+    FreshNotesFolders folders;
     VirtualTime time;
     LogCapture log;
     FakeWorkspace workspace;

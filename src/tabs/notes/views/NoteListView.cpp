@@ -2,7 +2,7 @@
 
 #include "shell/Icons.h"
 #include "shell/UiFont.h"
-#include "tabs/calendar/CalendarDays.h"
+#include "platform/time/CalendarDays.h"
 #include "tabs/notes/views/NoteLook.h"
 
 #include <QApplication>

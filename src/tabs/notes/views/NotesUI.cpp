@@ -1,11 +1,10 @@
 #include "tabs/notes/views/NotesUI.h"
 
+#include "platform/core/PublishChange.h"
+
 void NotesUI::setNoteID(std::optional<QUuid> id)
 {
-    if (noteID_ == id)
-        return;
-    noteID_ = id;
-    Q_EMIT noteIDChanged();
+    publishChange(*this, &NotesUI::noteIDChanged, noteID_, id);
 }
 
 void NotesUI::countFocusTick()
