@@ -1,13 +1,12 @@
 #include "tabs/notes/NotesFile.h"
 
 #include "platform/storage/JsonDates.h"
-#include "tabs/timers/JsonFields.h"
+#include "platform/storage/JsonFields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cmath>
 
 namespace {
 
@@ -19,18 +18,6 @@ const QLatin1StringView createdKey("created");
 const QLatin1StringView updatedKey("updated");
 const QLatin1StringView exportKey("appleID");
 
-// About 3000 years either side of 2001: any real date, and no overflow when
-// turned into milliseconds.
-constexpr double farthestSeconds = 1e11;
-
-std::optional<QDateTime> date(const QJsonObject& object, QLatin1StringView key)
-{
-    const std::optional<double> seconds = JsonFields::number(object, key);
-    if (!seconds || !std::isfinite(*seconds) || std::abs(*seconds) > farthestSeconds)
-        return std::nullopt;
-    return JsonDates::fromReferenceSeconds(*seconds);
-}
-
 std::optional<CatNote> decodeNote(const QJsonValue& value)
 {
     if (!value.isObject())
@@ -40,8 +27,8 @@ std::optional<CatNote> decodeNote(const QJsonValue& value)
     const std::optional<QString> text = JsonFields::text(o, textKey);
     const std::optional<qint64> color = JsonFields::integer(o, colorKey);
     const QJsonValue pinned = o.value(pinnedKey);
-    const std::optional<QDateTime> created = date(o, createdKey);
-    const std::optional<QDateTime> updated = date(o, updatedKey);
+    const std::optional<QDateTime> created = JsonFields::date(o.value(createdKey));
+    const std::optional<QDateTime> updated = JsonFields::date(o.value(updatedKey));
     const QJsonValue exported = o.value(exportKey);
     if (!id || !text || !color || !pinned.isBool() || !created || !updated)
         return std::nullopt;

@@ -15,7 +15,11 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
+
+#include <sys/stat.h>
 
 NotesStore::NotesStore(Clock& clock, Scheduler& scheduler, Workspace& workspace, const QString& path,
                        QObject* parent)
@@ -198,11 +202,19 @@ void NotesStore::load()
 {
     // A folder that cannot be made shows as a failed save later.
     AppPaths::ensureFolder(QFileInfo(path_).absolutePath());
-    const QFileInfo info(path_);
-    if (!info.exists())
+    struct stat info {};
+    if (::stat(QFile::encodeName(path_).constData(), &info) != 0) {
+        if (errno == ENOENT)
+            return; // no notes yet
+        // Whether there is a file at all cannot be told: a save could replace
+        // notes never read.
+        mayWrite_ = false;
+        DebugLog::warn(QStringLiteral("notes"), QStringLiteral("заметки не прочитать:"), path_,
+                       QString::fromLocal8Bit(std::strerror(errno)), QStringLiteral("— новые не сохранятся"));
         return;
+    }
     // Reading anything but a plain file (a pipe, a folder) could hang or fail.
-    if (!info.isFile()) {
+    if (!S_ISREG(info.st_mode)) {
         setAside(QStringLiteral("не файл"));
         return;
     }
@@ -224,7 +236,12 @@ void NotesStore::setAside(const QString& why)
 {
     const QString aside =
         path_ + QStringLiteral(".unreadable-") + clock_.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // What could not be moved away must not be saved over either.
     mayWrite_ = QFile::rename(path_, aside);
-    DebugLog::write(QStringLiteral("notes"), QStringLiteral("заметки не читаются:"), why,
-                    mayWrite_ ? QStringLiteral("отложены в") : QStringLiteral("не отложить в"), aside);
+    if (mayWrite_)
+        DebugLog::write(QStringLiteral("notes"), QStringLiteral("заметки не читаются:"), why,
+                        QStringLiteral("отложены в"), aside);
+    else
+        DebugLog::warn(QStringLiteral("notes"), QStringLiteral("заметки не читаются:"), why,
+                       QStringLiteral("не отложить в"), aside, QStringLiteral("— новые не сохранятся"));
 }

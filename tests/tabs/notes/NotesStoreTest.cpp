@@ -281,3 +281,17 @@ TEST_F(NotesStoreTest, WhenTheUnreadableFileCannotBeMovedTheStoreNeverWritesOver
     restart();
     EXPECT_EQ(fileBytes(), QByteArray("not json"));
 }
+
+TEST_F(NotesStoreTest, WhenItCannotBeToldWhetherThereAreNotesTheStoreWritesNothing)
+{
+    // A file where the notes' folder should be: stat says neither "there" nor "absent".
+    const QString blocked = QFileInfo(NotesStore::file()).absolutePath() + QStringLiteral("/plain");
+    writeFile("");
+    QFile::copy(NotesStore::file(), blocked);
+    NotesStore lost(time, time, workspace, blocked + QStringLiteral("/notes.json"));
+    ASSERT_EQ(log.lines(QStringLiteral("notes")).size(), 1);
+    EXPECT_TRUE(log.lines(QStringLiteral("notes")).front().contains(str("новые не сохранятся")));
+    lost.create(str("новая"));
+    lost.save();
+    EXPECT_TRUE(log.lines(QStringLiteral("storage")).isEmpty()) << "no write was even tried";
+}
