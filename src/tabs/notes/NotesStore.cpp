@@ -4,22 +4,18 @@
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/StoredFile.h"
 #include "platform/time/Clock.h"
 #include "tabs/notes/NoteExport.h"
 #include "tabs/notes/NoteText.h"
 #include "tabs/notes/NotesFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringMatcher>
 #include <QUrl>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <vector>
-
-#include <sys/stat.h>
 
 NotesStore::NotesStore(Clock& clock, Scheduler& scheduler, Workspace& workspace, const QString& path,
                        QObject* parent)
@@ -202,29 +198,23 @@ void NotesStore::load()
 {
     // A folder that cannot be made shows as a failed save later.
     AppPaths::ensureFolder(QFileInfo(path_).absolutePath());
-    struct stat info {};
-    if (::stat(QFile::encodeName(path_).constData(), &info) != 0) {
-        if (errno == ENOENT)
-            return; // no notes yet
-        // Whether there is a file at all cannot be told: a save could replace
-        // notes never read.
+    const StoredFile::Contents stored = StoredFile::read(path_);
+    switch (stored.state) {
+    case StoredFile::Contents::State::missing:
+        return; // no notes yet
+    case StoredFile::Contents::State::unknown:
+        // A save could replace notes never read.
         mayWrite_ = false;
-        DebugLog::warn(QStringLiteral("notes"), QStringLiteral("заметки не прочитать:"), path_,
-                       QString::fromLocal8Bit(std::strerror(errno)), QStringLiteral("— новые не сохранятся"));
+        DebugLog::warn(QStringLiteral("notes"), QStringLiteral("заметки не прочитать:"), path_, stored.why,
+                       QStringLiteral("— новые не сохранятся"));
         return;
-    }
-    // Reading anything but a plain file (a pipe, a folder) could hang or fail.
-    if (!S_ISREG(info.st_mode)) {
-        setAside(QStringLiteral("не файл"));
+    case StoredFile::Contents::State::unreadable:
+        setAside(stored.why);
         return;
+    case StoredFile::Contents::State::read:
+        break;
     }
-    QFile f(path_);
-    if (!f.open(QIODevice::ReadOnly)) {
-        setAside(f.errorString());
-        return;
-    }
-    const std::optional<QList<CatNote>> loaded = NotesFile::decode(f.readAll());
-    f.close();
+    const std::optional<QList<CatNote>> loaded = NotesFile::decode(stored.bytes);
     if (!loaded) {
         setAside(QStringLiteral("не разобрать"));
         return;
@@ -234,14 +224,13 @@ void NotesStore::load()
 
 void NotesStore::setAside(const QString& why)
 {
-    const QString aside =
-        path_ + QStringLiteral(".unreadable-") + clock_.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const StoredFile::Aside aside = StoredFile::setAside(path_, clock_.localNow());
     // What could not be moved away must not be saved over either.
-    mayWrite_ = QFile::rename(path_, aside);
+    mayWrite_ = aside.moved;
     if (mayWrite_)
         DebugLog::write(QStringLiteral("notes"), QStringLiteral("заметки не читаются:"), why,
-                        QStringLiteral("отложены в"), aside);
+                        QStringLiteral("отложены в"), aside.path);
     else
         DebugLog::warn(QStringLiteral("notes"), QStringLiteral("заметки не читаются:"), why,
-                       QStringLiteral("не отложить в"), aside, QStringLiteral("— новые не сохранятся"));
+                       QStringLiteral("не отложить в"), aside.path, QStringLiteral("— новые не сохранятся"));
 }
