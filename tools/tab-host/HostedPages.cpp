@@ -4,6 +4,7 @@
 
 #include "platform/desktop/SessionEvents.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/QtPasteboard.h"
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
@@ -89,6 +90,7 @@ public:
 
     LinuxWorkspace workspace;
     X11HotKeys hotKeys;
+    QtPasteboard pasteboard;
     NotesStore notes;
     NotesUI ui;
 };
@@ -97,7 +99,8 @@ public:
 QWidget* notesPage(HostServices& services, QWidget* owner)
 {
     auto* models = new NotesModels(services, owner);
-    auto* page = new NotesTabView(models->notes, models->ui, services.clock, services.scheduler, models->hotKeys);
+    auto* page = new NotesTabView(models->notes, models->ui,
+                                  {services.clock, services.scheduler, models->hotKeys, models->pasteboard});
     page->setAddToShelf([](const QString& text) {
         std::printf("на полку: %s\n", text.toUtf8().constData());
         std::fflush(stdout);

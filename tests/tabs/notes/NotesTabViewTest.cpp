@@ -3,6 +3,7 @@
 #include "platform/input/KeyCodes.h"
 #include "shell/PlainButton.h"
 #include "support/FakeHotKeys.h"
+#include "support/FakePasteboard.h"
 #include "tabs/notes/views/EmptyNotePane.h"
 #include "tabs/notes/views/NoteBar.h"
 #include "tabs/notes/views/NoteColorDot.h"
@@ -15,7 +16,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,15 +29,23 @@ class NotesTabViewTest : public NotesFixture {
 protected:
     NotesUI ui;
     FakeHotKeys hotKeys;
+    FakePasteboard pasteboard;
     std::unique_ptr<NotesTabView> page;
 
     // Makes the page and shows it, as the panel does when the page is chosen.
     NotesTabView& open()
     {
-        page = std::make_unique<NotesTabView>(*store, ui, time, time, hotKeys);
+        page = std::make_unique<NotesTabView>(*store, ui, NotesTabView::Services{time, time, hotKeys, pasteboard});
         page->resize(472, NotesTabView::pageHeight);
         page->show();
         return *page;
+    }
+
+    void copy(const QString& text)
+    {
+        auto* data = new QMimeData;
+        data->setText(text);
+        pasteboard.setContents(data);
     }
 
     QList<QUuid> shown() const { return ids(page->list()->notes()); }
@@ -212,14 +220,16 @@ TEST_F(NotesTabViewTest, TheBarRingsTheNotesColourAndOnlyAnOfferedOne)
 TEST_F(NotesTabViewTest, FromClipboardKeepsTheTextAsCopiedOrSaysThereIsNone)
 {
     open();
-    QGuiApplication::clipboard()->setText(str(" \n\t"));
+    page->fromClipboard();
+    EXPECT_EQ(page->status(), str("в буфере нет текста")) << "an empty clipboard";
+    copy(str(" \n\t"));
     page->bar()->clipboardButton()->click();
     EXPECT_TRUE(store->notes().isEmpty());
     EXPECT_EQ(page->status(), str("в буфере нет текста"));
 
     store->create(str("другая"));
     page->setSearch(str("другая"));
-    QGuiApplication::clipboard()->setText(str("  вставка с пробелами  "));
+    copy(str("  вставка с пробелами  "));
     page->fromClipboard();
     const std::optional<CatNote> made = store->note(ui.noteID());
     ASSERT_TRUE(made);
@@ -326,7 +336,8 @@ TEST_F(NotesTabViewTest, ARowOpensItsNoteCarriesItsTextAndOffersItsActions)
     EXPECT_EQ(titles(menu), (QStringList{str("Закрепить"), str("На полку"), str("Скопировать"), str("—"), str("Удалить")}));
     EXPECT_FALSE(menu->actions()[1]->isEnabled()) << "no shelf yet";
     menu->actions()[2]->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), str("вторая"));
+    ASSERT_TRUE(pasteboard.contents());
+    EXPECT_EQ(pasteboard.contents()->text(), str("вторая"));
     menu->actions()[0]->trigger();
     EXPECT_TRUE(store->note(b)->pinned);
     EXPECT_EQ(titles(list->menuFor(0)).front(), str("Открепить"));

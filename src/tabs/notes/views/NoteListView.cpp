@@ -6,7 +6,6 @@
 #include "tabs/notes/views/NoteLook.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QHelpEvent>
@@ -100,7 +99,10 @@ QMenu* NoteListView::menuFor(int index)
             onShelve(text);
     });
     shelve->setEnabled(bool(onShelve));
-    menu->addAction(QStringLiteral("Скопировать"), this, [text] { QGuiApplication::clipboard()->setText(text); });
+    menu->addAction(QStringLiteral("Скопировать"), this, [this, text] {
+        if (onCopy)
+            onCopy(text);
+    });
     menu->addSeparator();
     menu->addAction(QStringLiteral("Удалить"), this, [this, id] {
         if (onDelete)

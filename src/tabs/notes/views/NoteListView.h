@@ -48,6 +48,8 @@ public:
     std::function<void(const QUuid&)> onTogglePin;
     // Unset while there is no shelf: the menu's "На полку" is greyed.
     std::function<void(const QString&)> onShelve;
+    // Puts the text on the clipboard.
+    std::function<void(const QString&)> onCopy;
     std::function<void(const QUuid&)> onDelete;
 
     // "HH:mm" for a date on today's local day, else "d MMM", in Russian.

@@ -1,5 +1,6 @@
 #include "tabs/notes/views/NotesTabView.h"
 
+#include "platform/desktop/Pasteboard.h"
 #include "platform/input/HotKeys.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/time/Clock.h"
@@ -15,10 +16,9 @@
 #include "tabs/notes/views/NoteSearchBox.h"
 #include "tabs/notes/views/NotesUI.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QShowEvent>
@@ -35,16 +35,16 @@ constexpr double sendingStatus = 30;
 
 } // namespace
 
-NotesTabView::NotesTabView(NotesStore& notes, NotesUI& ui, Clock& clock, Scheduler& scheduler, HotKeys& hotKeys,
-                           QWidget* parent)
+NotesTabView::NotesTabView(NotesStore& notes, NotesUI& ui, const Services& services, QWidget* parent)
     : QWidget(parent)
     , notes_(notes)
     , ui_(ui)
-    , clock_(clock)
-    , scheduler_(scheduler)
+    , clock_(services.clock)
+    , scheduler_(services.scheduler)
+    , pasteboard_(services.pasteboard)
 {
     setFixedHeight(pageHeight);
-    const QString noteKey = NoteLook::noteKey(hotKeys.character(KeyCode::grave));
+    const QString noteKey = NoteLook::noteKey(services.hotKeys.character(KeyCode::grave));
     auto* page = new QHBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(10);
@@ -83,6 +83,11 @@ QWidget* NotesTabView::makeListSide(const QString& noteKey)
     connect(newNote_, &PlainButton::clicked, this, &NotesTabView::newNote);
     list_->onOpen = [this](const QUuid& id) { ui_.setNoteID(id); };
     list_->onTogglePin = [this](const QUuid& id) { notes_.togglePin(id); };
+    list_->onCopy = [this](const QString& text) {
+        auto* data = new QMimeData;
+        data->setText(text);
+        pasteboard_.setContents(data);
+    };
     list_->onDelete = [this](const QUuid& id) { remove(id); };
     return side;
 }
@@ -154,7 +159,8 @@ void NotesTabView::remove(const QUuid& id)
 
 void NotesTabView::fromClipboard()
 {
-    const QString text = QGuiApplication::clipboard()->text();
+    const QMimeData* copied = pasteboard_.contents();
+    const QString text = copied ? copied->text() : QString();
     if (NoteText::isBlank(text)) {
         flash(QStringLiteral("в буфере нет текста"), shortStatus);
         return;

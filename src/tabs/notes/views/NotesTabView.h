@@ -16,6 +16,7 @@ class NoteListView;
 class NoteSearchBox;
 class NotesStore;
 class NotesUI;
+class Pasteboard;
 class PlainButton;
 class QStackedWidget;
 class Scheduler;
@@ -31,8 +32,15 @@ public:
     static constexpr int pageHeight = 196;
     static constexpr int listWidth = 150;
 
-    NotesTabView(NotesStore& notes, NotesUI& ui, Clock& clock, Scheduler& scheduler, HotKeys& hotKeys,
-                 QWidget* parent = nullptr);
+    // What the page takes from the desktop besides the store.
+    struct Services {
+        Clock& clock;
+        Scheduler& scheduler;
+        HotKeys& hotKeys; // what the note key types
+        Pasteboard& pasteboard;
+    };
+
+    NotesTabView(NotesStore& notes, NotesUI& ui, const Services& services, QWidget* parent = nullptr);
 
     // The shelf's "put this text on the shelf"; while unset the row menu greys
     // its "На полку".
@@ -78,6 +86,7 @@ private:
     NotesUI& ui_;
     Clock& clock_;
     Scheduler& scheduler_;
+    Pasteboard& pasteboard_;
     std::function<void(const QString&)> addToShelf_;
     std::optional<QString> status_;
     // The note the editor holds and the stored text its content stands for:
