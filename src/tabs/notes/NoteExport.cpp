@@ -2,6 +2,7 @@
 
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/AtomicFile.h"
+#include "shelf/store/OutputName.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,9 @@
 namespace {
 
 const QString suffix = QStringLiteral(".md");
-// More clashes than this and something else is wrong with the folder.
-constexpr int mostNameTries = 1000;
+// A free name taken by someone else this many times over: something else is
+// wrong with the folder.
+constexpr int mostNameTries = 10;
 
 // The longest start of `text` within `bytes` bytes of UTF-8 that ends between
 // two user-perceived characters.
@@ -39,9 +41,8 @@ NoteExport::Written failed(const QString& path, const QString& error)
 // save can take it meanwhile.
 NoteExport::Written reserveNewFile(const QString& folder, const QString& base)
 {
-    for (int n = 1; n <= mostNameTries; ++n) {
-        const QString name = n == 1 ? base : base + QLatin1Char(' ') + QString::number(n);
-        const QString path = folder + QLatin1Char('/') + name + suffix;
+    for (int tries = 0; tries < mostNameTries; ++tries) {
+        const QString path = OutputName::firstFree(folder, base, suffix.mid(1));
         QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return {path, true, {}};
