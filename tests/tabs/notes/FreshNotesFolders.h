@@ -3,6 +3,8 @@
 #include "platform/storage/AppPaths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 // The tests of a suite share one home: each starts without the app's data
 // and documents folders and leaves none behind. Declared first in a fixture,
@@ -15,7 +17,13 @@ struct FreshNotesFolders {
 
     static void wipe()
     {
-        QDir(AppPaths::dataFolder()).removeRecursively();
-        QDir(AppPaths::documentsFolder()).removeRecursively();
+        for (const QString& path : {AppPaths::dataFolder(), AppPaths::documentsFolder()}) {
+            // A test may leave a file or a link where the folder belongs.
+            const QFileInfo info(path);
+            if (info.isDir() && !info.isSymLink())
+                QDir(path).removeRecursively();
+            else
+                QFile::remove(path);
+        }
     }
 };
