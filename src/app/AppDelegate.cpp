@@ -3,6 +3,7 @@
 #include "app/HubCat.h"
 #include "app/HubGames.h"
 #include "app/HubMenus.h"
+#include "app/HubNotes.h"
 #include "app/HubSession.h"
 #include "app/HubShelf.h"
 #include "app/HubSpeech.h"
@@ -38,6 +39,7 @@
 #include "system/watchers/NetworkWatcher.h"
 #include "system/watchers/SystemWatcher.h"
 #include "system/watchers/VolumeWatcher.h"
+#include "tabs/notes/NotesStore.h"
 #include "tabs/timers/CatTimer.h"
 
 #include <QApplication>
@@ -64,6 +66,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     , timers_(std::make_unique<CatTimer>(services.clock, services.scheduler, Defaults::standard()))
     , calendar_(std::make_unique<CatCalendar>(services.clock, services.scheduler, Defaults::standard(),
                                               services.calendars, services.session))
+    , notes_(HubNotes::makeStore(services_))
     , quietWatch_(std::make_unique<QuietWatch>(services.assertions, services.applications))
 {
     HubTimers::wireRing(*timers_, *alerts_, services.hotKeys, spaceKey_);
@@ -106,6 +109,7 @@ void AppDelegate::launch()
 
 void AppDelegate::terminate()
 {
+    notes_->flush();
     DebugLog::stop();
 }
 

@@ -27,6 +27,7 @@ class GameStats;
 class InstallerWatcher;
 class NetworkWatcher;
 class NotchPanel;
+class NotesStore;
 class QuietWatch;
 class SoundPlayer;
 class ShelfStore;
@@ -40,8 +41,8 @@ class VolumeWatcher;
 // The hub: owns every feature object, makes them in a fixed order and runs
 // the launch sequence. What connects one feature to another lives in the
 // wiring file named for its concern (HubCat, HubTongue, HubShelf, HubSpeech,
-// HubMenus, HubGames, HubTimers, HubSession), which gets the hub's parts explicitly and
-// asks the hub's shared questions below.
+// HubMenus, HubGames, HubTimers, HubNotes, HubSession), which gets the hub's
+// parts explicitly and asks the hub's shared questions below.
 class AppDelegate final : public QObject {
     Q_OBJECT
 public:
@@ -55,7 +56,8 @@ public:
 
     // Runs once, after this copy has taken the single-instance lock and started the log.
     void launch();
-    // On quit: closes the log; every store has saved itself already.
+    // On quit: writes the notes' pending save and closes the log; every other
+    // store has saved itself already.
     void terminate();
 
     // Runs `action` on the main thread `seconds` from now, unless the hub is gone by then.
@@ -100,6 +102,7 @@ public:
     SoundPlayer& sounds() const { return *sounds_; }
     CatTimer& timers() const { return *timers_; }
     CatCalendar& calendar() const { return *calendar_; }
+    NotesStore& notes() const { return *notes_; }
     GameController& games() const { return *games_; }
     FullScreenWatcher& fullScreenWatcher() const { return *fullScreen_; }
     SystemWatcher& systemWatcher() const { return *system_; }
@@ -133,6 +136,7 @@ private:
     std::optional<HotKey> spaceKey_;
     std::unique_ptr<CatTimer> timers_;
     std::unique_ptr<CatCalendar> calendar_;
+    std::unique_ptr<NotesStore> notes_;
     std::unique_ptr<QuietWatch> quietWatch_;
     std::unique_ptr<CatSpriteSheet> sprites_;
     std::unique_ptr<TongueController> tongue_;

@@ -37,6 +37,26 @@ constexpr QPointF chevronBack[]{{10.5, 2.5}, {5, 8}, {10.5, 13.5}};
 constexpr QPointF tick[]{{2.5, 8.5}, {6.5, 12.5}, {13.5, 3.5}};
 constexpr QPointF star[]{{8.00, 1.10},  {9.88, 6.01},  {15.13, 6.28}, {11.04, 9.59}, {12.41, 14.67},
                          {8.00, 11.80}, {3.59, 14.67}, {4.96, 9.59},  {0.87, 6.28},  {6.12, 6.01}};
+constexpr QPointF lens[]{{11.0, 6.5}, {10.4, 8.75}, {8.75, 10.4}, {6.5, 11.0}, {4.25, 10.4}, {2.6, 8.75}, {2.0, 6.5},
+                         {2.6, 4.25}, {4.25, 2.6},  {6.5, 2.0},   {8.75, 2.6}, {10.4, 4.25}, {11.0, 6.5}};
+constexpr QPointF lensHandle[]{{10.0, 10.0}, {14.0, 14.0}};
+constexpr QPointF pinHead[]{{4.5, 1}, {11.5, 1}, {10.5, 3.5}, {10.5, 6.5}, {13.5, 10}, {2.5, 10}, {5.5, 6.5}, {5.5, 3.5}};
+constexpr QPointF pinHeadRing[]{{4.5, 1},  {11.5, 1},  {10.5, 3.5}, {10.5, 6.5}, {13.5, 10},
+                                {2.5, 10}, {5.5, 6.5}, {5.5, 3.5},  {4.5, 1}};
+constexpr QPointF pinNeedle[]{{8, 10}, {8, 15}};
+constexpr QPointF board[]{{5.5, 3}, {3, 3}, {3, 15}, {13, 15}, {13, 3}, {10.5, 3}};
+constexpr QPointF boardClip[]{{5.5, 1}, {10.5, 1}, {10.5, 5}, {5.5, 5}};
+constexpr QPointF boardLine[]{{6, 9}, {10, 9}};
+constexpr QPointF tray[]{{5.5, 7}, {3, 7}, {3, 14.5}, {13, 14.5}, {13, 7}, {10.5, 7}};
+constexpr QPointF upShaft[]{{8, 10.5}, {8, 2}};
+constexpr QPointF upHead[]{{5, 5}, {8, 2}, {11, 5}};
+constexpr QPointF upperArc[]{{3, 8}, {3.67, 5.5}, {5.5, 3.67}, {8, 3}, {10.5, 3.67}, {12.33, 5.5}};
+constexpr QPointF upperArrow[]{{13.2, 2.6}, {12.33, 5.5}, {9.4, 5.0}};
+constexpr QPointF lowerArc[]{{13, 8}, {12.33, 10.5}, {10.5, 12.33}, {8, 13}, {5.5, 12.33}, {3.67, 10.5}};
+constexpr QPointF lowerArrow[]{{2.8, 13.4}, {3.67, 10.5}, {6.6, 11.0}};
+constexpr QPointF lid[]{{2.5, 4}, {13.5, 4}};
+constexpr QPointF lidHandle[]{{6, 4}, {6, 2}, {10, 2}, {10, 4}};
+constexpr QPointF can[]{{4, 4}, {5, 14.5}, {11, 14.5}, {12, 4}};
 
 // Eight teeth round a hole: the outline runs out to the rim and back along the
 // same line, so the even-odd fill leaves the hole open.
@@ -71,6 +91,13 @@ constexpr Stroke chevronStrokes[]{{false, chevronBack}};
 constexpr Stroke checkStrokes[]{{false, tick}};
 constexpr Stroke starStrokes[]{{true, star}};
 constexpr Stroke gearStrokes[]{{true, gear}};
+constexpr Stroke searchStrokes[]{{false, lens}, {false, lensHandle}};
+constexpr Stroke pinStrokes[]{{false, pinHeadRing}, {false, pinNeedle}};
+constexpr Stroke pinFillStrokes[]{{true, pinHead}, {false, pinNeedle}};
+constexpr Stroke clipboardStrokes[]{{false, board}, {true, boardClip}, {false, boardLine}};
+constexpr Stroke shareStrokes[]{{false, tray}, {false, upShaft}, {false, upHead}};
+constexpr Stroke renewStrokes[]{{false, upperArc}, {false, upperArrow}, {false, lowerArc}, {false, lowerArrow}};
+constexpr Stroke trashStrokes[]{{false, lid}, {false, lidHandle}, {false, can}};
 
 constexpr Stroke calendarStrokes[]{
     {false, calendarFrame}, {true, calendarBand}, {false, calendarRingLeft}, {false, calendarRingRight}};
@@ -93,6 +120,14 @@ constexpr std::array symbols{
     Symbol{"video.fill", "camera-video-symbolic", videoStrokes},
     // Themes have no plain ring: always our own.
     Symbol{"circle", "", circleStrokes},
+    Symbol{"magnifyingglass", "system-search-symbolic", searchStrokes},
+    // One theme picture would not tell the pin from the filled pin: always our own.
+    Symbol{"pin", "", pinStrokes},
+    Symbol{"pin.fill", "", pinFillStrokes},
+    Symbol{"doc.on.clipboard", "edit-paste-symbolic", clipboardStrokes},
+    Symbol{"square.and.arrow.up", "send-to-symbolic", shareStrokes},
+    Symbol{"arrow.triangle.2.circlepath", "view-refresh-symbolic", renewStrokes},
+    Symbol{"trash", "user-trash-symbolic", trashStrokes},
 };
 
 const Symbol* find(QStringView name)

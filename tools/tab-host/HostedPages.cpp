@@ -4,17 +4,25 @@
 
 #include "platform/desktop/SessionEvents.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/QtPasteboard.h"
+#include "platform/storage/AppPaths.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
+#include "platform/x11/X11HotKeys.h"
 #include "tabs/calendar/CalendarMenu.h"
 #include "tabs/calendar/CatCalendar.h"
 #include "tabs/calendar/IcsCalendarStore.h"
 #include "tabs/calendar/views/CalendarTabView.h"
+#include "tabs/notes/NotesStore.h"
+#include "tabs/notes/views/NotesTabView.h"
+#include "tabs/notes/views/NotesUI.h"
 #include "tabs/timers/CatTimer.h"
 #include "tabs/timers/views/TimerTabView.h"
 
 #include <QMenu>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 namespace {
 
@@ -69,6 +77,37 @@ QWidget* timersPage(HostServices& services, QWidget* owner)
     return new TimerTabView(*timer, services.clock, services.scheduler, services.haptics);
 }
 
+// The notes over a file of their own, so the host never writes over the
+// app's; what the panel would hand the page (its shared state, the note key).
+class NotesModels : public QObject {
+public:
+    NotesModels(HostServices& services, QObject* owner)
+        : QObject(owner)
+        , notes(services.clock, services.scheduler, workspace,
+                AppPaths::dataFolder() + QStringLiteral("/tab-host-notes.json"))
+    {
+    }
+
+    LinuxWorkspace workspace;
+    X11HotKeys hotKeys;
+    QtPasteboard pasteboard;
+    NotesStore notes;
+    NotesUI ui;
+};
+
+// The notes page; until the shelf exists, what goes "on the shelf" is printed.
+QWidget* notesPage(HostServices& services, QWidget* owner)
+{
+    auto* models = new NotesModels(services, owner);
+    auto* page = new NotesTabView(models->notes, models->ui,
+                                  {services.clock, services.scheduler, models->hotKeys, models->pasteboard});
+    page->setAddToShelf([](const QString& text) {
+        std::printf("на полку: %s\n", text.toUtf8().constData());
+        std::fflush(stdout);
+    });
+    return page;
+}
+
 } // namespace
 
 const std::vector<HostedPage>& hostedPages()
@@ -78,6 +117,7 @@ const std::vector<HostedPage>& hostedPages()
          {pageWidth, CalendarHeader::lineHeight + CalendarTabView::pageHeight}, calendarPage},
         {QStringLiteral("calendar-menu"), QStringLiteral("the calendar page's gear menu"), {240, 40}, calendarMenu},
         {QStringLiteral("timers"), QStringLiteral("the timers tab"), {pageWidth, 126}, timersPage},
+        {QStringLiteral("notes"), QStringLiteral("the notes page"), {pageWidth, NotesTabView::pageHeight}, notesPage},
     };
     return pages;
 }

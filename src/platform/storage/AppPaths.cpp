@@ -50,6 +50,11 @@ QString AppPaths::downloadsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
 }
 
+QString AppPaths::documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
 bool AppPaths::ensureFolder(const QString& path)
 {
     return QDir().mkpath(path);

@@ -12,6 +12,7 @@ QString runtimeFolder(); // $XDG_RUNTIME_DIR (or the temporary folder): the inst
 QString picturesFolder(); // the user's pictures folder
 QString videosFolder();
 QString downloadsFolder();
+QString documentsFolder(); // the user's documents folder (xdg-user-dirs)
 
 // Makes the folder with its parents; false when it cannot be made.
 bool ensureFolder(const QString& path);

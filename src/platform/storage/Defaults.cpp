@@ -5,17 +5,13 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/JsonDates.h"
 #include "platform/storage/JsonFields.h"
+#include "platform/storage/StoredFile.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
-
-#include <sys/stat.h>
 
 // On disk every value is a one-member object naming its type, so a whole
 // number, a real, a text and bytes stay apart: {"setting.hunt": {"bool": false}}.
@@ -195,31 +191,24 @@ bool Defaults::save()
 
 void Defaults::load()
 {
-    struct stat info {};
-    if (::stat(QFile::encodeName(filePath_).constData(), &info) != 0) {
-        if (errno == ENOENT)
-            return; // a first start
-        // Whether there is a file at all cannot be told (an unreadable folder,
-        // a file in place of a folder): saving could replace settings never read.
+    const StoredFile::Contents stored = StoredFile::read(filePath_);
+    switch (stored.state) {
+    case StoredFile::Contents::State::missing:
+        return; // a first start
+    case StoredFile::Contents::State::unknown:
+        // Saving could replace settings never read.
         keepsFile_ = true;
-        DebugLog::warn(QStringLiteral("defaults"), QStringLiteral("настройки не прочитать:"), filePath_,
-                       QString::fromLocal8Bit(std::strerror(errno)),
+        DebugLog::warn(QStringLiteral("defaults"), QStringLiteral("настройки не прочитать:"), filePath_, stored.why,
                        QStringLiteral("— кот работает на стандартных и ничего не сохраняет"));
         return;
-    }
-    QFile file(filePath_);
-    // A folder or a FIFO under the name is no settings file (and a FIFO would block the read).
-    if (!S_ISREG(info.st_mode)) {
-        setAsideUnreadable(QStringLiteral("не файл"));
+    case StoredFile::Contents::State::unreadable:
+        setAsideUnreadable(stored.why);
         return;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        setAsideUnreadable(file.errorString());
-        return;
+    case StoredFile::Contents::State::read:
+        break;
     }
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    file.close();
+    const QJsonDocument doc = QJsonDocument::fromJson(stored.bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         setAsideUnreadable(error.error != QJsonParseError::NoError ? error.errorString()
                                                                    : QStringLiteral("не объект"));
@@ -239,13 +228,10 @@ void Defaults::load()
 
 void Defaults::setAsideUnreadable(const QString& why)
 {
-    const QString aside =
-        filePath_ + QStringLiteral(".unreadable-") +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const bool moved = QFile::rename(filePath_, aside);
+    const StoredFile::Aside aside = StoredFile::setAside(filePath_, QDateTime::currentDateTime());
     // What could not be moved away must not be saved over either.
-    keepsFile_ = !moved;
+    keepsFile_ = !aside.moved;
     DebugLog::warn(QStringLiteral("defaults"), QStringLiteral("настройки не читаются:"), why,
-                   moved ? QStringLiteral("отложены в") : QStringLiteral("не отложить в"), aside,
+                   aside.moved ? QStringLiteral("отложены в") : QStringLiteral("не отложить в"), aside.path,
                    QStringLiteral("— кот работает на стандартных"));
 }

@@ -1,0 +1,30 @@
+#include "platform/storage/StoredFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
+StoredFile::Contents StoredFile::read(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        if (errno == ENOENT)
+            return {};
+        return {Contents::State::unknown, {}, QString::fromLocal8Bit(std::strerror(errno))};
+    }
+    if (!S_ISREG(info.st_mode))
+        return {Contents::State::unreadable, {}, QStringLiteral("не файл")};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {Contents::State::unreadable, {}, file.errorString()};
+    return {Contents::State::read, file.readAll(), {}};
+}
+
+StoredFile::Aside StoredFile::setAside(const QString& path, const QDateTime& localNow)
+{
+    const QString aside = path + QStringLiteral(".unreadable-") + localNow.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return {aside, QFile::rename(path, aside)};
+}

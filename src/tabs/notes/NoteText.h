@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// The character classes the notes go by. "Spaces" are the horizontal ones:
+// tab and every Unicode space separator. "White space" adds the line breaks
+// (line feed to carriage return, next line, line and paragraph separators).
+namespace NoteText {
+
+bool isSpace(QChar c);
+bool isWhiteSpace(QChar c);
+
+// Nothing but white space, or nothing at all: a note nobody has written in.
+bool isBlank(QStringView text);
+// Nothing but spaces (line breaks count as text): a line that cannot title a note.
+bool isSpacesOnly(QStringView text);
+// Without the spaces at either end; line breaks stay.
+QStringView trimmingSpaces(QStringView text);
+
+// User-perceived characters: a letter with its accents, or an emoji, counts once.
+qsizetype characterCount(const QString& text);
+// Maximal runs of characters that are not white space.
+qsizetype wordCount(QStringView text);
+
+} // namespace NoteText

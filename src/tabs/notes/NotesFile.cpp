@@ -1,0 +1,80 @@
+#include "tabs/notes/NotesFile.h"
+
+#include "platform/storage/JsonDates.h"
+#include "platform/storage/JsonFields.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+
+namespace {
+
+const QLatin1StringView idKey("id");
+const QLatin1StringView textKey("text");
+const QLatin1StringView colorKey("color");
+const QLatin1StringView pinnedKey("pinned");
+const QLatin1StringView createdKey("created");
+const QLatin1StringView updatedKey("updated");
+const QLatin1StringView exportKey("appleID");
+
+std::optional<CatNote> decodeNote(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject o = value.toObject();
+    const std::optional<QUuid> id = JsonFields::uuid(o, idKey);
+    const std::optional<QString> text = JsonFields::text(o, textKey);
+    const std::optional<qint64> color = JsonFields::integer(o, colorKey);
+    const QJsonValue pinned = o.value(pinnedKey);
+    const std::optional<QDateTime> created = JsonFields::date(o.value(createdKey));
+    const std::optional<QDateTime> updated = JsonFields::date(o.value(updatedKey));
+    const QJsonValue exported = o.value(exportKey);
+    if (!id || !text || !color || !pinned.isBool() || !created || !updated)
+        return std::nullopt;
+    if (!exported.isUndefined() && !exported.isNull() && !exported.isString())
+        return std::nullopt;
+    CatNote note{*id, *text, *color, pinned.toBool(), *created, *updated, std::nullopt};
+    if (exported.isString())
+        note.appleID = exported.toString();
+    return note;
+}
+
+} // namespace
+
+QByteArray NotesFile::encode(const QList<CatNote>& notes)
+{
+    QJsonArray array;
+    for (const CatNote& note : notes) {
+        QJsonObject o{
+            {idKey, JsonFields::uuidText(note.id)},
+            {textKey, note.text},
+            {colorKey, note.color},
+            {pinnedKey, note.pinned},
+            {createdKey, JsonDates::toReferenceSeconds(note.created)},
+            {updatedKey, JsonDates::toReferenceSeconds(note.updated)},
+        };
+        if (note.appleID)
+            o.insert(exportKey, *note.appleID);
+        array.append(o);
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+std::optional<QList<CatNote>> NotesFile::decode(const QByteArray& bytes)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        return std::nullopt;
+    const QJsonArray array = doc.array();
+    QList<CatNote> notes;
+    notes.reserve(array.size());
+    for (const QJsonValue& value : array) {
+        std::optional<CatNote> note = decodeNote(value);
+        if (!note)
+            return std::nullopt;
+        notes.append(std::move(*note));
+    }
+    return notes;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/time/Scheduler.h"
+#include "tabs/notes/CatNote.h"
+
+#include <QList>
+#include <QObject>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+class Clock;
+class Workspace;
+
+// The user's plain-text notes, kept in notes.json of the app's data folder.
+// The file is read once, when the store is made, and written whole 0.8 s
+// after the last change, at once on save(), and at quit (flush()). A file that
+// cannot be read is set aside, never written over. Main thread only.
+class NotesStore : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double saveDelay = 0.8;
+
+    // Reads `path` (the app's file() unless told otherwise).
+    NotesStore(Clock& clock, Scheduler& scheduler, Workspace& workspace, const QString& path = file(),
+               QObject* parent = nullptr);
+    // Writes a save still pending.
+    ~NotesStore() override;
+
+    // $XDG_DATA_HOME/Kestrova/notes.json
+    static QString file();
+    const QString& path() const { return path_; }
+
+    // Every note in store order: the file's, new ones at the end.
+    const QList<CatNote>& notes() const { return notes_; }
+
+    // A new note with `text`; for an empty text the first blank note is
+    // reused instead, if there is one. Gives the note's identifier.
+    QUuid create(const QString& text);
+    // A copy of the note with `id`; nothing for none.
+    std::optional<CatNote> note(const std::optional<QUuid>& id) const;
+    // The notes whose text holds `query` (spaces at its ends ignored; any
+    // case, accents count), pinned first, then the latest text change first.
+    QList<CatNote> list(const QString& query) const;
+
+    // Sets the text, even an unchanged one, and the time of the change.
+    void update(const QUuid& id, const QString& text);
+    void togglePin(const QUuid& id);
+    // Stores any value, also one no colour dot offers.
+    void setColor(const QUuid& id, qint64 color);
+    // Removes the note; saves even when no note had the identifier.
+    void remove(const QUuid& id);
+    // Removes every blank note; nothing happens when there is none.
+    void dropEmpty();
+
+    // Writes the file now, in place of a pending save.
+    void save();
+    // Writes the file now if a save is pending.
+    void flush();
+    bool savePending() const { return saveWork_.isActive(); }
+
+    // Saves the note as Markdown in the folder "Кот" of the documents and
+    // opens it in the user's editor. Nothing at all for a missing or blank
+    // note; otherwise `done` runs once, on a later turn of the event loop,
+    // with nothing on success or the message to show.
+    void sendToAppleNotes(const QUuid& id, std::function<void(std::optional<QString> message)> done);
+
+Q_SIGNALS:
+    // The list changed: a note was added, removed or edited.
+    void notesChanged();
+
+private:
+    CatNote* find(const QUuid& id);
+    // After every operation that may change the list: notifies when it did
+    // (`real`) and schedules the save either way.
+    void changed(bool real = true);
+    void load();
+    void setAside(const QString& why);
+
+    Clock& clock_;
+    Scheduler& scheduler_;
+    Workspace& workspace_;
+    QString path_;
+    QList<CatNote> notes_;
+    TimerHandle saveWork_;
+    // False while an unreadable file could not be moved out of the way.
+    bool mayWrite_ = true;
+};

@@ -1,0 +1,282 @@
+#include "tabs/notes/views/NotesTabView.h"
+
+#include "platform/desktop/Pasteboard.h"
+#include "platform/input/HotKeys.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+#include "shell/PlainButton.h"
+#include "tabs/notes/NoteText.h"
+#include "tabs/notes/NotesStore.h"
+#include "tabs/notes/views/EmptyNotePane.h"
+#include "tabs/notes/views/NoteBar.h"
+#include "tabs/notes/views/NoteEditorBox.h"
+#include "tabs/notes/views/NoteListView.h"
+#include "tabs/notes/views/NoteLook.h"
+#include "tabs/notes/views/NoteSearchBox.h"
+#include "tabs/notes/views/NotesUI.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr double shortStatus = 2;
+constexpr double failureStatus = 6;
+constexpr double sendingStatus = 30;
+
+} // namespace
+
+NotesTabView::NotesTabView(NotesStore& notes, NotesUI& ui, const Services& services, QWidget* parent)
+    : QWidget(parent)
+    , notes_(notes)
+    , ui_(ui)
+    , clock_(services.clock)
+    , scheduler_(services.scheduler)
+    , pasteboard_(services.pasteboard)
+{
+    setFixedHeight(pageHeight);
+    const QString noteKey = NoteLook::noteKey(services.hotKeys.character(KeyCode::grave));
+    auto* page = new QHBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(10);
+    page->addWidget(makeListSide(noteKey));
+    page->addWidget(makeEditorSide(noteKey), 1);
+
+    connect(&notes_, &NotesStore::notesChanged, this, &NotesTabView::refresh);
+    connect(&ui_, &NotesUI::noteIDChanged, this, &NotesTabView::refresh);
+    connect(&ui_, &NotesUI::focusTickChanged, this, [this] {
+        if (showsNote())
+            editorBox_->editor()->setFocus(Qt::OtherFocusReason);
+    });
+    refresh();
+}
+
+QWidget* NotesTabView::makeListSide(const QString& noteKey)
+{
+    auto* side = new QWidget(this);
+    side->setFixedWidth(listWidth);
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(4);
+    search_ = new NoteSearchBox(side);
+    newNote_ = NoteLook::iconButton(QStringLiteral("plus"), QStringLiteral("Новая заметка (") + noteKey + u')', side);
+    header->addWidget(search_, 1);
+    header->addWidget(newNote_);
+    column->addLayout(header);
+
+    list_ = new NoteListView(side);
+    column->addWidget(list_, 1);
+
+    connect(search_->field(), &QLineEdit::textChanged, this, &NotesTabView::refreshList);
+    connect(newNote_, &PlainButton::clicked, this, &NotesTabView::newNote);
+    list_->onOpen = [this](const QUuid& id) { ui_.setNoteID(id); };
+    list_->onTogglePin = [this](const QUuid& id) { notes_.togglePin(id); };
+    list_->onCopy = [this](const QString& text) {
+        auto* data = new QMimeData;
+        data->setText(text);
+        pasteboard_.setContents(data);
+    };
+    list_->onDelete = [this](const QUuid& id) { remove(id); };
+    return side;
+}
+
+QWidget* NotesTabView::makeEditorSide(const QString& noteKey)
+{
+    editorSide_ = new QStackedWidget(this);
+
+    notePane_ = new QWidget(editorSide_);
+    auto* column = new QVBoxLayout(notePane_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    editorBox_ = new NoteEditorBox(notePane_);
+    bar_ = new NoteBar(notePane_);
+    column->addWidget(editorBox_, 1);
+    column->addWidget(bar_);
+    editorSide_->addWidget(notePane_);
+
+    empty_ = new EmptyNotePane(noteKey, editorSide_);
+    editorSide_->addWidget(empty_);
+
+    connect(editorBox_->editor(), &QPlainTextEdit::textChanged, this, &NotesTabView::editorEdited);
+    connect(empty_->newNoteButton(), &PlainButton::clicked, this, &NotesTabView::newNote);
+    // The bar acts on the note open when it is clicked.
+    const auto onOpen = [this](auto action) {
+        return [this, action] {
+            if (const std::optional<QUuid> id = ui_.noteID())
+                action(*id);
+        };
+    };
+    bar_->onColor = [this](qint64 index) {
+        if (const std::optional<QUuid> id = ui_.noteID())
+            notes_.setColor(*id, index);
+    };
+    bar_->onPin = onOpen([this](const QUuid& id) { notes_.togglePin(id); });
+    bar_->onFromClipboard = [this] { fromClipboard(); };
+    bar_->onExport = onOpen([this](const QUuid& id) { sendApple(id); });
+    bar_->onDelete = onOpen([this](const QUuid& id) { remove(id); });
+    return editorSide_;
+}
+
+void NotesTabView::setAddToShelf(std::function<void(const QString&)> addText)
+{
+    list_->onShelve = std::move(addText);
+}
+
+void NotesTabView::newNote()
+{
+    setSearch(QString());
+    ui_.setNoteID(notes_.create(QString()));
+    ui_.countFocusTick();
+}
+
+void NotesTabView::remove(const QUuid& id)
+{
+    const QList<CatNote> shown = notes_.list(search());
+    qsizetype position = 0;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        if (shown[i].id == id)
+            position = i;
+    notes_.remove(id);
+    if (ui_.noteID() != id)
+        return;
+    // The note that moves into the gap opens; after the last row, the new last row.
+    const QList<CatNote> after = notes_.list(search());
+    ui_.setNoteID(after.isEmpty() ? std::nullopt
+                                  : std::optional<QUuid>(after[std::min(position, after.size() - 1)].id));
+}
+
+void NotesTabView::fromClipboard()
+{
+    const QMimeData* copied = pasteboard_.contents();
+    const QString text = copied ? copied->text() : QString();
+    if (NoteText::isBlank(text)) {
+        flash(QStringLiteral("в буфере нет текста"), shortStatus);
+        return;
+    }
+    setSearch(QString());
+    ui_.setNoteID(notes_.create(text));
+    flash(QStringLiteral("из буфера"), shortStatus);
+}
+
+void NotesTabView::sendApple(const QUuid& id)
+{
+    // The store saves no blank note: nothing is under way to announce.
+    const std::optional<CatNote> note = notes_.note(id);
+    if (!note || NoteText::isBlank(note->text))
+        return;
+    flash(QStringLiteral("отправляю…"), sendingStatus);
+    notes_.sendToAppleNotes(id, [page = QPointer<NotesTabView>(this)](std::optional<QString> message) {
+        if (!page)
+            return;
+        if (message)
+            page->flash(*message, failureStatus);
+        else
+            page->flash(QStringLiteral("сохранено в «Кот» ✓"), shortStatus);
+    });
+}
+
+void NotesTabView::flash(const QString& text, double seconds)
+{
+    setStatus(text);
+    scheduler_.post(seconds, this, [this, text] {
+        if (status_ == text)
+            setStatus(std::nullopt);
+    });
+}
+
+QString NotesTabView::search() const
+{
+    return search_->field()->text();
+}
+
+void NotesTabView::setSearch(const QString& text)
+{
+    search_->field()->setText(text);
+}
+
+bool NotesTabView::showsNote() const
+{
+    return editorSide_->currentWidget() == notePane_;
+}
+
+void NotesTabView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        openFirstIfNoneOpen();
+}
+
+void NotesTabView::openFirstIfNoneOpen()
+{
+    if (notes_.note(ui_.noteID()))
+        return;
+    const QList<CatNote> all = notes_.list(QString());
+    ui_.setNoteID(all.isEmpty() ? std::nullopt : std::optional<QUuid>(all.front().id));
+}
+
+void NotesTabView::refresh()
+{
+    refreshList();
+    refreshEditor();
+}
+
+void NotesTabView::refreshList()
+{
+    list_->setNotes(notes_.list(search()), clock_.now(), clock_.timeZone());
+    list_->setOpenID(ui_.noteID());
+    list_->setEmptyText(search().isEmpty() ? QStringLiteral("Пока пусто") : QStringLiteral("Не нашлось"));
+}
+
+void NotesTabView::refreshEditor()
+{
+    const std::optional<CatNote> note = notes_.note(ui_.noteID());
+    if (!note) {
+        editorID_.reset();
+        editorSide_->setCurrentWidget(empty_);
+        return;
+    }
+    QPlainTextEdit* editor = editorBox_->editor();
+    const bool otherNote = editorID_ != note->id;
+    if (otherNote || editorSource_ != note->text) {
+        loadingEditor_ = true;
+        editor->setPlainText(note->text);
+        loadingEditor_ = false;
+        if (otherNote)
+            editor->moveCursor(QTextCursor::End);
+    }
+    editorID_ = note->id;
+    editorSource_ = note->text;
+    editorBox_->setTint(NoteLook::noteColor(note->color));
+    bar_->setNote(*note);
+    editorSide_->setCurrentWidget(notePane_);
+}
+
+void NotesTabView::editorEdited()
+{
+    if (loadingEditor_ || !editorID_)
+        return;
+    // The raw text keeps no-break spaces, which toPlainText() would turn into
+    // spaces. Lines end with a line feed: Return ends a paragraph, Shift+Return
+    // breaks the line within it.
+    editorSource_ = editorBox_->editor()->document()->toRawText();
+    editorSource_.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    notes_.update(*editorID_, editorSource_);
+}
+
+void NotesTabView::setStatus(std::optional<QString> status)
+{
+    status_ = std::move(status);
+    bar_->setStatus(status_);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QString>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class Clock;
+class EmptyNotePane;
+class HotKeys;
+class NoteBar;
+class NoteEditorBox;
+class NoteListView;
+class NoteSearchBox;
+class NotesStore;
+class NotesUI;
+class Pasteboard;
+class PlainButton;
+class QStackedWidget;
+class Scheduler;
+
+// The notes page of the shelf panel: a narrow list column (search, a
+// new-note button, one row per note) beside the open note's editor and its
+// bar. Every change goes to the store; which note is open is the panel's
+// (NotesUI), so the panel's keys and this page speak of the same note. Made
+// afresh each time the panel shows the page, with an empty search.
+class NotesTabView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int pageHeight = 196;
+    static constexpr int listWidth = 150;
+
+    // What the page takes from the desktop besides the store.
+    struct Services {
+        Clock& clock;
+        Scheduler& scheduler;
+        HotKeys& hotKeys; // what the note key types
+        Pasteboard& pasteboard;
+    };
+
+    NotesTabView(NotesStore& notes, NotesUI& ui, const Services& services, QWidget* parent = nullptr);
+
+    // The shelf's "put this text on the shelf"; while unset the row menu greys
+    // its "На полку".
+    void setAddToShelf(std::function<void(const QString&)> addText);
+
+    // What the page does, as its controls do it.
+    void newNote();
+    void remove(const QUuid& id);
+    void fromClipboard();
+    void sendApple(const QUuid& id);
+    // Shows `text` in the bar in place of the counter for `seconds`; a newer
+    // status set meanwhile stays for its own time.
+    void flash(const QString& text, double seconds);
+
+    QString search() const;
+    void setSearch(const QString& text);
+    std::optional<QString> status() const { return status_; }
+
+    NoteSearchBox* searchBox() const { return search_; }
+    PlainButton* newNoteButton() const { return newNote_; }
+    NoteListView* list() const { return list_; }
+    NoteEditorBox* editorBox() const { return editorBox_; }
+    NoteBar* bar() const { return bar_; }
+    EmptyNotePane* emptyPane() const { return empty_; }
+    // Whether the editor side shows an open note (else the empty state).
+    bool showsNote() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* makeListSide(const QString& noteKey);
+    QWidget* makeEditorSide(const QString& noteKey);
+    // Opens the first note of the whole list when the open one is gone.
+    void openFirstIfNoneOpen();
+    void refresh();
+    void refreshList();
+    void refreshEditor();
+    void editorEdited();
+    void setStatus(std::optional<QString> status);
+
+    NotesStore& notes_;
+    NotesUI& ui_;
+    Clock& clock_;
+    Scheduler& scheduler_;
+    Pasteboard& pasteboard_;
+    std::function<void(const QString&)> addToShelf_;
+    std::optional<QString> status_;
+    // The note the editor holds and the stored text its content stands for:
+    // the editor writes some characters its own way (a carriage return as a
+    // line feed), so its content is compared with the store through this.
+    std::optional<QUuid> editorID_;
+    QString editorSource_;
+    // The editor is being filled from the store, not typed in.
+    bool loadingEditor_ = false;
+
+    NoteSearchBox* search_ = nullptr;
+    PlainButton* newNote_ = nullptr;
+    NoteListView* list_ = nullptr;
+    QStackedWidget* editorSide_ = nullptr;
+    QWidget* notePane_ = nullptr;
+    NoteEditorBox* editorBox_ = nullptr;
+    NoteBar* bar_ = nullptr;
+    EmptyNotePane* empty_ = nullptr;
+};

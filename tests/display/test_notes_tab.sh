@@ -1,0 +1,91 @@
+# The notes page in tab-host: a note typed in Russian, pinned, coloured, a
+# second note, a search that finds only the first, and the first saved as
+# Markdown into Documents/Кот, which then opens (xdg-open here is a stub that
+# writes down what it was given).
+here=$(dirname "$0")
+source "$here/harness.sh" "$@"
+[ -x "${TAB_HOST:-}" ] || fail "TAB_HOST does not name tab-host"
+
+start_display 1280x720
+# A Russian layout: xdotool then types Cyrillic with the keys that carry it,
+# instead of remapping a spare key for every letter while the app reads.
+setxkbmap -layout ru
+
+mkdir -p "$OUT/bin"
+cat >"$OUT/bin/xdg-open" <<SH
+#!/bin/sh
+printf '%s\n' "\$1" >>"$OUT/opened.txt"
+SH
+chmod +x "$OUT/bin/xdg-open"
+export PATH="$OUT/bin:$PATH"
+NOTES="$XDG_DATA_HOME/Kestrova/tab-host-notes.json"
+
+"$TAB_HOST" notes >"$OUT/tab-host.out" 2>&1 &
+PIDS+=($!)
+host_shown() { host=$(xdotool search --onlyvisible --name 'tab-host: notes' 2>/dev/null | head -n 1) && [ -n "$host" ]; }
+poll 60 host_shown || fail "no tab-host window"
+placed() { [[ "$(geometry "$host")" =~ ^([0-9]+),([0-9]+),500x224$ ]] && X=${BASH_REMATCH[1]} Y=${BASH_REMATCH[2]}; }
+poll 30 placed || fail "the window is $(geometry "$host"), expected 500 × 224"
+# The page's top-left corner on the screen, inside the host's 14-point padding.
+PX=$((X + 14)) PY=$((Y + 14))
+# click_at X Y: a click on a point of the page.
+click_at() { xdotool mousemove $((PX + $1)) $((PY + $2)) click 1; }
+# shot NAME: the host window as $OUT/NAME.png; page points are 14 in from its corner.
+shot() { import -window root -crop 500x224+"$X"+"$Y" +repage "$OUT/$1.png"; }
+# saved TEXT: the notes file holds TEXT (it is written 0.8 s after a change).
+saved() { grep -qF -- "$1" "$NOTES" 2>/dev/null || { why="notes.json lacks $1: $(cat "$NOTES" 2>/dev/null)"; return 1; }; }
+xdotool windowactivate --sync "$host"
+
+# No notes: "Пока пусто" and the empty state with its dashed frame and button.
+empty_shown() {
+    shot empty
+    [ "$(pixel empty 330 112)" != "1C1C1E" ] || { why="no new-note button in the empty state"; return 1; }
+}
+poll 30 empty_shown || fail "$why"
+
+# "+" opens a new note with the editor focused; Shift+Return makes a new line.
+click_at 139 11
+xdotool type --delay 40 "Купить молоко"
+xdotool key shift+Return
+xdotool type --delay 40 "и хлеб"
+poll 30 saved '"text":"Купить молоко\nи хлеб"' || fail "$why"
+
+# Pinned from the bar, then the blue dot (the fifth).
+click_at 380 186
+poll 30 saved '"pinned":true' || fail "$why"
+click_at 225 186
+poll 30 saved '"color":4' || fail "$why"
+typed() {
+    shot typed
+    # The row's colour bar in the palette's blue; the editor tinted with it.
+    [ "$(pixel typed 19 $((14 + 44)))" = "0A84FF" ] || { why="the row's bar is $(pixel typed 19 58)"; return 1; }
+}
+poll 30 typed || fail "$why"
+
+# A second note, then a search that finds only the first.
+click_at 139 11
+xdotool type --delay 40 "Позвонить маме"
+poll 30 saved '"text":"Позвонить маме"' || fail "$why"
+click_at 60 11
+xdotool type --delay 40 "МОЛОКО"
+searched() {
+    shot searched
+    # One row left: the second row's place shows the page's ground.
+    [ "$(pixel searched 19 $((14 + 44)))" = "0A84FF" ] || { why="the found row is missing"; return 1; }
+    [ "$(pixel searched 80 $((14 + 79)))" = "1C1C1E" ] || { why="a second row shows"; return 1; }
+}
+poll 30 searched || fail "$why"
+
+# The found note opened and saved into Documents/Кот; xdg-open gets the file.
+click_at 75 44
+click_at 434 186
+poll 30 has_lines "$OUT/opened.txt" "^file://" 1 || fail "xdg-open was not called: $(cat "$OUT/tab-host.out")"
+url=$(head -n 1 "$OUT/opened.txt")
+url=${url#file://}
+opened=$(printf '%b' "${url//%/\\x}")
+[ "$opened" = "$HOME/Documents/Кот/Купить молоко.md" ] || fail "xdg-open got $opened"
+[ "$(cat "$opened")" = "$(printf '# Купить молоко\nи хлеб')" ] || fail "the file holds: $(cat "$opened")"
+poll 30 saved "\"appleID\":\"$opened\"" || fail "$why"
+shot exported
+convert "$OUT/exported.png" -filter point -resize 200% "$OUT/exported_2x.png"
+echo "ok"

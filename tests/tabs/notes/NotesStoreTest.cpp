@@ -1,0 +1,297 @@
+#include "NotesFixture.h"
+
+#include "tabs/notes/NotesFile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+using NotesStoreTest = NotesFixture;
+
+TEST_F(NotesStoreTest, AnEmptyTextReusesTheFirstBlankNoteAndAnyOtherTextMakesANewOne)
+{
+    const QUuid first = store->create(QString());
+    EXPECT_EQ(store->create(QString()), first);
+    EXPECT_EQ(store->notes().size(), 1);
+
+    store->update(first, str("  \n\t\n"));
+    QSignalSpy changes(store.get(), &NotesStore::notesChanged);
+    EXPECT_EQ(store->create(QString()), first) << "spaces and blank lines are blank";
+    EXPECT_EQ(changes.count(), 0);
+    time.advance(1);
+    // A text of spaces is no empty text; nor is a real one, which never reuses.
+    const QUuid spaces = store->create(str("   "));
+    const QUuid word = store->create(str("кот"));
+    EXPECT_NE(spaces, first);
+    EXPECT_NE(word, first);
+    ASSERT_EQ(store->notes().size(), 3);
+    const CatNote made = *store->note(word);
+    EXPECT_EQ(made.color, -1);
+    EXPECT_FALSE(made.pinned);
+    EXPECT_EQ(made.created, time.now());
+    EXPECT_EQ(made.updated, time.now());
+    EXPECT_FALSE(made.appleID);
+    EXPECT_EQ(ids(store->notes()), (QList<QUuid>{first, spaces, word})) << "new notes go last";
+}
+
+TEST_F(NotesStoreTest, UnknownIdentifiersChangeNothingButDeleteStillSaves)
+{
+    const QUuid id = store->create(str("кот"));
+    time.advance(1);
+    const QList<CatNote> before = store->notes();
+    const QUuid stranger = QUuid::createUuid();
+    QSignalSpy changes(store.get(), &NotesStore::notesChanged);
+    store->update(stranger, str("x"));
+    store->togglePin(stranger);
+    store->setColor(stranger, 3);
+    EXPECT_FALSE(store->savePending());
+    EXPECT_FALSE(store->note(std::nullopt));
+    EXPECT_FALSE(store->note(stranger));
+
+    removeFile();
+    store->remove(stranger);
+    EXPECT_EQ(store->notes(), before);
+    EXPECT_EQ(changes.count(), 0);
+    time.advance(0.79);
+    EXPECT_FALSE(fileExists());
+    time.advance(0.01);
+    EXPECT_TRUE(fileExists()) << "the file is written 0.8 s later all the same";
+    EXPECT_TRUE(store->note(id));
+}
+
+TEST_F(NotesStoreTest, ListPutsPinnedFirstThenTheLatestTextChangeAndKeepsStoreOrderOnTies)
+{
+    const QUuid old = store->create(str("давняя"));
+    const QUuid tieA = store->create(str("ничья А"));
+    const QUuid tieB = store->create(str("ничья Б"));
+    time.advance(60);
+    const QUuid fresh = store->create(str("свежая"));
+    time.advance(60);
+    store->togglePin(old);
+    store->setColor(tieA, 4);
+    // Pinning and colouring leave the time of the last text change alone.
+    EXPECT_EQ(ids(store->list(QString())), (QList<QUuid>{old, fresh, tieA, tieB}));
+    time.advance(1);
+    store->update(tieB, str("ничья Б"));
+    EXPECT_EQ(ids(store->list(QString())), (QList<QUuid>{old, tieB, fresh, tieA}))
+        << "an update refreshes the time even for the same text";
+}
+
+TEST_F(NotesStoreTest, ListFindsAQueryAnywhereInAnyCaseButTellsAccentsApart)
+{
+    const QUuid milk = store->create(str("Купить\nмолоко и ЁЖИКА"));
+    const QUuid hedgehog = store->create(str("ежик"));
+    EXPECT_EQ(store->list(str("   \t")).size(), 2) << "a query of spaces keeps every note";
+    EXPECT_EQ(ids(store->list(str("МОЛОКО"))), QList<QUuid>{milk});
+    EXPECT_EQ(ids(store->list(str(" молоко"))), QList<QUuid>{milk}) << "the leading space is ignored";
+    EXPECT_EQ(ids(store->list(str("ёжик"))), QList<QUuid>{milk}) << "ё is not е";
+    EXPECT_EQ(ids(store->list(str("ежик"))), QList<QUuid>{hedgehog});
+    EXPECT_EQ(ids(store->list(str("купить\nмолоко"))), QList<QUuid>{milk}) << "line breaks belong to the query";
+    EXPECT_TRUE(store->list(str("собака")).isEmpty());
+}
+
+TEST_F(NotesStoreTest, ColoursAreStoredUncheckedAndDropEmptySavesOnlyWhenItRemoves)
+{
+    const QUuid id = store->create(str("кот"));
+    store->setColor(id, 42);
+    EXPECT_EQ(store->note(id)->color, 42);
+    store->setColor(id, -9);
+    EXPECT_EQ(store->note(id)->color, -9);
+    store->save();
+
+    store->dropEmpty();
+    EXPECT_FALSE(store->savePending()) << "no blank note: nothing to save";
+    const QUuid blank = store->create(str(" \n "));
+    const QUuid exported = store->create(str("выгружена"));
+    store->save();
+    store->dropEmpty();
+    EXPECT_TRUE(store->savePending());
+    EXPECT_FALSE(store->note(blank));
+    EXPECT_EQ(ids(store->notes()), (QList<QUuid>{id, exported}));
+}
+
+TEST_F(NotesStoreTest, TenChangesWriteOnceAfterTheLastAndSaveWritesAtOnce)
+{
+    const QUuid id = store->create(str("к"));
+    for (int i = 0; i < 10; ++i) {
+        store->update(id, QString(i + 1, u'к'));
+        time.advance(0.1);
+        EXPECT_FALSE(fileExists()) << "change " << i;
+    }
+    time.advance(0.69);
+    EXPECT_FALSE(fileExists());
+    time.advance(0.01);
+    ASSERT_TRUE(fileExists());
+    EXPECT_EQ(NotesFile::decode(fileBytes())->front().text, QString(10, u'к'));
+
+    // save() during the wait writes at once and takes the pending write's place.
+    removeFile();
+    store->update(id, str("сразу"));
+    store->save();
+    EXPECT_TRUE(fileExists());
+    EXPECT_FALSE(store->savePending());
+    removeFile();
+    time.advance(1);
+    EXPECT_FALSE(fileExists());
+    // With nothing changed it still writes.
+    store->save();
+    EXPECT_TRUE(fileExists());
+}
+
+TEST_F(NotesStoreTest, ThePendingSaveIsWrittenAtQuit)
+{
+    const QUuid id = store->create(str("последние"));
+    store->update(id, str("последние слова"));
+    store->flush();
+    EXPECT_TRUE(fileExists());
+    EXPECT_FALSE(store->savePending());
+    removeFile();
+    store->flush();
+    EXPECT_FALSE(fileExists()) << "nothing pending, nothing written";
+
+    // A store that goes away with a save pending writes it too.
+    store->togglePin(id);
+    restart();
+    EXPECT_TRUE(store->note(id)->pinned);
+}
+
+TEST_F(NotesStoreTest, TheFileIsACompactArrayInStoreOrderThatReadsBackTheSame)
+{
+    const QUuid a = store->create(str("первая \"строка\"\nвторая"));
+    time.advance(0.25);
+    const QUuid b = store->create(str("ещё"));
+    store->togglePin(b);
+    store->setColor(b, 6);
+    store->save();
+    const QByteArray bytes = fileBytes();
+    EXPECT_FALSE(bytes.contains('\n')) << "compact";
+    const QJsonArray array = QJsonDocument::fromJson(bytes).array();
+    ASSERT_EQ(array.size(), 2);
+    const QJsonObject first = array[0].toObject();
+    EXPECT_EQ(first.value(u"id").toString(), a.toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_FALSE(first.contains(u"appleID")) << "left out while absent";
+    EXPECT_TRUE(first.value(u"color").isDouble());
+    // Seconds since 2001, with the fraction.
+    EXPECT_DOUBLE_EQ(array[1].toObject().value(u"created").toDouble() - first.value(u"created").toDouble(), 0.25);
+    const QList<CatNote> before = store->notes();
+    restart();
+    EXPECT_EQ(store->notes(), before);
+}
+
+struct LoadCase {
+    const char* name;
+    const char* json;
+    int notes; // -1: unreadable, set aside
+};
+
+void PrintTo(const LoadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class NotesLoadTest : public NotesFixture, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(NotesLoadTest, ReadsAllOrSetsTheFileAsideAndNeverWritesOverIt)
+{
+    const LoadCase& c = GetParam();
+    writeFile(c.json);
+    restart();
+    if (c.notes >= 0) {
+        EXPECT_EQ(store->notes().size(), c.notes);
+        EXPECT_TRUE(setAside().isEmpty());
+        EXPECT_TRUE(log.lines(QStringLiteral("notes")).isEmpty());
+        return;
+    }
+    EXPECT_TRUE(store->notes().isEmpty());
+    ASSERT_EQ(setAside().size(), 1) << c.name;
+    EXPECT_FALSE(fileExists()) << "moved, so the first save cannot overwrite it";
+    ASSERT_EQ(log.lines(QStringLiteral("notes")).size(), 1);
+    EXPECT_TRUE(log.lines(QStringLiteral("notes")).front().contains(setAside().front()));
+    const QString folder = QFileInfo(NotesStore::file()).absolutePath();
+    QFile aside(folder + u'/' + setAside().front());
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), QByteArray(c.json)) << "kept as it was";
+    store->create(str("новая"));
+    store->save();
+    EXPECT_EQ(NotesFile::decode(fileBytes())->size(), 1);
+}
+
+#define NOTE(extra)                                                                                            \
+    "{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"text\":\"кот\",\"color\":1,\"pinned\":false,"          \
+    "\"created\":700000000.5,\"updated\":700000001" extra "}"
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NotesLoadTest,
+    ::testing::Values(LoadCase{"emptyArray", "[]", 0}, LoadCase{"one", "[" NOTE("") "]", 1},
+                      LoadCase{"nullExport", "[" NOTE(",\"appleID\":null") "]", 1},
+                      LoadCase{"unknownKeys", "[" NOTE(",\"folder\":\"Кот\",\"v\":2") "]", 1},
+                      LoadCase{"lowerCaseID", "[{\"id\":\"6f9619ff-8b86-d011-b42d-00c04fc964ff\",\"text\":\"\","
+                                              "\"color\":-1,\"pinned\":true,\"created\":0,\"updated\":0}]",
+                               1},
+                      LoadCase{"noUpdated", "[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"text\":\"кот\","
+                                            "\"color\":1,\"pinned\":false,\"created\":1}]",
+                               -1},
+                      LoadCase{"oneBadAmongGood", "[" NOTE("") "," NOTE(",\"appleID\":7") "]", -1},
+                      LoadCase{"textNumber", "[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"text\":5,"
+                                             "\"color\":1,\"pinned\":false,\"created\":1,\"updated\":1}]",
+                               -1},
+                      LoadCase{"fractionColour", "[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"text\":\"\","
+                                                 "\"color\":1.5,\"pinned\":false,\"created\":1,\"updated\":1}]",
+                               -1},
+                      LoadCase{"notAUuid", "[{\"id\":\"кот\",\"text\":\"\",\"color\":1,\"pinned\":false,"
+                                           "\"created\":1,\"updated\":1}]",
+                               -1},
+                      LoadCase{"farDate", "[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"text\":\"\","
+                                          "\"color\":1,\"pinned\":false,\"created\":1e300,\"updated\":1}]",
+                               -1},
+                      LoadCase{"object", "{\"notes\":[]}", -1}, LoadCase{"cut", "[" NOTE("") ",", -1},
+                      LoadCase{"empty", "", -1}),
+    [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(NotesStoreTest, AFolderOrAFileThatCannotBeOpenedIsSetAsideToo)
+{
+    QDir().mkpath(NotesStore::file());
+    restart();
+    EXPECT_EQ(setAside().size(), 1) << "a folder named notes.json is no file to read";
+    EXPECT_FALSE(fileExists());
+
+    writeFile(NOTE(""));
+    QFile::setPermissions(NotesStore::file(), QFileDevice::Permissions());
+    if (QFile(NotesStore::file()).open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "running as root: every file opens";
+    time.advance(1);
+    restart();
+    EXPECT_EQ(setAside().size(), 2);
+    EXPECT_FALSE(fileExists());
+}
+
+TEST_F(NotesStoreTest, WhenTheUnreadableFileCannotBeMovedTheStoreNeverWritesOverIt)
+{
+    writeFile("not json");
+    // The name it would be moved to is taken by a folder that is not empty.
+    const QString aside = NotesStore::file() + QStringLiteral(".unreadable-")
+        + time.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QDir().mkpath(aside + QStringLiteral("/inside"));
+    restart();
+    ASSERT_EQ(log.lines(QStringLiteral("notes")).size(), 1);
+    EXPECT_TRUE(log.lines(QStringLiteral("notes")).front().contains(str("не отложить в"))) << qPrintable(log.lines().join(u'\n'));
+    store->create(str("новая"));
+    store->save();
+    restart();
+    EXPECT_EQ(fileBytes(), QByteArray("not json"));
+}
+
+TEST_F(NotesStoreTest, WhenItCannotBeToldWhetherThereAreNotesTheStoreWritesNothing)
+{
+    // A file where the notes' folder should be: stat says neither "there" nor "absent".
+    const QString blocked = QFileInfo(NotesStore::file()).absolutePath() + QStringLiteral("/plain");
+    writeFile("");
+    QFile::copy(NotesStore::file(), blocked);
+    NotesStore lost(time, time, workspace, blocked + QStringLiteral("/notes.json"));
+    ASSERT_EQ(log.lines(QStringLiteral("notes")).size(), 1);
+    EXPECT_TRUE(log.lines(QStringLiteral("notes")).front().contains(str("новые не сохранятся")));
+    lost.create(str("новая"));
+    lost.save();
+    EXPECT_TRUE(log.lines(QStringLiteral("storage")).isEmpty()) << "no write was even tried";
+}

@@ -1,0 +1,410 @@
+#include "NotesFixture.h"
+
+#include "platform/input/KeyCodes.h"
+#include "shell/PlainButton.h"
+#include "support/FakeHotKeys.h"
+#include "support/FakePasteboard.h"
+#include "tabs/notes/views/EmptyNotePane.h"
+#include "tabs/notes/views/NoteBar.h"
+#include "tabs/notes/views/NoteColorDot.h"
+#include "tabs/notes/views/NoteEditorBox.h"
+#include "tabs/notes/views/NoteListView.h"
+#include "tabs/notes/views/NoteSearchBox.h"
+#include "tabs/notes/views/NotesTabView.h"
+#include "tabs/notes/views/NotesUI.h"
+#include "tabs/timers/CatTimer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
+
+// The page as the panel makes it: over the store, the panel's shared state
+// and a keyboard whose note key types "ё" unless a test says otherwise.
+class NotesTabViewTest : public NotesFixture {
+protected:
+    NotesUI ui;
+    FakeHotKeys hotKeys;
+    FakePasteboard pasteboard;
+    std::unique_ptr<NotesTabView> page;
+
+    // Makes the page and shows it, as the panel does when the page is chosen.
+    NotesTabView& open()
+    {
+        page = std::make_unique<NotesTabView>(*store, ui, NotesTabView::Services{time, time, hotKeys, pasteboard});
+        page->resize(472, NotesTabView::pageHeight);
+        page->show();
+        return *page;
+    }
+
+    void copy(const QString& text)
+    {
+        auto* data = new QMimeData;
+        data->setText(text);
+        pasteboard.setContents(data);
+    }
+
+    QList<QUuid> shown() const { return ids(page->list()->notes()); }
+    QPlainTextEdit* editor() const { return page->editorBox()->editor(); }
+
+    // The page in the panel's colour, as a person sees it.
+    QImage render() const
+    {
+        QImage image(page->size(), QImage::Format_RGB32);
+        image.fill(QColor(0x1C, 0x1C, 0x1E));
+        page->render(&image, {}, {}, QWidget::DrawChildren);
+        return image;
+    }
+    // Kept for a look: build/…/tests/notes-renders/<name>.png
+    static void keep(const QImage& image, const QString& name)
+    {
+        QDir().mkpath(QStringLiteral("notes-renders"));
+        image.save(QStringLiteral("notes-renders/") + name + QStringLiteral(".png"));
+    }
+    // How many pixels of `area` differ from the panel's colour.
+    static int inked(const QImage& image, const QRect& area)
+    {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += image.pixel(x, y) != qRgb(0x1C, 0x1C, 0x1E);
+        return count;
+    }
+};
+
+TEST_F(NotesTabViewTest, ComingIntoViewOpensTheFirstNoteOfTheWholeListWhenNoneIsOpen)
+{
+    const QUuid older = store->create(str("старая"));
+    time.advance(1);
+    const QUuid newer = store->create(str("новая"));
+    ui.setNoteID(QUuid::createUuid()); // gone meanwhile
+    open();
+    EXPECT_EQ(ui.noteID(), newer);
+    EXPECT_TRUE(page->showsNote());
+    EXPECT_EQ(editor()->toPlainText(), str("новая"));
+
+    // An open note stays open.
+    page.reset();
+    ui.setNoteID(older);
+    open();
+    EXPECT_EQ(ui.noteID(), older);
+}
+
+TEST_F(NotesTabViewTest, DeletingTheOpenNoteOpensTheOneThatMovesIntoItsPlace)
+{
+    QList<QUuid> cats;
+    for (int i = 0; i < 4; ++i) {
+        cats.prepend(store->create(str("кот %1").arg(i)));
+        store->create(str("пёс %1").arg(i));
+        time.advance(1);
+    }
+    open();
+    page->setSearch(str("кот"));
+    ASSERT_EQ(shown(), cats);
+
+    // From the middle: the next row moves up and opens.
+    ui.setNoteID(cats[1]);
+    page->remove(cats[1]);
+    EXPECT_EQ(ui.noteID(), cats[2]);
+    EXPECT_EQ(shown(), (QList<QUuid>{cats[0], cats[2], cats[3]}));
+    // The last row: the new last row opens.
+    ui.setNoteID(cats[3]);
+    page->remove(cats[3]);
+    EXPECT_EQ(ui.noteID(), cats[2]);
+    // Another note than the open one: the open note stays.
+    page->remove(cats[0]);
+    EXPECT_EQ(ui.noteID(), cats[2]);
+    // An open note the filter hides: the first row of the filtered list opens.
+    const QUuid dog = store->list(str("пёс")).front().id;
+    ui.setNoteID(dog);
+    page->remove(dog);
+    EXPECT_EQ(ui.noteID(), cats[2]);
+}
+
+TEST_F(NotesTabViewTest, DeletingTheOnlyNoteLeavesNoneOpenAndShowsTheEmptyState)
+{
+    const QUuid only = store->create(str("одна"));
+    open();
+    ASSERT_EQ(ui.noteID(), only);
+    page->bar()->deleteButton()->click();
+    EXPECT_FALSE(ui.noteID());
+    EXPECT_FALSE(page->showsNote());
+    EXPECT_EQ(page->list()->emptyText(), str("Пока пусто"));
+    page->setSearch(str("  "));
+    EXPECT_EQ(page->list()->emptyText(), str("Не нашлось")) << "a search of spaces is a search";
+}
+
+TEST_F(NotesTabViewTest, TheNewNoteButtonReusesTheBlankNoteFocusesTheEditorAndClearsTheSearch)
+{
+    store->create(str("кот"));
+    open();
+    QApplication::setActiveWindow(page.get());
+    page->setSearch(str("пёс"));
+    page->newNoteButton()->click();
+    const std::optional<QUuid> first = ui.noteID();
+    EXPECT_EQ(page->search(), QString());
+    EXPECT_EQ(ui.focusTick(), 1);
+    EXPECT_EQ(page->focusWidget(), editor());
+    editor()->clearFocus();
+    page->newNoteButton()->click();
+    EXPECT_EQ(ui.noteID(), first) << "the same blank note";
+    EXPECT_EQ(ui.focusTick(), 2);
+    EXPECT_EQ(page->focusWidget(), editor());
+    EXPECT_EQ(store->notes().size(), 2);
+}
+
+TEST_F(NotesTabViewTest, TypingUpdatesTheNoteAndTheCounterAndTheNoteMovesUp)
+{
+    const QUuid first = store->create(str("первая"));
+    time.advance(60);
+    const QUuid second = store->create(str("вторая"));
+    ui.setNoteID(first);
+    open();
+    EXPECT_EQ(shown(), (QList<QUuid>{second, first}));
+    time.advance(60);
+    editor()->moveCursor(QTextCursor::End);
+    editor()->insertPlainText(str(" и\u00A0ещё"));
+    EXPECT_EQ(store->note(first)->text, str("первая и\u00A0ещё")) << "no-break spaces are kept";
+    EXPECT_EQ(store->note(first)->updated, time.now());
+    EXPECT_EQ(shown(), (QList<QUuid>{first, second}));
+    EXPECT_EQ(page->bar()->shownText(), str("12 симв. · 3 сл."));
+    EXPECT_TRUE(store->savePending());
+
+    // Shift+Return and Return both end a line with a line feed.
+    QTest::keyClick(editor(), Qt::Key_Return, Qt::ShiftModifier);
+    editor()->insertPlainText(str("ж"));
+    QTest::keyClick(editor(), Qt::Key_Return);
+    editor()->insertPlainText(str("з"));
+    EXPECT_EQ(store->note(first)->text, str("первая и\u00A0ещё\nж\nз"));
+
+    // A change from elsewhere leaves the editor's text and cursor alone.
+    store->togglePin(second);
+    EXPECT_EQ(editor()->textCursor().position(), editor()->toPlainText().size());
+}
+
+TEST_F(NotesTabViewTest, TheBarRingsTheNotesColourAndOnlyAnOfferedOne)
+{
+    const QUuid id = store->create(str("кот"));
+    open();
+    const auto ringed = [&] {
+        QList<qint64> result;
+        for (const NoteColorDot* dot : page->bar()->dots())
+            if (dot->ringed())
+                result << dot->index();
+        return result;
+    };
+    EXPECT_EQ(ringed(), QList<qint64>{-1});
+    page->bar()->dots()[3]->onPick(3);
+    EXPECT_EQ(store->note(id)->color, 3);
+    EXPECT_EQ(ringed(), QList<qint64>{3});
+    QColor tint = CatTimer::color(3);
+    tint.setAlphaF(0.12f);
+    EXPECT_EQ(page->editorBox()->ground(), tint);
+    // Colours from a hand-edited file: drawn as their palette entry, or none.
+    for (const qint64 color : {2, 5, 13}) {
+        store->setColor(id, color);
+        EXPECT_TRUE(ringed().isEmpty()) << color;
+        tint = CatTimer::color(color & 7);
+        tint.setAlphaF(0.12f);
+        EXPECT_EQ(page->editorBox()->ground(), tint) << color;
+    }
+    store->setColor(id, -3);
+    EXPECT_TRUE(ringed().isEmpty());
+    EXPECT_EQ(page->editorBox()->ground(), QColor::fromRgbF(1, 1, 1, 0.08f));
+}
+
+TEST_F(NotesTabViewTest, FromClipboardKeepsTheTextAsCopiedOrSaysThereIsNone)
+{
+    open();
+    page->fromClipboard();
+    EXPECT_EQ(page->status(), str("в буфере нет текста")) << "an empty clipboard";
+    copy(str(" \n\t"));
+    page->bar()->clipboardButton()->click();
+    EXPECT_TRUE(store->notes().isEmpty());
+    EXPECT_EQ(page->status(), str("в буфере нет текста"));
+
+    store->create(str("другая"));
+    page->setSearch(str("другая"));
+    copy(str("  вставка с пробелами  "));
+    page->fromClipboard();
+    const std::optional<CatNote> made = store->note(ui.noteID());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->text, str("  вставка с пробелами  "));
+    EXPECT_EQ(page->search(), QString());
+    EXPECT_EQ(page->status(), str("из буфера"));
+    EXPECT_EQ(page->bar()->shownText(), str("из буфера"));
+    EXPECT_EQ(ui.focusTick(), 0) << "the editor is not focused";
+    time.advance(1.99);
+    EXPECT_EQ(page->status(), str("из буфера"));
+    time.advance(0.01);
+    EXPECT_FALSE(page->status());
+    EXPECT_EQ(page->bar()->shownText(), NoteBar::counter(made->text));
+}
+
+TEST_F(NotesTabViewTest, ANewerStatusOutlivesTheTimerOfTheOneItReplaced)
+{
+    const QUuid id = store->create(str("Покупки"));
+    open();
+    page->flash(str("из буфера"), 2);
+    time.advance(1);
+    page->flash(str("отправляю…"), 30);
+    time.advance(1.5);
+    EXPECT_EQ(page->status(), str("отправляю…"));
+    time.advance(28.49);
+    EXPECT_EQ(page->status(), str("отправляю…"));
+    time.advance(0.01);
+    EXPECT_FALSE(page->status());
+
+    // An export says it is under way, then how it went.
+    page->sendApple(id);
+    EXPECT_EQ(page->status(), str("отправляю…"));
+    time.runDue();
+    EXPECT_EQ(page->status(), str("сохранено в «Кот» ✓"));
+    EXPECT_EQ(workspace.opened.size(), 1);
+    time.advance(2);
+    EXPECT_FALSE(page->status());
+}
+
+TEST_F(NotesTabViewTest, ABlankNoteIsNotSentAndNothingClaimsItIs)
+{
+    const QUuid id = store->create(str("  \n"));
+    open();
+    EXPECT_FALSE(page->bar()->exportButton()->isEnabled());
+    page->sendApple(id);
+    time.advance(1);
+    EXPECT_FALSE(page->status());
+    EXPECT_TRUE(workspace.opened.isEmpty());
+}
+
+TEST_F(NotesTabViewTest, TheExportButtonTurnsIntoUpdateOnceTheNoteHasAFile)
+{
+    const QUuid id = store->create(str("Покупки"));
+    open();
+    PlainButton* button = page->bar()->exportButton();
+    EXPECT_EQ(button->symbol(), str("square.and.arrow.up"));
+    EXPECT_EQ(button->toolTip(), str("Сохранить в папку «Кот» (Markdown)"));
+    button->click();
+    time.runDue();
+    EXPECT_TRUE(store->note(id)->appleID);
+    EXPECT_EQ(button->symbol(), str("arrow.triangle.2.circlepath"));
+    EXPECT_EQ(button->toolTip(), str("Обновить файл в папке «Кот»"));
+    EXPECT_EQ(page->bar()->pinButton()->toolTip(), str("Закрепить сверху"));
+    page->bar()->pinButton()->click();
+    EXPECT_EQ(page->bar()->pinButton()->symbol(), str("pin.fill"));
+    EXPECT_EQ(page->bar()->pinButton()->toolTip(), str("Открепить"));
+}
+
+TEST_F(NotesTabViewTest, TheNoteKeyReadsAsTheLayoutTypesItOrAsЁ)
+{
+    open();
+    EXPECT_EQ(page->newNoteButton()->toolTip(), str("Новая заметка (Ctrl+ё)"));
+    EXPECT_EQ(page->emptyPane()->newNoteButton()->text(), str("Новая заметка  Ctrl+ё"));
+    hotKeys.characters[KeyCode::grave] = QStringLiteral("`");
+    open();
+    EXPECT_EQ(page->newNoteButton()->toolTip(), str("Новая заметка (Ctrl+`)"));
+    EXPECT_EQ(page->emptyPane()->newNoteButton()->text(), str("Новая заметка  Ctrl+`"));
+}
+
+TEST_F(NotesTabViewTest, ARowOpensItsNoteCarriesItsTextAndOffersItsActions)
+{
+    const QUuid a = store->create(str("первая\nвся"));
+    time.advance(1);
+    const QUuid b = store->create(str("вторая"));
+    open();
+    QStringList shelved;
+    NoteListView* list = page->list();
+    list->onOpen(a);
+    EXPECT_EQ(ui.noteID(), a);
+    EXPECT_EQ(list->rowAt(list->rowRect(1).center()), 1);
+    EXPECT_EQ(list->rowAt(list->rowRect(1).bottomLeft() + QPoint(0, 2)), -1) << "the gap belongs to no row";
+
+    std::unique_ptr<QMimeData> data(list->dragData(1));
+    EXPECT_EQ(data->text(), str("первая\nвся"));
+    EXPECT_TRUE(data->hasFormat(QStringLiteral("text/plain")));
+
+    const auto titles = [](QMenu* menu) {
+        QStringList result;
+        for (const QAction* action : menu->actions())
+            result << (action->isSeparator() ? QStringLiteral("—") : action->text());
+        return result;
+    };
+    QMenu* menu = list->menuFor(0);
+    EXPECT_EQ(titles(menu), (QStringList{str("Закрепить"), str("На полку"), str("Скопировать"), str("—"), str("Удалить")}));
+    EXPECT_FALSE(menu->actions()[1]->isEnabled()) << "no shelf yet";
+    menu->actions()[2]->trigger();
+    ASSERT_TRUE(pasteboard.contents());
+    EXPECT_EQ(pasteboard.contents()->text(), str("вторая"));
+    menu->actions()[0]->trigger();
+    EXPECT_TRUE(store->note(b)->pinned);
+    EXPECT_EQ(titles(list->menuFor(0)).front(), str("Открепить"));
+
+    page->setAddToShelf([&](const QString& text) { shelved << text; });
+    menu = list->menuFor(1);
+    EXPECT_TRUE(menu->actions()[1]->isEnabled());
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(shelved, QStringList{str("первая\nвся")});
+    // Deleting another note from its menu keeps the open one.
+    list->menuFor(0)->actions()[4]->trigger();
+    EXPECT_FALSE(store->note(b));
+    EXPECT_EQ(ui.noteID(), a);
+}
+
+TEST_F(NotesTabViewTest, TheNoteRemovedBehindThePageLeavesTheEditorSideEmpty)
+{
+    const QUuid blank = store->create(QString());
+    open();
+    ASSERT_EQ(ui.noteID(), blank);
+    store->dropEmpty(); // as the panel does when it closes
+    EXPECT_FALSE(page->showsNote());
+    editor()->setPlainText(str("в пустоту"));
+    EXPECT_TRUE(store->notes().isEmpty()) << "nothing is written for a note that is gone";
+}
+
+TEST_F(NotesTabViewTest, RendersTheEmptyPageTheListAndANoResultSearch)
+{
+    open();
+    const QImage empty = render();
+    keep(empty, QStringLiteral("empty"));
+    const QRect listArea(0, 30, NotesTabView::listWidth, NotesTabView::pageHeight - 30);
+    const QRect editorSide(NotesTabView::listWidth + 10, 0, 472 - NotesTabView::listWidth - 10, NotesTabView::pageHeight);
+    EXPECT_GT(inked(empty, listArea), 50) << "\"Пока пусто\"";
+    EXPECT_GT(inked(empty, editorSide), 300) << "the dashed frame, the words and the button";
+
+    const QUuid pinned = store->create(str("Закреплённая"));
+    store->togglePin(pinned);
+    store->setColor(pinned, 1);
+    time.advance(60);
+    const QUuid coloured = store->create(str("Цветная\nзаметка"));
+    store->setColor(coloured, 4);
+    time.advance(60);
+    const QUuid plain = store->create(str("Простая"));
+    ui.setNoteID(coloured);
+    const QImage full = render();
+    keep(full, QStringLiteral("list"));
+    ASSERT_EQ(shown(), (QList<QUuid>{pinned, plain, coloured}));
+    // Each row's colour bar in its palette colour, white 15 % for none.
+    const auto barColour = [&](int row) {
+        const QRect rect = page->list()->rowRect(row);
+        const QPoint inList = page->list()->viewport()->mapTo(page.get(), QPoint(6, rect.center().y()));
+        return QColor(full.pixel(inList));
+    };
+    EXPECT_EQ(barColour(0), CatTimer::color(1));
+    EXPECT_EQ(barColour(2), CatTimer::color(4));
+    EXPECT_NE(barColour(1), CatTimer::color(4));
+    // The open row is lit.
+    const auto rowGround = [&](int row) {
+        const QRect rect = page->list()->rowRect(row);
+        return QColor(full.pixel(page->list()->viewport()->mapTo(page.get(), QPoint(rect.right() - 20, rect.top() + 3))));
+    };
+    EXPECT_GT(rowGround(2).lightness(), rowGround(1).lightness());
+
+    page->setSearch(str("собака"));
+    const QImage none = render();
+    keep(none, QStringLiteral("no-result"));
+    EXPECT_EQ(page->list()->emptyText(), str("Не нашлось"));
+    EXPECT_GT(inked(none, listArea), 50);
+}
