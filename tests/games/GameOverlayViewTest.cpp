@@ -1,6 +1,6 @@
 #include "FakeGame.h"
 
-#include "games/engine/GameOverlayView.h"
+#include "games/overlay/GameOverlayView.h"
 #include "games/engine/GameSession.h"
 
 #include <QImage>

@@ -165,7 +165,7 @@ void GameController::play(GameKind kind)
         return;
     }
     session_ = std::make_unique<GameSession>(kind, std::move(game));
-    panel_ = new GamePanel(*session_, screenFrame_);
+    panel_ = new GamePanel(*session_, screenFrame_, overlayActions());
     connect(panel_, &GamePanel::closeRequested, this, &GameController::stop);
     if (onStart)
         onStart();
@@ -226,6 +226,10 @@ void GameController::tick()
         input_.mouse = panel_->pointer();
 
     switch (session_->phase().kind) {
+    // Two ticks at one clock reading (or a clock set back) move nothing, and
+    // a game may divide by its step: the input waits for the next tick.
+    if (dt <= 0)
+        return;
     case GameSession::Phase::countdown:
         countdownTick(dt);
         break;
@@ -341,6 +345,21 @@ void GameController::pushPixelFrame()
 {
     const GameBase& game = session_->game();
     if (panel_ && !game.pixelFrame.isNull())
+OverlayActions GameController::overlayActions()
+{
+    QPointer<GameController> self(this);
+    const auto goOn = [self] {
+        if (self && self->session_)
+            self->restart(nextCity(self->session_->kind()).value_or(GameKind::murburg));
+    };
+    return {
+        .onAgain = [self] { if (self) self->restart(std::nullopt); },
+        .onNext = goOn,
+        .onMap = [self] { if (self) self->restart(GameKind::murburg); },
+        .onExit = [self] { if (self) self->stop(); },
+    };
+}
+
         panel_->showPixelFrame(game.pixelFrame);
 }
 
@@ -480,6 +499,7 @@ bool GameController::handleKeyDown(int code, const QString& characters, const QS
                 restart(nextCity(kind).value_or(GameKind::murburg));
             else
                 restart(std::nullopt);
+            // As the card's first button does.
         }
         return true;
     }

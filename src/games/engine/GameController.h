@@ -3,6 +3,7 @@
 #include "games/engine/GameBase.h"
 #include "games/engine/GameCat.h"
 #include "games/engine/GameInput.h"
+#include "games/overlay/ResultCardView.h"
 #include "games/kinds/GameKind.h"
 #include "platform/core/Geometry.h"
 #include "platform/time/Scheduler.h"
@@ -75,6 +76,8 @@ private:
     void endGame();
     void pushPixelFrame();
     void restart(std::optional<GameKind> kind);
+    // The result card's buttons; they hold the controller weakly.
+    OverlayActions overlayActions();
     void playAudio();
     void resetAudio();
     void hideCursor();

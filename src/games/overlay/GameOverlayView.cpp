@@ -1,8 +1,11 @@
-#include "games/engine/GameOverlayView.h"
+#include "games/overlay/GameOverlayView.h"
 
-#include "games/engine/GameSession.h"
+#include "games/overlay/GameHud.h"
+#include "games/overlay/SoftShadow.h"
+#include "shell/UiFont.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -12,22 +15,14 @@
 
 namespace {
 
-QFont gameFont(double size, QFont::Weight weight)
-{
-    QFont font;
-    font.setPixelSize(std::max(1, qRound(size)));
-    font.setWeight(weight);
-    return font;
-}
-
 struct Shadow {
     QColor color;
     QPointF offset;
 };
 
-// One line of coloured runs, centred on `center`, over its shadow when it has one.
-void drawRuns(QPainter& painter, const QList<QPair<QString, QColor>>& parts, QPointF center,
-              const QFont& font, std::optional<Shadow> shadow)
+// The line's text of all its runs, in one painter call per run.
+void drawRuns(QPainter& painter, const QList<QPair<QString, QColor>>& parts, QPointF center, const QFont& font,
+              std::optional<Shadow> shadow)
 {
     const QFontMetricsF metrics(font);
     double width = 0;
@@ -38,8 +33,10 @@ void drawRuns(QPainter& painter, const QList<QPair<QString, QColor>>& parts, QPo
     const auto drawLine = [&](QPointF offset, const QColor* only) {
         double x = center.x() - width / 2;
         for (const auto& [text, colour] : parts) {
-            painter.setPen(only ? *only : colour);
-            painter.drawText(QPointF(x, baseline) + offset, text);
+            if (!text.isEmpty()) {
+                painter.setPen(only ? *only : colour);
+                painter.drawText(QPointF(x, baseline) + offset, text);
+            }
             x += metrics.horizontalAdvance(text);
         }
     };
@@ -48,19 +45,71 @@ void drawRuns(QPainter& painter, const QList<QPair<QString, QColor>>& parts, QPo
     drawLine(QPointF(), nullptr);
 }
 
+QFont digitFont()
+{
+    return UiFont::rounded(96, QFont::Black);
+}
+
+// The countdown digit's soft glow: its outline blurred over 8 points, made
+// once per digit. Drawn with its middle on the digit's middle.
+const QImage& digitShadow(int digit)
+{
+    static QHash<int, QImage> made;
+    auto found = made.find(digit);
+    if (found != made.end())
+        return *found;
+    const QFont font = digitFont();
+    const QFontMetricsF metrics(font);
+    const QString text = QString::number(digit);
+    constexpr int room = 12;
+    const QSizeF size(metrics.horizontalAdvance(text) + 2 * room, metrics.height() + 2 * room);
+    QImage mask(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(room, room + metrics.ascent()), text);
+    painter.end();
+    return *made.insert(digit, SoftShadow::blurred(mask, 8, QColor::fromRgbF(0, 0, 0, 0.33f)));
+}
+
 } // namespace
 
-GameOverlayView::GameOverlayView(GameSession& session, QWidget* parent)
+GameOverlayView::GameOverlayView(GameSession& session, OverlayActions actions, QWidget* parent)
     : QWidget(parent)
     , session_(&session)
+    , card_(new ResultCardView(std::move(actions), this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    connect(&session, &GameSession::changed, this, qOverload<>(&QWidget::update));
+    connect(&session, &GameSession::changed, this, &GameOverlayView::sessionChanged);
+    sessionChanged();
 }
 
 int GameOverlayView::countdownDigit(double seconds)
 {
     return std::max(1, int(std::ceil(seconds / 0.8)));
+}
+
+void GameOverlayView::sessionChanged()
+{
+    update();
+    const GameSession& session = *session_;
+    const auto& result = session.result();
+    if (session.phase().kind != GameSession::Phase::over || !result) {
+        shown_.reset();
+        card_->hide();
+        return;
+    }
+    const Shown now{session.kind(), *result, session.cup()};
+    if (shown_ == now)
+        return;
+    shown_ = now;
+    const GameBase& game = session.game();
+    card_->setCard(ResultCard::make(session.kind(), game, *result, session.cup()));
+    const QPointF middle(game.screen.width() / 2, game.screen.height() / 2);
+    card_->move((middle - QPointF(card_->width() / 2.0, card_->height() / 2.0)).toPoint());
+    card_->show();
 }
 
 void GameOverlayView::paintEvent(QPaintEvent* /*event*/)
@@ -117,14 +166,19 @@ void GameOverlayView::paintEvent(QPaintEvent* /*event*/)
     painter.restore();
 
     for (const GameText& text : game.texts)
-        drawRuns(painter, text.parts, text.center, gameFont(text.size, QFont::Black),
-                 Shadow{QColor(0, 0, 0, 153), QPointF(0, 1)});
+        drawRuns(painter, text.parts, text.center, UiFont::rounded(text.size, QFont::ExtraBold),
+                 Shadow{QColor::fromRgbF(0, 0, 0, 0.6f), QPointF(0, 1)});
+
+    GameHud::paint(painter, GameHud::items(session.kind(), game),
+                   QPointF(game.screen.width() / 2, game.tongueBottom() + 20));
 
     const GameSession::Phase& phase = session.phase();
     if (phase.kind == GameSession::Phase::countdown && !game.usesPixelLayer()) {
         const QPointF middle(game.screen.width() / 2, game.screen.height() / 2);
-        drawRuns(painter, {{QString::number(countdownDigit(phase.left)), Qt::white}}, middle,
-                 gameFont(96, QFont::Black), std::nullopt);
+        const int digit = countdownDigit(phase.left);
+        const QImage& glow = digitShadow(digit);
+        painter.drawImage(middle - QPointF(glow.width() / 2.0, glow.height() / 2.0), glow);
+        drawRuns(painter, {{QString::number(digit), Qt::white}}, middle, digitFont(), std::nullopt);
     }
 
     painter.setPen(Qt::NoPen);
