@@ -100,7 +100,7 @@ const QStringList& musicFallbacks()
 } // namespace
 
 GameController::GameController(Clock& clock, Scheduler& scheduler, Random& random, Screens& screens,
-                               GameStats& stats, GameAudio& audio, QObject* parent)
+                               GameStats& stats, GameAudio& audio, Haptics& haptics, QObject* parent)
     : QObject(parent)
     , clock_(clock)
     , scheduler_(scheduler)
@@ -108,6 +108,7 @@ GameController::GameController(Clock& clock, Scheduler& scheduler, Random& rando
     , screens_(screens)
     , stats_(stats)
     , audio_(audio)
+    , haptics_(haptics)
 {
     makeGame = [](GameKind kind) { return GameBase::make(kind, {}); };
 }
@@ -142,6 +143,9 @@ std::unique_ptr<GameBase> GameController::buildGame(GameKind kind, const ScreenI
     game->hat = dress.hat;
     game->neck = dress.neck;
     game->cats = &cats_;
+    game->random = &random_;
+    game->audio = &audio_;
+    game->haptics = &haptics_;
     game->setup();
     game->render();
     return game;
@@ -222,14 +226,14 @@ void GameController::tick()
     const double now = clock_.uptime();
     const double dt = std::min(now - lastTime_, longestStep);
     lastTime_ = now;
-    if (panel_)
-        input_.mouse = panel_->pointer();
-
-    switch (session_->phase().kind) {
     // Two ticks at one clock reading (or a clock set back) move nothing, and
     // a game may divide by its step: the input waits for the next tick.
     if (dt <= 0)
         return;
+    if (panel_)
+        input_.mouse = panel_->pointer();
+
+    switch (session_->phase().kind) {
     case GameSession::Phase::countdown:
         countdownTick(dt);
         break;
@@ -341,10 +345,6 @@ void GameController::overTick(double dt)
     session_->setSparks(std::move(sparks));
 }
 
-void GameController::pushPixelFrame()
-{
-    const GameBase& game = session_->game();
-    if (panel_ && !game.pixelFrame.isNull())
 OverlayActions GameController::overlayActions()
 {
     QPointer<GameController> self(this);
@@ -360,6 +360,10 @@ OverlayActions GameController::overlayActions()
     };
 }
 
+void GameController::pushPixelFrame()
+{
+    const GameBase& game = session_->game();
+    if (panel_ && !game.pixelFrame.isNull())
         panel_->showPixelFrame(game.pixelFrame);
 }
 
@@ -495,11 +499,11 @@ bool GameController::handleKeyDown(int code, const QString& characters, const QS
     if (session_->phase().kind == GameSession::Phase::over) {
         // A key held through the end repeats: that must not skip the result.
         if (!autoRepeat && (code == KeyCode::space || code == KeyCode::returnKey)) {
+            // As the card's first button does.
             if (isCityLevel(kind))
                 restart(nextCity(kind).value_or(GameKind::murburg));
             else
                 restart(std::nullopt);
-            // As the card's first button does.
         }
         return true;
     }
