@@ -8,6 +8,7 @@
 #include "games/kinds/GameStats.h"
 #include "platform/audio/QtAudioOutput.h"
 #include "platform/core/Random.h"
+#include "platform/linux/LinuxHaptics.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/Defaults.h"
@@ -76,7 +77,8 @@ int main(int argc, char* argv[])
     QtScreens screens;
     QtAudioOutput output;
     GameAudio audio(output, scheduler);
-    GameController games(clock, scheduler, random, screens, stats, audio);
+    LinuxHaptics haptics;
+    GameController games(clock, scheduler, random, screens, stats, audio, haptics);
     games.makeGame = [](GameKind) { return std::make_unique<ProbeGame>(); };
     games.onEnd = [] { QTimer::singleShot(200, qApp, &QCoreApplication::quit); };
 

@@ -54,7 +54,8 @@ double widthOf(const GameHud::Item& item)
 
 QString GameHud::hearts(int lives)
 {
-    return QString(std::max(lives, 0), QChar(0x2665)) + QString(std::max(3 - lives, 0), QChar(0x2661));
+    const int full = std::max(lives, 0);
+    return QString(full, QChar(0x2665)) + QString(std::max(3 - full, 0), QChar(0x2661));
 }
 
 QString GameHud::time(double seconds)

@@ -23,7 +23,7 @@ QString cupName(int cup)
     return names[std::size_t(cup - 1)];
 }
 
-std::vector<ResultCard::Button> buttons(GameKind kind)
+std::vector<ResultCard::Button> buttonRow(GameKind kind)
 {
     using Action = ResultCard::Action;
     const QString exit = QStringLiteral("Выйти") + twoBlanks + esc;
@@ -70,7 +70,7 @@ ResultCard ResultCard::make(GameKind kind, const GameBase& game, const GameSessi
         card.medals.push_back({index, GameKinds::medalNames()[index] + QStringLiteral(": ") + goalLabel(kind, index),
                                QStringLiteral("+%1 монет").arg(GameKinds::medalCoins[std::size_t(index)])});
     }
-    card.buttons = buttons(kind);
+    card.buttons = buttonRow(kind);
     card.buttonSpacing = isCityLevel(kind) ? 10 : 12;
     return card;
 }

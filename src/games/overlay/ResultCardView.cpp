@@ -17,7 +17,7 @@ namespace {
 
 constexpr double padding = 28;
 constexpr double spacing = 14;
-constexpr double minimumWidth = 320;
+constexpr double narrowestCard = 320;
 constexpr double cornerRadius = 22;
 constexpr double shadowBlur = 20;
 constexpr QSizeF cupSize(66, 72);
@@ -144,7 +144,7 @@ void ResultCardView::layOut()
         contentWidth = std::max(contentWidth, row.width);
         contentHeight += row.height;
     }
-    cardSize_ = QSizeF(std::max(minimumWidth, std::ceil(contentWidth + 2 * padding)),
+    cardSize_ = QSizeF(std::max(narrowestCard, std::ceil(contentWidth + 2 * padding)),
                        std::ceil(contentHeight + 2 * padding));
     resize(int(cardSize_.width()) + 2 * shadowRoom, int(cardSize_.height()) + 2 * shadowRoom);
     shadow_ = SoftShadow::roundedRect(cardSize_, cornerRadius, shadowBlur, QColor::fromRgbF(0, 0, 0, 0.33f));

@@ -16,7 +16,7 @@ void boxPass(std::vector<int>& a, int width, int height, int r, bool alongRows)
     const int lines = alongRows ? height : width;
     const int length = alongRows ? width : height;
     const int step = alongRows ? 1 : width;
-    std::vector<int> line(std::size_t(length));
+    std::vector<int> line(static_cast<std::size_t>(length));
     for (int l = 0; l < lines; ++l) {
         const int start = alongRows ? l * width : l;
         for (int i = 0; i < length; ++i)

@@ -189,7 +189,8 @@ void GameCard::step()
 {
     const double t = (clock_.uptime() - startedAt_) / hoverSeconds;
     lift_ = from_ + (target_ - from_) * easeOut(t);
-    if (t >= 1) {
+    // The tick due at the end may come a hair early: seconds are reals.
+    if (t >= 1 - 1e-9) {
         lift_ = target_;
         animation_.cancel();
     }

@@ -12,6 +12,12 @@ class GameCard;
 class GameStats;
 class Scheduler;
 
+// The grid's columns: the cat window passes two, 14 points apart.
+struct GameGridColumns {
+    int count = 2;
+    double spacing = 14;
+};
+
 // The cat window's games page: a header counting every medal earned and the
 // coins they paid, a legend of what each medal pays, and a grid of cards, one
 // per game the menus offer. It only reads the records and medals, and shows
@@ -19,10 +25,7 @@ class Scheduler;
 class GamesTab : public QScrollArea {
     Q_OBJECT
 public:
-    struct Columns {
-        int count = 2;
-        double spacing = 14;
-    };
+    using Columns = GameGridColumns;
 
     // `play` starts a game; the cat window hands it on from the hub.
     GamesTab(GameStats& stats, Clock& clock, Scheduler& scheduler, std::function<void(GameKind)> play,
