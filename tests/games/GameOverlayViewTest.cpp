@@ -6,6 +6,8 @@
 #include "support/QtPrint.h"
 
 #include <QImage>
+#include <QCoreApplication>
+#include <QPaintEvent>
 
 #include <gtest/gtest.h>
 
@@ -77,10 +79,11 @@ TEST(GameOverlayView, DimsTheDesktopAndDrawsTheListsInOrder)
     drawn.session.setPhase({GameSession::Phase::playing, 0});
     const QImage image = drawn.image();
 
-    // Half-black over white.
+    // Black at half opacity: written, not blended, as the window is cleared
+    // before each paint (the white under it is gone).
     const QColor corner = image.pixelColor(199, 140);
-    EXPECT_NEAR(corner.red(), 127, 2);
-    EXPECT_EQ(corner.red(), corner.blue());
+    EXPECT_EQ(corner.rgb(), qRgb(0, 0, 0));
+    EXPECT_NEAR(corner.alpha(), 128, 1);
     EXPECT_EQ(image.pixelColor(15, 35), QColor(0, 200, 0));
     EXPECT_EQ(image.pixelColor(30, 25), QColor(0, 0, 200));
     // Sharp pixel art: each source pixel is a 20 × 20 block, mirrored when flipped.
@@ -163,4 +166,53 @@ TEST(GameOverlayView, ShowsTheResultCardOnlyOnceTheGameIsOver)
     drawn.session.setResult(std::nullopt);
     drawn.session.setPhase(GameSession::Phase::startCountdown(2.4));
     EXPECT_TRUE(card->isHidden());
+}
+
+TEST(GameOverlayView, RepaintsOnlyWhatMovedWithinAPhase)
+{
+    // The regions the shown overlay repaints.
+    struct Painted : QObject {
+        QList<QRegion> regions;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                regions << static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } painted;
+    // A field under the heads-up display of a 1000 × 800 screen.
+    auto game = std::make_unique<FakeGame>();
+    game->boxes.push_back({QRectF(400, 120, 20, 20), QColor(0, 200, 0), 0, std::nullopt});
+    GameSession session(GameKind::fish, std::move(game));
+    session.game().screen = QSizeF(1000, 800);
+    session.game().notch = QRectF(400, 0, 200, 24);
+    session.setPhase({GameSession::Phase::playing, 0});
+    GameOverlayView view(session, {});
+    view.resize(1000, 800);
+    view.installEventFilter(&painted);
+    view.show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(painted.regions.isEmpty());
+    EXPECT_EQ(painted.regions.back().boundingRect(), view.rect()); // shown: everything
+
+    // The box moves: its old and new place and the heads-up display, no more.
+    painted.regions.clear();
+    session.game().boxes[0].rect = QRectF(560, 140, 20, 20);
+    session.nextFrame();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(painted.regions.size(), 1);
+    const QRegion region = painted.regions.back();
+    EXPECT_TRUE(region.contains(QRect(400, 120, 20, 20)));
+    EXPECT_TRUE(region.contains(QRect(560, 140, 20, 20)));
+    EXPECT_TRUE(region.contains(GameOverlayView::drawnBounds(session)));
+    EXPECT_TRUE(GameOverlayView::drawnBounds(session).contains(
+        GameHud::frame(GameHud::items(GameKind::fish, session.game()), QPointF(500, 82)).toAlignedRect()));
+    EXPECT_LT(region.boundingRect().bottom(), 200);
+
+    // The game ends: everything again.
+    painted.regions.clear();
+    session.setPhase({GameSession::Phase::over, 0});
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(painted.regions.isEmpty());
+    EXPECT_EQ(painted.regions.back().boundingRect(), view.rect());
 }

@@ -2,8 +2,11 @@
 
 #include "CalendarHeader.h"
 
+#include "games/kinds/GameStats.h"
+#include "games/page/GamesTab.h"
 #include "platform/desktop/SessionEvents.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/log/DebugLog.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
 #include "tabs/calendar/CalendarMenu.h"
@@ -69,6 +72,15 @@ QWidget* timersPage(HostServices& services, QWidget* owner)
     return new TimerTabView(*timer, services.clock, services.scheduler, services.haptics);
 }
 
+// The games page over the stored records and medals; a play button only
+// says in the log which game it would start.
+QWidget* gamesPage(HostServices& services, QWidget* owner)
+{
+    auto* stats = new GameStats(services.defaults, owner);
+    return new GamesTab(*stats, services.clock, services.scheduler,
+                        [](GameKind kind) { DebugLog::write("game", QStringLiteral("играть:"), kind); });
+}
+
 } // namespace
 
 const std::vector<HostedPage>& hostedPages()
@@ -78,6 +90,8 @@ const std::vector<HostedPage>& hostedPages()
          {pageWidth, CalendarHeader::lineHeight + CalendarTabView::pageHeight}, calendarPage},
         {QStringLiteral("calendar-menu"), QStringLiteral("the calendar page's gear menu"), {240, 40}, calendarMenu},
         {QStringLiteral("timers"), QStringLiteral("the timers tab"), {pageWidth, 126}, timersPage},
+        // The cat window's page column (650 × 600) inside its 14-point padding.
+        {QStringLiteral("games"), QStringLiteral("the cat window's games page"), {622, 572}, gamesPage},
     };
     return pages;
 }

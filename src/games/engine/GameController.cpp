@@ -264,6 +264,7 @@ void GameController::countdownTick(double dt)
     const double left = session_->phase().left - dt;
     if (left <= roundingSlack) {
         session_->setPhase({GameSession::Phase::playing, 0});
+        DebugLog::write("game", QStringLiteral("игра идёт:"), session_->kind());
         audio_.play(GameSound::go);
     } else {
         session_->setPhase(GameSession::Phase::startCountdown(left));
@@ -391,6 +392,7 @@ void GameController::restart(std::optional<GameKind> kind)
     session_->setCelebrate(0);
     session_->setSparks({});
     session_->setPhase(GameSession::Phase::startCountdown(GameSession::countdownSeconds));
+    DebugLog::write("game", QStringLiteral("заново:"), next);
     input_ = GameInput{};
     if (!cursorHidden_)
         hideCursor();

@@ -1,11 +1,11 @@
 #include "games/overlay/GameHud.h"
 
 #include "games/engine/GameBase.h"
+#include "games/overlay/GamePlate.h"
 #include "shell/UiFont.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -89,14 +89,12 @@ QRectF GameHud::frame(const std::vector<Item>& items, QPointF centre)
     return {centre.x() - width / 2, centre.y() - height / 2, width, height};
 }
 
-void GameHud::paint(QPainter& painter, const std::vector<Item>& items, QPointF centre)
+void GameHud::paint(QPainter& painter, GamePlate& plates, const std::vector<Item>& items, QPointF centre)
 {
     const QRectF capsule = frame(items, centre);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-    painter.fillPath(shape, QColor::fromRgbF(0, 0, 0, 0.75f));
+    plates.draw(painter, capsule, capsule.height() / 2, QColor::fromRgbF(0, 0, 0, 0.75f));
     double x = capsule.left() + padX;
     for (const Item& item : items) {
         const double width = widthOf(item);

@@ -9,6 +9,7 @@
 #include <vector>
 
 class GameBase;
+class GamePlate;
 class QPainter;
 
 // The heads-up display: a dark capsule under the tongue with the game's
@@ -30,6 +31,7 @@ QString time(double seconds);
 
 // The capsule holding `items`, centred on `centre`.
 QRectF frame(const std::vector<Item>& items, QPointF centre);
-void paint(QPainter& painter, const std::vector<Item>& items, QPointF centre);
+// The capsule comes from `plates`.
+void paint(QPainter& painter, GamePlate& plates, const std::vector<Item>& items, QPointF centre);
 
 } // namespace GameHud

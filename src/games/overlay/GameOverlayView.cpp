@@ -1,11 +1,9 @@
 #include "games/overlay/GameOverlayView.h"
 
 #include "games/overlay/GameHud.h"
-#include "games/overlay/SoftShadow.h"
 #include "shell/UiFont.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -15,64 +13,42 @@
 
 namespace {
 
-struct Shadow {
-    QColor color;
-    QPointF offset;
-};
-
-// The line's text of all its runs, in one painter call per run.
-void drawRuns(QPainter& painter, const QList<QPair<QString, QColor>>& parts, QPointF center, const QFont& font,
-              std::optional<Shadow> shadow)
-{
-    const QFontMetricsF metrics(font);
-    double width = 0;
-    for (const auto& part : parts)
-        width += metrics.horizontalAdvance(part.first);
-    const double baseline = center.y() + (metrics.ascent() - metrics.descent()) / 2;
-    painter.setFont(font);
-    const auto drawLine = [&](QPointF offset, const QColor* only) {
-        double x = center.x() - width / 2;
-        for (const auto& [text, colour] : parts) {
-            if (!text.isEmpty()) {
-                painter.setPen(only ? *only : colour);
-                painter.drawText(QPointF(x, baseline) + offset, text);
-            }
-            x += metrics.horizontalAdvance(text);
-        }
-    };
-    if (shadow)
-        drawLine(shadow->offset, &shadow->color);
-    drawLine(QPointF(), nullptr);
-}
-
 QFont digitFont()
 {
     return UiFont::rounded(96, QFont::Black);
 }
 
-// The countdown digit's soft glow: its outline blurred over 8 points, made
-// once per digit. Drawn with its middle on the digit's middle.
-const QImage& digitShadow(int digit)
+QFont textFont(double size)
 {
-    static QHash<int, QImage> made;
-    auto found = made.find(digit);
-    if (found != made.end())
-        return *found;
-    const QFont font = digitFont();
-    const QFontMetricsF metrics(font);
-    const QString text = QString::number(digit);
-    constexpr int room = 12;
-    const QSizeF size(metrics.horizontalAdvance(text) + 2 * room, metrics.height() + 2 * room);
-    QImage mask(size.toSize(), QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
-    QPainter painter(&mask);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(room, room + metrics.ascent()), text);
-    painter.end();
-    return *made.insert(digit, SoftShadow::blurred(mask, 8, QColor::fromRgbF(0, 0, 0, 0.33f)));
+    return UiFont::rounded(size, QFont::ExtraBold);
 }
+
+// Room for smoothed edges and the texts' shadows.
+constexpr int edge = 3;
+
+// The game's sprites show inside its clip rectangle with these corners.
+constexpr double clipRadius = 18;
+
+// How a sprite is clipped: a mask of the rounded rectangle costs as much as
+// filling it, so it is made only for a sprite that reaches into a corner.
+enum class Clip { none, edge, corner, outside };
+
+Clip clipNeeded(const QRectF& clip, const QRectF& sprite)
+{
+    if (!clip.intersects(sprite))
+        return Clip::outside;
+    const QSizeF corner(clipRadius, clipRadius);
+    for (const QPointF at : {clip.topLeft(), QPointF(clip.right() - clipRadius, clip.top()),
+                             QPointF(clip.left(), clip.bottom() - clipRadius),
+                             QPointF(clip.right() - clipRadius, clip.bottom() - clipRadius)})
+        if (QRectF(at, corner).intersects(sprite))
+            return Clip::corner;
+    return clip.contains(sprite) ? Clip::none : Clip::edge;
+}
+
+// The texts' shadow, and the countdown digit's soft glow.
+const GameLines::Shadow textShadow{QColor::fromRgbF(0, 0, 0, 0.6f), QPointF(0, 1)};
+const GameLines::Shadow digitGlow{QColor::fromRgbF(0, 0, 0, 0.33f), QPointF(), 8};
 
 } // namespace
 
@@ -91,10 +67,41 @@ int GameOverlayView::countdownDigit(double seconds)
     return std::max(1, int(std::ceil(seconds / 0.8)));
 }
 
+QRect GameOverlayView::drawnBounds(const GameSession& session)
+{
+    const GameBase& game = session.game();
+    QRectF drawn;
+    for (const GameBox& box : game.boxes)
+        drawn |= box.rect;
+    for (const GameDot& dot : game.dots)
+        drawn |= QRectF(dot.center.x() - dot.radius, dot.center.y() - dot.radius, 2 * dot.radius, 2 * dot.radius);
+    for (const GameSprite& sprite : game.sprites)
+        drawn |= QRectF(sprite.center - QPointF(sprite.size.width() / 2, sprite.size.height() / 2), sprite.size);
+    for (const GameText& text : game.texts)
+        drawn |= GameLines::bounds(text.parts, text.center, textFont(text.size));
+    drawn |= GameHud::frame(GameHud::items(session.kind(), game),
+                            QPointF(game.screen.width() / 2, game.tongueBottom() + 20));
+    if (session.phase().kind == GameSession::Phase::countdown && !game.usesPixelLayer())
+        drawn |= GameLines::bounds({{QString::number(countdownDigit(session.phase().left)), Qt::white}},
+                                   QPointF(game.screen.width() / 2, game.screen.height() / 2), digitFont())
+                     .adjusted(-digitGlow.blur, -digitGlow.blur, digitGlow.blur, digitGlow.blur);
+    for (const GameSession::Spark& spark : session.sparks())
+        drawn |= QRectF(spark.position - QPointF(3, 3), QSizeF(6, 6));
+    return drawn.toAlignedRect().adjusted(-edge, -edge, edge, edge);
+}
+
 void GameOverlayView::sessionChanged()
 {
-    update();
     const GameSession& session = *session_;
+    // Within a phase only what moved is painted again (the backdrop under
+    // it too): most of a full-screen frame stays as it was.
+    const QRect drawn = drawnBounds(session);
+    if (lastPhase_ == session.phase().kind)
+        update(QRegion(drawn) | lastDrawn_);
+    else
+        update();
+    lastDrawn_ = drawn;
+    lastPhase_ = session.phase().kind;
     const auto& result = session.result();
     if (session.phase().kind != GameSession::Phase::over || !result) {
         shown_.reset();
@@ -121,19 +128,20 @@ void GameOverlayView::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    if (!game.usesPixelLayer())
+    // The window is cleared before each paint, so the dimming is written as
+    // it is, not blended: much cheaper over a whole screen.
+    if (!game.usesPixelLayer()) {
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillRect(rect(), game.backdropColor());
+        painter.restore();
+    }
 
     for (const GameBox& box : game.boxes) {
-        QPainterPath shape;
-        shape.addRoundedRect(box.rect, box.radius, box.radius);
-        painter.fillPath(shape, box.color);
-        if (box.stroke) {
-            QPainterPath inner;
-            inner.addRoundedRect(box.rect.adjusted(1, 1, -1, -1), std::max(0.0, box.radius - 1),
-                                 std::max(0.0, box.radius - 1));
-            painter.strokePath(inner, QPen(*box.stroke, 2));
-        }
+        if (box.radius <= 0 && !box.stroke)
+            painter.fillRect(box.rect, box.color);
+        else
+            plates_.draw(painter, box.rect, box.radius, box.color, box.stroke);
     }
 
     painter.setPen(Qt::NoPen);
@@ -143,20 +151,25 @@ void GameOverlayView::paintEvent(QPaintEvent* /*event*/)
     }
 
     painter.save();
-    if (game.clipRect) {
-        QPainterPath clip;
-        clip.addRoundedRect(*game.clipRect, 18, 18);
-        painter.setClipPath(clip);
-    }
     // Pixel art stays sharp: no smoothing when scaling.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     for (const GameSprite& sprite : game.sprites) {
         if (sprite.image.isNull())
             continue;
-        painter.setOpacity(std::clamp(sprite.opacity, 0.0, 1.0));
         const QRectF target(-sprite.size.width() / 2, -sprite.size.height() / 2, sprite.size.width(),
                             sprite.size.height());
+        const Clip clip = game.clipRect ? clipNeeded(*game.clipRect, target.translated(sprite.center)) : Clip::none;
+        if (clip == Clip::outside)
+            continue;
         painter.save();
+        if (clip == Clip::edge) {
+            painter.setClipRect(*game.clipRect);
+        } else if (clip == Clip::corner) {
+            QPainterPath rounded;
+            rounded.addRoundedRect(*game.clipRect, clipRadius, clipRadius);
+            painter.setClipPath(rounded);
+        }
+        painter.setOpacity(std::clamp(sprite.opacity, 0.0, 1.0));
         painter.translate(sprite.center);
         if (sprite.flip)
             painter.scale(-1, 1);
@@ -166,19 +179,16 @@ void GameOverlayView::paintEvent(QPaintEvent* /*event*/)
     painter.restore();
 
     for (const GameText& text : game.texts)
-        drawRuns(painter, text.parts, text.center, UiFont::rounded(text.size, QFont::ExtraBold),
-                 Shadow{QColor::fromRgbF(0, 0, 0, 0.6f), QPointF(0, 1)});
+        lines_.draw(painter, text.parts, text.center, textFont(text.size), textShadow);
 
-    GameHud::paint(painter, GameHud::items(session.kind(), game),
+    GameHud::paint(painter, plates_, GameHud::items(session.kind(), game),
                    QPointF(game.screen.width() / 2, game.tongueBottom() + 20));
 
     const GameSession::Phase& phase = session.phase();
     if (phase.kind == GameSession::Phase::countdown && !game.usesPixelLayer()) {
         const QPointF middle(game.screen.width() / 2, game.screen.height() / 2);
-        const int digit = countdownDigit(phase.left);
-        const QImage& glow = digitShadow(digit);
-        painter.drawImage(middle - QPointF(glow.width() / 2.0, glow.height() / 2.0), glow);
-        drawRuns(painter, {{QString::number(digit), Qt::white}}, middle, digitFont(), std::nullopt);
+        lines_.draw(painter, {{QString::number(countdownDigit(phase.left)), Qt::white}}, middle, digitFont(),
+                    digitGlow);
     }
 
     painter.setPen(Qt::NoPen);

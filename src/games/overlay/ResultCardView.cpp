@@ -147,7 +147,7 @@ void ResultCardView::layOut()
     cardSize_ = QSizeF(std::max(narrowestCard, std::ceil(contentWidth + 2 * padding)),
                        std::ceil(contentHeight + 2 * padding));
     resize(int(cardSize_.width()) + 2 * shadowRoom, int(cardSize_.height()) + 2 * shadowRoom);
-    shadow_ = SoftShadow::roundedRect(cardSize_, cornerRadius, shadowBlur, QColor::fromRgbF(0, 0, 0, 0.33f));
+    background_ = QImage();
 
     // The buttons' row, centred under the stack.
     const QRectF card = cardRect();
@@ -160,6 +160,26 @@ void ResultCardView::layOut()
     }
 }
 
+QImage ResultCardView::makeBackground(double ratio) const
+{
+    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF card = cardRect();
+    const QImage shadow =
+        SoftShadow::roundedRect(cardSize_, cornerRadius, shadowBlur, QColor::fromRgbF(0, 0, 0, 0.33f));
+    painter.drawImage(QRectF(card.topLeft() - QPointF(std::ceil(shadowBlur), std::ceil(shadowBlur)), shadow.size()),
+                      shadow);
+    QPainterPath face;
+    face.addRoundedRect(card, cornerRadius, cornerRadius);
+    painter.fillPath(face, GameInk::material());
+    painter.strokePath(face, QPen(QColor::fromRgbF(1, 1, 1, 0.1f), 1));
+    return image;
+}
+
 QRectF ResultCardView::cardRect() const
 {
     return {QPointF(shadowRoom, shadowRoom), cardSize_};
@@ -170,11 +190,12 @@ void ResultCardView::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = cardRect();
-    painter.drawImage(card.topLeft() - QPointF(std::ceil(shadowBlur), std::ceil(shadowBlur)), shadow_);
-    QPainterPath face;
-    face.addRoundedRect(card, cornerRadius, cornerRadius);
-    painter.fillPath(face, GameInk::material());
-    painter.strokePath(face, QPen(QColor::fromRgbF(1, 1, 1, 0.1f), 1));
+    // Sparks fly over the card while the cup is celebrated: it is repainted
+    // every frame then, and its face is laid down whole.
+    const double ratio = painter.device()->devicePixelRatio();
+    if (background_.isNull() || background_.devicePixelRatio() != ratio)
+        background_ = makeBackground(ratio);
+    painter.drawImage(QPointF(), background_);
 
     double y = card.top() + padding;
     const double middle = card.center().x();

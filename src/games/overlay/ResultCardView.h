@@ -54,6 +54,8 @@ private:
     };
 
     void layOut();
+    // The shadow and the translucent face, at `ratio` pixels a point.
+    QImage makeBackground(double ratio) const;
     std::function<void()> actionFor(ResultCard::Action action) const;
 
     OverlayActions actions_;
@@ -61,5 +63,5 @@ private:
     std::vector<Row> rows_;
     QList<PlainButton*> buttons_;
     QSizeF cardSize_;
-    QImage shadow_;
+    QImage background_;
 };
