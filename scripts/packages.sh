@@ -48,3 +48,7 @@ KESTROVA_TEST_PACKAGES+=(unzip)
 # the window list's display test opens xterms.
 KESTROVA_BUILD_PACKAGES+=(libxcb-res0-dev)
 KESTROVA_TEST_PACKAGES+=(xterm)
+# Mini-games: the keys' signs on the result card (⎵ is in DejaVu Math TeX Gyre);
+# the display test opens the games from the status item in an XEmbed tray.
+KESTROVA_RUN_PACKAGES+=(fonts-dejavu-extra)
+KESTROVA_TEST_PACKAGES+=(trayer)

@@ -61,7 +61,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     , network_(HubWatchers::makeNetwork(services))
     , volume_(HubWatchers::makeVolume(services))
     , games_(std::make_unique<GameController>(services.clock, services.scheduler, services.random,
-                                              services.screens, *gameStats_, *gameAudio_))
+                                              services.screens, *gameStats_, *gameAudio_, services.haptics))
     , camera_(HubWatchers::makeCamera(services))
     , timers_(std::make_unique<CatTimer>(services.clock, services.scheduler, Defaults::standard()))
     , calendar_(std::make_unique<CatCalendar>(services.clock, services.scheduler, Defaults::standard(),

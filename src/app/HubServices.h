@@ -9,6 +9,7 @@ class CameraDevices;
 class Clock;
 class DesktopWindows;
 class FileEvents;
+class Haptics;
 class NetworkReachability;
 class PowerSource;
 class RemovableVolumes;
@@ -52,4 +53,6 @@ struct HubServices {
     std::function<std::unique_ptr<FileEvents>()> fileEvents;
     Workspace& workspace;
     Pasteboard& pasteboard;
+    // The pointing device's tactile ticks (none on Linux: a no-op that logs once).
+    Haptics& haptics;
 };

@@ -5,6 +5,7 @@
 #include "platform/audio/QtAudioOutput.h"
 #include "platform/core/Random.h"
 #include "platform/linux/InotifyFileEvents.h"
+#include "platform/linux/LinuxHaptics.h"
 #include "platform/linux/LinuxPowerAssertions.h"
 #include "platform/linux/LinuxPowerSource.h"
 #include "platform/linux/LinuxWorkspace.h"
@@ -95,6 +96,7 @@ int KestrovaApp::run(int argc, char* argv[])
     QtNetworkReachability network;
     UDisksVolumes volumes;
     QtPasteboard pasteboard;
+    LinuxHaptics haptics;
     AppDelegate hub({.clock = clock,
                      .scheduler = scheduler,
                      .random = random,
@@ -115,7 +117,8 @@ int KestrovaApp::run(int argc, char* argv[])
                      .volumes = volumes,
                      .fileEvents = [] { return std::make_unique<InotifyFileEvents>(); },
                      .workspace = workspace,
-                     .pasteboard = pasteboard});
+                     .pasteboard = pasteboard,
+                     .haptics = haptics});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &hub, &AppDelegate::terminate);
     hub.launch();
 

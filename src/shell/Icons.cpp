@@ -35,6 +35,8 @@ constexpr QPointF plusDown[]{{8, 2.5}, {8, 13.5}};
 constexpr QPointF plusAcross[]{{2.5, 8}, {13.5, 8}};
 constexpr QPointF chevronBack[]{{10.5, 2.5}, {5, 8}, {10.5, 13.5}};
 constexpr QPointF tick[]{{2.5, 8.5}, {6.5, 12.5}, {13.5, 3.5}};
+constexpr QPointF lockBody[]{{3, 7.5}, {13, 7.5}, {13, 14.5}, {3, 14.5}};
+constexpr QPointF lockShackle[]{{5.5, 7.5}, {5.5, 4.5}, {6.5, 2.8}, {8, 2.2}, {9.5, 2.8}, {10.5, 4.5}, {10.5, 7.5}};
 constexpr QPointF star[]{{8.00, 1.10},  {9.88, 6.01},  {15.13, 6.28}, {11.04, 9.59}, {12.41, 14.67},
                          {8.00, 11.80}, {3.59, 14.67}, {4.96, 9.59},  {0.87, 6.28},  {6.12, 6.01}};
 constexpr QPointF lens[]{{11.0, 6.5}, {10.4, 8.75}, {8.75, 10.4}, {6.5, 11.0}, {4.25, 10.4}, {2.6, 8.75}, {2.0, 6.5},
@@ -90,6 +92,7 @@ constexpr Stroke plusStrokes[]{{false, plusDown}, {false, plusAcross}};
 constexpr Stroke chevronStrokes[]{{false, chevronBack}};
 constexpr Stroke checkStrokes[]{{false, tick}};
 constexpr Stroke starStrokes[]{{true, star}};
+constexpr Stroke lockStrokes[]{{true, lockBody}, {false, lockShackle}};
 constexpr Stroke gearStrokes[]{{true, gear}};
 constexpr Stroke searchStrokes[]{{false, lens}, {false, lensHandle}};
 constexpr Stroke pinStrokes[]{{false, pinHeadRing}, {false, pinNeedle}};
@@ -128,6 +131,7 @@ constexpr std::array symbols{
     Symbol{"square.and.arrow.up", "send-to-symbolic", shareStrokes},
     Symbol{"arrow.triangle.2.circlepath", "view-refresh-symbolic", renewStrokes},
     Symbol{"trash", "user-trash-symbolic", trashStrokes},
+    Symbol{"lock.fill", "changes-prevent-symbolic", lockStrokes},
 };
 
 const Symbol* find(QStringView name)

@@ -7,6 +7,7 @@
 #include "support/FakeCameraDevices.h"
 #include "support/FakeDesktopWindows.h"
 #include "support/FakeFileEvents.h"
+#include "support/FakeHaptics.h"
 #include "support/FakeHotKeys.h"
 #include "support/FakeInputIdle.h"
 #include "support/FakeInputMonitor.h"
@@ -56,6 +57,7 @@ protected:
     FakeCameraDevices cameras;
     FakeNetworkReachability network;
     FakeRemovableVolumes volumes;
+    FakeHaptics haptics;
     // The file events each watcher was given, in the order they were made.
     QList<FakeFileEvents*> fileEvents;
     FakeWorkspace workspace;
@@ -89,7 +91,8 @@ protected:
                         return files;
                     },
                 .workspace = workspace,
-                .pasteboard = pasteboard};
+                .pasteboard = pasteboard,
+                .haptics = haptics};
     }
 
     std::unique_ptr<AppDelegate> hub = std::make_unique<AppDelegate>(servicesAt(time));

@@ -1,4 +1,7 @@
 #include "games/engine/GameBase.h"
+#include "games/play/PongGame.h"
+#include "games/play/SnakeGame.h"
+#include "games/play/TypingGame.h"
 #include "support/QtPrint.h"
 
 #include <gtest/gtest.h>
@@ -79,4 +82,13 @@ TEST(GameBase, MakeOpensThePlatformerAtTheKindsLevel)
         EXPECT_EQ(static_cast<Level&>(*game).number, level) << caseName(kind);
     }
     EXPECT_FALSE(GameBase::make(GameKind::city, {}));
+}
+
+TEST(GameBase, MakeGivesTheMiniGamesOfThisBuild)
+{
+    EXPECT_TRUE(dynamic_cast<SnakeGame*>(GameBase::make(GameKind::snake, {}).get()));
+    EXPECT_TRUE(dynamic_cast<PongGame*>(GameBase::make(GameKind::pong, {}).get()));
+    EXPECT_TRUE(dynamic_cast<TypingGame*>(GameBase::make(GameKind::typing, {}).get()));
+    for (const GameKind kind : {GameKind::chase, GameKind::runner, GameKind::fish})
+        EXPECT_FALSE(GameBase::make(kind, {})) << caseName(kind);
 }

@@ -6,11 +6,15 @@
 #include "games/engine/GamePanel.h"
 #include "games/engine/GameSession.h"
 #include "games/engine/PixelFrameView.h"
+#include "games/overlay/GameOverlayView.h"
+#include "games/overlay/ResultCardView.h"
 #include "games/kinds/GameStats.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/storage/Defaults.h"
 #include "platform/x11/OverlayWindow.h"
+#include "shell/PlainButton.h"
 #include "support/FakeAudioOutput.h"
+#include "support/FakeHaptics.h"
 #include "support/FakeScreens.h"
 #include "support/ScopedDefaults.h"
 #include "support/ScriptedRandom.h"
@@ -49,7 +53,8 @@ protected:
     FakeScreens screens;
     FakeAudioOutput output;
     GameAudio gameAudio{output, time};
-    GameController controller{time, time, random, screens, stats, gameAudio};
+    FakeHaptics haptics;
+    GameController controller{time, time, random, screens, stats, gameAudio, haptics};
 
     QStringList cues;  // "g_beep@0.02": the cue and when it played, in seconds since play()
     QStringList music; // the tracks started
@@ -523,6 +528,105 @@ TEST_F(GameControllerTest, SpaceOrReturnAfterTheEndPlaysAgainOrGoesOn)
         EXPECT_TRUE(nextInput().held.isEmpty()); // a restart forgets held keys
         controller.stop();
     }
+}
+
+TEST_F(GameControllerTest, TheResultCardsButtonsPlayAgainGoOnOrLeave)
+{
+    const auto button = [this](const QString& label) -> PlainButton* {
+        ResultCardView* card = static_cast<GamePanel*>(panel())->overlay()->card();
+        EXPECT_TRUE(card->isVisible());
+        for (PlainButton* b : card->buttons())
+            if (b->text() == label)
+                return b;
+        ADD_FAILURE() << "no button " << qPrintable(label);
+        return nullptr;
+    };
+    struct Case {
+        GameKind kind;
+        QString label;
+        std::optional<GameKind> next; // none: the panel closed
+    };
+    const std::vector<Case> cases{
+        {GameKind::snake, QStringLiteral("Ещё раз  ⎵"), GameKind::snake},
+        {GameKind::snake, QStringLiteral("Выйти  esc"), std::nullopt},
+        {GameKind::city, QStringLiteral("Дальше  ⎵"), GameKind::city2},
+        {GameKind::city, QStringLiteral("Карта"), GameKind::murburg},
+        {GameKind::city, QStringLiteral("Ещё раз"), GameKind::city},
+        {GameKind::city7, QStringLiteral("К карте  ⎵"), GameKind::murburg},
+    };
+    stats.submit(GameKind::city6, 300);
+    for (const Case& c : cases) {
+        playFrom(c.kind);
+        endWith(1);
+        const FakeGame* ended = &game();
+        PlainButton* pressed = button(c.label);
+        ASSERT_TRUE(pressed);
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        if (!c.next) {
+            EXPECT_FALSE(controller.window()) << qPrintable(c.label);
+            continue;
+        }
+        ASSERT_TRUE(controller.session());
+        EXPECT_EQ(controller.session()->kind(), *c.next) << qPrintable(c.label);
+        EXPECT_NE(&game(), ended);
+        EXPECT_EQ(phase(), Phase::startCountdown(2.4));
+        EXPECT_TRUE(static_cast<GamePanel*>(panel())->overlay()->card()->isHidden());
+        controller.stop();
+    }
+}
+
+TEST_F(GameControllerTest, OneReturnPressRestartsOnce)
+{
+    int made = 0;
+    const auto make = controller.makeGame;
+    controller.makeGame = [&](GameKind kind) {
+        ++made;
+        return make(kind);
+    };
+    playFrom(GameKind::typing);
+    endWith(2);
+    ASSERT_TRUE(static_cast<GamePanel*>(panel())->overlay()->card()->isVisible());
+    // The key goes where the keyboard is: never to one of the card's buttons.
+    QCoreApplication::processEvents(); // the window system reports the activation
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_FALSE(qobject_cast<QAbstractButton*>(focus));
+    made = 0;
+    QTest::keyClick(focus, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(phase(), Phase::startCountdown(2.4));
+}
+
+TEST_F(GameControllerTest, ATickWithNoTimePassedRunsNoUpdate)
+{
+    // Game time that stands still unless the test moves it; ticks still come.
+    struct StillClock final : Clock {
+        double at = 10;
+        double uptime() const override { return at; }
+        QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
+        QTimeZone timeZone() const override { return QTimeZone::utc(); }
+    } still;
+    GameController stalled(still, time, random, screens, stats, gameAudio, haptics);
+    stalled.makeGame = controller.makeGame;
+    stalled.play(GameKind::fish);
+    const auto step = [&](double seconds) {
+        still.at += seconds;
+        time.advance(GameController::tickInterval);
+    };
+    for (int i = 0; i < 144; ++i)
+        step(GameController::tickInterval);
+    ASSERT_EQ(stalled.session()->phase().kind, Phase::playing);
+    auto& fake = static_cast<FakeGame&>(stalled.session()->game());
+    step(GameController::tickInterval);
+    ASSERT_EQ(fake.steps.size(), 1u);
+    step(0);    // the same reading
+    step(-0.5); // the clock set back
+    EXPECT_EQ(fake.steps.size(), 1u);
+    step(0.02);
+    ASSERT_EQ(fake.steps.size(), 2u);
+    EXPECT_NEAR(fake.steps.back(), 0.02, 1e-9);
+    stalled.stop();
 }
 
 TEST_F(GameControllerTest, AKeyRepeatingThroughTheEndDoesNotSkipTheResult)

@@ -1,28 +1,34 @@
 #include "FakeGame.h"
 
-#include "games/engine/GameOverlayView.h"
 #include "games/engine/GameSession.h"
+#include "games/overlay/GameHud.h"
+#include "games/overlay/GameOverlayView.h"
+#include "support/QtPrint.h"
 
 #include <QImage>
+#include <QCoreApplication>
+#include <QPaintEvent>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// An overlay of a 200 × 120 screen, drawn into an image.
+// An overlay of a 200 × 200 screen, drawn into an image. The notch is low, so
+// the heads-up display lies below y 150 and the tests look above it.
 struct Drawn {
     GameSession session;
-    GameOverlayView view{session};
+    GameOverlayView view{session, {}};
 
-    explicit Drawn(std::unique_ptr<FakeGame> game)
-        : session(GameKind::fish, std::move(game))
+    explicit Drawn(std::unique_ptr<FakeGame> game, GameKind kind = GameKind::fish)
+        : session(kind, std::move(game))
     {
-        session.game().screen = QSizeF(200, 120);
-        view.resize(200, 120);
+        session.game().screen = QSizeF(200, 200);
+        session.game().notch = QRectF(90, 100, 20, 24);
+        view.resize(200, 200);
     }
     QImage image()
     {
-        QImage out(200, 120, QImage::Format_ARGB32_Premultiplied);
+        QImage out(200, 200, QImage::Format_ARGB32_Premultiplied);
         out.fill(Qt::white);
         view.render(&out);
         return out;
@@ -73,10 +79,11 @@ TEST(GameOverlayView, DimsTheDesktopAndDrawsTheListsInOrder)
     drawn.session.setPhase({GameSession::Phase::playing, 0});
     const QImage image = drawn.image();
 
-    // Half-black over white.
-    const QColor corner = image.pixelColor(199, 119);
-    EXPECT_NEAR(corner.red(), 127, 2);
-    EXPECT_EQ(corner.red(), corner.blue());
+    // Black at half opacity: written, not blended, as the window is cleared
+    // before each paint (the white under it is gone).
+    const QColor corner = image.pixelColor(199, 140);
+    EXPECT_EQ(corner.rgb(), qRgb(0, 0, 0));
+    EXPECT_NEAR(corner.alpha(), 128, 1);
     EXPECT_EQ(image.pixelColor(15, 35), QColor(0, 200, 0));
     EXPECT_EQ(image.pixelColor(30, 25), QColor(0, 0, 200));
     // Sharp pixel art: each source pixel is a 20 × 20 block, mirrored when flipped.
@@ -113,10 +120,99 @@ TEST(GameOverlayView, ShowsTheCountdownDigitOnlyOverDrawListGames)
         const QImage image = drawn.image();
         if (pixelLayer) {
             // Neither dimming nor digit over a pixel frame: the white page shows through.
-            EXPECT_EQ(whitePixels(image, image.rect()), 200 * 120);
+            EXPECT_EQ(whitePixels(image, QRect(0, 0, 200, 150)), 200 * 150);
         } else {
             EXPECT_GT(whitePixels(image, QRect(60, 10, 80, 100)), 100);
             EXPECT_EQ(whitePixels(image, QRect(0, 0, 50, 120)), 0);
         }
     }
+}
+
+TEST(GameOverlayView, DrawsTheHeadsUpDisplayUnderTheTongue)
+{
+    Drawn drawn(std::make_unique<FakeGame>());
+    drawn.session.setPhase({GameSession::Phase::playing, 0});
+    const QImage image = drawn.image();
+    // The capsule is centred 20 points under the tongue (notch bottom 124 + 38):
+    // dark over the dimmed white, with white writing in it.
+    const QRectF capsule = GameHud::frame(GameHud::items(GameKind::fish, drawn.session.game()), QPointF(100, 182));
+    EXPECT_NEAR(capsule.center().y(), 182, 0.01);
+    EXPECT_LT(image.pixelColor(100, int(capsule.top()) + 2).red(), 60);
+    EXPECT_GT(whitePixels(image, capsule.toRect().intersected(image.rect())), 20);
+    EXPECT_EQ(image.pixelColor(100, int(capsule.top()) - 3).red(), image.pixelColor(5, 5).red());
+}
+
+TEST(GameOverlayView, ShowsTheResultCardOnlyOnceTheGameIsOver)
+{
+    Drawn drawn(std::make_unique<FakeGame>(), GameKind::snake);
+    drawn.session.game().screen = QSizeF(1000, 800);
+    drawn.view.resize(1000, 800);
+    ResultCardView* card = drawn.view.card();
+    drawn.session.setPhase({GameSession::Phase::playing, 0});
+    EXPECT_TRUE(card->isHidden());
+
+    drawn.session.setPhase({GameSession::Phase::over, 0});
+    EXPECT_TRUE(card->isHidden()); // no result yet
+    drawn.session.setResult(GameSession::Result{4, 9, false, {0}});
+    EXPECT_FALSE(card->isHidden());
+    EXPECT_EQ(card->card().score, unit(GameKind::snake, 4));
+    ASSERT_EQ(card->card().medals.size(), 1u);
+    // In the middle of the screen.
+    const QRectF shown = card->cardRect().translated(card->pos());
+    EXPECT_NEAR(shown.center().x(), 500, 1);
+    EXPECT_NEAR(shown.center().y(), 400, 1);
+
+    // A restart clears the result: the card goes.
+    drawn.session.setResult(std::nullopt);
+    drawn.session.setPhase(GameSession::Phase::startCountdown(2.4));
+    EXPECT_TRUE(card->isHidden());
+}
+
+TEST(GameOverlayView, RepaintsOnlyWhatMovedWithinAPhase)
+{
+    // The regions the shown overlay repaints.
+    struct Painted : QObject {
+        QList<QRegion> regions;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                regions << static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } painted;
+    // A field under the heads-up display of a 1000 × 800 screen.
+    auto game = std::make_unique<FakeGame>();
+    game->boxes.push_back({QRectF(400, 120, 20, 20), QColor(0, 200, 0), 0, std::nullopt});
+    GameSession session(GameKind::fish, std::move(game));
+    session.game().screen = QSizeF(1000, 800);
+    session.game().notch = QRectF(400, 0, 200, 24);
+    session.setPhase({GameSession::Phase::playing, 0});
+    GameOverlayView view(session, {});
+    view.resize(1000, 800);
+    view.installEventFilter(&painted);
+    view.show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(painted.regions.isEmpty());
+    EXPECT_EQ(painted.regions.back().boundingRect(), view.rect()); // shown: everything
+
+    // The box moves: its old and new place and the heads-up display, no more.
+    painted.regions.clear();
+    session.game().boxes[0].rect = QRectF(560, 140, 20, 20);
+    session.nextFrame();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(painted.regions.size(), 1);
+    const QRegion region = painted.regions.back();
+    EXPECT_TRUE(region.contains(QRect(400, 120, 20, 20)));
+    EXPECT_TRUE(region.contains(QRect(560, 140, 20, 20)));
+    EXPECT_TRUE(region.contains(GameOverlayView::drawnBounds(session)));
+    EXPECT_TRUE(GameOverlayView::drawnBounds(session).contains(
+        GameHud::frame(GameHud::items(GameKind::fish, session.game()), QPointF(500, 82)).toAlignedRect()));
+    EXPECT_LT(region.boundingRect().bottom(), 200);
+
+    // The game ends: everything again.
+    painted.regions.clear();
+    session.setPhase({GameSession::Phase::over, 0});
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(painted.regions.isEmpty());
+    EXPECT_EQ(painted.regions.back().boundingRect(), view.rect());
 }

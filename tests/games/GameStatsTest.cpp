@@ -68,8 +68,9 @@ TEST(GameStats, MedalsByScoreAgainstTheStoredCount)
         std::vector<int> medals;
         int coins;
     };
+    // A level also pays the map hub's bronze for its first passed level (5).
     const std::vector<Case> cases{
-        {GameKind::city, 1150, {0, 1, 2}, 30}, {GameKind::pong, 0, {}, 0},
+        {GameKind::city, 1150, {0, 1, 2}, 35}, {GameKind::pong, 0, {}, 0},
         {GameKind::pong, 3, {0, 1, 2}, 30},    {GameKind::chase, 59, {0}, 5},
         {GameKind::murburg, 7, {0, 1}, 15},
     };
@@ -177,4 +178,49 @@ TEST(GameStats, ADamagedTrainingSumIsDroppedNotOverflowed)
         stats.handOverPending();
         EXPECT_TRUE(handed.isEmpty()) << stored;
     }
+}
+
+TEST(GameStats, PassedLevelsRaiseTheMapHubsMedalsOnce)
+{
+    Rewards r;
+    QSignalSpy changed(&r.stats, &GameStats::changed);
+    // 1, 7 and 21 passed levels, from any chapters; a level passed again adds nothing.
+    std::vector<GameKind> levels;
+    for (const GameKindChapter& chapter :
+         {GameKinds::cityLevels, GameKinds::witchLevels, GameKinds::guardLevels, GameKinds::dragonLevels})
+        levels.insert(levels.end(), chapter.begin(), chapter.end());
+    const auto pass = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            r.stats.submit(levels[i], 1); // a passed level's lowest score: no medal of its own
+    };
+
+    pass(0, 1);
+    EXPECT_EQ(r.stats.passedLevels(), 1);
+    EXPECT_EQ(r.stats.medalCount(GameKind::murburg), 1);
+    EXPECT_EQ(r.paid, (QStringList{"coins 5 Мурбург: бронза", "training 10", "quest"}));
+    r.paid.clear();
+    pass(0, 1);
+    EXPECT_EQ(r.paid, (QStringList{"training 10", "quest"}));
+
+    r.paid.clear();
+    pass(14, 20); // six levels of the guard's chapter: seven in all
+    EXPECT_EQ(r.stats.passedLevels(), 7);
+    EXPECT_EQ(r.stats.medalCount(GameKind::murburg), 2);
+    EXPECT_EQ(r.paid.filter(QStringLiteral("coins")), (QStringList{"coins 10 Мурбург: серебро"}));
+    // Training and the quest only for each game played, never for the hub.
+    EXPECT_EQ(r.paid.filter(QStringLiteral("training")).size(), 6);
+    EXPECT_EQ(r.paid.filter(QStringLiteral("quest")).size(), 6);
+
+    r.paid.clear();
+    pass(1, 14);
+    pass(20, 21);
+    EXPECT_EQ(r.stats.passedLevels(), 21);
+    EXPECT_EQ(r.stats.medalCount(GameKind::murburg), 3);
+    EXPECT_EQ(r.paid.filter(QStringLiteral("coins")), (QStringList{"coins 15 Мурбург: золото"}));
+    EXPECT_EQ(r.stats.record(GameKind::murburg), 0);
+
+    // The level's own answer names only its own medals.
+    EXPECT_TRUE(r.stats.submit(levels[27], 1).newMedals.empty());
+    EXPECT_EQ(r.stats.medalCount(GameKind::murburg), 3);
+    EXPECT_GE(changed.count(), 21);
 }

@@ -2,9 +2,12 @@
 
 #include "CalendarHeader.h"
 
+#include "games/kinds/GameStats.h"
+#include "games/page/GamesTab.h"
 #include "platform/desktop/SessionEvents.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/QtPasteboard.h"
+#include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
@@ -108,6 +111,15 @@ QWidget* notesPage(HostServices& services, QWidget* owner)
     return page;
 }
 
+// The games page over the stored records and medals; a play button only
+// says in the log which game it would start.
+QWidget* gamesPage(HostServices& services, QWidget* owner)
+{
+    auto* stats = new GameStats(services.defaults, owner);
+    return new GamesTab(*stats, services.clock, services.scheduler,
+                        [](GameKind kind) { DebugLog::write("game", QStringLiteral("играть:"), kind); });
+}
+
 } // namespace
 
 const std::vector<HostedPage>& hostedPages()
@@ -118,6 +130,8 @@ const std::vector<HostedPage>& hostedPages()
         {QStringLiteral("calendar-menu"), QStringLiteral("the calendar page's gear menu"), {240, 40}, calendarMenu},
         {QStringLiteral("timers"), QStringLiteral("the timers tab"), {pageWidth, 126}, timersPage},
         {QStringLiteral("notes"), QStringLiteral("the notes page"), {pageWidth, NotesTabView::pageHeight}, notesPage},
+        // The cat window's page column (650 × 600) inside its 14-point padding.
+        {QStringLiteral("games"), QStringLiteral("the cat window's games page"), {622, 572}, gamesPage},
     };
     return pages;
 }

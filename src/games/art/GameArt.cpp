@@ -156,3 +156,17 @@ const QImage& GameArt::yarn()
 {
     return image(Name::yarn);
 }
+
+const QImage& GameArt::cup(int medal)
+{
+    static const std::array<QImage, cupColors.size()> cups = [] {
+        std::array<QImage, cupColors.size()> made;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            const std::array<PixelInk, 2> palette{{{'K', outline}, {'y', cupColors[i]}}};
+            made[i] = PixelArt::image(cupRows, palette);
+        }
+        return made;
+    }();
+    static const QImage none;
+    return medal >= 1 && medal <= int(cups.size()) ? cups[std::size_t(medal - 1)] : none;
+}

@@ -103,5 +103,7 @@ const QImage& bone();      // 10 × 6
 const QImage& sock();      // 6 × 8
 const QImage& paw();       // 7 × 10
 const QImage& yarn();      // 6 × 6, the cat's own yarn ball
+// The trophy in the metal of medal 1, 2 or 3 (11 × 12); null for any other number.
+const QImage& cup(int medal);
 
 } // namespace GameArt

@@ -1,6 +1,10 @@
 #include "games/engine/GameBase.h"
 
 #include "games/engine/GameCat.h"
+#include "games/play/PongGame.h"
+#include "games/play/SnakeGame.h"
+#include "games/play/TypingGame.h"
+#include "shell/CatSettings.h"
 
 #include <algorithm>
 
@@ -39,10 +43,31 @@ QColor GameBase::backdropColor() const
     return QColor(0, 0, 0, qRound(255 * std::clamp(backdrop, 0.0, 1.0)));
 }
 
+void GameBase::cue(GameSound sound, bool loud) const
+{
+    if (audio)
+        audio->play(sound, loud);
+}
+
+void GameBase::haptic(HapticPattern pattern) const
+{
+    if (haptics && CatSettings::on(CatSettings::Flag::haptics))
+        haptics->perform(pattern);
+}
+
 std::unique_ptr<GameBase> GameBase::make(GameKind kind, const PlatformerMaker& platformer)
 {
     if (const auto level = platformerLevel(kind))
         return platformer ? platformer(*level) : nullptr;
-    // The six mini-games join here as each is built.
-    return nullptr;
+    switch (kind) {
+    case GameKind::pong:
+        return std::make_unique<PongGame>();
+    case GameKind::typing:
+        return std::make_unique<TypingGame>();
+    case GameKind::snake:
+        return std::make_unique<SnakeGame>();
+    default:
+        // Chase, runner and fish join here as each is built.
+        return nullptr;
+    }
 }

@@ -3,7 +3,9 @@
 #include "games/engine/CatAnimator.h"
 #include "games/engine/GameInput.h"
 #include "games/engine/GamePrimitives.h"
+#include "expression/sound/GameAudio.h"
 #include "games/kinds/GameKind.h"
+#include "platform/input/Haptics.h"
 #include "shell/WardrobeCases.h"
 
 #include <QImage>
@@ -17,6 +19,7 @@
 #include <vector>
 
 class GameCat;
+class Random;
 
 // The base of every game the panel runs. A game only keeps state, fills its
 // draw lists (or a pixel frame) and reports score, lives, time and its end
@@ -58,8 +61,13 @@ public:
     std::vector<GameText> texts;
     std::vector<GameBox> boxes;
     std::vector<GameDot> dots;
-    // The dressed cat frames; given by the controller before setup().
+    // Lent by the controller before setup(): the dressed cat frames, the
+    // game's chance (the hub's seeded generator, never a global one), the
+    // cue player and the pointing device's tactile ticks.
     GameCat* cats = nullptr;
+    Random* random = nullptr;
+    GameAudio* audio = nullptr;
+    Haptics* haptics = nullptr;
 
     // Once, after screen, notch and the wardrobe are filled.
     virtual void setup() {}
@@ -87,6 +95,11 @@ public:
     void clear();
     // The black that dims the desktop by `backdrop`.
     QColor backdropColor() const;
+    // A cue of the game's own, at half volume unless loud; silent with game
+    // sounds off.
+    void cue(GameSound sound, bool loud = false) const;
+    // A tactile tick, only while the haptics switch is on.
+    void haptic(HapticPattern pattern) const;
 
     // A new game of the kind, not yet set up; none for a kind whose game is
     // not part of this build.

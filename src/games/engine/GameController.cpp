@@ -100,7 +100,7 @@ const QStringList& musicFallbacks()
 } // namespace
 
 GameController::GameController(Clock& clock, Scheduler& scheduler, Random& random, Screens& screens,
-                               GameStats& stats, GameAudio& audio, QObject* parent)
+                               GameStats& stats, GameAudio& audio, Haptics& haptics, QObject* parent)
     : QObject(parent)
     , clock_(clock)
     , scheduler_(scheduler)
@@ -108,6 +108,7 @@ GameController::GameController(Clock& clock, Scheduler& scheduler, Random& rando
     , screens_(screens)
     , stats_(stats)
     , audio_(audio)
+    , haptics_(haptics)
 {
     makeGame = [](GameKind kind) { return GameBase::make(kind, {}); };
 }
@@ -142,6 +143,9 @@ std::unique_ptr<GameBase> GameController::buildGame(GameKind kind, const ScreenI
     game->hat = dress.hat;
     game->neck = dress.neck;
     game->cats = &cats_;
+    game->random = &random_;
+    game->audio = &audio_;
+    game->haptics = &haptics_;
     game->setup();
     game->render();
     return game;
@@ -165,7 +169,7 @@ void GameController::play(GameKind kind)
         return;
     }
     session_ = std::make_unique<GameSession>(kind, std::move(game));
-    panel_ = new GamePanel(*session_, screenFrame_);
+    panel_ = new GamePanel(*session_, screenFrame_, overlayActions());
     connect(panel_, &GamePanel::closeRequested, this, &GameController::stop);
     if (onStart)
         onStart();
@@ -222,6 +226,10 @@ void GameController::tick()
     const double now = clock_.uptime();
     const double dt = std::min(now - lastTime_, longestStep);
     lastTime_ = now;
+    // Two ticks at one clock reading (or a clock set back) move nothing, and
+    // a game may divide by its step: the input waits for the next tick.
+    if (dt <= 0)
+        return;
     if (panel_)
         input_.mouse = panel_->pointer();
 
@@ -256,6 +264,7 @@ void GameController::countdownTick(double dt)
     const double left = session_->phase().left - dt;
     if (left <= roundingSlack) {
         session_->setPhase({GameSession::Phase::playing, 0});
+        DebugLog::write("game", QStringLiteral("игра идёт:"), session_->kind());
         audio_.play(GameSound::go);
     } else {
         session_->setPhase(GameSession::Phase::startCountdown(left));
@@ -337,6 +346,21 @@ void GameController::overTick(double dt)
     session_->setSparks(std::move(sparks));
 }
 
+OverlayActions GameController::overlayActions()
+{
+    QPointer<GameController> self(this);
+    const auto goOn = [self] {
+        if (self && self->session_)
+            self->restart(nextCity(self->session_->kind()).value_or(GameKind::murburg));
+    };
+    return {
+        .onAgain = [self] { if (self) self->restart(std::nullopt); },
+        .onNext = goOn,
+        .onMap = [self] { if (self) self->restart(GameKind::murburg); },
+        .onExit = [self] { if (self) self->stop(); },
+    };
+}
+
 void GameController::pushPixelFrame()
 {
     const GameBase& game = session_->game();
@@ -368,6 +392,7 @@ void GameController::restart(std::optional<GameKind> kind)
     session_->setCelebrate(0);
     session_->setSparks({});
     session_->setPhase(GameSession::Phase::startCountdown(GameSession::countdownSeconds));
+    DebugLog::write("game", QStringLiteral("заново:"), next);
     input_ = GameInput{};
     if (!cursorHidden_)
         hideCursor();
@@ -476,6 +501,7 @@ bool GameController::handleKeyDown(int code, const QString& characters, const QS
     if (session_->phase().kind == GameSession::Phase::over) {
         // A key held through the end repeats: that must not skip the result.
         if (!autoRepeat && (code == KeyCode::space || code == KeyCode::returnKey)) {
+            // As the card's first button does.
             if (isCityLevel(kind))
                 restart(nextCity(kind).value_or(GameKind::murburg));
             else

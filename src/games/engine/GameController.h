@@ -3,6 +3,7 @@
 #include "games/engine/GameBase.h"
 #include "games/engine/GameCat.h"
 #include "games/engine/GameInput.h"
+#include "games/overlay/ResultCardView.h"
 #include "games/kinds/GameKind.h"
 #include "platform/core/Geometry.h"
 #include "platform/time/Scheduler.h"
@@ -20,6 +21,7 @@ class GameAudio;
 class GamePanel;
 class GameSession;
 class GameStats;
+class Haptics;
 class Random;
 class Screens;
 struct ScreenInfo;
@@ -32,7 +34,7 @@ class GameController : public QObject {
     Q_OBJECT
 public:
     GameController(Clock& clock, Scheduler& scheduler, Random& random, Screens& screens, GameStats& stats,
-                   GameAudio& audio, QObject* parent = nullptr);
+                   GameAudio& audio, Haptics& haptics, QObject* parent = nullptr);
     ~GameController() override;
 
     // Called when a game's panel has been built, before it shows.
@@ -74,6 +76,8 @@ private:
     void overTick(double dt);
     void endGame();
     void pushPixelFrame();
+    // The result card's buttons; they hold the controller weakly.
+    OverlayActions overlayActions();
     void restart(std::optional<GameKind> kind);
     void playAudio();
     void resetAudio();
@@ -89,6 +93,7 @@ private:
     Screens& screens_;
     GameStats& stats_;
     GameAudio& audio_;
+    Haptics& haptics_;
     GameCat cats_;
 
     QPointer<GamePanel> panel_;

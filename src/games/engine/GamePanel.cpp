@@ -1,6 +1,6 @@
 #include "games/engine/GamePanel.h"
 
-#include "games/engine/GameOverlayView.h"
+#include "games/overlay/GameOverlayView.h"
 #include "games/engine/GameSession.h"
 #include "games/engine/PixelFrameView.h"
 #include "platform/linux/QtScreens.h"
@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QWindow>
 
-GamePanel::GamePanel(GameSession& session, const Rect& frame)
+GamePanel::GamePanel(GameSession& session, const Rect& frame, OverlayActions actions)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , session_(&session)
 {
@@ -28,8 +28,8 @@ GamePanel::GamePanel(GameSession& session, const Rect& frame)
         if (!game.pixelFrame.isNull())
             pixelView_->setFrame(game.pixelFrame);
     }
-    auto* overlay = new GameOverlayView(session, this);
-    overlay->setGeometry(rect());
+    overlay_ = new GameOverlayView(session, std::move(actions), this);
+    overlay_->setGeometry(rect());
 }
 
 void GamePanel::open()

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "games/overlay/ResultCardView.h"
 #include "platform/core/Geometry.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class GameSession;
+class GameOverlayView;
 class PixelFrameView;
 
 // The full-screen panel a game runs in: frameless, above other windows,
@@ -14,8 +16,9 @@ class PixelFrameView;
 class GamePanel : public QWidget {
     Q_OBJECT
 public:
-    // `frame` is the screen's frame in global coordinates (y up).
-    GamePanel(GameSession& session, const Rect& frame);
+    // `frame` is the screen's frame in global coordinates (y up); `actions`
+    // are the result card's buttons.
+    GamePanel(GameSession& session, const Rect& frame, OverlayActions actions);
 
     // Shows the panel over the whole screen, in front, with the keyboard.
     void open();
@@ -26,6 +29,7 @@ public:
     void showPixelFrame(const QImage& frame);
 
     PixelFrameView* pixelView() const { return pixelView_; }
+    GameOverlayView* overlay() const { return overlay_; }
 
 Q_SIGNALS:
     // The window manager asked to close the panel (a close shortcut): the
@@ -39,4 +43,5 @@ protected:
 private:
     QPointer<GameSession> session_;
     PixelFrameView* pixelView_ = nullptr;
+    GameOverlayView* overlay_ = nullptr;
 };

@@ -94,27 +94,44 @@ GameStats::Submission GameStats::submit(GameKind kind, int score)
         result.newRecord = true;
     }
 
-    const int have = medalCount(kind);
-    const int reached = medalsReached(kind, score);
-    if (have < reached) {
-        QStringList names;
-        int coins = 0;
-        for (int i = std::max(have, 0); i < reached; ++i) {
-            result.newMedals.push_back(i);
-            names.append(GameKinds::medalNames()[i].toLower());
-            coins += GameKinds::medalCoins[std::size_t(i)];
-        }
-        medals_.insert(rawValue(kind), reached);
-        storeTable(store_, medalsKey, medals_);
-        payCoins(coins, title(kind) + QStringLiteral(": ") + names.join(QStringLiteral(", ")));
-    }
-    if (result.newRecord || !result.newMedals.empty())
+    result.newMedals = award(kind, medalsReached(kind, score));
+    // The map hub is never played for a score: its medals count passed levels.
+    const bool hubMedals = isCityLevel(kind) && !award(GameKind::murburg, medalsReached(GameKind::murburg, passedLevels())).empty();
+    if (result.newRecord || !result.newMedals.empty() || hubMedals)
         Q_EMIT changed();
 
     gainTraining(trainingPerGame);
     if (onPlayed)
         onPlayed();
     return result;
+}
+
+int GameStats::passedLevels() const
+{
+    int passed = 0;
+    for (const GameKindChapter& chapter :
+         {GameKinds::cityLevels, GameKinds::witchLevels, GameKinds::guardLevels, GameKinds::dragonLevels})
+        passed += int(std::count_if(chapter.begin(), chapter.end(), [this](GameKind level) { return record(level) > 0; }));
+    return passed;
+}
+
+std::vector<int> GameStats::award(GameKind kind, int reached)
+{
+    const int have = medalCount(kind);
+    if (have >= reached)
+        return {};
+    std::vector<int> earned;
+    QStringList names;
+    int coins = 0;
+    for (int i = std::max(have, 0); i < reached; ++i) {
+        earned.push_back(i);
+        names.append(GameKinds::medalNames()[i].toLower());
+        coins += GameKinds::medalCoins[std::size_t(i)];
+    }
+    medals_.insert(rawValue(kind), reached);
+    storeTable(store_, medalsKey, medals_);
+    payCoins(coins, title(kind) + QStringLiteral(": ") + names.join(QStringLiteral(", ")));
+    return earned;
 }
 
 void GameStats::payCoins(int coins, const QString& reason)

@@ -30,7 +30,11 @@ public:
     const QHash<QString, int>& records() const { return records_; }
     const QHash<QString, int>& medals() const { return medals_; }
 
+    // Stores a finished game's score. A level's record also raises the map
+    // hub's medals to what the passed levels reach, paying their coins once.
     Submission submit(GameKind kind, int score);
+    // How many of the four chapters' 28 levels have a record.
+    int passedLevels() const;
 
     // Where rewards go; the hub connects the coin ledger and the cat's
     // training. A reward with nowhere to go is kept in the store and handed
@@ -50,6 +54,9 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Raises the kind's stored medals to `reached` and pays the new ones;
+    // gives their indices.
+    std::vector<int> award(GameKind kind, int reached);
     void payCoins(int coins, const QString& reason);
     void gainTraining(int points);
 

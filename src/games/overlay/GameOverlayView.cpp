@@ -1,0 +1,201 @@
+#include "games/overlay/GameOverlayView.h"
+
+#include "games/overlay/GameHud.h"
+#include "shell/UiFont.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+QFont digitFont()
+{
+    return UiFont::rounded(96, QFont::Black);
+}
+
+QFont textFont(double size)
+{
+    return UiFont::rounded(size, QFont::ExtraBold);
+}
+
+// Room for smoothed edges and the texts' shadows.
+constexpr int edge = 3;
+
+// The game's sprites show inside its clip rectangle with these corners.
+constexpr double clipRadius = 18;
+
+// How a sprite is clipped: a mask of the rounded rectangle costs as much as
+// filling it, so it is made only for a sprite that reaches into a corner.
+enum class Clip { none, edge, corner, outside };
+
+Clip clipNeeded(const QRectF& clip, const QRectF& sprite)
+{
+    if (!clip.intersects(sprite))
+        return Clip::outside;
+    const QSizeF corner(clipRadius, clipRadius);
+    for (const QPointF at : {clip.topLeft(), QPointF(clip.right() - clipRadius, clip.top()),
+                             QPointF(clip.left(), clip.bottom() - clipRadius),
+                             QPointF(clip.right() - clipRadius, clip.bottom() - clipRadius)})
+        if (QRectF(at, corner).intersects(sprite))
+            return Clip::corner;
+    return clip.contains(sprite) ? Clip::none : Clip::edge;
+}
+
+// The texts' shadow, and the countdown digit's soft glow.
+const GameLines::Shadow textShadow{QColor::fromRgbF(0, 0, 0, 0.6f), QPointF(0, 1)};
+const GameLines::Shadow digitGlow{QColor::fromRgbF(0, 0, 0, 0.33f), QPointF(), 8};
+
+} // namespace
+
+GameOverlayView::GameOverlayView(GameSession& session, OverlayActions actions, QWidget* parent)
+    : QWidget(parent)
+    , session_(&session)
+    , card_(new ResultCardView(std::move(actions), this))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    connect(&session, &GameSession::changed, this, &GameOverlayView::sessionChanged);
+    sessionChanged();
+}
+
+int GameOverlayView::countdownDigit(double seconds)
+{
+    return std::max(1, int(std::ceil(seconds / 0.8)));
+}
+
+QRect GameOverlayView::drawnBounds(const GameSession& session)
+{
+    const GameBase& game = session.game();
+    QRectF drawn;
+    for (const GameBox& box : game.boxes)
+        drawn |= box.rect;
+    for (const GameDot& dot : game.dots)
+        drawn |= QRectF(dot.center.x() - dot.radius, dot.center.y() - dot.radius, 2 * dot.radius, 2 * dot.radius);
+    for (const GameSprite& sprite : game.sprites)
+        drawn |= QRectF(sprite.center - QPointF(sprite.size.width() / 2, sprite.size.height() / 2), sprite.size);
+    for (const GameText& text : game.texts)
+        drawn |= GameLines::bounds(text.parts, text.center, textFont(text.size));
+    drawn |= GameHud::frame(GameHud::items(session.kind(), game),
+                            QPointF(game.screen.width() / 2, game.tongueBottom() + 20));
+    if (session.phase().kind == GameSession::Phase::countdown && !game.usesPixelLayer())
+        drawn |= GameLines::bounds({{QString::number(countdownDigit(session.phase().left)), Qt::white}},
+                                   QPointF(game.screen.width() / 2, game.screen.height() / 2), digitFont())
+                     .adjusted(-digitGlow.blur, -digitGlow.blur, digitGlow.blur, digitGlow.blur);
+    for (const GameSession::Spark& spark : session.sparks())
+        drawn |= QRectF(spark.position - QPointF(3, 3), QSizeF(6, 6));
+    return drawn.toAlignedRect().adjusted(-edge, -edge, edge, edge);
+}
+
+void GameOverlayView::sessionChanged()
+{
+    const GameSession& session = *session_;
+    // Within a phase only what moved is painted again (the backdrop under
+    // it too): most of a full-screen frame stays as it was.
+    const QRect drawn = drawnBounds(session);
+    if (lastPhase_ == session.phase().kind)
+        update(QRegion(drawn) | lastDrawn_);
+    else
+        update();
+    lastDrawn_ = drawn;
+    lastPhase_ = session.phase().kind;
+    const auto& result = session.result();
+    if (session.phase().kind != GameSession::Phase::over || !result) {
+        shown_.reset();
+        card_->hide();
+        return;
+    }
+    const Shown now{session.kind(), *result, session.cup()};
+    if (shown_ == now)
+        return;
+    shown_ = now;
+    const GameBase& game = session.game();
+    card_->setCard(ResultCard::make(session.kind(), game, *result, session.cup()));
+    const QPointF middle(game.screen.width() / 2, game.screen.height() / 2);
+    card_->move((middle - QPointF(card_->width() / 2.0, card_->height() / 2.0)).toPoint());
+    card_->show();
+}
+
+void GameOverlayView::paintEvent(QPaintEvent* /*event*/)
+{
+    if (!session_)
+        return;
+    const GameSession& session = *session_;
+    const GameBase& game = session.game();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    // The window is cleared before each paint, so the dimming is written as
+    // it is, not blended: much cheaper over a whole screen.
+    if (!game.usesPixelLayer()) {
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect(), game.backdropColor());
+        painter.restore();
+    }
+
+    for (const GameBox& box : game.boxes) {
+        if (box.radius <= 0 && !box.stroke)
+            painter.fillRect(box.rect, box.color);
+        else
+            plates_.draw(painter, box.rect, box.radius, box.color, box.stroke);
+    }
+
+    painter.setPen(Qt::NoPen);
+    for (const GameDot& dot : game.dots) {
+        painter.setBrush(dot.color);
+        painter.drawEllipse(dot.center, dot.radius, dot.radius);
+    }
+
+    painter.save();
+    // Pixel art stays sharp: no smoothing when scaling.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const GameSprite& sprite : game.sprites) {
+        if (sprite.image.isNull())
+            continue;
+        const QRectF target(-sprite.size.width() / 2, -sprite.size.height() / 2, sprite.size.width(),
+                            sprite.size.height());
+        const Clip clip = game.clipRect ? clipNeeded(*game.clipRect, target.translated(sprite.center)) : Clip::none;
+        if (clip == Clip::outside)
+            continue;
+        painter.save();
+        if (clip == Clip::edge) {
+            painter.setClipRect(*game.clipRect);
+        } else if (clip == Clip::corner) {
+            QPainterPath rounded;
+            rounded.addRoundedRect(*game.clipRect, clipRadius, clipRadius);
+            painter.setClipPath(rounded);
+        }
+        painter.setOpacity(std::clamp(sprite.opacity, 0.0, 1.0));
+        painter.translate(sprite.center);
+        if (sprite.flip)
+            painter.scale(-1, 1);
+        painter.drawImage(target, sprite.image);
+        painter.restore();
+    }
+    painter.restore();
+
+    for (const GameText& text : game.texts)
+        lines_.draw(painter, text.parts, text.center, textFont(text.size), textShadow);
+
+    GameHud::paint(painter, plates_, GameHud::items(session.kind(), game),
+                   QPointF(game.screen.width() / 2, game.tongueBottom() + 20));
+
+    const GameSession::Phase& phase = session.phase();
+    if (phase.kind == GameSession::Phase::countdown && !game.usesPixelLayer()) {
+        const QPointF middle(game.screen.width() / 2, game.screen.height() / 2);
+        lines_.draw(painter, {{QString::number(countdownDigit(phase.left)), Qt::white}}, middle, digitFont(),
+                    digitGlow);
+    }
+
+    painter.setPen(Qt::NoPen);
+    for (const GameSession::Spark& spark : session.sparks()) {
+        QColor colour = spark.color;
+        colour.setAlphaF(float(std::min(spark.life * 1.4, 1.0)) * colour.alphaF());
+        painter.setBrush(colour);
+        painter.drawEllipse(spark.position, 3, 3);
+    }
+}

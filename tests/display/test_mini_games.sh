@@ -1,0 +1,161 @@
+# The mini-games as a user meets them: each opened from the status item's
+# "Мини-игры" menu in an XEmbed tray (trayer), full screen in front of
+# everything with the keyboard; its countdown, heads-up display and result
+# card photographed; played and lost with keys and the pointer; the card's
+# "Ещё раз" plays again and "Выйти" leaves. Then the games page in a window,
+# one card under the pointer.
+here=$(dirname "$0")
+source "$here/harness.sh" "$@"
+[ -x "${TAB_HOST:-}" ] || fail "TAB_HOST does not name tab-host"
+
+start_display 1280x800
+trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 32 \
+    --SetDockType true >"$OUT/trayer.log" 2>&1 &
+PIDS+=($!)
+start_app
+wait_for_log '\[start\] === Kestrova '
+
+# The cat's head in the tray at the bottom right; its window id in $icon.
+tray_icon() {
+    icon=""
+    local w
+    for w in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
+        [[ $(geometry "$w") =~ ^1[0-9]{3},7[0-9]{2}, ]] && icon=$w
+    done
+    [ -n "$icon" ] || { why="no status icon in the tray"; return 1; }
+}
+poll 60 tray_icon || fail "$why"
+
+# How many of the app's menus are open: its windows but the icon and the notch panel at the top.
+menus_open() {
+    local w n=0
+    for w in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
+        [ "$w" != "$icon" ] && [[ ! $(geometry "$w") =~ ^[0-9]+,0, ]] && n=$((n + 1))
+    done
+    [ "$n" -ge "$1" ] || { why="$n menus open, not $1"; return 1; }
+}
+
+# open_game KIND DOWNS: the status menu, "Мини-игры", then DOWNS items below
+# the first game the build offers (the greyed ones are skipped).
+open_game() {
+    xdotool mousemove --window "$icon" 10 15 click 3
+    poll 30 menus_open 1 || fail "the status menu: $why"
+    xdotool key Down Right
+    poll 30 menus_open 2 || fail "the games menu: $why"
+    local i
+    for ((i = 0; i < $2; i++)); do xdotool key Down; done
+    xdotool key Return
+    wait_for_log "\[game\] игра открыта: $1"
+}
+
+# frozen NAME CHECK: the app stands still while screenshot NAME is taken and
+# CHECK looks at it, so a short phase (the countdown, a snake about to hit the
+# wall) is caught however busy the machine is: between two looks the app runs
+# for the poll's tenth of a second, and its game moves on by little more.
+frozen() {
+    local status=0
+    kill -STOP "$APP_PID"
+    screenshot "$1"
+    "$2" "$1" || status=$?
+    kill -CONT "$APP_PID"
+    return $status
+}
+rgb() { convert "$OUT/$1.png" -crop "1x1+$2+$3" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" info:; }
+whites() { # NAME WxH+X+Y: white pixels in that part of a screenshot
+    convert "$OUT/$1.png" -crop "$2" +repage -fill black +opaque white -format "%[fx:int(mean*w*h)]" info:
+}
+
+# The panel in front, full screen, with the countdown digit in the middle, the
+# heads-up display under the tongue (notch 24 high: the capsule's middle at
+# 82) and the tray covered (dimmed where a compositor blends, black here).
+in_front() {
+    local active state
+    active=$(xdotool getactivewindow 2>/dev/null) || { why="no active window"; return 1; }
+    [ "$(geometry "$active")" = "0,0,1280x800" ] || { why="the panel's geometry is $(geometry "$active")"; return 1; }
+    state=$(xprop -id "$active" _NET_WM_STATE)
+    grep -q _NET_WM_STATE_ABOVE <<<"$state" && grep -q _NET_WM_STATE_FULLSCREEN <<<"$state" ||
+        { why="the panel is not full screen and kept in front: $state"; return 1; }
+}
+counting_down() {
+    in_front || return 1
+    [ "$(whites "$1" 120x160+580+320)" -gt 400 ] || { why="no countdown digit in the middle"; return 1; }
+    [ "$(whites "$1" 500x26+390+69)" -gt 30 ] || { why="no heads-up display under the tongue"; return 1; }
+    local tray=$(rgb "$1" 1180 790)
+    [ "${tray%%,*}" -lt 140 ] || { why="the tray is not covered: $tray"; return 1; }
+}
+# Playing: the digit is gone, the heads-up display stays, no card yet.
+playing() {
+    local middle hud
+    middle=$(whites "$1" 120x160+580+320) hud=$(whites "$1" 500x26+390+69)
+    [ "$middle" -lt 150 ] || { why="no play yet: the countdown (or a card) shows ($middle white in the middle)"; return 1; }
+    [ "$hud" -gt 30 ] || { why="no heads-up display ($hud white)"; return 1; }
+}
+# The result card with its buttons: the first ("Ещё раз  ⎵") is the blue one;
+# its middle in AGAIN_X, AGAIN_Y, and a point on "Выйти  esc" beside it in EXIT_X.
+card_shown() {
+    local box
+    box=$(convert "$OUT/$1.png" -fill black +opaque "#0a84ff" -format "%@" info:)
+    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || { why="no buttons: $box"; return 1; }
+    local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+    [ "$w" -ge 100 ] && [ "$h" -ge 20 ] || { why="the first button is $box"; return 1; }
+    AGAIN_X=$((x + w / 2)) AGAIN_Y=$((y + h / 2)) EXIT_X=$((x + w + 12 + 40))
+}
+play_through() { # KIND: its countdown in front of everything, then play
+    poll 60 frozen "$1_countdown" counting_down || fail "$1: $why"
+    wait_for_count "$LOG" "\[game\] игра идёт: $1" $((++started[$1]))
+    poll 30 frozen "$1_hud" playing || fail "$1: $why"
+}
+declare -A started=([snake]=0 [pong]=0 [typing]=0)
+
+# The snake: up into the wall, then again and out.
+open_game snake 2
+play_through snake
+xdotool key Up
+wait_for_log '\[game\] итог: snake'
+poll 30 frozen snake_card card_shown || fail "snake: $why"
+xdotool mousemove "$AGAIN_X" "$AGAIN_Y" click 1
+wait_for_log '\[game\] заново: snake'
+poll 30 frozen snake_again_countdown counting_down || fail "snake again: $why"
+wait_for_count "$LOG" '\[game\] итог: snake' 2 # on into the right wall
+poll 30 frozen snake_again_card card_shown || fail "snake again: $why"
+xdotool mousemove "$EXIT_X" "$AGAIN_Y" click 1
+wait_for_log '\[game\] игра закрыта: snake'
+
+# Pong: the paw held at the top until a side has no lives.
+open_game pong 0
+play_through pong
+xdotool mousemove 640 0
+wait_for_log '\[game\] итог: pong' 120
+poll 30 frozen pong_card card_shown || fail "pong: $why"
+xdotool mousemove "$EXIT_X" "$AGAIN_Y" click 1
+wait_for_log '\[game\] игра закрыта: pong'
+
+# The typing race: a wrong letter flashes; the cat arrives three times.
+open_game typing 1
+play_through typing
+xdotool type --delay 50 '1x'
+wait_for_log '\[game\] итог: typing' 60
+poll 30 frozen typing_card card_shown || fail "typing: $why"
+xdotool mousemove "$EXIT_X" "$AGAIN_Y" click 1
+wait_for_log '\[game\] игра закрыта: typing'
+
+# The games page as the cat window shows it, the first card under the pointer:
+# it grows over its resting place.
+"$TAB_HOST" games >"$OUT/tab-host.out" 2>&1 &
+PIDS+=($!)
+host_shown() { host=$(xdotool search --onlyvisible --name 'tab-host: games' 2>/dev/null | head -n 1) && [ -n "$host" ]; }
+poll 60 host_shown || fail "no tab-host window"
+# The first card's top-left corner is its lightest orange: where it ends on the left.
+card_left() {
+    screenshot "$1"
+    local box
+    box=$(convert "$OUT/$1.png" -fuzz 6% -fill black +opaque "#fa9447" -format "%@" info:)
+    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || { why="no card: $box"; return 1; }
+    LEFT=${BASH_REMATCH[3]} TOP=${BASH_REMATCH[4]}
+}
+poll 30 card_left games_page || fail "$why"
+rest=$LEFT
+xdotool mousemove "$((LEFT + 120))" "$((TOP + 60))"
+lifted() { card_left games_page_hover && [ "$LEFT" -lt "$((rest - 1))" ] || { why="the card did not grow: left $LEFT, $rest at rest"; return 1; }; }
+poll 30 lifted || fail "$why"
+echo "ok"

@@ -1,0 +1,69 @@
+#include "games/engine/GameBase.h"
+#include "games/overlay/GameHud.h"
+#include "support/QtPrint.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Role = GameHud::Item::Role;
+
+// The HUD's items as "role:text" lines.
+QStringList shown(GameKind kind, const GameBase& game)
+{
+    static const QStringList roles{"title", "score", "own", "cat", "time", "exit"};
+    QStringList lines;
+    for (const GameHud::Item& item : GameHud::items(kind, game))
+        lines << roles[int(item.role)] + u':' + item.text;
+    return lines;
+}
+
+} // namespace
+
+TEST(GameHud, HeartsMakeARowOfThree)
+{
+    const std::vector<std::pair<int, QString>> cases{
+        {3, "♥♥♥"}, {2, "♥♥♡"}, {1, "♥♡♡"}, {0, "♡♡♡"}, {-1, "♡♡♡"}, {5, "♥♥♥♥♥"},
+    };
+    for (const auto& [lives, row] : cases)
+        EXPECT_EQ(GameHud::hearts(lives), row) << lives;
+}
+
+TEST(GameHud, TimeIsWholeSecondsUpToTheNextNeverBelowZero)
+{
+    const std::vector<std::pair<double, QString>> cases{
+        {7.2, "0:08"}, {7, "0:07"}, {0.01, "0:01"}, {0, "0:00"}, {-3.5, "0:00"}, {42, "0:42"},
+    };
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(GameHud::time(seconds), text) << seconds;
+}
+
+TEST(GameHud, ItemsFollowTheKindAndTheGamesFields)
+{
+    GameBase snake;
+    snake.score = 4;
+    EXPECT_EQ(shown(GameKind::snake, snake),
+              (QStringList{"title:Змейка", "score:" + unit(GameKind::snake, 4), "exit:Esc — выйти"}));
+
+    GameBase typing; // lives and no opponent: hearts without "Ты "
+    typing.lives = 2;
+    EXPECT_EQ(shown(GameKind::typing, typing), (QStringList{"title:Печатная гонка", "score:" + unit(GameKind::typing, 0),
+                                                            "own:♥♥♡", "exit:Esc — выйти"}));
+
+    GameBase pong; // both sides' hearts, no score
+    pong.score = 7;
+    pong.lives = 3;
+    pong.opponentLives = 1;
+    EXPECT_EQ(shown(GameKind::pong, pong),
+              (QStringList{"title:Клубок-понг", "own:Ты ♥♥♥", "cat:Кот ♥♡♡", "exit:Esc — выйти"}));
+
+    // The map hub and the levels never show a score; their time shows.
+    for (const GameKind kind : {GameKind::murburg, GameKind::city3, GameKind::dragon7}) {
+        GameBase level;
+        level.score = 900;
+        level.lives = 0;
+        level.timeLeft = -2;
+        EXPECT_EQ(shown(kind, level), (QStringList{"title:" + title(kind), "own:♡♡♡", "time:0:00", "exit:Esc — выйти"}))
+            << caseName(kind);
+    }
+}
