@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QLocale>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,16 @@ QByteArray png(const QImage& image)
     if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
         return {};
     return bytes;
+}
+
+// A line 2 pixels wide just inside `outer`, filled so that it covers whole
+// pixels (a stroke centred on pixel edges would blur or shift by one).
+void border(QPainter& painter, const QRect& outer, const QColor& color)
+{
+    QPainterPath line;
+    line.addRect(outer);
+    line.addRect(outer.adjusted(2, 2, -2, -2));
+    painter.fillPath(line, color);
 }
 
 } // namespace
@@ -86,12 +97,10 @@ QImage card(const QImage& picture, const QString& caption)
         return {};
     card.fill(QColor::fromRgbF(0.97f, 0.96f, 0.93f));
     QPainter painter(&card);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor::fromRgbF(0.82f, 0.82f, 0.82f), 2));
-    painter.drawRect(QRectF(1, 1, width - 2, height - 2));
+    border(painter, card.rect(), QColor::fromRgbF(0.82f, 0.82f, 0.82f));
     painter.drawImage(QPoint(margin, margin), picture);
-    painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.18f), 2));
-    painter.drawRect(QRectF(margin - 1, margin - 1, picture.width() + 2, picture.height() + 2));
+    border(painter, QRect(QPoint(margin, margin), picture.size()).adjusted(-2, -2, 2, 2),
+           QColor::fromRgbF(0, 0, 0, 0.18f));
     painter.setFont(UiFont::rounded(34, QFont::Medium));
     painter.setPen(QColor::fromRgbF(0.25f, 0.25f, 0.25f));
     painter.drawText(QRectF(0, height - captionStrip, width, captionStrip), Qt::AlignCenter, caption);

@@ -66,8 +66,17 @@ TEST_F(CatPhotoTest, TheSceneIsFramedOnACardWithTheCaptionBelow)
     const QImage card = CatPhoto::card(picture, QStringLiteral("13 декабря 2026"));
     ASSERT_EQ(card.size(), QSize(536, 460));
     EXPECT_EQ(card.pixelColor(28 + 100, 28 + 10), picture.pixelColor(100, 10)) << "the picture 28 pixels in";
-    EXPECT_EQ(card.pixelColor(0, 0), QColor::fromRgbF(0.82f, 0.82f, 0.82f)) << "the card's edge";
-    EXPECT_EQ(card.pixelColor(10, 440), QColor::fromRgbF(0.97f, 0.96f, 0.93f)) << "the card itself";
+    const QRgb edge = QColor::fromRgbF(0.82f, 0.82f, 0.82f).rgb();
+    const QRgb paper = QColor::fromRgbF(0.97f, 0.96f, 0.93f).rgb();
+    for (const QPoint at : {QPoint(0, 0), QPoint(1, 200), QPoint(535, 459), QPoint(300, 458)})
+        EXPECT_EQ(card.pixel(at), edge) << "the card's edge, 2 pixels wide, at " << at.x() << ", " << at.y();
+    EXPECT_EQ(card.pixel(2, 200), paper) << "the card itself";
+    EXPECT_EQ(card.pixel(10, 440), paper);
+    // A faint dark line 2 pixels wide right round the picture.
+    for (const QPoint at : {QPoint(26, 100), QPoint(27, 100), QPoint(508, 100), QPoint(200, 349)})
+        EXPECT_LT(qGray(card.pixel(at)), qGray(paper)) << "outline at " << at.x() << ", " << at.y();
+    EXPECT_EQ(card.pixel(25, 100), paper);
+    EXPECT_EQ(card.pixel(510, 100), paper);
     int ink = 0;
     for (int x = 0; x < card.width(); ++x)
         ink += card.pixelColor(x, 404).lightnessF() < 0.5f;
