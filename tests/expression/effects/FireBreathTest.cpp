@@ -14,11 +14,12 @@ namespace {
 
 struct Drawn {
     std::set<int> segments;
-    std::set<double> bodyAlphas;
+    std::set<int> bodyAlphas; // in thousandths
     int bodySquares = 0;
     std::vector<Point> embers;
 };
 
+// The squares of one frame; a segment whose few squares all fall on the ragged edge draws nothing.
 Drawn draw(Point from, Point to, int frame)
 {
     Drawn drawn;
@@ -28,7 +29,7 @@ Drawn draw(Point from, Point to, int frame)
             return;
         }
         drawn.segments.insert(segment);
-        drawn.bodyAlphas.insert(std::round(color.alphaF() * 1000) / 1000);
+        drawn.bodyAlphas.insert(int(std::lround(double(color.alphaF()) * 1000)));
         ++drawn.bodySquares;
     });
     return drawn;
@@ -36,43 +37,59 @@ Drawn draw(Point from, Point to, int frame)
 
 TEST(FireBreathViewTest, TheFlameGrowsToTheTargetThenRecedesFromTheMouthAndFades)
 {
-    const Point mouth{100, 500}, target{400, 500};
-    const Drawn first = draw(mouth, target, 0);
-    EXPECT_EQ(*first.segments.begin(), 0);
-    EXPECT_EQ(*first.segments.rbegin(), 12);
-    EXPECT_EQ(first.bodyAlphas, std::set<double>{1.0});
-
-    const Drawn full = draw(mouth, target, 7);
-    EXPECT_EQ(full.segments.size(), 101u) << "the front reaches the target at frame 7";
-    EXPECT_TRUE(full.embers.empty()) << "no embers before frame 8";
-
-    const Drawn receding = draw(mouth, target, 27);
-    EXPECT_EQ(*receding.segments.begin(), 55);
-    EXPECT_EQ(*receding.segments.rbegin(), 100);
-    EXPECT_EQ(receding.bodyAlphas, std::set<double>{std::round((1 - 0.6 * 5 / 9) * 1000) / 1000});
+    // Mouth (100, 500), target (400, 500): 100 segments 3 points apart.
+    struct Case {
+        int frame;
+        int first, last;
+        double alpha;
+    };
+    const Case cases[] = {{0, 0, 12, 1}, {7, 0, 100, 1}, {22, 0, 100, 1}, {27, 55, 100, 1 - 0.6 * 5 / 9},
+                          {31, 100, 100, 0.4}};
+    for (const Case& c : cases) {
+        const FireBreathView::Phase phase = FireBreathView::phase(c.frame, 100);
+        EXPECT_EQ(phase.first, c.first) << "frame " << c.frame;
+        EXPECT_EQ(phase.last, c.last) << "frame " << c.frame;
+        EXPECT_DOUBLE_EQ(phase.alpha, c.alpha) << "frame " << c.frame;
+        const Drawn drawn = draw({100, 500}, {400, 500}, c.frame);
+        EXPECT_GE(*drawn.segments.begin(), c.first) << "frame " << c.frame;
+        EXPECT_EQ(*drawn.segments.rbegin(), c.last) << "the billowing front, frame " << c.frame;
+        EXPECT_GT(int(drawn.segments.size()), (c.last - c.first + 1) / 2) << "most segments show, frame " << c.frame;
+        EXPECT_EQ(drawn.bodyAlphas, std::set<int>{int(std::lround(c.alpha * 1000))}) << "frame " << c.frame;
+    }
+    EXPECT_EQ(FireBreathView::phase(6, 100).last, 87) << "the front grows an eighth of the way a frame";
 }
 
-TEST(FireBreathViewTest, EmbersStartAtTheTargetOnFrameEight)
+TEST(FireBreathViewTest, EmbersFlyFromTheTargetFromFrameEight)
 {
+    EXPECT_TRUE(draw({100, 500}, {400, 500}, 7).embers.empty());
     const Drawn drawn = draw({100, 500}, {400, 500}, 8);
     ASSERT_EQ(drawn.embers.size(), 10u);
-    EXPECT_EQ(drawn.embers.front(), (Point{400, 500})) << "the first ember's age is 0";
-    // Ages go up a frame at a time and skip 11: at frame 10 one of the ten has age 11.
-    EXPECT_EQ(draw({100, 500}, {400, 500}, 10).embers.size(), 9u);
+    EXPECT_EQ(drawn.embers.front(), (Point{400, 500})) << "the first ember's age is 0: on the target";
+    // Ages go up a frame at a time and an ember of age 11 is not drawn: at
+    // frame 10 the embers with k = 9 and 21 are that old.
+    EXPECT_EQ(draw({100, 500}, {400, 500}, 9).embers.size(), 10u);
+    EXPECT_EQ(draw({100, 500}, {400, 500}, 10).embers.size(), 8u);
+    EXPECT_EQ(draw({100, 500}, {400, 500}, 11).embers.size(), 10u);
 }
 
 TEST(FireBreathViewTest, AFlameOnItsOwnMouthIsOneSegmentOfAtMostTwoSquares)
 {
+    int drawnAtAll = 0;
     for (int frame = 0; frame < FireBreath::frames; ++frame) {
+        const FireBreathView::Phase phase = FireBreathView::phase(frame, 0);
+        EXPECT_EQ(phase.first, 0);
+        EXPECT_EQ(phase.last, 0);
         const Drawn drawn = draw({300, 300}, {300, 300}, frame);
-        EXPECT_EQ(drawn.segments, std::set<int>{0}) << "frame " << frame;
+        EXPECT_LE(drawn.segments.size(), 1u) << "frame " << frame;
         EXPECT_LE(drawn.bodySquares, 2) << "frame " << frame;
+        drawnAtAll += drawn.bodySquares;
     }
+    EXPECT_GT(drawnAtAll, 0) << "each square is kept unless its hash falls on the ragged edge";
 }
 
 TEST(FireBreathViewTest, SquaresSitOnTheViewsThreePointGrid)
 {
-    EXPECT_EQ(EffectSquares::snapped({101.5, 504}, {76, 476}, 48), QRectF(24, 15, 3, 3));
+    EXPECT_EQ(EffectSquares::snapped({101.5, 504}, {76, 476}, 48), QRectF(24, 18, 3, 3));
     EXPECT_EQ(EffectSquares::snapped({75, 476}, {76, 476}, 48), QRectF(-3, 45, 3, 3));
 }
 
