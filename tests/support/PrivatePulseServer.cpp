@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <signal.h>
+
 PrivatePulseServer::PrivatePulseServer(const QStringList& modules)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty() ||
@@ -46,6 +48,7 @@ PrivatePulseServer::PrivatePulseServer(const QStringList& modules)
 
 PrivatePulseServer::~PrivatePulseServer()
 {
+    signal(SIGCONT);
     server_.terminate();
     server_.waitForFinished();
 }
@@ -62,4 +65,10 @@ QString PrivatePulseServer::pactl(const QStringList& arguments)
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
         return QStringLiteral("pactl failed: ") + QString::fromLocal8Bit(tool.readAllStandardError());
     return {};
+}
+
+void PrivatePulseServer::signal(int number)
+{
+    if (server_.state() == QProcess::Running)
+        ::kill(pid_t(server_.processId()), number);
 }

@@ -20,6 +20,8 @@ public:
     const QString& why() const { return why_; }
     // Runs pactl against the server; its error output when it fails, else nothing.
     QString pactl(const QStringList& arguments);
+    // Sends the server a signal: SIGSTOP to have it stop answering, SIGCONT to wake it.
+    void signal(int number);
 
 private:
     QTemporaryDir home_;

@@ -6,7 +6,19 @@
 #include "support/PrivatePulseServer.h"
 #include "support/QtPrint.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
+
+#include <signal.h>
+
+namespace AudioOutputs {
+// Found by the test framework next to the type.
+void PrintTo(const Output& output, std::ostream* out)
+{
+    *out << output.id().toStdString() << " «" << output.name.toStdString() << "»" << (output.isCurrent ? " current" : "");
+}
+} // namespace AudioOutputs
 
 namespace {
 
@@ -20,11 +32,6 @@ SoundOutput outputWithPorts(const QString& name, const QString& description, con
     output.ports = ports;
     output.activePort = active;
     return output;
-}
-
-void PrintTo(const Output& output, std::ostream* out)
-{
-    *out << output.id().toStdString() << " «" << output.name.toStdString() << "»" << (output.isCurrent ? " current" : "");
 }
 
 // The sound card's speakers and headphone jack, a headset, and a box with
@@ -144,10 +151,27 @@ TEST(AudioOutputsOnPulseAudio, ListsTheOutputsAndSwitchesTheDefault)
     EXPECT_EQ(log.lines(QStringLiteral("audio")), QStringList{QStringLiteral("выход: USB-колонка status 0")});
 }
 
-TEST(AudioOutputsWithoutServer, ListsNothing)
+TEST(AudioOutputsOnPulseAudio, AServerThatDoesNotAnswerInTimeListsNothing)
 {
+    PrivatePulseServer pulse({QStringLiteral("module-null-sink sink_name=speakers")});
+    if (pulse.address().isEmpty())
+        GTEST_SKIP() << pulse.why().toStdString();
+    PulseSoundServer server(pulse.address());
+    ASSERT_EQ(AudioOutputs::list(server).size(), 1);
+    pulse.signal(SIGSTOP);
+    EXPECT_TRUE(AudioOutputs::list(server).isEmpty());
+    pulse.signal(SIGCONT);
+    EXPECT_EQ(AudioOutputs::list(server).size(), 1) << "the late answer is dropped, the next one read";
+}
+
+TEST(AudioOutputsWithoutServer, ListsNothingAndSaysSoOnce)
+{
+    LogCapture log;
     PulseSoundServer server("unix:/nonexistent/pulse/native");
     EXPECT_TRUE(AudioOutputs::list(server).isEmpty());
+    EXPECT_TRUE(AudioOutputs::list(server).isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.lines(QStringLiteral("audio")).size(), 1);
 }
 
 } // namespace
