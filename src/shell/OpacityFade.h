@@ -18,7 +18,6 @@ public:
     // From the window's opacity now to `alpha` over `seconds`; `done` runs after the last step.
     void to(double alpha, double seconds, std::function<void()> done = {});
     void cancel();
-    bool running() const { return steps_.isActive(); }
 
 private:
     QWidget& window_;
