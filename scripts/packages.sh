@@ -52,3 +52,6 @@ KESTROVA_TEST_PACKAGES+=(xterm)
 # the display test opens the games from the status item in an XEmbed tray.
 KESTROVA_RUN_PACKAGES+=(fonts-dejavu-extra)
 KESTROVA_TEST_PACKAGES+=(trayer)
+# Desktop effects: their display test runs a compositing manager, so the
+# overlays' clear parts show the desktop and their fades can be seen.
+KESTROVA_TEST_PACKAGES+=(picom)

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/HubCat.h"
+#include "app/HubEffects.h"
 #include "app/HubGames.h"
 #include "app/HubMenus.h"
 #include "app/HubNotes.h"
@@ -17,6 +18,10 @@
 #include "cat/cursor/CursorTracker.h"
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/training/Training.h"
+#include "expression/effects/CornerWeb.h"
+#include "expression/effects/FireBreath.h"
+#include "expression/effects/Fireworks.h"
+#include "expression/effects/PawSignal.h"
 #include "expression/sound/AlertSounds.h"
 #include "expression/sound/GameAudio.h"
 #include "expression/sound/SoundPlayer.h"
@@ -62,6 +67,10 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     , volume_(HubWatchers::makeVolume(services))
     , games_(std::make_unique<GameController>(services.clock, services.scheduler, services.random,
                                               services.screens, *gameStats_, *gameAudio_, services.haptics))
+    , cornerWeb_(std::make_unique<CornerWeb>(services.scheduler, services.clock))
+    , pawSignal_(std::make_unique<PawSignal>(services.scheduler, services.clock))
+    , fireworks_(std::make_unique<Fireworks>(services.scheduler))
+    , fireBreath_(std::make_unique<FireBreath>(services.scheduler))
     , camera_(HubWatchers::makeCamera(services))
     , timers_(std::make_unique<CatTimer>(services.clock, services.scheduler, Defaults::standard()))
     , calendar_(std::make_unique<CatCalendar>(services.clock, services.scheduler, Defaults::standard(),
@@ -89,6 +98,7 @@ void AppDelegate::launch()
     HubGames::wireTraining(*gameStats_, *training_);
     // The features that live on the notch panel are wired here, only when it exists.
     if (panel_) {
+        HubEffects::wire(*this, services_);
         tracker_ = HubTongue::makeCursorTracker(*this, services_);
         tracker_->start();
         shelf_ = HubShelf::makeShelf(services_);

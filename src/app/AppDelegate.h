@@ -18,8 +18,11 @@ class CameraWatcher;
 class CatBrain;
 class CatSpriteSheet;
 class CatTimer;
+class CornerWeb;
 class CursorTracker;
 class DownloadWatcher;
+class FireBreath;
+class Fireworks;
 class FullScreenWatcher;
 class GameAudio;
 class GameController;
@@ -28,6 +31,7 @@ class InstallerWatcher;
 class NetworkWatcher;
 class NotchPanel;
 class NotesStore;
+class PawSignal;
 class QuietWatch;
 class SoundPlayer;
 class ShelfStore;
@@ -111,6 +115,10 @@ public:
     NetworkWatcher& networkWatcher() const { return *network_; }
     VolumeWatcher& volumeWatcher() const { return *volume_; }
     CameraWatcher& cameraWatcher() const { return *camera_; }
+    CornerWeb& cornerWeb() const { return *cornerWeb_; }
+    PawSignal& pawSignal() const { return *pawSignal_; }
+    Fireworks& fireworks() const { return *fireworks_; }
+    FireBreath& fireBreath() const { return *fireBreath_; }
 
 private:
     void buildPanel(const Rect& frame);
@@ -131,6 +139,11 @@ private:
     std::unique_ptr<VolumeWatcher> volume_;
     // Holds the game panel and hides the cat while it runs: gone before the brain.
     std::unique_ptr<GameController> games_;
+    // The desktop effects of the cat's tricks, idle until the cat calls for them.
+    std::unique_ptr<CornerWeb> cornerWeb_;
+    std::unique_ptr<PawSignal> pawSignal_;
+    std::unique_ptr<Fireworks> fireworks_;
+    std::unique_ptr<FireBreath> fireBreath_;
     std::unique_ptr<CameraWatcher> camera_;
     // Taken while a timer rings; outlives the timers, which give it back as they go.
     std::optional<HotKey> spaceKey_;

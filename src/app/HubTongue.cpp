@@ -1,6 +1,7 @@
 #include "app/HubTongue.h"
 
 #include "app/AppDelegate.h"
+#include "app/HubEffects.h"
 #include "app/TongueController.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
@@ -25,14 +26,16 @@ void wire(AppDelegate& hub)
     QPointer<AppDelegate> guard(&hub);
     QPointer<TongueController> tongue(hub.tongue());
     tongue->canRun = [guard] { return guard && !guard->screenAsleep(); };
-    hub.brain().onSleepChange = [tongue](bool asleep) {
-        if (!tongue)
-            return;
-        tongue->setAsleep(asleep);
-        if (asleep || tongue->mode() != TongueMode::whenAsleep)
-            tongue->evaluate();
-        else
-            tongue->expand();
+    hub.brain().onSleepChange = [guard, tongue](bool asleep) {
+        if (tongue) {
+            tongue->setAsleep(asleep);
+            if (asleep || tongue->mode() != TongueMode::whenAsleep)
+                tongue->evaluate();
+            else
+                tongue->expand();
+        }
+        if (!asleep && guard)
+            HubEffects::wake(*guard);
     };
     hub.brain().onRest = [tongue] {
         if (tongue)

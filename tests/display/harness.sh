@@ -78,6 +78,16 @@ start_display() {
 }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
+# start_compositor: a compositing manager (picom on X's own render extension),
+# as desktops have one: the clear parts of an overlay show what lies below
+# it, and its opacity counts.
+start_compositor() {
+    picom --backend xrender --config /dev/null >"$OUT/picom.log" 2>&1 &
+    PIDS+=($!)
+    poll 30 compositing || fail "picom did not start: $(cat "$OUT/picom.log")"
+}
+compositing() { xdotool search --name '^picom$' >/dev/null 2>&1; }
+
 # start_app: the real binary in the background; its pid in APP_PID.
 start_app() {
     "$KESTROVA" >"$OUT/app.out" 2>&1 &

@@ -1,14 +1,10 @@
 #include "platform/linux/PulseSoundServer.h"
 
 #include "support/LogCapture.h"
+#include "support/PrivatePulseServer.h"
+#include "support/QtPrint.h"
 
-#include <QDeadlineTimer>
-#include <QFileInfo>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -17,63 +13,22 @@ namespace {
 // A PulseAudio server of the test's own with three null outputs that say
 // they sit on a PCI card, on Bluetooth and nowhere.
 struct PulseSoundServerTest : ::testing::Test {
-    QTemporaryDir home;
-    QProcess server;
-    QByteArray address;
+    PrivatePulseServer server{{QStringLiteral("module-null-sink sink_name=speakers "
+                                              "sink_properties='device.description=Динамики device.bus=pci'"),
+                               QStringLiteral("module-null-sink sink_name=headset "
+                                              "sink_properties='device.description=Гарнитура device.bus=bluetooth'"),
+                               QStringLiteral("module-null-sink sink_name=mix")}};
     std::unique_ptr<PulseSoundServer> sound;
 
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty())
-            GTEST_SKIP() << "pulseaudio and pactl are needed";
-        const QString socket = home.filePath(QStringLiteral("native"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        server.setProcessEnvironment(environment);
-        server.start(QStringLiteral("pulseaudio"),
-                     {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                      QStringLiteral("--disable-shm=yes"), QStringLiteral("--use-pid-file=no"),
-                      QStringLiteral("--log-target=stderr"), QStringLiteral("-L"),
-                      QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket,
-                      QStringLiteral("-L"),
-                      QStringLiteral("module-null-sink sink_name=speakers "
-                                     "sink_properties='device.description=Динамики device.bus=pci'"),
-                      QStringLiteral("-L"),
-                      QStringLiteral("module-null-sink sink_name=headset "
-                                     "sink_properties='device.description=Гарнитура device.bus=bluetooth'"),
-                      QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=mix")});
-        if (!server.waitForStarted())
-            GTEST_SKIP() << "pulseaudio did not start";
-        const QDeadlineTimer deadline(10'000);
-        while (!QFileInfo::exists(socket) && !deadline.hasExpired() && server.state() == QProcess::Running)
-            QThread::msleep(20);
-        if (!QFileInfo::exists(socket))
-            GTEST_SKIP() << "pulseaudio did not open its socket: " << server.readAllStandardError().toStdString();
-        address = "unix:" + QFile::encodeName(socket);
+        if (server.address().isEmpty())
+            GTEST_SKIP() << server.why().toStdString();
         pactl({QStringLiteral("set-default-sink"), QStringLiteral("speakers")});
-        sound = std::make_unique<PulseSoundServer>(address);
+        sound = std::make_unique<PulseSoundServer>(server.address());
     }
 
-    void TearDown() override
-    {
-        sound.reset();
-        server.terminate();
-        server.waitForFinished();
-    }
-
-    void pactl(const QStringList& arguments)
-    {
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PULSE_SERVER"), QString::fromUtf8(address));
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral("pactl"), arguments);
-        ASSERT_TRUE(tool.waitForFinished(10'000));
-        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    }
+    void pactl(const QStringList& arguments) { ASSERT_EQ(server.pactl(arguments), QString()); }
 
     std::optional<double> defaultVolume()
     {
@@ -142,12 +97,24 @@ TEST_F(PulseSoundServerTest, VolumeAndMuteChangesAreAnnouncedAndRead)
     EXPECT_TRUE(sound->defaultOutput()->muted);
 }
 
+TEST_F(PulseSoundServerTest, SelectingMakesTheOutputTheDefaultAndAnswersTheServersStatus)
+{
+    EXPECT_EQ(sound->select(QStringLiteral("headset"), {}), 0);
+    EXPECT_EQ(sound->defaultOutput()->name, QStringLiteral("headset"));
+    // A null output has no ports: switching to one is refused, the default still moves.
+    EXPECT_EQ(sound->select(QStringLiteral("mix"), QStringLiteral("analog-output")), 0);
+    EXPECT_EQ(sound->defaultOutput()->name, QStringLiteral("mix"));
+    EXPECT_NE(sound->select(QStringLiteral("gone"), {}), 0);
+    EXPECT_EQ(sound->defaultOutput()->name, QStringLiteral("mix"));
+}
+
 TEST(PulseSoundServerWithoutServer, ReadsNothingAndSaysSoOnce)
 {
     LogCapture log;
     PulseSoundServer sound("unix:/nonexistent/pulse/native");
     EXPECT_FALSE(sound.defaultOutput());
     EXPECT_TRUE(sound.outputs().isEmpty());
+    EXPECT_NE(sound.select(QStringLiteral("speakers"), {}), 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(log.lines(QStringLiteral("audio")),
               QStringList{QStringLiteral("звуковой сервер не отвечает: выходы звука и громкость не отслеживаются")});

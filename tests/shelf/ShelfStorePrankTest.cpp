@@ -2,7 +2,7 @@
 
 #include "ShelfFixture.h"
 
-#include "expression/photo/Polaroid.h"
+#include "expression/photo/CatPhoto.h"
 
 namespace {
 
@@ -14,9 +14,9 @@ TEST_F(ShelfPrank, NeverTakesAPinnedEntryAnOwnedFileOrACatPhoto)
     store->addText(QStringLiteral("закреплено"));
     store->togglePin(item(0).id);
     store->addFile(fileUrl(ownFile(QStringLiteral("Clips"), QStringLiteral("clip.png"))), true);
-    store->addFile(fileUrl(write(Polaroid::folder() + QStringLiteral("/cat.png"))), false, true);
+    store->addFile(fileUrl(write(CatPhoto::folder() + QStringLiteral("/cat.png"))), false, true);
     // A folder whose name only begins like the photo folder's is not it.
-    const QString lookalike = write(Polaroid::folder() + QStringLiteral(" old/cat.png"));
+    const QString lookalike = write(CatPhoto::folder() + QStringLiteral(" old/cat.png"));
 
     EXPECT_FALSE(store->knockOff());
     EXPECT_EQ(store->items().size(), 3);

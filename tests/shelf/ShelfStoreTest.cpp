@@ -3,7 +3,7 @@
 
 #include "ShelfFixture.h"
 
-#include "expression/photo/Polaroid.h"
+#include "expression/photo/CatPhoto.h"
 
 #include <QMimeData>
 

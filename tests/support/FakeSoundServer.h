@@ -2,24 +2,51 @@
 
 #include "platform/audio/SoundServer.h"
 
-#include <QMap>
+#include <QPair>
 
 // A sound server in memory; each change the test makes is announced as the
-// real one announces it.
+// real one announces it. Outputs keep the order they were added in.
 class FakeSoundServer final : public SoundServer {
 public:
     std::optional<SoundOutput> defaultOutput() override
     {
-        if (down || !outputs_.contains(default_))
+        const SoundOutput* output = find(default_);
+        if (down || !output)
             return std::nullopt;
-        return outputs_.value(default_);
+        return *output;
     }
-    QList<SoundOutput> outputs() override { return down ? QList<SoundOutput>() : outputs_.values(); }
+    QList<SoundOutput> outputs() override { return down ? QList<SoundOutput>() : outputs_; }
+    // Takes the choice as a server would (an unknown output is refused with
+    // the error number 5, an unknown port changes nothing) and keeps it in `selected`.
+    int select(const QString& output, const QString& port) override
+    {
+        selected.append({output, port});
+        if (down)
+            return 6;
+        SoundOutput* chosen = find(output);
+        if (!chosen)
+            return 5;
+        for (const SoundPort& known : chosen->ports) {
+            if (known.name == port)
+                chosen->activePort = port;
+        }
+        setDefault(output);
+        return 0;
+    }
 
     // The server does not answer.
     bool down = false;
+    // Every choice of output and port, in order.
+    QList<QPair<QString, QString>> selected;
 
-    void add(const SoundOutput& output) { outputs_.insert(output.name, output); }
+    // Adds an output, or replaces the one of the same name in its place.
+    void add(const SoundOutput& output)
+    {
+        if (SoundOutput* known = find(output.name))
+            *known = output;
+        else
+            outputs_.append(output);
+    }
     void setDefault(const QString& name)
     {
         if (name == default_)
@@ -29,12 +56,12 @@ public:
     }
     void setVolume(const QString& name, std::optional<double> volume)
     {
-        outputs_[name].volume = volume;
+        find(name)->volume = volume;
         Q_EMIT outputsChanged();
     }
     void setMuted(const QString& name, bool muted)
     {
-        outputs_[name].muted = muted;
+        find(name)->muted = muted;
         Q_EMIT outputsChanged();
     }
 
@@ -49,6 +76,15 @@ public:
     }
 
 private:
-    QMap<QString, SoundOutput> outputs_;
+    SoundOutput* find(const QString& name)
+    {
+        for (SoundOutput& output : outputs_) {
+            if (output.name == name)
+                return &output;
+        }
+        return nullptr;
+    }
+
+    QList<SoundOutput> outputs_;
     QString default_;
 };

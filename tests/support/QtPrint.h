@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Geometry.h"
+
 #include <QDateTime>
 #include <QPointF>
 #include <QRectF>
@@ -8,7 +10,7 @@
 
 #include <ostream>
 
-// Readable failure messages for the Qt values these tests compare.
+// Readable failure messages for the Qt values and model geometry these tests compare.
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
@@ -28,4 +30,12 @@ inline void PrintTo(QSizeF s, std::ostream* out)
 inline void PrintTo(const QRectF& r, std::ostream* out)
 {
     *out << '(' << r.x() << ", " << r.y() << ", " << r.width() << " × " << r.height() << ')';
+}
+inline void PrintTo(const Point& p, std::ostream* out)
+{
+    *out << "(" << p.x << ", " << p.y << ")";
+}
+inline void PrintTo(const Rect& r, std::ostream* out)
+{
+    *out << '(' << r.x << ", " << r.y << ", " << r.width << " × " << r.height << ')';
 }

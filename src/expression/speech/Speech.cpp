@@ -21,8 +21,6 @@
 namespace {
 
 const QString tag = QStringLiteral("speech");
-// How often a fade moves the panel's opacity.
-constexpr double fadeStep = 1.0 / 60;
 
 } // namespace
 
@@ -37,6 +35,7 @@ Speech::Speech(CatBrain& brain, NotchPanel* home, Services services, QObject* pa
     , idle_(services.idle)
     , ui_(std::make_unique<SpeechUI>())
     , panel_(std::make_unique<NotchPanel>(Rect{0, 0, 10, 10}))
+    , fade_(*panel_, services.scheduler, services.clock)
     , workStart_(clock_.uptime())
 {
     // One level below the notch panel; clicks pass through until an offer shows.
@@ -294,7 +293,7 @@ void Speech::hide(bool animated)
     if (!panel_->isVisible())
         return;
     if (animated)
-        fadeTo(0, fadeOut, [this] { panel_->hide(); });
+        fade_.to(0, fadeOut, [this] { panel_->hide(); });
     else
         panel_->hide();
 }
@@ -314,23 +313,7 @@ void Speech::appear(const QString& text, BubbleStyle style, const QStringList& b
     panel_->setFrame({std::round(x), anchor.y - size.height + 2, size.width, size.height});
     panel_->setWindowOpacity(0);
     panel_->orderFrontRegardless();
-    fadeTo(1, fadeIn, {});
-}
-
-// A new fade replaces the one under way, so a fade-out never takes the next bubble with it.
-void Speech::fadeTo(double alpha, double duration, std::function<void()> done)
-{
-    const double from = panel_->windowOpacity();
-    const double start = now();
-    fade_ = scheduler_.every(fadeStep, [this, from, alpha, start, duration, done = std::move(done)] {
-        const double t = std::min((now() - start) / duration, 1.0);
-        panel_->setWindowOpacity(from + (alpha - from) * t);
-        if (t < 1)
-            return;
-        fade_.cancel();
-        if (done)
-            done();
-    });
+    fade_.to(1, fadeIn);
 }
 
 // Placement.
@@ -370,16 +353,6 @@ std::optional<Rect> Speech::homeScreen() const
 {
     if (!home_)
         return std::nullopt;
-    const Rect frame = home_->frame();
-    std::optional<Rect> best;
-    double bestArea = 0;
-    for (const ScreenInfo& screen : screens_.screens()) {
-        const Rect shared = screen.frame.intersected(frame);
-        const double area = shared.width * shared.height;
-        if (area > bestArea) {
-            bestArea = area;
-            best = screen.frame;
-        }
-    }
-    return best;
+    const std::optional<ScreenInfo> screen = screens_.holding(home_->frame());
+    return screen ? std::optional<Rect>(screen->frame) : std::nullopt;
 }

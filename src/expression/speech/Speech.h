@@ -4,6 +4,7 @@
 #include "expression/speech/SpeechTopic.h"
 #include "platform/core/Geometry.h"
 #include "platform/time/Scheduler.h"
+#include "shell/OpacityFade.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -128,7 +129,6 @@ private:
     // panel in, `size` large, hanging from `anchor` (the cat's x) within `screen`.
     void appear(const QString& text, BubbleStyle style, const QStringList& buttons, Point anchor, Size size,
                 const std::optional<Rect>& screen);
-    void fadeTo(double alpha, double duration, std::function<void()> done);
     // Answers an offer, once; nothing when it was answered already.
     void answer(std::shared_ptr<OpenOffer> offer, std::optional<int> choice);
     // Answers none to the offer on screen, which another bubble replaces.
@@ -152,7 +152,8 @@ private:
     std::unique_ptr<NotchPanel> panel_;
 
     TimerHandle hideWork_;
-    TimerHandle fade_;
+    // A new fade replaces the one under way, so a fade-out never takes the next bubble with it.
+    OpacityFade fade_;
     std::shared_ptr<OpenOffer> openOffer_;
     double lastSaid_ = -100;
     double lastNight_ = -10000;

@@ -47,6 +47,11 @@ public:
     virtual std::optional<SoundOutput> defaultOutput() = 0;
     // Every output, in the server's order.
     virtual QList<SoundOutput> outputs() = 0;
+    // Makes `output` the one played to by default and then, unless `port` is
+    // empty, switches it to that port. The answer is the first step's
+    // status: 0 when the server took it, else the server's error number
+    // (also when it is not there or does not answer in time).
+    virtual int select(const QString& output, const QString& port) = 0;
 
 Q_SIGNALS:
     // The server plays to another output by default now (or came back).

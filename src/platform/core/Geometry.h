@@ -5,6 +5,7 @@
 // coordinates appear only at the window boundary (see DesktopSpace).
 
 #include <algorithm>
+#include <cmath>
 
 struct Point {
     double x = 0;
@@ -41,6 +42,12 @@ struct Rect {
     }
     constexpr Rect insetBy(double dx, double dy) const { return {x + dx, y + dy, width - 2 * dx, height - 2 * dy}; }
     constexpr Rect offsetBy(double dx, double dy) const { return {x + dx, y + dy, width, height}; }
+    // Grown outward to whole points on every side.
+    Rect integral() const
+    {
+        const double left = std::floor(x), bottom = std::floor(y);
+        return {left, bottom, std::ceil(maxX()) - left, std::ceil(maxY()) - bottom};
+    }
     constexpr Rect intersected(const Rect& o) const
     {
         const double l = std::max(x, o.x), r = std::min(maxX(), o.maxX());

@@ -31,6 +31,10 @@ public:
 
     virtual QList<ScreenInfo> screens() const = 0;
 
+    // The display that holds the larger part of a window's frame, as the
+    // window's own screen; none when the frame lies on no display.
+    std::optional<ScreenInfo> holding(const Rect& frame) const;
+
 Q_SIGNALS:
     // Displays were added, removed, moved, resized, or their panels changed.
     void changed();

@@ -57,6 +57,8 @@ struct Query {
     bool done = false;
     pa_operation* operation = nullptr; // touched under the loop's lock only
     QList<SoundOutput> outputs;
+    // A change's answer: 0 when the server took it, else its error number.
+    int status = PA_ERR_CONNECTIONREFUSED;
 
     void next(pa_operation* op)
     {
@@ -82,6 +84,13 @@ void collectSink(pa_context*, const pa_sink_info* sink, int eol, void* data)
     // An output without a name cannot be told apart: it counts as unread.
     if (sink && sink->name)
         query->outputs.append(outputOf(*sink));
+}
+
+void changeAnswered(pa_context* context, int success, void* data)
+{
+    auto* query = static_cast<Query*>(data);
+    query->status = success ? 0 : pa_context_errno(context);
+    query->finish();
 }
 
 void defaultSinkKnown(pa_context* context, const pa_server_info* server, void* data)
@@ -271,6 +280,8 @@ struct PulseSoundServer::Client {
         }
         query.next(start(context, query));
         const bool started = query.operation != nullptr;
+        if (!started)
+            query.status = pa_context_errno(context);
         pa_threaded_mainloop_unlock(loop);
         if (started) {
             std::unique_lock lock(query.mutex);
@@ -279,10 +290,11 @@ struct PulseSoundServer::Client {
         pa_threaded_mainloop_lock(loop);
         {
             std::lock_guard lock(query.mutex);
-            if (!query.done) {
+            if (!query.done && started) {
                 if (query.operation)
                     pa_operation_cancel(query.operation);
                 query.outputs.clear();
+                query.status = PA_ERR_TIMEOUT;
             }
         }
         query.next(nullptr);
@@ -348,4 +360,24 @@ QList<SoundOutput> PulseSoundServer::outputs()
         return pa_context_get_sink_info_list(context, collectSink, &q);
     });
     return query.outputs;
+}
+
+int PulseSoundServer::select(const QString& output, const QString& port)
+{
+    if (!client_->loop)
+        return PA_ERR_CONNECTIONREFUSED;
+    const QByteArray sink = output.toUtf8();
+    Query query;
+    client_->ask(query, [&sink](pa_context* context, Query& q) {
+        return pa_context_set_default_sink(context, sink.constData(), changeAnswered, &q);
+    });
+    if (!port.isEmpty()) {
+        const QByteArray portName = port.toUtf8();
+        Query portQuery;
+        client_->ask(portQuery, [&sink, &portName](pa_context* context, Query& q) {
+            return pa_context_set_sink_port_by_name(context, sink.constData(), portName.constData(), changeAnswered,
+                                                    &q);
+        });
+    }
+    return query.status;
 }

@@ -20,6 +20,7 @@ public:
 
     std::optional<SoundOutput> defaultOutput() override;
     QList<SoundOutput> outputs() override;
+    int select(const QString& output, const QString& port) override;
 
     struct Client;
 

@@ -1,6 +1,6 @@
 #include "shelf/store/ShelfStore.h"
 
-#include "expression/photo/Polaroid.h"
+#include "expression/photo/CatPhoto.h"
 #include "platform/core/PublishChange.h"
 #include "platform/core/Random.h"
 #include "platform/desktop/FileIcons.h"
@@ -223,7 +223,7 @@ void ShelfStore::drop(const ShelfItem& item)
 
 std::optional<ShelfStore::Knocked> ShelfStore::knockOff()
 {
-    const QString photos = Polaroid::folder() + QLatin1Char('/');
+    const QString photos = CatPhoto::folder() + QLatin1Char('/');
     QList<int> candidates;
     for (int i = 0; i < items_.size(); ++i) {
         const ShelfItem& item = items_[i];

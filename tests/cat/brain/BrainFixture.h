@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cat/brain/CatBrain.h"
+#include "support/QtPrint.h"
 #include "support/ScriptedRandom.h"
 #include "support/VirtualTime.h"
 
@@ -32,11 +33,6 @@ inline void PrintTo(const CatStep& step, std::ostream* out)
         *out << " hop to " << step.hop->x << (step.hop->home ? " home" : "");
     if (step.goHome)
         *out << " goHome";
-}
-
-inline void PrintTo(const Point& p, std::ostream* out)
-{
-    *out << "(" << p.x << ", " << p.y << ")";
 }
 
 inline void PrintTo(const CatGround& g, std::ostream* out)

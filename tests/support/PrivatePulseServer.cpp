@@ -1,0 +1,74 @@
+#include "support/PrivatePulseServer.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <signal.h>
+
+PrivatePulseServer::PrivatePulseServer(const QStringList& modules)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty()) {
+        why_ = QStringLiteral("pulseaudio and pactl are needed");
+        return;
+    }
+    const QString socket = home_.filePath(QStringLiteral("native"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home_.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.path());
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    server_.setProcessEnvironment(environment);
+    QStringList arguments{QStringLiteral("-n"),
+                          QStringLiteral("--daemonize=no"),
+                          QStringLiteral("--exit-idle-time=-1"),
+                          QStringLiteral("--disable-shm=yes"),
+                          QStringLiteral("--use-pid-file=no"),
+                          QStringLiteral("--log-target=stderr"),
+                          QStringLiteral("-L"),
+                          QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket};
+    for (const QString& module : modules)
+        arguments << QStringLiteral("-L") << module;
+    server_.start(QStringLiteral("pulseaudio"), arguments);
+    if (!server_.waitForStarted()) {
+        why_ = QStringLiteral("pulseaudio did not start");
+        return;
+    }
+    const QDeadlineTimer deadline(10'000);
+    while (!QFileInfo::exists(socket) && !deadline.hasExpired() && server_.state() == QProcess::Running)
+        QThread::msleep(20);
+    if (!QFileInfo::exists(socket)) {
+        why_ = QStringLiteral("pulseaudio did not open its socket: ") + QString::fromLocal8Bit(server_.readAllStandardError());
+        return;
+    }
+    address_ = "unix:" + QFile::encodeName(socket);
+}
+
+PrivatePulseServer::~PrivatePulseServer()
+{
+    signal(SIGCONT);
+    server_.terminate();
+    server_.waitForFinished();
+}
+
+QString PrivatePulseServer::pactl(const QStringList& arguments)
+{
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PULSE_SERVER"), QString::fromUtf8(address_));
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral("pactl"), arguments);
+    if (!tool.waitForFinished(10'000))
+        return QStringLiteral("pactl did not finish");
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return QStringLiteral("pactl failed: ") + QString::fromLocal8Bit(tool.readAllStandardError());
+    return {};
+}
+
+void PrivatePulseServer::signal(int number)
+{
+    if (server_.state() == QProcess::Running)
+        ::kill(pid_t(server_.processId()), number);
+}
