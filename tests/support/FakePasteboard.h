@@ -6,7 +6,8 @@
 
 #include <memory>
 
-// A clipboard of the test's own; `writes` counts every setContents.
+// A clipboard of the test's own; `writes` counts every setContents, and
+// `copyElsewhere` stands for another program's copy.
 class FakePasteboard final : public Pasteboard {
 public:
     const QMimeData* contents() const override { return data_.get(); }
@@ -14,10 +15,19 @@ public:
     {
         data_.reset(data);
         ++writes;
+        ++count_;
+    }
+    qint64 changeCount() const override { return count_; }
+
+    void copyElsewhere(QMimeData* data)
+    {
+        data_.reset(data);
+        ++count_;
     }
 
     int writes = 0;
 
 private:
     std::unique_ptr<QMimeData> data_;
+    qint64 count_ = 0;
 };
