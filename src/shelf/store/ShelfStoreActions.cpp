@@ -11,8 +11,6 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/time/Clock.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QMimeData>
 #include <QTextBoundaryFinder>
 
@@ -147,19 +145,15 @@ bool ShelfStore::addFromClipboard()
         return true;
     }
 
-    if (data->hasImage()) {
-        const QImage image = qvariant_cast<QImage>(data->imageData());
-        QByteArray png;
-        QBuffer buffer(&png);
-        if (!image.isNull() && buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG")) {
-            const QString file = ownDir(QStringLiteral("Clips")) + QStringLiteral("/Картинка ")
-                                 + clock_.localNow().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"))
-                                 + QStringLiteral(".png");
-            if (!AtomicFile::write(file, png))
-                return false;
-            addFile(QUrl::fromLocalFile(file), true, false);
-            return true;
-        }
+    const std::optional<PasteboardData::Picture> picture = PasteboardData::picture(*data);
+    if (const std::optional<QByteArray> png = picture ? picture->png() : std::nullopt) {
+        const QString file = ownDir(QStringLiteral("Clips")) + QStringLiteral("/Картинка ")
+                             + clock_.localNow().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"))
+                             + QStringLiteral(".png");
+        if (!AtomicFile::write(file, *png))
+            return false;
+        addFile(QUrl::fromLocalFile(file), true, false);
+        return true;
     }
 
     const QString text = data->text();
