@@ -6,11 +6,16 @@
 
 #include <memory>
 
-// A clipboard of the test's own; `writes` counts every setContents, and
-// `copyElsewhere` stands for another program's copy.
+// A clipboard of the test's own; `writes` counts every setContents, `reads`
+// every look at the contents, and `copyElsewhere` stands for another
+// program's copy.
 class FakePasteboard final : public Pasteboard {
 public:
-    const QMimeData* contents() const override { return data_.get(); }
+    const QMimeData* contents() const override
+    {
+        ++reads;
+        return data_.get();
+    }
     void setContents(QMimeData* data) override
     {
         data_.reset(data);
@@ -26,6 +31,7 @@ public:
     }
 
     int writes = 0;
+    mutable int reads = 0;
 
 private:
     std::unique_ptr<QMimeData> data_;

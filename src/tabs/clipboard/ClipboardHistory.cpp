@@ -1,5 +1,6 @@
 #include "tabs/clipboard/ClipboardHistory.h"
 
+#include "platform/core/MainThread.h"
 #include "platform/core/PublishChange.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/storage/AppPaths.h"
@@ -29,9 +30,14 @@ ClipboardHistory::ClipboardHistory(Clock& clock, Scheduler& scheduler, Pasteboar
     , folder_(std::move(folder))
     , lastCount_(pasteboard.changeCount())
 {
+    pictures_.setMaxThreadCount(1);
 }
 
-ClipboardHistory::~ClipboardHistory() = default;
+ClipboardHistory::~ClipboardHistory()
+{
+    pictures_.clear();
+    pictures_.waitForDone();
+}
 
 QList<ClipboardHistory::Entry> ClipboardHistory::ordered() const
 {
@@ -62,6 +68,8 @@ void ClipboardHistory::setEnabled(bool on)
         return;
     }
     poll_.cancel();
+    ++generation_;
+    picturePending_ = false;
     setEntries({});
     saveNow();
 }
@@ -70,6 +78,8 @@ void ClipboardHistory::poll()
 {
     if (++pollCount_ % cleanEvery == 0)
         cleanOld();
+    if (picturePending_)
+        return;
     const qint64 count = pasteboard_.changeCount();
     if (count == lastCount_)
         return;
@@ -81,10 +91,31 @@ void ClipboardHistory::poll()
     if (!data || isPrivate(*data))
         return;
     if (std::optional<Entry::Kind> kind = contentOf(*data))
-        add(std::move(*kind));
+        add(std::move(*kind), clock_.now());
+    else if (std::optional<PasteboardData::Picture> picture = PasteboardData::picture(*data))
+        recordPicture(std::move(*picture), clock_.now());
 }
 
-void ClipboardHistory::add(Entry::Kind kind)
+void ClipboardHistory::recordPicture(PasteboardData::Picture picture, const QDateTime& date)
+{
+    picturePending_ = true;
+    pictures_.start([this, picture = std::move(picture), date, generation = generation_] {
+        std::optional<ClipImage> image;
+        if (std::optional<QByteArray> png = picture.png())
+            if (std::optional<QImage> small = thumb(*png))
+                image = ClipImage{std::move(*png), std::move(*small)};
+        // Dropped when the history is gone by then; its destructor waits for this job.
+        MainThread::post(this, [this, image = std::move(image), date, generation]() mutable {
+            if (generation != generation_)
+                return;
+            picturePending_ = false;
+            if (image)
+                add(std::move(*image), date);
+        });
+    });
+}
+
+void ClipboardHistory::add(Entry::Kind kind, const QDateTime& date)
 {
     QList<Entry> list = entries_;
     const auto same = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.kind == kind; });
@@ -94,7 +125,7 @@ void ClipboardHistory::add(Entry::Kind kind)
             return;
         list.erase(same);
     }
-    list.prepend(Entry{QUuid::createUuid(), std::move(kind), clock_.now(), false});
+    list.prepend(Entry{QUuid::createUuid(), std::move(kind), date, false});
     trim(list);
     setEntries(std::move(list));
     changed();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/desktop/PasteboardData.h"
 #include "platform/time/Scheduler.h"
 #include "tabs/clipboard/ClipEntry.h"
 
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <optional>
 
@@ -17,6 +19,10 @@ class QMimeData;
 // newest first. It looks at the clipboard every 0.6 s and reads it only after
 // a change; what a password manager or another program marks as private is
 // never recorded, and the history's own copies back are not recorded again.
+// A copied picture is made into PNG bytes and a thumbnail on a worker thread
+// (a screenshot takes a good part of a second), and polling waits for it, so
+// copies are recorded in the order they were made; so are the thumbnails of
+// the pictures loaded at the start.
 // Pinned entries survive trimming, the age clean-up, clearing and restarts;
 // with "setting.clipboardPersist" the whole history is kept on disk.
 //
@@ -66,12 +72,15 @@ public:
 
     ClipboardHistory(Clock& clock, Scheduler& scheduler, Pasteboard& pasteboard,
                      QString folder = standardFolder(), QObject* parent = nullptr);
+    // Waits for a picture under way; it is not recorded.
     ~ClipboardHistory() override;
 
     const QList<Entry>& entries() const { return entries_; }
     // Pinned entries first, then the others, each group in list order.
     QList<Entry> ordered() const;
     bool running() const { return poll_.isActive(); }
+    // A copied picture is being made ready on the worker; polling waits for it.
+    bool pictureUnderWay() const { return picturePending_; }
     QString folder() const { return folder_; }
 
     // Starts looking at the clipboard, when switched on and not yet running;
@@ -103,9 +112,15 @@ private:
     // Moves an unreadable history and its pictures aside, so the next save
     // neither overwrites it nor deletes the pictures it names.
     void setAside(const QString& why);
+    // An entry of a stored row; a picture's thumbnail is left to makeThumbs.
     std::optional<Entry> entryOf(const Stored& row) const;
+    // The loaded pictures' thumbnails, made on the worker (a few screenshots
+    // would hold up the launch); a picture that gives none leaves the history.
+    void makeThumbs();
     void poll();
-    void add(Entry::Kind kind);
+    // Made on the worker, recorded with the time it was copied.
+    void recordPicture(PasteboardData::Picture picture, const QDateTime& date);
+    void add(Entry::Kind kind, const QDateTime& date);
     // Drops unpinned entries past the limits.
     static void trim(QList<Entry>& entries);
     void setEntries(QList<Entry> entries);
@@ -113,9 +128,9 @@ private:
     void changed();
     QString filePath() const;
 
+    // Files, else a text that is not blank; a picture is looked for after these.
     static std::optional<Entry::Kind> contentOf(const QMimeData& data);
     static bool isPrivate(const QMimeData& data);
-    static std::optional<QByteArray> pngData(const QMimeData& data);
     static QMimeData* dataOf(const Entry::Kind& kind);
 
     Clock& clock_;
@@ -128,6 +143,10 @@ private:
     qint64 lastCount_;
     qint64 ownCount_ = -1;
     bool loaded_ = false;
+    QThreadPool pictures_;
+    bool picturePending_ = false;
+    // Counts the switch-offs: a picture started before one is not recorded after it.
+    quint64 generation_ = 0;
     // A history that could not be read nor set aside is never saved over in this run.
     bool frozen_ = false;
     qint64 pollCount_ = 0;

@@ -3,10 +3,10 @@
 #include "tabs/clipboard/ClipboardHistory.h"
 
 #include "platform/desktop/PasteboardData.h"
+#include "platform/desktop/Thumbnail.h"
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QMimeData>
 
 #include <algorithm>
@@ -38,37 +38,13 @@ std::optional<ClipboardHistory::Entry::Kind> ClipboardHistory::contentOf(const Q
         if (!files.isEmpty())
             return files;
     }
-    if (data.hasText()) {
+    // Plain text only: Qt would offer a list of links as text too.
+    if (data.hasFormat(QStringLiteral("text/plain"))) {
         QString text = data.text();
         if (!text.trimmed().isEmpty())
             return text;
     }
-    std::optional<QByteArray> png = pngData(data);
-    if (!png)
-        return std::nullopt;
-    std::optional<QImage> small = thumb(*png);
-    if (!small)
-        return std::nullopt;
-    return ClipImage{std::move(*png), std::move(*small)};
-}
-
-std::optional<QByteArray> ClipboardHistory::pngData(const QMimeData& data)
-{
-    const QString pngType = QStringLiteral("image/png");
-    if (data.hasFormat(pngType))
-        return data.data(pngType);
-    // Any other picture Qt can read (JPEG, BMP, …), made into PNG.
-    if (!data.hasImage())
-        return std::nullopt;
-    const QImage image = qvariant_cast<QImage>(data.imageData());
-    if (image.isNull())
-        return std::nullopt;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!QImageWriter(&buffer, "png").write(image))
-        return std::nullopt;
-    return png;
+    return std::nullopt;
 }
 
 QMimeData* ClipboardHistory::dataOf(const Entry::Kind& kind)
@@ -86,18 +62,9 @@ std::optional<QImage> ClipboardHistory::thumb(const QByteArray& bytes)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    // The size as stored, before the picture is turned: the reader scales first.
-    const QSize stored = reader.size();
-    const auto fits = [](QSize size) { return std::max(size.width(), size.height()) <= thumbPixels; };
-    if (stored.isValid() && !fits(stored))
-        reader.setScaledSize(stored.scaled(thumbPixels, thumbPixels, Qt::KeepAspectRatio).expandedTo({1, 1}));
-    QImage image = reader.read();
+    QImage image = Thumbnail::read(reader, thumbPixels);
     if (image.isNull())
         return std::nullopt;
-    // A format that tells no size before reading is scaled here.
-    if (!fits(image.size()))
-        image = image.scaled(thumbPixels, thumbPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     image.setDevicePixelRatio(2);
     return image;
 }

@@ -2,6 +2,7 @@
 
 #include "tabs/clipboard/ClipboardHistory.h"
 
+#include "platform/core/MainThread.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/JsonDates.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -173,6 +175,34 @@ void ClipboardHistory::load()
             list.append(std::move(*entry));
     setEntries(std::move(list));
     DebugLog::write("clip", "загружено", qint64(entries_.size()));
+    makeThumbs();
+}
+
+void ClipboardHistory::makeThumbs()
+{
+    QList<std::pair<QUuid, QByteArray>> pictures;
+    for (const Entry& e : entries_)
+        if (const ClipImage* image = e.image(); image && image->thumb.isNull())
+            pictures.append({e.id, image->png});
+    if (pictures.isEmpty())
+        return;
+    pictures_.start([this, pictures, generation = generation_] {
+        QHash<QUuid, QImage> thumbs;
+        for (const auto& [id, png] : pictures)
+            thumbs.insert(id, thumb(png).value_or(QImage()));
+        MainThread::post(this, [this, thumbs, generation] {
+            if (generation != generation_)
+                return;
+            QList<Entry> list = entries_;
+            list.removeIf([&](const Entry& e) { return thumbs.contains(e.id) && thumbs.value(e.id).isNull(); });
+            for (Entry& e : list)
+                if (thumbs.contains(e.id))
+                    std::get<ClipImage>(e.kind).thumb = thumbs.value(e.id);
+            entries_ = std::move(list);
+            // Thumbnails are no part of an entry's equality: the change is told here.
+            Q_EMIT entriesChanged();
+        });
+    });
 }
 
 std::optional<ClipboardHistory::Entry> ClipboardHistory::entryOf(const Stored& row) const
@@ -192,11 +222,8 @@ std::optional<ClipboardHistory::Entry> ClipboardHistory::entryOf(const Stored& r
         QFile file(folder_ + u'/' + pngName(row.id));
         if (!file.open(QIODevice::ReadOnly))
             return std::nullopt;
-        QByteArray png = file.readAll();
-        std::optional<QImage> small = thumb(png);
-        if (!small)
-            return std::nullopt;
-        entry.kind = ClipImage{std::move(png), std::move(*small)};
+        // The thumbnail comes from the worker (makeThumbs).
+        entry.kind = ClipImage{file.readAll(), {}};
     } else {
         return std::nullopt;
     }
@@ -206,7 +233,7 @@ std::optional<ClipboardHistory::Entry> ClipboardHistory::entryOf(const Stored& r
 void ClipboardHistory::setAside(const QString& why)
 {
     const QString stamped = folder_ + QStringLiteral(".unreadable-")
-                            + clock_.now().toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+                            + clock_.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = stamped;
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = stamped + u'-' + QString::number(n);
