@@ -7,6 +7,10 @@ public:
     // How long after the focus went back the key is typed: the window needs
     // the moment to take the keyboard again.
     static constexpr double pasteDelay = 0.15;
+    // A busy window manager may take longer to give the window the keyboard:
+    // until this long after `pasteSoon` it is looked for again every tenth of
+    // a second.
+    static constexpr double focusPatience = 1.0;
 
     virtual ~Paster() = default;
 
@@ -17,7 +21,7 @@ public:
     // Gives the keyboard back to that window; called as the app lets it go.
     virtual void restoreFocus() = 0;
     // Types the paste key into that window `pasteDelay` from now, if it is the
-    // active window by then; otherwise one log line, and what was copied
-    // stays on the clipboard for the user to paste.
+    // active window by then (or within `focusPatience`); otherwise one log
+    // line, and what was copied stays on the clipboard for the user to paste.
     virtual void pasteSoon() = 0;
 };

@@ -78,18 +78,26 @@ void X11Paster::restoreFocus()
 
 void X11Paster::pasteSoon()
 {
-    pending_ = scheduler_.after(pasteDelay, [this] { paste(); });
+    pending_ = scheduler_.after(pasteDelay, [this] { paste(pasteDelay); });
 }
 
-void X11Paster::paste()
+void X11Paster::paste(double waited)
 {
     xcb_connection_t* c = X11::connection();
     if (!c || !trusted()) {
         DebugLog::write("clip", "вставка недоступна: нет XTest");
         return;
     }
-    if (target_ == XCB_WINDOW_NONE || frontWindow() != target_) {
-        DebugLog::write("clip", "вставки нет: окно, где печатали, не впереди");
+    if (target_ == XCB_WINDOW_NONE) {
+        DebugLog::write("clip", "вставки нет: неизвестно, где печатали");
+        return;
+    }
+    if (frontWindow() != target_) {
+        constexpr double step = 0.1;
+        if (waited + step <= focusPatience + 1e-9)
+            pending_ = scheduler_.after(step, [this, waited] { paste(waited + step); });
+        else
+            DebugLog::write("clip", "вставки нет: окно, где печатали, не впереди");
         return;
     }
     const std::optional<XkbKeyboard> keyboard = XkbKeyboard::current(c);

@@ -18,7 +18,8 @@ public:
     void pasteSoon() override;
 
 private:
-    void paste();
+    // Types the paste once the window is in front; `waited` seconds since pasteSoon.
+    void paste(double waited);
     // The window in front as the window manager (or, without one, the X
     // server's focus) says.
     xcb_window_t frontWindow() const;

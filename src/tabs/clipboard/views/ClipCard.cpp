@@ -46,14 +46,21 @@ QPixmap iconFor(const QString& path, qreal ratio)
     return icon.pixmap(QSize(iconSide, iconSide), ratio);
 }
 
-PlainButton* cornerButton(const QString& symbol, QWidget* parent)
+// A white symbol on a grey disc; `filled` false leaves the disc faint, as
+// the pin of an entry that is not pinned.
+PlainButton::Look cornerLook(bool filled = true)
 {
     PlainButton::Look look;
     look.shape = PlainButton::Shape::circle;
-    look.fill = QColor(0x8E, 0x8E, 0x93);
+    look.fill = QColor(0x8E, 0x8E, 0x93, filled ? 255 : 96);
     look.ink = Qt::white;
     look.symbolSize = 9;
-    auto* button = new PlainButton(QString(), symbol, look, parent);
+    return look;
+}
+
+PlainButton* cornerButton(const QString& symbol, QWidget* parent)
+{
+    auto* button = new PlainButton(QString(), symbol, cornerLook(), parent);
     button->setFixedSize(buttonSide, buttonSide);
     button->hide();
     return button;
@@ -92,6 +99,7 @@ void ClipCard::setEntry(const ClipEntry& entry)
     entry_ = entry;
     const bool pinned = entry.pinned;
     pin_->setSymbol(pinned ? QStringLiteral("star.fill") : QStringLiteral("star"));
+    pin_->setLook(cornerLook(pinned));
     pin_->setToolTip(pinned ? QStringLiteral("Открепить")
                             : QStringLiteral("Закрепить — не пропадёт и сохранится после перезапуска"));
     setToolTip(QStringLiteral("Скопировано в ")
