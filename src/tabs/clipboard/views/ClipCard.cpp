@@ -1,6 +1,7 @@
 #include "tabs/clipboard/views/ClipCard.h"
 
 #include "platform/core/UnitWords.h"
+#include "platform/desktop/FileIcons.h"
 #include "platform/desktop/PasteboardData.h"
 #include "platform/time/Clock.h"
 #include "shelf/store/ShelfStore.h"
@@ -11,10 +12,8 @@
 
 #include <QApplication>
 #include <QDrag>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -29,22 +28,6 @@ constexpr int buttonSide = 16;
 constexpr qsizetype shownCharacters = 600;
 
 QColor white(double alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
-
-// The desktop icon theme's icon for the file's type, a folder's for a folder.
-QPixmap iconFor(const QString& path, qreal ratio)
-{
-    const QFileInfo info(path);
-    QIcon icon;
-    if (info.isDir()) {
-        icon = QIcon::fromTheme(QStringLiteral("folder"));
-    } else {
-        const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
-        icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
-    }
-    if (icon.isNull())
-        icon = QFileIconProvider().icon(info);
-    return icon.pixmap(QSize(iconSide, iconSide), ratio);
-}
 
 // A white symbol on a grey disc; `filled` false leaves the disc faint, as
 // the pin of an entry that is not pinned.
@@ -105,7 +88,7 @@ void ClipCard::setEntry(const ClipEntry& entry)
     setToolTip(QStringLiteral("Скопировано в ")
                + entry.date.toTimeZone(services_.clock.timeZone()).toString(QStringLiteral("HH:mm")));
     const QList<QUrl>* files = entry.files();
-    fileIcon_ = files ? iconFor(files->front().toLocalFile(), devicePixelRatioF()) : QPixmap();
+    fileIcon_ = files ? FileIcons::image(files->front().toLocalFile(), qRound(iconSide * devicePixelRatioF())) : QImage();
     update();
 }
 
@@ -255,7 +238,7 @@ void ClipCard::paintContent(QPainter& painter) const
         const double step = QFontMetricsF(font).lineSpacing();
         const double height = iconSide + 4 + step * double(lines.size());
         double y = (cardHeight - height) / 2;
-        painter.drawPixmap(QRectF((cardWidth - iconSide) / 2.0, y, iconSide, iconSide), fileIcon_, QRectF());
+        painter.drawImage(QRectF((cardWidth - iconSide) / 2.0, y, iconSide, iconSide), fileIcon_);
         y += iconSide + 4;
         painter.setFont(font);
         painter.setPen(white(0.85));

@@ -3,7 +3,7 @@
 #include "platform/time/Scheduler.h"
 #include "tabs/clipboard/ClipEntry.h"
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 #include <optional>
@@ -73,7 +73,7 @@ private:
     bool copied_ = false;
     // The first click's wait ends the mark: a second click does not lengthen it.
     TimerHandle copiedWait_;
-    QPixmap fileIcon_;
+    QImage fileIcon_;
     PlainButton* pin_ = nullptr;
     PlainButton* shelf_ = nullptr;
     PlainButton* remove_ = nullptr;
