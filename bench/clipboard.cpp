@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -180,8 +181,8 @@ void BM_SaveScreenshot(benchmark::State& state)
 }
 BENCHMARK(BM_SaveScreenshot)->Unit(benchmark::kMillisecond);
 
-// A launch with three screenshots kept: history.json and the PNGs read, and
-// their thumbnails made.
+// What the main thread does at a launch with three screenshots kept:
+// history.json and the PNGs read (their thumbnails come from the worker).
 void BM_LoadThreeScreenshots(benchmark::State& state)
 {
     {
@@ -196,11 +197,17 @@ void BM_LoadThreeScreenshots(benchmark::State& state)
         h.history->saveNow();
     }
     for (auto _ : state) {
+        QElapsedTimer load;
+        load.start();
         History h(false);
-        benchmark::DoNotOptimize(h.history->entries().size());
+        state.SetIterationTime(double(load.nsecsElapsed()) / 1e9);
+        // The thumbnails are the worker's: waited for untimed.
+        while (std::any_of(h.history->entries().cbegin(), h.history->entries().cend(),
+                           [](const ClipEntry& e) { return e.image() && e.image()->thumb.isNull(); }))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
-BENCHMARK(BM_LoadThreeScreenshots)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadThreeScreenshots)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
 } // namespace
 
