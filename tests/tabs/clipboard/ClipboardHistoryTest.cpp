@@ -202,6 +202,13 @@ TEST_F(ClipboardHistoryTest, KeepsThreeUnpinnedPicturesAndTheLimitWhateverIsPinn
     set("setting.clipLimit", qint64(0));
     history->cleanOld();
     EXPECT_EQ(shownOrdered(), (QStringList{"t1 *", "picture #ff00ff *", "picture #00ffff *"}));
+
+    // A limit past the int range is no limit at all, never its low bits (0 here).
+    set("setting.clipLimit", qint64(1) << 32);
+    for (int i = 1; i <= 12; ++i)
+        copiedText(QStringLiteral("u%1").arg(i));
+    history->cleanOld();
+    EXPECT_EQ(shownOrdered().size(), 3 + 12);
 }
 
 TEST_F(ClipboardHistoryTest, UnpinnedEntriesAgeOutAtTheCleanUpEveryHundredthPoll)
