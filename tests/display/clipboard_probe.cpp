@@ -118,9 +118,12 @@ int paste(int index)
     // The panel stays open: the field gets the keyboard back only by the paster's asking.
     history.copy(ordered[index]);
     paster.restoreFocus();
-    paster.pasteSoon();
+    bool typed = false;
+    paster.pasteSoon([&] { typed = true; });
     const bool pasted = waitFor([&] { return !field.text().isEmpty(); }, 10);
     say(QStringLiteral("pasted: ") + field.text());
+    if (typed)
+        say(QStringLiteral("the paster says it typed"));
     return pasted ? 0 : 1;
 }
 

@@ -73,4 +73,5 @@ setxkbmap -layout ru,us
 "$CLIPBOARD_PROBE" paste 0 >"$OUT/paste.out" 2>&1 || fail "no paste: $(cat "$OUT/paste.out")"
 grep -qx "pasted: $text" "$OUT/paste.out" || fail "pasted something else: $(cat "$OUT/paste.out")"
 grep -qx "trusted" "$OUT/paste.out" || fail "XTest was not found: $(cat "$OUT/paste.out")"
+grep -qx "the paster says it typed" "$OUT/paste.out" || fail "the paste was not reported: $(cat "$OUT/paste.out")"
 echo "ok"

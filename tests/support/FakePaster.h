@@ -4,14 +4,20 @@
 
 #include <QStringList>
 
-// A paste that only notes what it was asked: "remember", "restore", "paste".
+// A paster that records what it was asked, in order ("remember", "restore",
+// "paste"), and pastes at once when trusted.
 class FakePaster final : public Paster {
 public:
-    bool trusted() const override { return trust; }
-    void rememberTarget() override { calls << QStringLiteral("remember"); }
-    void restoreFocus() override { calls << QStringLiteral("restore"); }
-    void pasteSoon() override { calls << QStringLiteral("paste"); }
-
-    bool trust = true;
+    bool isTrusted = true;
     QStringList calls;
+
+    bool trusted() const override { return isTrusted; }
+    void rememberTarget() override { calls.append(QStringLiteral("remember")); }
+    void restoreFocus() override { calls.append(QStringLiteral("restore")); }
+    void pasteSoon(std::function<void()> pasted) override
+    {
+        calls.append(QStringLiteral("paste"));
+        if (pasted)
+            pasted();
+    }
 };

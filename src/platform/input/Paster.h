@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // Pastes what the app just copied into the window the user was typing in,
 // by typing the paste key there (Ctrl+V) the way the user would.
 class Paster {
@@ -21,7 +23,8 @@ public:
     // Gives the keyboard back to that window; called as the app lets it go.
     virtual void restoreFocus() = 0;
     // Types the paste key into that window `pasteDelay` from now, if it is the
-    // active window by then (or within `focusPatience`); otherwise one log
-    // line, and what was copied stays on the clipboard for the user to paste.
-    virtual void pasteSoon() = 0;
+    // active window by then (or within `focusPatience`), and then runs
+    // `pasted`; otherwise one log line, and what was copied stays on the
+    // clipboard for the user to paste.
+    virtual void pasteSoon(std::function<void()> pasted = {}) = 0;
 };

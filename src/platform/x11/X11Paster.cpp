@@ -76,12 +76,14 @@ void X11Paster::restoreFocus()
     xcb_flush(c);
 }
 
-void X11Paster::pasteSoon()
+void X11Paster::pasteSoon(std::function<void()> pasted)
 {
-    pending_ = scheduler_.after(pasteDelay, [this] { paste(pasteDelay); });
+    pending_ = scheduler_.after(pasteDelay, [this, pasted = std::move(pasted)]() mutable {
+        paste(pasteDelay, std::move(pasted));
+    });
 }
 
-void X11Paster::paste(double waited)
+void X11Paster::paste(double waited, std::function<void()> pasted)
 {
     xcb_connection_t* c = X11::connection();
     if (!c || !trusted()) {
@@ -95,7 +97,9 @@ void X11Paster::paste(double waited)
     if (frontWindow() != target_) {
         constexpr double step = 0.1;
         if (waited + step <= focusPatience + 1e-9)
-            pending_ = scheduler_.after(step, [this, waited] { paste(waited + step); });
+            pending_ = scheduler_.after(step, [this, waited, pasted = std::move(pasted)]() mutable {
+                paste(waited + step, std::move(pasted));
+            });
         else
             DebugLog::write("clip", "вставки нет: окно, где печатали, не впереди");
         return;
@@ -113,4 +117,6 @@ void X11Paster::paste(double waited)
                              std::pair{XCB_KEY_RELEASE, *v}, std::pair{XCB_KEY_RELEASE, *control}})
         xcb_test_fake_input(c, std::uint8_t(type), std::uint8_t(key), XCB_CURRENT_TIME, root, 0, 0, 0);
     xcb_flush(c);
+    if (pasted)
+        pasted();
 }

@@ -15,11 +15,12 @@ public:
     bool trusted() const override;
     void rememberTarget() override;
     void restoreFocus() override;
-    void pasteSoon() override;
+    void pasteSoon(std::function<void()> pasted = {}) override;
 
 private:
-    // Types the paste once the window is in front; `waited` seconds since pasteSoon.
-    void paste(double waited);
+    // Types the paste once the window is in front, then runs `pasted`;
+    // `waited` seconds since pasteSoon.
+    void paste(double waited, std::function<void()> pasted);
     // The window in front as the window manager (or, without one, the X
     // server's focus) says.
     xcb_window_t frontWindow() const;

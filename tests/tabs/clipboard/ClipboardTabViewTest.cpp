@@ -114,7 +114,7 @@ TEST_F(ClipboardTabViewTest, HintsFollowTheChoiceAndWhetherThePasteCanBeTyped)
     EXPECT_EQ(page->hint(), str("Клик — скопировать · ★ — закрепить · стрелка — на полку · Ctrl+Alt+V — буфер с клавиатуры"));
     page->setChoice(true, 0);
     EXPECT_EQ(page->hint(), str("←→ или 1–9 — выбрать · Enter — вставить · ⌫ — убрать · Esc — закрыть"));
-    paster.trust = false;
+    paster.isTrusted = false;
     EXPECT_EQ(page->hint(), str("←→ или 1–9 — выбрать · Enter — скопировать (вставка — Ctrl+V) · ⌫ — убрать · Esc"));
 }
 
