@@ -55,3 +55,8 @@ KESTROVA_TEST_PACKAGES+=(trayer)
 # Desktop effects: their display test runs a compositing manager, so the
 # overlays' clear parts show the desktop and their fades can be seen.
 KESTROVA_TEST_PACKAGES+=(picom)
+# Clipboard history: the synthetic paste (XTest), pictures copied in any format
+# Qt reads (JPEG, WebP, TIFF…), and the display test's clipboard owner.
+KESTROVA_BUILD_PACKAGES+=(libxcb-xtest0-dev)
+KESTROVA_RUN_PACKAGES+=(qt6-image-formats-plugins)
+KESTROVA_TEST_PACKAGES+=(xclip)

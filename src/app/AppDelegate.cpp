@@ -37,6 +37,7 @@
 #include "shell/NotchGeometry.h"
 #include "shell/NotchPanel.h"
 #include "tabs/calendar/CatCalendar.h"
+#include "tabs/clipboard/ClipboardHistory.h"
 #include "system/watchers/CameraWatcher.h"
 #include "system/watchers/DownloadWatcher.h"
 #include "system/watchers/FullScreenWatcher.h"
@@ -76,6 +77,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     , calendar_(std::make_unique<CatCalendar>(services.clock, services.scheduler, Defaults::standard(),
                                               services.calendars, services.session))
     , notes_(HubNotes::makeStore(services_))
+    , clipboard_(std::make_unique<ClipboardHistory>(services.clock, services.scheduler, services.pasteboard))
     , quietWatch_(std::make_unique<QuietWatch>(services.assertions, services.applications))
 {
     HubTimers::wireRing(*timers_, *alerts_, services.hotKeys, spaceKey_);
@@ -109,6 +111,7 @@ void AppDelegate::launch()
         speech_->start();
         HubGames::wire(*this);
         HubWatchers::startSystemAndCamera(*this);
+        clipboard_->start();
         HubTimers::wireReactions(*this);
         calendar_->start();
         HubWatchers::startDownloadsNetworkVolumeAndInstallers(*this);
@@ -119,7 +122,9 @@ void AppDelegate::launch()
 
 void AppDelegate::terminate()
 {
+    // Their saves wait a moment after a change: the last moment's must not be lost.
     notes_->flush();
+    clipboard_->flush();
     DebugLog::stop();
 }
 

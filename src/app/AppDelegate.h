@@ -18,6 +18,7 @@ class CameraWatcher;
 class CatBrain;
 class CatSpriteSheet;
 class CatTimer;
+class ClipboardHistory;
 class CornerWeb;
 class CursorTracker;
 class DownloadWatcher;
@@ -60,8 +61,8 @@ public:
 
     // Runs once, after this copy has taken the single-instance lock and started the log.
     void launch();
-    // On quit: writes the notes' pending save and closes the log; every other
-    // store has saved itself already.
+    // On quit: writes the pending saves of the notes and the clipboard history
+    // (every other store has saved itself already), then closes the log.
     void terminate();
 
     // Runs `action` on the main thread `seconds` from now, unless the hub is gone by then.
@@ -107,6 +108,7 @@ public:
     CatTimer& timers() const { return *timers_; }
     CatCalendar& calendar() const { return *calendar_; }
     NotesStore& notes() const { return *notes_; }
+    ClipboardHistory& clipboard() const { return *clipboard_; }
     GameController& games() const { return *games_; }
     FullScreenWatcher& fullScreenWatcher() const { return *fullScreen_; }
     SystemWatcher& systemWatcher() const { return *system_; }
@@ -150,6 +152,8 @@ private:
     std::unique_ptr<CatTimer> timers_;
     std::unique_ptr<CatCalendar> calendar_;
     std::unique_ptr<NotesStore> notes_;
+    // Made with the hub, for the settings pages; started with the notch panel's features.
+    std::unique_ptr<ClipboardHistory> clipboard_;
     std::unique_ptr<QuietWatch> quietWatch_;
     std::unique_ptr<CatSpriteSheet> sprites_;
     std::unique_ptr<TongueController> tongue_;

@@ -19,6 +19,7 @@ class InputIdle;
 class InputMonitor;
 class PowerAssertions;
 class Pasteboard;
+class Paster;
 class Random;
 class RunningApplications;
 class Scheduler;
@@ -55,4 +56,7 @@ struct HubServices {
     Pasteboard& pasteboard;
     // The pointing device's tactile ticks (none on Linux: a no-op that logs once).
     Haptics& haptics;
+    // Types the paste into the window the user was in, for the shelf panel's
+    // pick from the clipboard history.
+    Paster& paster;
 };

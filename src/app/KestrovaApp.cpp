@@ -27,6 +27,7 @@
 #include "platform/x11/X11HotKeys.h"
 #include "platform/x11/X11InputIdle.h"
 #include "platform/x11/X11InputMonitor.h"
+#include "platform/x11/X11Paster.h"
 #include "platform/x11/X11RunningApplications.h"
 #include "tabs/calendar/IcsCalendarStore.h"
 
@@ -97,6 +98,7 @@ int KestrovaApp::run(int argc, char* argv[])
     UDisksVolumes volumes;
     QtPasteboard pasteboard;
     LinuxHaptics haptics;
+    X11Paster paster(scheduler);
     AppDelegate hub({.clock = clock,
                      .scheduler = scheduler,
                      .random = random,
@@ -118,7 +120,8 @@ int KestrovaApp::run(int argc, char* argv[])
                      .fileEvents = [] { return std::make_unique<InotifyFileEvents>(); },
                      .workspace = workspace,
                      .pasteboard = pasteboard,
-                     .haptics = haptics});
+                     .haptics = haptics,
+                     .paster = paster});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &hub, &AppDelegate::terminate);
     hub.launch();
 

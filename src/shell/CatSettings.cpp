@@ -77,7 +77,9 @@ bool clipboard() { return switchOn(QStringLiteral("setting.clipboard")); }
 bool prank() { return plainFlag(QStringLiteral("setting.prank")); }
 bool clipboardPersist() { return plainFlag(QStringLiteral("setting.clipboardPersist")); }
 
-int clipLimit() { return int(store().integer(QStringLiteral("setting.clipLimit")).value_or(10)); }
+// Taken as stored: cut to an int, a limit of 2^32 would read as 0 and drop
+// every unpinned entry.
+qint64 clipLimit() { return store().integer(QStringLiteral("setting.clipLimit")).value_or(10); }
 
 Cleanup clipCleanup() { return choice(QStringLiteral("setting.clipCleanup"), Cleanup::hour); }
 

@@ -63,7 +63,7 @@ bool clipboard();
 // Plain Booleans of that family, off when absent.
 bool prank();
 bool clipboardPersist();
-int clipLimit();          // 10 when absent
+qint64 clipLimit();       // 10 when absent, else as stored, without bounds
 Cleanup clipCleanup();    // hour when absent or unrecognised
 MusicSwipe musicSwipe();  // track when absent or unrecognised
 

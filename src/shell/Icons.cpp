@@ -59,6 +59,12 @@ constexpr QPointF lowerArrow[]{{2.8, 13.4}, {3.67, 10.5}, {6.6, 11.0}};
 constexpr QPointF lid[]{{2.5, 4}, {13.5, 4}};
 constexpr QPointF lidHandle[]{{6, 4}, {6, 2}, {10, 2}, {10, 4}};
 constexpr QPointF can[]{{4, 4}, {5, 14.5}, {11, 14.5}, {12, 4}};
+// The same star drawn round, inside the filled one's edge.
+constexpr QPointF starOutline[]{{8.00, 2.60}, {9.35, 6.95},  {13.60, 7.05}, {10.20, 9.80}, {11.30, 13.40},
+                                {8.00, 11.20}, {4.70, 13.40}, {5.80, 9.80},  {2.40, 7.05},  {6.65, 6.95},
+                                {8.00, 2.60}};
+constexpr QPointF arrowStem[]{{8, 2.5}, {8, 13}};
+constexpr QPointF arrowHead[]{{3.5, 8.5}, {8, 13}, {12.5, 8.5}};
 
 // Eight teeth round a hole: the outline runs out to the rim and back along the
 // same line, so the even-odd fill leaves the hole open.
@@ -93,6 +99,8 @@ constexpr Stroke chevronStrokes[]{{false, chevronBack}};
 constexpr Stroke checkStrokes[]{{false, tick}};
 constexpr Stroke starStrokes[]{{true, star}};
 constexpr Stroke lockStrokes[]{{true, lockBody}, {false, lockShackle}};
+constexpr Stroke starOutlineStrokes[]{{false, starOutline}};
+constexpr Stroke arrowDownStrokes[]{{false, arrowStem}, {false, arrowHead}};
 constexpr Stroke gearStrokes[]{{true, gear}};
 constexpr Stroke searchStrokes[]{{false, lens}, {false, lensHandle}};
 constexpr Stroke pinStrokes[]{{false, pinHeadRing}, {false, pinNeedle}};
@@ -117,6 +125,8 @@ constexpr std::array symbols{
     Symbol{"chevron.backward", "go-previous-symbolic", chevronStrokes},
     Symbol{"checkmark", "object-select-symbolic", checkStrokes},
     Symbol{"star.fill", "starred-symbolic", starStrokes},
+    Symbol{"star", "non-starred-symbolic", starOutlineStrokes},
+    Symbol{"arrow.down", "go-down-symbolic", arrowDownStrokes},
     Symbol{"gearshape", "emblem-system-symbolic", gearStrokes},
     Symbol{"calendar", "x-office-calendar-symbolic", calendarStrokes},
     Symbol{"checklist", "view-list-bullet-symbolic", checklistStrokes},

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -69,4 +70,33 @@ void UiFont::drawTabular(QPainter& painter, const QRectF& box, Qt::Alignment ali
             x += advance;
         }
     }
+}
+
+QStringList UiFont::wrapped(const QFont& font, double width, QStringView text, int maxLines, Qt::TextElideMode elide)
+{
+    QString flat = text.toString();
+    flat.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const auto plain = [](QString line) {
+        line.replace(QChar::LineSeparator, QLatin1Char(' '));
+        return line;
+    };
+    const QFontMetricsF metrics(font);
+    QTextLayout layout(flat, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < maxLines; line = layout.createLine()) {
+        line.setLineWidth(width);
+        const bool last = lines.size() == maxLines - 1;
+        const bool more = line.textStart() + line.textLength() < flat.size();
+        if (last && more) {
+            lines.append(metrics.elidedText(plain(flat.mid(line.textStart())), elide, width));
+            break;
+        }
+        lines.append(plain(flat.mid(line.textStart(), line.textLength())).trimmed());
+    }
+    layout.endLayout();
+    return lines;
 }

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QRectF>
+#include <QStringList>
 #include <QStringView>
 
 class QPainter;
@@ -21,5 +22,12 @@ double tabularWidth(const QFont& font, QStringView text);
 // Writes `text` with tabular digits in the painter's font and pen, aligned
 // in `box` (left, centre or right; always centred vertically).
 void drawTabular(QPainter& painter, const QRectF& box, Qt::Alignment alignment, QStringView text);
+
+// `text` broken into at most `maxLines` lines of `width` in `font`, at word
+// boundaries where it can (anywhere in a long word), its own line breaks
+// kept; what does not fit is cut from the last line with an ellipsis placed
+// as `elide` says.
+QStringList wrapped(const QFont& font, double width, QStringView text, int maxLines,
+                    Qt::TextElideMode elide = Qt::ElideRight);
 
 } // namespace UiFont

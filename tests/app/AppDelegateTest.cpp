@@ -263,6 +263,8 @@ TEST_F(AppDelegateTest, TheIdleCatsTongueTucksAwayAndTheTongueKeepsItsHoldThroug
 TEST_F(AppDelegateTest, SleepPausesTheCatOnAnOpenTongueAndWakeResumesIt)
 {
     defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
+    // The clipboard history keeps polling through sleep, as it must: not counted here.
+    defaults->set(QStringLiteral("setting.clipboard"), false);
     screens.set({external});
     hub->launch();
     time.advance(Speech::greetingDelay); // speech's first look for a morning

@@ -9,17 +9,22 @@
 #include "expression/speech/SpeechUI.h"
 #include "games/FakeGame.h"
 #include "games/engine/GameController.h"
+#include "platform/desktop/PasteboardData.h"
 #include "platform/input/KeyCodes.h"
 #include "shell/NotchPanel.h"
 #include "tabs/calendar/CatCalendar.h"
+#include "tabs/clipboard/ClipboardHistory.h"
 #include "tabs/timers/CatTimer.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 
 namespace {
 
-// The hub's companions: the cat's sounds, the games, the timers and quiet.
+// The hub's companions: the cat's sounds, the games, the timers, the calendar,
+// the clipboard history and quiet.
 class HubCompanionsTest : public AppDelegateTest {
 protected:
     void launchWithTongueOut()
@@ -257,4 +262,27 @@ TEST_F(HubCompanionsTest, WithoutANotchPanelTheCalendarStaysUnstarted)
     const int queries = calendars.eventQueries;
     calendars.announceChange();
     EXPECT_EQ(calendars.eventQueries, queries);
+}
+
+TEST_F(HubCompanionsTest, TheClipboardHistoryStartsWithTheNotchPanelAndItsLastChangeIsSavedAtQuit)
+{
+    QDir(ClipboardHistory::standardFolder()).removeRecursively();
+    defaults->set(QStringLiteral("setting.clipboardPersist"), true);
+    EXPECT_FALSE(hub->clipboard().running()) << "nothing before launch";
+    launchWithTongueOut();
+    EXPECT_TRUE(hub->clipboard().running());
+    pasteboard.copyElsewhere(PasteboardData::text(QStringLiteral("из другой программы")));
+    time.advance(ClipboardHistory::pollInterval);
+    ASSERT_EQ(hub->clipboard().entries().size(), 1);
+
+    hub->terminate(); // within the second of the delayed save
+    QFile stored(ClipboardHistory::standardFolder() + QStringLiteral("/history.json"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(stored.readAll().contains(QStringLiteral("из другой программы").toUtf8()));
+}
+
+TEST_F(HubCompanionsTest, WithoutANotchPanelTheClipboardHistoryStaysUnstarted)
+{
+    hub->launch(); // no screen
+    EXPECT_FALSE(hub->clipboard().running());
 }

@@ -13,6 +13,7 @@
 #include "support/FakeInputMonitor.h"
 #include "support/FakeNetworkReachability.h"
 #include "support/FakePasteboard.h"
+#include "support/FakePaster.h"
 #include "support/FakePowerAssertions.h"
 #include "support/FakePowerSource.h"
 #include "support/FakeRemovableVolumes.h"
@@ -62,6 +63,7 @@ protected:
     QList<FakeFileEvents*> fileEvents;
     FakeWorkspace workspace;
     FakePasteboard pasteboard;
+    FakePaster paster;
 
     // Everything from the fakes above, the time from `clock`.
     AppDelegate::Services servicesAt(VirtualTime& clock)
@@ -92,7 +94,8 @@ protected:
                     },
                 .workspace = workspace,
                 .pasteboard = pasteboard,
-                .haptics = haptics};
+                .haptics = haptics,
+                .paster = paster};
     }
 
     std::unique_ptr<AppDelegate> hub = std::make_unique<AppDelegate>(servicesAt(time));

@@ -4,6 +4,9 @@
 
 #include "ShelfFixture.h"
 
+#include "platform/desktop/PasteboardData.h"
+
+#include <QBuffer>
 #include <QMimeData>
 #include <QProcess>
 
@@ -273,6 +276,32 @@ TEST_F(ShelfActions, TheClipboardGoesOnAsFilesThenAnImageThenText)
     EXPECT_FALSE(store->addFromClipboard());
     EXPECT_EQ(store->items().size(), 3);
     EXPECT_EQ(added.size(), 4);
+}
+
+TEST_F(ShelfActions, APictureOfferedAsPngGoesOnWithItsBytesUnchanged)
+{
+    // As the clipboard history copies a picture back: its stored PNG bytes
+    // alone, which Qt does not take for an image of its own.
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(QColor(0, 255, 0, 128));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    pasteboard.setContents(PasteboardData::png(png));
+    EXPECT_TRUE(store->addFromClipboard());
+    ASSERT_EQ(store->items().size(), 1);
+    QFile clip(AppPaths::dataFolder() + "/Clips/" + names().front());
+    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
+    EXPECT_EQ(clip.readAll(), png);
+
+    // Bytes that only claim to be a PNG are no picture: the text goes on.
+    auto* broken = new QMimeData;
+    broken->setData(QStringLiteral("image/png"), "not a picture");
+    broken->setText(QStringLiteral("подпись"));
+    pasteboard.setContents(broken);
+    EXPECT_TRUE(store->addFromClipboard());
+    EXPECT_EQ(item(0).text, str("подпись"));
 }
 
 TEST_F(ShelfActions, AnImageThatCannotBeWrittenPutsNothingOnNotEvenTheText)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace CatSettings;
@@ -106,6 +108,15 @@ TEST(CatSettings, AChoiceStoredWithTheWrongTypeReadsAsItsDefault)
     defaults->set(QStringLiteral("setting.clipLimit"), QStringLiteral("20"));
     EXPECT_EQ(skin(), CatSkin::ginger);
     EXPECT_EQ(clipLimit(), 10);
+}
+
+TEST(CatSettings, TheClipboardLimitIsReadAsStoredWithoutBounds)
+{
+    ScopedDefaults defaults;
+    for (const qint64 stored : {qint64(20), qint64(0), qint64(-3), (qint64(1) << 32) + 5, std::numeric_limits<qint64>::max()}) {
+        defaults->set(QStringLiteral("setting.clipLimit"), stored);
+        EXPECT_EQ(clipLimit(), stored);
+    }
 }
 
 TEST(CatSettings, TheScarfFallsBackToTheOlderWeatherSwitch)

@@ -12,10 +12,14 @@
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
 #include "platform/x11/X11HotKeys.h"
+#include "platform/x11/X11Paster.h"
+#include "shelf/store/ShelfStore.h"
 #include "tabs/calendar/CalendarMenu.h"
 #include "tabs/calendar/CatCalendar.h"
 #include "tabs/calendar/IcsCalendarStore.h"
 #include "tabs/calendar/views/CalendarTabView.h"
+#include "tabs/clipboard/ClipboardHistory.h"
+#include "tabs/clipboard/views/ClipboardTabView.h"
 #include "tabs/notes/NotesStore.h"
 #include "tabs/notes/views/NotesTabView.h"
 #include "tabs/notes/views/NotesUI.h"
@@ -120,6 +124,35 @@ QWidget* gamesPage(HostServices& services, QWidget* owner)
                         [](GameKind kind) { DebugLog::write("game", QStringLiteral("играть:"), kind); });
 }
 
+// The clipboard history over the real clipboard, with the user's shelf, as
+// the hub and the shelf panel make them.
+class ClipboardModels : public QObject {
+public:
+    ClipboardModels(HostServices& services, QObject* owner)
+        : QObject(owner)
+        , shelf({services.clock, services.random, workspace, pasteboard})
+        , paster(services.scheduler)
+        , history(services.clock, services.scheduler, pasteboard)
+    {
+        history.start();
+    }
+    // As the app does at quit: the last second's changes are kept.
+    ~ClipboardModels() override { history.flush(); }
+
+    LinuxWorkspace workspace;
+    QtPasteboard pasteboard;
+    ShelfStore shelf;
+    X11Paster paster;
+    ClipboardHistory history;
+};
+
+QWidget* clipboardPage(HostServices& services, QWidget* owner)
+{
+    auto* models = new ClipboardModels(services, owner);
+    return new ClipboardTabView(
+        {models->history, models->shelf, models->paster, services.clock, services.scheduler}, owner);
+}
+
 } // namespace
 
 const std::vector<HostedPage>& hostedPages()
@@ -132,6 +165,8 @@ const std::vector<HostedPage>& hostedPages()
         {QStringLiteral("notes"), QStringLiteral("the notes page"), {pageWidth, NotesTabView::pageHeight}, notesPage},
         // The cat window's page column (650 × 600) inside its 14-point padding.
         {QStringLiteral("games"), QStringLiteral("the cat window's games page"), {622, 572}, gamesPage},
+        {QStringLiteral("clipboard"), QStringLiteral("the clipboard page over the app's own history and shelf"),
+         {pageWidth, 126}, clipboardPage},
     };
     return pages;
 }

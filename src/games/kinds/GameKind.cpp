@@ -1,5 +1,7 @@
 #include "games/kinds/GameKind.h"
 
+#include "platform/core/UnitWords.h"
+
 #include <algorithm>
 
 namespace {
@@ -74,13 +76,6 @@ constexpr std::array<KindText, caseCount<GameKind>()> texts{{
     {"Мурбург: Морозильник", "Финал главы дракона: Доктор на Золотососе.", "Клад вернулся в пещеру!"},
 }};
 
-// Declined forms of a unit: one (1, 21), few (2-4, 22) and many (0, 5-20, 11-14).
-struct UnitWords {
-    const char* one;
-    const char* few;
-    const char* many;
-};
-
 constexpr int firstLevel = int(GameKind::city);
 
 const KindText& text(GameKind kind)
@@ -101,16 +96,6 @@ bool inChapter(GameKind kind, int chapter)
 {
     const auto place = chapterPlace(kind);
     return place && place->first == chapter;
-}
-
-QString declined(int n, const UnitWords& words)
-{
-    const int tens = std::abs(n % 100), ones = std::abs(n % 10);
-    const char* word = tens >= 11 && tens <= 14 ? words.many
-                       : ones == 1              ? words.one
-                       : ones >= 2 && ones <= 4 ? words.few
-                                                : words.many;
-    return QString::number(n) + u' ' + QString::fromUtf8(word);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QMimeData;
 
 // The desktop's clipboard: what the user copied last, and a place to put
@@ -12,4 +14,10 @@ public:
     virtual const QMimeData* contents() const = 0;
     // Replaces what the clipboard holds; takes ownership of `data`.
     virtual void setContents(QMimeData* data) = 0;
+    // Counts the clipboard's changes since the app started: every copy in
+    // another program and every write of the app's own. A write through
+    // setContents counts exactly once, before it returns, however many
+    // notices of it follow; so a reader that notes the count after its own
+    // write never mistakes that write for someone else's copy.
+    virtual qint64 changeCount() const = 0;
 };

@@ -1,8 +1,21 @@
 #include "platform/linux/QtPasteboard.h"
 
+#include "platform/log/DebugLog.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+
+QtPasteboard::QtPasteboard()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QObject::connect(clipboard, &QClipboard::changed, &context_, [this](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard)
+            clipboardChanged();
+    });
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        DebugLog::write("clip", "не X11: чужие копирования слышны, только пока окно кота в фокусе");
+}
 
 const QMimeData* QtPasteboard::contents() const
 {
@@ -11,5 +24,20 @@ const QMimeData* QtPasteboard::contents() const
 
 void QtPasteboard::setContents(QMimeData* data)
 {
+    writing_ = true;
     QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    writing_ = false;
+    written_ = data;
+    ++count_;
+}
+
+void QtPasteboard::clipboardChanged()
+{
+    if (writing_)
+        return;
+    // A late notice of our own write: the clipboard still holds what we put there.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (written_ && clipboard->ownsClipboard() && clipboard->mimeData(QClipboard::Clipboard) == written_)
+        return;
+    ++count_;
 }

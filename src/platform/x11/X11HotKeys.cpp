@@ -3,10 +3,9 @@
 #include "platform/input/KeyCodes.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/XkbCharacter.h"
+#include "platform/x11/XkbKeyboard.h"
 
 #include <QCoreApplication>
-
-#include <xkbcommon/xkbcommon-x11.h>
 
 #include <cstdlib>
 #include <memory>
@@ -186,32 +185,11 @@ bool X11HotKeys::nativeEventFilter(const QByteArray& eventType, void* message, q
 
 std::optional<QString> X11HotKeys::character(int keyCode)
 {
-    xcb_connection_t* c = X11::connection();
     const std::optional<int> x11Key = KeyCode::toX11(keyCode);
-    if (!c || !x11Key)
+    if (!x11Key)
         return std::nullopt;
-    if (!xkbReady_)
-        xkbReady_ = xkb_x11_setup_xkb_extension(
-                        c, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                        XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr) == 1;
-    if (!xkbReady_)
+    const std::optional<XkbKeyboard> keyboard = XkbKeyboard::current(X11::connection());
+    if (!keyboard)
         return std::nullopt;
-    const std::int32_t device = xkb_x11_get_core_keyboard_device_id(c);
-    if (device < 0)
-        return std::nullopt;
-    // Read afresh each time: the user may have switched layouts since.
-    const std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(
-        xkb_context_new(XKB_CONTEXT_NO_FLAGS), xkb_context_unref);
-    const std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> keymap(
-        context ? xkb_x11_keymap_new_from_device(context.get(), c, device, XKB_KEYMAP_COMPILE_NO_FLAGS)
-                : nullptr,
-        xkb_keymap_unref);
-    if (!keymap)
-        return std::nullopt;
-    const std::unique_ptr<xkb_state, decltype(&xkb_state_unref)> state(
-        xkb_x11_state_new_from_device(keymap.get(), c, device), xkb_state_unref);
-    if (!state)
-        return std::nullopt;
-    const xkb_layout_index_t layout = xkb_state_serialize_layout(state.get(), XKB_STATE_LAYOUT_EFFECTIVE);
-    return xkbCharacter(keymap.get(), layout, xkb_keycode_t(*x11Key));
+    return xkbCharacter(keyboard->keymap.get(), keyboard->layout, xkb_keycode_t(*x11Key));
 }

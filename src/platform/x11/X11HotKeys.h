@@ -45,5 +45,4 @@ private:
     // The key whose press was reported, by X key code: its release goes to
     // the same key whatever modifiers are still held by then.
     std::map<xcb_keycode_t, std::uint32_t> down_;
-    bool xkbReady_ = false;
 };

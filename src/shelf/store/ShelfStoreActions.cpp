@@ -4,40 +4,17 @@
 #include "shelf/store/ShelfStore.h"
 
 #include "platform/desktop/Pasteboard.h"
+#include "platform/desktop/PasteboardData.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/time/Clock.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QMimeData>
 #include <QTextBoundaryFinder>
 
 namespace {
-
-// Files as a URI list (what file managers paste), as GNOME's copied-files
-// list, and their paths as the plain text, unless `text` is given.
-QMimeData* clipboardData(const QList<QUrl>& files, const std::optional<QString>& text)
-{
-    auto* data = new QMimeData;
-    if (!files.isEmpty()) {
-        data->setUrls(files);
-        QByteArray gnome("copy");
-        QStringList paths;
-        for (const QUrl& url : files) {
-            gnome += '\n' + url.toEncoded();
-            paths.append(url.toLocalFile());
-        }
-        data->setData(QStringLiteral("x-special/gnome-copied-files"), gnome);
-        if (!text)
-            data->setText(paths.join(QLatin1Char('\n')));
-    }
-    if (text)
-        data->setText(*text);
-    return data;
-}
 
 // At most the text's first 40 characters (as a reader counts them), without
 // the characters file names cannot or should not hold.
@@ -82,7 +59,7 @@ void ShelfStore::reveal(const ShelfItem& item)
 void ShelfStore::copy(const ShelfItem& item)
 {
     if (item.kind == ShelfItem::Kind::text) {
-        pasteboard_.setContents(clipboardData({}, item.text.value_or(QString())));
+        pasteboard_.setContents(PasteboardData::text(item.text.value_or(QString())));
         return;
     }
     const auto file = url(item);
@@ -90,7 +67,7 @@ void ShelfStore::copy(const ShelfItem& item)
         refresh();
         return;
     }
-    pasteboard_.setContents(clipboardData({*file}, std::nullopt));
+    pasteboard_.setContents(PasteboardData::files({*file}, std::nullopt));
 }
 
 void ShelfStore::copy(const QList<ShelfItem>& items)
@@ -111,7 +88,7 @@ void ShelfStore::copy(const QList<ShelfItem>& items)
     }
     const std::optional<QString> text =
         texts.isEmpty() ? std::nullopt : std::optional(texts.join(QStringLiteral("\n\n")));
-    pasteboard_.setContents(clipboardData(files, text));
+    pasteboard_.setContents(PasteboardData::files(files, text));
 }
 
 void ShelfStore::zip(const QList<ShelfItem>& items)
@@ -168,19 +145,15 @@ bool ShelfStore::addFromClipboard()
         return true;
     }
 
-    if (data->hasImage()) {
-        const QImage image = qvariant_cast<QImage>(data->imageData());
-        QByteArray png;
-        QBuffer buffer(&png);
-        if (!image.isNull() && buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG")) {
-            const QString file = ownDir(QStringLiteral("Clips")) + QStringLiteral("/Картинка ")
-                                 + clock_.localNow().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"))
-                                 + QStringLiteral(".png");
-            if (!AtomicFile::write(file, png))
-                return false;
-            addFile(QUrl::fromLocalFile(file), true, false);
-            return true;
-        }
+    const std::optional<PasteboardData::Picture> picture = PasteboardData::picture(*data);
+    if (const std::optional<QByteArray> png = picture ? picture->png() : std::nullopt) {
+        const QString file = ownDir(QStringLiteral("Clips")) + QStringLiteral("/Картинка ")
+                             + clock_.localNow().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"))
+                             + QStringLiteral(".png");
+        if (!AtomicFile::write(file, *png))
+            return false;
+        addFile(QUrl::fromLocalFile(file), true, false);
+        return true;
     }
 
     const QString text = data->text();

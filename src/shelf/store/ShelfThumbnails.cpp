@@ -1,6 +1,7 @@
 #include "shelf/store/ShelfThumbnails.h"
 
 #include "platform/core/MainThread.h"
+#include "platform/desktop/Thumbnail.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -9,26 +10,6 @@
 #include <poppler-qt6.h>
 
 namespace {
-
-QSize fitted(QSize size)
-{
-    if (size.width() <= ShelfThumbnails::pixels && size.height() <= ShelfThumbnails::pixels)
-        return size;
-    return size.scaled(ShelfThumbnails::pixels, ShelfThumbnails::pixels, Qt::KeepAspectRatio).expandedTo({1, 1});
-}
-
-QImage imagePicture(QImageReader& reader)
-{
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    // Formats that decode at a smaller size (JPEG) then never hold the whole picture.
-    if (size.isValid())
-        reader.setScaledSize(fitted(size));
-    const QImage image = reader.read();
-    if (image.isNull() || size.isValid())
-        return image;
-    return image.scaled(fitted(image.size()), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
 
 QImage pdfPicture(const QString& path)
 {
@@ -81,7 +62,7 @@ QImage ShelfThumbnails::picture(const QString& path)
         return {};
     QImageReader reader(path);
     if (reader.canRead())
-        return imagePicture(reader);
+        return Thumbnail::read(reader, pixels);
     if (QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf")))
         return pdfPicture(path);
     return {};

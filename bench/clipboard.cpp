@@ -1,0 +1,224 @@
+// The clipboard history's work: a poll when nothing was copied (every 0.6 s,
+// all day long); a 4K screenshot recorded, as a screenshot tool offers it
+// (PNG) and as a program that offers only a picture Qt must encode, on the
+// main thread and on the worker; the save that writes its PNG; and a launch
+// that loads three of them.
+
+#include "platform/desktop/PasteboardData.h"
+#include "platform/storage/Defaults.h"
+#include "platform/time/VirtualTime.h"
+#include "support/FakePasteboard.h"
+#include "tabs/clipboard/ClipboardHistory.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// A desktop-like 3840 × 2160 picture: flat areas, gradients and some text,
+// which PNG compresses as it would a real screenshot.
+const QImage& screenshot()
+{
+    static const QImage image = [] {
+        QImage picture(3840, 2160, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        QLinearGradient sky(0, 0, 3840, 2160);
+        sky.setColorAt(0, QColor(0x3b, 0x6e, 0xa8));
+        sky.setColorAt(1, QColor(0xe0, 0x8a, 0x4c));
+        painter.fillRect(picture.rect(), sky);
+        for (int i = 0; i < 12; ++i) {
+            const QRect window(200 + i * 280, 150 + i * 140, 1400, 900);
+            painter.fillRect(window, QColor::fromHsv(i * 30, 40, 240));
+            painter.fillRect(window.adjusted(0, 0, 0, -860), QColor(0x2a, 0x2a, 0x2e));
+            for (int line = 0; line < 30; ++line)
+                painter.drawText(window.adjusted(20, 60 + line * 26, -20, 0), Qt::AlignLeft | Qt::AlignTop,
+                                 QStringLiteral("Строка %1 текста в окне %2 — the quick brown fox").arg(line).arg(i));
+        }
+        return picture;
+    }();
+    return image;
+}
+
+const QByteArray& screenshotPng()
+{
+    static const QByteArray png = [] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        screenshot().save(&buffer, "PNG");
+        return bytes;
+    }();
+    return png;
+}
+
+struct History {
+    Defaults defaults;
+    Defaults* previous = Defaults::setStandard(&defaults);
+    VirtualTime time;
+    FakePasteboard pasteboard;
+    std::unique_ptr<ClipboardHistory> history;
+
+    // `fresh`: over an empty folder; else over what an earlier history saved.
+    explicit History(bool fresh = true)
+    {
+        if (fresh)
+            QDir(ClipboardHistory::standardFolder()).removeRecursively();
+        // Kept on disk, so every picture is written.
+        defaults.set(QStringLiteral("setting.clipboardPersist"), true);
+        history = std::make_unique<ClipboardHistory>(time, time, pasteboard);
+        history->start();
+    }
+    ~History()
+    {
+        history.reset();
+        Defaults::setStandard(previous);
+    }
+
+    void poll() { time.advance(ClipboardHistory::pollInterval); }
+    // Until the worker's answer is recorded.
+    void awaitPicture()
+    {
+        while (history->pictureUnderWay())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+};
+
+QMimeData* pictureData(const QImage& image, bool asPng)
+{
+    auto* data = new QMimeData;
+    if (!asPng) {
+        data->setImageData(image);
+        return data;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    data->setData(QStringLiteral("image/png"), png);
+    return data;
+}
+
+QMimeData* screenshotData(bool asPng)
+{
+    auto* data = new QMimeData;
+    if (asPng)
+        data->setData(QStringLiteral("image/png"), screenshotPng());
+    else
+        data->setImageData(screenshot());
+    return data;
+}
+
+void BM_PollWithoutChange(benchmark::State& state)
+{
+    History h;
+    for (auto _ : state)
+        h.poll();
+}
+BENCHMARK(BM_PollWithoutChange);
+
+// What the main thread does for one copy of a fresh screenshot: the poll that
+// reads it and hands it to the worker (the recording when the answer comes
+// back only inserts the entry).
+void recordScreenshot(benchmark::State& state, bool asPng)
+{
+    History h;
+    for (auto _ : state) {
+        h.history->clear();
+        h.pasteboard.copyElsewhere(screenshotData(asPng));
+        QElapsedTimer poll;
+        poll.start();
+        h.poll();
+        state.SetIterationTime(double(poll.nsecsElapsed()) / 1e9);
+        h.awaitPicture();
+    }
+}
+void BM_RecordScreenshotPng(benchmark::State& state) { recordScreenshot(state, true); }
+void BM_RecordScreenshotImage(benchmark::State& state) { recordScreenshot(state, false); }
+// Only the poll is timed, and it takes little: eight copies, each waiting for
+// the worker's answer.
+BENCHMARK(BM_RecordScreenshotPng)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+BENCHMARK(BM_RecordScreenshotImage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+
+// The worker's part: PNG bytes (encoded when the clipboard held no PNG) and the thumbnail.
+void pictureWork(benchmark::State& state, bool asPng)
+{
+    const PasteboardData::Picture picture{asPng ? screenshotPng() : QByteArray(), asPng ? QImage() : screenshot()};
+    for (auto _ : state) {
+        const std::optional<QByteArray> png = picture.png();
+        benchmark::DoNotOptimize(ClipboardHistory::thumb(png.value()));
+    }
+}
+void BM_PictureWorkPng(benchmark::State& state) { pictureWork(state, true); }
+void BM_PictureWorkImage(benchmark::State& state) { pictureWork(state, false); }
+BENCHMARK(BM_PictureWorkPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureWorkImage)->Unit(benchmark::kMillisecond);
+
+// The save after a screenshot was recorded: history.json and the picture's PNG.
+void BM_SaveScreenshot(benchmark::State& state)
+{
+    History h;
+    for (auto _ : state) {
+        state.PauseTiming();
+        h.history->clear();
+        h.history->saveNow();
+        h.pasteboard.copyElsewhere(screenshotData(true));
+        h.poll();
+        h.awaitPicture();
+        state.ResumeTiming();
+        h.history->saveNow();
+    }
+}
+BENCHMARK(BM_SaveScreenshot)->Unit(benchmark::kMillisecond);
+
+// What the main thread does at a launch with three screenshots kept:
+// history.json and the PNGs read (their thumbnails come from the worker).
+void BM_LoadThreeScreenshots(benchmark::State& state)
+{
+    {
+        History h;
+        for (int i = 0; i < 3; ++i) {
+            QImage shot = screenshot();
+            shot.setPixel(i, 0, 0xff0000);
+            h.pasteboard.copyElsewhere(pictureData(shot, true));
+            h.poll();
+            h.awaitPicture();
+        }
+        h.history->saveNow();
+    }
+    for (auto _ : state) {
+        QElapsedTimer load;
+        load.start();
+        History h(false);
+        state.SetIterationTime(double(load.nsecsElapsed()) / 1e9);
+        // The thumbnails are the worker's: waited for untimed.
+        while (std::any_of(h.history->entries().cbegin(), h.history->entries().cend(),
+                           [](const ClipEntry& e) { return e.image() && e.image()->thumb.isNull(); }))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+BENCHMARK(BM_LoadThreeScreenshots)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir temporary;
+
+    qputenv("XDG_DATA_HOME", temporary.path().toUtf8());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class QMimeData;
+
+// What the app puts on the clipboard, in the forms other programs paste, and
+// the picture it reads from it.
+namespace PasteboardData {
+// Files as a URI list (what file managers paste), as GNOME's copied-files
+// list, and their paths as the plain text, unless `text` is given.
+QMimeData* files(const QList<QUrl>& files, const std::optional<QString>& text = std::nullopt);
+QMimeData* text(const QString& text);
+// A picture as the PNG bytes it is stored in.
+QMimeData* png(const QByteArray& png);
+
+// A picture on the clipboard as taken from it, without decoding it: the bytes
+// of a format Qt reads, or a picture the clipboard already holds decoded.
+struct Picture {
+    QByteArray encoded;
+    QImage decoded;
+
+    // As PNG bytes: PNG bytes as they are, anything else encoded (which takes
+    // long for a big picture; any thread may do it); nothing when the bytes
+    // are no picture.
+    std::optional<QByteArray> png() const;
+};
+
+// The clipboard's picture: "image/png" first, then any other picture type Qt
+// reads (JPEG, BMP, …), then a decoded picture; nothing when it holds none.
+std::optional<Picture> picture(const QMimeData& data);
+} // namespace PasteboardData

@@ -1,0 +1,222 @@
+#include "tabs/clipboard/ClipboardHistory.h"
+
+#include "platform/core/MainThread.h"
+#include "platform/core/PublishChange.h"
+#include "platform/desktop/Pasteboard.h"
+#include "platform/storage/AppPaths.h"
+#include "platform/time/Clock.h"
+#include "shell/CatSettings.h"
+
+#include <QMimeData>
+
+#include <algorithm>
+
+QString ClipboardHistory::standardFolder()
+{
+    return AppPaths::dataFolder() + QStringLiteral("/ClipHistory");
+}
+
+bool ClipboardHistory::enabled()
+{
+    return CatSettings::clipboard();
+}
+
+ClipboardHistory::ClipboardHistory(Clock& clock, Scheduler& scheduler, Pasteboard& pasteboard, QString folder,
+                                   QObject* parent)
+    : QObject(parent)
+    , clock_(clock)
+    , scheduler_(scheduler)
+    , pasteboard_(pasteboard)
+    , folder_(std::move(folder))
+    , lastCount_(pasteboard.changeCount())
+{
+    pictures_.setMaxThreadCount(1);
+}
+
+ClipboardHistory::~ClipboardHistory()
+{
+    pictures_.clear();
+    pictures_.waitForDone();
+}
+
+QList<ClipboardHistory::Entry> ClipboardHistory::ordered() const
+{
+    QList<Entry> list;
+    list.reserve(entries_.size());
+    std::copy_if(entries_.cbegin(), entries_.cend(), std::back_inserter(list), [](const Entry& e) { return e.pinned; });
+    std::copy_if(entries_.cbegin(), entries_.cend(), std::back_inserter(list), [](const Entry& e) { return !e.pinned; });
+    return list;
+}
+
+void ClipboardHistory::start()
+{
+    if (running() || !enabled())
+        return;
+    if (!loaded_) {
+        load();
+        cleanOld();
+    }
+    // What was copied before the start is not recorded.
+    lastCount_ = pasteboard_.changeCount();
+    poll_ = scheduler_.every(pollInterval, [this] { poll(); }, pollTolerance);
+}
+
+void ClipboardHistory::setEnabled(bool on)
+{
+    if (on) {
+        start();
+        return;
+    }
+    poll_.cancel();
+    ++generation_;
+    picturePending_ = false;
+    setEntries({});
+    saveNow();
+}
+
+void ClipboardHistory::poll()
+{
+    if (++pollCount_ % cleanEvery == 0)
+        cleanOld();
+    if (picturePending_)
+        return;
+    const qint64 count = pasteboard_.changeCount();
+    if (count == lastCount_)
+        return;
+    lastCount_ = count;
+    if (count == ownCount_)
+        return;
+    const QMimeData* data = pasteboard_.contents();
+    // Looked at once: a private copy is not examined again at the next poll.
+    if (!data || isPrivate(*data))
+        return;
+    if (std::optional<Entry::Kind> kind = contentOf(*data))
+        add(std::move(*kind), clock_.now());
+    else if (std::optional<PasteboardData::Picture> picture = PasteboardData::picture(*data))
+        recordPicture(std::move(*picture), clock_.now());
+}
+
+void ClipboardHistory::recordPicture(PasteboardData::Picture picture, const QDateTime& date)
+{
+    picturePending_ = true;
+    pictures_.start([this, picture = std::move(picture), date, generation = generation_] {
+        std::optional<ClipImage> image;
+        if (std::optional<QByteArray> png = picture.png())
+            if (std::optional<QImage> small = thumb(*png))
+                image = ClipImage{std::move(*png), std::move(*small)};
+        // Dropped when the history is gone by then; its destructor waits for this job.
+        MainThread::post(this, [this, image = std::move(image), date, generation]() mutable {
+            if (generation != generation_)
+                return;
+            picturePending_ = false;
+            if (image)
+                add(std::move(*image), date);
+        });
+    });
+}
+
+void ClipboardHistory::add(Entry::Kind kind, const QDateTime& date)
+{
+    QList<Entry> list = entries_;
+    const auto same = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.kind == kind; });
+    if (same != list.end()) {
+        // A pinned entry with this content stays where it is, as it is.
+        if (same->pinned)
+            return;
+        list.erase(same);
+    }
+    list.prepend(Entry{QUuid::createUuid(), std::move(kind), date, false});
+    trim(list);
+    setEntries(std::move(list));
+    changed();
+}
+
+void ClipboardHistory::trim(QList<Entry>& entries)
+{
+    const qint64 limit = CatSettings::clipLimit();
+    qint64 unpinned = 0;
+    int images = 0;
+    // Both counts include what this pass removes, so a picture dropped for
+    // the picture limit still takes its place in the entry limit.
+    entries.removeIf([&](const Entry& e) {
+        if (e.pinned)
+            return false;
+        ++unpinned;
+        if (e.image() && ++images > imageLimit)
+            return true;
+        return unpinned > limit;
+    });
+}
+
+void ClipboardHistory::cleanOld()
+{
+    QList<Entry> list = entries_;
+    const qsizetype before = list.size();
+    if (const std::optional<double> age = CatSettings::cleanupAge(CatSettings::clipCleanup())) {
+        const QDateTime oldest = clock_.now().addMSecs(-qint64(*age * 1000));
+        list.removeIf([&](const Entry& e) { return !e.pinned && e.date < oldest; });
+    }
+    trim(list);
+    const bool shorter = list.size() != before;
+    setEntries(std::move(list));
+    if (shorter)
+        changed();
+}
+
+void ClipboardHistory::copy(const Entry& entry)
+{
+    pasteboard_.setContents(dataOf(entry.kind));
+    // The next poll must not record this write.
+    ownCount_ = lastCount_ = pasteboard_.changeCount();
+    const auto it = std::find_if(entries_.cbegin(), entries_.cend(), [&](const Entry& e) { return e.id == entry.id; });
+    if (it == entries_.cend() || it == entries_.cbegin())
+        return;
+    QList<Entry> list = entries_;
+    list.move(it - entries_.cbegin(), 0);
+    setEntries(std::move(list));
+    changed();
+}
+
+void ClipboardHistory::remove(const QUuid& id)
+{
+    QList<Entry> list = entries_;
+    list.removeIf([&](const Entry& e) { return e.id == id; });
+    setEntries(std::move(list));
+    changed();
+}
+
+void ClipboardHistory::clear()
+{
+    QList<Entry> list = entries_;
+    list.removeIf([](const Entry& e) { return !e.pinned; });
+    setEntries(std::move(list));
+    changed();
+}
+
+void ClipboardHistory::togglePin(const QUuid& id)
+{
+    QList<Entry> list = entries_;
+    const auto it = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.id == id; });
+    if (it == list.end())
+        return;
+    it->pinned = !it->pinned;
+    trim(list);
+    setEntries(std::move(list));
+    changed();
+}
+
+void ClipboardHistory::setEntries(QList<Entry> entries)
+{
+    publishChange(*this, &ClipboardHistory::entriesChanged, entries_, std::move(entries));
+}
+
+void ClipboardHistory::changed()
+{
+    saveWork_ = scheduler_.after(saveDelay, [this] { saveNow(); });
+}
+
+void ClipboardHistory::flush()
+{
+    if (saveWork_.isActive())
+        saveNow();
+}

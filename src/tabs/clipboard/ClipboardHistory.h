@@ -1,0 +1,153 @@
+#pragma once
+
+#include "platform/desktop/PasteboardData.h"
+#include "platform/time/Scheduler.h"
+#include "tabs/clipboard/ClipEntry.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <optional>
+
+class Clock;
+class Pasteboard;
+class QMimeData;
+
+// A short history of what the user copied: texts, local files and pictures,
+// newest first. It looks at the clipboard every 0.6 s and reads it only after
+// a change; what a password manager or another program marks as private is
+// never recorded, and the history's own copies back are not recorded again.
+// A copied picture is made into PNG bytes and a thumbnail on a worker thread
+// (a screenshot takes a good part of a second), and polling waits for it, so
+// copies are recorded in the order they were made; so are the thumbnails of
+// the pictures loaded at the start.
+// Pinned entries survive trimming, the age clean-up, clearing and restarts;
+// with "setting.clipboardPersist" the whole history is kept on disk.
+//
+// Settings, read afresh at every use: "setting.clipboard" (on), "setting.clipLimit"
+// (10 unpinned entries), "setting.clipCleanup" (an hour), "setting.clipboardPersist" (off).
+class ClipboardHistory : public QObject {
+    Q_OBJECT
+public:
+    using Entry = ClipEntry;
+
+    static constexpr double pollInterval = 0.6;
+    static constexpr double pollTolerance = 0.3;
+    // Changes within this time of each other are written once.
+    static constexpr double saveDelay = 1.0;
+    // The age clean-up comes with every this many polls (about once a minute).
+    static constexpr int cleanEvery = 100;
+    // At most this many unpinned pictures are kept.
+    static constexpr int imageLimit = 3;
+    static constexpr int thumbPixels = 160;
+
+    // One row of history.json.
+    struct Stored {
+        QUuid id;
+        QDateTime date;
+        bool pinned = false;
+        std::optional<QString> text;
+        std::optional<QStringList> files; // paths
+        std::optional<bool> image;        // the picture is <ID>.png beside the file
+
+        bool operator==(const Stored& other) const = default;
+
+        // All or nothing: a file that is no array of valid rows gives nothing.
+        static std::optional<QList<Stored>> parse(const QByteArray& json);
+        // Compact JSON, the keys in the order above.
+        static QByteArray encode(const QList<Stored>& rows);
+    };
+
+    // The history's folder: $XDG_DATA_HOME/Kestrova/ClipHistory.
+    static QString standardFolder();
+    // The clipboard types that mark a copy as private: never recorded.
+    static const QStringList& secret();
+    // "setting.clipboard".
+    static bool enabled();
+    // The thumbnail of a picture's bytes (turned as the picture says); nothing
+    // when the bytes are no picture Qt can read.
+    static std::optional<QImage> thumb(const QByteArray& bytes);
+
+    ClipboardHistory(Clock& clock, Scheduler& scheduler, Pasteboard& pasteboard,
+                     QString folder = standardFolder(), QObject* parent = nullptr);
+    // Waits for a picture under way; it is not recorded.
+    ~ClipboardHistory() override;
+
+    const QList<Entry>& entries() const { return entries_; }
+    // Pinned entries first, then the others, each group in list order.
+    QList<Entry> ordered() const;
+    bool running() const { return poll_.isActive(); }
+    // A copied picture is being made ready on the worker; polling waits for it.
+    bool pictureUnderWay() const { return picturePending_; }
+    QString folder() const { return folder_; }
+
+    // Starts looking at the clipboard, when switched on and not yet running;
+    // the first start reads the stored history and cleans it up.
+    void start();
+    // On: start. Off: stops and empties the history, pinned entries and
+    // stored files too.
+    void setEnabled(bool on);
+    // Puts the entry back on the clipboard (done when this returns) and moves
+    // it to the front, keeping its id, date and pin.
+    void copy(const Entry& entry);
+    void remove(const QUuid& id);
+    // Removes every unpinned entry.
+    void clear();
+    void togglePin(const QUuid& id);
+    // Removes unpinned entries older than the clean-up age, then trims.
+    void cleanOld();
+    // Writes the file and the pictures now.
+    void saveNow();
+    // Writes now what waits for its delayed save; on quit, so the last
+    // second's changes are kept.
+    void flush();
+
+Q_SIGNALS:
+    void entriesChanged();
+
+private:
+    void load();
+    // Moves an unreadable history and its pictures aside, so the next save
+    // neither overwrites it nor deletes the pictures it names.
+    void setAside(const QString& why);
+    // An entry of a stored row; a picture's thumbnail is left to makeThumbs.
+    std::optional<Entry> entryOf(const Stored& row) const;
+    // The loaded pictures' thumbnails, made on the worker (a few screenshots
+    // would hold up the launch); a picture that gives none leaves the history.
+    void makeThumbs();
+    void poll();
+    // Made on the worker, recorded with the time it was copied.
+    void recordPicture(PasteboardData::Picture picture, const QDateTime& date);
+    void add(Entry::Kind kind, const QDateTime& date);
+    // Drops unpinned entries past the limits.
+    static void trim(QList<Entry>& entries);
+    void setEntries(QList<Entry> entries);
+    // Saves `saveDelay` after the last change.
+    void changed();
+    QString filePath() const;
+
+    // Files, else a text that is not blank; a picture is looked for after these.
+    static std::optional<Entry::Kind> contentOf(const QMimeData& data);
+    static bool isPrivate(const QMimeData& data);
+    static QMimeData* dataOf(const Entry::Kind& kind);
+
+    Clock& clock_;
+    Scheduler& scheduler_;
+    Pasteboard& pasteboard_;
+    QString folder_;
+    QList<Entry> entries_;
+    TimerHandle poll_;
+    TimerHandle saveWork_;
+    qint64 lastCount_;
+    qint64 ownCount_ = -1;
+    bool loaded_ = false;
+    QThreadPool pictures_;
+    bool picturePending_ = false;
+    // Counts the switch-offs: a picture started before one is not recorded after it.
+    quint64 generation_ = 0;
+    // A history that could not be read nor set aside is never saved over in this run.
+    bool frozen_ = false;
+    qint64 pollCount_ = 0;
+};

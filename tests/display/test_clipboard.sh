@@ -1,0 +1,77 @@
+# The clipboard page in tab-host over the real X clipboard, kept on disk:
+# a text, a picture and a list of files copied with xclip become three cards;
+# a password manager's copy becomes none and its secret is never read; a card
+# clicked goes back onto the clipboard without a new card. Then, over a
+# Russian keyboard layout, the paste: a probe picks the stored text and the
+# paster types it into the probe's field after the focus was elsewhere.
+here=$(dirname "$0")
+source "$here/harness.sh" "$@"
+[ -x "${TAB_HOST:-}" ] || fail "TAB_HOST does not name tab-host"
+[ -x "${CLIPBOARD_PROBE:-}" ] || fail "CLIPBOARD_PROBE does not name clipboard_probe"
+
+start_display 1280x720
+mkdir -p "$XDG_CONFIG_HOME/Kestrova"
+echo '{"setting.clipboardPersist": {"bool": true}}' >"$XDG_CONFIG_HOME/Kestrova/tab-host.json"
+history="$XDG_DATA_HOME/Kestrova/ClipHistory/history.json"
+text="Привет из xclip"
+
+"$TAB_HOST" clipboard >"$OUT/tab-host.out" 2>&1 &
+host_pid=$!
+PIDS+=($host_pid)
+host_shown() { host=$(xdotool search --onlyvisible --name 'tab-host: clipboard' 2>/dev/null | head -n 1) && [ -n "$host" ]; }
+poll 60 host_shown || fail "no tab-host window"
+
+rows() { [ -f "$history" ] && grep -o '"id":' "$history" | wc -l || echo 0; }
+stored() { # PATTERN: the history file matches it
+    [ -f "$history" ] && grep -q -- "$1" "$history" || { why="history.json: $(cat "$history" 2>/dev/null)"; return 1; }
+}
+
+printf '%s' "$text" | xclip -selection clipboard
+poll 30 stored "\"text\":\"$text\"" || fail "the text was not recorded: $why"
+
+convert -size 320x200 gradient:'#ff8800'-'#2244ff' "$OUT/picture.png"
+xclip -selection clipboard -t image/png -i "$OUT/picture.png"
+poll 30 stored '"image":true' || fail "the picture was not recorded: $why"
+[ "$(ls "$XDG_DATA_HOME/Kestrova/ClipHistory/"*.png | wc -l)" -eq 1 ] || fail "no picture file beside history.json"
+
+"$CLIPBOARD_PROBE" secret "hunter2" >"$OUT/secret.out" 2>&1 &
+PIDS+=($!)
+wait_for_line "$OUT/secret.out" '^copied$' 30
+# The history looks at what is offered, and no further.
+wait_for_line "$OUT/secret.out" '^asked for the types$' 30
+
+mkdir -p "$HOME/files"
+echo report >"$HOME/files/report.txt"
+echo notes >"$HOME/files/notes.txt"
+printf 'file://%s\r\nhttps://example.org/\r\nfile://%s\r\n' "$HOME/files/report.txt" "$HOME/files/notes.txt" |
+    xclip -selection clipboard -t text/uri-list
+poll 30 stored '"files":\[' || fail "the files were not recorded: $why"
+stored "\"files\":\[\"$HOME/files/report.txt\",\"$HOME/files/notes.txt\"\]" || fail "not the two files: $why"
+
+[ "$(rows)" -eq 3 ] || fail "not three entries: $(cat "$history")"
+! grep -q hunter2 "$history" || fail "the secret was stored"
+! grep -q '^asked for text' "$OUT/secret.out" || fail "the secret was read: $(cat "$OUT/secret.out")"
+import -window "$host" "$OUT/cards.png"
+convert "$OUT/cards.png" -filter point -resize 200% "$OUT/cards_2x.png"
+
+# Three cards, newest first: files, picture, text. A click on the text card
+# copies it back: it leads, with its old identity, and no fourth card comes.
+text_id=$(grep -o '"id":"[^"]*","date":[^,]*,"pinned":false,"text"' "$history" | cut -d'"' -f4)
+[ -n "$text_id" ] || fail "no text row in $(cat "$history")"
+xdotool mousemove --window "$host" $((14 + 2 * 80 + 36)) 58 click 1
+copied_back() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$text" ]; }
+poll 30 copied_back || fail "the clipboard holds $(xclip -selection clipboard -o 2>&1)"
+import -window "$host" "$OUT/copied.png"
+text_first() { grep -q "^\[{\"id\":\"$text_id\"" "$history"; }
+poll 30 text_first || fail "the text card did not move to the front: $(cat "$history")"
+[ "$(rows)" -eq 3 ] || fail "copying back added an entry: $(cat "$history")"
+import -window "$host" "$OUT/after_copy.png"
+kill "$host_pid"
+
+# The paste, with a Russian layout in front of the Latin one.
+setxkbmap -layout ru,us
+"$CLIPBOARD_PROBE" paste 0 >"$OUT/paste.out" 2>&1 || fail "no paste: $(cat "$OUT/paste.out")"
+grep -qx "pasted: $text" "$OUT/paste.out" || fail "pasted something else: $(cat "$OUT/paste.out")"
+grep -qx "trusted" "$OUT/paste.out" || fail "XTest was not found: $(cat "$OUT/paste.out")"
+grep -qx "the paster says it typed" "$OUT/paste.out" || fail "the paste was not reported: $(cat "$OUT/paste.out")"
+echo "ok"

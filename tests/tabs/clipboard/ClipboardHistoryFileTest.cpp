@@ -1,0 +1,219 @@
+// The history on disk: history.json and one PNG per stored picture, the
+// delayed save and its flush at quit, what is stored with the keep-on-disk
+// switch on and off, and histories that cannot be read.
+
+#include "ClipboardFixture.h"
+
+#include "support/FullDisk.h"
+
+#include <QFileInfo>
+
+namespace {
+
+class ClipboardFileTest : public ClipboardFixture {
+protected:
+    ClipboardFileTest() { launch(); }
+
+    QString makeFile(const QString& name) const
+    {
+        const QString path = home.path() + QLatin1Char('/') + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return path;
+    }
+
+    QStringList asideFolders() const
+    {
+        return QDir(home.path()).entryList({QStringLiteral("ClipHistory.unreadable-*")}, QDir::Dirs);
+    }
+};
+
+TEST_F(ClipboardFileTest, WithoutKeepOnDiskOnlyPinnedEntriesAreStored)
+{
+    copiedText(QStringLiteral("a"));
+    copiedPicture(Qt::red);
+    copiedPicture(Qt::green);
+    copiedText(QStringLiteral("b"));
+    history->togglePin(entry(1).id); // green
+    history->togglePin(entry(3).id); // a
+    time.advance(ClipboardHistory::saveDelay);
+    ASSERT_EQ(stored().size(), 2);
+    EXPECT_EQ(stored()[0][QStringLiteral("image")], true);
+    EXPECT_EQ(stored()[1][QStringLiteral("text")], QStringLiteral("a"));
+    EXPECT_EQ(pictureFiles(), QStringList{pngName(entry(1).id)});
+
+    // Unpinned while the rest is not kept: its picture goes at the next save.
+    history->togglePin(entry(1).id);
+    time.advance(ClipboardHistory::saveDelay);
+    EXPECT_EQ(stored().size(), 1);
+    EXPECT_TRUE(pictureFiles().isEmpty());
+
+    // The switch on: everything at once, pictures written once.
+    set("setting.clipboardPersist", true);
+    history->saveNow();
+    EXPECT_EQ(stored().size(), 4);
+    EXPECT_EQ(pictureFiles().size(), 2);
+    const QDateTime written = QFileInfo(file(pngName(entry(1).id))).lastModified();
+    copiedText(QStringLiteral("c"));
+    history->saveNow();
+    EXPECT_EQ(QFileInfo(file(pngName(entry(2).id))).lastModified(), written);
+
+    // Off again: the unpinned pictures go.
+    set("setting.clipboardPersist", false);
+    history->saveNow();
+    EXPECT_EQ(stored().size(), 1);
+    EXPECT_TRUE(pictureFiles().isEmpty());
+}
+
+TEST_F(ClipboardFileTest, TheFileKeepsItsFormatAndARestartBringsEverythingBack)
+{
+    set("setting.clipboardPersist", true);
+    const QString a = makeFile(QStringLiteral("a.txt")), b = makeFile(QStringLiteral("b b.txt"));
+    copiedFiles({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+    const QByteArray red = copiedPicture(Qt::red, {1600, 1200});
+    copiedText(str("строка\n"));
+    history->togglePin(entry(1).id);
+    time.advance(ClipboardHistory::saveDelay);
+
+    const ClipEntry text = entry(0), picture = entry(1), files = entry(2);
+    const QJsonArray rows = stored();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_DOUBLE_EQ(rows[0][QStringLiteral("date")].toDouble(),
+                     double(text.date.toMSecsSinceEpoch()) / 1000 - 978307200.0) << "seconds since 2001";
+    EXPECT_EQ(rows[1][QStringLiteral("pinned")], true);
+    EXPECT_EQ(rows[2][QStringLiteral("files")].toArray(), QJsonArray({a, b}));
+    // Keys in the order of the format: id, date, pinned, then the content.
+    QFile json(file(QStringLiteral("history.json")));
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    const QByteArray raw = json.readAll();
+    EXPECT_TRUE(raw.startsWith("[{\"id\":\"" + text.id.toString(QUuid::WithoutBraces).toUpper().toLatin1() + "\",\"date\":"));
+    EXPECT_TRUE(raw.contains(",\"pinned\":false,\"text\":\"" + str("строка").toUtf8() + "\\n\"}"));
+    EXPECT_TRUE(raw.contains(",\"pinned\":true,\"image\":true}"));
+    QFile stored(file(pngName(picture.id)));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), red) << "the picture's bytes unchanged";
+
+    log.clear();
+    launch();
+    EXPECT_EQ(history->entries(), (QList<ClipEntry>{text, picture, files}));
+    EXPECT_EQ(entry(1).image()->thumbSize(), QSize(80, 60));
+    EXPECT_TRUE(log.contains("clip", str("загружено 3")));
+}
+
+TEST_F(ClipboardFileTest, ChangesAreWrittenOnceASecondAfterTheLastAndAtQuit)
+{
+    set("setting.clipboardPersist", true);
+    copiedText(QStringLiteral("a"));
+    time.advance(0.5);
+    copiedText(QStringLiteral("b"));
+    // The poll that recorded it came up to 0.6 s ago.
+    const double since = double(entry(0).date.msecsTo(time.now())) / 1000;
+    time.advance(ClipboardHistory::saveDelay - since - 0.05);
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("history.json"))));
+    time.advance(0.05);
+    EXPECT_EQ(stored().size(), 2);
+
+    // A change in the last second before quitting is written by the flush.
+    copiedText(QStringLiteral("c"));
+    history->flush();
+    EXPECT_EQ(stored().size(), 3);
+    EXPECT_EQ(time.pendingTasks(), 1) << "only the poll is left";
+
+    // Nothing waiting: the flush writes nothing.
+    QFile::remove(file(QStringLiteral("history.json")));
+    history->flush();
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("history.json"))));
+}
+
+TEST_F(ClipboardFileTest, StoredEntriesThatLostTheirFilesOrPicturesAreDropped)
+{
+    set("setting.clipboardPersist", true);
+    const QString a = makeFile(QStringLiteral("a.txt")), b = makeFile(QStringLiteral("b.txt")),
+                  c = makeFile(QStringLiteral("c.txt"));
+    copiedFiles({QUrl::fromLocalFile(c)});
+    copiedFiles({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+    copiedPicture(Qt::red);
+    copiedPicture(Qt::green);
+    copiedText(QStringLiteral("t"));
+    history->saveNow();
+
+    QFile::remove(b);
+    QFile::remove(c);
+    QFile::remove(file(pngName(entry(1).id)));          // green
+    write(file(pngName(entry(2).id)), "not a picture"); // red
+    launch();
+    EXPECT_EQ(shown(), (QStringList{"t", "a.txt"})) << "the files entry keeps the path that still exists";
+    time.advance(ClipboardHistory::saveDelay);
+    history->saveNow();
+    EXPECT_EQ(stored().size(), 2);
+    EXPECT_TRUE(pictureFiles().isEmpty());
+}
+
+TEST_F(ClipboardFileTest, AnUnreadableHistoryIsSetAsideWithItsPictures)
+{
+    history.reset();
+    const QUuid id = QUuid::createUuid();
+    // One row without "pinned" spoils the whole file.
+    const QByteArray broken = "[{\"id\":\"" + id.toString(QUuid::WithoutBraces).toUpper().toLatin1()
+                              + "\",\"date\":700000000,\"pinned\":true,\"image\":true},"
+                                "{\"id\":\"" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1()
+                              + "\",\"date\":700000000,\"text\":\"no pin\"}]";
+    write(file(QStringLiteral("history.json")), broken);
+    write(file(pngName(id)), png(Qt::red));
+    launch();
+    EXPECT_TRUE(history->entries().isEmpty());
+
+    const QString aside = QStringLiteral("ClipHistory.unreadable-") + time.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    EXPECT_EQ(asideFolders(), QStringList{aside});
+    QFile kept(home.path() + QLatin1Char('/') + aside + QStringLiteral("/history.json"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), broken);
+    EXPECT_TRUE(QFile::exists(home.path() + QLatin1Char('/') + aside + QLatin1Char('/') + pngName(id)));
+    ASSERT_EQ(log.lines("clip").size(), 1);
+    EXPECT_TRUE(log.lines("clip").front().startsWith(str("история не читается: не список записей — отложена в")));
+
+    // The next save starts afresh beside it.
+    copiedText(QStringLiteral("new"));
+    history->togglePin(entry(0).id);
+    history->saveNow();
+    EXPECT_EQ(stored().size(), 1);
+
+    // Not JSON, and a folder in the file's place: both set aside, a second one with a number.
+    history.reset();
+    write(file(QStringLiteral("history.json")), "{{{");
+    launch();
+    QFile::remove(file(QStringLiteral("history.json")));
+    QDir().mkpath(file(QStringLiteral("history.json")));
+    launch();
+    EXPECT_EQ(asideFolders(), (QStringList{aside, aside + QStringLiteral("-2"), aside + QStringLiteral("-3")}));
+    history->saveNow();
+    EXPECT_TRUE(QFileInfo(file(QStringLiteral("history.json"))).isFile());
+}
+
+TEST_F(ClipboardFileTest, AFailedSaveLosesNoPinnedEntryAndIsTriedAgain)
+{
+    FullDisk disk;
+    if (!disk.available())
+        GTEST_SKIP() << disk.why().toStdString();
+    folder = disk.path() + QStringLiteral("/ClipHistory");
+    launch();
+    copiedText(QStringLiteral("pinned"));
+    history->togglePin(entry(0).id);
+    history->saveNow();
+    ASSERT_EQ(stored().size(), 1);
+
+    ASSERT_TRUE(disk.fill());
+    copiedPicture(Qt::red, {200, 200});
+    history->togglePin(entry(0).id);
+    history->saveNow();
+    EXPECT_EQ(stored().size(), 1) << "the old file stays whole";
+    EXPECT_EQ(stored()[0][QStringLiteral("text")], QStringLiteral("pinned"));
+    EXPECT_EQ(history->entries().size(), 2) << "nothing lost in memory";
+
+    disk.free();
+    history->saveNow();
+    EXPECT_EQ(stored().size(), 2);
+    EXPECT_EQ(pictureFiles().size(), 1);
+}
+
+} // namespace
