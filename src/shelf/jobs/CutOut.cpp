@@ -14,8 +14,6 @@ namespace {
 // GrabCut works on a smaller copy; the mask is scaled back up, which also
 // softens its edge.
 constexpr int workingSide = 640;
-// The starting rectangle leaves this share of each side out.
-constexpr double margin = 0.08;
 // Less than this share of the picture is no subject…
 constexpr double leastSubject = 0.005;
 // …and this much of the starting rectangle is the whole picture again.
@@ -23,7 +21,7 @@ constexpr double mostOfRectangle = 0.97;
 
 } // namespace
 
-std::optional<QImage> CutOut::subject(const QImage& image)
+std::optional<QImage> CutOut::subject(const QImage& image, const QRectF& start)
 {
     if (image.isNull())
         return std::nullopt;
@@ -32,20 +30,19 @@ std::optional<QImage> CutOut::subject(const QImage& image)
         small = small.scaled(ImageCodec::fittedSize(small.size(), workingSide), Qt::IgnoreAspectRatio,
                              Qt::SmoothTransformation);
     const cv::Mat pixels(small.height(), small.width(), CV_8UC3, small.bits(), size_t(small.bytesPerLine()));
-    const cv::Rect start(int(small.width() * margin), int(small.height() * margin),
-                         std::max(1, int(small.width() * (1 - 2 * margin))),
-                         std::max(1, int(small.height() * (1 - 2 * margin))));
+    const cv::Rect rect(int(small.width() * start.x()), int(small.height() * start.y()),
+                        std::max(1, int(small.width() * start.width())), std::max(1, int(small.height() * start.height())));
     cv::Mat mask;
     try {
         cv::Mat background, foreground;
-        cv::grabCut(pixels, mask, start, background, foreground, 5, cv::GC_INIT_WITH_RECT);
+        cv::grabCut(pixels, mask, rect, background, foreground, 5, cv::GC_INIT_WITH_RECT);
     } catch (const cv::Exception& e) {
         DebugLog::write("shelf", "фон не убрался:", QString::fromStdString(e.err));
         return std::nullopt;
     }
     cv::Mat kept = (mask == cv::GC_FGD) | (mask == cv::GC_PR_FGD);
     const double count = cv::countNonZero(kept);
-    if (count < leastSubject * small.width() * small.height() || count >= mostOfRectangle * start.area())
+    if (count < leastSubject * small.width() * small.height() || count >= mostOfRectangle * rect.area())
         return std::nullopt;
 
     cv::Mat alpha;

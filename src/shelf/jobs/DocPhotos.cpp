@@ -13,6 +13,7 @@ namespace {
 
 // The head reaches this many face-box heights up from the box's bottom.
 constexpr double headPerFace = 1.45;
+const QRectF portrait(0.06, 0.04, 0.88, 0.96);
 
 } // namespace
 
@@ -62,7 +63,9 @@ void DocPhotos::run(const ShelfJob& job, JobReport& report, FaceDetector& detect
             report.noFace(i);
             continue;
         }
-        const QImage subject = job.white ? CutOut::subject(image).value_or(image) : image;
+        // A portrait's person reaches its bottom edge: the ground is the band
+        // at the top and the sides.
+        const QImage subject = job.white ? CutOut::subject(image, portrait).value_or(image) : image;
         const QImage photo = crop(subject, *face, *format);
         const QByteArray data = photo.isNull() ? QByteArray() : ImageCodec::jpegData(photo, 0.9, DocPhoto::dpi);
         const QString stem = QFileInfo(file).completeBaseName() + QStringLiteral(" на документы ") + format->id;

@@ -26,8 +26,9 @@ std::optional<QRectF> tallest(const QList<QRectF>& faces);
 QImage crop(const QImage& image, const QRectF& face, const DocPhoto& format);
 
 // Each picture upright; pictures without a face are told as such. With
-// `job.white` the subject is cut out first (CutOut), so it stands on white;
-// when that finds no subject the photo keeps its own ground.
+// `job.white` the person is cut out first (CutOut, the ground being a band
+// at the top and the sides), so the crop puts it on white; when no person
+// stands out the photo keeps its own ground.
 void run(const ShelfJob& job, JobReport& report, FaceDetector& detector);
 
 } // namespace DocPhotos
