@@ -12,6 +12,17 @@ namespace {
 // Faces are found in a copy at most this large; the boxes are scaled back.
 constexpr int workingSide = 1024;
 
+// The cascade often also fires on a larger box around a face and its hair or
+// collar, which would then be the tallest face. Of boxes that overlap, only
+// the one the most detections agree on is a face.
+bool outweighed(const std::vector<cv::Rect>& found, const std::vector<int>& support, size_t i)
+{
+    for (size_t j = 0; j < found.size(); ++j)
+        if (j != i && (found[i] & found[j]).area() > 0 && support[j] > support[i])
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString HaarFaceDetector::standardCascade() { return QStringLiteral(KESTROVA_FACE_CASCADE); }
@@ -41,15 +52,18 @@ QList<QRectF> HaarFaceDetector::faces(const QImage& image)
     const cv::Mat pixels(gray.height(), gray.width(), CV_8UC1, gray.bits(), size_t(gray.bytesPerLine()));
     cv::Mat equalized;
     std::vector<cv::Rect> found;
+    std::vector<int> support;
     try {
         cv::equalizeHist(pixels, equalized);
         const int least = std::max(24, std::min(gray.width(), gray.height()) / 20);
-        cascade_->detectMultiScale(equalized, found, 1.1, 5, 0, cv::Size(least, least));
+        cascade_->detectMultiScale(equalized, found, support, 1.1, 5, 0, cv::Size(least, least));
     } catch (const cv::Exception&) {
         return {};
     }
     QList<QRectF> boxes;
-    for (const cv::Rect& r : found)
-        boxes.append(QRectF(r.x * scale, r.y * scale, r.width * scale, r.height * scale));
+    for (size_t i = 0; i < found.size(); ++i)
+        if (!outweighed(found, support, i))
+            boxes.append(QRectF(found[i].x * scale, found[i].y * scale, found[i].width * scale,
+                                found[i].height * scale));
     return boxes;
 }

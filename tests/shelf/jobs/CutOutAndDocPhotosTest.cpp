@@ -155,6 +155,12 @@ TEST_F(DocPhotosTest, TheRealCascadeFindsTheFaceInTheFacePictureOpenCvShips)
     ASSERT_FALSE(faces.isEmpty());
     for (const QRectF& face : faces)
         EXPECT_TRUE(QRectF(image.rect()).contains(face));
+    // The cascade also fires on a box twice as tall around his face and
+    // collar; the face cropped must be the face itself.
+    const std::optional<QRectF> tallest = DocPhotos::tallest(faces);
+    ASSERT_TRUE(tallest);
+    EXPECT_TRUE(QRectF(220, 90, 48, 48).contains(tallest->center())) << tallest->x() << "," << tallest->y();
+    EXPECT_LT(tallest->height(), 50);
     ShelfJob photos = job(ShelfJob::Kind::docphoto, {sample});
     photos.docPhoto = QStringLiteral("35x45");
     DocPhotos::run(photos, report, haar);
