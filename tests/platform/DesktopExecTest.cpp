@@ -25,6 +25,12 @@ TEST(DesktopExec, FieldCodesBecomeWholeArgumentsAndNoShellReadsThem)
         {"editor %% %d %D %n %N %v %m -- %F", {{"editor", "%", "--", "/home/u/мой отчёт.pdf", "/home/u/$(rm -rf ~);.png"}}},
         {"settings", {{"settings"}}},
         {"", {}},
+        // A code where the program goes would run a file, or nothing.
+        {"%f --view", {}},
+        {"%F", {}},
+        {"%i", {}},
+        {"\"%k\" %F", {}},
+        {"\"\" %F", {}},
     };
     for (const Case& c : cases) {
         QList<QStringList> expected;

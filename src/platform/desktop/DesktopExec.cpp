@@ -100,7 +100,10 @@ QList<QStringList> DesktopExec::commands(const QString& exec, const QList<QUrl>&
                                          const QString& icon, const QString& entryFile)
 {
     const QStringList parts = words(exec);
-    if (parts.isEmpty())
+    // The program is named as it stands: a field code there would run a
+    // file, or nothing at all.
+    if (parts.isEmpty() || parts.first().isEmpty()
+        || QString(parts.first()).remove(QLatin1String("%%")).contains(QLatin1Char('%')))
         return {};
     switch (takesOf(parts)) {
     case Takes::none:

@@ -19,6 +19,7 @@ QStringList words(const QString& exec);
 // files when the line takes none. %i gives "--icon" and `icon` when there is
 // an icon, %c the name, %k the entry's own file; the deprecated codes are
 // dropped. Local files go as paths, other URLs as they are to %u and %U.
+// None when the line names no program of its own (empty, or a code first).
 QList<QStringList> commands(const QString& exec, const QList<QUrl>& files, const QString& name = {},
                             const QString& icon = {}, const QString& entryFile = {});
 
