@@ -3,10 +3,10 @@
 #include "platform/core/Blanks.h"
 #include "shelf/jobs/ImageCodec.h"
 #include "shelf/jobs/JobReport.h"
+#include "shelf/jobs/PdfAssembly.h"
 #include "shelf/protocol/OutputName.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMimeDatabase>
@@ -14,18 +14,10 @@
 #include <QPdfWriter>
 
 #include <poppler-qt6.h>
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <memory>
-#include <vector>
 
 namespace {
-
-using Source = std::shared_ptr<QPDF>;
 
 bool isPdfName(const QString& path)
 {
@@ -34,93 +26,11 @@ bool isPdfName(const QString& path)
         .inherits(QStringLiteral("application/pdf"));
 }
 
-// Nothing for a file qpdf cannot read (damaged past repair, or locked).
-Source openPdf(const QString& path)
-{
-    try {
-        auto pdf = std::make_shared<QPDF>();
-        pdf->setSuppressWarnings(true);
-        pdf->processFile(QFile::encodeName(path).constData());
-        return pdf;
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
-Source pictureSource(const QString& path)
+// A picture as the one page of a PDF of its own.
+PdfAssembly::Source pictureSource(PdfAssembly& document, const QString& path)
 {
     const QImage image = ImageCodec::loadOriented(path);
-    if (image.isNull())
-        return nullptr;
-    // qpdf reads the page's data from these bytes when the document is
-    // written, so the source holds them.
-    auto held = std::make_shared<std::pair<QByteArray, QPDF>>();
-    auto& [bytes, pdf] = *held;
-    bytes = PdfJobs::picturePage(image);
-    if (bytes.isEmpty())
-        return nullptr;
-    try {
-        pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile("picture", bytes.constData(), size_t(bytes.size()));
-        return Source(held, &pdf);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
-// The document being put together; its sources stay open until it is written.
-class Assembly {
-public:
-    Assembly() { out_.emptyPDF(); }
-
-    // Appends the page (`index` of `source`) turned by `turn` more; false
-    // when it cannot be taken.
-    bool append(const Source& source, int index, int turn)
-    {
-        try {
-            std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*source).getAllPages();
-            if (index < 0 || size_t(index) >= pages.size())
-                return false;
-            sources_.push_back(source);
-            QPDFPageDocumentHelper document(out_);
-            document.addPage(pages[size_t(index)], false);
-            if (turn % 360 != 0)
-                document.getAllPages().back().rotatePage(turn, true);
-            ++count_;
-            return true;
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
-
-    int count() const { return count_; }
-
-    QByteArray written()
-    {
-        try {
-            QPDFWriter writer(out_);
-            writer.setOutputMemory();
-            writer.write();
-            const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-            return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
-        } catch (const std::exception&) {
-            return {};
-        }
-    }
-
-private:
-    QPDF out_;
-    std::vector<Source> sources_;
-    int count_ = 0;
-};
-
-int pageCount(const Source& source)
-{
-    try {
-        return int(QPDFPageDocumentHelper(*source).getAllPages().size());
-    } catch (const std::exception&) {
-        return 0;
-    }
+    return image.isNull() ? -1 : document.openBytes(PdfJobs::picturePage(image));
 }
 
 std::unique_ptr<Poppler::Document> popplerDocument(const QString& path)
@@ -183,15 +93,15 @@ QImage PdfJobs::pagePicture(const QString& pdf, int index, int pixels)
 
 void PdfJobs::make(const ShelfJob& job, JobReport& report)
 {
-    Assembly document;
+    PdfAssembly document;
     for (int i = 0; i < job.files.size(); ++i) {
         const QString& file = job.files[i];
         report.progress(i);
         int taken = 0;
-        if (const Source pdf = isPdfName(file) ? openPdf(file) : nullptr) {
-            for (int page = 0, n = pageCount(pdf); page < n; ++page)
+        if (const PdfAssembly::Source pdf = isPdfName(file) ? document.open(file) : -1; pdf >= 0) {
+            for (int page = 0, n = document.pageCount(pdf); page < n; ++page)
                 taken += document.append(pdf, page, 0) ? 1 : 0;
-        } else if (const Source picture = pictureSource(file)) {
+        } else if (const PdfAssembly::Source picture = pictureSource(document, file); picture >= 0) {
             taken += document.append(picture, 0, 0) ? 1 : 0;
         }
         if (taken == 0)
@@ -208,18 +118,17 @@ void PdfJobs::make(const ShelfJob& job, JobReport& report)
 
 void PdfJobs::build(const ShelfJob& job, JobReport& report)
 {
-    Assembly document;
-    QHash<int, Source> opened;
+    PdfAssembly document;
+    QHash<int, PdfAssembly::Source> opened;
     for (const ShelfJobPage& page : job.pages) {
         const QString& file = job.files[page.file];
         report.progress(page.file);
         bool taken = false;
         if (page.pdfIndex) {
             if (!opened.contains(page.file))
-                opened.insert(page.file, openPdf(file));
-            if (const Source pdf = opened.value(page.file))
-                taken = document.append(pdf, *page.pdfIndex, page.rotation);
-        } else if (const Source picture = pictureSource(file)) {
+                opened.insert(page.file, document.open(file));
+            taken = document.append(opened.value(page.file), *page.pdfIndex, page.rotation);
+        } else if (const PdfAssembly::Source picture = pictureSource(document, file); picture >= 0) {
             taken = document.append(picture, 0, page.rotation);
         }
         if (!taken)

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 
 #include <memory>
-#include <QWindow>
 
 PDFBuilder::PDFBuilder(ShelfStore& store, QObject* parent) : QObject(parent), store_(store) {}
 

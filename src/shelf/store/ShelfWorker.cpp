@@ -100,7 +100,7 @@ void ShelfWorker::run(const ShelfJob& job, std::function<void(const ShelfJobEven
 
 void ShelfWorker::armStall(Run& run)
 {
-    run.stall = scheduler_.after(stallSeconds, [this, r = &run] {
+    run.stall = scheduler_.after(stallSeconds, [r = &run] {
         DebugLog::write("shelf", "задание", r->job.kind, "молчит", int(stallSeconds), "с — остановлено");
         r->process->kill();
     });

@@ -2,12 +2,11 @@
 
 #include "shelf/jobs/PdfJobs.h"
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
+#include "shelf/jobs/PdfAssembly.h"
 
 #include <QFile>
+
+#include <poppler-qt6.h>
 
 namespace {
 
@@ -18,16 +17,21 @@ struct PageFacts {
     int rotation = 0;
 };
 
-// Each page's media box and turn, as qpdf reads them back.
+// Each page's size before its turn, and the turn, as poppler reads them back.
 QList<PageFacts> pagesOf(const QString& path)
 {
-    QPDF pdf;
-    pdf.processFile(QFile::encodeName(path).constData());
+    const std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(path);
     QList<PageFacts> facts;
-    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-        const QPDFObjectHandle::Rectangle box = page.getMediaBox().getArrayAsRectangle();
-        QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
-        facts.append({{box.urx - box.llx, box.ury - box.lly}, rotate.isInteger() ? rotate.getIntValueAsInt() : 0});
+    for (int i = 0; doc && i < doc->numPages(); ++i) {
+        const std::unique_ptr<Poppler::Page> page = doc->page(i);
+        const int rotation = page->orientation() == Poppler::Page::Landscape    ? 90
+                             : page->orientation() == Poppler::Page::UpsideDown ? 180
+                             : page->orientation() == Poppler::Page::Seascape   ? 270
+                                                                                 : 0;
+        QSizeF size = page->pageSizeF();
+        if (rotation % 180 != 0)
+            size.transpose();
+        facts.append({size, rotation});
     }
     return facts;
 }
@@ -35,15 +39,14 @@ QList<PageFacts> pagesOf(const QString& path)
 // The file with its first page turned by `degrees`.
 void turnFirstPage(const QString& path, int degrees)
 {
-    QPDF pdf;
-    pdf.processFile(QFile::encodeName(path).constData());
-    QPDFPageDocumentHelper(pdf).getAllPages().front().rotatePage(degrees, false);
-    const QString turned = path + QStringLiteral(".turned");
-    const QByteArray name = QFile::encodeName(turned);
-    QPDFWriter writer(pdf, name.constData());
-    writer.write();
-    QFile::remove(path);
-    QFile::rename(turned, path);
+    PdfAssembly turned;
+    const PdfAssembly::Source source = turned.open(path);
+    for (int page = 0; page < turned.pageCount(source); ++page)
+        ASSERT_TRUE(turned.append(source, page, page == 0 ? degrees : 0));
+    const QByteArray bytes = turned.written();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 TEST_F(PdfJobsTest, APdfOfThreePagesAndTwoPicturesMakesFivePagesNamedForTheirCount)
