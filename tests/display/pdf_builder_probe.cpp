@@ -40,6 +40,7 @@ class NoPasteboard final : public Pasteboard {
 public:
     const QMimeData* contents() const override { return nullptr; }
     void setContents(QMimeData* data) override { delete data; }
+    qint64 changeCount() const override { return 0; }
 };
 
 void say(const QString& line)
