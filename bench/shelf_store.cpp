@@ -4,6 +4,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/storage/AppPaths.h"
+#include "platform/storage/Defaults.h"
 #include "platform/storage/FileBookmark.h"
 #include "platform/time/VirtualTime.h"
 #include "shelf/store/ShelfFile.h"
@@ -52,7 +53,8 @@ struct Shelf {
             items.append(item);
         }
         ShelfFile::save(items);
-        store = std::make_unique<ShelfStore>(ShelfStore::Services{time, random, workspace, pasteboard});
+        store = std::make_unique<ShelfStore>(ShelfStore::Services{
+            time, time, random, workspace, pasteboard, Defaults::standard(), ShelfWorker::installedProgram()});
     }
 
     QString touch(const QString& name) const

@@ -60,3 +60,11 @@ KESTROVA_TEST_PACKAGES+=(picom)
 KESTROVA_BUILD_PACKAGES+=(libxcb-xtest0-dev)
 KESTROVA_RUN_PACKAGES+=(qt6-image-formats-plugins)
 KESTROVA_TEST_PACKAGES+=(xclip)
+# Shelf image and PDF jobs (the worker program kestrova-shelf-jobs): HEIC through
+# libheif, subject masks and faces through OpenCV (the face cascade from
+# opencv-data), PDF pages put together and turned with qpdf, TIFF through Qt's
+# image-format plugins (listed above). Tests look at PDF pages with pdftoppm and run the face
+# cascade on the face picture opencv-doc ships.
+KESTROVA_BUILD_PACKAGES+=(libheif-dev libopencv-imgproc-dev libopencv-objdetect-dev opencv-data libqpdf-dev)
+KESTROVA_RUN_PACKAGES+=(opencv-data)
+KESTROVA_TEST_PACKAGES+=(poppler-utils opencv-doc)

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/NotchTongueView.h"
+#include "platform/storage/Defaults.h"
 #include "shelf/store/ShelfStore.h"
 #include "shell/CatHostingView.h"
 #include "shell/NotchPanel.h"
@@ -12,8 +13,9 @@ namespace HubShelf {
 
 std::unique_ptr<ShelfStore> makeShelf(const HubServices& services)
 {
-    return std::make_unique<ShelfStore>(
-        ShelfStore::Services{services.clock, services.random, services.workspace, services.pasteboard});
+    return std::make_unique<ShelfStore>(ShelfStore::Services{services.clock, services.scheduler, services.random,
+                                                             services.workspace, services.pasteboard,
+                                                             Defaults::standard(), ShelfWorker::installedProgram()});
 }
 
 void wireDrops(AppDelegate& hub)

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "platform/desktop/Screens.h"
 #include "platform/files/FileEvents.h"
+#include "platform/linux/XdgApplicationRegistry.h"
 #include "platform/storage/AppPaths.h"
 #include "system/watchers/CameraWatcher.h"
 #include "system/watchers/DownloadWatcher.h"
@@ -30,7 +31,7 @@ std::unique_ptr<InstallerWatcher> makeInstallers(const HubServices& services)
 {
     return std::make_unique<InstallerWatcher>(
         services.fileEvents(), services.volumes, services.clock, services.scheduler,
-        InstallerWatcher::Folders{InstallerWatcher::applicationFolders(), AppPaths::downloadsFolder()});
+        InstallerWatcher::Folders{XdgApplicationRegistry::applicationFolders(), AppPaths::downloadsFolder()});
 }
 
 std::unique_ptr<DownloadWatcher> makeDownloads(const HubServices& services)

@@ -91,6 +91,11 @@ constexpr QPointF ring[]{{14.50, 8.00}, {14.28, 9.68}, {13.63, 11.25}, {12.60, 1
                          {3.40, 3.40},   {4.75, 2.37},  {6.32, 1.72},   {8.00, 1.50},   {9.68, 1.72},
                          {11.25, 2.37},  {12.60, 3.40}, {13.63, 4.75},  {14.28, 6.32},  {14.50, 8.00}};
 
+// A turn to the right: an arc over the top, its arrow head pointing down.
+constexpr QPointF turnArc[]{{3.08, 12.0}, {2.08, 9.96}, {2.08, 8.04}, {2.74, 6.25}, {3.96, 4.79}, {5.62, 3.83},
+                            {7.5, 3.5},   {9.38, 3.83}, {11.04, 4.79}, {12.26, 6.25}, {12.8, 8.2}};
+constexpr QPointF turnHead[]{{10.4, 8.0}, {15.2, 8.0}, {12.8, 11.8}};
+
 constexpr Stroke playStrokes[]{{true, playOutline}};
 constexpr Stroke pauseStrokes[]{{true, pauseLeft}, {true, pauseRight}};
 constexpr Stroke xmarkStrokes[]{{false, crossDown}, {false, crossUp}};
@@ -116,6 +121,7 @@ constexpr Stroke checklistStrokes[]{{false, listTickTop},  {false, listLineTop},
                                     {false, listLineMiddle}, {false, listTickBottom}, {false, listLineBottom}};
 constexpr Stroke videoStrokes[]{{true, cameraBody}, {true, cameraLens}};
 constexpr Stroke circleStrokes[]{{false, ring}};
+constexpr Stroke turnStrokes[]{{false, turnArc}, {true, turnHead}};
 
 constexpr std::array symbols{
     Symbol{"play.fill", "media-playback-start-symbolic", playStrokes},
@@ -142,6 +148,7 @@ constexpr std::array symbols{
     Symbol{"arrow.triangle.2.circlepath", "view-refresh-symbolic", renewStrokes},
     Symbol{"trash", "user-trash-symbolic", trashStrokes},
     Symbol{"lock.fill", "changes-prevent-symbolic", lockStrokes},
+    Symbol{"rotate.right", "object-rotate-right-symbolic", turnStrokes},
 };
 
 const Symbol* find(QStringView name)

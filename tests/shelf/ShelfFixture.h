@@ -6,6 +6,7 @@
 #include "support/FakePasteboard.h"
 #include "support/FakeWorkspace.h"
 #include "support/LogCapture.h"
+#include "support/ScopedDefaults.h"
 #include "support/ScriptedRandom.h"
 #include "support/VirtualTime.h"
 
@@ -30,6 +31,7 @@ protected:
     ScriptedRandom random;
     FakeWorkspace workspace;
     FakePasteboard pasteboard;
+    ScopedDefaults defaults;
     LogCapture log;
     QTemporaryDir files{QDir::homePath() + QStringLiteral("/files-XXXXXX")};
     QList<ShelfItem::Kind> added;
@@ -47,11 +49,19 @@ protected:
     ShelfStore& open()
     {
         store.reset();
-        store = std::make_unique<ShelfStore>(ShelfStore::Services{time, random, workspace, pasteboard});
+        store = std::make_unique<ShelfStore>(services());
         store->onAdd = [this](ShelfItem::Kind kind) { added.append(kind); };
         store->onCoinEvent = [this] { ++coinEvents; };
         return *store;
     }
+
+    ShelfStore::Services services()
+    {
+        return {time, time, random, workspace, pasteboard, defaults.store(), workerProgram()};
+    }
+
+    // The worker program of this build.
+    static QString workerProgram() { return QStringLiteral(KESTROVA_SHELF_JOBS); }
 
     static QString trashFolder() { return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash"); }
     // Names of what went to the trash.

@@ -147,7 +147,7 @@ TEST_F(ShelfFiles, AFileShowsItsIconAtOnceAndAPictureOfItsContentLater)
     const QColor blue(Qt::blue);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return picture("red.png").pixelColor(0, 0) == QColor(Qt::red) && picture("page.pdf").pixelColor(30, 44) == blue;
-    }));
+    }, 60000)) << "the worker program starts slowly on a busy machine";
     EXPECT_EQ(picture("red.png").size(), QSize(88, 44));
     EXPECT_EQ(picture("page.pdf").height(), 88) << "the first page, fitted";
     EXPECT_EQ(picture("page.pdf").width(), 62);

@@ -69,7 +69,7 @@ TEST_F(ShelfPrank, AKnockedOffEntryStaysInTheFileUntilItIsLeftOff)
 
     // A quit while the cat waits for an answer loses nothing.
     const QList<ShelfItem> inMemory = store->items();
-    ShelfStore relaunched({time, random, workspace, pasteboard});
+    ShelfStore relaunched(services());
     QStringList saved;
     for (const ShelfItem& i : relaunched.items())
         saved.append(i.text.value_or(QString()));

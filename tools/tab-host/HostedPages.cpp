@@ -130,7 +130,8 @@ class ClipboardModels : public QObject {
 public:
     ClipboardModels(HostServices& services, QObject* owner)
         : QObject(owner)
-        , shelf({services.clock, services.random, workspace, pasteboard})
+        , shelf({services.clock, services.scheduler, services.random, workspace, pasteboard, services.defaults,
+                 ShelfWorker::installedProgram()})
         , paster(services.scheduler)
         , history(services.clock, services.scheduler, pasteboard)
     {

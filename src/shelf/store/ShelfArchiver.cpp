@@ -1,7 +1,7 @@
 #include "shelf/store/ShelfArchiver.h"
 
 #include "platform/core/MainThread.h"
-#include "shelf/store/OutputName.h"
+#include "shelf/protocol/OutputName.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -63,7 +63,10 @@ ShelfStore::ShelfStore(const Services& services, QObject* parent)
       random_(services.random),
       workspace_(services.workspace),
       pasteboard_(services.pasteboard),
-      items_(ShelfFile::load(services.clock.localNow()))
+      defaults_(services.defaults),
+      items_(ShelfFile::load(services.clock.localNow())),
+      worker_(services.worker, services.scheduler),
+      thumbnails_(worker_)
 {
     refresh();
 }

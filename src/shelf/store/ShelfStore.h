@@ -1,8 +1,11 @@
 #pragma once
 
+#include "shelf/protocol/DocPhoto.h"
+#include "shelf/protocol/ImageFormat.h"
 #include "shelf/store/ShelfArchiver.h"
 #include "shelf/store/ShelfItem.h"
 #include "shelf/store/ShelfThumbnails.h"
+#include "shelf/store/ShelfWorker.h"
 
 #include <QHash>
 #include <QImage>
@@ -17,9 +20,11 @@
 #include <optional>
 
 class Clock;
+class Defaults;
 class Pasteboard;
 class QMimeData;
 class Random;
+class Scheduler;
 class Workspace;
 
 // The shelf's model: the entries in display order (pinned ones on top, at
@@ -33,9 +38,14 @@ public:
 
     struct Services {
         Clock& clock;
+        Scheduler& scheduler;
         Random& random;
         Workspace& workspace;
         Pasteboard& pasteboard;
+        Defaults& defaults;
+        // The worker program that makes pictures and runs the image and PDF
+        // actions (`ShelfWorker::installedProgram()` in the app).
+        QString worker;
     };
 
     struct Knocked {
@@ -121,6 +131,40 @@ public:
     // "Clips"), else its text. True when something went on.
     bool addFromClipboard();
 
+    // Copies the files' paths, one a line, onto the clipboard as plain text;
+    // the clipboard stays as it was when no entry has a file.
+    void copyPaths(const QList<ShelfItem>& items);
+
+    // --- Image and PDF actions
+    //
+    // Each picks the pictures (and PDFs) among the entries by their names'
+    // extensions, has the worker program do the work, and puts what it made
+    // on the shelf as owned files ("Images", "PDF"), in the entries' order,
+    // with one log line. Entries without such a file are left out; with none
+    // left nothing happens at all.
+
+    // An image by its name's extension; never a text.
+    static bool isImage(const ShelfItem& item);
+    static bool isPdf(const ShelfItem& item);
+
+    // Into `format` (none keeps the source's own), the longest side halved
+    // and/or at most `maxSide` pixels.
+    void convert(const QList<ShelfItem>& items, std::optional<ImageFormat> format, std::optional<int> maxSide,
+                 bool half);
+    // Into a JPEG of at most `bytes`; `label` ("300 КБ") names it.
+    void compress(const QList<ShelfItem>& items, qint64 bytes, const QString& label);
+    // The subject on a transparent ground; `done` gets the count made.
+    void removeBackground(const QList<ShelfItem>& items, std::function<void(int made)> done = {});
+    // Document photos of `format`, on white with "shelf.docWhite"; `done` gets
+    // the count made and the count of pictures without a face.
+    void docPhoto(const QList<ShelfItem>& items, const DocPhoto& format,
+                  std::function<void(int made, int noFace)> done = {});
+    // The pictures and PDFs joined into one PDF.
+    void makePDF(const QList<ShelfItem>& items);
+
+    // Runs a job of the worker program for the caller (the PDF builder).
+    ShelfWorker& worker() { return worker_; }
+
     // The shelf's own folder of this name in the data folder ("Clips",
     // "Archives", "Images", "PDF"), made at each call.
     static QString ownDir(const QString& name);
@@ -156,11 +200,18 @@ private:
     void removeThumb(const QUuid& id);
     void save();
     void archived(const std::optional<QString>& archive);
+    // The files of the entries that `wanted` keeps, in order.
+    QStringList filesOf(const QList<ShelfItem>& items, const std::function<bool(const ShelfItem&)>& wanted);
+    struct Made;
+    // Runs a job that makes files, puts them on the shelf once it ends and
+    // hands what it made to `finished`.
+    void runMaking(const ShelfJob& job, std::function<void(const Made&)> finished);
 
     Clock& clock_;
     Random& random_;
     Workspace& workspace_;
     Pasteboard& pasteboard_;
+    Defaults& defaults_;
 
     QList<ShelfItem> items_;
     QSet<QUuid> missing_;
@@ -168,6 +219,8 @@ private:
     // Knocked off and not settled yet, in knock order.
     QList<Knocked> knocked_;
 
+    // Before the thumbnails, which run their batches on it.
+    ShelfWorker worker_;
     ShelfThumbnails thumbnails_;
     ShelfArchiver archiver_;
 };

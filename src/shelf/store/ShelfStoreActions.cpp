@@ -10,6 +10,7 @@
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/time/Clock.h"
+#include "shelf/protocol/OutputName.h"
 
 #include <QMimeData>
 #include <QTextBoundaryFinder>
@@ -24,10 +25,7 @@ QString noteFileName(const QString& text)
     int end = 0;
     for (int n = 0; n < 40 && end >= 0 && end < text.size(); ++n)
         end = graphemes.toNextBoundary();
-    QString name = text.left(end < 0 ? text.size() : end);
-    name.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    for (const QChar c : QStringLiteral("/:\\?*\"<>|"))
-        name.replace(c, QLatin1Char(' '));
+    QString name = OutputName::withoutSeparators(text.left(end < 0 ? text.size() : end));
     const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
     qsizetype from = 0, to = name.size();
     while (from < to && blank(name[from]))

@@ -1,69 +1,40 @@
 #include "shelf/store/ShelfThumbnails.h"
 
 #include "platform/core/MainThread.h"
-#include "platform/desktop/Thumbnail.h"
+#include "shelf/store/ShelfWorker.h"
 
-#include <QFileInfo>
-#include <QImageReader>
-#include <QMimeDatabase>
+#include <memory>
 
-#include <poppler-qt6.h>
-
-namespace {
-
-QImage pdfPicture(const QString& path)
-{
-    const std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(path);
-    if (!doc || doc->isLocked() || doc->numPages() < 1)
-        return {};
-    const std::unique_ptr<Poppler::Page> page = doc->page(0);
-    if (!page)
-        return {};
-    const QSizeF points = page->pageSizeF();
-    const qreal longest = qMax(points.width(), points.height());
-    if (longest <= 0)
-        return {};
-    doc->setRenderHint(Poppler::Document::Antialiasing);
-    doc->setRenderHint(Poppler::Document::TextAntialiasing);
-    const double dpi = 72.0 * ShelfThumbnails::pixels / longest;
-    return page->renderToImage(dpi, dpi);
-}
-
-} // namespace
-
-ShelfThumbnails::ShelfThumbnails(QObject* parent) : QObject(parent)
-{
-    // A damaged PDF only keeps its icon; poppler's complaints would name the file.
-    Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
-    pool_.setMaxThreadCount(2);
-}
-
-ShelfThumbnails::~ShelfThumbnails()
-{
-    pool_.clear();
-    pool_.waitForDone();
-}
+ShelfThumbnails::ShelfThumbnails(ShelfWorker& worker, QObject* parent) : QObject(parent), worker_(worker) {}
 
 void ShelfThumbnails::request(const QString& path, std::function<void(const QImage&)> done)
 {
-    pool_.start([this, path, done = std::move(done)] {
-        const QImage image = picture(path);
-        if (image.isNull())
-            return;
-        // The object outlives every job (its destructor waits for them), and
-        // an answer still queued when it goes is dropped with it.
-        MainThread::post(this, [done, image] { done(image); });
-    });
+    queued_.append({path, std::move(done)});
+    if (busy_)
+        return;
+    busy_ = true;
+    MainThread::post(this, [this] { startNext(); });
 }
 
-QImage ShelfThumbnails::picture(const QString& path)
+void ShelfThumbnails::startNext()
 {
-    if (!QFileInfo(path).isFile())
-        return {};
-    QImageReader reader(path);
-    if (reader.canRead())
-        return Thumbnail::read(reader, pixels);
-    if (QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf")))
-        return pdfPicture(path);
-    return {};
+    if (queued_.isEmpty()) {
+        busy_ = false;
+        return;
+    }
+    auto batchNow = std::make_shared<QList<Wanted>>(queued_.mid(0, batch));
+    queued_.remove(0, batchNow->size());
+    ShelfJob job;
+    job.kind = ShelfJob::Kind::thumbnails;
+    job.size = pixels;
+    for (const Wanted& wanted : std::as_const(*batchNow))
+        job.files.append(wanted.path);
+    worker_.run(
+        job,
+        [batchNow](const ShelfJobEvent& event) {
+            if (event.kind == ShelfJobEvent::Kind::picture && event.source >= 0 && event.source < batchNow->size()
+                && !event.image.isNull())
+                (*batchNow)[event.source].done(event.image);
+        },
+        [this](const ShelfWorker::End&) { startNext(); });
 }

@@ -1,33 +1,43 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 
 #include <functional>
 
-// Pictures of what shelf files hold, made on worker threads so that putting
-// a file on the shelf never waits for one.
+class ShelfWorker;
+
+// Pictures of what shelf files hold, made by the worker program so that no
+// decoder of pictures or PDFs runs in the app and putting a file on the
+// shelf never waits for one. The requests of one turn of the event loop go
+// to the worker together, one batch at a time.
 class ShelfThumbnails : public QObject {
     Q_OBJECT
 public:
     // 44 points at scale 2.
     static constexpr int pixels = 88;
+    // At most this many files per worker run.
+    static constexpr int batch = 50;
 
-    explicit ShelfThumbnails(QObject* parent = nullptr);
-    // Waits for the pictures under way; their answers are dropped.
-    ~ShelfThumbnails() override;
+    explicit ShelfThumbnails(ShelfWorker& worker, QObject* parent = nullptr);
 
-    // Makes the picture of the file at `path` off the main thread; `done`
-    // runs on the main thread with it, and not at all when the file gives no
-    // picture or this object is gone by then.
+    // `done` runs on the main thread with the picture of the file at `path`
+    // (an image's own content, a PDF's first page, fitted into pixels ×
+    // pixels), and not at all when the file gives no picture or this object
+    // is gone by then.
     void request(const QString& path, std::function<void(const QImage&)> done);
 
-    // The picture itself, fitted into pixels × pixels: an image's own
-    // content, a PDF's first page; null for anything else. Any thread.
-    static QImage picture(const QString& path);
-
 private:
-    QThreadPool pool_;
+    struct Wanted {
+        QString path;
+        std::function<void(const QImage&)> done;
+    };
+    void startNext();
+
+    ShelfWorker& worker_;
+    QList<Wanted> queued_;
+    // A batch is with the worker, or about to go on the next turn.
+    bool busy_ = false;
 };

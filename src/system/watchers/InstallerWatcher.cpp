@@ -3,7 +3,7 @@
 #include "platform/files/FileEvents.h"
 #include "platform/log/DebugLog.h"
 #include "platform/time/Clock.h"
-#include "system/watchers/DesktopEntry.h"
+#include "platform/desktop/DesktopEntry.h"
 #include "system/watchers/FileTimes.h"
 
 #include <QDir>
@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QStandardPaths>
 
 namespace {
 
@@ -59,17 +58,6 @@ InstallerWatcher::InstallerWatcher(std::unique_ptr<FileEvents> files, RemovableV
 }
 
 InstallerWatcher::~InstallerWatcher() = default;
-
-QStringList InstallerWatcher::applicationFolders()
-{
-    QStringList folders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    for (const QString& flatpak : {dataHome + QStringLiteral("/flatpak/exports/share/applications"),
-                                   QStringLiteral("/var/lib/flatpak/exports/share/applications")})
-        if (!folders.contains(flatpak))
-            folders.append(flatpak);
-    return folders;
-}
 
 QString InstallerWatcher::key(const QString& name) { return letters(name).left(4); }
 

@@ -55,8 +55,6 @@ public:
     // The program's installer for the program `name` that runs `programs`.
     void findInstaller(const QString& name, const QStringList& programs);
 
-    // The XDG applications folders with Flatpak's exported entries.
-    static QStringList applicationFolders();
     // The first four letters of a name, in lower case: how file names are matched to it.
     static QString key(const QString& name);
     static bool isInstallerName(const QString& name);

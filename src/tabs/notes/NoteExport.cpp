@@ -2,7 +2,7 @@
 
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/AtomicFile.h"
-#include "shelf/store/OutputName.h"
+#include "shelf/protocol/OutputName.h"
 
 #include <QDir>
 #include <QFile>

@@ -31,7 +31,7 @@ protected:
     {
         QDir(AppPaths::dataFolder()).removeRecursively();
         launch();
-        shelf = std::make_unique<ShelfStore>(ShelfStore::Services{time, random, workspace, pasteboard});
+        shelf = std::make_unique<ShelfStore>(ShelfStore::Services{time, time, random, workspace, pasteboard, defaults.store(), QString()});
         page = std::make_unique<ClipboardTabView>(
             ClipboardTabView::Services{*history, *shelf, paster, time, time});
         page->resize(400, 126);

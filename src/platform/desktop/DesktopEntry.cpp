@@ -1,4 +1,6 @@
-#include "system/watchers/DesktopEntry.h"
+#include "platform/desktop/DesktopEntry.h"
+
+#include "platform/desktop/DesktopExec.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -32,35 +34,20 @@ QString unescaped(QStringView value)
 
 bool isTrue(const QString& value) { return value == QLatin1String("true"); }
 
-// Exec's first word, past `env` and its assignments; quotes may hold blanks.
+// A list value: entries ended (or separated) by semicolons.
+QStringList listOf(const QString& value)
+{
+    QStringList items = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString& item : items)
+        item = item.trimmed();
+    items.removeAll(QString());
+    return items;
+}
+
+// Exec's first word, past `env` and its assignments.
 QString execProgram(const QString& exec)
 {
-    QStringList words;
-    QString word;
-    bool quoted = false;
-    bool inWord = false;
-    for (qsizetype i = 0; i < exec.size(); ++i) {
-        const QChar c = exec[i];
-        if (quoted) {
-            if (c == QLatin1Char('\\') && i + 1 < exec.size())
-                word.append(exec[++i]);
-            else if (c == QLatin1Char('"'))
-                quoted = false;
-            else
-                word.append(c);
-        } else if (c == QLatin1Char('"')) {
-            quoted = inWord = true;
-        } else if (c.isSpace()) {
-            if (inWord)
-                words.append(std::exchange(word, {}));
-            inWord = false;
-        } else {
-            word.append(c);
-            inWord = true;
-        }
-    }
-    if (inWord)
-        words.append(word);
+    const QStringList words = DesktopExec::words(exec);
     qsizetype first = 0;
     if (words.value(0) == QLatin1String("env"))
         for (first = 1; first < words.size() && words[first].contains(QLatin1Char('=')); ++first) {
@@ -117,9 +104,16 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& contents)
     entry.name = keys.value(QStringLiteral("Name[ru_RU]"), keys.value(QStringLiteral("Name[ru]"), name));
     entry.noDisplay = isTrue(keys.value(QStringLiteral("NoDisplay")));
     entry.hidden = isTrue(keys.value(QStringLiteral("Hidden")));
-    for (const QString& program :
-         {execProgram(keys.value(QStringLiteral("Exec"))), keys.value(QStringLiteral("TryExec"))})
+    entry.exec = keys.value(QStringLiteral("Exec"));
+    entry.tryExec = keys.value(QStringLiteral("TryExec"));
+    for (const QString& program : {execProgram(entry.exec), entry.tryExec})
         if (program.startsWith(QLatin1Char('/')))
             entry.programs.append(program);
+    entry.icon = keys.value(QStringLiteral("Icon"));
+    entry.mimeTypes = listOf(keys.value(QStringLiteral("MimeType")));
+    entry.terminal = isTrue(keys.value(QStringLiteral("Terminal")));
+    entry.onlyShowIn = listOf(keys.value(QStringLiteral("OnlyShowIn")));
+    entry.notShowIn = listOf(keys.value(QStringLiteral("NotShowIn")));
+    entry.path = keys.value(QStringLiteral("Path"));
     return entry;
 }

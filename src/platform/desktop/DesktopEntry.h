@@ -7,7 +7,7 @@
 #include <optional>
 
 // A desktop entry (the freedesktop.org format programs are listed by), as far
-// as telling installed programs apart needs it.
+// as telling installed programs apart and starting them with files needs it.
 struct DesktopEntry {
     QString type;
     QString name; // the Russian name when there is one
@@ -15,6 +15,21 @@ struct DesktopEntry {
     bool hidden = false;
     // The files the entry runs: Exec's program and TryExec, when given as paths.
     QStringList programs;
+    // The command line with its field codes (DesktopExec).
+    QString exec;
+    // TryExec: a program that must be installed for the entry to count.
+    QString tryExec;
+    // A theme icon's name or a picture's path.
+    QString icon;
+    // The types of files it opens.
+    QStringList mimeTypes;
+    // It runs in a terminal.
+    bool terminal = false;
+    // The desktops it is shown on alone, or not shown on.
+    QStringList onlyShowIn;
+    QStringList notShowIn;
+    // The folder it starts in, when given.
+    QString path;
 
     // A program the user can start from the desktop's menus.
     bool isShownApplication() const;

@@ -1,4 +1,4 @@
-#include "system/watchers/DesktopEntry.h"
+#include "platform/desktop/DesktopEntry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,175 @@
+#include "shelf/jobs/PdfJobs.h"
+
+#include "platform/core/Blanks.h"
+#include "shelf/jobs/ImageCodec.h"
+#include "shelf/jobs/JobReport.h"
+#include "shelf/jobs/PdfAssembly.h"
+#include "shelf/protocol/OutputName.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QHash>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <poppler-qt6.h>
+
+#include <memory>
+
+namespace {
+
+bool isPdfName(const QString& path)
+{
+    return QMimeDatabase()
+        .mimeTypeForFile(QFileInfo(path).fileName(), QMimeDatabase::MatchExtension)
+        .inherits(QStringLiteral("application/pdf"));
+}
+
+// A picture as the one page of a PDF of its own.
+PdfAssembly::Source pictureSource(PdfAssembly& document, const QString& path)
+{
+    const QImage image = ImageCodec::loadOriented(path);
+    return image.isNull() ? -1 : document.openBytes(PdfJobs::picturePage(image));
+}
+
+std::unique_ptr<Poppler::Document> popplerDocument(const QString& path)
+{
+    // A damaged PDF gives no picture; poppler's complaints would name it.
+    static const bool quiet = [] {
+        Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
+        return true;
+    }();
+    Q_UNUSED(quiet);
+    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(path);
+    if (!doc || doc->isLocked())
+        return nullptr;
+    doc->setRenderHint(Poppler::Document::Antialiasing);
+    doc->setRenderHint(Poppler::Document::TextAntialiasing);
+    return doc;
+}
+
+QImage rendered(const Poppler::Document& doc, int index, int pixels)
+{
+    const std::unique_ptr<Poppler::Page> page = doc.page(index);
+    if (!page)
+        return {};
+    const QSizeF points = page->pageSizeF();
+    const qreal longest = qMax(points.width(), points.height());
+    if (longest <= 0)
+        return {};
+    const double dpi = 72.0 * pixels / longest;
+    return page->renderToImage(dpi, dpi);
+}
+
+} // namespace
+
+QByteArray PdfJobs::picturePage(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        if (!writer.setPageSize(QPageSize(QSizeF(image.size()), QPageSize::Point, QString(), QPageSize::ExactMatch)))
+            return {};
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return {};
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(image.size())), image);
+    }
+    return bytes;
+}
+
+QImage PdfJobs::pagePicture(const QString& pdf, int index, int pixels)
+{
+    const std::unique_ptr<Poppler::Document> doc = popplerDocument(pdf);
+    return doc ? rendered(*doc, index, pixels) : QImage();
+}
+
+void PdfJobs::make(const ShelfJob& job, JobReport& report)
+{
+    PdfAssembly document;
+    for (int i = 0; i < job.files.size(); ++i) {
+        const QString& file = job.files[i];
+        report.progress(i);
+        int taken = 0;
+        if (const PdfAssembly::Source pdf = isPdfName(file) ? document.open(file) : -1; pdf >= 0) {
+            for (int page = 0, n = document.pageCount(pdf); page < n; ++page)
+                taken += document.append(pdf, page, 0) ? 1 : 0;
+        } else if (const PdfAssembly::Source picture = pictureSource(document, file); picture >= 0) {
+            taken += document.append(picture, 0, 0) ? 1 : 0;
+        }
+        if (taken == 0)
+            report.skipped(i);
+    }
+    if (document.count() == 0)
+        return;
+    const QString stem = job.files.size() == 1 ? QFileInfo(job.files.first()).completeBaseName()
+                                               : QStringLiteral("Документ (%1 стр.)").arg(document.count());
+    const QString path = report.reserve(job.folder, stem, QStringLiteral("pdf"));
+    if (!path.isEmpty())
+        report.write(0, path, document.written(), document.count());
+}
+
+void PdfJobs::build(const ShelfJob& job, JobReport& report)
+{
+    PdfAssembly document;
+    QHash<int, PdfAssembly::Source> opened;
+    for (const ShelfJobPage& page : job.pages) {
+        const QString& file = job.files[page.file];
+        report.progress(page.file);
+        bool taken = false;
+        if (page.pdfIndex) {
+            if (!opened.contains(page.file))
+                opened.insert(page.file, document.open(file));
+            taken = document.append(opened.value(page.file), *page.pdfIndex, page.rotation);
+        } else if (const PdfAssembly::Source picture = pictureSource(document, file); picture >= 0) {
+            taken = document.append(picture, 0, page.rotation);
+        }
+        if (!taken)
+            report.skipped(page.file);
+    }
+    if (document.count() == 0)
+        return;
+    // Typed by the user: blanks at the ends stay, separators do not.
+    const QString typed = OutputName::withoutSeparators(job.name);
+    const QString name = Blanks::trimmed(typed).isEmpty() ? QStringLiteral("Документ") : typed;
+    const QString path = report.reserve(job.folder, name, QStringLiteral("pdf"));
+    if (!path.isEmpty())
+        report.write(0, path, document.written(), document.count());
+}
+
+void PdfJobs::pages(const ShelfJob& job, JobReport& report)
+{
+    for (int i = 0; i < job.files.size(); ++i) {
+        const QString& file = job.files[i];
+        report.progress(i);
+        int shown = 0;
+        if (isPdfName(file)) {
+            if (const std::unique_ptr<Poppler::Document> doc = popplerDocument(file)) {
+                for (int page = 0; page < doc->numPages(); ++page) {
+                    const QImage picture = rendered(*doc, page, job.size);
+                    if (picture.isNull())
+                        continue;
+                    report.picture(i, picture, page);
+                    ++shown;
+                }
+            }
+        }
+        // Not a PDF, or one that cannot be read: a picture, if it is one.
+        if (shown == 0) {
+            const QImage picture = ImageCodec::loadFitted(file, job.size);
+            if (!picture.isNull()) {
+                report.picture(i, picture);
+                ++shown;
+            }
+        }
+        if (shown == 0)
+            report.skipped(i);
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Names of the files the shelf makes.
+namespace OutputName {
+// The path of the first name free in `folder`: "stem.ext", then "stem 2.ext",
+// "stem 3.ext" and on. Anything at a path makes it taken, a dangling link too.
+QString firstFree(const QString& folder, const QString& stem, const QString& extension);
+// Like `firstFree`, and the name is taken at once by creating an empty file
+// there exclusively, so two writers, in this process or another, never
+// choose the same one. Empty when no name could be taken (the folder cannot
+// be written). The folder is made when missing.
+QString reserve(const QString& folder, const QString& stem, const QString& extension);
+// A name typed by the user, fit to be one file's name: path separators,
+// line breaks and the characters other systems refuse become blanks.
+QString withoutSeparators(QString name);
+} // namespace OutputName

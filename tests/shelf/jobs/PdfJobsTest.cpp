@@ -1,0 +1,142 @@
+#include "JobFixture.h"
+
+#include "shelf/jobs/PdfJobs.h"
+
+#include "shelf/jobs/PdfAssembly.h"
+
+#include <QFile>
+
+#include <poppler-qt6.h>
+
+namespace {
+
+using PdfJobsTest = JobFixture;
+
+struct PageFacts {
+    QSizeF size;
+    int rotation = 0;
+};
+
+// Each page's size before its turn, and the turn, as poppler reads them back.
+QList<PageFacts> pagesOf(const QString& path)
+{
+    const std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(path);
+    QList<PageFacts> facts;
+    for (int i = 0; doc && i < doc->numPages(); ++i) {
+        const std::unique_ptr<Poppler::Page> page = doc->page(i);
+        const int rotation = page->orientation() == Poppler::Page::Landscape    ? 90
+                             : page->orientation() == Poppler::Page::UpsideDown ? 180
+                             : page->orientation() == Poppler::Page::Seascape   ? 270
+                                                                                 : 0;
+        QSizeF size = page->pageSizeF();
+        if (rotation % 180 != 0)
+            size.transpose();
+        facts.append({size, rotation});
+    }
+    return facts;
+}
+
+// The file with its first page turned by `degrees`.
+void turnFirstPage(const QString& path, int degrees)
+{
+    PdfAssembly turned;
+    const PdfAssembly::Source source = turned.open(path);
+    for (int page = 0; page < turned.pageCount(source); ++page)
+        ASSERT_TRUE(turned.append(source, page, page == 0 ? degrees : 0));
+    const QByteArray bytes = turned.written();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+TEST_F(PdfJobsTest, APdfOfThreePagesAndTwoPicturesMakesFivePagesNamedForTheirCount)
+{
+    const QStringList files{pdf("report.pdf", 3), picture("photo.jpg", {640, 480}), picture("scan.png", {100, 150}),
+                            file("notes.zip", "PK")};
+    PdfJobs::make(job(ShelfJob::Kind::makepdf, files), report);
+    ASSERT_EQ(made(), QStringList{str("Документ (5 стр.).pdf")});
+    EXPECT_EQ(of(ShelfJobEvent::Kind::output).first().pages, 5);
+    EXPECT_EQ(of(ShelfJobEvent::Kind::skipped).size(), 1) << "the archive";
+    const QList<PageFacts> pages = pagesOf(of(ShelfJobEvent::Kind::output).first().path);
+    ASSERT_EQ(pages.size(), 5);
+    EXPECT_EQ(pages[0].size, QSizeF(200, 300)) << "a PDF's pages unchanged";
+    EXPECT_EQ(pages[3].size, QSizeF(640, 480)) << "a picture's page: a point per pixel";
+    EXPECT_EQ(pages[4].size, QSizeF(100, 150));
+}
+
+TEST_F(PdfJobsTest, OneFileIsNamedAfterItAndAnUnreadablePdfIsSkipped)
+{
+    PdfJobs::make(job(ShelfJob::Kind::makepdf, {picture("IMG_1.png", {30, 40})}), report);
+    EXPECT_EQ(made(), QStringList{"IMG_1.pdf"});
+    events.clear();
+    PdfJobs::make(job(ShelfJob::Kind::makepdf, {file("broken.pdf", "%PDF-1.4 nothing else")}), report);
+    EXPECT_TRUE(made().isEmpty()) << "no page, no file";
+    EXPECT_EQ(of(ShelfJobEvent::Kind::skipped).size(), 1);
+    EXPECT_EQ(folderNames(), QStringList{"IMG_1.pdf"});
+}
+
+TEST_F(PdfJobsTest, TheBuilderTurnsPagesOnTopOfTheirOwnTurnAndKeepsItsOrder)
+{
+    const QString source = pdf("turned.pdf", 2);
+    turnFirstPage(source, 90);
+    const QString photo = picture("photo.png", {60, 40});
+    ShelfJob build = job(ShelfJob::Kind::buildpdf, {source, photo});
+    build.name = str("Счёт");
+    build.pages = {{1, std::nullopt, 270}, {0, 1, 0}, {0, 0, 90}};
+    PdfJobs::build(build, report);
+    ASSERT_EQ(made(), QStringList{str("Счёт.pdf")});
+    const QList<PageFacts> pages = pagesOf(of(ShelfJobEvent::Kind::output).first().path);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_EQ(pages[0].size, QSizeF(60, 40));
+    EXPECT_EQ(pages[0].rotation, 270);
+    EXPECT_EQ(pages[1].rotation, 0);
+    EXPECT_EQ(pages[2].rotation, 180) << "90 of its own and 90 more";
+}
+
+TEST_F(PdfJobsTest, TheBuildersNameStaysInsideThePdfFolder)
+{
+    const QString photo = picture("p.png", {10, 10});
+    struct Case {
+        QString typed;
+        QString file;
+    };
+    const Case cases[] = {
+        {"../x", ".. x.pdf"},
+        {"a/b", "a b.pdf"},
+        {"  \t", str("Документ.pdf")},
+        {"///", str("Документ 2.pdf")},
+        {str(" Счёт "), str(" Счёт .pdf")},
+        {str("Документ"), str("Документ 3.pdf")},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        ShelfJob build = job(ShelfJob::Kind::buildpdf, {photo});
+        build.name = c.typed;
+        build.pages = {{0, std::nullopt, 0}};
+        PdfJobs::build(build, report);
+        EXPECT_EQ(made(), QStringList{c.file}) << c.typed.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.path() + "/x.pdf"));
+}
+
+TEST_F(PdfJobsTest, PagesOfTheBuilderAreEveryPdfPageAndOnePerPicture)
+{
+    ShelfJob pages = job(ShelfJob::Kind::pages, {pdf("three.pdf", 3), picture("photo.jpg", {800, 400}),
+                                                 file("broken.pdf", "%PDF-1.4")});
+    pages.size = 440;
+    PdfJobs::pages(pages, report);
+    const QList<ShelfJobEvent> pictures = of(ShelfJobEvent::Kind::picture);
+    ASSERT_EQ(pictures.size(), 4);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pictures[i].source, 0);
+        EXPECT_EQ(pictures[i].pdfIndex, i);
+        EXPECT_EQ(pictures[i].image.height(), 440);
+    }
+    EXPECT_EQ(pictures[0].image.pixelColor(50, 50), QColor(Qt::red));
+    EXPECT_EQ(pictures[3].source, 1);
+    EXPECT_FALSE(pictures[3].pdfIndex);
+    EXPECT_EQ(pictures[3].image.size(), QSize(440, 220));
+    EXPECT_EQ(of(ShelfJobEvent::Kind::skipped).size(), 1);
+}
+
+} // namespace
