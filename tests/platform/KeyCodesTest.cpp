@@ -30,9 +30,12 @@ TEST(KeyCodes, TheKeysTheShellNeedsMapBothWays)
     EXPECT_EQ(KeyCode::escape, 53);
 }
 
-TEST(KeyCodes, KeypadEnterIsReturnAndUnknownKeysHaveNoCode)
+TEST(KeyCodes, KeypadEnterIsAKeyOfItsOwnAndUnknownKeysHaveNoCode)
 {
-    EXPECT_EQ(KeyCode::fromQtKey(Qt::Key_Enter), KeyCode::returnKey);
+    EXPECT_EQ(KeyCode::keypadEnter, 76);
+    EXPECT_EQ(KeyCode::fromQtKey(Qt::Key_Enter), KeyCode::keypadEnter);
+    EXPECT_EQ(KeyCode::fromX11(104), KeyCode::keypadEnter);
+    EXPECT_EQ(KeyCode::fromX11(36), KeyCode::returnKey);
     EXPECT_EQ(KeyCode::fromQtKey(Qt::Key_MediaPlay), std::nullopt);
     EXPECT_EQ(KeyCode::fromX11(255), std::nullopt);
 }
