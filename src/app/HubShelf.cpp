@@ -2,28 +2,76 @@
 
 #include "app/AppDelegate.h"
 #include "app/NotchTongueView.h"
+#include "cat/training/Training.h"
+#include "shelf/panel/ShelfController.h"
+#include "shelf/panel/ShelfRootView.h"
+#include "shelf/panel/ShelfTabBar.h"
 #include "shelf/store/ShelfStore.h"
 #include "shell/CatHostingView.h"
 #include "shell/NotchPanel.h"
+#include "tabs/timers/CatTimer.h"
+#include "tabs/timers/views/TimerTabView.h"
 
 #include <QPointer>
 
 namespace HubShelf {
 
-std::unique_ptr<ShelfStore> makeShelf(const HubServices& services)
+ShelfPageViews pages(AppDelegate& hub, const HubServices& services)
 {
-    return std::make_unique<ShelfStore>(
-        ShelfStore::Services{services.clock, services.random, services.workspace, services.pasteboard});
+    CatTimer& timers = hub.timers();
+    Clock& clock = services.clock;
+    Scheduler& scheduler = services.scheduler;
+    Haptics& haptics = services.haptics;
+    return {
+        {ShelfPage::timer,
+         [&timers, &clock, &scheduler, &haptics](const ShelfPageContext&) {
+             return new TimerTabView(timers, clock, scheduler, haptics);
+         }},
+    };
 }
 
-void wireDrops(AppDelegate& hub)
+ShelfHooks hooks(AppDelegate& hub, const HubServices& services)
+{
+    ShelfHooks hooks;
+    hooks.pages = pages(hub, services);
+    QPointer<AppDelegate> guard(&hub);
+    hooks.noteWritten = [guard] {
+        if (guard)
+            guard->training().gain(2);
+    };
+    hooks.hasTimers = [guard] { return guard && !guard->timers().timers().isEmpty(); };
+    return hooks;
+}
+
+std::unique_ptr<ShelfController> makeShelf(AppDelegate& hub, const HubServices& services)
+{
+    auto store = std::make_unique<ShelfStore>(
+        ShelfStore::Services{services.clock, services.random, services.workspace, services.pasteboard});
+    auto shelf = std::make_unique<ShelfController>(
+        std::move(store), hub.brain(),
+        ShelfController::Services{services.clock, services.scheduler, services.input, services.hotKeys,
+                                  services.haptics, services.paster},
+        hooks(hub, services));
+    QPointer<AppDelegate> guard(&hub);
+    shelf->canSwipe = [guard] { return guard && !guard->screenAsleep() && !guard->gameRuns(); };
+    ShelfTabBar* tabs = &shelf->rootView().tabBar();
+    QObject::connect(&hub.timers(), &CatTimer::timersChanged, tabs, [tabs] { tabs->timersChanged(); });
+    shelf->setTongue(hub.panel()->frame());
+    shelf->start();
+    return shelf;
+}
+
+void wireTongue(AppDelegate& hub)
 {
     auto* hosting = qobject_cast<CatHostingView*>(hub.panel()->contentView());
     auto* tongue = hosting ? qobject_cast<NotchTongueView*>(hosting->rootView()) : nullptr;
     if (!tongue)
         return;
-    tongue->onDrop = [shelf = QPointer<ShelfStore>(hub.shelf())](const QMimeData& drop) {
-        return shelf && shelf->add(drop);
+    QPointer<ShelfController> shelf(hub.shelf());
+    tongue->onDrop = [shelf](const QMimeData& drop) { return shelf && shelf->store().add(drop); };
+    tongue->onClick = [shelf] {
+        if (shelf)
+            shelf->tongueClicked();
     };
 }
 

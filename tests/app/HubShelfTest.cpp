@@ -2,6 +2,7 @@
 
 #include "app/NotchTongueView.h"
 #include "platform/storage/AppPaths.h"
+#include "shelf/panel/ShelfController.h"
 #include "shelf/store/ShelfStore.h"
 #include "shell/CatHostingView.h"
 #include "shell/NotchPanel.h"
@@ -30,8 +31,8 @@ TEST_F(AppDelegateTest, WhatIsDroppedOnTheTongueGoesOntoTheShelf)
     QApplication::sendEvent(view, &drop);
 
     EXPECT_TRUE(drop.isAccepted());
-    ASSERT_EQ(hub->shelf()->items().size(), 1);
-    EXPECT_EQ(hub->shelf()->items().first().text, QStringLiteral("купить корм"));
+    ASSERT_EQ(hub->shelf()->store().items().size(), 1);
+    EXPECT_EQ(hub->shelf()->store().items().first().text, QStringLiteral("купить корм"));
     EXPECT_FALSE(log.contains(QStringLiteral("tongue"), QStringLiteral("бросок не принят: полки пока нет")));
 }
 
