@@ -1,16 +1,25 @@
 #include "HubFixture.h"
 
 #include "app/NotchTongueView.h"
+#include "app/TongueController.h"
 #include "platform/storage/AppPaths.h"
+#include "platform/x11/OverlayWindow.h"
 #include "shelf/panel/ShelfController.h"
+#include "shelf/panel/ShelfPanel.h"
+#include "shelf/panel/ShelfRootView.h"
+#include "shelf/panel/ShelfTabBar.h"
+#include "shelf/panel/ShelfUI.h"
 #include "shelf/store/ShelfStore.h"
 #include "shell/CatHostingView.h"
 #include "shell/NotchPanel.h"
+#include "tabs/timers/CatTimer.h"
+#include "tabs/timers/views/TimerTabView.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 
 namespace {
 
@@ -34,6 +43,110 @@ TEST_F(AppDelegateTest, WhatIsDroppedOnTheTongueGoesOntoTheShelf)
     ASSERT_EQ(hub->shelf()->store().items().size(), 1);
     EXPECT_EQ(hub->shelf()->store().items().first().text, QStringLiteral("купить корм"));
     EXPECT_FALSE(log.contains(QStringLiteral("tongue"), QStringLiteral("бросок не принят: полки пока нет")));
+}
+
+} // namespace
+
+namespace {
+
+NotchTongueView* tongueView(AppDelegate& hub)
+{
+    return qobject_cast<NotchTongueView*>(qobject_cast<CatHostingView*>(hub.panel()->contentView())->rootView());
+}
+
+// A click on the tongue's left end, away from the cat and its ball.
+void clickTongue(AppDelegate& hub)
+{
+    NotchTongueView* view = tongueView(hub);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), QPointF(4, 4), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), QPointF(4, 4), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(view, &release);
+}
+
+TEST_F(AppDelegateTest, TheShelfPanelHangsRoundTheTongueAndATongueClickOpensAndClosesIt)
+{
+    defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
+    screens.set({external});
+    hub->launch();
+    ShelfController* shelf = hub->shelf();
+    ASSERT_NE(shelf, nullptr);
+    EXPECT_TRUE(shelf->running());
+    const Rect tongue = hub->panel()->frame();
+    EXPECT_EQ(shelf->tongue().x, tongue.x);
+    EXPECT_EQ(shelf->tongue().width, tongue.width);
+    EXPECT_EQ(shelf->panel().level(), WindowLevel::floating) << "under the notch panel";
+    EXPECT_GT(hub->panel()->level(), shelf->panel().level());
+
+    ASSERT_TRUE(hub->canSpeak());
+    clickTongue(*hub);
+    EXPECT_EQ(shelf->mode(), ShelfMode::hover);
+    EXPECT_FALSE(hub->canSpeak()) << "the cat keeps quiet while the panel is open";
+    ASSERT_TRUE(hub->tongue()->shelfOpen);
+    EXPECT_TRUE(hub->tongue()->shelfOpen());
+    clickTongue(*hub);
+    EXPECT_EQ(shelf->mode(), ShelfMode::closed);
+    EXPECT_TRUE(hub->canSpeak());
+
+    // A new screen layout lays the panel out again, closed.
+    shelf->open(ShelfMode::sticky);
+    screens.set({builtIn});
+    EXPECT_EQ(shelf->mode(), ShelfMode::closed);
+    EXPECT_EQ(shelf->tongue().x, hub->panel()->frame().x);
+}
+
+TEST_F(AppDelegateTest, SleepStopsTheShelfPanelAndWakeStartsItAgain)
+{
+    defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
+    screens.set({external});
+    hub->launch();
+    ShelfController& shelf = *hub->shelf();
+    ASSERT_TRUE(shelf.canSwipe());
+    shelf.open(ShelfMode::hover);
+    session.screensDidSleep();
+    EXPECT_EQ(shelf.mode(), ShelfMode::closed);
+    EXPECT_FALSE(shelf.running());
+    EXPECT_FALSE(input.watchingButtons());
+    EXPECT_FALSE(shelf.canSwipe()) << "no swipes while the screens sleep";
+    session.screensDidWake();
+    EXPECT_TRUE(shelf.running());
+    EXPECT_TRUE(input.watchingButtons());
+    EXPECT_TRUE(shelf.canSwipe());
+}
+
+TEST_F(AppDelegateTest, OpeningTheShelfBringsTheTuckedTongueOutAndSilencesARing)
+{
+    screens.set({external});
+    hub->launch();
+    time.advance(TongueController::hideDelay + 0.27);
+    ASSERT_TRUE(hub->tongue()->collapsed());
+    hub->shelf()->open(ShelfMode::sticky);
+    EXPECT_FALSE(hub->tongue()->collapsed());
+    time.advance(TongueController::hideDelay + 5);
+    EXPECT_FALSE(hub->tongue()->collapsed()) << "the tongue stays out while the panel is open";
+    hub->shelf()->close();
+    for (int i = 0; i < 300 && !hub->tongue()->collapsed(); ++i)
+        time.advance(0.1);
+    EXPECT_TRUE(hub->tongue()->collapsed()) << "and tucks itself away again after it closed";
+
+    ASSERT_TRUE(hub->timers().start({QStringLiteral("Чай"), 60, 0}));
+    time.advance(60);
+    ASSERT_TRUE(hub->timers().ringColor());
+    hub->shelf()->open(ShelfMode::hover);
+    EXPECT_FALSE(hub->timers().ringColor());
+}
+
+TEST_F(AppDelegateTest, TheTimersPageIsHostedAndItsTabWearsADotWhileATimerRuns)
+{
+    screens.set({external});
+    hub->launch();
+    ShelfController& shelf = *hub->shelf();
+    shelf.ui().setTab(ShelfPage::timer);
+    EXPECT_NE(qobject_cast<TimerTabView*>(shelf.rootView().page()), nullptr);
+    shelf.ui().setTab(ShelfPage::calendar);
+    EXPECT_FALSE(shelf.rootView().tabBar().showsTimerDot());
+    ASSERT_TRUE(hub->timers().start({QStringLiteral("Чай"), 600, 0}));
+    EXPECT_TRUE(shelf.rootView().tabBar().showsTimerDot());
 }
 
 } // namespace
