@@ -182,8 +182,18 @@ void X11InputMonitor::selectRawEvents()
 
 bool X11InputMonitor::overOwnWindow() const
 {
-    const QWindow* window = QGuiApplication::topLevelAt(QCursor::pos());
-    return window && window->isVisible() && !OverlayWindow::isClickThrough(*window);
+    const QPoint at = QCursor::pos();
+    const QWindow* top = QGuiApplication::topLevelAt(at);
+    if (!top)
+        return false;
+    if (!OverlayWindow::isClickThrough(*top))
+        return true;
+    // Through an overlay that lets the pointer through, onto one of ours below it.
+    for (const QWindow* window : QGuiApplication::topLevelWindows())
+        if (window != top && window->isVisible() && window->geometry().contains(at) &&
+            !OverlayWindow::isClickThrough(*window))
+            return true;
+    return false;
 }
 
 void X11InputMonitor::rawButton(std::uint32_t button)

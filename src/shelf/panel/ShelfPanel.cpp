@@ -14,6 +14,7 @@ ShelfPanel::ShelfPanel()
     setLevel(WindowLevel::floating);
     setIgnoresMouseEvents(false);
     setWindowTitle(QStringLiteral("Полка"));
+    windowHandle()->installEventFilter(this);
 }
 
 ShelfPanel::~ShelfPanel() = default;
@@ -48,7 +49,19 @@ void ShelfPanel::keyPressEvent(QKeyEvent* event)
 
 void ShelfPanel::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && onResignKey)
-        onResignKey();
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            OverlayWindow::restack();
+        else if (onResignKey)
+            onResignKey();
+    }
     NotchPanel::changeEvent(event);
+}
+
+bool ShelfPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window's own copy of a press comes after the window manager's raise.
+    if (event->type() == QEvent::MouseButtonPress)
+        OverlayWindow::restack();
+    return NotchPanel::eventFilter(watched, event);
 }

@@ -12,6 +12,9 @@ class QuickLookPanel;
 // being activated; it takes the keyboard only when asked (`makeKey`), and
 // losing it is reported through `onResignKey`. An Escape that nothing inside
 // used runs `onEscape`. It owns the app's file preview.
+//
+// A window manager raises a window it activates or that is clicked; the
+// overlays are stacked by level again each time, so the tongue stays on top.
 class ShelfPanel : public NotchPanel {
     Q_OBJECT
 public:
@@ -33,6 +36,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::unique_ptr<QuickLookPanel> quickLook_;
