@@ -9,6 +9,7 @@
 #include "shelf/store/ShelfStore.h"
 #include "shell/CatHostingView.h"
 #include "shell/NotchPanel.h"
+#include "tabs/calendar/views/CalendarTabView.h"
 #include "tabs/timers/CatTimer.h"
 #include "tabs/timers/views/TimerTabView.h"
 
@@ -19,10 +20,16 @@ namespace HubShelf {
 ShelfPageViews pages(AppDelegate& hub, const HubServices& services)
 {
     CatTimer& timers = hub.timers();
+    CatCalendar& calendar = hub.calendar();
     Clock& clock = services.clock;
     Scheduler& scheduler = services.scheduler;
     Haptics& haptics = services.haptics;
+    Workspace& workspace = services.workspace;
     return {
+        {ShelfPage::calendar,
+         [&calendar, &clock, &scheduler, &workspace](const ShelfPageContext&) {
+             return new CalendarTabView(calendar, clock, scheduler, workspace);
+         }},
         {ShelfPage::timer,
          [&timers, &clock, &scheduler, &haptics](const ShelfPageContext&) {
              return new TimerTabView(timers, clock, scheduler, haptics);

@@ -12,6 +12,7 @@
 #include "shelf/store/ShelfStore.h"
 #include "shell/CatHostingView.h"
 #include "shell/NotchPanel.h"
+#include "tabs/calendar/views/CalendarTabView.h"
 #include "tabs/timers/CatTimer.h"
 #include "tabs/timers/views/TimerTabView.h"
 
@@ -136,7 +137,7 @@ TEST_F(AppDelegateTest, OpeningTheShelfBringsTheTuckedTongueOutAndSilencesARing)
     EXPECT_FALSE(hub->timers().ringColor());
 }
 
-TEST_F(AppDelegateTest, TheTimersPageIsHostedAndItsTabWearsADotWhileATimerRuns)
+TEST_F(AppDelegateTest, TheTimersAndCalendarPagesAreHostedAndTheTimerTabWearsADotWhileATimerRuns)
 {
     screens.set({external});
     hub->launch();
@@ -144,6 +145,7 @@ TEST_F(AppDelegateTest, TheTimersPageIsHostedAndItsTabWearsADotWhileATimerRuns)
     shelf.ui().setTab(ShelfPage::timer);
     EXPECT_NE(qobject_cast<TimerTabView*>(shelf.rootView().page()), nullptr);
     shelf.ui().setTab(ShelfPage::calendar);
+    EXPECT_NE(qobject_cast<CalendarTabView*>(shelf.rootView().page()), nullptr);
     EXPECT_FALSE(shelf.rootView().tabBar().showsTimerDot());
     ASSERT_TRUE(hub->timers().start({QStringLiteral("Чай"), 600, 0}));
     EXPECT_TRUE(shelf.rootView().tabBar().showsTimerDot());

@@ -155,16 +155,6 @@ panel_shown() {
     panel=$(xdotool search --onlyvisible --classname kestrova 2>/dev/null | head -n 1) && [ -n "$panel" ]
 }
 
-# takes_pointer: whether the notch panel takes the pointer: the top-level
-# window under it, found through the input shapes, is the panel or the frame
-# openbox put round it.
-takes_pointer() {
-    local under frame
-    under=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
-    frame=$(($(xwininfo -tree -id "$panel" | awk '/Parent window id/{print $4}')))
-    [ "$under" = "$panel" ] || [ "$under" = "$frame" ]
-}
-
 # geometry WINDOW: x,y,WIDTHxHEIGHT on the screen.
 geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x","y","w"x"h}'

@@ -75,7 +75,7 @@ tab() {
 
 # A click on the tongue beside the cat, once the tongue takes the pointer.
 point_to 872 50
-poll 30 takes_pointer || fail "the tongue does not take the pointer"
+poll 30 takes_pointer "$panel" || fail "the tongue does not take the pointer"
 xdotool click 1
 wait_for_log '\[shelf\] open hover'
 poll 30 shelf_shown || fail "no shelf panel on screen"
