@@ -10,6 +10,8 @@
 #include "shell/CatHostingView.h"
 #include "shell/NotchPanel.h"
 #include "tabs/calendar/views/CalendarTabView.h"
+#include "tabs/notes/NotesStore.h"
+#include "tabs/notes/views/NotesTabView.h"
 #include "tabs/timers/CatTimer.h"
 #include "tabs/timers/views/TimerTabView.h"
 
@@ -21,11 +23,22 @@ ShelfPageViews pages(AppDelegate& hub, const HubServices& services)
 {
     CatTimer& timers = hub.timers();
     CatCalendar& calendar = hub.calendar();
+    NotesStore& notes = hub.notes();
     Clock& clock = services.clock;
     Scheduler& scheduler = services.scheduler;
     Haptics& haptics = services.haptics;
     Workspace& workspace = services.workspace;
+    const NotesTabView::Services notesServices{clock, scheduler, services.hotKeys, services.pasteboard};
     return {
+        {ShelfPage::notes,
+         [&notes, notesServices](const ShelfPageContext& context) {
+             auto* page = new NotesTabView(notes, context.ui, notesServices);
+             page->setAddToShelf([store = QPointer<ShelfStore>(&context.store)](const QString& text) {
+                 if (store)
+                     store->addText(text);
+             });
+             return page;
+         }},
         {ShelfPage::calendar,
          [&calendar, &clock, &scheduler, &workspace](const ShelfPageContext&) {
              return new CalendarTabView(calendar, clock, scheduler, workspace);
@@ -42,6 +55,15 @@ ShelfHooks hooks(AppDelegate& hub, const HubServices& services)
     ShelfHooks hooks;
     hooks.pages = pages(hub, services);
     QPointer<AppDelegate> guard(&hub);
+    NotesStore* notes = &hub.notes();
+    // The notes store outlives the panel: the hub makes it first.
+    hooks.newNote = [notes] { return notes->create(QString()); };
+    hooks.noteText = [notes](const QUuid& id) -> std::optional<QString> {
+        const std::optional<CatNote> note = notes->note(id);
+        return note ? std::optional<QString>(note->text) : std::nullopt;
+    };
+    hooks.dropEmptyNotes = [notes] { notes->dropEmpty(); };
+    hooks.saveNotes = [notes] { notes->save(); };
     hooks.noteWritten = [guard] {
         if (guard)
             guard->training().gain(2);

@@ -2,6 +2,8 @@
 
 #include "app/NotchTongueView.h"
 #include "app/TongueController.h"
+#include "cat/training/Training.h"
+#include "platform/input/KeyCodes.h"
 #include "platform/storage/AppPaths.h"
 #include "platform/x11/OverlayWindow.h"
 #include "shelf/panel/ShelfController.h"
@@ -13,6 +15,8 @@
 #include "shell/CatHostingView.h"
 #include "shell/NotchPanel.h"
 #include "tabs/calendar/views/CalendarTabView.h"
+#include "tabs/notes/NotesStore.h"
+#include "tabs/notes/views/NotesTabView.h"
 #include "tabs/timers/CatTimer.h"
 #include "tabs/timers/views/TimerTabView.h"
 
@@ -149,6 +153,34 @@ TEST_F(AppDelegateTest, TheTimersAndCalendarPagesAreHostedAndTheTimerTabWearsADo
     EXPECT_FALSE(shelf.rootView().tabBar().showsTimerDot());
     ASSERT_TRUE(hub->timers().start({QStringLiteral("Чай"), 600, 0}));
     EXPECT_TRUE(shelf.rootView().tabBar().showsTimerDot());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppDelegateTest, TheNotesKeyOpensANewNoteOnTheNotesPageAndAFinishedNoteTrains)
+{
+    screens.set({external});
+    hub->launch();
+    ShelfController& shelf = *hub->shelf();
+    ASSERT_TRUE(hotKeys.press(KeyCode::grave, ControlModifier));
+    EXPECT_EQ(shelf.mode(), ShelfMode::typing);
+    EXPECT_NE(qobject_cast<NotesTabView*>(shelf.rootView().page()), nullptr);
+    ASSERT_TRUE(shelf.ui().noteID());
+    EXPECT_EQ(hub->notes().notes().size(), 1);
+    ASSERT_TRUE(hotKeys.press(KeyCode::grave, ControlModifier));
+    EXPECT_EQ(shelf.mode(), ShelfMode::closed);
+    EXPECT_TRUE(hub->notes().notes().isEmpty()) << "the blank note goes as the panel closes";
+
+    hotKeys.press(KeyCode::grave, ControlModifier);
+    hub->notes().update(*shelf.ui().noteID(), QStringLiteral("купить корм"));
+    const qint64 xp = hub->training().xp();
+    shelf.finishNote();
+    EXPECT_EQ(hub->training().xp(), xp + 2);
+    shelf.finishNote();
+    EXPECT_EQ(hub->training().xp(), xp + 2) << "once for the same text";
+    EXPECT_FALSE(hub->notes().savePending()) << "saved at once";
 }
 
 } // namespace
