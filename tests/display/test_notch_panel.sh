@@ -89,7 +89,8 @@ opened() {
     [ "$(pixel shelf_open 709 100)" = "3B6EA8" ] || { why="the panel reaches past its left edge"; return 1; }
     [ "$(non_black shelf_open 120x40+728+5)" -ge 40 ] || { why="no title in the header"; return 1; }
     [ "$(non_black shelf_open 140x30+1065+12)" -ge 40 ] || { why="no tabs in the header"; return 1; }
-    convert "$OUT/shelf_open.png" -crop 64x62+928+0 +repage "$OUT/shelf_open_cat.png"
+    # The cat walks along the tongue: it is looked for over the tongue's whole width.
+    convert "$OUT/shelf_open.png" -crop 200x62+860+0 +repage "$OUT/shelf_open_cat.png"
     [ "$(coloured shelf_open_cat.png)" -ge 150 ] || { why="the tongue is not above the panel"; return 1; }
 }
 poll 30 opened || fail "$why"
