@@ -6,10 +6,13 @@
 #include "shelf/panel/ShelfController.h"
 #include "shelf/panel/ShelfRootView.h"
 #include "shelf/panel/ShelfTabBar.h"
+#include "shelf/panel/ShelfUI.h"
 #include "shelf/store/ShelfStore.h"
 #include "shell/CatHostingView.h"
 #include "shell/NotchPanel.h"
 #include "tabs/calendar/views/CalendarTabView.h"
+#include "tabs/clipboard/ClipboardHistory.h"
+#include "tabs/clipboard/views/ClipboardTabView.h"
 #include "tabs/notes/NotesStore.h"
 #include "tabs/notes/views/NotesTabView.h"
 #include "tabs/timers/CatTimer.h"
@@ -24,6 +27,8 @@ ShelfPageViews pages(AppDelegate& hub, const HubServices& services)
     CatTimer& timers = hub.timers();
     CatCalendar& calendar = hub.calendar();
     NotesStore& notes = hub.notes();
+    ClipboardHistory& clipboard = hub.clipboard();
+    Paster& paster = services.paster;
     Clock& clock = services.clock;
     Scheduler& scheduler = services.scheduler;
     Haptics& haptics = services.haptics;
@@ -42,6 +47,17 @@ ShelfPageViews pages(AppDelegate& hub, const HubServices& services)
         {ShelfPage::calendar,
          [&calendar, &clock, &scheduler, &workspace](const ShelfPageContext&) {
              return new CalendarTabView(calendar, clock, scheduler, workspace);
+         }},
+        {ShelfPage::clipboard,
+         [&clipboard, &paster, &clock, &scheduler](const ShelfPageContext& context) {
+             auto* page = new ClipboardTabView({clipboard, context.store, paster, clock, scheduler});
+             // The panel's keys make the choice; the page shows it.
+             ShelfUI* ui = &context.ui;
+             const auto follow = [page, ui] { page->setChoice(ui->clipKeys(), ui->clipIndex()); };
+             follow();
+             QObject::connect(ui, &ShelfUI::clipKeysChanged, page, follow);
+             QObject::connect(ui, &ShelfUI::clipIndexChanged, page, follow);
+             return page;
          }},
         {ShelfPage::timer,
          [&timers, &clock, &scheduler, &haptics](const ShelfPageContext&) {
@@ -64,6 +80,11 @@ ShelfHooks hooks(AppDelegate& hub, const HubServices& services)
     };
     hooks.dropEmptyNotes = [notes] { notes->dropEmpty(); };
     hooks.saveNotes = [notes] { notes->save(); };
+    ClipboardHistory* clipboard = &hub.clipboard();
+    // Indexes in the history's shown order, pinned entries first. The history outlives the panel too.
+    hooks.clipCount = [clipboard] { return int(clipboard->ordered().size()); };
+    hooks.copyClip = [clipboard](int index) { clipboard->copy(clipboard->ordered().at(index)); };
+    hooks.removeClip = [clipboard](int index) { clipboard->remove(clipboard->ordered().at(index).id); };
     hooks.noteWritten = [guard] {
         if (guard)
             guard->training().gain(2);

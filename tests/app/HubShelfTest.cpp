@@ -3,6 +3,7 @@
 #include "app/NotchTongueView.h"
 #include "app/TongueController.h"
 #include "cat/training/Training.h"
+#include "platform/desktop/PasteboardData.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/storage/AppPaths.h"
 #include "platform/x11/OverlayWindow.h"
@@ -15,6 +16,8 @@
 #include "shell/CatHostingView.h"
 #include "shell/NotchPanel.h"
 #include "tabs/calendar/views/CalendarTabView.h"
+#include "tabs/clipboard/ClipboardHistory.h"
+#include "tabs/clipboard/views/ClipboardTabView.h"
 #include "tabs/notes/NotesStore.h"
 #include "tabs/notes/views/NotesTabView.h"
 #include "tabs/timers/CatTimer.h"
@@ -25,6 +28,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -181,6 +186,50 @@ TEST_F(AppDelegateTest, TheNotesKeyOpensANewNoteOnTheNotesPageAndAFinishedNoteTr
     shelf.finishNote();
     EXPECT_EQ(hub->training().xp(), xp + 2) << "once for the same text";
     EXPECT_FALSE(hub->notes().savePending()) << "saved at once";
+}
+
+TEST_F(AppDelegateTest, TheClipboardKeyOpensTheHistorysPageWhoseCardsShowTheKeyboardsChoice)
+{
+    QDir(ClipboardHistory::standardFolder()).removeRecursively();
+    screens.set({external});
+    hub->launch();
+    for (const char* text : {"раз", "два", "три"}) {
+        pasteboard.copyElsewhere(PasteboardData::text(QString::fromUtf8(text)));
+        time.advance(ClipboardHistory::pollInterval);
+    }
+    ClipboardHistory& history = hub->clipboard();
+    ASSERT_EQ(history.entries().size(), 3);
+    history.togglePin(history.entries().last().id);
+    const QList<ClipboardHistory::Entry> shown = history.ordered();
+    ASSERT_EQ(shown.first().id, history.entries().last().id) << "the pinned one first";
+
+    ShelfController& shelf = *hub->shelf();
+    ASSERT_TRUE(hotKeys.press(KeyCode::v, ControlModifier | OptionModifier));
+    EXPECT_EQ(shelf.mode(), ShelfMode::picker);
+    auto* page = qobject_cast<ClipboardTabView*>(shelf.rootView().page());
+    ASSERT_NE(page, nullptr);
+    const auto chosen = [page] {
+        QList<bool> marks;
+        for (const ClipCard* card : page->cards())
+            marks.append(card->chosen());
+        return marks;
+    };
+    ASSERT_EQ(page->cards().size(), 3);
+    EXPECT_EQ(chosen(), (QList<bool>{true, false, false}));
+    shelf.ui().setClipIndex(2);
+    EXPECT_EQ(chosen(), (QList<bool>{false, false, true}));
+
+    // The panel's indexes are the page's: the shown order, the pinned entry first.
+    shelf.pickClip(2);
+    EXPECT_EQ(shelf.mode(), ShelfMode::closed);
+    EXPECT_EQ(pasteboard.contents()->text(), *shown.at(2).text());
+    EXPECT_EQ(paster.calls.last(), QStringLiteral("paste"));
+    shelf.open(ShelfMode::picker);
+    const QUuid pinned = history.ordered().first().id;
+    EXPECT_TRUE(shelf.clipKey({KeyCode::deleteKey, 0}));
+    EXPECT_EQ(history.entries().size(), 2);
+    EXPECT_FALSE(std::any_of(history.entries().begin(), history.entries().end(),
+                             [&](const ClipboardHistory::Entry& entry) { return entry.id == pinned; }));
 }
 
 } // namespace
