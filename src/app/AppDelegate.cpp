@@ -32,7 +32,7 @@
 #include "platform/power/QuietWatch.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/Scheduler.h"
-#include "shelf/store/ShelfStore.h"
+#include "shelf/panel/ShelfController.h"
 #include "shell/CatHostingView.h"
 #include "shell/NotchGeometry.h"
 #include "shell/NotchPanel.h"
@@ -103,8 +103,8 @@ void AppDelegate::launch()
         HubEffects::wire(*this, services_);
         tracker_ = HubTongue::makeCursorTracker(*this, services_);
         tracker_->start();
-        shelf_ = HubShelf::makeShelf(services_);
-        HubShelf::wireDrops(*this);
+        shelf_ = HubShelf::makeShelf(*this, services_);
+        HubShelf::wireTongue(*this);
         HubTongue::wire(*this);
         speech_ = HubSpeech::makeSpeech(*this, services_);
         HubCat::wireEvents(*brain_, *speech_, *sounds_);
@@ -145,6 +145,8 @@ void AppDelegate::showPanel()
     if (!panel_)
         buildPanel(frame);
     HubTongue::layOut(*tongue_, *home);
+    if (shelf_)
+        shelf_->setTongue(frame);
     HubWatchers::placeFullScreen(*this, frame, *home);
     panel_->orderFrontRegardless();
 }
@@ -154,8 +156,8 @@ void AppDelegate::buildPanel(const Rect& frame)
     panel_ = std::make_unique<NotchPanel>(frame);
     tongue_ = std::make_unique<TongueController>(*brain_, panel_.get(), *timers_, services_.clock,
                                                  services_.scheduler);
-    // Clicks and tricks stay with the view until the shelf panel and the
-    // training exist; its drops go onto the shelf once launch has made it.
+    // Tricks stay with the view until the training menus exist; its clicks
+    // and drops go to the shelf once launch has made it.
     auto* view = new NotchTongueView(*brain_, tongue_->state(), sprites_.get(),
                                      NotchTongueView::Timers{*timers_, services_.clock, services_.scheduler});
     panel_->setContentView(new CatHostingView(view));
@@ -175,7 +177,12 @@ void AppDelegate::tongueFirst(std::function<void()> action)
 
 bool AppDelegate::canSpeak()
 {
-    return !gameRuns() && !quiet();
+    return !shelfOpen() && !gameRuns() && !quiet();
+}
+
+bool AppDelegate::shelfOpen() const
+{
+    return shelf_ && shelf_->isOpen();
 }
 
 bool AppDelegate::quiet()

@@ -35,7 +35,7 @@ class NotesStore;
 class PawSignal;
 class QuietWatch;
 class SoundPlayer;
-class ShelfStore;
+class ShelfController;
 class Speech;
 class StatusItem;
 class SystemWatcher;
@@ -82,6 +82,8 @@ public:
     void tongueFirst(std::function<void()> action);
     // May a bubble show now at all.
     bool canSpeak();
+    // The shelf panel is open, in any mode.
+    bool shelfOpen() const;
     // The cat keeps still and silent: its tongue is tucked away in the
     // automatic mode, or the application in front keeps the display awake.
     bool quiet();
@@ -101,7 +103,7 @@ public:
     TongueController* tongue() const { return tongue_.get(); }
     CursorTracker* tracker() const { return tracker_.get(); }
     Speech* speech() const { return speech_.get(); }
-    ShelfStore* shelf() const { return shelf_.get(); }
+    ShelfController* shelf() const { return shelf_.get(); }
     StatusItem* statusItem() const { return statusItem_.get(); }
     CatSpriteSheet* sprites() const { return sprites_.get(); }
     SoundPlayer& sounds() const { return *sounds_; }
@@ -164,7 +166,7 @@ private:
     std::unique_ptr<Speech> speech_;
     // Reads the panel and feeds the brain, the tongue and speech: gone before them.
     std::unique_ptr<CursorTracker> tracker_;
-    // The one shelf; the tongue's drops go onto it.
-    std::unique_ptr<ShelfStore> shelf_;
+    // The shelf panel and its store; the tongue's drops go onto the shelf.
+    std::unique_ptr<ShelfController> shelf_;
     bool screenAsleep_ = false;
 };

@@ -5,6 +5,7 @@
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
 #include "expression/speech/Speech.h"
+#include "shelf/panel/ShelfController.h"
 #include "system/watchers/FullScreenWatcher.h"
 #include "platform/desktop/Screens.h"
 #include "platform/desktop/SessionEvents.h"
@@ -31,6 +32,8 @@ void pauseCat(AppDelegate& hub)
         hub.speech()->locked();
     if (hub.tracker())
         hub.tracker()->stop();
+    if (hub.shelf())
+        hub.shelf()->stop();
     hub.fullScreenWatcher().stop();
     hub.brain().pause();
 }
@@ -42,6 +45,8 @@ void resumeCat(AppDelegate& hub)
         hub.speech()->unlocked();
     if (hub.tracker())
         hub.tracker()->start();
+    if (hub.shelf())
+        hub.shelf()->start();
     if (hub.panel())
         hub.fullScreenWatcher().start();
     // A cat the tucked-away tongue holds waits for the tongue.

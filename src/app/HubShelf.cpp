@@ -2,30 +2,128 @@
 
 #include "app/AppDelegate.h"
 #include "app/NotchTongueView.h"
+#include "cat/training/Training.h"
 #include "platform/storage/Defaults.h"
+#include "shelf/panel/ShelfController.h"
+#include "shelf/panel/ShelfRootView.h"
+#include "shelf/panel/ShelfTabBar.h"
+#include "shelf/panel/ShelfUI.h"
 #include "shelf/store/ShelfStore.h"
 #include "shell/CatHostingView.h"
 #include "shell/NotchPanel.h"
+#include "tabs/calendar/views/CalendarTabView.h"
+#include "tabs/clipboard/ClipboardHistory.h"
+#include "tabs/clipboard/views/ClipboardTabView.h"
+#include "tabs/notes/NotesStore.h"
+#include "tabs/notes/views/NotesTabView.h"
+#include "tabs/timers/CatTimer.h"
+#include "tabs/timers/views/TimerTabView.h"
 
 #include <QPointer>
 
 namespace HubShelf {
 
-std::unique_ptr<ShelfStore> makeShelf(const HubServices& services)
+ShelfPageViews pages(AppDelegate& hub, const HubServices& services)
 {
-    return std::make_unique<ShelfStore>(ShelfStore::Services{services.clock, services.scheduler, services.random,
-                                                             services.workspace, services.pasteboard,
-                                                             Defaults::standard(), ShelfWorker::installedProgram()});
+    CatTimer& timers = hub.timers();
+    CatCalendar& calendar = hub.calendar();
+    NotesStore& notes = hub.notes();
+    ClipboardHistory& clipboard = hub.clipboard();
+    Paster& paster = services.paster;
+    Clock& clock = services.clock;
+    Scheduler& scheduler = services.scheduler;
+    Haptics& haptics = services.haptics;
+    Workspace& workspace = services.workspace;
+    const NotesTabView::Services notesServices{clock, scheduler, services.hotKeys, services.pasteboard};
+    return {
+        {ShelfPage::notes,
+         [&notes, notesServices](const ShelfPageContext& context) {
+             auto* page = new NotesTabView(notes, context.ui, notesServices);
+             page->setAddToShelf([store = QPointer<ShelfStore>(&context.store)](const QString& text) {
+                 if (store)
+                     store->addText(text);
+             });
+             return page;
+         }},
+        {ShelfPage::calendar,
+         [&calendar, &clock, &scheduler, &workspace](const ShelfPageContext&) {
+             return new CalendarTabView(calendar, clock, scheduler, workspace);
+         }},
+        {ShelfPage::clipboard,
+         [&clipboard, &paster, &clock, &scheduler](const ShelfPageContext& context) {
+             auto* page = new ClipboardTabView({clipboard, context.store, paster, clock, scheduler});
+             // The panel's keys make the choice; the page shows it.
+             ShelfUI* ui = &context.ui;
+             const auto follow = [page, ui] { page->setChoice(ui->clipKeys(), ui->clipIndex()); };
+             follow();
+             QObject::connect(ui, &ShelfUI::clipKeysChanged, page, follow);
+             QObject::connect(ui, &ShelfUI::clipIndexChanged, page, follow);
+             return page;
+         }},
+        {ShelfPage::timer,
+         [&timers, &clock, &scheduler, &haptics](const ShelfPageContext&) {
+             return new TimerTabView(timers, clock, scheduler, haptics);
+         }},
+    };
 }
 
-void wireDrops(AppDelegate& hub)
+ShelfHooks hooks(AppDelegate& hub, const HubServices& services)
+{
+    ShelfHooks hooks;
+    hooks.pages = pages(hub, services);
+    QPointer<AppDelegate> guard(&hub);
+    NotesStore* notes = &hub.notes();
+    // The notes store outlives the panel: the hub makes it first.
+    hooks.newNote = [notes] { return notes->create(QString()); };
+    hooks.noteText = [notes](const QUuid& id) -> std::optional<QString> {
+        const std::optional<CatNote> note = notes->note(id);
+        return note ? std::optional<QString>(note->text) : std::nullopt;
+    };
+    hooks.dropEmptyNotes = [notes] { notes->dropEmpty(); };
+    hooks.saveNotes = [notes] { notes->save(); };
+    ClipboardHistory* clipboard = &hub.clipboard();
+    // Indexes in the history's shown order, pinned entries first. The history outlives the panel too.
+    hooks.clipCount = [clipboard] { return int(clipboard->ordered().size()); };
+    hooks.copyClip = [clipboard](int index) { clipboard->copy(clipboard->ordered().at(index)); };
+    hooks.removeClip = [clipboard](int index) { clipboard->remove(clipboard->ordered().at(index).id); };
+    hooks.noteWritten = [guard] {
+        if (guard)
+            guard->training().gain(2);
+    };
+    hooks.hasTimers = [guard] { return guard && !guard->timers().timers().isEmpty(); };
+    return hooks;
+}
+
+std::unique_ptr<ShelfController> makeShelf(AppDelegate& hub, const HubServices& services)
+{
+    auto store = std::make_unique<ShelfStore>(
+        ShelfStore::Services{services.clock, services.scheduler, services.random, services.workspace,
+                             services.pasteboard, Defaults::standard(), ShelfWorker::installedProgram()});
+    auto shelf = std::make_unique<ShelfController>(
+        std::move(store), hub.brain(),
+        ShelfController::Services{services.clock, services.scheduler, services.input, services.hotKeys,
+                                  services.haptics, services.paster},
+        hooks(hub, services));
+    QPointer<AppDelegate> guard(&hub);
+    shelf->canSwipe = [guard] { return guard && !guard->screenAsleep() && !guard->gameRuns(); };
+    ShelfTabBar* tabs = &shelf->rootView().tabBar();
+    QObject::connect(&hub.timers(), &CatTimer::timersChanged, tabs, [tabs] { tabs->timersChanged(); });
+    shelf->setTongue(hub.panel()->frame());
+    shelf->start();
+    return shelf;
+}
+
+void wireTongue(AppDelegate& hub)
 {
     auto* hosting = qobject_cast<CatHostingView*>(hub.panel()->contentView());
     auto* tongue = hosting ? qobject_cast<NotchTongueView*>(hosting->rootView()) : nullptr;
     if (!tongue)
         return;
-    tongue->onDrop = [shelf = QPointer<ShelfStore>(hub.shelf())](const QMimeData& drop) {
-        return shelf && shelf->add(drop);
+    QPointer<ShelfController> shelf(hub.shelf());
+    tongue->onDrop = [shelf](const QMimeData& drop) { return shelf && shelf->store().add(drop); };
+    tongue->onClick = [shelf] {
+        if (shelf)
+            shelf->tongueClicked();
     };
 }
 

@@ -6,6 +6,8 @@
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
 #include "expression/speech/Speech.h"
+#include "shelf/panel/ShelfController.h"
+#include "tabs/timers/CatTimer.h"
 #include "shell/CatSettings.h"
 #include "shell/NotchGeometry.h"
 #include "system/watchers/FullScreenWatcher.h"
@@ -26,6 +28,20 @@ void wire(AppDelegate& hub)
     QPointer<AppDelegate> guard(&hub);
     QPointer<TongueController> tongue(hub.tongue());
     tongue->canRun = [guard] { return guard && !guard->screenAsleep(); };
+    if (ShelfController* shelf = hub.shelf()) {
+        tongue->shelfOpen = [shelf = QPointer<ShelfController>(shelf)] { return shelf && shelf->isOpen(); };
+        // A ringing timer is silenced also without a tongue.
+        shelf->onOpen = [guard, tongue] {
+            if (guard)
+                guard->timers().silence();
+            if (tongue)
+                tongue->expand();
+        };
+        shelf->onClose = [tongue] {
+            if (tongue)
+                tongue->evaluate();
+        };
+    }
     hub.brain().onSleepChange = [guard, tongue](bool asleep) {
         if (tongue) {
             tongue->setAsleep(asleep);

@@ -15,7 +15,9 @@ namespace HubTongue {
 
 // Lays the tongue out under the notch of the home screen.
 void layOut(TongueController& tongue, const ScreenInfo& home);
-// The tongue follows the cat's sleep and rest and keeps still while the screens sleep.
+// The tongue follows the cat's sleep and rest and keeps still while the
+// screens sleep; it comes out while the shelf panel opens and stays out
+// while it is open.
 void wire(AppDelegate& hub);
 // The cursor over the notch panel feeds the cat, the tongue and speech; not started yet.
 std::unique_ptr<CursorTracker> makeCursorTracker(AppDelegate& hub, const HubServices& services);

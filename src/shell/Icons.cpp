@@ -90,6 +90,32 @@ constexpr QPointF ring[]{{14.50, 8.00}, {14.28, 9.68}, {13.63, 11.25}, {12.60, 1
                          {2.37, 11.25},  {1.72, 9.68},  {1.50, 8.00},   {1.72, 6.32},   {2.37, 4.75},
                          {3.40, 3.40},   {4.75, 2.37},  {6.32, 1.72},   {8.00, 1.50},   {9.68, 1.72},
                          {11.25, 2.37},  {12.60, 3.40}, {13.63, 4.75},  {14.28, 6.32},  {14.50, 8.00}};
+// An open tray: its rim with the dip in front.
+constexpr QPointF trayRim[]{{1.5, 8}, {1.5, 14}, {14.5, 14}, {14.5, 8}};
+constexpr QPointF trayDip[]{{1.5, 8}, {5, 8}, {6, 10.5}, {10, 10.5}, {11, 8}, {14.5, 8}};
+constexpr QPointF traySides[]{{1.5, 8}, {3.5, 2.5}, {12.5, 2.5}, {14.5, 8}};
+// A sheet with lines of text.
+constexpr QPointF sheet[]{{3, 1.5}, {13, 1.5}, {13, 14.5}, {3, 14.5}, {3, 1.5}};
+constexpr QPointF sheetLineTop[]{{5.5, 5}, {10.5, 5}};
+constexpr QPointF sheetLineMiddle[]{{5.5, 8}, {10.5, 8}};
+constexpr QPointF sheetLineBottom[]{{5.5, 11}, {8.5, 11}};
+// A stopwatch: its dial, the crown and a hand.
+constexpr QPointF dial[]{{14, 9.5},  {13.54, 11.80}, {12.24, 13.74}, {10.30, 15.04}, {8, 15.5},
+                         {5.70, 15.04}, {3.76, 13.74}, {2.46, 11.80}, {2, 9.5},      {2.46, 7.20},
+                         {3.76, 5.26},  {5.70, 3.96},  {8, 3.5},      {10.30, 3.96}, {12.24, 5.26},
+                         {13.54, 7.20}, {14, 9.5}};
+constexpr QPointF crown[]{{6, 1}, {10, 1}};
+constexpr QPointF watchHand[]{{8, 9.5}, {8, 6}};
+// A chip with its pins.
+constexpr QPointF chip[]{{4, 4}, {12, 4}, {12, 12}, {4, 12}};
+constexpr QPointF pinsTop[]{{6, 1.5}, {6, 4}};
+constexpr QPointF pinsTop2[]{{10, 1.5}, {10, 4}};
+constexpr QPointF pinsBottom[]{{6, 12}, {6, 14.5}};
+constexpr QPointF pinsBottom2[]{{10, 12}, {10, 14.5}};
+constexpr QPointF pinsLeft[]{{1.5, 6}, {4, 6}};
+constexpr QPointF pinsLeft2[]{{1.5, 10}, {4, 10}};
+constexpr QPointF pinsRight[]{{12, 6}, {14.5, 6}};
+constexpr QPointF pinsRight2[]{{12, 10}, {14.5, 10}};
 
 // A turn to the right: an arc over the top, its arrow head pointing down.
 constexpr QPointF turnArc[]{{3.08, 12.0}, {2.08, 9.96}, {2.08, 8.04}, {2.74, 6.25}, {3.96, 4.79}, {5.62, 3.83},
@@ -122,6 +148,12 @@ constexpr Stroke checklistStrokes[]{{false, listTickTop},  {false, listLineTop},
 constexpr Stroke videoStrokes[]{{true, cameraBody}, {true, cameraLens}};
 constexpr Stroke circleStrokes[]{{false, ring}};
 constexpr Stroke turnStrokes[]{{false, turnArc}, {true, turnHead}};
+constexpr Stroke trayStrokes[]{{false, trayRim}, {false, trayDip}, {false, traySides}};
+constexpr Stroke noteStrokes[]{{false, sheet}, {false, sheetLineTop}, {false, sheetLineMiddle}, {false, sheetLineBottom}};
+constexpr Stroke timerStrokes[]{{false, dial}, {false, crown}, {false, watchHand}};
+constexpr Stroke cpuStrokes[]{{true, chip},      {false, pinsTop},   {false, pinsTop2},   {false, pinsBottom},
+                              {false, pinsBottom2}, {false, pinsLeft}, {false, pinsLeft2}, {false, pinsRight},
+                              {false, pinsRight2}};
 
 constexpr std::array symbols{
     Symbol{"play.fill", "media-playback-start-symbolic", playStrokes},
@@ -149,6 +181,10 @@ constexpr std::array symbols{
     Symbol{"trash", "user-trash-symbolic", trashStrokes},
     Symbol{"lock.fill", "changes-prevent-symbolic", lockStrokes},
     Symbol{"rotate.right", "object-rotate-right-symbolic", turnStrokes},
+    Symbol{"tray", "mail-inbox-symbolic", trayStrokes},
+    Symbol{"note.text", "text-x-generic-symbolic", noteStrokes},
+    Symbol{"timer", "alarm-symbolic", timerStrokes},
+    Symbol{"cpu", "computer-symbolic", cpuStrokes},
 };
 
 const Symbol* find(QStringView name)

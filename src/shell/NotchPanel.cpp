@@ -5,14 +5,27 @@
 
 #include <QWindow>
 
-NotchPanel::NotchPanel(const Rect& contentRect)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
-                           Qt::NoDropShadowWindowHint)
+namespace {
+
+Qt::WindowFlags panelFlags(NotchPanel::Focus focus)
+{
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint;
+    if (focus == NotchPanel::Focus::never)
+        flags |= Qt::WindowDoesNotAcceptFocus;
+    return flags;
+}
+
+} // namespace
+
+NotchPanel::NotchPanel(const Rect& contentRect, Focus focus)
+    : QWidget(nullptr, panelFlags(focus))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_X11DoNotAcceptFocus);
-    setFocusPolicy(Qt::NoFocus);
+    if (focus == Focus::never) {
+        setAttribute(Qt::WA_X11DoNotAcceptFocus);
+        setFocusPolicy(Qt::NoFocus);
+    }
     setMouseTracking(true);
     setFrame(contentRect);
     // The native window exists from here on, so the input shape and the

@@ -6,14 +6,19 @@
 #include <QWidget>
 
 // The borderless overlay panel that the notch panel and the other overlays
-// are built on: transparent, shadowless, never focused or activated, above
+// are built on: transparent, shadowless, never activated by showing (and,
+// unless made to take the keyboard when asked, never focused), above
 // ordinary windows on every desktop, out of the task bar and the window
 // switcher, and letting the mouse through until told otherwise. Its frame is
 // in model coordinates.
 class NotchPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit NotchPanel(const Rect& contentRect);
+    // Whether the panel may take the keyboard: never, or when asked (it is
+    // still not activated by being shown).
+    enum class Focus { never, whenAsked };
+
+    explicit NotchPanel(const Rect& contentRect, Focus focus = Focus::never);
 
     Rect frame() const { return frame_; }
     void setFrame(const Rect& frame);

@@ -166,7 +166,8 @@ TEST_F(HubCompanionsTest, ANamedTimerRingsWithItsNameAndSpaceSilencesIt)
     EXPECT_EQ(bubbleText(), QStringLiteral("дзынь! Чай"));
     ASSERT_TRUE(hotKeys.press(KeyCode::space, 0)) << "Space is taken while the timer rings";
     EXPECT_FALSE(timers.ringColor());
-    EXPECT_TRUE(hotKeys.grabbed().empty()) << "and given back when it stops";
+    for (const auto& [id, combination] : hotKeys.grabbed())
+        EXPECT_NE(combination.first, KeyCode::space) << "and given back when it stops";
 }
 
 TEST_F(HubCompanionsTest, AnUnnamedTimerGetsATimerDoneLine)

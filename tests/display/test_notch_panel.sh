@@ -1,10 +1,14 @@
 # The notch panel hangs at the top centre of the screen, 200 x 62 points on a
 # screen without a top panel (the fake notch of 24 plus the 38-point strip),
-# takes no focus and lets clicks through. A second copy logs why it quits and
-# leaves the running copy and its marker alone; of two copies started together
-# exactly one runs.
+# takes no focus and lets clicks through. The shelf panel drops down around
+# the tongue, under it: a click on the tongue, the notes and clipboard hot
+# keys, a wheel step and a file carried towards the notch open it, its tabs
+# switch pages, Escape and the pointer leaving close it. A second copy logs
+# why it quits and leaves the running copy and its marker alone; of two
+# copies started together exactly one runs.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
+[ -n "${DRAG_PROBE:-}" ] || fail "DRAG_PROBE is not set"
 
 MARKER="$XDG_STATE_HOME/Kestrova/.running"
 REFUSED='\[start\] кот уже запущен — вторая копия закрывается'
@@ -51,6 +55,139 @@ drawn() {
     done
 }
 poll 30 drawn || fail "$why"
+
+# --- The shelf panel: 500 x 202 around the 200-point tongue, its top level
+# with the tongue's, one level below it.
+shelf_shown() {
+    shelf=$(xdotool search --onlyvisible --name '^Полка$' 2>/dev/null | head -n 1) && [ -n "$shelf" ]
+}
+shelf_hidden() { ! xdotool search --onlyvisible --name '^Полка$' >/dev/null 2>&1; }
+# non_black NAME GEOMETRY: how many pixels of that part of a screenshot are not black.
+non_black() {
+    convert "$OUT/$1.png" -crop "$2" +repage -fill white +opaque black -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+# The tab bar's cells in the header, right of the tongue (22 x 20, 1 apart).
+tab() {
+    local index
+    case $1 in shelf) index=0 ;; notes) index=1 ;; calendar) index=2 ;; clipboard) index=3 ;; timer) index=4 ;; mac) index=5 ;; esac
+    echo $((710 + 500 - 18 - 137 + index * 23 + 11)) 27
+}
+
+# A click on the tongue beside the cat, once the tongue takes the pointer.
+point_to 872 50
+poll 30 takes_pointer "$panel" || fail "the tongue does not take the pointer"
+xdotool click 1
+wait_for_log '\[shelf\] open hover'
+poll 30 shelf_shown || fail "no shelf panel on screen"
+wait_for_geometry "$shelf" 710,0,500x202 "the shelf panel"
+poll 30 stacked_below "$shelf" "$panel" || fail "the shelf panel is not under the notch panel"
+# Black round the tongue, the title on the left, the tabs on the right, and
+# the cat still on the tongue above it.
+opened() {
+    screenshot shelf_open
+    [ "$(pixel shelf_open 715 190)" = "000000" ] || { why="no panel at 715,190"; return 1; }
+    [ "$(pixel shelf_open 709 100)" = "3B6EA8" ] || { why="the panel reaches past its left edge"; return 1; }
+    [ "$(non_black shelf_open 120x40+728+5)" -ge 40 ] || { why="no title in the header"; return 1; }
+    [ "$(non_black shelf_open 140x30+1065+12)" -ge 40 ] || { why="no tabs in the header"; return 1; }
+    # The cat walks along the tongue: it is looked for over the tongue's whole width.
+    convert "$OUT/shelf_open.png" -crop 200x62+860+0 +repage "$OUT/shelf_open_cat.png"
+    [ "$(coloured shelf_open_cat.png)" -ge 150 ] || { why="the tongue is not above the panel"; return 1; }
+}
+poll 30 opened || fail "$why"
+
+# The timer tab shows the timers page; the calendar tab makes the panel taller.
+xdotool mousemove $(tab timer) click 1
+timers_shown() {
+    screenshot shelf_timer
+    [ "$(non_black shelf_timer 472x120+724+70)" -ge 500 ] || { why="no timers page: $(non_black shelf_timer 472x120+724+70)"; return 1; }
+}
+poll 30 timers_shown || fail "$why"
+# A click raises a window in the window manager's eyes: the tongue is put back on top.
+poll 30 stacked_below "$shelf" "$panel" || fail "a click put the shelf panel over the tongue"
+xdotool mousemove $(tab calendar) click 1
+wait_for_geometry "$shelf" 710,0,500x272 "the panel on the calendar page"
+screenshot shelf_calendar
+xdotool mousemove $(tab shelf) click 1
+wait_for_geometry "$shelf" 710,0,500x202 "the panel back on the shelf page"
+# The tongue's click made the panel take the keyboard: Escape closes it (the
+# window manager hands the keyboard over in its own time).
+escape_closes() {
+    xdotool key Escape
+    grep -q "\\[shelf\\] close from $1" "$LOG"
+}
+poll 30 escape_closes hover || fail "Escape did not close the panel"
+poll 30 shelf_hidden || fail "the shelf panel did not close"
+
+# The notes key opens typing on the notes page and closes it again; the
+# clipboard key opens the keyboard picker, and Escape closes it.
+xdotool key ctrl+grave
+wait_for_log '\[shelf\] open typing'
+poll 30 shelf_shown || fail "no shelf panel for the notes key"
+wait_for_geometry "$shelf" 710,0,500x272 "the panel on the notes page"
+screenshot shelf_notes
+xdotool key ctrl+grave
+wait_for_log '\[shelf\] close from typing'
+xdotool key ctrl+alt+v
+wait_for_log '\[shelf\] open picker'
+poll 30 shelf_shown || fail "no shelf panel for the clipboard key"
+wait_for_geometry "$shelf" 710,0,500x202 "the panel on the clipboard page"
+screenshot shelf_clipboard
+poll 30 escape_closes picker || fail "Escape did not close the picker"
+
+# A wheel step down over the tongue opens it, a step up closes it (the
+# steps 0.4 s apart at least: earlier ones do nothing).
+point_to 880 40
+xdotool click 5
+wait_for_log '\[shelf\] свайп вниз closed'
+wait_for_log '\[shelf\] open hover'
+wheeled_up() {
+    xdotool click 4
+    grep -q '\[shelf\] свайп вверх hover' "$LOG"
+}
+poll 30 wheeled_up || fail "a wheel step up did not close the panel"
+wait_for_log '\[shelf\] close from hover'
+
+# A file carried from another window towards the notch opens the panel in
+# drag mode on the shelf page before it is let go; let go over the panel, the
+# file goes onto the shelf and the panel hovers, then closes once the pointer
+# has gone.
+mkdir -p "$HOME/Документы"
+FILE="$HOME/Документы/план.txt"
+echo "план" >"$FILE"
+"$DRAG_PROBE" --file "$FILE" >"$OUT/probe.out" 2>&1 &
+PIDS+=($!)
+wait_for_line "$OUT/probe.out" '^ready'
+probe_shown() { xdotool search --onlyvisible --name '^drag probe$' >/dev/null 2>&1; }
+poll 30 probe_shown || fail "no drag probe on screen"
+xdotool mousemove 180 460 mousedown 1
+for step in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove $((180 + (800 - 180) * step / 10)) $((460 + (100 - 460) * step / 10))
+done
+wait_for_line "$OUT/probe.out" '^dragging'
+# A hand keeps moving: each movement lets the drag find what is under it.
+nudge=2
+dragged_open() {
+    xdotool mousemove_relative -- "$nudge" 0
+    nudge=$((-nudge))
+    grep -q '\[shelf\] open drag' "$LOG"
+}
+poll 30 dragged_open || fail "the carried file did not open the panel"
+grep -q '\[shelf\] перетаскивание к вырезу, буфер' "$LOG" || fail "no line about the drag"
+poll 30 shelf_shown || fail "no shelf panel for the drag"
+screenshot shelf_drag
+taken() {
+    xdotool mousemove_relative -- "$nudge" 0
+    nudge=$((-nudge))
+    grep -q '^target: copy' "$OUT/probe.out"
+}
+poll 30 taken || fail "the panel does not take the drop: $(cat "$OUT/probe.out")"
+xdotool mouseup 1
+wait_for_line "$OUT/probe.out" '^dropped: copy' 30
+shelved() { grep -q '"name":"план.txt"' "$XDG_DATA_HOME/Kestrova/shelf.json" 2>/dev/null; }
+poll 30 shelved || fail "the dropped file is not on the shelf"
+point_to 960 700
+wait_for_log '\[shelf\] close from hover'
+poll 30 shelf_hidden || fail "the shelf panel stayed after the pointer left"
 
 # A second copy quits at once with its line and touches nothing of the first.
 marker=$(cat "$MARKER")

@@ -1,6 +1,6 @@
 #include "platform/input/KeyCodes.h"
 
-#include <Qt>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -30,11 +30,30 @@ TEST(KeyCodes, TheKeysTheShellNeedsMapBothWays)
     EXPECT_EQ(KeyCode::escape, 53);
 }
 
-TEST(KeyCodes, KeypadEnterIsReturnAndUnknownKeysHaveNoCode)
+TEST(KeyCodes, KeypadEnterIsAKeyOfItsOwnAndUnknownKeysHaveNoCode)
 {
-    EXPECT_EQ(KeyCode::fromQtKey(Qt::Key_Enter), KeyCode::returnKey);
+    EXPECT_EQ(KeyCode::keypadEnter, 76);
+    EXPECT_EQ(KeyCode::fromQtKey(Qt::Key_Enter), KeyCode::keypadEnter);
+    EXPECT_EQ(KeyCode::fromX11(104), KeyCode::keypadEnter);
+    EXPECT_EQ(KeyCode::fromX11(36), KeyCode::returnKey);
     EXPECT_EQ(KeyCode::fromQtKey(Qt::Key_MediaPlay), std::nullopt);
     EXPECT_EQ(KeyCode::fromX11(255), std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+TEST(KeyCodes, AKeyEventsCodeComesFromItsX11KeyElseItsQtKeyAndModifiersAreOurs)
+{
+    // A Russian layout's Ф still sits where A does.
+    const QKeyEvent russian(QEvent::KeyPress, 0x0424, Qt::ControlModifier, 38, 0, 0);
+    EXPECT_EQ(KeyCode::of(russian), KeyCode::a);
+    const QKeyEvent keypad(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(KeyCode::of(keypad), KeyCode::keypadEnter);
+    EXPECT_EQ(keyModifiers(Qt::KeypadModifier), unsigned(NoModifier));
+    EXPECT_EQ(keyModifiers(Qt::ControlModifier | Qt::AltModifier), unsigned(ControlModifier | OptionModifier));
+    EXPECT_EQ(keyModifiers(Qt::ShiftModifier | Qt::MetaModifier), unsigned(ShiftModifier | CommandModifier));
 }
 
 } // namespace

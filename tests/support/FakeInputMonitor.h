@@ -2,15 +2,20 @@
 
 #include "platform/input/InputMonitor.h"
 
-// The pointer and Caps Lock set by the test. Like the desktop's, a move or a
-// keyboard change is announced only while someone watches.
+// The pointer, the buttons, drags and Caps Lock set by the test. Like the
+// desktop's, a move or a keyboard change is announced only while someone
+// watches, and presses and scrolls only while someone watches the buttons.
 class FakeInputMonitor final : public InputMonitor {
 public:
     Point pointerLocation() const override { return location_; }
     Qt::MouseButtons pressedButtons() const override { return buttons_; }
     bool capsLock() const override { return caps_; }
+    qint64 dragChangeCount() const override { return dragChanges_; }
+    int dragTypeCount() const override { return dragTypes_; }
     void setWatching(bool watching) override { watching_ = watching; }
     bool watching() const override { return watching_; }
+    void setWatchingButtons(bool watching) override { watchingButtons_ = watching; }
+    bool watchingButtons() const override { return watchingButtons_; }
 
     void move(Point to)
     {
@@ -28,10 +33,32 @@ public:
         if (watching_)
             Q_EMIT keyboardChanged();
     }
+    // The left button goes down over another application's window.
+    void pressLeft()
+    {
+        buttons_ |= Qt::LeftButton;
+        if (watchingButtons_)
+            Q_EMIT leftPressed();
+    }
+    void releaseAll() { buttons_ = Qt::NoButton; }
+    // Some application starts a drag offering `types` kinds of data.
+    void beginDrag(int types = 1)
+    {
+        ++dragChanges_;
+        dragTypes_ = types;
+    }
+    void scroll(const ScrollEvent& event)
+    {
+        if (watchingButtons_)
+            Q_EMIT scrolled(event);
+    }
 
 private:
     Point location_{-10000, -10000};
     bool caps_ = false;
     Qt::MouseButtons buttons_;
     bool watching_ = false;
+    bool watchingButtons_ = false;
+    qint64 dragChanges_ = 0;
+    int dragTypes_ = 0;
 };

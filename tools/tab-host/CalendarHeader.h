@@ -6,8 +6,8 @@ class CalendarMenu;
 class CatCalendar;
 class Clock;
 
-// The shelf panel's header line over the calendar page, until the panel
-// draws its own: the page's title, the shown day and the gear menu.
+// The shelf panel's header line over the calendar page, as the tool shows
+// the page alone: the page's title, the shown day and the gear menu.
 class CalendarHeader : public QWidget {
     Q_OBJECT
 public:

@@ -13,6 +13,7 @@
 #include "platform/time/Clock.h"
 #include "platform/x11/X11HotKeys.h"
 #include "platform/x11/X11Paster.h"
+#include "shelf/panel/ShelfUI.h"
 #include "shelf/store/ShelfStore.h"
 #include "tabs/calendar/CalendarMenu.h"
 #include "tabs/calendar/CatCalendar.h"
@@ -22,7 +23,6 @@
 #include "tabs/clipboard/views/ClipboardTabView.h"
 #include "tabs/notes/NotesStore.h"
 #include "tabs/notes/views/NotesTabView.h"
-#include "tabs/notes/views/NotesUI.h"
 #include "tabs/timers/CatTimer.h"
 #include "tabs/timers/views/TimerTabView.h"
 
@@ -99,10 +99,10 @@ public:
     X11HotKeys hotKeys;
     QtPasteboard pasteboard;
     NotesStore notes;
-    NotesUI ui;
+    ShelfUI ui;
 };
 
-// The notes page; until the shelf exists, what goes "on the shelf" is printed.
+// The notes page alone: what would go on the shelf is printed.
 QWidget* notesPage(HostServices& services, QWidget* owner)
 {
     auto* models = new NotesModels(services, owner);

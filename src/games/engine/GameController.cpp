@@ -23,16 +23,6 @@
 
 namespace {
 
-// The key's virtual code: from the X11 key code when the event carries one,
-// else from the Qt key.
-std::optional<int> keyCode(const QKeyEvent& event)
-{
-    if (event.nativeScanCode() != 0)
-        if (auto code = KeyCode::fromX11(int(event.nativeScanCode())))
-            return code;
-    return KeyCode::fromQtKey(event.key());
-}
-
 // The key's character without modifiers, lower-cased, as far as Qt tells it.
 QString unmodifiedText(const QKeyEvent& event)
 {
@@ -460,7 +450,7 @@ bool GameController::eventFilter(QObject* receiver, QEvent* event)
         const auto& key = static_cast<const QKeyEvent&>(*event);
         // X11 repeats a held key as release and press pairs: the key stays down.
         if (!key.isAutoRepeat())
-            if (const auto code = keyCode(key))
+            if (const auto code = KeyCode::of(key))
                 input_.held.remove(*code);
         return true;
     }
@@ -477,7 +467,7 @@ bool GameController::eventFilter(QObject* receiver, QEvent* event)
     }
     case QEvent::KeyPress: {
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        const std::optional<int> code = keyCode(key);
+        const std::optional<int> code = KeyCode::of(key);
         if (code == KeyCode::escape) {
             stop();
             return true;
@@ -500,7 +490,8 @@ bool GameController::handleKeyDown(int code, const QString& characters, const QS
     const GameKind kind = session_->kind();
     if (session_->phase().kind == GameSession::Phase::over) {
         // A key held through the end repeats: that must not skip the result.
-        if (!autoRepeat && (code == KeyCode::space || code == KeyCode::returnKey)) {
+        const bool confirms = code == KeyCode::space || code == KeyCode::returnKey || code == KeyCode::keypadEnter;
+        if (!autoRepeat && confirms) {
             // As the card's first button does.
             if (isCityLevel(kind))
                 restart(nextCity(kind).value_or(GameKind::murburg));

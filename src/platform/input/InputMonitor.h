@@ -1,14 +1,18 @@
 #pragma once
 
 #include "platform/core/Geometry.h"
+#include "platform/input/ScrollEvent.h"
 
 #include <QObject>
 
-// The pointer and the keyboard's Caps Lock as the whole desktop sees them,
-// whichever application is in front. While watching, `pointerMoved` follows
-// the pointer's movements anywhere (at most once per turn of the event loop)
-// and `keyboardChanged` the keyboard's lock state; a still pointer and an
-// untouched keyboard cost nothing. Main thread only.
+// The pointer, the mouse buttons, drags and the keyboard's Caps Lock as the
+// whole desktop sees them, whichever application is in front. While
+// watching, `pointerMoved` follows the pointer's movements anywhere (at most
+// once per turn of the event loop) and `keyboardChanged` the keyboard's lock
+// state; while watching buttons, `leftPressed` reports left-button presses
+// that go to other applications' windows and `scrolled` every scroll, over
+// any window. A still pointer and an untouched keyboard cost nothing. Main
+// thread only.
 class InputMonitor : public QObject {
     Q_OBJECT
 public:
@@ -18,11 +22,20 @@ public:
     // knows only of presses in our own windows.
     virtual Qt::MouseButtons pressedButtons() const = 0;
     virtual bool capsLock() const = 0;
+    // Counts up each time a drag begins anywhere on the desktop, so a press
+    // can tell whether what followed it is a drag.
+    virtual qint64 dragChangeCount() const = 0;
+    // How many kinds of data the latest drag offers; 0 when it does not say.
+    virtual int dragTypeCount() const = 0;
 
     virtual void setWatching(bool watching) = 0;
     virtual bool watching() const = 0;
+    virtual void setWatchingButtons(bool watching) = 0;
+    virtual bool watchingButtons() const = 0;
 
 Q_SIGNALS:
     void pointerMoved();
     void keyboardChanged();
+    void leftPressed();
+    void scrolled(const ScrollEvent& event);
 };

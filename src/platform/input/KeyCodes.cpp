@@ -1,6 +1,6 @@
 #include "platform/input/KeyCodes.h"
 
-#include <Qt>
+#include <QKeyEvent>
 
 #include <array>
 
@@ -36,7 +36,7 @@ constexpr std::array keyTable{
     KeyEntry{KeyCode::slash, 61, Qt::Key_Slash},
     KeyEntry{KeyCode::escape, 9, Qt::Key_Escape}, KeyEntry{KeyCode::deleteKey, 22, Qt::Key_Backspace},
     KeyEntry{KeyCode::tab, 23, Qt::Key_Tab}, KeyEntry{KeyCode::returnKey, 36, Qt::Key_Return},
-    KeyEntry{KeyCode::space, 65, Qt::Key_Space},
+    KeyEntry{KeyCode::space, 65, Qt::Key_Space}, KeyEntry{KeyCode::keypadEnter, 104, Qt::Key_Enter},
     KeyEntry{KeyCode::home, 110, Qt::Key_Home}, KeyEntry{KeyCode::pageUp, 112, Qt::Key_PageUp},
     KeyEntry{KeyCode::end, 115, Qt::Key_End}, KeyEntry{KeyCode::pageDown, 117, Qt::Key_PageDown},
     KeyEntry{KeyCode::forwardDelete, 119, Qt::Key_Delete},
@@ -77,9 +77,6 @@ std::optional<int> KeyCode::toX11(int code)
 
 std::optional<int> KeyCode::fromQtKey(int qtKey)
 {
-    // The keypad's Enter is the same key to every reader of key codes here.
-    if (qtKey == Qt::Key_Enter)
-        qtKey = Qt::Key_Return;
     if (auto e = find([&](const KeyEntry& k) { return k.qt == qtKey; }))
         return e->code;
     return std::nullopt;
@@ -90,4 +87,26 @@ std::optional<int> KeyCode::toQtKey(int code)
     if (auto e = find([&](const KeyEntry& k) { return k.code == code; }))
         return e->qt;
     return std::nullopt;
+}
+
+std::optional<int> KeyCode::of(const QKeyEvent& event)
+{
+    if (event.nativeScanCode() != 0)
+        if (auto code = fromX11(int(event.nativeScanCode())))
+            return code;
+    return fromQtKey(event.key());
+}
+
+unsigned keyModifiers(Qt::KeyboardModifiers modifiers)
+{
+    unsigned flags = NoModifier;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= ShiftModifier;
+    if (modifiers & Qt::ControlModifier)
+        flags |= ControlModifier;
+    if (modifiers & Qt::AltModifier)
+        flags |= OptionModifier;
+    if (modifiers & Qt::MetaModifier)
+        flags |= CommandModifier;
+    return flags;
 }

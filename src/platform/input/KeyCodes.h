@@ -1,6 +1,10 @@
 #pragma once
 
+#include <Qt>
+
 #include <optional>
+
+class QKeyEvent;
 
 // Model code names keys by fixed virtual key codes (49 Space, 50 the key left
 // of 1, ...), which name a key by its place on the keyboard, whatever the layout. This is the
@@ -14,6 +18,7 @@ inline constexpr int digit1 = 18, digit2 = 19, digit3 = 20, digit4 = 21, digit6 
 inline constexpr int equal = 24, minus = 27, rightBracket = 30, leftBracket = 33, quote = 39, semicolon = 41,
                      backslash = 42, comma = 43, slash = 44, period = 47;
 inline constexpr int returnKey = 36, tab = 48, space = 49, grave = 50, deleteKey = 51, escape = 53;
+inline constexpr int keypadEnter = 76;
 inline constexpr int home = 115, pageUp = 116, forwardDelete = 117, end = 119, pageDown = 121;
 inline constexpr int leftArrow = 123, rightArrow = 124, downArrow = 125, upArrow = 126;
 inline constexpr int f1 = 122, f2 = 120, f3 = 99, f4 = 118, f5 = 96, f6 = 97, f7 = 98, f8 = 100, f9 = 101,
@@ -25,6 +30,8 @@ std::optional<int> toX11(int code);
 // Qt::Key values, for key events that carry no native scan code.
 std::optional<int> fromQtKey(int qtKey);
 std::optional<int> toQtKey(int code);
+// A key event's code: from its X11 key code when it carries one, else from its Qt key.
+std::optional<int> of(const QKeyEvent& event);
 } // namespace KeyCode
 
 // Modifier keys held with a key, in our own terms.
@@ -35,3 +42,6 @@ enum KeyModifier : unsigned {
     OptionModifier = 1u << 2,  // Alt
     CommandModifier = 1u << 3, // Super
 };
+
+// The KeyModifier flags of Qt's modifiers (the keypad flag and the like left out).
+unsigned keyModifiers(Qt::KeyboardModifiers modifiers);

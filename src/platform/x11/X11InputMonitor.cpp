@@ -2,12 +2,15 @@
 
 #include "platform/linux/QtScreens.h"
 #include "platform/log/DebugLog.h"
+#include "platform/x11/OverlayWindow.h"
 #include "platform/x11/X11Connection.h"
 
-#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QWheelEvent>
+#include <QWindow>
 
+#include <xcb/xfixes.h>
 #include <xcb/xinput.h>
 // The XKB protocol header names a field after a C++ keyword.
 #pragma GCC diagnostic push
@@ -19,7 +22,33 @@
 #undef explicit
 #pragma GCC diagnostic pop
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
+
+namespace {
+
+// The wheel's buttons: up, down, left, right.
+constexpr std::uint32_t wheelUp = 4, wheelDown = 5, wheelLeft = 6, wheelRight = 7;
+
+template <class Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+std::vector<std::uint16_t> masterPointers(xcb_connection_t* c)
+{
+    std::vector<std::uint16_t> masters;
+    ReplyPtr<xcb_input_xi_query_device_reply_t> reply(
+        xcb_input_xi_query_device_reply(c, xcb_input_xi_query_device(c, XCB_INPUT_DEVICE_ALL_MASTER), nullptr),
+        &std::free);
+    if (!reply)
+        return masters;
+    for (auto it = xcb_input_xi_query_device_infos_iterator(reply.get()); it.rem; xcb_input_xi_device_info_next(&it))
+        if (it.data->type == XCB_INPUT_DEVICE_TYPE_MASTER_POINTER)
+            masters.push_back(it.data->deviceid);
+    return masters;
+}
+
+} // namespace
 
 X11InputMonitor::X11InputMonitor()
 {
@@ -27,12 +56,22 @@ X11InputMonitor::X11InputMonitor()
     if (!c)
         return;
     if (const xcb_query_extension_reply_t* input = xcb_get_extension_data(c, &xcb_input_id);
-        input && input->present)
+        input && input->present) {
         inputOpcode_ = input->major_opcode;
-    else
+        masters_ = masterPointers(c);
+    } else {
         DebugLog::write("cursor", "нет расширения XInput — кот не видит курсор");
+    }
     if (const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(c, &xcb_xkb_id); xkb && xkb->present)
         xkbEventBase_ = xkb->first_event;
+    // Qt has asked the extension's version on this connection already.
+    if (const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+        xfixes && xfixes->present) {
+        xfixesEventBase_ = xfixes->first_event;
+        xcb_xfixes_select_selection_input(c, X11::rootWindow(), X11::atom("XdndSelection"),
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
+        xcb_flush(c);
+    }
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installNativeEventFilter(this);
 }
@@ -40,6 +79,7 @@ X11InputMonitor::X11InputMonitor()
 X11InputMonitor::~X11InputMonitor()
 {
     setWatching(false);
+    setWatchingButtons(false);
 }
 
 Point X11InputMonitor::pointerLocation() const
@@ -75,18 +115,51 @@ bool X11InputMonitor::capsLock() const
     return on;
 }
 
+int X11InputMonitor::dragTypeCount() const
+{
+    xcb_connection_t* c = X11::connection();
+    if (!c)
+        return 0;
+    ReplyPtr<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, X11::atom("XdndSelection")), nullptr),
+        &std::free);
+    if (!owner || owner->owner == XCB_WINDOW_NONE)
+        return 0;
+    // A source offering more than three types lists them here; the others
+    // name theirs only to the window under the pointer.
+    ReplyPtr<xcb_get_property_reply_t> types(
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, owner->owner, X11::atom("XdndTypeList"), XCB_ATOM_ATOM, 0, 1024), nullptr),
+        &std::free);
+    return types && types->format == 32 ? int(xcb_get_property_value_length(types.get()) / 4) : 0;
+}
+
 void X11InputMonitor::setWatching(bool watching)
 {
     if (watching == watching_)
         return;
     watching_ = watching;
-    selectRawMotion(watching);
+    selectRawEvents();
     location_.reset();
     if (watching && inputOpcode_)
         location_ = QCursor::pos();
 }
 
-void X11InputMonitor::selectRawMotion(bool on)
+void X11InputMonitor::setWatchingButtons(bool watching)
+{
+    if (watching == watchingButtons_)
+        return;
+    watchingButtons_ = watching;
+    selectRawEvents();
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        if (watching)
+            app->installEventFilter(this);
+        else
+            app->removeEventFilter(this);
+    }
+}
+
+void X11InputMonitor::selectRawEvents()
 {
     xcb_connection_t* c = X11::connection();
     if (!c || !inputOpcode_)
@@ -94,12 +167,65 @@ void X11InputMonitor::selectRawMotion(bool on)
     // The master pointer only: its own events are the sum of every device's.
     // Qt keeps a selection of its own on the root window for all devices,
     // which this one, being for another device id, leaves alone.
+    std::uint32_t mask = 0;
+    if (watching_)
+        mask |= XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
+    if (watchingButtons_)
+        mask |= XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS;
     struct {
         xcb_input_event_mask_t head;
         std::uint32_t mask;
-    } select{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, on ? std::uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION) : 0u};
+    } select{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, mask};
     xcb_input_xi_select_events(c, X11::rootWindow(), 1, &select.head);
     xcb_flush(c);
+}
+
+bool X11InputMonitor::overOwnWindow() const
+{
+    const QPoint at = QCursor::pos();
+    const QWindow* top = QGuiApplication::topLevelAt(at);
+    if (!top)
+        return false;
+    if (!OverlayWindow::isClickThrough(*top))
+        return true;
+    // Through an overlay that lets the pointer through, onto one of ours below it.
+    for (const QWindow* window : QGuiApplication::topLevelWindows())
+        if (window != top && window->isVisible() && window->geometry().contains(at) &&
+            !OverlayWindow::isClickThrough(*window))
+            return true;
+    return false;
+}
+
+void X11InputMonitor::rawButton(std::uint32_t button)
+{
+    if (button != 1 && (button < wheelUp || button > wheelRight))
+        return;
+    // Read after the batch, like a movement: the handlers open windows.
+    QMetaObject::invokeMethod(
+        this,
+        [this, button] {
+            if (!watchingButtons_ || overOwnWindow())
+                return;
+            if (button == 1) {
+                Q_EMIT leftPressed();
+                return;
+            }
+            ScrollEvent scroll;
+            scroll.deltaY = button == wheelUp ? 1 : button == wheelDown ? -1 : 0;
+            scroll.deltaX = button == wheelLeft ? 1 : button == wheelRight ? -1 : 0;
+            Q_EMIT scrolled(scroll);
+        },
+        Qt::QueuedConnection);
+}
+
+bool X11InputMonitor::eventFilter(QObject* receiver, QEvent* event)
+{
+    // The window's copy only: Qt hands the event on to its widgets, and up
+    // their parents, through the application's filters each time.
+    if (event->type() == QEvent::Wheel && watchingButtons_ && receiver->isWindowType())
+        if (const std::optional<ScrollEvent> scroll = ScrollEvent::of(static_cast<const QWheelEvent&>(*event)))
+            Q_EMIT scrolled(*scroll);
+    return false;
 }
 
 bool X11InputMonitor::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
@@ -110,12 +236,28 @@ bool X11InputMonitor::nativeEventFilter(const QByteArray& eventType, void* messa
     const std::uint8_t type = event->response_type & 0x7f;
     if (type == XCB_GE_GENERIC && inputOpcode_) {
         const auto* generic = static_cast<const xcb_ge_generic_event_t*>(message);
-        if (generic->extension != inputOpcode_ || generic->event_type != XCB_INPUT_RAW_MOTION)
+        if (generic->extension != inputOpcode_)
             return false;
-        if (watching_)
-            movedSoon();
-        // Ours alone: Qt asks for no raw events.
-        return true;
+        if (generic->event_type == XCB_INPUT_RAW_MOTION) {
+            if (watching_)
+                movedSoon();
+            // Ours alone: Qt asks for no raw events.
+            return true;
+        }
+        if (generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS) {
+            const auto* press = static_cast<const xcb_input_raw_button_press_event_t*>(message);
+            if (watchingButtons_ && std::find(masters_.begin(), masters_.end(), press->deviceid) != masters_.end())
+                rawButton(press->detail);
+            return false;
+        }
+        return false;
+    }
+    if (xfixesEventBase_ && type == xfixesEventBase_ + XCB_XFIXES_SELECTION_NOTIFY) {
+        const auto* notify = static_cast<const xcb_xfixes_selection_notify_event_t*>(message);
+        if (notify->selection == X11::atom("XdndSelection"))
+            ++dragChanges_;
+        // Qt follows the clipboard's owners through the same events.
+        return false;
     }
     if (xkbEventBase_ && type == xkbEventBase_) {
         const auto* xkb = static_cast<const xcb_xkb_state_notify_event_t*>(message);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // The pointer followed through XInput 2 raw motion on the root window, which
 // the server sends for every movement whatever window is under the pointer
@@ -17,6 +18,13 @@
 // application has the focus. While watching, the position read after the
 // last movement is kept, so asking again for a resting pointer costs no
 // round trip to the server. The buttons are asked of the server each time.
+//
+// Buttons: a press anywhere is an XInput 2 raw button press (the wheel's
+// steps are buttons 4 to 7); it counts as another application's when the
+// window under the pointer is not one of ours that takes the mouse. Scrolls
+// over our own windows come as Qt's wheel events instead, with a touchpad's
+// precise deltas, so each scroll is reported once. A drag beginning anywhere
+// makes its source the owner of the XdndSelection, which XFixes reports.
 class X11InputMonitor final : public InputMonitor, private QAbstractNativeEventFilter {
 public:
     X11InputMonitor();
@@ -25,20 +33,37 @@ public:
     Point pointerLocation() const override;
     Qt::MouseButtons pressedButtons() const override;
     bool capsLock() const override;
+    qint64 dragChangeCount() const override { return dragChanges_; }
+    int dragTypeCount() const override;
     void setWatching(bool watching) override;
     bool watching() const override { return watching_; }
+    void setWatchingButtons(bool watching) override;
+    bool watchingButtons() const override { return watchingButtons_; }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override;
 
 private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-    void selectRawMotion(bool on);
+    void selectRawEvents();
     // Many raw events arrive in one batch: the position is read once after it.
     void movedSoon();
+    void rawButton(std::uint32_t button);
+    // The window under the pointer is ours and takes the mouse: Qt delivers
+    // what happens there.
+    bool overOwnWindow() const;
 
     bool watching_ = false;
+    bool watchingButtons_ = false;
     bool movePending_ = false;
     // Where Qt put the pointer after its last movement, while watching.
     std::optional<QPoint> location_;
     // Zero when the server lacks the extension.
     std::uint8_t inputOpcode_ = 0;
     std::uint8_t xkbEventBase_ = 0;
+    std::uint8_t xfixesEventBase_ = 0;
+    // The master pointers: raw events come once for them and again for each
+    // device below them that another selection asked for.
+    std::vector<std::uint16_t> masters_;
+    qint64 dragChanges_ = 0;
 };

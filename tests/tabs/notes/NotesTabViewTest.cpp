@@ -1,6 +1,7 @@
 #include "NotesFixture.h"
 
 #include "platform/input/KeyCodes.h"
+#include "shelf/panel/ShelfUI.h"
 #include "shell/PlainButton.h"
 #include "support/FakeHotKeys.h"
 #include "support/FakePasteboard.h"
@@ -11,7 +12,6 @@
 #include "tabs/notes/views/NoteListView.h"
 #include "tabs/notes/views/NoteSearchBox.h"
 #include "tabs/notes/views/NotesTabView.h"
-#include "tabs/notes/views/NotesUI.h"
 #include "tabs/timers/CatTimer.h"
 
 #include <QAction>
@@ -27,7 +27,7 @@
 // and a keyboard whose note key types "ё" unless a test says otherwise.
 class NotesTabViewTest : public NotesFixture {
 protected:
-    NotesUI ui;
+    ShelfUI ui;
     FakeHotKeys hotKeys;
     FakePasteboard pasteboard;
     std::unique_ptr<NotesTabView> page;

@@ -5,6 +5,7 @@
 #include "platform/input/KeyCodes.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
+#include "shelf/panel/ShelfUI.h"
 #include "shell/PlainButton.h"
 #include "tabs/notes/NoteText.h"
 #include "tabs/notes/NotesStore.h"
@@ -14,7 +15,6 @@
 #include "tabs/notes/views/NoteListView.h"
 #include "tabs/notes/views/NoteLook.h"
 #include "tabs/notes/views/NoteSearchBox.h"
-#include "tabs/notes/views/NotesUI.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -35,7 +35,7 @@ constexpr double sendingStatus = 30;
 
 } // namespace
 
-NotesTabView::NotesTabView(NotesStore& notes, NotesUI& ui, const Services& services, QWidget* parent)
+NotesTabView::NotesTabView(NotesStore& notes, ShelfUI& ui, const Services& services, QWidget* parent)
     : QWidget(parent)
     , notes_(notes)
     , ui_(ui)
@@ -52,8 +52,8 @@ NotesTabView::NotesTabView(NotesStore& notes, NotesUI& ui, const Services& servi
     page->addWidget(makeEditorSide(noteKey), 1);
 
     connect(&notes_, &NotesStore::notesChanged, this, &NotesTabView::refresh);
-    connect(&ui_, &NotesUI::noteIDChanged, this, &NotesTabView::refresh);
-    connect(&ui_, &NotesUI::focusTickChanged, this, [this] {
+    connect(&ui_, &ShelfUI::noteIDChanged, this, &NotesTabView::refresh);
+    connect(&ui_, &ShelfUI::focusTickChanged, this, [this] {
         if (showsNote())
             editorBox_->editor()->setFocus(Qt::OtherFocusReason);
     });

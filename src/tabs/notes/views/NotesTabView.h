@@ -15,16 +15,16 @@ class NoteEditorBox;
 class NoteListView;
 class NoteSearchBox;
 class NotesStore;
-class NotesUI;
 class Pasteboard;
 class PlainButton;
 class QStackedWidget;
 class Scheduler;
+class ShelfUI;
 
 // The notes page of the shelf panel: a narrow list column (search, a
 // new-note button, one row per note) beside the open note's editor and its
 // bar. Every change goes to the store; which note is open is the panel's
-// (NotesUI), so the panel's keys and this page speak of the same note. Made
+// (ShelfUI), so the panel's keys and this page speak of the same note. Made
 // afresh each time the panel shows the page, with an empty search.
 class NotesTabView : public QWidget {
     Q_OBJECT
@@ -40,7 +40,7 @@ public:
         Pasteboard& pasteboard;
     };
 
-    NotesTabView(NotesStore& notes, NotesUI& ui, const Services& services, QWidget* parent = nullptr);
+    NotesTabView(NotesStore& notes, ShelfUI& ui, const Services& services, QWidget* parent = nullptr);
 
     // The shelf's "put this text on the shelf"; while unset the row menu greys
     // its "На полку".
@@ -83,7 +83,7 @@ private:
     void setStatus(std::optional<QString> status);
 
     NotesStore& notes_;
-    NotesUI& ui_;
+    ShelfUI& ui_;
     Clock& clock_;
     Scheduler& scheduler_;
     Pasteboard& pasteboard_;

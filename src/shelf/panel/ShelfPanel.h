@@ -1,0 +1,43 @@
+#pragma once
+
+#include "shell/NotchPanel.h"
+
+#include <functional>
+#include <memory>
+
+class QuickLookPanel;
+
+// The shelf panel's window: a borderless overlay one level below the notch
+// panel, so the tongue stays over its top, on every desktop. Shown without
+// being activated; it takes the keyboard only when asked (`makeKey`), and
+// losing it is reported through `onResignKey`. An Escape that nothing inside
+// used runs `onEscape`. It owns the app's file preview.
+//
+// A window manager raises a window it activates or that is clicked; the
+// overlays are stacked by level again each time, so the tongue stays on top.
+class ShelfPanel : public NotchPanel {
+    Q_OBJECT
+public:
+    ShelfPanel();
+    ~ShelfPanel() override;
+
+    std::function<void()> onEscape;
+    std::function<void()> onResignKey;
+
+    QuickLookPanel& quickLook() const { return *quickLook_; }
+
+    bool isKey() const { return isActiveWindow(); }
+    void makeKey();
+    // The keyboard sits in a text field of the panel.
+    bool typing() const;
+    // Takes the keyboard out of the field that has it.
+    void clearFirstResponder();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::unique_ptr<QuickLookPanel> quickLook_;
+};
