@@ -2,6 +2,8 @@
 
 #include "platform/input/InputMonitor.h"
 
+#include <QList>
+
 // The pointer and Caps Lock set by the test. Like the desktop's, a move or a
 // keyboard change is announced only while someone watches.
 class FakeInputMonitor final : public InputMonitor {
@@ -9,6 +11,15 @@ public:
     Point pointerLocation() const override { return location_; }
     Qt::MouseButtons pressedButtons() const override { return buttons_; }
     bool capsLock() const override { return caps_; }
+    // Like a device's movement, announced while watching; refused on request.
+    bool movePointer(Point to) override
+    {
+        if (refuseMoves_)
+            return false;
+        moved_.append(to);
+        move(to);
+        return true;
+    }
     void setWatching(bool watching) override { watching_ = watching; }
     bool watching() const override { return watching_; }
 
@@ -18,6 +29,10 @@ public:
         if (watching_)
             Q_EMIT pointerMoved();
     }
+    // The desktop refuses every later `movePointer`.
+    void refuseMoves(bool refuse) { refuseMoves_ = refuse; }
+    // Where `movePointer` took the pointer, in order.
+    const QList<Point>& pointerMoves() const { return moved_; }
     // Held down or let go, here or in another application: nothing is announced.
     void setButtons(Qt::MouseButtons buttons) { buttons_ = buttons; }
     // Another application's Caps Lock: the state changes, nothing is announced.
@@ -34,4 +49,6 @@ private:
     bool caps_ = false;
     Qt::MouseButtons buttons_;
     bool watching_ = false;
+    bool refuseMoves_ = false;
+    QList<Point> moved_;
 };

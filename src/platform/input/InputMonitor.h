@@ -18,6 +18,9 @@ public:
     // knows only of presses in our own windows.
     virtual Qt::MouseButtons pressedButtons() const = 0;
     virtual bool capsLock() const = 0;
+    // Moves the pointer to `to` (model coordinates) as a mouse would, so every
+    // application sees it move; false when the desktop refused the move.
+    virtual bool movePointer(Point to) = 0;
 
     virtual void setWatching(bool watching) = 0;
     virtual bool watching() const = 0;

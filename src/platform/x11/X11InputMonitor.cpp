@@ -3,12 +3,14 @@
 #include "platform/linux/QtScreens.h"
 #include "platform/log/DebugLog.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Windows.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 
 #include <xcb/xinput.h>
+#include <xcb/xtest.h>
 // The XKB protocol header names a field after a C++ keyword.
 #pragma GCC diagnostic push
 #ifdef __clang__
@@ -19,6 +21,7 @@
 #undef explicit
 #pragma GCC diagnostic pop
 
+#include <algorithm>
 #include <cstdlib>
 
 X11InputMonitor::X11InputMonitor()
@@ -33,6 +36,11 @@ X11InputMonitor::X11InputMonitor()
         DebugLog::write("cursor", "нет расширения XInput — кот не видит курсор");
     if (const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(c, &xcb_xkb_id); xkb && xkb->present)
         xkbEventBase_ = xkb->first_event;
+    if (const xcb_query_extension_reply_t* test = xcb_get_extension_data(c, &xcb_test_id);
+        test && test->present)
+        xtest_ = true;
+    else
+        DebugLog::write("cursor", "нет расширения XTest — курсор переносится без движения");
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installNativeEventFilter(this);
 }
@@ -73,6 +81,26 @@ bool X11InputMonitor::capsLock() const
     const bool on = state && (state->lockedMods & XCB_MOD_MASK_LOCK);
     std::free(state);
     return on;
+}
+
+bool X11InputMonitor::movePointer(Point to)
+{
+    xcb_connection_t* c = X11::connection();
+    if (!c)
+        return false;
+    const QPoint at = X11::nativePoint(QtScreens::desktopSpace().toQt(to));
+    const auto x = std::int16_t(std::clamp(at.x(), -32768, 32767));
+    const auto y = std::int16_t(std::clamp(at.y(), -32768, 32767));
+    const xcb_void_cookie_t cookie =
+        xtest_ ? xcb_test_fake_input_checked(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, X11::rootWindow(), x,
+                                             y, 0)
+               : xcb_warp_pointer_checked(c, XCB_WINDOW_NONE, X11::rootWindow(), 0, 0, 0, 0, x, y);
+    xcb_generic_error_t* error = xcb_request_check(c, cookie);
+    if (!error)
+        return true;
+    DebugLog::write("cursor", "сервер не сдвинул курсор, ошибка", int(error->error_code));
+    std::free(error);
+    return false;
 }
 
 void X11InputMonitor::setWatching(bool watching)

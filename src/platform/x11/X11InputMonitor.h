@@ -17,6 +17,9 @@
 // application has the focus. While watching, the position read after the
 // last movement is kept, so asking again for a resting pointer costs no
 // round trip to the server. The buttons are asked of the server each time.
+// The pointer is moved as XTest's device, so every client hears a real
+// movement; a server without XTest gets a warp, which clients hear only at
+// the next real movement.
 class X11InputMonitor final : public InputMonitor, private QAbstractNativeEventFilter {
 public:
     X11InputMonitor();
@@ -25,6 +28,7 @@ public:
     Point pointerLocation() const override;
     Qt::MouseButtons pressedButtons() const override;
     bool capsLock() const override;
+    bool movePointer(Point to) override;
     void setWatching(bool watching) override;
     bool watching() const override { return watching_; }
 
@@ -41,4 +45,5 @@ private:
     // Zero when the server lacks the extension.
     std::uint8_t inputOpcode_ = 0;
     std::uint8_t xkbEventBase_ = 0;
+    bool xtest_ = false;
 };
