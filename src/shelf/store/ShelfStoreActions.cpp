@@ -3,6 +3,7 @@
 
 #include "shelf/store/ShelfStore.h"
 
+#include "platform/core/Graphemes.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/PasteboardData.h"
 #include "platform/desktop/Workspace.h"
@@ -12,7 +13,6 @@
 #include "platform/time/Clock.h"
 
 #include <QMimeData>
-#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -20,11 +20,7 @@ namespace {
 // the characters file names cannot or should not hold.
 QString noteFileName(const QString& text)
 {
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    int end = 0;
-    for (int n = 0; n < 40 && end >= 0 && end < text.size(); ++n)
-        end = graphemes.toNextBoundary();
-    QString name = text.left(end < 0 ? text.size() : end);
+    QString name = Graphemes::first(text, 40);
     name.replace(QLatin1Char('\n'), QLatin1Char(' '));
     for (const QChar c : QStringLiteral("/:\\?*\"<>|"))
         name.replace(c, QLatin1Char(' '));
