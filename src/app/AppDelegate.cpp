@@ -5,6 +5,7 @@
 #include "app/HubGames.h"
 #include "app/HubMenus.h"
 #include "app/HubNotes.h"
+#include "app/HubPranks.h"
 #include "app/HubSession.h"
 #include "app/HubShelf.h"
 #include "app/HubSpeech.h"
@@ -22,6 +23,7 @@
 #include "expression/effects/FireBreath.h"
 #include "expression/effects/Fireworks.h"
 #include "expression/effects/PawSignal.h"
+#include "expression/pranks/Prankster.h"
 #include "expression/sound/AlertSounds.h"
 #include "expression/sound/GameAudio.h"
 #include "expression/sound/SoundPlayer.h"
@@ -109,6 +111,8 @@ void AppDelegate::launch()
         speech_ = HubSpeech::makeSpeech(*this, services_);
         HubCat::wireEvents(*brain_, *speech_, *sounds_);
         speech_->start();
+        prankster_ = HubPranks::makePrankster(*this, services_);
+        prankster_->start();
         HubGames::wire(*this);
         HubWatchers::startSystemAndCamera(*this);
         clipboard_->start();

@@ -33,6 +33,7 @@ class NetworkWatcher;
 class NotchPanel;
 class NotesStore;
 class PawSignal;
+class Prankster;
 class QuietWatch;
 class SoundPlayer;
 class ShelfController;
@@ -46,7 +47,7 @@ class VolumeWatcher;
 // The hub: owns every feature object, makes them in a fixed order and runs
 // the launch sequence. What connects one feature to another lives in the
 // wiring file named for its concern (HubCat, HubTongue, HubShelf, HubSpeech,
-// HubMenus, HubGames, HubTimers, HubNotes, HubSession), which gets the hub's
+// HubMenus, HubGames, HubTimers, HubNotes, HubSession, HubPranks), which gets the hub's
 // parts explicitly and asks the hub's shared questions below.
 class AppDelegate final : public QObject {
     Q_OBJECT
@@ -104,6 +105,7 @@ public:
     CursorTracker* tracker() const { return tracker_.get(); }
     Speech* speech() const { return speech_.get(); }
     ShelfController* shelf() const { return shelf_.get(); }
+    Prankster* prankster() const { return prankster_.get(); }
     StatusItem* statusItem() const { return statusItem_.get(); }
     CatSpriteSheet* sprites() const { return sprites_.get(); }
     SoundPlayer& sounds() const { return *sounds_; }
@@ -168,5 +170,7 @@ private:
     std::unique_ptr<CursorTracker> tracker_;
     // The shelf panel and its store; the tongue's drops go onto the shelf.
     std::unique_ptr<ShelfController> shelf_;
+    // Plays with the cat, speech and the shelf: gone before them.
+    std::unique_ptr<Prankster> prankster_;
     bool screenAsleep_ = false;
 };

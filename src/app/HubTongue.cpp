@@ -5,6 +5,7 @@
 #include "app/TongueController.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
+#include "expression/pranks/Prankster.h"
 #include "expression/speech/Speech.h"
 #include "shelf/panel/ShelfController.h"
 #include "tabs/timers/CatTimer.h"
@@ -65,7 +66,7 @@ std::unique_ptr<CursorTracker> makeCursorTracker(AppDelegate& hub, const HubServ
 {
     auto tracker = std::make_unique<CursorTracker>(hub.brain(), hub.panel(), services.input, services.clock,
                                                    services.scheduler);
-    // Speech is made after the tracker starts, so it is looked up on each move.
+    // Speech and the prankster are made after the tracker starts, so they are looked up on each move.
     tracker->onMove = [guard = QPointer<AppDelegate>(&hub)](Point point) {
         if (!guard)
             return;
@@ -73,6 +74,8 @@ std::unique_ptr<CursorTracker> makeCursorTracker(AppDelegate& hub, const HubServ
             guard->tongue()->cursorMoved(point);
         if (guard->speech())
             guard->speech()->cursorMoved();
+        if (guard->prankster())
+            guard->prankster()->cursorMoved(point);
         guard->fullScreenWatcher().cursorMoved(point);
     };
     return tracker;

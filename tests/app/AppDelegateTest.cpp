@@ -270,7 +270,8 @@ TEST_F(AppDelegateTest, SleepPausesTheCatOnAnOpenTongueAndWakeResumesIt)
     time.advance(Speech::greetingDelay); // speech's first look for a morning
     session.sessionDidResignActive();
     EXPECT_TRUE(hub->brain().isPaused());
-    EXPECT_EQ(time.pendingTasks(), 1)
+    // The prankster's tick runs for the whole run; its gate refuses while the screens sleep.
+    EXPECT_EQ(time.pendingTasks(), 2)
         << "a paused cat and a locked speech keep no timer running; the shelf's quarter-hourly clean-up goes on";
     session.sessionDidBecomeActive();
     EXPECT_FALSE(hub->brain().isPaused());

@@ -58,6 +58,20 @@ TEST_F(ShelfPrank, PutBackReturnsTheEntryToItsPlaceOrTheEndAndNeverTwice)
     EXPECT_TRUE(added.size() == 3 && coinEvents == 3) << "no add reactions";
 }
 
+// The prank settles a card from the store's own record of it.
+TEST_F(ShelfPrank, PutBackTakesTheStoresOwnRecordOfTheKnockedEntry)
+{
+    open();
+    addTexts(2);
+    random.pushInteger(0, 0, 1);
+    ASSERT_TRUE(store->knockOff());
+    ASSERT_EQ(store->knocked().size(), 1);
+    const ShelfStore::Knocked& record = store->knocked().first();
+    store->putBack(record.item, record.index);
+    EXPECT_TRUE(store->knocked().isEmpty());
+    EXPECT_EQ(names(), (QStringList{"t2", "t1"})) << "whole, though its record is gone";
+}
+
 TEST_F(ShelfPrank, AKnockedOffEntryStaysInTheFileUntilItIsLeftOff)
 {
     open();

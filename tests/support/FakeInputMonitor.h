@@ -2,6 +2,8 @@
 
 #include "platform/input/InputMonitor.h"
 
+#include <QList>
+
 // The pointer, the buttons, drags and Caps Lock set by the test. Like the
 // desktop's, a move or a keyboard change is announced only while someone
 // watches, and presses and scrolls only while someone watches the buttons.
@@ -12,6 +14,15 @@ public:
     bool capsLock() const override { return caps_; }
     qint64 dragChangeCount() const override { return dragChanges_; }
     int dragTypeCount() const override { return dragTypes_; }
+    // Like a device's movement, announced while watching; refused on request.
+    bool movePointer(Point to) override
+    {
+        if (refuseMoves_)
+            return false;
+        moved_.append(to);
+        move(to);
+        return true;
+    }
     void setWatching(bool watching) override { watching_ = watching; }
     bool watching() const override { return watching_; }
     void setWatchingButtons(bool watching) override { watchingButtons_ = watching; }
@@ -23,6 +34,10 @@ public:
         if (watching_)
             Q_EMIT pointerMoved();
     }
+    // The desktop refuses every later `movePointer`.
+    void refuseMoves(bool refuse) { refuseMoves_ = refuse; }
+    // Where `movePointer` took the pointer, in order.
+    const QList<Point>& pointerMoves() const { return moved_; }
     // Held down or let go, here or in another application: nothing is announced.
     void setButtons(Qt::MouseButtons buttons) { buttons_ = buttons; }
     // Another application's Caps Lock: the state changes, nothing is announced.
@@ -61,4 +76,6 @@ private:
     bool watchingButtons_ = false;
     qint64 dragChanges_ = 0;
     int dragTypes_ = 0;
+    bool refuseMoves_ = false;
+    QList<Point> moved_;
 };

@@ -27,6 +27,9 @@ public:
     virtual qint64 dragChangeCount() const = 0;
     // How many kinds of data the latest drag offers; 0 when it does not say.
     virtual int dragTypeCount() const = 0;
+    // Moves the pointer to `to` (model coordinates) as a mouse would, so every
+    // application sees it move; false when the desktop refused the move.
+    virtual bool movePointer(Point to) = 0;
 
     virtual void setWatching(bool watching) = 0;
     virtual bool watching() const = 0;

@@ -4,6 +4,7 @@
 #include "platform/log/DebugLog.h"
 #include "platform/x11/OverlayWindow.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Windows.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 
 #include <xcb/xfixes.h>
 #include <xcb/xinput.h>
+#include <xcb/xtest.h>
 // The XKB protocol header names a field after a C++ keyword.
 #pragma GCC diagnostic push
 #ifdef __clang__
@@ -72,6 +74,11 @@ X11InputMonitor::X11InputMonitor()
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
         xcb_flush(c);
     }
+    if (const xcb_query_extension_reply_t* test = xcb_get_extension_data(c, &xcb_test_id);
+        test && test->present)
+        xtest_ = true;
+    else
+        DebugLog::write("cursor", "нет расширения XTest — курсор переносится без движения");
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installNativeEventFilter(this);
 }
@@ -132,6 +139,26 @@ int X11InputMonitor::dragTypeCount() const
             c, xcb_get_property(c, 0, owner->owner, X11::atom("XdndTypeList"), XCB_ATOM_ATOM, 0, 1024), nullptr),
         &std::free);
     return types && types->format == 32 ? int(xcb_get_property_value_length(types.get()) / 4) : 0;
+}
+
+bool X11InputMonitor::movePointer(Point to)
+{
+    xcb_connection_t* c = X11::connection();
+    if (!c)
+        return false;
+    const QPoint at = X11::nativePoint(QtScreens::desktopSpace().toQt(to));
+    const auto x = std::int16_t(std::clamp(at.x(), -32768, 32767));
+    const auto y = std::int16_t(std::clamp(at.y(), -32768, 32767));
+    const xcb_void_cookie_t cookie =
+        xtest_ ? xcb_test_fake_input_checked(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, X11::rootWindow(), x,
+                                             y, 0)
+               : xcb_warp_pointer_checked(c, XCB_WINDOW_NONE, X11::rootWindow(), 0, 0, 0, 0, x, y);
+    xcb_generic_error_t* error = xcb_request_check(c, cookie);
+    if (!error)
+        return true;
+    DebugLog::write("cursor", "сервер не сдвинул курсор, ошибка", int(error->error_code));
+    std::free(error);
+    return false;
 }
 
 void X11InputMonitor::setWatching(bool watching)

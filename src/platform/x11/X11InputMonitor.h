@@ -25,6 +25,9 @@
 // over our own windows come as Qt's wheel events instead, with a touchpad's
 // precise deltas, so each scroll is reported once. A drag beginning anywhere
 // makes its source the owner of the XdndSelection, which XFixes reports.
+// The pointer is moved as XTest's device, so every client hears a real
+// movement; a server without XTest gets a warp, which clients hear only at
+// the next real movement.
 class X11InputMonitor final : public InputMonitor, private QAbstractNativeEventFilter {
 public:
     X11InputMonitor();
@@ -35,6 +38,7 @@ public:
     bool capsLock() const override;
     qint64 dragChangeCount() const override { return dragChanges_; }
     int dragTypeCount() const override;
+    bool movePointer(Point to) override;
     void setWatching(bool watching) override;
     bool watching() const override { return watching_; }
     void setWatchingButtons(bool watching) override;
@@ -66,4 +70,5 @@ private:
     // device below them that another selection asked for.
     std::vector<std::uint16_t> masters_;
     qint64 dragChanges_ = 0;
+    bool xtest_ = false;
 };

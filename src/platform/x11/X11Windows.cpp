@@ -55,3 +55,15 @@ QRectF X11::logicalRect(const QRect& native)
     }
     return QRectF(native);
 }
+
+QPoint X11::nativePoint(QPointF logical)
+{
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect geometry = screen->geometry();
+        if (!QRectF(geometry).contains(logical))
+            continue;
+        const QPointF origin(geometry.topLeft());
+        return (origin + (logical - origin) * screen->devicePixelRatio()).toPoint();
+    }
+    return logical.toPoint();
+}

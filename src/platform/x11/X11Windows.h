@@ -16,4 +16,7 @@ std::optional<qint64> windowProcess(xcb_window_t window);
 // A rectangle in X pixels relative to the root, in Qt's device-independent
 // pixels: each screen keeps its origin and scales from there.
 QRectF logicalRect(const QRect& native);
+// The other way, for a point in Qt's device-independent pixels: X pixels
+// relative to the root, through the screen that holds it.
+QPoint nativePoint(QPointF logical);
 } // namespace X11

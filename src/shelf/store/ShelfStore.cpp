@@ -245,7 +245,7 @@ std::optional<ShelfStore::Knocked> ShelfStore::knockOff()
     return knocked;
 }
 
-void ShelfStore::putBack(const ShelfItem& item, int index)
+void ShelfStore::putBack(ShelfItem item, int index)
 {
     knocked_.removeIf([&](const Knocked& k) { return k.item.id == item.id; });
     if (indexOf(item.id) >= 0)

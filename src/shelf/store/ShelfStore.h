@@ -93,10 +93,13 @@ public:
     // in between loses nothing.
     std::optional<Knocked> knockOff();
     // Back at `index` (at the end when the shelf got shorter); nothing when an
-    // entry with its identity is on the shelf again.
-    void putBack(const ShelfItem& item, int index);
+    // entry with its identity is on the shelf again. Taken by value: the
+    // entry may be the store's own record in `knocked()`, which this drops.
+    void putBack(ShelfItem item, int index);
     // The entry stays off for good.
     void leaveOff(const QUuid& id);
+    // Knocked off and not settled yet, in knock order.
+    const QList<Knocked>& knocked() const { return knocked_; }
 
     // --- Files behind entries
 

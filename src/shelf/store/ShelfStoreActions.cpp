@@ -3,6 +3,7 @@
 
 #include "shelf/store/ShelfStore.h"
 
+#include "platform/core/Graphemes.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/PasteboardData.h"
 #include "platform/desktop/Workspace.h"
@@ -13,7 +14,6 @@
 #include "shelf/protocol/OutputName.h"
 
 #include <QMimeData>
-#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -21,11 +21,7 @@ namespace {
 // the characters file names cannot or should not hold.
 QString noteFileName(const QString& text)
 {
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    int end = 0;
-    for (int n = 0; n < 40 && end >= 0 && end < text.size(); ++n)
-        end = graphemes.toNextBoundary();
-    QString name = OutputName::withoutSeparators(text.left(end < 0 ? text.size() : end));
+    QString name = OutputName::withoutSeparators(Graphemes::first(text, 40));
     const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
     qsizetype from = 0, to = name.size();
     while (from < to && blank(name[from]))

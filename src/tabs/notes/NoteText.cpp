@@ -1,6 +1,6 @@
 #include "tabs/notes/NoteText.h"
 
-#include <QTextBoundaryFinder>
+#include "platform/core/Graphemes.h"
 
 #include <algorithm>
 
@@ -38,11 +38,7 @@ QStringView NoteText::trimmingSpaces(QStringView text)
 
 qsizetype NoteText::characterCount(const QString& text)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
+    return Graphemes::count(text);
 }
 
 qsizetype NoteText::wordCount(QStringView text)

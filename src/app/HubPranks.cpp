@@ -1,0 +1,63 @@
+#include "app/HubPranks.h"
+
+#include "app/AppDelegate.h"
+#include "app/TongueController.h"
+#include "shelf/panel/ShelfController.h"
+#include "expression/pranks/Prankster.h"
+#include "shelf/store/ShelfStore.h"
+
+#include <QPointer>
+
+namespace HubPranks {
+
+std::unique_ptr<Prankster> makePrankster(AppDelegate& hub, const HubServices& services)
+{
+    auto prankster =
+        std::make_unique<Prankster>(hub.brain(), hub.panel(), *hub.speech(),
+                                    Prankster::Services{services.clock, services.scheduler, services.random,
+                                                        services.input, hub.sounds()});
+    // The window shove joins with the roamer; until then `shoveWindow` keeps
+    // its answer, false, and the other two pranks play.
+    prankster->canRun = [guard = QPointer<AppDelegate>(&hub)] {
+        if (!guard || guard->screenAsleep() || guard->gameRuns() || guard->shelfOpen())
+            return false;
+        if (guard->tongue() && guard->tongue()->collapsed())
+            return false;
+        return !guard->quiet();
+    };
+    wireShelf(*prankster, hub.shelf() ? &hub.shelf()->store() : nullptr);
+    return prankster;
+}
+
+void wireShelf(Prankster& prankster, ShelfStore* shelf)
+{
+    QPointer<ShelfStore> store(shelf);
+    prankster.knockOff = [store]() -> std::optional<KnockedCard> {
+        const std::optional<ShelfStore::Knocked> knocked = store ? store->knockOff() : std::nullopt;
+        if (!knocked)
+            return std::nullopt;
+        const ShelfItem& item = knocked->item;
+        return KnockedCard{.id = item.id,
+                           .kind = item.kind == ShelfItemKind::text ? KnockedCard::Kind::text
+                                                                    : KnockedCard::Kind::file,
+                           .text = item.text.value_or(QString()),
+                           .fileName = item.name,
+                           .index = knocked->index};
+    };
+    prankster.putBack = [store](const KnockedCard& card) {
+        if (!store)
+            return;
+        for (const ShelfStore::Knocked& knocked : store->knocked()) {
+            if (knocked.item.id == card.id) {
+                store->putBack(knocked.item, card.index);
+                return;
+            }
+        }
+    };
+    prankster.leaveOff = [store](const KnockedCard& card) {
+        if (store)
+            store->leaveOff(card.id);
+    };
+}
+
+} // namespace HubPranks

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Text measured in characters as a reader counts them (grapheme clusters: an
+// accented letter, a flag or an emoji with its modifiers is one), not in
+// UTF-16 units, so a cut never splits a character.
+namespace Graphemes {
+
+qsizetype count(const QString& text);
+// The first `n` characters of `text`; all of it when it has no more.
+QString first(const QString& text, qsizetype n);
+
+} // namespace Graphemes
