@@ -3,7 +3,6 @@
 #include "app/AppDelegate.h"
 #include "app/NotchTongueView.h"
 #include "shelf/store/ShelfStore.h"
-#include "shell/CatHostingView.h"
 #include "shell/NotchPanel.h"
 
 #include <QPointer>
@@ -18,8 +17,7 @@ std::unique_ptr<ShelfStore> makeShelf(const HubServices& services)
 
 void wireDrops(AppDelegate& hub)
 {
-    auto* hosting = qobject_cast<CatHostingView*>(hub.panel()->contentView());
-    auto* tongue = hosting ? qobject_cast<NotchTongueView*>(hosting->rootView()) : nullptr;
+    NotchTongueView* tongue = hub.tongueView();
     if (!tongue)
         return;
     tongue->onDrop = [shelf = QPointer<ShelfStore>(hub.shelf())](const QMimeData& drop) {

@@ -5,6 +5,7 @@
 #include "app/TongueController.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
+#include "cat/roam/Roamer.h"
 #include "expression/speech/Speech.h"
 #include "shell/CatSettings.h"
 #include "shell/NotchGeometry.h"
@@ -53,6 +54,8 @@ std::unique_ptr<CursorTracker> makeCursorTracker(AppDelegate& hub, const HubServ
     tracker->onMove = [guard = QPointer<AppDelegate>(&hub)](Point point) {
         if (!guard)
             return;
+        if (guard->roamer())
+            guard->roamer()->cursorMoved(point);
         if (guard->tongue())
             guard->tongue()->cursorMoved(point);
         if (guard->speech())

@@ -7,7 +7,8 @@
 // The pointer and the keyboard's Caps Lock as the whole desktop sees them,
 // whichever application is in front. While watching, `pointerMoved` follows
 // the pointer's movements anywhere (at most once per turn of the event loop)
-// and `keyboardChanged` the keyboard's lock state; a still pointer and an
+// and `keyboardChanged` the keyboard's lock state, and `keyPressed` tells of
+// key presses (that one was pressed, never which); a still pointer and an
 // untouched keyboard cost nothing. Main thread only.
 class InputMonitor : public QObject {
     Q_OBJECT
@@ -25,4 +26,6 @@ public:
 Q_SIGNALS:
     void pointerMoved();
     void keyboardChanged();
+    // Some key went down, in any application (at most once per turn of the event loop).
+    void keyPressed();
 };

@@ -97,7 +97,8 @@ void X11InputMonitor::selectRawMotion(bool on)
     struct {
         xcb_input_event_mask_t head;
         std::uint32_t mask;
-    } select{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, on ? std::uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION) : 0u};
+    } select{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+             on ? std::uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS) : 0u};
     xcb_input_xi_select_events(c, X11::rootWindow(), 1, &select.head);
     xcb_flush(c);
 }
@@ -110,7 +111,15 @@ bool X11InputMonitor::nativeEventFilter(const QByteArray& eventType, void* messa
     const std::uint8_t type = event->response_type & 0x7f;
     if (type == XCB_GE_GENERIC && inputOpcode_) {
         const auto* generic = static_cast<const xcb_ge_generic_event_t*>(message);
-        if (generic->extension != inputOpcode_ || generic->event_type != XCB_INPUT_RAW_MOTION)
+        if (generic->extension != inputOpcode_)
+            return false;
+        if (generic->event_type == XCB_INPUT_RAW_KEY_PRESS) {
+            // Which key is never read: only that one was typed.
+            if (watching_)
+                typedSoon();
+            return true;
+        }
+        if (generic->event_type != XCB_INPUT_RAW_MOTION)
             return false;
         if (watching_)
             movedSoon();
@@ -141,6 +150,21 @@ void X11InputMonitor::movedSoon()
                 return;
             location_ = QCursor::pos();
             Q_EMIT pointerMoved();
+        },
+        Qt::QueuedConnection);
+}
+
+void X11InputMonitor::typedSoon()
+{
+    if (keyPending_)
+        return;
+    keyPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            keyPending_ = false;
+            if (watching_)
+                Q_EMIT keyPressed();
         },
         Qt::QueuedConnection);
 }

@@ -17,6 +17,7 @@
 // application has the focus. While watching, the position read after the
 // last movement is kept, so asking again for a resting pointer costs no
 // round trip to the server. The buttons are asked of the server each time.
+// Raw key presses on the root say that a key was typed, never which.
 class X11InputMonitor final : public InputMonitor, private QAbstractNativeEventFilter {
 public:
     X11InputMonitor();
@@ -33,9 +34,12 @@ private:
     void selectRawMotion(bool on);
     // Many raw events arrive in one batch: the position is read once after it.
     void movedSoon();
+    // Likewise a batch of key presses is one `keyPressed`.
+    void typedSoon();
 
     bool watching_ = false;
     bool movePending_ = false;
+    bool keyPending_ = false;
     // Where Qt put the pointer after its last movement, while watching.
     std::optional<QPoint> location_;
     // Zero when the server lacks the extension.

@@ -55,3 +55,16 @@ QRectF X11::logicalRect(const QRect& native)
     }
     return QRectF(native);
 }
+
+QPoint X11::nativePoint(const QPointF& logical)
+{
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect geometry = screen->geometry();
+        if (!QRectF(geometry).contains(logical))
+            continue;
+        const QPointF native = QPointF(geometry.topLeft()) + (logical - QPointF(geometry.topLeft())) *
+                                                                 screen->devicePixelRatio();
+        return native.toPoint();
+    }
+    return logical.toPoint();
+}

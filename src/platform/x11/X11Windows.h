@@ -16,4 +16,6 @@ std::optional<qint64> windowProcess(xcb_window_t window);
 // A rectangle in X pixels relative to the root, in Qt's device-independent
 // pixels: each screen keeps its origin and scales from there.
 QRectF logicalRect(const QRect& native);
+// The other way: a point in Qt's device-independent pixels in X pixels.
+QPoint nativePoint(const QPointF& logical);
 } // namespace X11
