@@ -44,7 +44,10 @@ void wire(AppDelegate& hub)
     };
     roamer.trainingLevel = [guard = QPointer<AppDelegate>(&hub)] { return guard ? guard->training().level() : 1; };
     if (NotchTongueView* tongue = hub.tongueView())
-        tongue->justLetGo = [roamer = QPointer<Roamer>(hub.roamer())] { return roamer && roamer->justLetGo(); };
+        // The release of a carry reaches the tongue before the roamer's next tick has seen it.
+        tongue->justLetGo = [roamer = QPointer<Roamer>(hub.roamer())] {
+            return roamer && (roamer->grabbing() || roamer->justLetGo());
+        };
 }
 
 void wireTongue(AppDelegate& hub)

@@ -4,6 +4,8 @@
 #include "app/TongueController.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
+#include "cat/roam/Roamer.h"
+#include "cat/yarn/YarnToss.h"
 #include "expression/speech/Speech.h"
 #include "system/watchers/FullScreenWatcher.h"
 #include "platform/desktop/Screens.h"
@@ -31,6 +33,10 @@ void pauseCat(AppDelegate& hub)
         hub.speech()->locked();
     if (hub.tracker())
         hub.tracker()->stop();
+    if (hub.roamer())
+        hub.roamer()->stop();
+    if (hub.yarnToss())
+        hub.yarnToss()->stop();
     hub.fullScreenWatcher().stop();
     hub.brain().pause();
 }
@@ -42,6 +48,10 @@ void resumeCat(AppDelegate& hub)
         hub.speech()->unlocked();
     if (hub.tracker())
         hub.tracker()->start();
+    if (hub.roamer())
+        hub.roamer()->start();
+    if (hub.yarnToss())
+        hub.yarnToss()->start();
     if (hub.panel())
         hub.fullScreenWatcher().start();
     // A cat the tucked-away tongue holds waits for the tongue.

@@ -291,3 +291,14 @@ TEST_F(NotchTongueViewTest, TheTrickMenuOffersTheUnlockedTricksAndNamesTheLevelO
 }
 
 } // namespace
+
+TEST_F(NotchTongueViewTest, TheClickThatEndsAGrabOfTheCatDoesNothing)
+{
+    bool letGo = true;
+    view.justLetGo = [&] { return letGo; };
+    click(100, 50);
+    EXPECT_EQ(clicks, 0);
+    letGo = false;
+    click(100, 50);
+    EXPECT_EQ(clicks, 1);
+}
