@@ -26,12 +26,14 @@ namespace {
 
 const Rect screen{0, 0, 2560, 1440};
 
-// Cascading windows, front first, each 12 points right of and 9 below the one behind.
+// 900 × 400 windows strewn over the screen, front first, many of them
+// across the back window's top.
 QList<DesktopWindow> cascade()
 {
     QList<DesktopWindow> list;
     for (int i = 0; i < 100; ++i)
-        list.append(FakeWindowList::window(quint32(i + 1), {100.0 + 12 * (99 - i), 100.0 + 9 * i, 900, 600}));
+        list.append(FakeWindowList::window(quint32(i + 1),
+                                           {100.0 + 12 * ((i * 53) % 100), 100.0 + 6 * ((i * 37) % 100), 900, 400}));
     return list;
 }
 
