@@ -299,6 +299,7 @@ TEST_F(NotchTongueViewTest, TheClickThatEndsAGrabOfTheCatDoesNothing)
     click(100, 50);
     EXPECT_EQ(clicks, 0);
     letGo = false;
-    click(100, 50);
+    // Far from the first, so the two make no double click.
+    click(160, 50);
     EXPECT_EQ(clicks, 1);
 }
