@@ -6,6 +6,7 @@
 #include "app/HubMenus.h"
 #include "app/HubNotes.h"
 #include "app/HubPranks.h"
+#include "app/HubRoam.h"
 #include "app/HubSession.h"
 #include "app/HubShelf.h"
 #include "app/HubSpeech.h"
@@ -16,6 +17,8 @@
 #include "app/StatusItem.h"
 #include "app/TongueController.h"
 #include "cat/brain/CatBrain.h"
+#include "cat/roam/Roamer.h"
+#include "cat/yarn/YarnToss.h"
 #include "cat/cursor/CursorTracker.h"
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/training/Training.h"
@@ -103,11 +106,17 @@ void AppDelegate::launch()
     // The features that live on the notch panel are wired here, only when it exists.
     if (panel_) {
         HubEffects::wire(*this, services_);
+        roamer_ = HubRoam::makeRoamer(*this, services_);
+        yarnToss_ = HubRoam::makeYarnToss(*this, services_);
+        yarnToss_->start();
+        HubRoam::wire(*this);
         tracker_ = HubTongue::makeCursorTracker(*this, services_);
         tracker_->start();
+        roamer_->start();
         shelf_ = HubShelf::makeShelf(*this, services_);
         HubShelf::wireTongue(*this);
         HubTongue::wire(*this);
+        HubRoam::wireTongue(*this);
         speech_ = HubSpeech::makeSpeech(*this, services_);
         HubCat::wireEvents(*brain_, *speech_, *sounds_);
         speech_->start();
@@ -165,6 +174,12 @@ void AppDelegate::buildPanel(const Rect& frame)
     auto* view = new NotchTongueView(*brain_, tongue_->state(), sprites_.get(),
                                      NotchTongueView::Timers{*timers_, services_.clock, services_.scheduler});
     panel_->setContentView(new CatHostingView(view));
+}
+
+NotchTongueView* AppDelegate::tongueView() const
+{
+    auto* hosting = panel_ ? qobject_cast<CatHostingView*>(panel_->contentView()) : nullptr;
+    return hosting ? qobject_cast<NotchTongueView*>(hosting->rootView()) : nullptr;
 }
 
 void AppDelegate::bubble(const QString& text, BubbleStyle style)

@@ -31,10 +31,12 @@ class GameStats;
 class InstallerWatcher;
 class NetworkWatcher;
 class NotchPanel;
+class NotchTongueView;
 class NotesStore;
 class PawSignal;
 class Prankster;
 class QuietWatch;
+class Roamer;
 class SoundPlayer;
 class ShelfController;
 class Speech;
@@ -43,6 +45,7 @@ class SystemWatcher;
 class TongueController;
 class Training;
 class VolumeWatcher;
+class YarnToss;
 
 // The hub: owns every feature object, makes them in a fixed order and runs
 // the launch sequence. What connects one feature to another lives in the
@@ -102,7 +105,11 @@ public:
     Training& training() const { return *training_; }
     NotchPanel* panel() const { return panel_.get(); }
     TongueController* tongue() const { return tongue_.get(); }
+    // The notch panel's root view; null without a panel.
+    NotchTongueView* tongueView() const;
     CursorTracker* tracker() const { return tracker_.get(); }
+    Roamer* roamer() const { return roamer_.get(); }
+    YarnToss* yarnToss() const { return yarnToss_.get(); }
     Speech* speech() const { return speech_.get(); }
     ShelfController* shelf() const { return shelf_.get(); }
     Prankster* prankster() const { return prankster_.get(); }
@@ -166,7 +173,10 @@ private:
     std::unique_ptr<StatusItem> statusItem_;
     // Reads the cat and the notch panel; made after both and gone before them.
     std::unique_ptr<Speech> speech_;
-    // Reads the panel and feeds the brain, the tongue and speech: gone before them.
+    // The cat's outings and the thrown ball, on the notch panel: gone before it and the brain.
+    std::unique_ptr<Roamer> roamer_;
+    std::unique_ptr<YarnToss> yarnToss_;
+    // Reads the panel and feeds the roamer, the brain, the tongue and speech: gone before them.
     std::unique_ptr<CursorTracker> tracker_;
     // The shelf panel and its store; the tongue's drops go onto the shelf.
     std::unique_ptr<ShelfController> shelf_;

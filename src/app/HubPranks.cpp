@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/TongueController.h"
+#include "cat/roam/Roamer.h"
 #include "shelf/panel/ShelfController.h"
 #include "expression/pranks/Prankster.h"
 #include "shelf/store/ShelfStore.h"
@@ -16,14 +17,15 @@ std::unique_ptr<Prankster> makePrankster(AppDelegate& hub, const HubServices& se
         std::make_unique<Prankster>(hub.brain(), hub.panel(), *hub.speech(),
                                     Prankster::Services{services.clock, services.scheduler, services.random,
                                                         services.input, hub.sounds()});
-    // The window shove joins with the roamer; until then `shoveWindow` keeps
-    // its answer, false, and the other two pranks play.
     prankster->canRun = [guard = QPointer<AppDelegate>(&hub)] {
         if (!guard || guard->screenAsleep() || guard->gameRuns() || guard->shelfOpen())
             return false;
         if (guard->tongue() && guard->tongue()->collapsed())
             return false;
         return !guard->quiet();
+    };
+    prankster->shoveWindow = [guard = QPointer<AppDelegate>(&hub)] {
+        return guard && guard->roamer() && guard->roamer()->tryShove();
     };
     wireShelf(*prankster, hub.shelf() ? &hub.shelf()->store() : nullptr);
     return prankster;

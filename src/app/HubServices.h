@@ -26,6 +26,8 @@ class Scheduler;
 class Screens;
 class SessionEvents;
 class Workspace;
+class WindowList;
+class WindowMover;
 
 // What the hub takes from the desktop: `KestrovaApp` hands it the X11/Linux
 // ones, the tests their fakes. Each wiring file of the hub is handed the ones
@@ -47,6 +49,9 @@ struct HubServices {
     PowerSource& power;
     SoundServer& sound;
     DesktopWindows& windows;
+    // The other applications' windows, front first, and moving one of them.
+    WindowList& windowList;
+    WindowMover& mover;
     CameraDevices& cameras;
     NetworkReachability& network;
     RemovableVolumes& volumes;

@@ -4,6 +4,8 @@
 #include "app/TongueController.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
+#include "cat/roam/Roamer.h"
+#include "cat/yarn/YarnToss.h"
 #include "expression/speech/Speech.h"
 #include "shelf/panel/ShelfController.h"
 #include "system/watchers/FullScreenWatcher.h"
@@ -34,6 +36,10 @@ void pauseCat(AppDelegate& hub)
         hub.tracker()->stop();
     if (hub.shelf())
         hub.shelf()->stop();
+    if (hub.roamer())
+        hub.roamer()->stop();
+    if (hub.yarnToss())
+        hub.yarnToss()->stop();
     hub.fullScreenWatcher().stop();
     hub.brain().pause();
 }
@@ -47,6 +53,10 @@ void resumeCat(AppDelegate& hub)
         hub.tracker()->start();
     if (hub.shelf())
         hub.shelf()->start();
+    if (hub.roamer())
+        hub.roamer()->start();
+    if (hub.yarnToss())
+        hub.yarnToss()->start();
     if (hub.panel())
         hub.fullScreenWatcher().start();
     // A cat the tucked-away tongue holds waits for the tongue.

@@ -9,7 +9,6 @@
 #include "shelf/panel/ShelfTabBar.h"
 #include "shelf/panel/ShelfUI.h"
 #include "shelf/store/ShelfStore.h"
-#include "shell/CatHostingView.h"
 #include "shell/NotchPanel.h"
 #include "tabs/calendar/views/CalendarTabView.h"
 #include "tabs/clipboard/ClipboardHistory.h"
@@ -115,8 +114,7 @@ std::unique_ptr<ShelfController> makeShelf(AppDelegate& hub, const HubServices& 
 
 void wireTongue(AppDelegate& hub)
 {
-    auto* hosting = qobject_cast<CatHostingView*>(hub.panel()->contentView());
-    auto* tongue = hosting ? qobject_cast<NotchTongueView*>(hosting->rootView()) : nullptr;
+    NotchTongueView* tongue = hub.tongueView();
     if (!tongue)
         return;
     QPointer<ShelfController> shelf(hub.shelf());

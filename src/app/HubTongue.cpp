@@ -6,6 +6,7 @@
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
 #include "expression/pranks/Prankster.h"
+#include "cat/roam/Roamer.h"
 #include "expression/speech/Speech.h"
 #include "shelf/panel/ShelfController.h"
 #include "tabs/timers/CatTimer.h"
@@ -70,6 +71,8 @@ std::unique_ptr<CursorTracker> makeCursorTracker(AppDelegate& hub, const HubServ
     tracker->onMove = [guard = QPointer<AppDelegate>(&hub)](Point point) {
         if (!guard)
             return;
+        if (guard->roamer())
+            guard->roamer()->cursorMoved(point);
         if (guard->tongue())
             guard->tongue()->cursorMoved(point);
         if (guard->speech())

@@ -24,6 +24,8 @@
 #include "platform/time/Scheduler.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11DesktopWindows.h"
+#include "platform/x11/X11WindowList.h"
+#include "platform/x11/X11WindowMover.h"
 #include "platform/x11/X11HotKeys.h"
 #include "platform/x11/X11InputIdle.h"
 #include "platform/x11/X11InputMonitor.h"
@@ -93,6 +95,8 @@ int KestrovaApp::run(int argc, char* argv[])
     LinuxPowerSource power(scheduler);
     PulseSoundServer sound;
     X11DesktopWindows windows;
+    X11WindowList windowList;
+    X11WindowMover mover;
     V4lCameraDevices cameras;
     QtNetworkReachability network;
     UDisksVolumes volumes;
@@ -114,6 +118,8 @@ int KestrovaApp::run(int argc, char* argv[])
                      .power = power,
                      .sound = sound,
                      .windows = windows,
+                     .windowList = windowList,
+                     .mover = mover,
                      .cameras = cameras,
                      .network = network,
                      .volumes = volumes,

@@ -5,6 +5,7 @@
 #include "cat/cursor/CursorTracker.h"
 #include "cat/views/BedLayerView.h"
 #include "cat/views/LayerStack.h"
+#include "cat/views/TrickMenu.h"
 #include "cat/views/YarnView.h"
 #include "platform/log/DebugLog.h"
 #include "shell/NotchShape.h"
@@ -138,6 +139,8 @@ void NotchTongueView::mouseReleaseEvent(QMouseEvent* event)
 
 void NotchTongueView::click(QPointF point)
 {
+    if (justLetGo && justLetGo())
+        return;
     if (timers_ && timers_->ringColor()) {
         timers_->silence();
         return;
@@ -159,22 +162,10 @@ std::unique_ptr<QMenu> NotchTongueView::trickMenu()
 {
     if (!trainingLevel)
         return nullptr;
-    const int level = trainingLevel();
-    auto menu = std::make_unique<QMenu>();
-    menu->addSection(QStringLiteral("Трюки — уровень %1").arg(level));
-    for (const Trick trick : allCases<Trick>()) {
-        if (level < unlockLevel(trick)) {
-            QAction* row =
-                menu->addAction(QStringLiteral("%1 — с %2 уровня").arg(title(trick)).arg(unlockLevel(trick)));
-            row->setEnabled(false);
-            continue;
-        }
-        menu->addAction(title(trick), menu.get(), [this, trick] {
-            if (onTrick)
-                onTrick(trick);
-        });
-    }
-    return menu;
+    return makeTrickMenu(trainingLevel(), [this](Trick trick) {
+        if (onTrick)
+            onTrick(trick);
+    });
 }
 
 void NotchTongueView::contextMenuEvent(QContextMenuEvent* event)

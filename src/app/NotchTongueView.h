@@ -52,6 +52,8 @@ public:
     std::function<bool(const QMimeData&)> onDrop;
     // A trick picked in the context menu.
     std::function<void(Trick)> onTrick;
+    // The click is the end of a grab of the cat: ignored. Unset: never.
+    std::function<bool()> justLetGo;
     // The cat's training level; the context menu shows only once it is set.
     std::function<int()> trainingLevel;
 

@@ -20,6 +20,8 @@
 #include "support/FakeRunningApplications.h"
 #include "support/FakeScreens.h"
 #include "support/FakeSoundServer.h"
+#include "support/FakeWindowList.h"
+#include "support/FakeWindowMover.h"
 #include "support/FakeWorkspace.h"
 #include "support/LogCapture.h"
 #include "support/ScopedDefaults.h"
@@ -55,6 +57,8 @@ protected:
     FakePowerSource power;
     FakeSoundServer sound;
     FakeDesktopWindows windows;
+    FakeWindowList windowList;
+    FakeWindowMover mover{windowList};
     FakeCameraDevices cameras;
     FakeNetworkReachability network;
     FakeRemovableVolumes volumes;
@@ -83,6 +87,8 @@ protected:
                 .power = power,
                 .sound = sound,
                 .windows = windows,
+                .windowList = windowList,
+                .mover = mover,
                 .cameras = cameras,
                 .network = network,
                 .volumes = volumes,

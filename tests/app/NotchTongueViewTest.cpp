@@ -291,3 +291,15 @@ TEST_F(NotchTongueViewTest, TheTrickMenuOffersTheUnlockedTricksAndNamesTheLevelO
 }
 
 } // namespace
+
+TEST_F(NotchTongueViewTest, TheClickThatEndsAGrabOfTheCatDoesNothing)
+{
+    bool letGo = true;
+    view.justLetGo = [&] { return letGo; };
+    click(100, 50);
+    EXPECT_EQ(clicks, 0);
+    letGo = false;
+    // Far from the first, so the two make no double click.
+    click(160, 50);
+    EXPECT_EQ(clicks, 1);
+}

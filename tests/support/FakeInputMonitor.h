@@ -42,6 +42,12 @@ public:
     void setButtons(Qt::MouseButtons buttons) { buttons_ = buttons; }
     // Another application's Caps Lock: the state changes, nothing is announced.
     void setCapsQuietly(bool on) { caps_ = on; }
+    // A key typed in any application.
+    void pressKey()
+    {
+        if (watching_)
+            Q_EMIT keyPressed();
+    }
     void pressCapsLock()
     {
         caps_ = !caps_;

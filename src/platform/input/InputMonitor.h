@@ -8,10 +8,11 @@
 // The pointer, the mouse buttons, drags and the keyboard's Caps Lock as the
 // whole desktop sees them, whichever application is in front. While
 // watching, `pointerMoved` follows the pointer's movements anywhere (at most
-// once per turn of the event loop) and `keyboardChanged` the keyboard's lock
-// state; while watching buttons, `leftPressed` reports left-button presses
-// that go to other applications' windows and `scrolled` every scroll, over
-// any window. A still pointer and an untouched keyboard cost nothing. Main
+// once per turn of the event loop), `keyboardChanged` the keyboard's lock
+// state and `keyPressed` key presses (that one was pressed, never which);
+// while watching buttons, `leftPressed` reports left-button presses that go
+// to other applications' windows and `scrolled` every scroll, over any
+// window. A still pointer and an untouched keyboard cost nothing. Main
 // thread only.
 class InputMonitor : public QObject {
     Q_OBJECT
@@ -41,4 +42,6 @@ Q_SIGNALS:
     void keyboardChanged();
     void leftPressed();
     void scrolled(const ScrollEvent& event);
+    // Some key went down, in any application (at most once per turn of the event loop).
+    void keyPressed();
 };

@@ -196,7 +196,7 @@ void X11InputMonitor::selectRawEvents()
     // which this one, being for another device id, leaves alone.
     std::uint32_t mask = 0;
     if (watching_)
-        mask |= XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
+        mask |= XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS;
     if (watchingButtons_)
         mask |= XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS;
     struct {
@@ -265,6 +265,12 @@ bool X11InputMonitor::nativeEventFilter(const QByteArray& eventType, void* messa
         const auto* generic = static_cast<const xcb_ge_generic_event_t*>(message);
         if (generic->extension != inputOpcode_)
             return false;
+        if (generic->event_type == XCB_INPUT_RAW_KEY_PRESS) {
+            // Which key is never read: only that one was typed.
+            if (watching_)
+                typedSoon();
+            return true;
+        }
         if (generic->event_type == XCB_INPUT_RAW_MOTION) {
             if (watching_)
                 movedSoon();
@@ -310,6 +316,21 @@ void X11InputMonitor::movedSoon()
                 return;
             location_ = QCursor::pos();
             Q_EMIT pointerMoved();
+        },
+        Qt::QueuedConnection);
+}
+
+void X11InputMonitor::typedSoon()
+{
+    if (keyPending_)
+        return;
+    keyPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            keyPending_ = false;
+            if (watching_)
+                Q_EMIT keyPressed();
         },
         Qt::QueuedConnection);
 }

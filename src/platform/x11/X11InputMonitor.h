@@ -28,6 +28,8 @@
 // The pointer is moved as XTest's device, so every client hears a real
 // movement; a server without XTest gets a warp, which clients hear only at
 // the next real movement.
+//
+// Raw key presses on the root say that a key was typed, never which.
 class X11InputMonitor final : public InputMonitor, private QAbstractNativeEventFilter {
 public:
     X11InputMonitor();
@@ -56,10 +58,13 @@ private:
     // The window under the pointer is ours and takes the mouse: Qt delivers
     // what happens there.
     bool overOwnWindow() const;
+    // Likewise a batch of key presses is one `keyPressed`.
+    void typedSoon();
 
     bool watching_ = false;
     bool watchingButtons_ = false;
     bool movePending_ = false;
+    bool keyPending_ = false;
     // Where Qt put the pointer after its last movement, while watching.
     std::optional<QPoint> location_;
     // Zero when the server lacks the extension.

@@ -1,0 +1,124 @@
+# The cat outside the notch. Grabbed on the tongue and let go above an
+# xterm, it falls onto the xterm's top and walks there in a panel of its own;
+# it goes along when the xterm moves and home when the xterm closes. Thrown
+# onto a second xterm, a double click calls it home. Last, a probe pushes an
+# xterm through the window manager as the cat's shove does. (The thrown yarn
+# ball and its fetch are test_yarn_toss.sh's.)
+here=$(dirname "$0")
+source "$here/harness.sh" "$@"
+PUSH_PROBE=${WINDOW_PUSH_PROBE:?the window push probe program}
+
+start_display 1920x1080
+# The cat's panel is clear around the cat only under a compositor.
+start_compositor
+mkdir -p "$XDG_CONFIG_HOME/Kestrova"
+# The tongue always out, no yarn ball in the strip (a press near it is the
+# ball's), and no outings of the cat's own to get in the way.
+echo '{"tongueMode": {"string": "always"}, "setting.yarn": {"bool": false},
+       "setting.walks": {"bool": false}, "setting.hide": {"bool": false}, "setting.hunt": {"bool": false}}' \
+    >"$XDG_CONFIG_HOME/Kestrova/defaults.json"
+start_app
+wait_for_log '\[start\] === Kestrova '
+find_panel
+wait_for_geometry "$panel" 860,0,200x62 "the panel"
+
+open_xterm() {
+    xterm -title "$1" -geometry "$2" &
+    PIDS+=($!)
+    poll 30 named "$1" || fail "no xterm $1 on screen"
+}
+named() { window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$window" ]; }
+# The top of WINDOW's frame (openbox's decoration included), in X coordinates.
+top_of() {
+    local y t
+    y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/{print $NF}')
+    t=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g' | awk '{print $3}')
+    echo $((y - t))
+}
+# roaming: the roaming cat's panel (112 × 96) when shown, in $roam.
+roaming() {
+    roam=$(for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+        [ "$(geometry "$w" | cut -d, -f3)" = 112x96 ] && echo "$w"
+    done | head -n 1) && [ -n "$roam" ]
+}
+gone() { ! roaming; }
+# cat_at_home: the cat's middle on the tongue, found in a screenshot, in $cat_x.
+cat_at_home() {
+    screenshot strip
+    # Inside the rounded corners, with the outlines blacked out: the cat's coat.
+    convert "$OUT/strip.png" -crop 180x34+870+28 +repage -fuzz 6% -fill black -opaque '#222034' \
+        "$OUT/strip_crop.png"
+    local box w x
+    box=$(convert "$OUT/strip_crop.png" -fuzz 8% -trim -format '%w %X' info: 2>/dev/null | tr -d '+')
+    read -r w x <<<"$box"
+    # Nothing drawn yet trims to one pixel.
+    [ -n "${w:-}" ] && [ "$w" -ge 10 ] && [ "$w" -lt 80 ] || return 1
+    cat_x=$((870 + x + w / 2))
+}
+# grab_and_drop X Y: takes the cat on the tongue and lets go of it, held
+# still, at X Y: it falls from there.
+grab_and_drop() {
+    poll 20 cat_at_home || fail "no cat on the tongue"
+    point_to "$cat_x" 45
+    poll 10 takes_pointer "$panel" || fail "the notch panel does not take the pointer over the cat"
+    xdotool mousedown 1
+    point_to "$cat_x" 200
+    point_to "$1" "$2"
+    grabs=$((${grabs:-0} + 1))
+    wait_for_count "$LOG" '\[roam\] схватили кота' "$grabs" 10
+    poll 10 roaming || fail "no panel for the carried cat"
+    sleep 0.2 # held still: the throw's speed counts the last tenth of a second
+    xdotool mouseup 1
+}
+# on_top WINDOW: the roaming panel stands on the window's top (feet 3 points up).
+on_top() { [ "$(geometry "$roam" | cut -d, -f2)" = "$(($(top_of "$1") - 93))" ]; }
+
+open_xterm A 70x20+300+500
+A=$window
+# Dropped above A, the cat lands on A's top and walks there.
+grab_and_drop 600 300
+wait_for_log "\[roam\] приземлился на окно $A"
+poll 10 on_top "$A" || fail "the cat's panel is at $(geometry "$roam"), A's top at $(top_of "$A")"
+grep -q '\[roam\] бросили, скорость' "$LOG" || fail "no throw logged"
+# Shots a second apart until the cat has moved along the top.
+x0=$(geometry "$roam" | cut -d, -f1)
+walked=
+for i in $(seq 1 15); do
+    screenshot "walk$i"
+    [ "$(geometry "$roam" | cut -d, -f1)" != "$x0" ] && walked=yes && break
+    sleep 1
+done
+[ -n "$walked" ] || fail "the cat stood still on A for 15 s"
+on_top "$A" || fail "the cat left A's top while walking"
+
+# A moves: the cat goes along.
+xdotool windowmove "$A" 500 600
+poll 10 on_top "$A" || fail "the cat did not follow A: at $(geometry "$roam"), A's top at $(top_of "$A")"
+screenshot moved
+# A closes: the cat goes home and its panel away.
+xdotool windowkill "$A"
+wait_for_log '\[roam\] окно пропало, закрыто или край под котом закрыт — домой'
+wait_for_log '\[roam\] дома' 30
+poll 10 gone || fail "the roaming panel stayed on screen"
+screenshot home
+
+# Thrown onto B, a double click calls it home.
+open_xterm B 70x20+1100+500
+B=$window
+grab_and_drop 1400 300
+wait_for_log "\[roam\] приземлился на окно $B"
+poll 10 on_top "$B" || fail "the cat is not on B"
+sleep 0.7 # past the 0.6 s in which a click still belongs to the throw
+read -r rx ry < <(geometry "$roam" | awk -F, '{print $1, $2}')
+point_to $((rx + 56)) $((ry + 96 - 15))
+poll 10 takes_pointer "$roam" || fail "the roaming panel does not take the pointer over the cat"
+xdotool click --repeat 2 --delay 120 1
+wait_for_log '\[roam\] двойной клик — домой' 10
+wait_for_count "$LOG" '\[roam\] дома' 2 30
+screenshot double_click_home
+
+# The shove's push through the window manager: 90 points down.
+xdotool windowactivate --sync "$B"
+moved=$("$PUSH_PROBE" "$B")
+[ "$moved" = "moved 90" ] || fail "the push probe says: $moved"
+echo "ok"
