@@ -6,7 +6,8 @@
 // frame. Each game is kept busy: the snake, 70 beads long, moves every frame
 // round the grid's edge; the pong rally never ends, the paw always under the
 // ball; the typist types a letter every eighth frame (7.5 a second, a fast
-// typist), one in four of them wrong. CPU times are the process's,
+// typist), one in four of them wrong; the chase runs in its swarm, nine cats
+// after a mouse the pointer drives round a circle. CPU times are the process's,
 // so the painter's helper threads count too. The pictures have the screen's
 // pixel ratio: QT_SCALE_FACTOR=2 measures a HiDPI screen.
 
@@ -14,6 +15,7 @@
 #include "games/engine/GameCat.h"
 #include "games/engine/GameSession.h"
 #include "games/overlay/GameOverlayView.h"
+#include "games/play/ChaseGame.h"
 #include "games/play/PongGame.h"
 #include "games/play/SnakeGame.h"
 #include "games/play/TypingGame.h"
@@ -25,7 +27,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -143,6 +147,30 @@ struct Typist : Playing<TypingGame> {
     }
 };
 
+// The player in a costume, so every plain coat joins the swarm at 95 s: nine
+// cats. The pointer runs round a 300-point circle once every 1.5 s; a catch
+// does not stop the bench.
+struct ChaseSwarm : Playing<ChaseGame> {
+    int n = 0;
+
+    ChaseSwarm()
+        : Playing(GameKind::chase)
+    {
+        game.skin = CatSkin::hero;
+        game.chasers[0].skin = CatSkin::hero;
+        game.t = 95 - tick;
+        frame(); // the pair, the tired cats and the swarm arrive at once
+    }
+
+    void frame()
+    {
+        const double a = 2 * std::numbers::pi * (n++ % 90) / 90;
+        input.mouse = QPointF(960 + 300 * std::cos(a), 620 + 300 * std::sin(a));
+        game.update(tick, input);
+        game.render();
+    }
+};
+
 // The overlay of a session drawn into a screen-sized picture at the screen's pixels a point.
 struct Screen {
     GameSession& session;
@@ -239,13 +267,16 @@ void resultCard(benchmark::State& state)
 BENCHMARK(gameUpdate<SnakeRound>)->Name("gameUpdate/snake")->MeasureProcessCPUTime();
 BENCHMARK(gameUpdate<PongRally>)->Name("gameUpdate/pong")->MeasureProcessCPUTime();
 BENCHMARK(gameUpdate<Typist>)->Name("gameUpdate/typing")->MeasureProcessCPUTime();
+BENCHMARK(gameUpdate<ChaseSwarm>)->Name("gameUpdate/chase")->MeasureProcessCPUTime();
 // A whole frame: update, draw lists and the repaint of what changed.
 BENCHMARK(gameFrame<SnakeRound>)->Name("gameFrame/snake")->MeasureProcessCPUTime();
 BENCHMARK(gameFrame<PongRally>)->Name("gameFrame/pong")->MeasureProcessCPUTime();
 BENCHMARK(gameFrame<Typist>)->Name("gameFrame/typing")->MeasureProcessCPUTime();
+BENCHMARK(gameFrame<ChaseSwarm>)->Name("gameFrame/chase")->MeasureProcessCPUTime();
 // The whole overlay at once: a busy frame with the heads-up display.
 BENCHMARK(overlayPaint<SnakeRound>)->Name("overlayPaint/snake")->MeasureProcessCPUTime();
 BENCHMARK(overlayPaint<PongRally>)->Name("overlayPaint/pong")->MeasureProcessCPUTime();
+BENCHMARK(overlayPaint<ChaseSwarm>)->Name("overlayPaint/chase")->MeasureProcessCPUTime();
 // The end: the last frame under the result card with a cup and three medals.
 BENCHMARK(resultCard<SnakeRound>)->Name("resultCard/snake")->MeasureProcessCPUTime();
 

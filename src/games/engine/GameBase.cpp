@@ -1,6 +1,7 @@
 #include "games/engine/GameBase.h"
 
 #include "games/engine/GameCat.h"
+#include "games/play/ChaseGame.h"
 #include "games/play/PongGame.h"
 #include "games/play/SnakeGame.h"
 #include "games/play/TypingGame.h"
@@ -11,11 +12,18 @@
 std::optional<GameSprite> GameBase::catSprite(const CatAnimator& animator, QPointF feet, double scale,
                                               double opacity) const
 {
+    return catSprite(animator, feet, scale, opacity, skin);
+}
+
+std::optional<GameSprite> GameBase::catSprite(const CatAnimator& animator, QPointF feet, double scale,
+                                              double opacity, CatSkin coat) const
+{
     const auto cells = frames(animator.anim);
     if (!cats || cells.empty())
         return std::nullopt;
     const SpriteFrame frame = cells[std::size_t(std::clamp(animator.index, 0, int(cells.size()) - 1))];
-    const QImage image = cats->image(frame, skin, hat, neck);
+    const bool own = coat == skin;
+    const QImage image = cats->image(frame, coat, own ? hat : CatHat::none, own ? neck : CatNeck::none);
     if (image.isNull())
         return std::nullopt;
     const double side = 32 * scale;
@@ -60,6 +68,8 @@ std::unique_ptr<GameBase> GameBase::make(GameKind kind, const PlatformerMaker& p
     if (const auto level = platformerLevel(kind))
         return platformer ? platformer(*level) : nullptr;
     switch (kind) {
+    case GameKind::chase:
+        return std::make_unique<ChaseGame>();
     case GameKind::pong:
         return std::make_unique<PongGame>();
     case GameKind::typing:
@@ -67,7 +77,7 @@ std::unique_ptr<GameBase> GameBase::make(GameKind kind, const PlatformerMaker& p
     case GameKind::snake:
         return std::make_unique<SnakeGame>();
     default:
-        // Chase, runner and fish join here as each is built.
+        // Runner and fish join here as each is built.
         return nullptr;
     }
 }
