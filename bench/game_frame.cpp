@@ -7,7 +7,8 @@
 // round the grid's edge; the pong rally never ends, the paw always under the
 // ball; the typist types a letter every eighth frame (7.5 a second, a fast
 // typist), one in four of them wrong; the chase runs in its swarm, nine cats
-// after a mouse the pointer drives round a circle. CPU times are the process's,
+// after a mouse the pointer drives round a circle; the runner, at 20 points
+// with every obstacle kind, jumps twice a second. CPU times are the process's,
 // so the painter's helper threads count too. The pictures have the screen's
 // pixel ratio: QT_SCALE_FACTOR=2 measures a HiDPI screen.
 
@@ -16,6 +17,7 @@
 #include "games/engine/GameSession.h"
 #include "games/overlay/GameOverlayView.h"
 #include "games/play/ChaseGame.h"
+#include "games/play/RunnerGame.h"
 #include "games/play/PongGame.h"
 #include "games/play/SnakeGame.h"
 #include "games/play/TypingGame.h"
@@ -171,6 +173,24 @@ struct ChaseSwarm : Playing<ChaseGame> {
     }
 };
 
+// A crash does not stop the bench: obstacles keep coming at 620 points a second.
+struct RunnerJumps : Playing<RunnerGame> {
+    int n = 0;
+
+    RunnerJumps()
+        : Playing(GameKind::runner)
+    {
+    }
+
+    void frame()
+    {
+        game.score = 20;
+        input.clicks = ++n % 30 == 0 ? 1 : 0;
+        game.update(tick, input);
+        game.render();
+    }
+};
+
 // The overlay of a session drawn into a screen-sized picture at the screen's pixels a point.
 struct Screen {
     GameSession& session;
@@ -268,11 +288,13 @@ BENCHMARK(gameUpdate<SnakeRound>)->Name("gameUpdate/snake")->MeasureProcessCPUTi
 BENCHMARK(gameUpdate<PongRally>)->Name("gameUpdate/pong")->MeasureProcessCPUTime();
 BENCHMARK(gameUpdate<Typist>)->Name("gameUpdate/typing")->MeasureProcessCPUTime();
 BENCHMARK(gameUpdate<ChaseSwarm>)->Name("gameUpdate/chase")->MeasureProcessCPUTime();
+BENCHMARK(gameUpdate<RunnerJumps>)->Name("gameUpdate/runner")->MeasureProcessCPUTime();
 // A whole frame: update, draw lists and the repaint of what changed.
 BENCHMARK(gameFrame<SnakeRound>)->Name("gameFrame/snake")->MeasureProcessCPUTime();
 BENCHMARK(gameFrame<PongRally>)->Name("gameFrame/pong")->MeasureProcessCPUTime();
 BENCHMARK(gameFrame<Typist>)->Name("gameFrame/typing")->MeasureProcessCPUTime();
 BENCHMARK(gameFrame<ChaseSwarm>)->Name("gameFrame/chase")->MeasureProcessCPUTime();
+BENCHMARK(gameFrame<RunnerJumps>)->Name("gameFrame/runner")->MeasureProcessCPUTime();
 // The whole overlay at once: a busy frame with the heads-up display.
 BENCHMARK(overlayPaint<SnakeRound>)->Name("overlayPaint/snake")->MeasureProcessCPUTime();
 BENCHMARK(overlayPaint<PongRally>)->Name("overlayPaint/pong")->MeasureProcessCPUTime();

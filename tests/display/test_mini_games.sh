@@ -105,7 +105,7 @@ play_through() { # KIND: its countdown in front of everything, then play
     wait_for_count "$LOG" "\[game\] игра идёт: $1" $((++started[$1]))
     poll 30 frozen "$1_hud" playing || fail "$1: $why"
 }
-declare -A started=([chase]=0 [snake]=0 [pong]=0 [typing]=0)
+declare -A started=([chase]=0 [runner]=0 [snake]=0 [pong]=0 [typing]=0)
 # count NAME COLOUR WxH+X+Y: pixels of exactly that colour in a part of a screenshot.
 count() {
     convert "$OUT/$1.png" -crop "$3" +repage -fill black +opaque "$2" -fill white -opaque "$2" \
@@ -151,8 +151,34 @@ poll 30 frozen chase_card card_shown || fail "chase: $why"
 xdotool mousemove "$EXIT_X" "$AGAIN_Y" click 1
 wait_for_log '\[game\] игра закрыта: chase'
 
+# The runner: Space, then ↑ now and then, makes the cat jump while obstacles,
+# drawn 2.5 × in their own colours, scroll in along the field until one hits
+# it. No obstacle reaches the cat in its first 2.9 s, so that first Space
+# cannot land after the end (where it would play again); ↑ does nothing there.
+open_game runner 1
+play_through runner
+xdotool key space
+xdotool key --delay 300 $(printf 'Up %.0s' {1..40}) &
+jumping=$!
+PIDS+=($jumping)
+# The field is 760 × 240 at (260, 118); obstacles: cucumber, vacuum, box, butterfly and pigeon colours.
+obstacle_in_field() {
+    playing "$1" || return 1
+    local colour n=0
+    for colour in "#5aaa50" "#c83c46" "#c48c50" "#fac832" "#8c8ca0"; do
+        n=$((n + $(count "$1" "$colour" 760x240+260+118)))
+    done
+    [ "$n" -gt 60 ] || { why="no obstacle on the field ($n pixels)"; return 1; }
+}
+poll 60 frozen runner_play obstacle_in_field || fail "runner: $why"
+wait_for_log '\[game\] итог: runner' 60
+kill "$jumping" 2>/dev/null && wait "$jumping" 2>/dev/null || true # ↑ would steer the snake
+poll 30 frozen runner_card card_shown || fail "runner: $why"
+xdotool mousemove "$EXIT_X" "$AGAIN_Y" click 1
+wait_for_log '\[game\] игра закрыта: runner'
+
 # The snake: up into the wall, then again and out.
-open_game snake 3
+open_game snake 4
 play_through snake
 xdotool key Up
 wait_for_log '\[game\] итог: snake'
@@ -166,7 +192,7 @@ xdotool mousemove "$EXIT_X" "$AGAIN_Y" click 1
 wait_for_log '\[game\] игра закрыта: snake'
 
 # Pong: the paw held at the top until a side has no lives.
-open_game pong 1
+open_game pong 2
 play_through pong
 xdotool mousemove 640 0
 wait_for_log '\[game\] итог: pong' 120
@@ -175,7 +201,7 @@ xdotool mousemove "$EXIT_X" "$AGAIN_Y" click 1
 wait_for_log '\[game\] игра закрыта: pong'
 
 # The typing race: a wrong letter flashes; the cat arrives three times.
-open_game typing 2
+open_game typing 3
 play_through typing
 xdotool type --delay 50 '1x'
 wait_for_log '\[game\] итог: typing' 60

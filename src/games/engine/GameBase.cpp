@@ -3,6 +3,7 @@
 #include "games/engine/GameCat.h"
 #include "games/play/ChaseGame.h"
 #include "games/play/PongGame.h"
+#include "games/play/RunnerGame.h"
 #include "games/play/SnakeGame.h"
 #include "games/play/TypingGame.h"
 #include "shell/CatSettings.h"
@@ -70,6 +71,8 @@ std::unique_ptr<GameBase> GameBase::make(GameKind kind, const PlatformerMaker& p
     switch (kind) {
     case GameKind::chase:
         return std::make_unique<ChaseGame>();
+    case GameKind::runner:
+        return std::make_unique<RunnerGame>();
     case GameKind::pong:
         return std::make_unique<PongGame>();
     case GameKind::typing:
@@ -77,7 +80,7 @@ std::unique_ptr<GameBase> GameBase::make(GameKind kind, const PlatformerMaker& p
     case GameKind::snake:
         return std::make_unique<SnakeGame>();
     default:
-        // Runner and fish join here as each is built.
+        // The fish game joins here once it is built.
         return nullptr;
     }
 }
