@@ -8,7 +8,8 @@
 // ball; the typist types a letter every eighth frame (7.5 a second, a fast
 // typist), one in four of them wrong; the chase runs in its swarm, nine cats
 // after a mouse the pointer drives round a circle; the runner, at 20 points
-// with every obstacle kind, jumps twice a second. CPU times are the process's,
+// with every obstacle kind, jumps twice a second; the fish game, at 50 points
+// (a toss every 0.42 s, hard falls), has its cat sweep after the pointer. CPU times are the process's,
 // so the painter's helper threads count too. The pictures have the screen's
 // pixel ratio: QT_SCALE_FACTOR=2 measures a HiDPI screen.
 
@@ -17,6 +18,7 @@
 #include "games/engine/GameSession.h"
 #include "games/overlay/GameOverlayView.h"
 #include "games/play/ChaseGame.h"
+#include "games/play/FishGame.h"
 #include "games/play/RunnerGame.h"
 #include "games/play/PongGame.h"
 #include "games/play/SnakeGame.h"
@@ -191,6 +193,25 @@ struct RunnerJumps : Playing<RunnerGame> {
     }
 };
 
+// Lives never run out, so things keep falling over the whole screen.
+struct FishRain : Playing<FishGame> {
+    int n = 0;
+
+    FishRain()
+        : Playing(GameKind::fish)
+    {
+    }
+
+    void frame()
+    {
+        game.score = 50;
+        game.lives = 3;
+        input.mouse = QPointF(960 + 800 * std::sin(++n / 40.0), 540);
+        game.update(tick, input);
+        game.render();
+    }
+};
+
 // The overlay of a session drawn into a screen-sized picture at the screen's pixels a point.
 struct Screen {
     GameSession& session;
@@ -289,12 +310,14 @@ BENCHMARK(gameUpdate<PongRally>)->Name("gameUpdate/pong")->MeasureProcessCPUTime
 BENCHMARK(gameUpdate<Typist>)->Name("gameUpdate/typing")->MeasureProcessCPUTime();
 BENCHMARK(gameUpdate<ChaseSwarm>)->Name("gameUpdate/chase")->MeasureProcessCPUTime();
 BENCHMARK(gameUpdate<RunnerJumps>)->Name("gameUpdate/runner")->MeasureProcessCPUTime();
+BENCHMARK(gameUpdate<FishRain>)->Name("gameUpdate/fish")->MeasureProcessCPUTime();
 // A whole frame: update, draw lists and the repaint of what changed.
 BENCHMARK(gameFrame<SnakeRound>)->Name("gameFrame/snake")->MeasureProcessCPUTime();
 BENCHMARK(gameFrame<PongRally>)->Name("gameFrame/pong")->MeasureProcessCPUTime();
 BENCHMARK(gameFrame<Typist>)->Name("gameFrame/typing")->MeasureProcessCPUTime();
 BENCHMARK(gameFrame<ChaseSwarm>)->Name("gameFrame/chase")->MeasureProcessCPUTime();
 BENCHMARK(gameFrame<RunnerJumps>)->Name("gameFrame/runner")->MeasureProcessCPUTime();
+BENCHMARK(gameFrame<FishRain>)->Name("gameFrame/fish")->MeasureProcessCPUTime();
 // The whole overlay at once: a busy frame with the heads-up display.
 BENCHMARK(overlayPaint<SnakeRound>)->Name("overlayPaint/snake")->MeasureProcessCPUTime();
 BENCHMARK(overlayPaint<PongRally>)->Name("overlayPaint/pong")->MeasureProcessCPUTime();

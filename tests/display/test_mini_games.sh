@@ -105,7 +105,7 @@ play_through() { # KIND: its countdown in front of everything, then play
     wait_for_count "$LOG" "\[game\] игра идёт: $1" $((++started[$1]))
     poll 30 frozen "$1_hud" playing || fail "$1: $why"
 }
-declare -A started=([chase]=0 [runner]=0 [snake]=0 [pong]=0 [typing]=0)
+declare -A started=([chase]=0 [runner]=0 [fish]=0 [snake]=0 [pong]=0 [typing]=0)
 # count NAME COLOUR WxH+X+Y: pixels of exactly that colour in a part of a screenshot.
 count() {
     convert "$OUT/$1.png" -crop "$3" +repage -fill black +opaque "$2" -fill white -opaque "$2" \
@@ -177,8 +177,37 @@ poll 30 frozen runner_card card_shown || fail "runner: $why"
 xdotool mousemove "$EXIT_X" "$AGAIN_Y" click 1
 wait_for_log '\[game\] игра закрыта: runner'
 
+# Fish: the cat walks the screen's bottom edge after the pointer, standing 16
+# points above it (drawn 96 high), while things fall from the notch (fish,
+# bones and socks in their colours); the pointer sweeps, then keeps to the
+# left until three things are missed.
+open_game fish 2
+xdotool mousemove 640 400
+play_through fish
+lit() { # NAME WxH+X+Y: pixels that are not black in that part of a screenshot
+    convert "$OUT/$1.png" -crop "$2" +repage -colorspace gray -threshold 8% -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+fish_running() {
+    playing "$1" || return 1
+    local cat below n=0 colour
+    cat=$(lit "$1" 120x96+580+688) below=$(lit "$1" 200x15+540+785)
+    [ "$cat" -gt 800 ] && [ "$below" -lt 20 ] || { why="no cat standing 16 above the bottom at 640 ($cat lit, $below below)"; return 1; }
+    for colour in "#5ab4f0" "#f0ead8" "#e04848"; do
+        n=$((n + $(count "$1" "$colour" 1280x688+0+0)))
+    done
+    [ "$n" -gt 40 ] || { why="nothing falling ($n pixels)"; return 1; }
+}
+poll 60 frozen fish_play fish_running || fail "fish: $why"
+sweeps=()
+for ((k = 0; k < 3; k++)); do sweeps+=(mousemove 100 400 sleep 0.6 mousemove 1180 400 sleep 0.6); done
+xdotool "${sweeps[@]}" mousemove 0 400
+wait_for_log '\[game\] итог: fish' 60
+poll 30 frozen fish_card card_shown || fail "fish: $why"
+xdotool mousemove "$EXIT_X" "$AGAIN_Y" click 1
+wait_for_log '\[game\] игра закрыта: fish'
+
 # The snake: up into the wall, then again and out.
-open_game snake 4
+open_game snake 5
 play_through snake
 xdotool key Up
 wait_for_log '\[game\] итог: snake'
@@ -192,7 +221,7 @@ xdotool mousemove "$EXIT_X" "$AGAIN_Y" click 1
 wait_for_log '\[game\] игра закрыта: snake'
 
 # Pong: the paw held at the top until a side has no lives.
-open_game pong 2
+open_game pong 3
 play_through pong
 xdotool mousemove 640 0
 wait_for_log '\[game\] итог: pong' 120
@@ -201,7 +230,7 @@ xdotool mousemove "$EXIT_X" "$AGAIN_Y" click 1
 wait_for_log '\[game\] игра закрыта: pong'
 
 # The typing race: a wrong letter flashes; the cat arrives three times.
-open_game typing 3
+open_game typing 4
 play_through typing
 xdotool type --delay 50 '1x'
 wait_for_log '\[game\] итог: typing' 60

@@ -2,6 +2,7 @@
 
 #include "games/engine/GameCat.h"
 #include "games/play/ChaseGame.h"
+#include "games/play/FishGame.h"
 #include "games/play/PongGame.h"
 #include "games/play/RunnerGame.h"
 #include "games/play/SnakeGame.h"
@@ -73,6 +74,8 @@ std::unique_ptr<GameBase> GameBase::make(GameKind kind, const PlatformerMaker& p
         return std::make_unique<ChaseGame>();
     case GameKind::runner:
         return std::make_unique<RunnerGame>();
+    case GameKind::fish:
+        return std::make_unique<FishGame>();
     case GameKind::pong:
         return std::make_unique<PongGame>();
     case GameKind::typing:
@@ -80,7 +83,6 @@ std::unique_ptr<GameBase> GameBase::make(GameKind kind, const PlatformerMaker& p
     case GameKind::snake:
         return std::make_unique<SnakeGame>();
     default:
-        // The fish game joins here once it is built.
-        return nullptr;
+        return nullptr; // the platformer's kinds are made above
     }
 }
