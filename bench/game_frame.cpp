@@ -6,7 +6,10 @@
 // frame. Each game is kept busy: the snake, 70 beads long, moves every frame
 // round the grid's edge; the pong rally never ends, the paw always under the
 // ball; the typist types a letter every eighth frame (7.5 a second, a fast
-// typist), one in four of them wrong. CPU times are the process's,
+// typist), one in four of them wrong; the chase runs in its swarm, nine cats
+// after a mouse the pointer drives round a circle; the runner, at 20 points
+// with every obstacle kind, jumps twice a second; the fish game, at 50 points
+// (a toss every 0.42 s, hard falls), has its cat sweep after the pointer. CPU times are the process's,
 // so the painter's helper threads count too. The pictures have the screen's
 // pixel ratio: QT_SCALE_FACTOR=2 measures a HiDPI screen.
 
@@ -14,6 +17,9 @@
 #include "games/engine/GameCat.h"
 #include "games/engine/GameSession.h"
 #include "games/overlay/GameOverlayView.h"
+#include "games/play/ChaseGame.h"
+#include "games/play/FishGame.h"
+#include "games/play/RunnerGame.h"
 #include "games/play/PongGame.h"
 #include "games/play/SnakeGame.h"
 #include "games/play/TypingGame.h"
@@ -25,7 +31,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -143,6 +151,67 @@ struct Typist : Playing<TypingGame> {
     }
 };
 
+// The player in a costume, so every plain coat joins the swarm at 95 s: nine
+// cats. The pointer runs round a 300-point circle once every 1.5 s; a catch
+// does not stop the bench.
+struct ChaseSwarm : Playing<ChaseGame> {
+    int n = 0;
+
+    ChaseSwarm()
+        : Playing(GameKind::chase)
+    {
+        game.skin = CatSkin::hero;
+        game.chasers[0].skin = CatSkin::hero;
+        game.t = 95 - tick;
+        frame(); // the pair, the tired cats and the swarm arrive at once
+    }
+
+    void frame()
+    {
+        const double a = 2 * std::numbers::pi * (n++ % 90) / 90;
+        input.mouse = QPointF(960 + 300 * std::cos(a), 620 + 300 * std::sin(a));
+        game.update(tick, input);
+        game.render();
+    }
+};
+
+// A crash does not stop the bench: obstacles keep coming at 620 points a second.
+struct RunnerJumps : Playing<RunnerGame> {
+    int n = 0;
+
+    RunnerJumps()
+        : Playing(GameKind::runner)
+    {
+    }
+
+    void frame()
+    {
+        game.score = 20;
+        input.clicks = ++n % 30 == 0 ? 1 : 0;
+        game.update(tick, input);
+        game.render();
+    }
+};
+
+// Lives never run out, so things keep falling over the whole screen.
+struct FishRain : Playing<FishGame> {
+    int n = 0;
+
+    FishRain()
+        : Playing(GameKind::fish)
+    {
+    }
+
+    void frame()
+    {
+        game.score = 50;
+        game.lives = 3;
+        input.mouse = QPointF(960 + 800 * std::sin(++n / 40.0), 540);
+        game.update(tick, input);
+        game.render();
+    }
+};
+
 // The overlay of a session drawn into a screen-sized picture at the screen's pixels a point.
 struct Screen {
     GameSession& session;
@@ -239,13 +308,20 @@ void resultCard(benchmark::State& state)
 BENCHMARK(gameUpdate<SnakeRound>)->Name("gameUpdate/snake")->MeasureProcessCPUTime();
 BENCHMARK(gameUpdate<PongRally>)->Name("gameUpdate/pong")->MeasureProcessCPUTime();
 BENCHMARK(gameUpdate<Typist>)->Name("gameUpdate/typing")->MeasureProcessCPUTime();
+BENCHMARK(gameUpdate<ChaseSwarm>)->Name("gameUpdate/chase")->MeasureProcessCPUTime();
+BENCHMARK(gameUpdate<RunnerJumps>)->Name("gameUpdate/runner")->MeasureProcessCPUTime();
+BENCHMARK(gameUpdate<FishRain>)->Name("gameUpdate/fish")->MeasureProcessCPUTime();
 // A whole frame: update, draw lists and the repaint of what changed.
 BENCHMARK(gameFrame<SnakeRound>)->Name("gameFrame/snake")->MeasureProcessCPUTime();
 BENCHMARK(gameFrame<PongRally>)->Name("gameFrame/pong")->MeasureProcessCPUTime();
 BENCHMARK(gameFrame<Typist>)->Name("gameFrame/typing")->MeasureProcessCPUTime();
+BENCHMARK(gameFrame<ChaseSwarm>)->Name("gameFrame/chase")->MeasureProcessCPUTime();
+BENCHMARK(gameFrame<RunnerJumps>)->Name("gameFrame/runner")->MeasureProcessCPUTime();
+BENCHMARK(gameFrame<FishRain>)->Name("gameFrame/fish")->MeasureProcessCPUTime();
 // The whole overlay at once: a busy frame with the heads-up display.
 BENCHMARK(overlayPaint<SnakeRound>)->Name("overlayPaint/snake")->MeasureProcessCPUTime();
 BENCHMARK(overlayPaint<PongRally>)->Name("overlayPaint/pong")->MeasureProcessCPUTime();
+BENCHMARK(overlayPaint<ChaseSwarm>)->Name("overlayPaint/chase")->MeasureProcessCPUTime();
 // The end: the last frame under the result card with a cup and three medals.
 BENCHMARK(resultCard<SnakeRound>)->Name("resultCard/snake")->MeasureProcessCPUTime();
 

@@ -1,7 +1,7 @@
 # The mini-games as a user meets them: each opened from the status item's
 # "Мини-игры" menu in an XEmbed tray (trayer), full screen in front of
-# everything with the keyboard; its countdown, heads-up display and result
-# card photographed; played and lost with keys and the pointer; the card's
+# everything with the keyboard; its countdown, heads-up display, play and
+# result card photographed; played and lost with keys and the pointer; the card's
 # "Ещё раз" plays again and "Выйти" leaves. Then the games page in a window,
 # one card under the pointer.
 here=$(dirname "$0")
@@ -105,10 +105,109 @@ play_through() { # KIND: its countdown in front of everything, then play
     wait_for_count "$LOG" "\[game\] игра идёт: $1" $((++started[$1]))
     poll 30 frozen "$1_hud" playing || fail "$1: $why"
 }
-declare -A started=([snake]=0 [pong]=0 [typing]=0)
+declare -A started=([chase]=0 [runner]=0 [fish]=0 [snake]=0 [pong]=0 [typing]=0)
+# count NAME COLOUR WxH+X+Y: pixels of exactly that colour in a part of a screenshot.
+count() {
+    convert "$OUT/$1.png" -crop "$3" +repage -fill black +opaque "$2" -fill white -opaque "$2" \
+        -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+
+# The chase: the pointer waits outside the arena's lower right corner, far
+# from the cat, as play starts (the mouse, drawn 3 × in its grey, stays 16
+# points inside; a faint dot marks the pointer); then it runs circles with
+# the mouse behind it, and stands still until a cat catches the mouse.
+open_game chase 0
+xdotool mousemove 1270 795
+play_through chase
+mouse_near() { # NAME WxH+X+Y: the mouse's grey in that part of the screen
+    local n
+    n=$(count "$1" "#aaacbe" "$2")
+    [ "$n" -gt 300 ] || { why="no mouse in $2: $n of its grey"; return 1; }
+}
+# The arena spans x 102 to 1178 and y 132 (70 under the tongue) to 760: the mouse keeps to (1162, 744).
+outside_arena() {
+    mouse_near "$1" 80x60+1122+714 || return 1
+    local dot=$(rgb "$1" 1270 795)
+    [ "${dot%%,*}" -gt 60 ] && [ "${dot%%,*}" -lt 140 ] || { why="no faint dot at the pointer: $dot"; return 1; }
+}
+poll 30 frozen chase_outside outside_arena || fail "chase: $why"
+# Round (640, 560), 400 by 150, below the cat: a little over a turn in about two seconds.
+circles() {
+    local k path=()
+    for ((k = 0; k < 60; k++)); do
+        path+=(mousemove $(awk -v k="$k" 'BEGIN { printf "%d %d", 640 + 400 * cos(k / 8), 560 + 150 * sin(k / 8) }') sleep 0.03)
+    done
+    xdotool "${path[@]}"
+}
+circles &
+circling=$!
+PIDS+=($circling)
+chase_running() { playing "$1" && mouse_near "$1" 860x360+210+380; }
+poll 30 frozen chase_play chase_running || fail "chase: $why"
+wait "$circling"
+xdotool mousemove 640 600
+wait_for_log '\[game\] итог: chase' 60
+poll 30 frozen chase_card card_shown || fail "chase: $why"
+xdotool mousemove "$EXIT_X" "$AGAIN_Y" click 1
+wait_for_log '\[game\] игра закрыта: chase'
+
+# The runner: Space, then ↑ now and then, makes the cat jump while obstacles,
+# drawn 2.5 × in their own colours, scroll in along the field until one hits
+# it. No obstacle reaches the cat in its first 2.9 s, so that first Space
+# cannot land after the end (where it would play again); ↑ does nothing there.
+open_game runner 1
+play_through runner
+xdotool key space
+xdotool key --delay 300 $(printf 'Up %.0s' {1..40}) &
+jumping=$!
+PIDS+=($jumping)
+# The field is 760 × 240 at (260, 118); obstacles: cucumber, vacuum, box, butterfly and pigeon colours.
+obstacle_in_field() {
+    playing "$1" || return 1
+    local colour n=0
+    for colour in "#5aaa50" "#c83c46" "#c48c50" "#fac832" "#8c8ca0"; do
+        n=$((n + $(count "$1" "$colour" 760x240+260+118)))
+    done
+    [ "$n" -gt 60 ] || { why="no obstacle on the field ($n pixels)"; return 1; }
+}
+poll 60 frozen runner_play obstacle_in_field || fail "runner: $why"
+wait_for_log '\[game\] итог: runner' 60
+kill "$jumping" 2>/dev/null && wait "$jumping" 2>/dev/null || true # ↑ would steer the snake
+poll 30 frozen runner_card card_shown || fail "runner: $why"
+xdotool mousemove "$EXIT_X" "$AGAIN_Y" click 1
+wait_for_log '\[game\] игра закрыта: runner'
+
+# Fish: the cat walks the screen's bottom edge after the pointer, standing 16
+# points above it (drawn 96 high), while things fall from the notch (fish,
+# bones and socks in their colours); the pointer sweeps, then keeps to the
+# left until three things are missed.
+open_game fish 2
+xdotool mousemove 640 400
+play_through fish
+lit() { # NAME WxH+X+Y: pixels that are not black in that part of a screenshot
+    convert "$OUT/$1.png" -crop "$2" +repage -colorspace gray -threshold 8% -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+fish_running() {
+    playing "$1" || return 1
+    local cat below n=0 colour
+    cat=$(lit "$1" 120x96+580+688) below=$(lit "$1" 200x15+540+785)
+    [ "$cat" -gt 800 ] && [ "$below" -lt 20 ] || { why="no cat standing 16 above the bottom at 640 ($cat lit, $below below)"; return 1; }
+    for colour in "#5ab4f0" "#f0ead8" "#e04848"; do
+        n=$((n + $(count "$1" "$colour" 1280x688+0+0)))
+    done
+    [ "$n" -gt 40 ] || { why="nothing falling ($n pixels)"; return 1; }
+}
+poll 60 frozen fish_play fish_running || fail "fish: $why"
+sweeps=()
+for ((k = 0; k < 3; k++)); do sweeps+=(mousemove 100 400 sleep 0.6 mousemove 1180 400 sleep 0.6); done
+xdotool "${sweeps[@]}" mousemove 0 400
+wait_for_log '\[game\] итог: fish' 60
+poll 30 frozen fish_card card_shown || fail "fish: $why"
+xdotool mousemove "$EXIT_X" "$AGAIN_Y" click 1
+wait_for_log '\[game\] игра закрыта: fish'
 
 # The snake: up into the wall, then again and out.
-open_game snake 2
+open_game snake 5
 play_through snake
 xdotool key Up
 wait_for_log '\[game\] итог: snake'
@@ -122,7 +221,7 @@ xdotool mousemove "$EXIT_X" "$AGAIN_Y" click 1
 wait_for_log '\[game\] игра закрыта: snake'
 
 # Pong: the paw held at the top until a side has no lives.
-open_game pong 0
+open_game pong 3
 play_through pong
 xdotool mousemove 640 0
 wait_for_log '\[game\] итог: pong' 120
@@ -131,7 +230,7 @@ xdotool mousemove "$EXIT_X" "$AGAIN_Y" click 1
 wait_for_log '\[game\] игра закрыта: pong'
 
 # The typing race: a wrong letter flashes; the cat arrives three times.
-open_game typing 1
+open_game typing 4
 play_through typing
 xdotool type --delay 50 '1x'
 wait_for_log '\[game\] итог: typing' 60

@@ -1,5 +1,8 @@
 #include "games/engine/GameBase.h"
+#include "games/play/ChaseGame.h"
+#include "games/play/FishGame.h"
 #include "games/play/PongGame.h"
+#include "games/play/RunnerGame.h"
 #include "games/play/SnakeGame.h"
 #include "games/play/TypingGame.h"
 #include "support/QtPrint.h"
@@ -84,11 +87,12 @@ TEST(GameBase, MakeOpensThePlatformerAtTheKindsLevel)
     EXPECT_FALSE(GameBase::make(GameKind::city, {}));
 }
 
-TEST(GameBase, MakeGivesTheMiniGamesOfThisBuild)
+TEST(GameBase, MakeGivesEachOfTheSixMiniGames)
 {
+    EXPECT_TRUE(dynamic_cast<ChaseGame*>(GameBase::make(GameKind::chase, {}).get()));
+    EXPECT_TRUE(dynamic_cast<RunnerGame*>(GameBase::make(GameKind::runner, {}).get()));
+    EXPECT_TRUE(dynamic_cast<FishGame*>(GameBase::make(GameKind::fish, {}).get()));
     EXPECT_TRUE(dynamic_cast<SnakeGame*>(GameBase::make(GameKind::snake, {}).get()));
     EXPECT_TRUE(dynamic_cast<PongGame*>(GameBase::make(GameKind::pong, {}).get()));
     EXPECT_TRUE(dynamic_cast<TypingGame*>(GameBase::make(GameKind::typing, {}).get()));
-    for (const GameKind kind : {GameKind::chase, GameKind::runner, GameKind::fish})
-        EXPECT_FALSE(GameBase::make(kind, {})) << caseName(kind);
 }

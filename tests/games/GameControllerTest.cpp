@@ -8,6 +8,7 @@
 #include "games/engine/PixelFrameView.h"
 #include "games/overlay/GameOverlayView.h"
 #include "games/overlay/ResultCardView.h"
+#include "games/play/ChaseGame.h"
 #include "games/kinds/GameStats.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/storage/Defaults.h"
@@ -25,6 +26,8 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTest>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -598,15 +601,17 @@ TEST_F(GameControllerTest, OneReturnPressRestartsOnce)
     EXPECT_EQ(phase(), Phase::startCountdown(2.4));
 }
 
+// Game time that stands still unless the test moves it; ticks still come.
+struct StillClock final : Clock {
+    double at = 10;
+    double uptime() const override { return at; }
+    QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
+    QTimeZone timeZone() const override { return QTimeZone::utc(); }
+};
+
 TEST_F(GameControllerTest, ATickWithNoTimePassedRunsNoUpdate)
 {
-    // Game time that stands still unless the test moves it; ticks still come.
-    struct StillClock final : Clock {
-        double at = 10;
-        double uptime() const override { return at; }
-        QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
-        QTimeZone timeZone() const override { return QTimeZone::utc(); }
-    } still;
+    StillClock still;
     GameController stalled(still, time, random, screens, stats, gameAudio, haptics);
     stalled.makeGame = controller.makeGame;
     stalled.play(GameKind::fish);
@@ -626,6 +631,32 @@ TEST_F(GameControllerTest, ATickWithNoTimePassedRunsNoUpdate)
     step(0.02);
     ASSERT_EQ(fake.steps.size(), 2u);
     EXPECT_NEAR(fake.steps.back(), 0.02, 1e-9);
+    stalled.stop();
+}
+
+TEST_F(GameControllerTest, ChaseTicksSharingAClockReadingKeepEveryPositionFinite)
+{
+    // The chase divides the mouse's movement by the step: a step of 0 would make its speed NaN.
+    StillClock still;
+    GameController stalled(still, time, random, screens, stats, gameAudio, haptics);
+    stalled.play(GameKind::chase);
+    const auto step = [&](double seconds) {
+        still.at += seconds;
+        time.advance(GameController::tickInterval);
+    };
+    for (int i = 0; i < 144; ++i)
+        step(GameController::tickInterval);
+    ASSERT_EQ(stalled.session()->phase().kind, Phase::playing);
+    const auto& chase = dynamic_cast<const ChaseGame&>(stalled.session()->game());
+    for (int i = 0; i < 30; ++i) {
+        step(GameController::tickInterval);
+        step(0);
+    }
+    EXPECT_NEAR(chase.t, 30 * GameController::tickInterval, 1e-9);
+    const auto finite = [](QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); };
+    EXPECT_TRUE(finite(chase.mouse) && finite(chase.lastMouse) && finite(chase.vel));
+    for (const ChaseGame::Chaser& cat : chase.chasers)
+        EXPECT_TRUE(finite(cat.c)) << testing::PrintToString(cat.c);
     stalled.stop();
 }
 

@@ -38,4 +38,23 @@ TEST(Random, ScriptedDrawsMapToTheirValues)
     EXPECT_EQ(random.remaining(), 0);
 }
 
+TEST(Random, AShuffleDrawsEachPlaceFromWhatIsLeft)
+{
+    // From the back: place 3 takes item 0, place 2 keeps its own, place 1 takes item 0.
+    ScriptedRandom random;
+    random.pushInteger(0, 0, 3);
+    random.pushInteger(2, 0, 2);
+    random.pushInteger(0, 0, 1);
+    std::vector<int> items{10, 11, 12, 13};
+    random.shuffle(items);
+    EXPECT_EQ(items, (std::vector<int>{11, 13, 12, 10}));
+    EXPECT_EQ(random.remaining(), 0);
+
+    std::vector<int> one{7}, none;
+    random.shuffle(one);
+    random.shuffle(none);
+    EXPECT_EQ(one, std::vector<int>{7});
+    EXPECT_EQ(random.drawn(), 3) << "nothing to order draws nothing";
+}
+
 } // namespace

@@ -1,7 +1,10 @@
 #include "games/engine/GameBase.h"
 
 #include "games/engine/GameCat.h"
+#include "games/play/ChaseGame.h"
+#include "games/play/FishGame.h"
 #include "games/play/PongGame.h"
+#include "games/play/RunnerGame.h"
 #include "games/play/SnakeGame.h"
 #include "games/play/TypingGame.h"
 #include "shell/CatSettings.h"
@@ -11,11 +14,18 @@
 std::optional<GameSprite> GameBase::catSprite(const CatAnimator& animator, QPointF feet, double scale,
                                               double opacity) const
 {
+    return catSprite(animator, feet, scale, opacity, skin);
+}
+
+std::optional<GameSprite> GameBase::catSprite(const CatAnimator& animator, QPointF feet, double scale,
+                                              double opacity, CatSkin coat) const
+{
     const auto cells = frames(animator.anim);
     if (!cats || cells.empty())
         return std::nullopt;
     const SpriteFrame frame = cells[std::size_t(std::clamp(animator.index, 0, int(cells.size()) - 1))];
-    const QImage image = cats->image(frame, skin, hat, neck);
+    const bool own = coat == skin;
+    const QImage image = cats->image(frame, coat, own ? hat : CatHat::none, own ? neck : CatNeck::none);
     if (image.isNull())
         return std::nullopt;
     const double side = 32 * scale;
@@ -60,6 +70,12 @@ std::unique_ptr<GameBase> GameBase::make(GameKind kind, const PlatformerMaker& p
     if (const auto level = platformerLevel(kind))
         return platformer ? platformer(*level) : nullptr;
     switch (kind) {
+    case GameKind::chase:
+        return std::make_unique<ChaseGame>();
+    case GameKind::runner:
+        return std::make_unique<RunnerGame>();
+    case GameKind::fish:
+        return std::make_unique<FishGame>();
     case GameKind::pong:
         return std::make_unique<PongGame>();
     case GameKind::typing:
@@ -67,7 +83,6 @@ std::unique_ptr<GameBase> GameBase::make(GameKind kind, const PlatformerMaker& p
     case GameKind::snake:
         return std::make_unique<SnakeGame>();
     default:
-        // Chase, runner and fish join here as each is built.
-        return nullptr;
+        return nullptr; // the platformer's kinds are made above
     }
 }

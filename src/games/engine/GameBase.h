@@ -88,6 +88,10 @@ public:
     // frame has no image.
     std::optional<GameSprite> catSprite(const CatAnimator& animator, QPointF feet, double scale,
                                         double opacity = 1.0) const;
+    // The same in another coat; the game's hat and neck item go only with
+    // the game's own coat.
+    std::optional<GameSprite> catSprite(const CatAnimator& animator, QPointF feet, double scale, double opacity,
+                                        CatSkin coat) const;
     // The image centred on a point and scaled; none without an image.
     std::optional<GameSprite> sprite(const QImage& image, QPointF center, double scale,
                                      bool flip = false) const;

@@ -1,6 +1,7 @@
 #include "games/play/PongGame.h"
 
 #include "games/art/GameArt.h"
+#include "games/overlay/GameInk.h"
 #include "platform/core/Random.h"
 
 #include <algorithm>
@@ -200,7 +201,7 @@ void PongGame::render()
         if (const auto cup = sprite(GameArt::cup(std::clamp(score, 1, 3)), QPointF(f.center().x(), f.center().y() + 10), 6)) {
             sprites.push_back(*cup);
             texts.emplace_back(QStringLiteral("Победа!"), QPointF(f.center().x(), f.top() + 28), 28,
-                               QColor(255, 214, 10));
+                               GameInk::yellow());
         }
     if (flash && !won)
         texts.emplace_back(flash->text, QPointF(f.center().x(), f.top() + 30), 20);

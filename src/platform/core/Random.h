@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iterator>
 #include <random>
+#include <utility>
 
 // Where models get chance from. Every draw goes through unit(), so a test can
 // script exact draws and a seed replays the same life.
@@ -26,6 +27,15 @@ public:
         auto it = std::begin(items);
         std::advance(it, integer(0, int(std::size(items)) - 1));
         return *it;
+    }
+
+    // Puts the items in a random order, every order as likely.
+    template <class Container>
+    void shuffle(Container& items)
+    {
+        using std::swap;
+        for (int i = int(std::size(items)) - 1; i > 0; --i)
+            swap(items[std::size_t(i)], items[std::size_t(integer(0, i))]);
     }
 };
 
