@@ -1,5 +1,7 @@
 #include "CityFixture.h"
 
+#include "platform/core/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -401,6 +403,46 @@ TEST(CityFrame, NothingMovesWhileTheIntroShows)
     game->update(1.0 / 60, keys({7}, {7}));
     EXPECT_FALSE(game->introOn);
     EXPECT_DOUBLE_EQ(game->time, 0) << "the dismissing tick plays nothing";
+}
+
+TEST(CityFrame, ASeedAndTheSameKeysReplayARunExactly)
+{
+    const auto play = [](std::uint64_t seed) {
+        SeededRandom random(seed);
+        auto game = cityLevel(0, pit());
+        game->random = &random;
+        // Run into the pit, die, respawn and run again, taking the fish.
+        std::vector<double> trace;
+        for (int tick = 0; tick < 360; ++tick) {
+            game->update(1.0 / 60, keys({124}, tick % 50 == 0 ? QSet<int>{49} : QSet<int>{}));
+            for (const Spark& spark : game->sparks)
+                trace.insert(trace.end(), {spark.x, spark.y, spark.life, double(spark.color)});
+        }
+        trace.insert(trace.end(), {game->hero.x, game->hero.y, double(game->deaths), double(game->fishGot)});
+        return trace;
+    };
+    const auto first = play(5);
+    EXPECT_GT(first.size(), 4u) << "the run has a death and its sparks";
+    EXPECT_EQ(play(5), first);
+    EXPECT_NE(play(6), first);
+}
+
+TEST(CityFrame, TheCameraEasesTowardTheHeroAndAFlyingOneWaitsForTheDead)
+{
+    const std::string air(100, '.');
+    const std::string wide(100, '#');
+    auto game = cityLevel(0, {{air, wide}});
+    game->hero.x = 1000;
+    game->cam = 0;
+    game->update(1.0 / 60, {});
+    EXPECT_NEAR(game->cam, 5.0 / 60 * (game->targetCam() - 0), 1e-6);
+    auto flying = cityLevel(8, {{air, wide}});
+    flying->cam = 100;
+    flying->update(0.05, {});
+    EXPECT_DOUBLE_EQ(flying->cam, 103);
+    flying->hero.dead = 0.7;
+    flying->update(0.05, {});
+    EXPECT_DOUBLE_EQ(flying->cam, 103);
 }
 
 } // namespace
