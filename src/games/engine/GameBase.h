@@ -19,6 +19,7 @@
 #include <vector>
 
 class GameCat;
+class GameStats;
 class Random;
 
 // The base of every game the panel runs. A game only keeps state, fills its
@@ -63,11 +64,13 @@ public:
     std::vector<GameDot> dots;
     // Lent by the controller before setup(): the dressed cat frames, the
     // game's chance (the hub's seeded generator, never a global one), the
-    // cue player and the pointing device's tactile ticks.
+    // cue player, the pointing device's tactile ticks and the records.
     GameCat* cats = nullptr;
     Random* random = nullptr;
     GameAudio* audio = nullptr;
     Haptics* haptics = nullptr;
+    // The records, read by the platformer's map hub to unlock its levels.
+    const GameStats* stats = nullptr;
 
     // Once, after screen, notch and the wardrobe are filled.
     virtual void setup() {}

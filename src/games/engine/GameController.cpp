@@ -136,6 +136,7 @@ std::unique_ptr<GameBase> GameController::buildGame(GameKind kind, const ScreenI
     game->random = &random_;
     game->audio = &audio_;
     game->haptics = &haptics_;
+    game->stats = &stats_;
     game->setup();
     game->render();
     return game;

@@ -1,0 +1,236 @@
+#include "platformer/game/CityGame.h"
+
+#include "platformer/art/CityArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+CityGame::CityGame(int level, std::optional<MapSections> map)
+    : level(level)
+    , beamArt(CityArt::beam())
+    , containerArt(CityArt::craneContainer())
+    , cradleArt(CityArt::cradle())
+    , neonLit(CityArt::neon(true))
+    , neonDark(CityArt::neon(false))
+    , mapOverride_(std::move(map))
+{
+}
+
+const std::array<V2, 16>& CityGame::ring()
+{
+    static const std::array<V2, 16> points = [] {
+        std::array<V2, 16> out{};
+        for (std::size_t j = 0; j < out.size(); ++j)
+            out[j] = {std::cos(double(j) * std::numbers::pi / 8), std::sin(double(j) * std::numbers::pi / 8)};
+        return out;
+    }();
+    return points;
+}
+
+bool CityGame::isLastLevel() const
+{
+    return std::ranges::find(lastLevels, level) != std::end(lastLevels);
+}
+
+void CityGame::placeHero()
+{
+    hero = Hero{};
+    hero.x = spawn.x - 6;
+    hero.y = spawn.y - 13;
+}
+
+double CityGame::targetCam() const
+{
+    const double target = flying ? hero.x - 70 : hero.x + 6 - 160 + 24 * hero.facing;
+    // The upper bound comes last: a map narrower than the frame gives a
+    // negative camera, as the stored maps never are.
+    return std::min(double(colsN) * 16 - frameW, std::max(0.0, target));
+}
+
+Random& CityGame::chance()
+{
+    return random ? *random : ownChance_;
+}
+
+void CityGame::say(const QString& event) const
+{
+    if (onEvent)
+        onEvent(event);
+}
+
+void CityGame::popup(const QString& text, double x, double y, double t, QColor color)
+{
+    popups.push_back({text, x, y, t, color});
+}
+
+void CityGame::hint(bool& flag, const QString& text, double x, double y, double t)
+{
+    if (flag)
+        return;
+    flag = true;
+    popup(text, x, y, t, Qt::yellow);
+}
+
+QString CityGame::clock(double seconds)
+{
+    const auto whole = qint64(std::trunc(seconds));
+    return QString::asprintf("%lld:%02lld", whole / 60, whole % 60);
+}
+
+CityGame::Pad CityGame::pad(const GameInput& input) const
+{
+    const auto any = [](const QSet<int>& keys, std::initializer_list<int> codes) {
+        return std::ranges::any_of(codes, [&keys](int code) { return keys.contains(code); });
+    };
+    // Arrows 123-126; A 0, D 2, S 1, W 13; Space 49, Z 6; X 7, J 38, C 8.
+    const auto jump = {49, 6, 126, 13};
+    const auto action = {7, 38, 8};
+    return Pad{
+        .left = any(input.held, {123, 0}),
+        .right = any(input.held, {124, 2}),
+        .down = any(input.held, {125, 1}),
+        .up = any(input.held, {126, 13}),
+        .jumpHeld = any(input.held, jump),
+        .jumpPressed = any(input.pressed, jump),
+        .actionHeld = any(input.held, action),
+        .actionPressed = any(input.pressed, action),
+        .downPressed = any(input.pressed, {125, 1}),
+    };
+}
+
+void CityGame::update(double dt, const GameInput& input)
+{
+    if (over)
+        return;
+    const bool pageShows = introOn || outroOn;
+    Pad p = pad(input);
+    if (hero.frozen > 0 && hero.dead <= 0 && !pageShows)
+        p = Pad{};
+    if (level < 0) {
+        updateMap(input, dt);
+        return;
+    }
+    if (pageShows) {
+        if (p.jumpPressed || p.actionPressed) {
+            if (outroOn) {
+                outroOn = false;
+                outroDone = true;
+                finish();
+            } else {
+                introOn = false;
+            }
+        }
+        return;
+    }
+
+    time += dt;
+    lockedHintT -= dt;
+    trapInv -= dt;
+    shake = std::max(0.0, shake - dt);
+
+    if (hero.dead <= 0) {
+        if (p.jumpPressed)
+            hero.buffer = 0.12;
+        if (p.actionPressed) {
+            if (level >= 14 && level <= 20)
+                guardAction();
+            else if (level <= 13)
+                webPress();
+        }
+        if (hero.charging) {
+            if (p.actionHeld) {
+                hero.charge += dt;
+            } else {
+                chargedShot();
+                webRelease();
+            }
+        } else if (!p.actionHeld) {
+            webRelease();
+        }
+        if (hero.armed && !hero.anchor && !hero.onGround)
+            catchAnchor();
+    }
+
+    updatePlats(dt);
+    if (level == 5 || level == 11 || level == 16 || level == 26)
+        updateWind(dt);
+    if (!nozzles.empty())
+        updateNozzles(dt);
+    if (hero.frozen > 0)
+        hero.frozen -= dt;
+    if (!strikes.empty() || !zaps.empty())
+        updateStrikes(dt);
+    if (rang)
+        updateRang(dt);
+    if (!lights.empty() || !lasers.empty())
+        updateLights(dt);
+    if (hero.dead <= 0)
+        updateSwingers(dt);
+
+    const double y0 = hero.y;
+    for (double rest = dt; rest > 0.0001;) {
+        const double h = std::min(rest, subStep);
+        step(h, p);
+        rest -= h;
+    }
+
+    if (isDragonLevel())
+        updateDragon(dt, p);
+    updateEnemies(dt);
+    updateProjectiles(dt);
+    updateBoss(dt);
+    updateWebs(dt);
+    if (hero.dead <= 0)
+        collide(y0 + 13, p);
+    updateChase(dt);
+    updateAnim(dt);
+    for (Kitten& kitten : kittens)
+        if (kitten.freed)
+            kitten.t += dt;
+    updateFireflies(dt);
+    ageEffects(dt);
+    followCamera(dt);
+}
+
+void CityGame::webRelease()
+{
+    hero.armed = false;
+    if (hero.anchor) {
+        hero.anchor.reset();
+        if (hero.vy < 0)
+            hero.vy *= 1.1;
+        hero.jumpCut = true;
+    }
+}
+
+void CityGame::ageEffects(double dt)
+{
+    for (Boom& boom : booms)
+        boom.t += dt;
+    std::erase_if(booms, [](const Boom& boom) { return boom.t > 0.35; });
+    for (Spark& spark : sparks)
+        spark.life -= dt;
+    std::erase_if(sparks, [](const Spark& spark) { return spark.life <= 0; });
+    for (Spark& spark : sparks) {
+        spark.x += spark.vx * dt;
+        spark.y += spark.vy * dt;
+        spark.vy += 300 * dt;
+    }
+    for (Popup& popup : popups)
+        popup.t += dt;
+    std::erase_if(popups, [](const Popup& popup) { return popup.t >= 1.3; });
+    for (Popup& popup : popups)
+        popup.y -= 18 * dt;
+}
+
+void CityGame::followCamera(double dt)
+{
+    if (!flying)
+        cam += std::min(5 * dt, 1.0) * (targetCam() - cam);
+    else if (hero.dead <= 0)
+        cam += 60 * dt;
+    else
+        return; // a flying level's camera waits, unclamped, while the hero is down
+    cam = std::min(double(colsN) * 16 - frameW, std::max(0.0, cam));
+}

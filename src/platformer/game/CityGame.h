@@ -1,0 +1,286 @@
+#pragma once
+
+#include "games/engine/GameBase.h"
+#include "games/pixel/PixelSprite.h"
+#include "games/pixel/Raster.h"
+#include "platform/core/Random.h"
+#include "platformer/game/CityRecords.h"
+#include "platformer/maps/MapSections.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The platformer: one object per visit to the chapter map hub (level -1) or
+// to one of the 28 levels (0-6 hero, 7-13 witch, 14-20 guard, 21-27 dragon).
+// It builds its level from the map, runs the frame at the controller's ticks
+// and ends with the level's score. Every draw of chance goes through the
+// lent `random`, so a seed and the same keys replay a run exactly.
+class CityGame : public GameBase {
+public:
+    // `map` replaces the level's stored sections (a fixture or a file); its
+    // rows must outlive setup().
+    explicit CityGame(int level, std::optional<MapSections> map = {});
+
+    bool usesPixelLayer() const override { return true; }
+    void setup() override;
+    void update(double dt, const GameInput& input) override;
+
+    // The frame's keys.
+    struct Pad {
+        bool left = false;
+        bool right = false;
+        bool down = false;
+        bool up = false;
+        bool jumpHeld = false;
+        bool jumpPressed = false;
+        bool actionHeld = false;
+        bool actionPressed = false;
+        bool downPressed = false;
+    };
+
+    static constexpr double subStep = 1.0 / 120;
+    static constexpr int frameW = 400;
+    static constexpr int frameH = 240;
+    static constexpr int lastLevels[] = {6, 13, 20, 27};
+
+    // Fields, in the order every platformer part names them.
+    int level;
+    int colsN = 0;
+    int rowsN = 0;
+    std::vector<std::uint8_t> tiles;
+    std::vector<std::int8_t> tileArt;
+    std::vector<PixelSprite> tileSprites;
+    std::vector<V2> anchors;
+    std::vector<Fish> fish;
+    std::vector<Kitten> kittens;
+    std::vector<Checkpoint> checkpoints;
+    std::vector<WorldRect> cucumbers;
+    std::vector<Enemy> enemies;
+    std::vector<Enemy> enemyStart;
+    WorldRect trap;
+    WorldRect exitDoor;
+    std::vector<Plat> plats;
+    bool drillHint = false;
+    std::vector<Train> trains;
+    std::optional<Boss> boss;
+    bool bossMusic = false;
+    std::optional<double> grateX;
+    bool grateHint = false;
+    bool trainHint = false;
+    bool bossHint = false;
+    bool armorHint = false;
+    std::vector<Rock> rocks;
+    bool introOn = true;
+    bool outroOn = false;
+    bool outroDone = false;
+    double farK = 0.2;
+    double nearK = 0.45;
+    std::optional<double> waterY;
+    std::vector<Bolt> bolts;
+    bool gullHint = false;
+    std::vector<Press> presses;
+    std::vector<Jet> jets;
+    std::vector<Ball> balls;
+    bool pressHint = false;
+    bool jetHint = false;
+    double windT = 3.0;
+    int windPhase = 0;
+    double windDir = -1.0;
+    bool windHint = false;
+    Hero hero;
+    std::vector<int> meltedIce;
+    std::vector<double> meltT;
+    std::vector<double> iceHeat;
+    double fireEnd = 0;
+    std::vector<Nozzle> nozzles;
+    bool nozzleHint = false;
+    std::vector<Brazier> braziers;
+    std::vector<Gate> gates;
+    bool brazierHint = false;
+    bool slickHint = false;
+    bool gateHint = false;
+    bool armorMeltHint = false;
+    bool flapHint = false;
+    bool stoveHint = false;
+    bool kittenIceHint = false;
+    bool slamHint = false;
+    bool iceHint = false;
+    std::optional<Rang> rang;
+    bool hookHint = false;
+    bool glideHint = false;
+    std::vector<Searchlight> lights;
+    std::vector<Laser> lasers;
+    double laserCD = 0;
+    double alarmT = 0;
+    double alarmCD = 0;
+    bool lightHint = false;
+    double seen = 0;
+    double sirenT = 0;
+    std::vector<int> lightStop = std::vector<int>(frameW, 0);
+    bool flying = false;
+    std::vector<Boom> booms;
+    std::vector<Draft> drafts;
+    bool draftHint = false;
+    bool sootHint = false;
+    bool dark = false;
+    std::vector<Firefly> fireflies;
+    std::vector<V2> lanterns;
+    std::vector<int> lightX = std::vector<int>(32, 0);
+    std::vector<int> lightY = std::vector<int>(32, 0);
+    std::vector<int> lightR = std::vector<int>(32, 0);
+    int lightN = 0;
+    std::vector<std::uint32_t> nightOrig;
+    bool fireflyHint = false;
+    std::vector<Strike> strikes;
+    std::vector<Zap> zaps;
+    bool strikeHint = false;
+    bool heatHint = false;
+    std::vector<Pendulum> pendulums;
+    std::vector<V2> saws;
+    V2 spawn;
+    bool landed = false;
+    std::vector<Web> webs;
+    std::vector<Spark> sparks;
+    std::vector<Popup> popups;
+    double time = 0;
+    int deaths = 0;
+    int fishGot = 0;
+    int kittensGot = 0;
+    int totalFish = 0;
+    int trapHP = 3;
+    double trapInv = 0;
+    bool trapBroken = false;
+    bool chaseOn = false;
+    double chaseX = 0;
+    double chaseStartX = 0;
+    double chaseT = 0;
+    double chaseLeft = 0;
+    double lockedHintT = 0;
+    double cam = 0;
+    double shake = 0;
+    CatAnimator anim;
+    Raster raster;
+    PixelSprite sky = clearPixel();
+    PixelSprite flashSky = clearPixel();
+    PixelSprite far = clearPixel();
+    PixelSprite near = clearPixel();
+    PixelSpans farSpans;
+    PixelSpans nearSpans;
+    PixelSprite levelArt = clearPixel();
+    PixelSpans levelSpans;
+    QHash<SpriteFrame, PixelSprite> heroSprites;
+    PixelSprite beamArt;
+    PixelSprite containerArt;
+    PixelSprite cradleArt;
+    PixelSprite neonLit;
+    PixelSprite neonDark;
+    QRectF frame;
+    double pxScale = 1.0;
+    QString lastOverlay;
+    int mapSel = 0;
+    double mapT = 0;
+    int mapCh = 0;
+
+    // Positions within the witch chapter that fly (levels 8, 11, 13).
+    static constexpr std::array<int, 3> witchFlightLevels{1, 4, 6};
+    static constexpr std::array<std::array<int, 3>, 3> stormBlobs{{{14, 18, 13}, {28, 14, 15}, {40, 20, 11}}};
+    static const std::array<V2, 16>& ring();
+
+    bool isDragonLevel() const { return level >= 21 && level <= 27; }
+    bool isLastLevel() const;
+
+    // Set-up.
+    void placeHero();
+    double targetCam() const;
+    void setupGates();
+    void setupMap();
+
+    // The hub.
+    void updateMap(const GameInput& input, double dt);
+    bool mapUnlocked(int position) const;
+    void pickMapSel();
+
+    // The frame and the hero.
+    Pad pad(const GameInput& input) const;
+    void step(double dt, const Pad& pad);
+    void moveX(double dx);
+    void moveY(double dy);
+    std::pair<int, int> spanX(double x) const;
+    int groundKind() const;
+    bool wallAt(int side, double gap) const;
+    bool boxHitsSolid(double x, double y) const;
+    std::uint8_t tile(int col, int row) const;
+    bool solidTile(int col, int row) const;
+    double beltUnder() const;
+    bool onSlick() const;
+    void collide(double prevBottom, const Pad& pad);
+    void die();
+    void respawn();
+    void splash();
+    void burst(double x, double y, const std::vector<std::uint32_t>& colours, int count);
+    void updateAnim(double dt);
+    static QString clock(double seconds);
+    void finish();
+
+    // What the game says to a person looking on (the simulator's trace):
+    // landings, deaths, pick-ups, checkpoints, the finish.
+    std::function<void(const QString&)> onEvent;
+
+private:
+    static PixelSprite clearPixel() { return PixelSprite(1, 1); }
+    Random& chance();
+    void say(const QString& event) const;
+    void hint(bool& flag, const QString& text, double x, double y, double t);
+    void popup(const QString& text, double x, double y, double t, QColor color);
+    void bounce(const Pad& pad);
+    bool contactBoss(const WorldRect& box, double prevBottom, const Pad& pad);
+    void contactHints();
+    void contactExit(const WorldRect& box);
+    void ageEffects(double dt);
+    void followCamera(double dt);
+    void readMap();
+    void setupLevelArt(const std::vector<std::pair<int, int>>& pumpkins);
+    void setupViewport();
+    void setupHints();
+
+    // Filled as the powers, hazards, enemies, lights and bosses arrive; each
+    // sits where the frame calls it.
+    void guardAction() {}
+    void webPress() {}
+    void chargedShot() {}
+    void webRelease();
+    void catchAnchor() {}
+    void updatePlats(double /*dt*/) {}
+    void updateWind(double /*dt*/) {}
+    void updateNozzles(double /*dt*/) {}
+    void updateStrikes(double /*dt*/) {}
+    void updateRang(double /*dt*/) {}
+    void updateLights(double /*dt*/) {}
+    void updateSwingers(double /*dt*/) {}
+    void flightStep(double /*dt*/, const Pad& /*pad*/) {}
+    void swingStep(double /*dt*/, const Pad& /*pad*/) {}
+    void hookStep(double /*dt*/, const Pad& /*pad*/) {}
+    void airPowers(double /*dt*/, const Pad& /*pad*/) {}
+    void wingFlap() {}
+    void slamLanding() {}
+    void updateDragon(double /*dt*/, const Pad& /*pad*/) {}
+    void updateEnemies(double /*dt*/) {}
+    void updateProjectiles(double /*dt*/) {}
+    void updateBoss(double /*dt*/) {}
+    void updateWebs(double /*dt*/) {}
+    bool contactEnemies(const WorldRect& /*box*/, double /*prevBottom*/, const Pad& /*pad*/) { return false; }
+    bool contactTrains(const WorldRect& box);
+    void hitTrap() {}
+    void bossDefeat() {}
+    void updateChase(double /*dt*/) {}
+    void updateFireflies(double /*dt*/) {}
+    void refreezeDragon() {}
+
+    std::optional<MapSections> mapOverride_;
+    SeededRandom ownChance_{0};
+};

@@ -1,0 +1,310 @@
+#include "platformer/maps/MapChecker.h"
+
+#include "platformer/maps/CityLevelData.h"
+#include "platformer/maps/CityLevels.h"
+#include "platformer/maps/MapGates.h"
+#include "platformer/maps/MapLegend.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+using MapLegend::Role;
+
+QString quoted(char ch)
+{
+    return QStringLiteral("'%1'").arg(QLatin1Char(ch));
+}
+
+QString at(const MapCell& cell)
+{
+    return QStringLiteral("(%1, %2)").arg(cell.col).arg(cell.row);
+}
+
+QString list(const std::vector<int>& values)
+{
+    QStringList out;
+    for (const int v : values)
+        out << QString::number(v);
+    return QLatin1Char('[') + out.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+// The map as written: every character's cells (column over the joined
+// sections, row within its section) and the composed tile grid.
+struct ReadMap {
+    QHash<char, std::vector<MapCell>> cells;
+    QStringList rows;
+    int cols = 0;
+    std::vector<std::uint8_t> tiles;
+
+    int count(char ch) const { return int(cells.value(ch).size()); }
+    std::vector<int> columns(char ch) const
+    {
+        std::vector<int> out;
+        for (const MapCell& cell : cells.value(ch))
+            out.push_back(cell.col);
+        std::ranges::sort(out);
+        return out;
+    }
+    std::uint8_t tile(int col, int row) const
+    {
+        if (col < 0 || col >= cols || row < 0 || row >= int(rows.size()))
+            return MapLegend::Tile::empty;
+        return tiles[std::size_t(row * cols + col)];
+    }
+};
+
+ReadMap read(const MapSections& sections, QStringList& faults)
+{
+    ReadMap map;
+    int offset = 0;
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        const MapSection& section = sections[s];
+        const int width = section.empty() ? 0 : int(section.front().size());
+        for (int r = 0; r < int(section.size()); ++r) {
+            const std::string_view row = section[std::size_t(r)];
+            for (int c = 0; c < int(row.size()); ++c) {
+                const char ch = row[std::size_t(c)];
+                if (ch != '.' && !MapLegend::find(ch))
+                    faults << QStringLiteral("character %1 outside the legend at %2")
+                                  .arg(quoted(ch), at({offset + c, r}));
+                map.cells[ch].push_back({offset + c, r});
+            }
+        }
+        offset += width;
+    }
+    map.rows = CityLevelData::rows(sections);
+    map.cols = map.rows.isEmpty() ? 0 : int(map.rows.front().size());
+    map.tiles.assign(std::size_t(map.cols) * std::size_t(map.rows.size()), 0);
+    for (int r = 0; r < int(map.rows.size()); ++r)
+        for (int c = 0; c < map.cols && c < map.rows[r].size(); ++c)
+            if (const auto* entry = MapLegend::find(map.rows[r][c].toLatin1()))
+                map.tiles[std::size_t(r * map.cols + c)] = entry->tile;
+    return map;
+}
+
+void checkSections(const MapFigures& f, const MapSections& sections, QStringList& faults)
+{
+    if (int(sections.size()) != f.sectionCount())
+        faults << QStringLiteral("%1 sections, not %2").arg(sections.size()).arg(f.sectionCount());
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        const MapSection& section = sections[s];
+        const int width = section.empty() ? 0 : int(section.front().size());
+        const QString name = QStringLiteral("section %1").arg(s + 1);
+        if (s < f.heights.size() && int(section.size()) != f.heights[s])
+            faults << QStringLiteral("%1 has %2 rows, not %3").arg(name).arg(section.size()).arg(f.heights[s]);
+        if (s < f.widths.size() && width != f.widths[s])
+            faults << QStringLiteral("%1 is %2 wide, not %3").arg(name).arg(width).arg(f.widths[s]);
+        for (std::size_t r = 0; r < section.size(); ++r)
+            if (int(section[r].size()) != width)
+                faults << QStringLiteral("%1 row %2 is %3 wide, its first row %4")
+                              .arg(name)
+                              .arg(r)
+                              .arg(section[r].size())
+                              .arg(width);
+    }
+}
+
+void checkPlace(const ReadMap& map, char ch, const MapCell& where, QStringList& faults)
+{
+    const auto& cells = map.cells.value(ch);
+    if (cells.size() != 1 || cells.front() != where)
+        faults << QStringLiteral("%1: %2 cell(s), wanted one at %3").arg(quoted(ch)).arg(cells.size()).arg(at(where));
+}
+
+void checkGoal(const MapFigures& f, const ReadMap& map, QStringList& faults)
+{
+    int bosses = 0;
+    for (const auto& spawn : MapLegend::bosses())
+        bosses += map.count(spawn.ch);
+    if (bosses > 1)
+        faults << QStringLiteral("%1 boss characters, one at most").arg(bosses);
+    const auto traps = map.cells.value('T');
+    if (f.goal == MapFigures::Goal::trap) {
+        if (traps.size() != 1 || traps.front().col != f.goalCell.col)
+            faults << QStringLiteral("'T': %1 cell(s), wanted one in column %2").arg(traps.size()).arg(f.goalCell.col);
+    } else if (!traps.empty()) {
+        faults << QStringLiteral("'T' on a level without a fish machine");
+    }
+    if (f.goal == MapFigures::Goal::boss)
+        checkPlace(map, f.bossChar, f.goalCell, faults);
+    else if (bosses > 0)
+        faults << QStringLiteral("a boss on a level without one");
+}
+
+void checkCounts(const MapFigures& f, const ReadMap& map, QStringList& faults)
+{
+    QHash<char, int> wanted{{'f', f.fish}, {'$', f.iceFish}, {'k', f.kittens}, {'@', f.gateCells}};
+    for (const auto& [ch, n] : f.enemies)
+        wanted[ch] = n;
+    for (const auto& [ch, n] : f.features)
+        wanted[ch] = n;
+    // Every legend character with no figure of its own must be absent.
+    for (const MapLegend::Entry& entry : MapLegend::entries()) {
+        const char ch = entry.ch;
+        if (ch == '#' || entry.role == Role::spawn || entry.role == Role::exit || entry.role == Role::trap
+            || entry.role == Role::boss || entry.role == Role::checkpoint || entry.role == Role::railStart
+            || entry.role == Role::railEnd || entry.role == Role::brazier)
+            continue;
+        const int n = wanted.value(ch, 0);
+        if (map.count(ch) != n)
+            faults << QStringLiteral("%1: %2, not %3").arg(quoted(ch)).arg(map.count(ch)).arg(n);
+    }
+}
+
+void checkColumns(const MapFigures& f, const ReadMap& map, QStringList& faults)
+{
+    const auto compare = [&faults](const QString& what, const std::vector<int>& got, const std::vector<int>& want) {
+        if (got != want)
+            faults << QStringLiteral("%1 columns %2, not %3").arg(what, list(got), list(want));
+    };
+    std::vector<int> checkpoints = f.checkpoints;
+    std::ranges::sort(checkpoints);
+    compare(QStringLiteral("'C'"), map.columns('C'), checkpoints);
+    std::vector<int> starts;
+    std::vector<int> ends;
+    for (const auto& [from, to] : f.trains) {
+        starts.push_back(from);
+        ends.push_back(to);
+    }
+    compare(QStringLiteral("'R'"), map.columns('R'), starts);
+    compare(QStringLiteral("'r'"), map.columns('r'), ends);
+    for (const char ch : {'R', 'r'})
+        for (const MapCell& cell : map.cells.value(ch))
+            if (cell.row != f.trainRow)
+                faults << QStringLiteral("%1 at %2 off the rail row %3").arg(quoted(ch), at(cell)).arg(f.trainRow);
+    std::vector<int> braziers = f.braziers;
+    std::ranges::sort(braziers);
+    compare(QStringLiteral("'&'"), map.columns('&'), braziers);
+
+    std::vector<Brazier> lit;
+    for (const MapCell& cell : map.cells.value('&'))
+        lit.push_back({16.0 * cell.col, 16.0 * cell.row + 16, 0, false});
+    std::ranges::stable_sort(lit, {}, &Brazier::x);
+    const std::vector<Gate> gates = MapGates::build(map.tiles, map.cols, int(map.rows.size()), lit);
+    std::vector<int> gateColumns;
+    for (const Gate& gate : gates) {
+        gateColumns.push_back(int(gate.x) / 16);
+        if (gate.lo > gate.hi)
+            faults << QStringLiteral("the gate in column %1 has no brazier before it").arg(int(gate.x) / 16);
+    }
+    compare(QStringLiteral("gate"), gateColumns, f.gates);
+}
+
+void checkGaps(const MapFigures& f, const ReadMap& map, QStringList& faults)
+{
+    constexpr int bottom = 14;
+    int gaps = 0;
+    int widest = 0;
+    int run = 0;
+    for (int c = 0; c <= map.cols; ++c) {
+        if (c < map.cols && !MapLegend::isSolid(map.tile(c, bottom))) {
+            ++run;
+            continue;
+        }
+        if (run > 0) {
+            ++gaps;
+            widest = std::max(widest, run);
+        }
+        run = 0;
+    }
+    if (gaps != f.gaps || widest != f.widest)
+        faults << QStringLiteral("bottom row: %1 gap(s), widest %2; wanted %3, widest %4")
+                      .arg(gaps)
+                      .arg(widest)
+                      .arg(f.gaps)
+                      .arg(f.widest);
+}
+
+void checkFooting(const MapFigures& f, const ReadMap& map, QStringList& faults)
+{
+    if (f.flying)
+        return;
+    std::vector<char> standing{'S', 'E', 'T', 'C', 'k'};
+    for (const auto& spawn : MapLegend::enemies())
+        if (spawn.walks)
+            standing.push_back(spawn.ch);
+    for (const char ch : standing) {
+        for (const MapCell& cell : map.cells.value(ch)) {
+            const std::uint8_t below = map.tile(cell.col, cell.row + 1);
+            if (!MapLegend::isSolid(below) && !MapLegend::isOneWay(below))
+                faults << QStringLiteral("%1 at %2 stands on nothing").arg(quoted(ch), at(cell));
+        }
+    }
+}
+
+void checkArenas(const ReadMap& map, QStringList& faults)
+{
+    const int rows = int(map.rows.size());
+    for (const auto& spawn : MapLegend::bosses()) {
+        for (const MapCell& cell : map.cells.value(spawn.ch)) {
+            const double minX = 16.0 * cell.col + spawn.minDx;
+            const double maxX = 16.0 * cell.col + spawn.maxDx;
+            const int width = spawn.kind == 2 || spawn.kind == 5 ? 64 : 48;
+            if (minX < 0 || maxX + width > 16.0 * map.cols) {
+                faults << QStringLiteral("%1 at %2: its arena %3 ... %4 leaves the map")
+                              .arg(quoted(spawn.ch), at(cell))
+                              .arg(minX)
+                              .arg(maxX + width);
+                continue;
+            }
+            if (spawn.kind == 4 || spawn.kind == 5)
+                continue; // the cloud bosses fly
+            const int fromRow = spawn.fixedY ? 3 : cell.row + 1;
+            for (int c = int(minX) / 16; c <= int(maxX + width - 1) / 16; ++c) {
+                bool floor = false;
+                for (int r = fromRow; r < rows && !floor; ++r)
+                    floor = MapLegend::isSolid(map.tile(c, r));
+                if (!floor) {
+                    faults << QStringLiteral("%1 at %2: no floor under its arena in column %3")
+                                  .arg(quoted(spawn.ch), at(cell))
+                                  .arg(c);
+                    break;
+                }
+            }
+        }
+    }
+}
+} // namespace
+
+QStringList MapChecker::check(const MapFigures& f, const MapSections& sections)
+{
+    QStringList faults;
+    checkSections(f, sections, faults);
+    const ReadMap map = read(sections, faults);
+    if (map.cols != f.cols)
+        faults << QStringLiteral("%1 columns, not %2").arg(map.cols).arg(f.cols);
+    checkPlace(map, 'S', f.start, faults);
+    checkPlace(map, 'E', f.exit, faults);
+    for (const MapCell& cell : map.cells.value('S'))
+        if (cell.col != 1 && cell.col != 3)
+            faults << QStringLiteral("'S' at %1: not in column 1 or 3").arg(at(cell));
+    for (const MapCell& cell : map.cells.value('E'))
+        if (cell.col < map.cols - 14)
+            faults << QStringLiteral("'E' at %1: not in the last 14 columns").arg(at(cell));
+    checkGoal(f, map, faults);
+    checkCounts(f, map, faults);
+    checkColumns(f, map, faults);
+    checkGaps(f, map, faults);
+    checkFooting(f, map, faults);
+    checkArenas(map, faults);
+    return faults;
+}
+
+MapReport MapChecker::checkLevel(int level)
+{
+    MapReport report;
+    report.level = level;
+    const MapFigures* figures = MapFiguresTable::of(level);
+    const MapSections& sections = CityLevels::sections(level);
+    if (!figures) {
+        report.faults << QStringLiteral("no such level");
+        return report;
+    }
+    report.missing = sections.empty();
+    if (!report.missing)
+        report.faults = check(*figures, sections);
+    return report;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platformer/maps/MapFigures.h"
+#include "platformer/maps/MapSections.h"
+
+#include <QStringList>
+
+// Holds a map to its figures and to the rules every map keeps: sections and
+// widths, start and exit, goal, counts per character, columns of checkpoints,
+// rails and braziers, the bottom row's gaps, legend characters only, objects
+// standing on floor, bosses over floor inside the map, gates with braziers.
+struct MapReport {
+    int level = 0;
+    bool missing = false; // no rows written yet
+    QStringList faults;   // one line each, with where
+
+    bool passed() const { return !missing && faults.isEmpty(); }
+};
+
+namespace MapChecker {
+QStringList check(const MapFigures& figures, const MapSections& sections);
+// The stored map of level 0 ... 27 against its figures.
+MapReport checkLevel(int level);
+} // namespace MapChecker

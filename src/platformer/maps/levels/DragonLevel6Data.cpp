@@ -1,0 +1,8 @@
+#include "platformer/maps/CityLevels.h"
+
+// The rows are not written yet: the figures checker lists the level as missing.
+const MapSections& DragonLevel6Data::sections()
+{
+    static const MapSections stored;
+    return stored;
+}

@@ -1,0 +1,146 @@
+#include "platformer/maps/CityLevels.h"
+#include "platformer/maps/MapChecker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A small level of two 12-row sections (20 + 20 wide) and its figures.
+std::vector<std::string> rowsA()
+{
+    return {
+        "....................", "....................", "....................", "....................",
+        "....................", "....................", "........o...........", "....................",
+        ".....ff.............", "........====........", ".S..v....C.....k....", "######...###########",
+    };
+}
+
+std::vector<std::string> rowsB()
+{
+    return {
+        "....................", "....................", "....................", "....................",
+        "....................", "....................", "....................", "....................",
+        "....................", "....................", "..R.....r..T.....E..", "####################",
+    };
+}
+
+MapFigures figures()
+{
+    MapFigures f;
+    f.level = 0;
+    f.widths = {20, 20};
+    f.heights = {12, 12};
+    f.cols = 40;
+    f.start = {1, 10};
+    f.exit = {37, 10};
+    f.goal = MapFigures::Goal::trap;
+    f.goalCell = {31, -1};
+    f.fish = 2;
+    f.kittens = 1;
+    f.checkpoints = {9};
+    f.enemies = {{'v', 1}};
+    f.features = {{'o', 1}, {'=', 4}};
+    f.trains = {{22, 28}};
+    f.trainRow = 10;
+    f.gaps = 1;
+    f.widest = 3;
+    return f;
+}
+
+QStringList checked(const std::vector<std::string>& a, const std::vector<std::string>& b,
+                    const MapFigures& f = figures())
+{
+    MapSection first(a.begin(), a.end());
+    MapSection second(b.begin(), b.end());
+    return MapChecker::check(f, {first, second});
+}
+
+TEST(MapChecker, AMapThatMeetsItsFiguresPasses)
+{
+    EXPECT_EQ(checked(rowsA(), rowsB()), QStringList());
+}
+
+TEST(MapChecker, EachFaultIsNamed)
+{
+    const struct {
+        const char* what;
+        int section;
+        int row;
+        int col;
+        char ch;
+        QString fault;
+    } cases[] = {
+        {"a stray fish", 0, 2, 3, 'f', QStringLiteral("'f': 3, not 2")},
+        {"a character outside the legend", 0, 2, 3, 'q', QStringLiteral("character 'q' outside the legend at (3, 2)")},
+        {"the start moved", 0, 10, 2, 'S', QStringLiteral("'S': 2 cell(s), wanted one at (1, 10)")},
+        {"a second boss", 1, 3, 3, 'B', QStringLiteral("a boss on a level without one")},
+        {"a checkpoint in the air", 1, 5, 5, 'C', QStringLiteral("'C' at (25, 5) stands on nothing")},
+        {"a second pit", 1, 11, 0, '.', QStringLiteral("bottom row: 2 gap(s), widest 3; wanted 1, widest 3")},
+        {"an unlisted enemy", 0, 10, 6, 'p', QStringLiteral("'p': 1, not 0")},
+        {"a rail off its row", 1, 9, 12, 'R',
+         QStringLiteral("'R' columns [22, 32], not [22]")},
+    };
+    for (const auto& c : cases) {
+        auto a = rowsA();
+        auto b = rowsB();
+        auto& rows = c.section == 0 ? a : b;
+        rows[std::size_t(c.row)][std::size_t(c.col)] = c.ch;
+        EXPECT_TRUE(checked(a, b).contains(c.fault)) << c.what << ": " << checked(a, b).join(" | ").toStdString();
+    }
+}
+
+TEST(MapChecker, SectionShapeAndRowWidths)
+{
+    auto a = rowsA();
+    a[3] = a[3].substr(0, 19);
+    a.pop_back();
+    const QStringList faults = checked(a, rowsB());
+    EXPECT_TRUE(faults.contains(QStringLiteral("section 1 has 11 rows, not 12"))) << faults.join(" | ").toStdString();
+    EXPECT_TRUE(faults.contains(QStringLiteral("section 1 row 3 is 19 wide, its first row 20")));
+}
+
+TEST(MapChecker, GatesNeedABrazierBeforeThem)
+{
+    auto a = rowsA();
+    auto b = rowsB();
+    b[9][4] = '@';
+    b[10][4] = '@';
+    MapFigures f = figures();
+    f.gates = {24};
+    f.gateCells = 2;
+    EXPECT_TRUE(checked(a, b, f).contains(QStringLiteral("the gate in column 24 has no brazier before it")));
+    a[10][12] = '&';
+    f.braziers = {12};
+    EXPECT_EQ(checked(a, b, f), QStringList());
+}
+
+TEST(MapChecker, ABossArenaMustLieInTheMapOverFloor)
+{
+    auto a = rowsA();
+    a[10][3] = 'B'; // minX 48 - 150 < 0
+    MapFigures f = figures();
+    f.goal = MapFigures::Goal::boss;
+    f.bossChar = 'B';
+    f.goalCell = {3, 10};
+    auto b = rowsB();
+    b[10][11] = '.';
+    const QStringList faults = checked(a, b, f);
+    EXPECT_TRUE(faults.filter(QStringLiteral("its arena")).size() == 1) << faults.join(" | ").toStdString();
+}
+
+TEST(MapChecker, EveryStoredLevelMeetsItsFiguresOrIsMissing)
+{
+    for (int level = 0; level < CityLevels::count; ++level) {
+        const MapReport report = MapChecker::checkLevel(level);
+        EXPECT_TRUE(report.missing || report.passed()) << level << ": " << report.faults.join(" | ").toStdString();
+        ASSERT_NE(MapFiguresTable::of(level), nullptr);
+        int width = 0;
+        for (const int w : MapFiguresTable::of(level)->widths)
+            width += w;
+        EXPECT_EQ(width, MapFiguresTable::of(level)->cols) << level;
+    }
+}
+
+} // namespace

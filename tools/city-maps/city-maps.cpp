@@ -1,0 +1,51 @@
+// Holds the stored level maps to their figures:
+//   city-maps --check [level]
+// Prints a verdict per level; unwritten maps are listed as missing. Exit
+// status 1 when a written map fails.
+#include "platformer/maps/CityLevels.h"
+#include "platformer/maps/MapChecker.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.value(0) != QLatin1String("--check")) {
+        std::fprintf(stderr, "usage: city-maps --check [level]\n");
+        return 2;
+    }
+    int from = 0;
+    int to = CityLevels::count - 1;
+    if (args.size() > 1) {
+        bool ok = false;
+        from = to = args[1].toInt(&ok);
+        if (!ok || from < 0 || from >= CityLevels::count) {
+            std::fprintf(stderr, "city-maps: no level %s (0 ... 27)\n", qPrintable(args[1]));
+            return 2;
+        }
+    }
+    int failed = 0;
+    QStringList missing;
+    for (int level = from; level <= to; ++level) {
+        const MapReport report = MapChecker::checkLevel(level);
+        const QString name = QStringLiteral("%1 %2").arg(level, 2).arg(CityLevels::namespaceName(level));
+        if (report.missing) {
+            missing << QString::number(level);
+            std::printf("%s: missing\n", qPrintable(name));
+        } else if (report.passed()) {
+            std::printf("%s: ok\n", qPrintable(name));
+        } else {
+            ++failed;
+            std::printf("%s: %lld fault(s)\n", qPrintable(name), qlonglong(report.faults.size()));
+            for (const QString& fault : report.faults)
+                std::printf("    %s\n", qPrintable(fault));
+        }
+    }
+    std::printf("%d failed; missing: %s\n", failed,
+                missing.isEmpty() ? "none" : qPrintable(missing.join(QStringLiteral(", "))));
+    return failed > 0 ? 1 : 0;
+}
