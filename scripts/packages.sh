@@ -4,7 +4,7 @@
 
 KESTROVA_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config git ccache
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
+  qt6-base-dev qt6-base-dev-tools
   libxcb1-dev libx11-dev libx11-xcb-dev libxcb-ewmh-dev libxcb-xfixes0-dev
   libxkbcommon-dev libxkbcommon-x11-dev libxcb-xkb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -60,3 +60,5 @@ KESTROVA_TEST_PACKAGES+=(picom)
 KESTROVA_BUILD_PACKAGES+=(libxcb-xtest0-dev)
 KESTROVA_RUN_PACKAGES+=(qt6-image-formats-plugins)
 KESTROVA_TEST_PACKAGES+=(xclip)
+# Budgets: the resting-CPU yardstick that bench/resting.sh runs beside the app.
+KESTROVA_TEST_PACKAGES+=(oneko)
