@@ -11,6 +11,10 @@ public:
     bool capsLock() const override { return caps_; }
     void setWatching(bool watching) override { watching_ = watching; }
     bool watching() const override { return watching_; }
+    bool announcesEveryLockChange() const override { return announcesAll; }
+
+    // Whether the test promises to press Caps Lock only through pressCapsLock().
+    bool announcesAll = false;
 
     void move(Point to)
     {

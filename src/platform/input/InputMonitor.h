@@ -21,6 +21,10 @@ public:
 
     virtual void setWatching(bool watching) = 0;
     virtual bool watching() const = 0;
+    // Whether, while watching, `keyboardChanged` comes for every change of
+    // the lock state, whichever application made it. Where it does not, a
+    // change made elsewhere is found only by asking `capsLock()` now and then.
+    virtual bool announcesEveryLockChange() const { return false; }
 
 Q_SIGNALS:
     void pointerMoved();
