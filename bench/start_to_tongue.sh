@@ -16,17 +16,28 @@ millis() {
     echo $(((10#$h * 3600 + 10#$m * 60 + 10#$s) * 1000 + 10#$ms))
 }
 
-figures=()
+figures=() cpu=()
 for _ in $(seq "$runs"); do
     rm -f "$LOG"
     started=$(millis "$(date +%H:%M:%S.%3N)")
     start_app
     wait_for_log '\[tongue\] на экране'
-    shown=$(millis "$(grep -m1 '\[tongue\] на экране' "$LOG" | grep -o '[0-9][0-9]:[0-9][0-9]:[0-9][0-9]\.[0-9]*' | head -1)")
+    line=$(grep -m1 '\[tongue\] на экране' "$LOG")
+    shown=$(millis "$(grep -o '[0-9][0-9]:[0-9][0-9]:[0-9][0-9]\.[0-9]*' <<<"$line" | head -1)")
     figures+=($((shown - started)))
+    # The processor time the app itself used up to then, as it logs it.
+    cpu+=($(sed -n 's/.*процессор \([0-9.]*\) с.*/\1/p' <<<"$line" | awk '{printf "%d", $1 * 1000}'))
     kill "$APP_PID"
     wait_for_exit "$APP_PID"
 done
-sorted=($(printf '%s\n' "${figures[@]}" | sort -n))
-echo "start to tongue over $runs starts: median ${sorted[$((runs / 2))]} ms," \
-    "fastest ${sorted[0]} ms, slowest ${sorted[$((runs - 1))]} ms (budget 150 ms)"
+# summary NAME FIGURES...: the median and the spread.
+summary() {
+    local name=$1
+    shift
+    local sorted=($(printf '%s\n' "$@" | sort -n))
+    echo "$name over $runs starts: median ${sorted[$((runs / 2))]} ms," \
+        "fastest ${sorted[0]} ms, slowest ${sorted[$((runs - 1))]} ms"
+}
+summary "start to tongue" "${figures[@]}"
+summary "processor time to the tongue" "${cpu[@]}"
+echo "(budget: start to tongue under 150 ms)"

@@ -4,7 +4,7 @@
 
 KESTROVA_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config git ccache
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
+  qt6-base-dev qt6-base-dev-tools
   libxcb1-dev libx11-dev libx11-xcb-dev libxcb-ewmh-dev libxcb-xfixes0-dev
   libxkbcommon-dev libxkbcommon-x11-dev libxcb-xkb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -68,3 +68,5 @@ KESTROVA_TEST_PACKAGES+=(xclip)
 KESTROVA_BUILD_PACKAGES+=(libheif-dev libopencv-imgproc-dev libopencv-objdetect-dev opencv-data libqpdf-dev)
 KESTROVA_RUN_PACKAGES+=(opencv-data)
 KESTROVA_TEST_PACKAGES+=(poppler-utils opencv-doc)
+# Budgets: the resting-CPU yardstick that bench/resting.sh runs beside the app.
+KESTROVA_TEST_PACKAGES+=(oneko)

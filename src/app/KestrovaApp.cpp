@@ -2,7 +2,6 @@
 
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
-#include "platform/audio/QtAudioOutput.h"
 #include "platform/core/Random.h"
 #include "platform/linux/InotifyFileEvents.h"
 #include "platform/linux/LinuxHaptics.h"
@@ -10,8 +9,9 @@
 #include "platform/linux/LinuxPowerSource.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/LogindSession.h"
+#include "platform/linux/NetworkManagerReachability.h"
+#include "platform/linux/PulseAudioOutput.h"
 #include "platform/linux/PulseSoundServer.h"
-#include "platform/linux/QtNetworkReachability.h"
 #include "platform/linux/QtPasteboard.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/QuitOnSignal.h"
@@ -87,7 +87,7 @@ int KestrovaApp::run(int argc, char* argv[])
     X11InputIdle idle;
     X11InputMonitor input;
     X11HotKeys hotKeys;
-    QtAudioOutput audio;
+    PulseAudioOutput audio;
     LinuxPowerAssertions assertions;
     X11RunningApplications applications;
     LinuxWorkspace workspace;
@@ -98,7 +98,7 @@ int KestrovaApp::run(int argc, char* argv[])
     X11WindowList windowList;
     X11WindowMover mover;
     V4lCameraDevices cameras;
-    QtNetworkReachability network;
+    NetworkManagerReachability network;
     UDisksVolumes volumes;
     QtPasteboard pasteboard;
     LinuxHaptics haptics;

@@ -8,6 +8,7 @@
 #include "cat/views/TrickMenu.h"
 #include "cat/views/YarnView.h"
 #include "platform/log/DebugLog.h"
+#include "platform/log/ProcessTimes.h"
 #include "shell/NotchShape.h"
 #include "shelf/store/ShelfStore.h"
 #include "shell/TongueState.h"
@@ -31,6 +32,21 @@ constexpr double cornerRadius = 10;
 // the tracker finds the pointer on the cat.
 constexpr double ballReach = 10;
 constexpr double ballHeight = 22;
+
+// To the millisecond: the figures are for people.
+double millis(double seconds)
+{
+    return std::round(seconds * 1000) / 1000;
+}
+
+void logFirstPaint()
+{
+    const double cpu = millis(ProcessTimes::cpuSeconds());
+    if (const auto since = ProcessTimes::sinceStart())
+        DebugLog::write("tongue", "на экране: с запуска", millis(*since), "с, процессор", cpu, "с");
+    else
+        DebugLog::write("tongue", "на экране: процессор с запуска", cpu, "с");
+}
 
 } // namespace
 
@@ -57,11 +73,11 @@ protected:
         painter.fillPath(shape, Qt::black);
         if (refusing_)
             painter.strokePath(shape, QPen(QColor(0xE0, 0x40, 0x40), 3));
-        // The moment the user first sees the app; its start-up time is
-        // measured up to this line.
+        // The moment the user first sees the app: the start-up figures are
+        // taken here (bench/start_to_tongue.sh reads them).
         if (!painted_) {
             painted_ = true;
-            DebugLog::write("tongue", "на экране");
+            logFirstPaint();
         }
     }
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 
@@ -194,12 +195,20 @@ TEST_F(NotchTongueViewTest, TheTongueHasSquareTopAndRoundedBottomCorners)
 }
 
 // The start-up benchmark times the app up to this line: it comes with the
-// first paint, and only once.
-TEST_F(NotchTongueViewTest, TheFirstPaintIsLoggedOnce)
+// first paint, only once, and carries the time and the processor time the
+// start took.
+TEST_F(NotchTongueViewTest, TheFirstPaintIsLoggedOnceWithTheStartsFigures)
 {
     render();
     render();
-    EXPECT_EQ(log.lines(QStringLiteral("tongue")), QStringList{QStringLiteral("на экране")});
+    const QStringList lines = log.lines(QStringLiteral("tongue"));
+    ASSERT_EQ(lines.size(), 1);
+    const QRegularExpression figures(
+        QStringLiteral("^на экране: с запуска (\\d+\\.\\d+) с, процессор (\\d+\\.\\d+) с$"));
+    const QRegularExpressionMatch match = figures.match(lines[0]);
+    ASSERT_TRUE(match.hasMatch()) << lines[0].toStdString();
+    EXPECT_GT(match.captured(1).toDouble(), 0);
+    EXPECT_GT(match.captured(2).toDouble(), 0);
 }
 
 TEST_F(NotchTongueViewTest, WithoutAShelfADropIsRefusedWhereTheUserSeesIt)

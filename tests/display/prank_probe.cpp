@@ -21,9 +21,9 @@
 #include "expression/speech/Speech.h"
 #include "expression/speech/SpeechBubbleView.h"
 #include "expression/speech/SpeechUI.h"
-#include "platform/audio/QtAudioOutput.h"
 #include "platform/core/Random.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/PulseAudioOutput.h"
 #include "platform/linux/QtPasteboard.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/log/DebugLog.h"
@@ -101,7 +101,7 @@ int main(int argc, char* argv[])
     QtScreens screens;
     X11InputMonitor input;
     X11InputIdle idle;
-    QtAudioOutput audio;
+    PulseAudioOutput audio;
     LinuxWorkspace workspace;
     QtPasteboard pasteboard;
 

@@ -27,6 +27,10 @@ public:
     bool watching() const override { return watching_; }
     void setWatchingButtons(bool watching) override { watchingButtons_ = watching; }
     bool watchingButtons() const override { return watchingButtons_; }
+    bool announcesEveryLockChange() const override { return announcesAll; }
+
+    // Whether the test promises to press Caps Lock only through pressCapsLock().
+    bool announcesAll = false;
 
     void move(Point to)
     {

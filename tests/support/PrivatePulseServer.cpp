@@ -48,22 +48,34 @@ PrivatePulseServer::PrivatePulseServer(const QStringList& modules)
 
 PrivatePulseServer::~PrivatePulseServer()
 {
+    stop();
+}
+
+void PrivatePulseServer::stop()
+{
     signal(SIGCONT);
     server_.terminate();
     server_.waitForFinished();
 }
 
-QString PrivatePulseServer::pactl(const QStringList& arguments)
+QProcessEnvironment PrivatePulseServer::toolEnvironment() const
 {
-    QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PULSE_SERVER"), QString::fromUtf8(address_));
-    tool.setProcessEnvironment(environment);
+    return environment;
+}
+
+QString PrivatePulseServer::pactl(const QStringList& arguments, QByteArray* printed)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(toolEnvironment());
     tool.start(QStringLiteral("pactl"), arguments);
     if (!tool.waitForFinished(10'000))
         return QStringLiteral("pactl did not finish");
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
         return QStringLiteral("pactl failed: ") + QString::fromLocal8Bit(tool.readAllStandardError());
+    if (printed)
+        *printed = tool.readAllStandardOutput();
     return {};
 }
 

@@ -18,10 +18,15 @@ public:
     // The server's address for libpulse; empty when it could not start (see `why`).
     const QByteArray& address() const { return address_; }
     const QString& why() const { return why_; }
-    // Runs pactl against the server; its error output when it fails, else nothing.
-    QString pactl(const QStringList& arguments);
+    // Runs pactl against the server; its error output when it fails, else
+    // nothing. What it printed goes to `printed` when given.
+    QString pactl(const QStringList& arguments, QByteArray* printed = nullptr);
+    // For a tool of the server's (parec, say) that the test runs itself.
+    QProcessEnvironment toolEnvironment() const;
     // Sends the server a signal: SIGSTOP to have it stop answering, SIGCONT to wake it.
     void signal(int number);
+    // Ends the server, as when the desktop's sound server goes away.
+    void stop();
 
 private:
     QTemporaryDir home_;

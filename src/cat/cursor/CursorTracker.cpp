@@ -48,8 +48,11 @@ void CursorTracker::start()
     input_.setWatching(true);
     // A Caps Lock already on is not news.
     capsOn_ = input_.capsLock();
-    capsTimer_ = scheduler_.every(
-        capsInterval, [this] { checkCaps(); }, capsTolerance);
+    // The poll finds what the desktop does not announce; where every change
+    // is announced it would only wake the app.
+    if (!input_.announcesEveryLockChange())
+        capsTimer_ = scheduler_.every(
+            capsInterval, [this] { checkCaps(); }, capsTolerance);
     update();
 }
 

@@ -10,6 +10,8 @@
 #include <QImageReader>
 #include <QRect>
 
+#include <cstring>
+
 namespace {
 
 // The cache key packs skin (bits 0-3), hat (4-6), column (7-9) and row (10 up);
@@ -57,7 +59,16 @@ CatSpriteSheet::CatSpriteSheet(ImageSource source, SpriteTables tables, QImage s
     , m_tables(std::move(tables))
     , m_sheet(std::move(sheet))
 {
-    coatSheet(CatSkin::ginger);
+    // Ginger's sheet, kept for the whole run, is the cat sheet with rows made
+    // below it: the cat sheet reads the same pixels there instead of holding
+    // its own copy (1.6 MB).
+    const QImage& ginger = coatSheet(CatSkin::ginger);
+    const qsizetype rows = m_sheet.sizeInBytes();
+    if (ginger.constBits() != m_sheet.constBits() && ginger.format() == m_sheet.format() &&
+        ginger.bytesPerLine() == m_sheet.bytesPerLine() && ginger.sizeInBytes() >= rows &&
+        std::memcmp(ginger.constBits(), m_sheet.constBits(), std::size_t(rows)) == 0)
+        m_sheet = QImage(ginger.constBits(), m_sheet.width(), m_sheet.height(), m_sheet.bytesPerLine(),
+                         m_sheet.format());
 }
 
 std::uint32_t CatSpriteSheet::cacheKey(SpriteFrame frame, CatSkin skin, CatHat hat)

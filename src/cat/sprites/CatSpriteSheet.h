@@ -66,7 +66,8 @@ private:
 
     ImageSource m_source;
     SpriteTables m_tables;
-    // The cat sheet as loaded, before any coat is made from it.
+    // The cat sheet as loaded, before any coat is made from it: the top of
+    // ginger's sheet, which is never let go.
     QImage m_sheet;
     std::array<QImage, caseCount<CatSkin>()> m_sheets;
     // Keyed by cacheKey(): a warm look-up is one hash search.

@@ -8,8 +8,9 @@ class AudioClip;
 
 // Sums the playing voices into one mono stream at the output's rate. Each
 // voice is read with linear interpolation, so clips of any rate mix in, and
-// a change of volume is spread over one block so it never clicks. Used on
-// one thread: the one the audio output pulls from (the main thread).
+// a change of volume is spread over one block so it never clicks. Not
+// thread-safe: the output guards it and its voices with one lock, since the
+// sound server's thread pulls the mix while the main thread starts voices.
 class AudioMixer {
 public:
     struct Voice {

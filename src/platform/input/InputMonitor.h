@@ -36,6 +36,10 @@ public:
     virtual bool watching() const = 0;
     virtual void setWatchingButtons(bool watching) = 0;
     virtual bool watchingButtons() const = 0;
+    // Whether, while watching, `keyboardChanged` comes for every change of
+    // the lock state, whichever application made it. Where it does not, a
+    // change made elsewhere is found only by asking `capsLock()` now and then.
+    virtual bool announcesEveryLockChange() const { return false; }
 
 Q_SIGNALS:
     void pointerMoved();

@@ -15,6 +15,14 @@ namespace {
 constexpr double longestPiece = 60;
 // A piece that ends this close to the due time counts as on time.
 constexpr double onTime = 0.001;
+// Qt runs a coarse timer up to 5 % of its interval early or late, to wake
+// together with other timers. Armed for the wait stretched by that much, it
+// is never early and at most about 10.5 % late; a task whose tolerance does
+// not cover that gets a precise timer. (One that fired early would wake a
+// second time for the rest of its wait.)
+constexpr double coarseSlack = 0.05;
+constexpr double coarseStretch = 1 / (1 - coarseSlack);
+constexpr double coarseLateness = (1 + coarseSlack) * coarseStretch - 1;
 
 struct Armed {
     QTimer* timer;
@@ -28,14 +36,13 @@ void QtScheduler::arm(const std::shared_ptr<ScheduledTask>& task, double delay)
     static const SystemClock clock;
     auto* timer = new QTimer;
     timer->setSingleShot(true);
-    // Qt's coarse timers allow about 5 % of slack, which covers the tolerances
-    // our timers ask for (a tenth of the interval or less).
-    timer->setTimerType(task->tolerance > 0 ? Qt::CoarseTimer : Qt::PreciseTimer);
 
     auto armed = std::make_shared<Armed>(Armed{timer, clock.uptime() + std::max(0.0, delay)});
-    auto startPiece = [armed] {
+    auto startPiece = [armed, tolerance = task->tolerance] {
         const double left = std::clamp(armed->due - clock.uptime(), 0.0, longestPiece);
-        armed->timer->start(int(std::lround(left * 1000)));
+        const bool coarse = tolerance > 0 && tolerance >= left * coarseLateness;
+        armed->timer->setTimerType(coarse ? Qt::CoarseTimer : Qt::PreciseTimer);
+        armed->timer->start(int(std::lround(left * (coarse ? coarseStretch : 1) * 1000)));
     };
     task->release = [timer] { timer->deleteLater(); };
     // The timer keeps its task alive: a posted block has no handle to do it.

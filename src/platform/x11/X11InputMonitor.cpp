@@ -112,6 +112,8 @@ Qt::MouseButtons X11InputMonitor::pressedButtons() const
 
 bool X11InputMonitor::capsLock() const
 {
+    if (watching_ && capsLock_)
+        return *capsLock_;
     xcb_connection_t* c = X11::connection();
     if (!c || !xkbEventBase_)
         return false;
@@ -119,6 +121,8 @@ bool X11InputMonitor::capsLock() const
         xcb_xkb_get_state_reply(c, xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD), nullptr);
     const bool on = state && (state->lockedMods & XCB_MOD_MASK_LOCK);
     std::free(state);
+    if (watching_ && state)
+        capsLock_ = on;
     return on;
 }
 
@@ -168,6 +172,7 @@ void X11InputMonitor::setWatching(bool watching)
     watching_ = watching;
     selectRawEvents();
     location_.reset();
+    capsLock_.reset();
     if (watching && inputOpcode_)
         location_ = QCursor::pos();
 }
@@ -294,9 +299,11 @@ bool X11InputMonitor::nativeEventFilter(const QByteArray& eventType, void* messa
     }
     if (xkbEventBase_ && type == xkbEventBase_) {
         const auto* xkb = static_cast<const xcb_xkb_state_notify_event_t*>(message);
-        if (watching_ && xkb->xkbType == XCB_XKB_STATE_NOTIFY &&
-            (xkb->changed & XCB_XKB_STATE_PART_MODIFIER_LOCK))
-            Q_EMIT keyboardChanged();
+        if (watching_ && xkb->xkbType == XCB_XKB_STATE_NOTIFY) {
+            capsLock_ = (xkb->lockedMods & XCB_MOD_MASK_LOCK) != 0;
+            if (xkb->changed & XCB_XKB_STATE_PART_MODIFIER_LOCK)
+                Q_EMIT keyboardChanged();
+        }
         // Qt keeps its own keyboard state from these.
         return false;
     }

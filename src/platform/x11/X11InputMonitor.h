@@ -16,8 +16,9 @@
 // locked Lock modifier of the XKB keyboard state, whose changes reach every
 // client that asked for them (Qt does, on the shared connection) whichever
 // application has the focus. While watching, the position read after the
-// last movement is kept, so asking again for a resting pointer costs no
-// round trip to the server. The buttons are asked of the server each time.
+// last movement and the lock state of the last keyboard event are kept, so
+// asking again for a resting pointer or an untouched keyboard costs no round
+// trip to the server. The buttons are asked of the server each time.
 //
 // Buttons: a press anywhere is an XInput 2 raw button press (the wheel's
 // steps are buttons 4 to 7); it counts as another application's when the
@@ -43,6 +44,7 @@ public:
     bool movePointer(Point to) override;
     void setWatching(bool watching) override;
     bool watching() const override { return watching_; }
+    bool announcesEveryLockChange() const override { return xkbEventBase_ != 0; }
     void setWatchingButtons(bool watching) override;
     bool watchingButtons() const override { return watchingButtons_; }
 
@@ -67,6 +69,8 @@ private:
     bool keyPending_ = false;
     // Where Qt put the pointer after its last movement, while watching.
     std::optional<QPoint> location_;
+    // Caps Lock as the server last told it, while watching.
+    mutable std::optional<bool> capsLock_;
     // Zero when the server lacks the extension.
     std::uint8_t inputOpcode_ = 0;
     std::uint8_t xkbEventBase_ = 0;

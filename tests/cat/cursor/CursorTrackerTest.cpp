@@ -242,4 +242,18 @@ TEST_F(CursorTrackerTest, CapsLockIsReportedWhenItChangesAndNotWhenItWasAlreadyO
     EXPECT_EQ(caps().size(), 3);
 }
 
+TEST_F(CursorTrackerTest, WhereEveryCapsLockChangeIsAnnouncedNothingPolls)
+{
+    input.announcesAll = true;
+    tracker.start();
+    input.setCapsQuietly(true);
+    time.advance(3);
+    EXPECT_TRUE(log.lines(QStringLiteral("caps")).isEmpty()) << "asked without being told";
+    input.setCapsQuietly(false);
+    input.pressCapsLock();
+    input.pressCapsLock();
+    EXPECT_EQ(log.lines(QStringLiteral("caps")),
+              (QStringList{QStringLiteral("включён"), QStringLiteral("выключен")}));
+}
+
 } // namespace

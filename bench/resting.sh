@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Resting cost: the app and Debian's oneko side by side in one private Xvfb
+# with a window manager, the pointer still in a corner, so the tongue is
+# tucked and the cat at home. After a settling minute both are watched for
+# SECONDS: CPU time (every thread), wake-ups, and the app's resident memory
+# with its split and the mappings that hold most of it. The budget is half
+# of oneko's CPU and 40 MiB. scripts/bench.sh runs it on the Release build.
+# Usage: bench/resting.sh KESTROVA_BINARY [SECONDS] [SETTLE_SECONDS]
+set -euo pipefail
+binary=$(realpath "$1")
+seconds=${2:-180}
+settle=${3:-60}
+oneko=/usr/games/oneko
+[ -x "$oneko" ] || { echo "resting: $oneko is missing (scripts/setup.sh test installs it)" >&2; exit 1; }
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../tests/display/harness.sh" "$binary" "$(mktemp -d)/resting"
+start_display
+# Away from the tongue and still, so nothing calls the tongue out.
+xdotool mousemove 10 1000
+# A sound server with one output, as a desktop has one.
+if command -v pulseaudio >/dev/null; then
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --use-pid-file=no \
+        -L "module-native-protocol-unix auth-anonymous=1 socket=$OUT/pulse" \
+        -L "module-null-sink sink_name=speakers" >"$OUT/pulseaudio.log" 2>&1 &
+    PIDS+=($!)
+    export PULSE_SERVER="unix:$OUT/pulse"
+    poll 30 test -S "$OUT/pulse" || fail "pulseaudio did not start"
+fi
+
+start_app
+"$oneko" >"$OUT/oneko.out" 2>&1 &
+ONEKO_PID=$!
+PIDS+=($ONEKO_PID)
+wait_for_log '\[tongue\] на экране'
+sleep "$settle"
+grep '\[tongue\]' "$LOG" | tail -n 1 | grep -q 'прячется' || fail "the tongue is not tucked after ${settle}s"
+
+ticks=$(getconf CLK_TCK)
+# utime + stime of every thread, live or ended, in clock ticks.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Voluntary and involuntary context switches of every live thread: its wake-ups.
+switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/{n += $2} END {print n}'; }
+
+app_cpu=$(cpu_ticks "$APP_PID") oneko_cpu=$(cpu_ticks "$ONEKO_PID")
+app_wakes=$(switches "$APP_PID") oneko_wakes=$(switches "$ONEKO_PID")
+sleep "$seconds"
+for pid in "$APP_PID" "$ONEKO_PID"; do kill -0 "$pid" 2>/dev/null || fail "process $pid ended while measured"; done
+app_cpu=$(($(cpu_ticks "$APP_PID") - app_cpu)) oneko_cpu=$(($(cpu_ticks "$ONEKO_PID") - oneko_cpu))
+app_wakes=$(($(switches "$APP_PID") - app_wakes)) oneko_wakes=$(($(switches "$ONEKO_PID") - oneko_wakes))
+grep '\[tongue\]' "$LOG" | tail -n 1 | grep -q 'прячется' || fail "the tongue came out while measured"
+
+awk -v s="$seconds" -v hz="$ticks" -v a="$app_cpu" -v o="$oneko_cpu" -v aw="$app_wakes" -v ow="$oneko_wakes" 'BEGIN {
+    printf "resting CPU over %d s: kestrova %.2f s (%.3f%%, %.1f wake-ups/s), oneko %.2f s (%.3f%%, %.1f wake-ups/s)\n",
+           s, a / hz, 100 * a / hz / s, aw / s, o / hz, 100 * o / hz / s, ow / s
+    if (o > 0) printf "kestrova/oneko CPU: %.2f (budget 0.50)\n", a / o
+    else print "kestrova/oneko CPU: oneko used no measurable CPU"
+}'
+awk '/^(VmRSS|RssAnon|RssFile|RssShmem)/ {printf "%s %.1f MiB  ", $1, $2 / 1024} END {print "(budget 40 MiB)"}' \
+    "/proc/$APP_PID/status"
+echo "largest resident mappings (MiB):"
+awk '/^[0-9a-f]+-[0-9a-f]+ / {name = NF >= 6 ? $6 : "[anonymous]"; sub(".*/", "", name)}
+     /^Rss:/ {rss[name] += $2}
+     END {for (n in rss) printf "%8.1f  %s\n", rss[n] / 1024, n}' "/proc/$APP_PID/smaps" | sort -rn | head -n 12

@@ -1,0 +1,168 @@
+#include "platform/linux/PulseAudioOutput.h"
+
+#include "platform/audio/AudioClip.h"
+#include "support/LogCapture.h"
+#include "support/PrivatePulseServer.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+// Waits for the sound server's thread to bring about `done`.
+bool eventually(const std::function<bool()>& done, int ms = 10'000)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// A 441 Hz tone of `seconds` at 22.05 kHz, loud enough to find in a recording.
+std::shared_ptr<const AudioClip> tone(double seconds)
+{
+    std::vector<std::int16_t> samples(std::size_t(seconds * 22050));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::int16_t(std::lround(20000 * std::sin(2 * M_PI * double(i) / 50)));
+    return std::make_shared<const AudioClip>(QStringLiteral("tone.wav"), 22050, std::move(samples));
+}
+
+struct PulseAudioOutputTest : ::testing::Test {
+    PrivatePulseServer server{{QStringLiteral("module-null-sink sink_name=speakers")}};
+
+    void SetUp() override
+    {
+        if (server.address().isEmpty())
+            GTEST_SKIP() << server.why().toStdString();
+    }
+
+    int streams()
+    {
+        QByteArray listed;
+        EXPECT_EQ(server.pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")},
+                               &listed),
+                  QString());
+        return int(listed.count('\n'));
+    }
+
+    // The loudest of about `ms` of what the output plays, as 16-bit samples.
+    int loudestHeard(int ms)
+    {
+        QProcess recorder;
+        recorder.setProcessEnvironment(server.toolEnvironment());
+        recorder.start(QStringLiteral("parec"),
+                       {QStringLiteral("--device=speakers.monitor"), QStringLiteral("--raw"),
+                        QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
+                        QStringLiteral("--rate=8000")});
+        QByteArray heard;
+        const qsizetype wanted = 8 * ms * 2;
+        const QDeadlineTimer deadline(10'000);
+        while (heard.size() < wanted && !deadline.hasExpired()) {
+            recorder.waitForReadyRead(100);
+            heard += recorder.readAllStandardOutput();
+        }
+        recorder.kill();
+        recorder.waitForFinished();
+        int loudest = 0;
+        for (qsizetype i = 0; i + 1 < heard.size(); i += 2) {
+            std::int16_t sample;
+            std::memcpy(&sample, heard.constData() + i, 2);
+            loudest = std::max(loudest, std::abs(int(sample)));
+        }
+        return loudest;
+    }
+};
+
+TEST_F(PulseAudioOutputTest, AVoiceIsHeardToItsEndAndTheStreamClosesAfterTheQuiet)
+{
+    PulseAudioOutput output(server.address());
+    auto voice = output.voice(tone(0.3));
+    EXPECT_FALSE(output.streaming()) << "nothing is opened before the first sound";
+    EXPECT_EQ(streams(), 0);
+
+    QElapsedTimer played;
+    played.start();
+    voice->play(false);
+    EXPECT_TRUE(voice->isPlaying());
+    ASSERT_TRUE(eventually([&] { return output.streaming(); }));
+    EXPECT_EQ(streams(), 1);
+    ASSERT_TRUE(eventually([&] { return !voice->isPlaying(); })) << "a single play ends";
+    EXPECT_GE(played.elapsed(), 300) << "ended before the clip could be heard";
+
+    QElapsedTimer quiet;
+    quiet.start();
+    ASSERT_TRUE(eventually([&] { return !output.streaming(); }));
+    EXPECT_GE(quiet.elapsed(), 2500) << "closed before a few quiet seconds";
+    EXPECT_EQ(streams(), 0);
+}
+
+TEST_F(PulseAudioOutputTest, WhatPlaysIsWhatTheOutputHearsAtTheVoicesVolume)
+{
+    PulseAudioOutput output(server.address());
+    auto voice = output.voice(tone(0.5));
+    voice->play(true);
+    ASSERT_TRUE(eventually([&] { return output.streaming(); }));
+    // Its peaks, give or take the server's resampling.
+    EXPECT_NEAR(loudestHeard(300), 20000, 1500);
+    voice->setVolume(0.25);
+    EXPECT_DOUBLE_EQ(voice->volume(), 0.25);
+    // Past what the server had buffered at full volume.
+    loudestHeard(300);
+    EXPECT_NEAR(loudestHeard(300), 5000, 500);
+    voice->stop();
+    EXPECT_FALSE(voice->isPlaying());
+    loudestHeard(300);
+    EXPECT_LT(loudestHeard(300), 50) << "a stopped voice is silent";
+}
+
+TEST_F(PulseAudioOutputTest, AServerThatGoesAwaySilencesTheVoicesAndIsSaidOnce)
+{
+    LogCapture log;
+    PulseAudioOutput output(server.address());
+    auto voice = output.voice(tone(0.5));
+    voice->play(true);
+    ASSERT_TRUE(eventually([&] { return output.streaming(); }));
+    server.stop();
+    ASSERT_TRUE(eventually([&] { return !voice->isPlaying(); }));
+    EXPECT_FALSE(output.streaming());
+    voice->play(true);
+    ASSERT_TRUE(eventually([&] { return !voice->isPlaying(); })) << "no server to play on";
+    const QStringList lines = log.lines(QStringLiteral("audio"));
+    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("вывод звука прервался: "))) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("нет устройства вывода — звуки молчат"));
+}
+
+TEST(PulseAudioOutputWithoutServer, VoicesFallSilentAndTheLogSaysSoOnce)
+{
+    LogCapture log;
+    PulseAudioOutput output("unix:/nonexistent/pulse/native");
+    auto a = output.voice(tone(0.1));
+    auto b = output.voice(tone(0.1));
+    a->play(false);
+    b->play(true);
+    ASSERT_TRUE(eventually([&] { return !a->isPlaying() && !b->isPlaying(); }));
+    a->play(false);
+    ASSERT_TRUE(eventually([&] { return !a->isPlaying(); }));
+    EXPECT_FALSE(output.streaming());
+    EXPECT_EQ(log.lines(QStringLiteral("audio")),
+              QStringList{QStringLiteral("нет устройства вывода — звуки молчат")});
+    // Volumes are still kept, for when there is a server.
+    a->setVolume(0.4);
+    EXPECT_DOUBLE_EQ(a->volume(), 0.4);
+}
+
+} // namespace
