@@ -2,6 +2,9 @@
 
 #include "platform/desktop/DesktopExec.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -116,4 +119,19 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& contents)
     entry.notShowIn = listOf(keys.value(QStringLiteral("NotShowIn")));
     entry.path = keys.value(QStringLiteral("Path"));
     return entry;
+}
+
+void DesktopEntry::eachInFolder(const QString& folder, QSet<QString>& seen, const Visit& visit)
+{
+    const QDir base(folder);
+    QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString id = base.relativeFilePath(path).replace(QLatin1Char('/'), QLatin1Char('-'));
+        if (seen.contains(id))
+            continue;
+        seen.insert(id);
+        QFile file(path);
+        visit(id, path, file.open(QIODevice::ReadOnly) ? parse(file.readAll()) : std::nullopt);
+    }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // A desktop entry (the freedesktop.org format programs are listed by), as far
@@ -37,4 +39,12 @@ struct DesktopEntry {
     // Nothing when the text is not a desktop entry: not UTF-8, no [Desktop
     // Entry] group first, a line there that is no key=value, or no Type or Name.
     static std::optional<DesktopEntry> parse(const QByteArray& contents);
+
+    using Visit = std::function<void(const QString& id, const QString& path, const std::optional<DesktopEntry>& entry)>;
+    // Each entry of an applications folder and its subfolders, by its id (a
+    // subfolder's name joins the id with "-"); `entry` is nothing for a file
+    // that cannot be read or parsed. An id already in `seen` is skipped, and
+    // each visited one is added, so the first folder's entry of an id hides
+    // the later folders' ones, shown or not.
+    static void eachInFolder(const QString& folder, QSet<QString>& seen, const Visit& visit);
 };

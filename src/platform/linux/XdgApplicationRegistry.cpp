@@ -136,26 +136,15 @@ void XdgApplicationRegistry::read()
 
     QSet<QString> seen;
     for (const QString& folder : folders_.applications) {
-        const QDir base(folder);
-        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            // An entry in a subfolder has the subfolder in its id; the first
-            // folder's entry of an id hides the later ones, shown or not.
-            const QString id = base.relativeFilePath(path).replace(QLatin1Char('/'), QLatin1Char('-'));
-            if (seen.contains(id))
-                continue;
-            seen.insert(id);
-            QFile file(path);
-            std::optional<DesktopEntry> entry =
-                file.open(QIODevice::ReadOnly) ? DesktopEntry::parse(file.readAll()) : std::nullopt;
-            if (!entry || !entry->isShownApplication() || entry->terminal || entry->exec.isEmpty()
-                || !installed(entry->tryExec) || !shownOn(*entry, folders_.desktops))
-                continue;
-            for (QString& type : entry->mimeTypes)
-                type = canonical(type);
-            entries_.insert(id, {{id, entry->name, entry->icon}, *entry, path});
-        }
+        DesktopEntry::eachInFolder(
+            folder, seen, [&](const QString& id, const QString& path, std::optional<DesktopEntry> entry) {
+                if (!entry || !entry->isShownApplication() || entry->terminal || entry->exec.isEmpty()
+                    || !installed(entry->tryExec) || !shownOn(*entry, folders_.desktops))
+                    return;
+                for (QString& type : entry->mimeTypes)
+                    type = canonical(type);
+                entries_.insert(id, {{id, entry->name, entry->icon}, *entry, path});
+            });
     }
 
     for (const QString& path : folders_.mimeApps) {

@@ -7,7 +7,6 @@
 #include "system/watchers/FileTimes.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -114,28 +113,18 @@ std::optional<QMap<QString, InstallerWatcher::Program>> InstallerWatcher::progra
             continue;
         if (!info.isDir() || !info.isReadable() || !info.isExecutable())
             return std::nullopt;
-        const QDir base(folder);
-        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            // An entry in a subfolder has the subfolder in its id.
-            const QString id = base.relativeFilePath(path).replace(QLatin1Char('/'), QLatin1Char('-'));
-            if (seen.contains(id))
-                continue;
-            seen.insert(id);
-            QFile file(path);
-            const std::optional<DesktopEntry> entry =
-                file.open(QIODevice::ReadOnly) ? DesktopEntry::parse(file.readAll()) : std::nullopt;
-            if (!entry) {
-                if (!toldUnreadable_.contains(path)) {
-                    toldUnreadable_.insert(path);
-                    DebugLog::write("install", "запись программы не читается:", "•••");
+        DesktopEntry::eachInFolder(
+            folder, seen, [&](const QString& id, const QString& path, const std::optional<DesktopEntry>& entry) {
+                if (!entry) {
+                    if (!toldUnreadable_.contains(path)) {
+                        toldUnreadable_.insert(path);
+                        DebugLog::write("install", "запись программы не читается:", "•••");
+                    }
+                    return;
                 }
-                continue;
-            }
-            if (entry->isShownApplication())
-                shown.insert(id, {entry->name, entry->programs});
-        }
+                if (entry->isShownApplication())
+                    shown.insert(id, {entry->name, entry->programs});
+            });
     }
     return shown;
 }
