@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Resting cost: the app and Debian's oneko side by side in one private Xvfb
 # with a window manager, the pointer still in a corner, so the tongue is
-# tucked and the cat at home. After a settling minute both are watched for
-# SECONDS: CPU time (every thread), wake-ups, and the app's resident memory
-# with its split and the mappings that hold most of it. The budget is half
-# of oneko's CPU and 40 MiB. scripts/bench.sh runs it on the Release build.
-# Usage: bench/resting.sh KESTROVA_BINARY [SECONDS] [SETTLE_SECONDS]
+# tucked (or, with "out", kept out) and the cat at home, the shelf panel
+# closed. After a settling minute both are watched for SECONDS: CPU time
+# (every thread), wake-ups, and the app's resident memory with its split and
+# the mappings that hold most of it. The budget is half of oneko's CPU and
+# 40 MiB. scripts/bench.sh runs it on the Release build, tongue tucked.
+# Usage: bench/resting.sh KESTROVA_BINARY [SECONDS] [SETTLE_SECONDS] [tucked|out]
 set -euo pipefail
 binary=$(realpath "$1")
 seconds=${2:-180}
 settle=${3:-60}
+tongue=${4:-tucked}
+case "$tongue" in tucked | out) ;; *) echo "resting: the tongue is tucked or out, not '$tongue'" >&2; exit 2 ;; esac
 oneko=/usr/games/oneko
 [ -x "$oneko" ] || { echo "resting: $oneko is missing (scripts/setup.sh test installs it)" >&2; exit 1; }
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,13 +30,18 @@ if command -v pulseaudio >/dev/null; then
     poll 30 test -S "$OUT/pulse" || fail "pulseaudio did not start"
 fi
 
-start_app
+if [ "$tongue" = out ]; then start_app_tongue_out; else start_app; fi
 "$oneko" >"$OUT/oneko.out" 2>&1 &
 ONEKO_PID=$!
 PIDS+=($ONEKO_PID)
 wait_for_log '\[tongue\] на экране'
+# resting: the tongue as asked and the shelf panel never opened.
+resting() {
+    ! grep -q '\[shelf\] open' "$LOG" &&
+        { [ "$tongue" = out ] || grep '\[tongue\]' "$LOG" | tail -n 1 | grep -q 'прячется'; }
+}
 sleep "$settle"
-grep '\[tongue\]' "$LOG" | tail -n 1 | grep -q 'прячется' || fail "the tongue is not tucked after ${settle}s"
+resting || fail "not resting (tongue $tongue, shelf panel closed) after ${settle}s"
 
 ticks=$(getconf CLK_TCK)
 # utime + stime of every thread, live or ended, in clock ticks.
@@ -47,11 +55,11 @@ sleep "$seconds"
 for pid in "$APP_PID" "$ONEKO_PID"; do kill -0 "$pid" 2>/dev/null || fail "process $pid ended while measured"; done
 app_cpu=$(($(cpu_ticks "$APP_PID") - app_cpu)) oneko_cpu=$(($(cpu_ticks "$ONEKO_PID") - oneko_cpu))
 app_wakes=$(($(switches "$APP_PID") - app_wakes)) oneko_wakes=$(($(switches "$ONEKO_PID") - oneko_wakes))
-grep '\[tongue\]' "$LOG" | tail -n 1 | grep -q 'прячется' || fail "the tongue came out while measured"
+resting || fail "stopped resting while measured (tongue $tongue, shelf panel closed)"
 
-awk -v s="$seconds" -v hz="$ticks" -v a="$app_cpu" -v o="$oneko_cpu" -v aw="$app_wakes" -v ow="$oneko_wakes" 'BEGIN {
-    printf "resting CPU over %d s: kestrova %.2f s (%.3f%%, %.1f wake-ups/s), oneko %.2f s (%.3f%%, %.1f wake-ups/s)\n",
-           s, a / hz, 100 * a / hz / s, aw / s, o / hz, 100 * o / hz / s, ow / s
+awk -v s="$seconds" -v t="$tongue" -v hz="$ticks" -v a="$app_cpu" -v o="$oneko_cpu" -v aw="$app_wakes" -v ow="$oneko_wakes" 'BEGIN {
+    printf "resting CPU over %d s, tongue %s: kestrova %.2f s (%.3f%%, %.1f wake-ups/s), oneko %.2f s (%.3f%%, %.1f wake-ups/s)\n",
+           s, t, a / hz, 100 * a / hz / s, aw / s, o / hz, 100 * o / hz / s, ow / s
     if (o > 0) printf "kestrova/oneko CPU: %.2f (budget 0.50)\n", a / o
     else print "kestrova/oneko CPU: oneko used no measurable CPU"
 }'

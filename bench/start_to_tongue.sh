@@ -26,7 +26,7 @@ for _ in $(seq "$runs"); do
     shown=$(millis "$(grep -o '[0-9][0-9]:[0-9][0-9]:[0-9][0-9]\.[0-9]*' <<<"$line" | head -1)")
     figures+=($((shown - started)))
     # The processor time the app itself used up to then, as it logs it.
-    cpu+=($(sed -n 's/.*процессор \([0-9.]*\) с.*/\1/p' <<<"$line" | awk '{printf "%d", $1 * 1000}'))
+    cpu+=($(sed -n 's/.*процессор[^0-9]*\([0-9.]*\) с.*/\1/p' <<<"$line" | awk '{printf "%d", $1 * 1000}'))
     kill "$APP_PID"
     wait_for_exit "$APP_PID"
 done

@@ -8,6 +8,7 @@
 // The fire and the firework are fired again as each ends, until the next
 // line, so they can be photographed and clicked at on a busy machine.
 
+#include "ProbeCommands.h"
 #include "cat/brain/CatBrain.h"
 #include "expression/effects/CornerWeb.h"
 #include "expression/effects/FireBreath.h"
@@ -23,11 +24,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QSocketNotifier>
 
 #include <cstdio>
 #include <functional>
-#include <unistd.h>
 
 namespace {
 
@@ -130,20 +129,6 @@ int main(int argc, char* argv[])
         }
         say(QStringLiteral("done: ") + line);
     };
-    QByteArray pending;
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
-        char chunk[512];
-        const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
-        if (got <= 0) {
-            input.setEnabled(false);
-            return;
-        }
-        pending.append(chunk, got);
-        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
-            run(QString::fromUtf8(pending.left(end)));
-            pending.remove(0, end + 1);
-        }
-    });
+    const ProbeCommands commands(run);
     return app.exec();
 }

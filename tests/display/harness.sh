@@ -175,6 +175,15 @@ same() { cmp -s <(convert "$OUT/$1" rgb:-) <(convert "$OUT/$2" rgb:-); }
 # last point of the way is a relative move.
 point_to() { xdotool mousemove $(($1 - 1)) "$2" mousemove_relative 1 0; }
 
+# open_xterm NAME GEOMETRY: an xterm titled NAME, another application's
+# window on the desktop; its window id in $window.
+open_xterm() {
+    xterm -title "$1" -geometry "$2" &
+    PIDS+=($!)
+    poll 30 named "$1" || fail "no xterm $1 on screen"
+}
+named() { window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$window" ]; }
+
 # stacked_below LOWER UPPER: the window manager stacks window LOWER under UPPER.
 stacked_below() {
     local order

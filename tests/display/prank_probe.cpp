@@ -10,12 +10,10 @@
 //              a line in X pixels of the root, then "end"
 //   shelf      prints the shelf's texts, "card <text>" a line, then "end"
 
-#include "app/HubCat.h"
+#include "ProbeCommands.h"
+#include "TongueCat.h"
 #include "app/HubPranks.h"
-#include "app/NotchTongueView.h"
-#include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
-#include "cat/sprites/CatSpriteSheet.h"
 #include "expression/pranks/Prankster.h"
 #include "expression/sound/SoundPlayer.h"
 #include "expression/speech/Speech.h"
@@ -33,18 +31,11 @@
 #include "platform/x11/X11InputIdle.h"
 #include "platform/x11/X11InputMonitor.h"
 #include "shelf/store/ShelfStore.h"
-#include "shell/CatHostingView.h"
-#include "shell/NotchGeometry.h"
-#include "shell/NotchPanel.h"
-#include "shell/TongueState.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -108,22 +99,14 @@ int main(int argc, char* argv[])
     const std::optional<ScreenInfo> home = NotchGeometry::homeScreen(screens);
     if (!home)
         return 2;
-    const Rect frame = NotchGeometry::panelRect(NotchGeometry::notchRect(*home));
-    CatBrain brain(clock, scheduler, random);
-    brain.setHomeOrigin(frame.origin());
-    const std::unique_ptr<CatSpriteSheet> sheet = CatSpriteSheet::load();
-    TongueState tongue;
-    NotchPanel panel(frame);
-    panel.setContentView(new CatHostingView(new NotchTongueView(brain, tongue, sheet.get(), std::nullopt)));
-    panel.orderFrontRegardless();
-    HubCat::dressAndRest(brain, clock);
+    TongueCat cat(*home, clock, scheduler, random);
 
     SoundPlayer sounds(audio, scheduler, clock, random);
-    Speech speech(brain, &panel, {clock, scheduler, random, screens, idle});
+    Speech speech(cat.brain, &cat.panel, {clock, scheduler, random, screens, idle});
     ShelfStore shelf({clock, scheduler, random, workspace, pasteboard, Defaults::standard(), QString()});
-    Prankster prankster(brain, &panel, speech, {prankClock, scheduler, random, input, sounds});
+    Prankster prankster(cat.brain, &cat.panel, speech, {prankClock, scheduler, random, input, sounds});
     HubPranks::wireShelf(prankster, &shelf);
-    CursorTracker tracker(brain, &panel, input, clock, scheduler);
+    CursorTracker tracker(cat.brain, &cat.panel, input, clock, scheduler);
     tracker.onMove = [&](Point point) {
         speech.cursorMoved();
         prankster.cursorMoved(point);
@@ -135,28 +118,15 @@ int main(int argc, char* argv[])
     QObject::connect(&often, &QTimer::timeout, &prankster, &Prankster::tick);
     often.start(250);
 
-    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
-    std::string pending;
-    QObject::connect(&commands, &QSocketNotifier::activated, &app, [&] {
-        char chunk[256];
-        const ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
-        if (n <= 0) {
-            commands.setEnabled(false);
-            return;
-        }
-        pending.append(chunk, std::size_t(n));
-        for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
-            const std::string line = pending.substr(0, end);
-            pending.erase(0, end + 1);
-            if (line.starts_with("card "))
-                shelf.addText(QString::fromStdString(line.substr(5)));
-            else if (line == "due")
-                prankClock.ahead += 1200;
-            else if (line == "buttons")
-                printButtons(speech);
-            else if (line == "shelf")
-                printShelf(shelf);
-        }
+    const ProbeCommands commands([&](const QString& line) {
+        if (line.startsWith(QLatin1String("card ")))
+            shelf.addText(line.mid(5));
+        else if (line == QLatin1String("due"))
+            prankClock.ahead += 1200;
+        else if (line == QLatin1String("buttons"))
+            printButtons(speech);
+        else if (line == QLatin1String("shelf"))
+            printShelf(shelf);
     });
     DebugLog::write("prank", "проба готова");
 

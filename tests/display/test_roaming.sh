@@ -22,12 +22,6 @@ wait_for_log '\[start\] === Kestrova '
 find_panel
 wait_for_geometry "$panel" 860,0,200x62 "the panel"
 
-open_xterm() {
-    xterm -title "$1" -geometry "$2" &
-    PIDS+=($!)
-    poll 30 named "$1" || fail "no xterm $1 on screen"
-}
-named() { window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$window" ]; }
 # The top of WINDOW's frame (openbox's decoration included), in X coordinates.
 top_of() {
     local y t

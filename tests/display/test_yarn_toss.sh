@@ -6,7 +6,8 @@
 # falls to the screen's bottom when it closes; the cat, woken, fetches it
 # and brings it home. Last, the window manager quits: no list. The cat
 # lives on its tongue in a probe program with the real pointer and window
-# list, until the roamer brings the toss into the app.
+# list: asleep until woken, so it leaves the ball alone, and the list
+# printed on command with the time it took.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 PROBE=${YARN_TOSS_PROBE:?the yarn toss probe program}
@@ -15,14 +16,6 @@ start_display 1920x1080
 blue_desktop
 mkdir -p "$XDG_CONFIG_HOME/Kestrova"
 echo '{"setting.yarn": {"bool": true}}' >"$XDG_CONFIG_HOME/Kestrova/defaults.json"
-
-# open_xterm NAME GEOMETRY: an xterm titled NAME; its window in $window.
-open_xterm() {
-    xterm -title "$1" -geometry "$2" &
-    PIDS+=($!)
-    poll 30 named "$1" || fail "no xterm $1 on screen"
-}
-named() { window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$window" ]; }
 
 # frame WINDOW: its frame with openbox's decoration, "x y width height" in
 # model coordinates (y up from the screen's bottom).

@@ -8,11 +8,9 @@
 //          "<id> <pid or -> <type> <x> <y> <width> <height>" in model coordinates,
 //          then "end"; and the time the snapshot took, "took <microseconds>".
 
-#include "app/HubCat.h"
-#include "app/NotchTongueView.h"
-#include "cat/brain/CatBrain.h"
+#include "ProbeCommands.h"
+#include "TongueCat.h"
 #include "cat/cursor/CursorTracker.h"
-#include "cat/sprites/CatSpriteSheet.h"
 #include "cat/yarn/YarnToss.h"
 #include "platform/core/Random.h"
 #include "platform/linux/QtScreens.h"
@@ -22,18 +20,12 @@
 #include "platform/time/Scheduler.h"
 #include "platform/x11/X11InputMonitor.h"
 #include "platform/x11/X11WindowList.h"
-#include "shell/CatHostingView.h"
-#include "shell/NotchGeometry.h"
-#include "shell/NotchPanel.h"
-#include "shell/TongueState.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSocketNotifier>
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -73,32 +65,16 @@ int main(int argc, char* argv[])
     const std::optional<ScreenInfo> home = NotchGeometry::homeScreen(screens);
     if (!home)
         return 2;
-    const Rect frame = NotchGeometry::panelRect(NotchGeometry::notchRect(*home));
-    CatBrain brain(clock, scheduler, random);
-    brain.setHomeOrigin(frame.origin());
-    const std::unique_ptr<CatSpriteSheet> sheet = CatSpriteSheet::load();
-    TongueState tongue;
-    NotchPanel panel(frame);
-    panel.setContentView(new CatHostingView(new NotchTongueView(brain, tongue, sheet.get(), std::nullopt)));
-    panel.orderFrontRegardless();
-    HubCat::dressAndRest(brain, clock);
-    brain.send(CatEvent::plain(CatEventKind::sleep));
+    TongueCat cat(*home, clock, scheduler, random);
+    cat.brain.send(CatEvent::plain(CatEventKind::sleep));
 
-    CursorTracker tracker(brain, &panel, input, clock, scheduler);
+    CursorTracker tracker(cat.brain, &cat.panel, input, clock, scheduler);
     tracker.start();
-    YarnToss toss(brain, &panel, {clock, scheduler, random, screens, windows, input});
+    YarnToss toss(cat.brain, &cat.panel, {clock, scheduler, random, screens, windows, input});
     toss.start();
 
-    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&commands, &QSocketNotifier::activated, &app, [&] {
-        char line[64];
-        const ssize_t n = read(STDIN_FILENO, line, sizeof line - 1);
-        if (n <= 0) {
-            commands.setEnabled(false);
-            return;
-        }
-        line[n] = 0;
-        if (std::string(line).starts_with("list"))
+    const ProbeCommands commands([&](const QString& line) {
+        if (line.startsWith(QLatin1String("list")))
             printList(windows);
     });
     DebugLog::write("yarn", "проба готова");
