@@ -11,6 +11,13 @@
 // A map read from a text file for the tools: sections of rows, separated by
 // blank lines. The rows are kept here, so the sections' views stay valid.
 struct MapFile {
+    // A copy's sections would still view the first one's rows: moves only.
+    MapFile() = default;
+    MapFile(const MapFile&) = delete;
+    MapFile& operator=(const MapFile&) = delete;
+    MapFile(MapFile&&) = default;
+    MapFile& operator=(MapFile&&) = default;
+
     std::vector<std::vector<std::string>> rows;
     MapSections sections;
 

@@ -9,6 +9,7 @@
 #include "MapFile.h"
 
 #include "platform/core/Random.h"
+#include "platform/input/KeyCodes.h"
 #include "platformer/game/CityGame.h"
 
 #include <QFile>
@@ -25,9 +26,10 @@ struct Run {
 
 std::optional<std::vector<Run>> readScript(const QString& path)
 {
-    static const QHash<QString, int> keys{{QStringLiteral("left"), 123},  {QStringLiteral("right"), 124},
-                                          {QStringLiteral("down"), 125},  {QStringLiteral("up"), 126},
-                                          {QStringLiteral("jump"), 49},   {QStringLiteral("action"), 7}};
+    static const QHash<QString, int> keys{
+        {QStringLiteral("left"), KeyCode::leftArrow}, {QStringLiteral("right"), KeyCode::rightArrow},
+        {QStringLiteral("down"), KeyCode::downArrow}, {QStringLiteral("up"), KeyCode::upArrow},
+        {QStringLiteral("jump"), KeyCode::space},     {QStringLiteral("action"), KeyCode::x}};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

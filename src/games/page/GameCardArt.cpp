@@ -9,7 +9,8 @@ namespace {
 using GameArt::outline;
 
 // clang-format off
-constexpr std::array<std::string_view, 7> fishRows{
+// The game's fish, larger; it takes GameArt::fishPalette.
+constexpr std::array<std::string_view, 7> bigFishRows{
     "...KKKKK....",
     "..KbbbbbK..K",
     ".KbwKbbbbKKb",
@@ -18,7 +19,6 @@ constexpr std::array<std::string_view, 7> fishRows{
     "..KbbbbbbKKb",
     "...KKKKKK..K",
 };
-constexpr std::array<PixelInk, 3> fishPalette{{{'K', outline}, {'b', 0x5AB4F0}, {'w', 0xFAFAFA}}};
 
 constexpr std::array<std::string_view, 7> keyboardRows{
     "KKKKKKKKKKKK",
@@ -88,7 +88,7 @@ GameCardArt::Icon GameCardArt::icon(GameKind kind)
     case GameKind::runner:
         return {GameArt::cucumberRows, GameArt::cucumberPalette};
     case GameKind::fish:
-        return {fishRows, fishPalette};
+        return {bigFishRows, GameArt::fishPalette};
     case GameKind::pong:
         return {GameArt::cupRows, goldCupPalette};
     case GameKind::typing:

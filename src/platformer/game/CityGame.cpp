@@ -1,6 +1,7 @@
 #include "platformer/game/CityGame.h"
 
 #include "platformer/art/CityArt.h"
+#include "platformer/game/CityKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,22 +81,17 @@ QString CityGame::clock(double seconds)
 
 CityGame::Pad CityGame::pad(const GameInput& input) const
 {
-    const auto any = [](const QSet<int>& keys, std::initializer_list<int> codes) {
-        return std::ranges::any_of(codes, [&keys](int code) { return keys.contains(code); });
-    };
-    // Arrows 123-126; A 0, D 2, S 1, W 13; Space 49, Z 6; X 7, J 38, C 8.
-    const auto jump = {49, 6, 126, 13};
-    const auto action = {7, 38, 8};
+    using CityKeys::any;
     return Pad{
-        .left = any(input.held, {123, 0}),
-        .right = any(input.held, {124, 2}),
-        .down = any(input.held, {125, 1}),
-        .up = any(input.held, {126, 13}),
-        .jumpHeld = any(input.held, jump),
-        .jumpPressed = any(input.pressed, jump),
-        .actionHeld = any(input.held, action),
-        .actionPressed = any(input.pressed, action),
-        .downPressed = any(input.pressed, {125, 1}),
+        .left = any(input.held, CityKeys::left),
+        .right = any(input.held, CityKeys::right),
+        .down = any(input.held, CityKeys::down),
+        .up = any(input.held, CityKeys::up),
+        .jumpHeld = any(input.held, CityKeys::jump),
+        .jumpPressed = any(input.pressed, CityKeys::jump),
+        .actionHeld = any(input.held, CityKeys::action),
+        .actionPressed = any(input.pressed, CityKeys::action),
+        .downPressed = any(input.pressed, CityKeys::down),
     };
 }
 

@@ -4,16 +4,12 @@
 #include "platform/storage/Defaults.h"
 #include "platformer/art/LevelArtCalls.h"
 #include "platformer/game/CityChapters.h"
+#include "platformer/game/CityKeys.h"
 
 #include <algorithm>
 
 namespace {
 const QString chapterKey = QStringLiteral("city.mapChapter");
-
-bool anyPressed(const GameInput& input, std::initializer_list<int> codes)
-{
-    return std::ranges::any_of(codes, [&input](int code) { return input.pressed.contains(code); });
-}
 } // namespace
 
 void CityGame::setupMap()
@@ -57,9 +53,11 @@ void CityGame::pickMapSel()
 void CityGame::updateMap(const GameInput& input, double dt)
 {
     mapT += dt;
-    // W, ↑, S, ↓; of those S and ↓ go down, and win over up.
-    if (anyPressed(input, {13, 126, 1, 125})) {
-        const int step = anyPressed(input, {1, 125}) ? 1 : -1;
+    using CityKeys::any;
+    // Down and up change the chapter; down wins.
+    const bool down = any(input.pressed, CityKeys::down);
+    if (down || any(input.pressed, CityKeys::up)) {
+        const int step = down ? 1 : -1;
         mapCh = ((mapCh + step) % 4 + 4) % 4;
         Defaults::standard().set(chapterKey, qint64(mapCh));
         heroSprites.clear();
@@ -75,10 +73,10 @@ void CityGame::updateMap(const GameInput& input, double dt)
             }
         }
     };
-    if (anyPressed(input, {0, 123}) && mapSel > 0)
+    if (any(input.pressed, CityKeys::left) && mapSel > 0)
         moveSelection(mapSel - 1, 0, -1);
-    if (anyPressed(input, {2, 124}) && mapSel < 6)
+    if (any(input.pressed, CityKeys::right) && mapSel < 6)
         moveSelection(mapSel + 1, 6, 1);
-    if (anyPressed(input, {6, 7, 8, 38, 49}) && mapUnlocked(mapSel))
+    if (any(input.pressed, CityKeys::enter) && mapUnlocked(mapSel))
         switchTo = CityChapters::kind(mapCh, mapSel);
 }
