@@ -33,11 +33,7 @@ X11Paster::X11Paster(Scheduler& scheduler)
 
 bool X11Paster::trusted() const
 {
-    xcb_connection_t* c = X11::connection();
-    if (!c)
-        return false;
-    const xcb_query_extension_reply_t* test = xcb_get_extension_data(c, &xcb_test_id);
-    return test && test->present;
+    return X11::hasXTest();
 }
 
 xcb_window_t X11Paster::frontWindow() const
