@@ -1,5 +1,5 @@
-// The clipboard history's work: a poll when nothing was copied (every 0.6 s,
-// all day long); a 4K screenshot recorded, as a screenshot tool offers it
+// The clipboard history's work (none at rest: it looks only when the
+// clipboard says it changed): a 4K screenshot recorded, as a screenshot tool offers it
 // (PNG) and as a program that offers only a picture Qt must encode, on the
 // main thread and on the worker; the save that writes its PNG; and a launch
 // that loads three of them.
@@ -85,7 +85,7 @@ struct History {
         Defaults::setStandard(previous);
     }
 
-    void poll() { time.advance(ClipboardHistory::pollInterval); }
+    void look() { time.advance(ClipboardHistory::lookDelay); }
     // Until the worker's answer is recorded.
     void awaitPicture()
     {
@@ -119,15 +119,7 @@ QMimeData* screenshotData(bool asPng)
     return data;
 }
 
-void BM_PollWithoutChange(benchmark::State& state)
-{
-    History h;
-    for (auto _ : state)
-        h.poll();
-}
-BENCHMARK(BM_PollWithoutChange);
-
-// What the main thread does for one copy of a fresh screenshot: the poll that
+// What the main thread does for one copy of a fresh screenshot: the look that
 // reads it and hands it to the worker (the recording when the answer comes
 // back only inserts the entry).
 void recordScreenshot(benchmark::State& state, bool asPng)
@@ -136,16 +128,16 @@ void recordScreenshot(benchmark::State& state, bool asPng)
     for (auto _ : state) {
         h.history->clear();
         h.pasteboard.copyElsewhere(screenshotData(asPng));
-        QElapsedTimer poll;
-        poll.start();
-        h.poll();
-        state.SetIterationTime(double(poll.nsecsElapsed()) / 1e9);
+        QElapsedTimer look;
+        look.start();
+        h.look();
+        state.SetIterationTime(double(look.nsecsElapsed()) / 1e9);
         h.awaitPicture();
     }
 }
 void BM_RecordScreenshotPng(benchmark::State& state) { recordScreenshot(state, true); }
 void BM_RecordScreenshotImage(benchmark::State& state) { recordScreenshot(state, false); }
-// Only the poll is timed, and it takes little: eight copies, each waiting for
+// Only the look is timed, and it takes little: eight copies, each waiting for
 // the worker's answer.
 BENCHMARK(BM_RecordScreenshotPng)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 BENCHMARK(BM_RecordScreenshotImage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
@@ -173,7 +165,7 @@ void BM_SaveScreenshot(benchmark::State& state)
         h.history->clear();
         h.history->saveNow();
         h.pasteboard.copyElsewhere(screenshotData(true));
-        h.poll();
+        h.look();
         h.awaitPicture();
         state.ResumeTiming();
         h.history->saveNow();
@@ -191,7 +183,7 @@ void BM_LoadThreeScreenshots(benchmark::State& state)
             QImage shot = screenshot();
             shot.setPixel(i, 0, 0xff0000);
             h.pasteboard.copyElsewhere(pictureData(shot, true));
-            h.poll();
+            h.look();
             h.awaitPicture();
         }
         h.history->saveNow();

@@ -273,7 +273,7 @@ TEST_F(HubCompanionsTest, TheClipboardHistoryStartsWithTheNotchPanelAndItsLastCh
     launchWithTongueOut();
     EXPECT_TRUE(hub->clipboard().running());
     pasteboard.copyElsewhere(PasteboardData::text(QStringLiteral("из другой программы")));
-    time.advance(ClipboardHistory::pollInterval);
+    time.advance(ClipboardHistory::lookDelay);
     ASSERT_EQ(hub->clipboard().entries().size(), 1);
 
     hub->terminate(); // within the second of the delayed save

@@ -195,7 +195,7 @@ TEST_F(AppDelegateTest, TheClipboardKeyOpensTheHistorysPageWhoseCardsShowTheKeyb
     hub->launch();
     for (const char* text : {"раз", "два", "три"}) {
         pasteboard.copyElsewhere(PasteboardData::text(QString::fromUtf8(text)));
-        time.advance(ClipboardHistory::pollInterval);
+        time.advance(ClipboardHistory::lookDelay);
     }
     ClipboardHistory& history = hub->clipboard();
     ASSERT_EQ(history.entries().size(), 3);

@@ -21,6 +21,7 @@ public:
         data_.reset(data);
         ++writes;
         ++count_;
+        Q_EMIT changed();
     }
     qint64 changeCount() const override { return count_; }
 
@@ -28,6 +29,7 @@ public:
     {
         data_.reset(data);
         ++count_;
+        Q_EMIT changed();
     }
 
     int writes = 0;

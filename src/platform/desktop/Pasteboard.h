@@ -1,14 +1,16 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QObject>
 
 class QMimeData;
 
 // The desktop's clipboard: what the user copied last, and a place to put
 // what the app copies.
-class Pasteboard {
+class Pasteboard : public QObject {
+    Q_OBJECT
 public:
-    virtual ~Pasteboard() = default;
+    using QObject::QObject;
+
     // What the clipboard holds now; null when it holds nothing. Valid until
     // the clipboard next changes.
     virtual const QMimeData* contents() const = 0;
@@ -20,4 +22,8 @@ public:
     // notices of it follow; so a reader that notes the count after its own
     // write never mistakes that write for someone else's copy.
     virtual qint64 changeCount() const = 0;
+
+Q_SIGNALS:
+    // The change count has grown; a reader need look no more often than this.
+    void changed();
 };

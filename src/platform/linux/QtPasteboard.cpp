@@ -9,7 +9,7 @@
 QtPasteboard::QtPasteboard()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    QObject::connect(clipboard, &QClipboard::changed, &context_, [this](QClipboard::Mode mode) {
+    QObject::connect(clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
         if (mode == QClipboard::Clipboard)
             clipboardChanged();
     });
@@ -29,6 +29,7 @@ void QtPasteboard::setContents(QMimeData* data)
     writing_ = false;
     written_ = data;
     ++count_;
+    Q_EMIT changed();
 }
 
 void QtPasteboard::clipboardChanged()
@@ -40,4 +41,5 @@ void QtPasteboard::clipboardChanged()
     if (written_ && clipboard->ownsClipboard() && clipboard->mimeData(QClipboard::Clipboard) == written_)
         return;
     ++count_;
+    Q_EMIT changed();
 }

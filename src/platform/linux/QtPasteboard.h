@@ -2,7 +2,6 @@
 
 #include "platform/desktop/Pasteboard.h"
 
-#include <QObject>
 #include <QPointer>
 
 // The X11 clipboard (the CLIPBOARD selection, never PRIMARY) through
@@ -20,7 +19,6 @@ public:
 private:
     void clipboardChanged();
 
-    QObject context_;
     qint64 count_ = 0;
     bool writing_ = false;
     // What the last write through here put on the clipboard, while Qt keeps it.

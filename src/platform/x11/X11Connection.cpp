@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QHash>
 
+#include <xcb/xtest.h>
+
 #include <cstdlib>
 #include <future>
 #include <memory>
@@ -17,6 +19,15 @@ xcb_connection_t* X11::connection()
         return nullptr;
     auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
+}
+
+bool X11::hasXTest()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return false;
+    const xcb_query_extension_reply_t* test = xcb_get_extension_data(c, &xcb_test_id);
+    return test && test->present;
 }
 
 xcb_window_t X11::rootWindow()

@@ -12,6 +12,9 @@ xcb_connection_t* connection();
 xcb_window_t rootWindow();
 // Interned once per name and then served from a cache.
 xcb_atom_t atom(const char* name);
+// Whether the server offers XTest, the extension that makes input as if
+// typed or moved by the user; false without X11.
+bool hasXTest();
 enum class DisplayAnswer { answers, refuses, silent };
 // Whether an X server answers at $DISPLAY, asked on a connection of its own
 // before Qt opens one (Qt aborts when it cannot connect, and waits for ever

@@ -74,10 +74,8 @@ X11InputMonitor::X11InputMonitor()
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
         xcb_flush(c);
     }
-    if (const xcb_query_extension_reply_t* test = xcb_get_extension_data(c, &xcb_test_id);
-        test && test->present)
-        xtest_ = true;
-    else
+    xtest_ = X11::hasXTest();
+    if (!xtest_)
         DebugLog::write("cursor", "нет расширения XTest — курсор переносится без движения");
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installNativeEventFilter(this);

@@ -33,11 +33,7 @@ X11Paster::X11Paster(Scheduler& scheduler)
 
 bool X11Paster::trusted() const
 {
-    xcb_connection_t* c = X11::connection();
-    if (!c)
-        return false;
-    const xcb_query_extension_reply_t* test = xcb_get_extension_data(c, &xcb_test_id);
-    return test && test->present;
+    return X11::hasXTest();
 }
 
 xcb_window_t X11Paster::frontWindow() const
@@ -59,20 +55,11 @@ void X11Paster::restoreFocus()
     xcb_connection_t* c = X11::connection();
     if (!c || target_ == XCB_WINDOW_NONE)
         return;
-    if (X11::activeWindow() == XCB_WINDOW_NONE) {
-        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, target_, XCB_CURRENT_TIME);
-    } else {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = target_;
-        message.type = X11::atom("_NET_ACTIVE_WINDOW");
-        message.data.data32[0] = sourceIsUser;
-        message.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(c, 0, X11::rootWindow(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&message));
+    if (X11::activeWindow() != XCB_WINDOW_NONE) {
+        X11::askWindowManager(target_, "_NET_ACTIVE_WINDOW", {sourceIsUser, XCB_CURRENT_TIME});
+        return;
     }
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, target_, XCB_CURRENT_TIME);
     xcb_flush(c);
 }
 

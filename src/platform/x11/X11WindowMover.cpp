@@ -47,20 +47,9 @@ std::optional<quint32> X11WindowMover::focusedWindow()
 
 void X11WindowMover::moveFrame(quint32 window, Point topLeft)
 {
-    xcb_connection_t* c = X11::connection();
-    if (!c)
+    if (!X11::connection())
         return;
     const QPoint native = X11::nativePoint(QtScreens::desktopSpace().toQt(topLeft));
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = X11::atom("_NET_MOVERESIZE_WINDOW");
-    message.data.data32[0] = northWest | xGiven | yGiven | fromPager;
-    message.data.data32[1] = std::uint32_t(native.x());
-    message.data.data32[2] = std::uint32_t(native.y());
-    xcb_send_event(c, 0, X11::rootWindow(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(c);
+    X11::askWindowManager(window, "_NET_MOVERESIZE_WINDOW",
+                          {northWest | xGiven | yGiven | fromPager, std::uint32_t(native.x()), std::uint32_t(native.y())});
 }

@@ -5,12 +5,17 @@
 #include <QRect>
 #include <QtGlobal>
 
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 // Window facts the window manager publishes (EWMH), read on Qt's connection.
 namespace X11 {
 // The window the window manager says is active; 0 when none or no X11.
 xcb_window_t activeWindow();
+// Sends the window manager an EWMH request about `window` (`message` names
+// its atom; at most five words of data) and flushes it.
+void askWindowManager(xcb_window_t window, const char* message, std::initializer_list<std::uint32_t> data);
 // The process that owns `window` (_NET_WM_PID), when the window says.
 std::optional<qint64> windowProcess(xcb_window_t window);
 // A rectangle in X pixels relative to the root, in Qt's device-independent

@@ -10,6 +10,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <cmath>
 
 QString ClipboardHistory::standardFolder()
 {
@@ -31,6 +32,7 @@ ClipboardHistory::ClipboardHistory(Clock& clock, Scheduler& scheduler, Pasteboar
     , lastCount_(pasteboard.changeCount())
 {
     pictures_.setMaxThreadCount(1);
+    connect(&pasteboard_, &Pasteboard::changed, this, &ClipboardHistory::lookSoon);
 }
 
 ClipboardHistory::~ClipboardHistory()
@@ -58,7 +60,8 @@ void ClipboardHistory::start()
     }
     // What was copied before the start is not recorded.
     lastCount_ = pasteboard_.changeCount();
-    poll_ = scheduler_.every(pollInterval, [this] { poll(); }, pollTolerance);
+    startedAt_ = clock_.uptime();
+    cleaning_ = scheduler_.every(cleanInterval, [this] { cleanOld(); }, cleanTolerance);
 }
 
 void ClipboardHistory::setEnabled(bool on)
@@ -67,17 +70,25 @@ void ClipboardHistory::setEnabled(bool on)
         start();
         return;
     }
-    poll_.cancel();
+    cleaning_.cancel();
+    looking_.cancel();
     ++generation_;
     picturePending_ = false;
     setEntries({});
     saveNow();
 }
 
-void ClipboardHistory::poll()
+void ClipboardHistory::lookSoon()
 {
-    if (++pollCount_ % cleanEvery == 0)
-        cleanOld();
+    if (!running() || looking_.isActive() || pasteboard_.changeCount() == lastCount_)
+        return;
+    const double wait = lookDelay - std::fmod(clock_.uptime() - startedAt_, lookDelay);
+    looking_ = scheduler_.after(wait, [this] { look(); }, lookTolerance);
+}
+
+void ClipboardHistory::look()
+{
+    // The picture's answer looks again.
     if (picturePending_)
         return;
     const qint64 count = pasteboard_.changeCount();
@@ -87,7 +98,7 @@ void ClipboardHistory::poll()
     if (count == ownCount_)
         return;
     const QMimeData* data = pasteboard_.contents();
-    // Looked at once: a private copy is not examined again at the next poll.
+    // Looked at once: a private copy is not examined again at the next look.
     if (!data || isPrivate(*data))
         return;
     if (std::optional<Entry::Kind> kind = contentOf(*data))
@@ -111,6 +122,7 @@ void ClipboardHistory::recordPicture(PasteboardData::Picture picture, const QDat
             picturePending_ = false;
             if (image)
                 add(std::move(*image), date);
+            lookSoon();
         });
     });
 }
@@ -166,8 +178,10 @@ void ClipboardHistory::cleanOld()
 void ClipboardHistory::copy(const Entry& entry)
 {
     pasteboard_.setContents(dataOf(entry.kind));
-    // The next poll must not record this write.
+    // The next look must not record this write.
     ownCount_ = lastCount_ = pasteboard_.changeCount();
+    // Nothing is left to look at: what came before is overwritten.
+    looking_.cancel();
     const auto it = std::find_if(entries_.cbegin(), entries_.cend(), [&](const Entry& e) { return e.id == entry.id; });
     if (it == entries_.cend() || it == entries_.cbegin())
         return;

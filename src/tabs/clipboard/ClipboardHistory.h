@@ -16,11 +16,13 @@ class Pasteboard;
 class QMimeData;
 
 // A short history of what the user copied: texts, local files and pictures,
-// newest first. It looks at the clipboard every 0.6 s and reads it only after
-// a change; what a password manager or another program marks as private is
-// never recorded, and the history's own copies back are not recorded again.
+// newest first. It looks at the clipboard after the clipboard says it changed,
+// at the next of the 0.6 s ticks since the start (changes between two ticks
+// are one copy), and never at rest; what a
+// password manager or another program marks as private is never recorded, and
+// the history's own copies back are not recorded again.
 // A copied picture is made into PNG bytes and a thumbnail on a worker thread
-// (a screenshot takes a good part of a second), and polling waits for it, so
+// (a screenshot takes a good part of a second), and looking waits for it, so
 // copies are recorded in the order they were made; so are the thumbnails of
 // the pictures loaded at the start.
 // Pinned entries survive trimming, the age clean-up, clearing and restarts;
@@ -33,12 +35,14 @@ class ClipboardHistory : public QObject {
 public:
     using Entry = ClipEntry;
 
-    static constexpr double pollInterval = 0.6;
-    static constexpr double pollTolerance = 0.3;
+    // The looks at the clipboard keep to ticks this far apart.
+    static constexpr double lookDelay = 0.6;
+    static constexpr double lookTolerance = 0.3;
     // Changes within this time of each other are written once.
     static constexpr double saveDelay = 1.0;
-    // The age clean-up comes with every this many polls (about once a minute).
-    static constexpr int cleanEvery = 100;
+    // The age clean-up comes this often while running.
+    static constexpr double cleanInterval = 60;
+    static constexpr double cleanTolerance = 10;
     // At most this many unpinned pictures are kept.
     static constexpr int imageLimit = 3;
     static constexpr int thumbPixels = 160;
@@ -78,8 +82,8 @@ public:
     const QList<Entry>& entries() const { return entries_; }
     // Pinned entries first, then the others, each group in list order.
     QList<Entry> ordered() const;
-    bool running() const { return poll_.isActive(); }
-    // A copied picture is being made ready on the worker; polling waits for it.
+    bool running() const { return cleaning_.isActive(); }
+    // A copied picture is being made ready on the worker; looking waits for it.
     bool pictureUnderWay() const { return picturePending_; }
     QString folder() const { return folder_; }
 
@@ -117,7 +121,9 @@ private:
     // The loaded pictures' thumbnails, made on the worker (a few screenshots
     // would hold up the launch); a picture that gives none leaves the history.
     void makeThumbs();
-    void poll();
+    // Looks at the next tick, when running and the clipboard changed since the last look.
+    void lookSoon();
+    void look();
     // Made on the worker, recorded with the time it was copied.
     void recordPicture(PasteboardData::Picture picture, const QDateTime& date);
     void add(Entry::Kind kind, const QDateTime& date);
@@ -138,9 +144,12 @@ private:
     Pasteboard& pasteboard_;
     QString folder_;
     QList<Entry> entries_;
-    TimerHandle poll_;
+    TimerHandle cleaning_;
+    TimerHandle looking_;
     TimerHandle saveWork_;
     qint64 lastCount_;
+    // The uptime of the start, where the ticks count from.
+    double startedAt_ = 0;
     qint64 ownCount_ = -1;
     bool loaded_ = false;
     QThreadPool pictures_;
@@ -149,5 +158,4 @@ private:
     quint64 generation_ = 0;
     // A history that could not be read nor set aside is never saved over in this run.
     bool frozen_ = false;
-    qint64 pollCount_ = 0;
 };

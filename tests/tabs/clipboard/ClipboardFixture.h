@@ -24,7 +24,7 @@
 
 // A history over a clipboard of the test's own, in a folder of its own, on
 // virtual time with fresh settings. Other programs' copies are made with
-// `copied…`; `poll` lets the history look once.
+// `copied…`; `poll` lets the time pass in which the history looks at a change.
 class ClipboardFixture : public ::testing::Test {
 protected:
     VirtualTime time;
@@ -50,7 +50,7 @@ protected:
         return *history;
     }
 
-    void poll() { time.advance(ClipboardHistory::pollInterval); }
+    void poll() { time.advance(ClipboardHistory::lookDelay); }
 
     void set(const char* key, Defaults::Value value) { defaults->set(QString::fromUtf8(key), std::move(value)); }
 

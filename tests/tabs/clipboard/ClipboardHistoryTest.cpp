@@ -69,6 +69,7 @@ TEST_F(ClipboardHistoryTest, ReadsTheClipboardOnlyAfterAChange)
     for (int i = 0; i < 5; ++i)
         poll();
     EXPECT_EQ(pasteboard.reads, reads);
+    EXPECT_EQ(time.pendingTasks(), 1) << "at rest only the minute's clean-up waits";
 
     pasteboard.copyElsewhere(PasteboardData::text(QStringLiteral("unseen")));
     pasteboard.copyElsewhere(PasteboardData::text(QStringLiteral("two")));
@@ -211,22 +212,22 @@ TEST_F(ClipboardHistoryTest, KeepsThreeUnpinnedPicturesAndTheLimitWhateverIsPinn
     EXPECT_EQ(shownOrdered().size(), 3 + 12);
 }
 
-TEST_F(ClipboardHistoryTest, UnpinnedEntriesAgeOutAtTheCleanUpEveryHundredthPoll)
+TEST_F(ClipboardHistoryTest, UnpinnedEntriesAgeOutAtTheCleanUpOnceAMinute)
 {
-    copiedText(QStringLiteral("old")); // poll 1
+    copiedText(QStringLiteral("old")); // 0.6 s after the start
     copiedText(QStringLiteral("pinned"));
     history->togglePin(entry(0).id);
-    // Polls 3 to 99: nearly a minute; then wait until the entry is 59 minutes old.
+    // Nearly a minute on; then wait until the entry is 59 minutes old.
     for (int i = 3; i < 100; ++i)
         poll();
     time.setWallTime(entry(1).date.addSecs(59 * 60));
-    poll(); // the 100th: a clean-up
+    poll(); // a minute after the start: a clean-up
     EXPECT_EQ(shown(), (QStringList{"pinned *", "old"})) << "59 minutes old survives";
 
     time.setWallTime(entry(1).date.addSecs(60 * 60 + 1));
     for (int i = 0; i < 99; ++i)
         poll();
-    EXPECT_EQ(shown().size(), 2) << "only at the 100th poll";
+    EXPECT_EQ(shown().size(), 2) << "only once the next minute is up";
     poll();
     EXPECT_EQ(shown(), QStringList{"pinned *"}) << "over an hour old goes, the pinned one stays";
 
@@ -308,6 +309,15 @@ TEST_F(ClipboardHistoryTest, CopiesAreRecordedInTheOrderMadeWhileAPictureIsUnder
     EXPECT_EQ(entry(0).date, copiedAt) << "the time it was copied, not made";
     poll();
     EXPECT_EQ(shown(), (QStringList{"then text", "picture #ff0000"}));
+
+    // A look that came while the picture was under way is made once it is done.
+    pasteboard.copyElsewhere(PasteboardData::png(png(Qt::blue, {1600, 1200})));
+    poll();
+    pasteboard.copyElsewhere(PasteboardData::text(QStringLiteral("text again")));
+    poll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !history->pictureUnderWay(); }, 5000));
+    poll();
+    EXPECT_EQ(shown().mid(0, 2), (QStringList{"text again", "picture #0000ff"})) << "with no further change";
 }
 
 TEST_F(ClipboardHistoryTest, ThumbnailsFitIn160PixelsAtScaleTwoAndAreTurned)
