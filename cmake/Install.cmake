@@ -4,9 +4,9 @@
 include(GNUInstallDirs)
 
 install(TARGETS kestrova RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The worker program of the shelf's image and PDF jobs, where the app looks
-# for it: libexec/kestrova beside bin.
-install(TARGETS kestrova-shelf-jobs RUNTIME DESTINATION ${KESTROVA_SHELF_JOBS_INSTALL_DIR})
+# The worker programs of the shelf's image and PDF jobs and of HTTP fetches,
+# where the app looks for them: libexec/kestrova beside bin.
+install(TARGETS kestrova-shelf-jobs kestrova-fetch RUNTIME DESTINATION ${KESTROVA_WORKER_INSTALL_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/linux/kestrova.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)

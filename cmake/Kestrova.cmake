@@ -9,14 +9,13 @@ if(NOT KESTROVA_BUILD_NUMBER)
     set(KESTROVA_BUILD_NUMBER 0)
 endif()
 
-# The worker program of the shelf's jobs lives in a libexec folder. The app
-# finds it by its path relative to the app's own folder, the same in the build
-# tree (the app is built in src/) as when installed.
-set(KESTROVA_SHELF_JOBS_INSTALL_DIR ${CMAKE_INSTALL_LIBEXECDIR}/kestrova)
-file(RELATIVE_PATH KESTROVA_SHELF_JOBS_FROM_APP ${CMAKE_INSTALL_FULL_BINDIR}
-    ${CMAKE_INSTALL_FULL_LIBEXECDIR}/kestrova/kestrova-shelf-jobs)
-cmake_path(SET KESTROVA_SHELF_JOBS_BUILD_DIR NORMALIZE ${CMAKE_BINARY_DIR}/src/${KESTROVA_SHELF_JOBS_FROM_APP})
-cmake_path(GET KESTROVA_SHELF_JOBS_BUILD_DIR PARENT_PATH KESTROVA_SHELF_JOBS_BUILD_DIR)
+# The worker programs (the shelf's jobs, HTTP fetches) live in a libexec
+# folder. The app finds them by their path relative to the app's own folder,
+# the same in the build tree (the app is built in src/) as when installed.
+set(KESTROVA_WORKER_INSTALL_DIR ${CMAKE_INSTALL_LIBEXECDIR}/kestrova)
+file(RELATIVE_PATH KESTROVA_WORKER_DIR_FROM_APP ${CMAKE_INSTALL_FULL_BINDIR}
+    ${CMAKE_INSTALL_FULL_LIBEXECDIR}/kestrova)
+cmake_path(SET KESTROVA_WORKER_BUILD_DIR NORMALIZE ${CMAKE_BINARY_DIR}/src/${KESTROVA_WORKER_DIR_FROM_APP})
 
 set(KESTROVA_WARNINGS -Wall -Wextra -Wpedantic)
 set(KESTROVA_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

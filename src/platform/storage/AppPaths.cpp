@@ -1,5 +1,6 @@
 #include "platform/storage/AppPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,12 @@ QString xdgFolder(const char* variable, const QString& fallbackBelowHome)
 QString AppPaths::configFolder() { return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")); }
 QString AppPaths::dataFolder() { return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")); }
 QString AppPaths::stateFolder() { return xdgFolder("XDG_STATE_HOME", QStringLiteral(".local/state")); }
+
+QString AppPaths::workerProgram(const QString& name)
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                           + QStringLiteral(KESTROVA_WORKER_DIR_FROM_APP) + QLatin1Char('/') + name);
+}
 
 QString AppPaths::runtimeFolder()
 {

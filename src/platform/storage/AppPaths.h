@@ -13,6 +13,9 @@ QString picturesFolder(); // the user's pictures folder
 QString videosFolder();
 QString downloadsFolder();
 QString documentsFolder(); // the user's documents folder (xdg-user-dirs)
+// A worker program of the app's own (libexec/kestrova), found by its place
+// relative to the app's folder: the same in the build tree as when installed.
+QString workerProgram(const QString& name);
 
 // Makes the folder with its parents; false when it cannot be made.
 bool ensureFolder(const QString& path);

@@ -1,10 +1,9 @@
 #include "shelf/store/ShelfWorker.h"
 
 #include "platform/log/DebugLog.h"
+#include "platform/storage/AppPaths.h"
 #include "platform/time/Scheduler.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -60,8 +59,7 @@ ShelfWorker::~ShelfWorker()
 
 QString ShelfWorker::installedProgram()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')
-                           + QStringLiteral(KESTROVA_SHELF_JOBS_FROM_APP));
+    return AppPaths::workerProgram(QStringLiteral("kestrova-shelf-jobs"));
 }
 
 void ShelfWorker::run(const ShelfJob& job, std::function<void(const ShelfJobEvent&)> onEvent,
