@@ -2,16 +2,29 @@
 
 #include <QImageReader>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 QSize fitted(QSize size, int pixels)
 {
     if (size.width() <= pixels && size.height() <= pixels)
         return size;
-    return size.scaled(pixels, pixels, Qt::KeepAspectRatio).expandedTo({1, 1});
+    return Thumbnail::fittedSize(size, pixels);
 }
 
 } // namespace
+
+QSize Thumbnail::fittedSize(QSize size, int longest)
+{
+    if (size.isEmpty() || longest < 1)
+        return size;
+    const bool wide = size.width() >= size.height();
+    const double ratio = double(wide ? size.height() : size.width()) / double(wide ? size.width() : size.height());
+    const int shortSide = std::max(1, int(std::lround(longest * ratio)));
+    return wide ? QSize(longest, shortSide) : QSize(shortSide, longest);
+}
 
 QImage Thumbnail::read(QImageReader& reader, int pixels)
 {
@@ -24,5 +37,5 @@ QImage Thumbnail::read(QImageReader& reader, int pixels)
     if (image.isNull() || size.isValid())
         return image;
     // A format that tells no size before reading.
-    return image.scaled(fitted(image.size(), pixels), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image.scaled(fitted(image.size(), pixels), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }

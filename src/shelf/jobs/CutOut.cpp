@@ -1,5 +1,6 @@
 #include "shelf/jobs/CutOut.h"
 
+#include "platform/desktop/Thumbnail.h"
 #include "platform/log/DebugLog.h"
 #include "shelf/jobs/ImageCodec.h"
 #include "shelf/jobs/JobReport.h"
@@ -27,7 +28,7 @@ std::optional<QImage> CutOut::subject(const QImage& image, const QRectF& start)
         return std::nullopt;
     QImage small = image.convertToFormat(QImage::Format_RGB888);
     if (std::max(small.width(), small.height()) > workingSide)
-        small = small.scaled(ImageCodec::fittedSize(small.size(), workingSide), Qt::IgnoreAspectRatio,
+        small = small.scaled(Thumbnail::fittedSize(small.size(), workingSide), Qt::IgnoreAspectRatio,
                              Qt::SmoothTransformation);
     const cv::Mat pixels(small.height(), small.width(), CV_8UC3, small.bits(), size_t(small.bytesPerLine()));
     const cv::Rect rect(int(small.width() * start.x()), int(small.height() * start.y()),

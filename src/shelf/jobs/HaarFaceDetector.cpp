@@ -1,6 +1,6 @@
 #include "shelf/jobs/HaarFaceDetector.h"
 
-#include "shelf/jobs/ImageCodec.h"
+#include "platform/desktop/Thumbnail.h"
 
 #include <QFile>
 
@@ -46,7 +46,7 @@ QList<QRectF> HaarFaceDetector::faces(const QImage& image)
         return {};
     QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     if (std::max(gray.width(), gray.height()) > workingSide)
-        gray = gray.scaled(ImageCodec::fittedSize(gray.size(), workingSide), Qt::IgnoreAspectRatio,
+        gray = gray.scaled(Thumbnail::fittedSize(gray.size(), workingSide), Qt::IgnoreAspectRatio,
                            Qt::SmoothTransformation);
     const double scale = double(image.width()) / gray.width();
     const cv::Mat pixels(gray.height(), gray.width(), CV_8UC1, gray.bits(), size_t(gray.bytesPerLine()));

@@ -1,5 +1,6 @@
 #include "shelf/jobs/ImageCodec.h"
 
+#include "platform/desktop/Thumbnail.h"
 #include "shelf/jobs/HeifCodec.h"
 
 #include <QBuffer>
@@ -7,6 +8,7 @@
 #include <QImageWriter>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -51,37 +53,16 @@ QImage ImageCodec::loadOriented(const QString& path)
     return reader.read();
 }
 
-QSize ImageCodec::fittedSize(QSize size, int longest)
-{
-    if (size.isEmpty() || longest < 1)
-        return size;
-    const bool wide = size.width() >= size.height();
-    const double ratio = double(wide ? size.height() : size.width()) / double(wide ? size.width() : size.height());
-    const int shortSide = std::max(1, int(std::lround(longest * ratio)));
-    return wide ? QSize(longest, shortSide) : QSize(shortSide, longest);
-}
-
 QImage ImageCodec::loadFitted(const QString& path, int longest)
 {
     if (HeifCodec::isHeif(path)) {
         const QImage image = HeifCodec::read(path);
         if (image.isNull() || std::max(image.width(), image.height()) <= longest)
             return image;
-        return image.scaled(fittedSize(image.size(), longest), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return image.scaled(Thumbnail::fittedSize(image.size(), longest), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize stored = reader.size();
-    if (stored.isValid()) {
-        // The scaled size is the stored one's: the turn comes after.
-        if (std::max(stored.width(), stored.height()) > longest)
-            reader.setScaledSize(fittedSize(stored, longest));
-        return reader.read();
-    }
-    const QImage image = reader.read();
-    if (image.isNull() || std::max(image.width(), image.height()) <= longest)
-        return image;
-    return image.scaled(fittedSize(image.size(), longest), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return Thumbnail::read(reader, longest);
 }
 
 QImage ImageCodec::flattened(const QImage& image)

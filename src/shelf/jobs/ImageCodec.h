@@ -25,9 +25,6 @@ QImage loadOriented(const QString& path);
 // at the smaller size where the format can (JPEG). The short side is
 // rounded to the nearest pixel, at least 1.
 QImage loadFitted(const QString& path, int longest);
-// `size` scaled so its longest side is `longest`, the short side rounded to
-// the nearest pixel and at least 1.
-QSize fittedSize(QSize size, int longest);
 
 // Drawn over white, without alpha; an opaque picture is returned as it is.
 QImage flattened(const QImage& image);

@@ -5,6 +5,7 @@
 #include "shelf/jobs/JobReport.h"
 #include "shelf/jobs/PdfAssembly.h"
 #include "shelf/protocol/OutputName.h"
+#include "shelf/protocol/PdfPages.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -12,8 +13,6 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPdfWriter>
-
-#include <poppler-qt6.h>
 
 #include <memory>
 
@@ -31,35 +30,6 @@ PdfAssembly::Source pictureSource(PdfAssembly& document, const QString& path)
 {
     const QImage image = ImageCodec::loadOriented(path);
     return image.isNull() ? -1 : document.openBytes(PdfJobs::picturePage(image));
-}
-
-std::unique_ptr<Poppler::Document> popplerDocument(const QString& path)
-{
-    // A damaged PDF gives no picture; poppler's complaints would name it.
-    static const bool quiet = [] {
-        Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
-        return true;
-    }();
-    Q_UNUSED(quiet);
-    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(path);
-    if (!doc || doc->isLocked())
-        return nullptr;
-    doc->setRenderHint(Poppler::Document::Antialiasing);
-    doc->setRenderHint(Poppler::Document::TextAntialiasing);
-    return doc;
-}
-
-QImage rendered(const Poppler::Document& doc, int index, int pixels)
-{
-    const std::unique_ptr<Poppler::Page> page = doc.page(index);
-    if (!page)
-        return {};
-    const QSizeF points = page->pageSizeF();
-    const qreal longest = qMax(points.width(), points.height());
-    if (longest <= 0)
-        return {};
-    const double dpi = 72.0 * pixels / longest;
-    return page->renderToImage(dpi, dpi);
 }
 
 } // namespace
@@ -83,12 +53,6 @@ QByteArray PdfJobs::picturePage(const QImage& image)
         painter.drawImage(QRectF(QPointF(0, 0), QSizeF(image.size())), image);
     }
     return bytes;
-}
-
-QImage PdfJobs::pagePicture(const QString& pdf, int index, int pixels)
-{
-    const std::unique_ptr<Poppler::Document> doc = popplerDocument(pdf);
-    return doc ? rendered(*doc, index, pixels) : QImage();
 }
 
 void PdfJobs::make(const ShelfJob& job, JobReport& report)
@@ -151,9 +115,9 @@ void PdfJobs::pages(const ShelfJob& job, JobReport& report)
         report.progress(i);
         int shown = 0;
         if (isPdfName(file)) {
-            if (const std::unique_ptr<Poppler::Document> doc = popplerDocument(file)) {
+            if (const std::unique_ptr<Poppler::Document> doc = PdfPages::open(file)) {
                 for (int page = 0; page < doc->numPages(); ++page) {
-                    const QImage picture = rendered(*doc, page, job.size);
+                    const QImage picture = PdfPages::drawn(*doc, page, job.size);
                     if (picture.isNull())
                         continue;
                     report.picture(i, picture, page);

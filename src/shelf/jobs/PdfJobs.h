@@ -16,9 +16,6 @@ namespace PdfJobs {
 
 // A one-page PDF showing the whole picture; empty when it cannot be made.
 QByteArray picturePage(const QImage& image);
-// The page drawn to fit `pixels` × `pixels`, the page's own turn applied;
-// null when the file or page cannot be read.
-QImage pagePicture(const QString& pdf, int index, int pixels);
 
 // The job's pictures and PDFs, in order, joined into one PDF named after the
 // one file that went in, else "Документ (N стр.)". A PDF that cannot be

@@ -2,7 +2,7 @@
 
 #include "shelf/jobs/ImageCodec.h"
 #include "shelf/jobs/JobReport.h"
-#include "shelf/jobs/PdfJobs.h"
+#include "shelf/protocol/PdfPages.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -13,7 +13,7 @@ QImage Thumbnails::of(const QString& path, int pixels)
         return {};
     // By content: a picture or PDF under any name shows what it holds.
     if (QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf")))
-        return PdfJobs::pagePicture(path, 0, pixels);
+        return PdfPages::picture(path, 0, pixels);
     return ImageCodec::loadFitted(path, pixels);
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <poppler-qt6.h>
+
+#include <memory>
+
+// PDF pages drawn with poppler, for Quick Look in the app and the worker's
+// thumbnails and builder pages alike. Any thread.
+namespace PdfPages {
+
+// The document, ready to draw pages smoothly; null when it cannot be read or
+// is locked. Poppler's complaints about a damaged file are kept quiet: they
+// would name it.
+std::unique_ptr<Poppler::Document> open(const QString& path);
+// Page `index` drawn to fit `pixels` × `pixels`, the page's own turn
+// applied; null when there is no such page or it cannot be drawn.
+QImage drawn(const Poppler::Document& doc, int index, int pixels);
+// `drawn` of the document at `path`.
+QImage picture(const QString& path, int index, int pixels);
+
+} // namespace PdfPages
