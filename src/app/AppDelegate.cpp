@@ -112,11 +112,11 @@ void AppDelegate::launch()
         HubRoam::wire(*this);
         tracker_ = HubTongue::makeCursorTracker(*this, services_);
         tracker_->start();
-        roamer_->start();
         shelf_ = HubShelf::makeShelf(*this, services_);
         HubShelf::wireTongue(*this);
         HubTongue::wire(*this);
         HubRoam::wireTongue(*this);
+        roamer_->start();
         speech_ = HubSpeech::makeSpeech(*this, services_);
         HubCat::wireEvents(*brain_, *speech_, *sounds_);
         speech_->start();

@@ -50,8 +50,9 @@ class YarnToss;
 // The hub: owns every feature object, makes them in a fixed order and runs
 // the launch sequence. What connects one feature to another lives in the
 // wiring file named for its concern (HubCat, HubTongue, HubShelf, HubSpeech,
-// HubMenus, HubGames, HubTimers, HubNotes, HubSession, HubPranks), which gets the hub's
-// parts explicitly and asks the hub's shared questions below.
+// HubMenus, HubGames, HubTimers, HubNotes, HubSession, HubPranks, HubRoam,
+// HubEffects, HubWatchers), which gets the hub's parts explicitly and asks
+// the hub's shared questions below.
 class AppDelegate final : public QObject {
     Q_OBJECT
 public:

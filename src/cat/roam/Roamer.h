@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cat/brain/CatBrain.h"
+#include "cat/cursor/ThrowMeter.h"
 #include "cat/roam/WindowTops.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/NamedEnum.h"
@@ -215,7 +216,7 @@ private:
     bool grabbing_ = false;
     bool voiceHold_ = false;
     bool flying_ = false;
-    std::vector<std::pair<double, Point>> samples_;
+    ThrowMeter throw_;
     Point vel_;
     Point pos_;
     double lastTick_ = 0;

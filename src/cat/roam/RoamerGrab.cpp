@@ -29,10 +29,7 @@ constexpr double holdTime = 0.45;
 // Let go this close around the notch panel, the cat is home.
 constexpr double homeMarginX = 30;
 constexpr double homeMarginY = 40;
-// The throw's speed: from the last tenth of a second, measured over more
-// than the shortest span, held to the top speed.
-constexpr double sampleSpan = 0.1;
-constexpr double shortestSpan = 0.015;
+// The throw's top speed.
 constexpr double topSpeed = 2800;
 // The flight: gravity, the longest step, the walls and their bounce, the
 // ceiling and its bounce, how high into the notch the cat reaches, a hard
@@ -135,8 +132,7 @@ void Roamer::grabTick()
         return;
     }
     const double t = now();
-    samples_.emplace_back(t, p);
-    std::erase_if(samples_, [t](const auto& s) { return s.first < t - sampleSpan; });
+    throw_.add(p, t);
     brain_.carry({p.x, p.y - hangBelow}, false);
     if (down)
         return;
@@ -155,7 +151,7 @@ void Roamer::startCarry(Point p)
     current_.reset();
     shoveWindow_.reset();
     grabbing_ = true;
-    samples_.clear();
+    throw_.clear();
     DebugLog::write("roam", "схватили кота");
     brain_.grab({p.x, p.y - hangBelow});
 }
@@ -174,16 +170,7 @@ void Roamer::release(double t, Point p)
 {
     grabbing_ = false;
     lastGrabEnd_ = t;
-    Point v;
-    if (!samples_.empty()) {
-        const auto& [t0, p0] = samples_.front();
-        const auto& [t1, p1] = samples_.back();
-        if (t1 - t0 > shortestSpan)
-            v = {(p1.x - p0.x) / (t1 - t0), (p1.y - p0.y) / (t1 - t0)};
-    }
-    const double speed = std::hypot(v.x, v.y);
-    if (speed > topSpeed)
-        v = {v.x * topSpeed / speed, v.y * topSpeed / speed};
+    const Point v = throw_.velocity(topSpeed);
     const std::optional<ScreenInfo> screen = homeScreen();
     if (!screen) {
         stopGrab();
@@ -299,5 +286,5 @@ void Roamer::stopGrab()
     grabbing_ = false;
     flying_ = false;
     landing_.reset();
-    samples_.clear();
+    throw_.clear();
 }

@@ -35,10 +35,7 @@ constexpr double stripBallHeight = 9;
 
 // A press moved farther than this is a drag; otherwise a click.
 constexpr double dragDistance = 4;
-// A throw's speed is measured over the last tenth of a second, from samples
-// spanning more than this, and held to a top speed.
-constexpr double sampleSpan = 0.1;
-constexpr double shortestSpan = 0.015;
+// A throw's top speed.
 constexpr double topSpeed = 3000;
 // Released this close to the notch panel the ball goes home, rolling on by
 // this share of its speed, at most this far; flying in, the same by these.
@@ -191,7 +188,8 @@ bool YarnToss::mouseDown(Point p)
     if (!isOver(p))
         return false;
     downAt_ = p;
-    samples_ = {{now(), p}};
+    throw_.clear();
+    throw_.add(p, now());
     startTick();
     return true;
 }
@@ -239,8 +237,7 @@ void YarnToss::step()
     }
 
     if (state_ == BallState::held) {
-        samples_.emplace_back(now(), m);
-        std::erase_if(samples_, [this](const auto& s) { return s.first < now() - sampleSpan; });
+        throw_.add(m, now());
         pos_ = {m.x, m.y - grip};
         follow();
         if (!down) {
@@ -271,17 +268,8 @@ void YarnToss::grab(Point p)
 
 void YarnToss::release(Point p)
 {
-    vel_ = {};
-    if (samples_.size() > 1) {
-        const auto& [t0, p0] = samples_.front();
-        const auto& [t1, p1] = samples_.back();
-        if (t1 - t0 > shortestSpan)
-            vel_ = {(p1.x - p0.x) / (t1 - t0), (p1.y - p0.y) / (t1 - t0)};
-    }
-    const double speed = std::hypot(vel_.x, vel_.y);
-    if (speed > topSpeed)
-        vel_ = {vel_.x * topSpeed / speed, vel_.y * topSpeed / speed};
-    samples_.clear();
+    vel_ = throw_.velocity(topSpeed);
+    throw_.clear();
 
     if (home_ && home_->frame().insetBy(-notchMargin, -notchMargin).contains(p)) {
         DebugLog::write("yarn", "клубок брошен в язычок");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cat/cursor/ThrowMeter.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/NamedEnum.h"
 #include "platform/desktop/Screens.h"
@@ -10,7 +11,6 @@
 
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 class BallView;
@@ -123,7 +123,7 @@ private:
     Point pos_;
     Point vel_;
     double lastTick_ = 0;
-    std::vector<std::pair<double, Point>> samples_;
+    ThrowMeter throw_;
     std::optional<Point> downAt_;
     std::optional<Surface> surface_;
     Rect screen_;
