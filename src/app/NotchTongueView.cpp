@@ -1,9 +1,9 @@
 #include "app/NotchTongueView.h"
 
-#include "app/HomeCatLayer.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
 #include "cat/views/BedLayerView.h"
+#include "cat/views/HomeCatLayer.h"
 #include "cat/views/LayerStack.h"
 #include "cat/views/TrickMenu.h"
 #include "cat/views/YarnView.h"

@@ -1,9 +1,7 @@
 #include "expression/photo/HomeShot.h"
 
 #include "cat/views/BedLayerView.h"
-#include "cat/views/CatEffectsView.h"
-#include "cat/views/CatSpriteView.h"
-#include "cat/views/CatWearView.h"
+#include "cat/views/HomeCatLayer.h"
 #include "cat/views/LayerStack.h"
 #include "cat/views/YarnView.h"
 #include "expression/photo/CatPhoto.h"
@@ -20,10 +18,7 @@ HomeShot::HomeShot(CatBrain& brain, CatSpriteSheet* sheet, double stripWidth, do
     strip->setGeometry(int(std::lround(-cropX)), 0, int(std::ceil(stripWidth)), height());
     new BedLayerView(brain, false, strip);
     new YarnView(brain, strip);
-    new CatSpriteView(brain, sheet, strip);
-    new CatWearView(brain, strip);
-    new BedLayerView(brain, true, strip);
-    new CatEffectsView(brain, strip);
+    new HomeCatLayer(brain, sheet, strip);
 }
 
 void HomeShot::paintEvent(QPaintEvent*)

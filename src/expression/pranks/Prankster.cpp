@@ -11,8 +11,8 @@
 #include "shell/CatSettings.h"
 #include "shell/NotchPanel.h"
 
+#include <algorithm>
 #include <array>
-#include <utility>
 
 namespace {
 
@@ -68,24 +68,12 @@ void Prankster::tick()
         return;
     if (!canRun() || !brain_.isCalmAtHome())
         return;
-    using Prank = bool (Prankster::*)();
-    std::array<Prank, 3> pranks{&Prankster::shoveWindowPrank, &Prankster::swatCursor, &Prankster::knockCard};
-    for (int i = int(pranks.size()) - 1; i > 0; --i)
-        std::swap(pranks[i], pranks[random_.integer(0, i)]);
-    bool played = false;
-    for (const Prank prank : pranks) {
-        if ((this->*prank)()) {
-            played = true;
-            break;
-        }
-    }
+    std::array<std::function<bool()>, 3> pranks{shoveWindow, [this] { return swatCursor(); },
+                                                [this] { return knockCard(); }};
+    random_.shuffle(pranks);
+    const bool played = std::any_of(pranks.begin(), pranks.end(), [](const auto& prank) { return prank(); });
     due_ = now() + (played ? random_.uniform(afterPrankMin, afterPrankMax)
                            : random_.uniform(afterNoneMin, afterNoneMax));
-}
-
-bool Prankster::shoveWindowPrank()
-{
-    return shoveWindow();
 }
 
 bool Prankster::swatCursor()

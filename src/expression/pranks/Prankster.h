@@ -112,7 +112,6 @@ private:
     };
 
     double now() const;
-    bool shoveWindowPrank();
     bool swatCursor();
     // The pointer swatted from the cat's screen x, unless it moved since `seenAt`.
     void knockPointer(double seenAt, double catX);

@@ -83,6 +83,18 @@ TEST_F(CatPhotoTest, TheSceneIsFramedOnACardWithTheCaptionBelow)
     EXPECT_GT(ink, 10) << "the caption is written across the middle of the strip below";
 }
 
+TEST_F(CatPhotoTest, TheHomeSceneShowsTheCatInTheMiddleOfItsSlice)
+{
+    brain.setAreaWidth(600); // the cat in the middle, at 300
+    const QImage picture = CatPhoto::render(brain, sheet.get(), CatPhoto::Scene::home(600));
+    ASSERT_EQ(picture.size(), QSize(480, 320));
+    int cat = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 140; x < 340; ++x)
+            cat += picture.pixelColor(x, y) != QColor(Qt::black);
+    EXPECT_GT(cat, 2000) << "the cat's pixels around the middle of the slice";
+}
+
 TEST_F(CatPhotoTest, ThePhotoIsWrittenIntoAFolderOfThePicturesMadeForIt)
 {
     CatSettings::setCatName(QStringLiteral("Мурка"));

@@ -1,4 +1,4 @@
-#include "app/HomeCatLayer.h"
+#include "cat/views/HomeCatLayer.h"
 
 #include "cat/views/BedLayerView.h"
 #include "cat/views/CatEffectsView.h"
