@@ -44,11 +44,11 @@ void GamePlate::draw(QPainter& painter, const QRectF& rect, double radius, const
     const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
     const Key key{sixtyFourths(rect.width()), sixtyFourths(rect.height()), sixtyFourths(radius), sixtyFourths(ratio),
                   fill.rgba(), stroke ? stroke->rgba() : 0, stroke.has_value()};
-    auto found = made_.find(key);
-    if (found == made_.end()) {
-        if (made_.size() >= most)
-            made_.clear();
-        found = made_.insert(key, plate(rect.size(), radius, fill, stroke, ratio));
+    const QImage* found = made_.object(key);
+    if (!found) {
+        made_.insert(key, new QImage(plate(rect.size(), radius, fill, stroke, ratio)));
+        ++madeCount_;
+        found = made_.object(key);
     }
     painter.drawImage(rect.topLeft(), *found);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QCache>
 #include <QHash>
 #include <QImage>
 #include <QRectF>
@@ -18,8 +19,13 @@ public:
     void draw(QPainter& painter, const QRectF& rect, double radius, const QColor& fill,
               const std::optional<QColor>& stroke = std::nullopt);
     qsizetype size() const { return made_.size(); }
+    // Pictures made so far, to tell a kept one from one made again.
+    int madeCount() const { return madeCount_; }
 
-    // Pictures kept before all are dropped (a game's plates are few).
+    // Pictures kept; the one drawn longest ago goes first. A capsule that
+    // grows with its text makes a new picture at every width, and must not
+    // push out the field drawn every frame (rebuilding a screen-sized plate
+    // costs several frames' budget).
     static constexpr qsizetype most = 48;
 
 private:
@@ -34,5 +40,6 @@ private:
         }
     };
 
-    QHash<Key, QImage> made_;
+    QCache<Key, QImage> made_{most};
+    int madeCount_ = 0;
 };
