@@ -79,4 +79,17 @@ TEST(LyricsTextTest, WronglyTypedFieldsOfARecordAreAbsent)
     EXPECT_EQ(good.duration, 215.5);
 }
 
+TEST(LyricsTextTest, TheSearchPicksTheNearestDurationAndTheEarlierOnATie)
+{
+    const QByteArray body = R"([{"duration": 200, "plainLyrics": "first"},
+                               {"duration": 230, "plainLyrics": "second"},
+                               {"plainLyrics": "no duration"}])";
+    EXPECT_EQ(LyricsText::nearest(body, 215)->plainLyrics, QStringLiteral("first"));
+    EXPECT_EQ(LyricsText::nearest(body, 229)->plainLyrics, QStringLiteral("second"));
+    EXPECT_EQ(LyricsText::nearest(body, 0)->plainLyrics, QStringLiteral("no duration"));
+    EXPECT_FALSE(LyricsText::nearest("[]", 215));
+    EXPECT_FALSE(LyricsText::nearest("{\"duration\": 200}", 215));
+    EXPECT_FALSE(LyricsText::nearest("<html>busy</html>", 215));
+}
+
 } // namespace

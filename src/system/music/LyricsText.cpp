@@ -1,5 +1,7 @@
 #include "system/music/LyricsText.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonValue>
 
 #include <cmath>
@@ -78,6 +80,26 @@ QList<LyricsLine> LyricsText::parse(const LyricsHit& hit)
         for (const QString& piece : hit.plainLyrics->split(u'\n', Qt::SkipEmptyParts))
             lines.append(LyricsLine{std::nullopt, piece});
     return lines;
+}
+
+std::optional<LyricsHit> LyricsText::nearest(const QByteArray& searchBody, double duration)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(searchBody);
+    if (!document.isArray())
+        return std::nullopt;
+    std::optional<LyricsHit> best;
+    double bestDistance = 0;
+    for (const QJsonValue& value : document.array()) {
+        if (!value.isObject())
+            continue;
+        LyricsHit hit = LyricsHit::fromJson(value.toObject());
+        const double distance = std::abs(hit.duration.value_or(0) - duration);
+        if (!best || distance < bestDistance) {
+            best = std::move(hit);
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 std::optional<LyricsPair> LyricsText::lineAt(const QList<LyricsLine>& lines, double position)

@@ -38,6 +38,11 @@ namespace LyricsText {
 // when it holds neither.
 QList<LyricsLine> parse(const LyricsHit& hit);
 
+// The search's answer: the record whose duration (absent: 0) is nearest to
+// `duration`, the earlier on a tie; none for a body that is not a JSON
+// array of records, or an empty one.
+std::optional<LyricsHit> nearest(const QByteArray& searchBody, double duration);
+
 // Timed: the last line due by `position` + 0.3 s (the first before any is);
 // plain: the first two lines. None without lines.
 std::optional<LyricsPair> lineAt(const QList<LyricsLine>& lines, double position);
