@@ -2,9 +2,13 @@
 
 #include "support/FakeNowPlaying.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/ScopedDefaults.h"
 #include "support/VirtualTime.h"
+#include "system/music/Lyrics.h"
 #include "system/music/MusicState.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +40,10 @@ struct MusicWatcherTest : ::testing::Test {
     LogCapture log;
     FakeNowPlaying player;
     MusicState music{time.now()};
-    MusicWatcher watcher{player, music, time, time};
+    LoopbackHttpServer service;
+    HttpFetch http{QStringLiteral(KESTROVA_FETCH_PROGRAM), time};
+    Lyrics lyrics{http, service.url()};
+    MusicWatcher watcher{player, music, lyrics, time, time};
     int trackChanges = 0;
     int artworkChanges = 0;
 
@@ -187,7 +194,7 @@ TEST_F(MusicWatcherTest, TheFourthEndWithinAMinuteTurnsListeningOff)
     for (double firstEndAgo : {59.0, 60.0, 61.0}) {
         MusicState state(time.now());
         FakeNowPlaying source;
-        MusicWatcher w(source, state, time, time);
+        MusicWatcher w(source, state, lyrics, time, time);
         w.start();
         source.end();
         time.advance(firstEndAgo - 20);
@@ -240,6 +247,43 @@ TEST_F(MusicWatcherTest, SeekStaysInsideTheTrack)
     player.times.clear();
     watcher.seek(10);
     EXPECT_TRUE(player.times.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MusicWatcherTest, LyricsFollowTheTrackAndOneToggleServesEveryButton)
+{
+    service.respond = [](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::Response{200, "{\"syncedLyrics\":\"[00:01.00] words\"}", {}, false};
+    };
+    watcher.start();
+    player.send(track(QStringLiteral("a")));
+    EXPECT_TRUE(lyrics.trackID().isEmpty()) << "lyrics are off";
+    trackChanges = 0;
+
+    watcher.toggleLyrics();
+    EXPECT_TRUE(lyrics.enabled());
+    EXPECT_EQ(defaults->boolean(QStringLiteral("music.lyrics")), true);
+    EXPECT_EQ(lyrics.trackID(), QStringLiteral("a"));
+    EXPECT_TRUE(lyrics.loading());
+    EXPECT_EQ(trackChanges, 1) << "the row grows";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lyrics.loading(); }, 30000));
+    EXPECT_EQ(lyrics.lines().size(), 1);
+
+    // A new track brings its own words; never the old track's lines.
+    player.send(track(QStringLiteral("b")));
+    EXPECT_EQ(lyrics.trackID(), QStringLiteral("b"));
+    EXPECT_TRUE(lyrics.lines().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lyrics.loading(); }, 30000));
+
+    watcher.toggleLyrics();
+    EXPECT_FALSE(lyrics.enabled());
+    EXPECT_TRUE(lyrics.trackID().isEmpty());
+    EXPECT_TRUE(lyrics.lines().isEmpty());
+    EXPECT_EQ(trackChanges, 2);
+    EXPECT_EQ(service.requests.size(), 2);
 }
 
 } // namespace

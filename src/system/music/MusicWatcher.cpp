@@ -4,6 +4,7 @@
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
 #include "shell/CatSettings.h"
+#include "system/music/Lyrics.h"
 #include "system/music/MusicState.h"
 
 #include <QPointer>
@@ -36,11 +37,12 @@ QImage drawnArtwork(const QImage& artwork)
 
 } // namespace
 
-MusicWatcher::MusicWatcher(NowPlaying& controller, MusicState& music, Clock& clock,
+MusicWatcher::MusicWatcher(NowPlaying& controller, MusicState& music, Lyrics& lyrics, Clock& clock,
                            Scheduler& scheduler, QObject* parent)
     : QObject(parent)
     , controller_(controller)
     , music_(music)
+    , lyrics_(lyrics)
     , clock_(clock)
     , scheduler_(scheduler)
 {
@@ -146,6 +148,8 @@ void MusicWatcher::received(const std::optional<NowPlayingTrack>& track)
     music_.setArtwork(artwork);
     music_.setPlaying(playing);
     music_.setHasTrack(true);
+    // Every record: the client knows the track it already holds.
+    lyrics_.load(id, *track->title, music_.artist(), music_.album(), music_.duration());
 
     setBeat(playing);
     if (music_.showRow() != wasShown && onTrackChange)
@@ -199,6 +203,16 @@ void MusicWatcher::restore()
     if (music_.dismissedID().isEmpty())
         return;
     music_.setDismissedID(QString());
+    if (onTrackChange)
+        onTrackChange();
+}
+
+void MusicWatcher::toggleLyrics()
+{
+    lyrics_.setEnabled(!lyrics_.enabled());
+    lyrics_.reset();
+    if (lyrics_.enabled())
+        lyrics_.load(music_.trackID(), music_.title(), music_.artist(), music_.album(), music_.duration());
     if (onTrackChange)
         onTrackChange();
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 class Clock;
+class Lyrics;
 class MusicState;
 
 // Follows the desktop's now-playing player into `MusicState`: the track,
@@ -21,8 +22,8 @@ class MusicWatcher final : public QObject {
     Q_OBJECT
 
 public:
-    MusicWatcher(NowPlaying& controller, MusicState& music, Clock& clock, Scheduler& scheduler,
-                 QObject* parent = nullptr);
+    MusicWatcher(NowPlaying& controller, MusicState& music, Lyrics& lyrics, Clock& clock,
+                 Scheduler& scheduler, QObject* parent = nullptr);
 
     // The music row may have appeared, gone or changed its height.
     std::function<void()> onTrackChange;
@@ -38,6 +39,10 @@ public:
     void seek(double seconds);
     // Brings back a row the user hid.
     void restore();
+    // Lyrics on or off, from the row and the settings alike: the current
+    // track's words are asked for afresh when switched on, and the row's
+    // height follows (`onTrackChange`).
+    void toggleLyrics();
 
     NowPlaying& controller() { return controller_; }
 
@@ -50,6 +55,7 @@ private:
 
     NowPlaying& controller_;
     MusicState& music_;
+    Lyrics& lyrics_;
     Clock& clock_;
     Scheduler& scheduler_;
     TimerHandle beatTimer_;
