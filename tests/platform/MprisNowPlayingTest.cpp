@@ -1,7 +1,7 @@
 #include "platform/linux/MprisNowPlaying.h"
 
 #include "support/LogCapture.h"
-#include "support/LoopbackHttpServer.h"
+#include "support/web/LoopbackHttpServer.h"
 #include "support/PrivateBus.h"
 #include "support/VirtualTime.h"
 

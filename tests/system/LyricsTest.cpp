@@ -1,7 +1,7 @@
 #include "system/music/Lyrics.h"
 
 #include "support/LogCapture.h"
-#include "support/LoopbackHttpServer.h"
+#include "support/web/LoopbackHttpServer.h"
 #include "support/ScopedDefaults.h"
 #include "support/VirtualTime.h"
 

@@ -2,7 +2,7 @@
 
 #include "support/FakeNowPlaying.h"
 #include "support/LogCapture.h"
-#include "support/LoopbackHttpServer.h"
+#include "support/web/LoopbackHttpServer.h"
 #include "support/ScopedDefaults.h"
 #include "support/VirtualTime.h"
 #include "system/music/Lyrics.h"
