@@ -9,6 +9,10 @@ if(NOT KESTROVA_BUILD_NUMBER)
     set(KESTROVA_BUILD_NUMBER 0)
 endif()
 
+# The project's public page, named in the User-Agent of the app's web requests
+# (the services ask callers to say who they are); empty leaves it out.
+set(KESTROVA_HOMEPAGE "" CACHE STRING "The project's public page, for the User-Agent of web requests")
+
 # The worker programs (the shelf's jobs, HTTP fetches) live in a libexec
 # folder. The app finds them by their path relative to the app's own folder,
 # the same in the build tree (the app is built in src/) as when installed.

@@ -12,6 +12,7 @@
 #include "app/HubSpeech.h"
 #include "app/HubTimers.h"
 #include "app/HubTongue.h"
+#include "app/HubMusic.h"
 #include "app/HubWatchers.h"
 #include "app/NotchTongueView.h"
 #include "app/StatusItem.h"
@@ -36,6 +37,7 @@
 #include "platform/log/DebugLog.h"
 #include "platform/power/QuietWatch.h"
 #include "platform/storage/Defaults.h"
+#include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "shelf/panel/ShelfController.h"
 #include "shell/CatHostingView.h"
@@ -43,6 +45,9 @@
 #include "shell/NotchPanel.h"
 #include "tabs/calendar/CatCalendar.h"
 #include "tabs/clipboard/ClipboardHistory.h"
+#include "system/music/Lyrics.h"
+#include "system/music/MusicState.h"
+#include "system/music/MusicWatcher.h"
 #include "system/watchers/CameraWatcher.h"
 #include "system/watchers/DownloadWatcher.h"
 #include "system/watchers/FullScreenWatcher.h"
@@ -78,6 +83,10 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     , fireworks_(std::make_unique<Fireworks>(services.scheduler))
     , fireBreath_(std::make_unique<FireBreath>(services.scheduler))
     , camera_(HubWatchers::makeCamera(services))
+    , music_(std::make_unique<MusicState>(services.clock.now()))
+    , lyrics_(std::make_unique<Lyrics>(services.http, Lyrics::serviceBase()))
+    , musicWatcher_(std::make_unique<MusicWatcher>(services.nowPlaying, *music_, *lyrics_, services.clock,
+                                                   services.scheduler))
     , timers_(std::make_unique<CatTimer>(services.clock, services.scheduler, Defaults::standard()))
     , calendar_(std::make_unique<CatCalendar>(services.clock, services.scheduler, Defaults::standard(),
                                               services.calendars, services.session))
@@ -114,6 +123,7 @@ void AppDelegate::launch()
         tracker_->start();
         shelf_ = HubShelf::makeShelf(*this, services_);
         HubShelf::wireTongue(*this);
+        HubMusic::wire(*this, services_);
         HubTongue::wire(*this);
         HubRoam::wireTongue(*this);
         roamer_->start();

@@ -29,6 +29,9 @@ class GameAudio;
 class GameController;
 class GameStats;
 class InstallerWatcher;
+class Lyrics;
+class MusicState;
+class MusicWatcher;
 class NetworkWatcher;
 class NotchPanel;
 class NotchTongueView;
@@ -129,6 +132,9 @@ public:
     NetworkWatcher& networkWatcher() const { return *network_; }
     VolumeWatcher& volumeWatcher() const { return *volume_; }
     CameraWatcher& cameraWatcher() const { return *camera_; }
+    MusicState& music() const { return *music_; }
+    Lyrics& lyrics() const { return *lyrics_; }
+    MusicWatcher& musicWatcher() const { return *musicWatcher_; }
     CornerWeb& cornerWeb() const { return *cornerWeb_; }
     PawSignal& pawSignal() const { return *pawSignal_; }
     Fireworks& fireworks() const { return *fireworks_; }
@@ -159,6 +165,10 @@ private:
     std::unique_ptr<Fireworks> fireworks_;
     std::unique_ptr<FireBreath> fireBreath_;
     std::unique_ptr<CameraWatcher> camera_;
+    // The music playing now: made with the hub, listening from launch.
+    std::unique_ptr<MusicState> music_;
+    std::unique_ptr<Lyrics> lyrics_;
+    std::unique_ptr<MusicWatcher> musicWatcher_;
     // Taken while a timer rings; outlives the timers, which give it back as they go.
     std::optional<HotKey> spaceKey_;
     std::unique_ptr<CatTimer> timers_;

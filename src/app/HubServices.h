@@ -10,7 +10,9 @@ class Clock;
 class DesktopWindows;
 class FileEvents;
 class Haptics;
+class HttpFetch;
 class NetworkReachability;
+class NowPlaying;
 class PowerSource;
 class RemovableVolumes;
 class SoundServer;
@@ -64,4 +66,8 @@ struct HubServices {
     // Types the paste into the window the user was in, for the shelf panel's
     // pick from the clipboard history.
     Paster& paster;
+    // Web requests, through the fetch worker.
+    HttpFetch& http;
+    // The desktop's players (MPRIS).
+    NowPlaying& nowPlaying;
 };

@@ -9,6 +9,7 @@
 #include "platform/linux/LinuxPowerSource.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/LogindSession.h"
+#include "platform/linux/MprisNowPlaying.h"
 #include "platform/linux/NetworkManagerReachability.h"
 #include "platform/linux/PulseAudioOutput.h"
 #include "platform/linux/PulseSoundServer.h"
@@ -18,6 +19,7 @@
 #include "platform/linux/UDisksVolumes.h"
 #include "platform/linux/V4lCameraDevices.h"
 #include "platform/log/DebugLog.h"
+#include "platform/network/HttpFetch.h"
 #include "platform/storage/Defaults.h"
 #include "platform/storage/InstanceLock.h"
 #include "platform/time/Clock.h"
@@ -103,6 +105,15 @@ int KestrovaApp::run(int argc, char* argv[])
     QtPasteboard pasteboard;
     LinuxHaptics haptics;
     X11Paster paster(scheduler);
+    HttpFetch http(HttpFetch::installedProgram(), scheduler);
+    // A connection of its own on each start: after the bus went away, a
+    // restart connects anew.
+    MprisNowPlaying nowPlaying(
+        [count = 0]() mutable {
+            return QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                 QStringLiteral("kestrova-music-%1").arg(++count));
+        },
+        http, clock, scheduler);
     AppDelegate hub({.clock = clock,
                      .scheduler = scheduler,
                      .random = random,
@@ -127,7 +138,9 @@ int KestrovaApp::run(int argc, char* argv[])
                      .workspace = workspace,
                      .pasteboard = pasteboard,
                      .haptics = haptics,
-                     .paster = paster});
+                     .paster = paster,
+                     .http = http,
+                     .nowPlaying = nowPlaying});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &hub, &AppDelegate::terminate);
     hub.launch();
 

@@ -31,6 +31,8 @@ public:
     // Kept clear at the strip's left end while the timer clock shows: the
     // clock's 11 squares of 2 points, plus 6.
     static constexpr double clockReserve = 28;
+    // The cat at home, which follows the music.
+    HomeCatLayer* homeLayer() const { return home_; }
 
     // The timer engine and the time its clock is drawn at.
     struct Timers {

@@ -122,7 +122,28 @@ constexpr QPointF turnArc[]{{3.08, 12.0}, {2.08, 9.96}, {2.08, 8.04}, {2.74, 6.2
                             {7.5, 3.5},   {9.38, 3.83}, {11.04, 4.79}, {12.26, 6.25}, {12.8, 8.2}};
 constexpr QPointF turnHead[]{{10.4, 8.0}, {15.2, 8.0}, {12.8, 11.8}};
 
+// The music row's symbols: skips, a speaker, a speech bubble with quotes, a note.
+constexpr QPointF backNear[]{{8, 3}, {1, 8}, {8, 13}};
+constexpr QPointF backFar[]{{15, 3}, {8, 8}, {15, 13}};
+constexpr QPointF forwardNear[]{{1, 3}, {8, 8}, {1, 13}};
+constexpr QPointF forwardFar[]{{8, 3}, {15, 8}, {8, 13}};
+constexpr QPointF speakerBox[]{{3.5, 1.5}, {12.5, 1.5}, {12.5, 14.5}, {3.5, 14.5}, {3.5, 1.5}};
+constexpr QPointF woofer[]{{10.5, 10}, {9.77, 11.77}, {8, 12.5}, {6.23, 11.77}, {5.5, 10},
+                           {6.23, 8.23}, {8, 7.5},    {9.77, 8.23}, {10.5, 10}};
+constexpr QPointF tweeter[]{{7, 3.5}, {9, 3.5}, {9, 5.5}, {7, 5.5}};
+constexpr QPointF bubble[]{{2, 2.5}, {14, 2.5}, {14, 11}, {7.5, 11}, {4, 14}, {4, 11}, {2, 11}, {2, 2.5}};
+constexpr QPointF quoteLeft[]{{5, 5}, {7.5, 5}, {7.5, 7}, {6, 9}, {6, 7}, {5, 7}};
+constexpr QPointF quoteRight[]{{8.5, 5}, {11, 5}, {11, 7}, {9.5, 9}, {9.5, 7}, {8.5, 7}};
+constexpr QPointF noteStem[]{{11, 12}, {11, 2}, {14, 4}};
+constexpr QPointF noteHead[]{{11.5, 12}, {10.7, 13.6}, {8.5, 14.3}, {6.3, 13.6}, {5.5, 12},
+                             {6.3, 10.4}, {8.5, 9.7},   {10.7, 10.4}};
+
 constexpr Stroke playStrokes[]{{true, playOutline}};
+constexpr Stroke backwardStrokes[]{{true, backNear}, {true, backFar}};
+constexpr Stroke forwardStrokes[]{{true, forwardNear}, {true, forwardFar}};
+constexpr Stroke speakerStrokes[]{{false, speakerBox}, {false, woofer}, {true, tweeter}};
+constexpr Stroke quoteStrokes[]{{false, bubble}, {true, quoteLeft}, {true, quoteRight}};
+constexpr Stroke musicNoteStrokes[]{{false, noteStem}, {true, noteHead}};
 constexpr Stroke pauseStrokes[]{{true, pauseLeft}, {true, pauseRight}};
 constexpr Stroke xmarkStrokes[]{{false, crossDown}, {false, crossUp}};
 constexpr Stroke plusStrokes[]{{false, plusDown}, {false, plusAcross}};
@@ -185,6 +206,12 @@ constexpr std::array symbols{
     Symbol{"note.text", "text-x-generic-symbolic", noteStrokes},
     Symbol{"timer", "alarm-symbolic", timerStrokes},
     Symbol{"cpu", "computer-symbolic", cpuStrokes},
+    Symbol{"backward.fill", "media-skip-backward-symbolic", backwardStrokes},
+    Symbol{"forward.fill", "media-skip-forward-symbolic", forwardStrokes},
+    Symbol{"hifispeaker", "audio-speakers-symbolic", speakerStrokes},
+    // No theme draws a bubble with quotes: always our own.
+    Symbol{"quote.bubble", "", quoteStrokes},
+    Symbol{"music.note", "audio-x-generic-symbolic", musicNoteStrokes},
 };
 
 const Symbol* find(QStringView name)

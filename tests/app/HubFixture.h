@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "platform/desktop/SessionEvents.h"
+#include "platform/network/HttpFetch.h"
 #include "support/FakeAudioOutput.h"
 #include "support/FakeCalendarStore.h"
 #include "support/FakeCameraDevices.h"
@@ -12,6 +13,7 @@
 #include "support/FakeInputIdle.h"
 #include "support/FakeInputMonitor.h"
 #include "support/FakeNetworkReachability.h"
+#include "support/FakeNowPlaying.h"
 #include "support/FakePasteboard.h"
 #include "support/FakePaster.h"
 #include "support/FakePowerAssertions.h"
@@ -68,6 +70,9 @@ protected:
     FakeWorkspace workspace;
     FakePasteboard pasteboard;
     FakePaster paster;
+    // No worker: nothing the hub does in these tests reaches for the web.
+    HttpFetch http{QStringLiteral("/nonexistent/kestrova-fetch"), time};
+    FakeNowPlaying nowPlaying;
 
     // Everything from the fakes above, the time from `clock`.
     AppDelegate::Services servicesAt(VirtualTime& clock)
@@ -101,7 +106,9 @@ protected:
                 .workspace = workspace,
                 .pasteboard = pasteboard,
                 .haptics = haptics,
-                .paster = paster};
+                .paster = paster,
+                .http = http,
+                .nowPlaying = nowPlaying};
     }
 
     std::unique_ptr<AppDelegate> hub = std::make_unique<AppDelegate>(servicesAt(time));

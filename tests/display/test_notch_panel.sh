@@ -5,10 +5,17 @@
 # keys, a wheel step and a file carried towards the notch open it, its tabs
 # switch pages, Escape and the pointer leaving close it. A second copy logs
 # why it quits and leaves the running copy and its marker alone; of two
-# copies started together exactly one runs.
+# copies started together exactly one runs. A player on the session bus puts
+# the music row atop the panel: playing, paused, with lyrics (no network here),
+# and the cat bobs to the beat.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 [ -n "${DRAG_PROBE:-}" ] || fail "DRAG_PROBE is not set"
+[ -n "${MUSIC_PROBE:-}" ] || fail "MUSIC_PROBE is not set"
+# Nothing reaches the internet: the fetch worker stands in as one without a network.
+printf '#!/bin/sh\necho NetworkUnreachable >&2\nexit 3\n' >"$OUT/offline-fetch"
+chmod +x "$OUT/offline-fetch"
+export KESTROVA_FETCH="$OUT/offline-fetch"
 
 MARKER="$XDG_STATE_HOME/Kestrova/.running"
 REFUSED='\[start\] кот уже запущен — вторая копия закрывается'
@@ -188,6 +195,64 @@ poll 30 shelved || fail "the dropped file is not on the shelf"
 point_to 960 700
 wait_for_log '\[shelf\] close from hover'
 poll 30 shelf_hidden || fail "the shelf panel stayed after the pointer left"
+
+# --- Music: a player on the session bus. The row sits under the header
+# (52 tall, 86 with lyrics), the panel taller by as much.
+mkfifo "$OUT/music.in"
+"$MUSIC_PROBE" <"$OUT/music.in" >"$OUT/music.out" 2>"$OUT/music.err" &
+PIDS+=($!)
+exec 6>"$OUT/music.in"
+wait_for_line "$OUT/music.out" '^ready'
+point_to 872 50
+poll 30 takes_pointer "$panel" || fail "the tongue does not take the pointer"
+xdotool click 1
+poll 30 shelf_shown || fail "no shelf panel for the music"
+wait_for_geometry "$shelf" 710,0,500x254 "the panel with the music row"
+# The row's middle line is 82 down; its buttons from the right edge (1196).
+toggle_button="1069 82"
+lyrics_button="1163 82"
+row_drawn() {
+    screenshot "$1"
+    [ "$(non_black "$1" 180x30+766+66)" -ge 150 ] || { why="no title and artist in the row"; return 1; }
+    [ "$(non_black "$1" 400x10+754+106)" -ge 100 ] || { why="no progress line"; return 1; }
+}
+poll 30 row_drawn music_playing || fail "$why"
+convert "$OUT/music_playing.png" -crop 24x24+1057+70 +repage "$OUT/music_button_playing.png"
+echo pause >&6
+wait_for_line "$OUT/music.out" '^paused'
+paused_shown() {
+    screenshot music_paused
+    convert "$OUT/music_paused.png" -crop 24x24+1057+70 +repage "$OUT/music_button_paused.png"
+    ! same music_button_playing.png music_button_paused.png || { why="the button still shows pause"; return 1; }
+}
+poll 30 paused_shown || fail "$why"
+# The row's play button goes to the player.
+xdotool mousemove $toggle_button click 1
+wait_for_line "$OUT/music.out" '^call PlayPause'
+wait_for_line "$OUT/music.out" '^playing'
+# Lyrics on: the row grows; without a network there are no words, and no
+# "not found" either: a note.
+xdotool mousemove $lyrics_button click 1
+wait_for_geometry "$shelf" 710,0,500x288 "the panel with the lyrics"
+wait_for_log '\[lyrics\] ••• не загрузилось'
+grep -q '\[lyrics\] ••• не нашлось' "$LOG" && fail "no network was taken for no lyrics"
+lyrics_drawn() {
+    screenshot music_lyrics
+    [ "$(non_black music_lyrics 30x20+730+124)" -ge 10 ] || { why="no note in the lyrics line"; return 1; }
+}
+poll 30 lyrics_drawn || fail "$why"
+# The cat on the tongue above, bobbing while the music plays.
+poll 30 escape_closes hover || fail "Escape did not close the panel over the music"
+poll 30 shelf_hidden || fail "the shelf panel did not close"
+point_to 960 700
+cat_look() {
+    screenshot "$1"
+    convert "$OUT/$1.png" -crop 200x62+860+0 +repage "$OUT/$1.png"
+}
+cat_look cat_beat_1
+moved() { cat_look cat_beat_2 && ! same cat_beat_1.png cat_beat_2.png; }
+poll 30 moved || fail "the cat on the tongue stands still to the music"
+echo "ok: music" >&2
 
 # A second copy quits at once with its line and touches nothing of the first.
 marker=$(cat "$MARKER")

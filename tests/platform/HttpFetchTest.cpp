@@ -1,5 +1,5 @@
 #include "platform/network/HttpFetch.h"
-#include "support/LoopbackHttpServer.h"
+#include "support/web/LoopbackHttpServer.h"
 #include "support/VirtualTime.h"
 
 #include <QFile>

@@ -33,6 +33,13 @@ QString SystemInfo::build()
 #endif
 }
 
+QString SystemInfo::userAgent()
+{
+    const QString page = QStringLiteral(KESTROVA_HOMEPAGE);
+    const QString name = QStringLiteral("Kestrova ") + version();
+    return page.isEmpty() ? name : name + QStringLiteral(" (") + page + QLatin1Char(')');
+}
+
 QString SystemInfo::systemNameFrom(const QString& osReleaseText)
 {
     static const QRegularExpression line(QStringLiteral(R"(^PRETTY_NAME=(.*)$)"),

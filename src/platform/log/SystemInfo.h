@@ -8,6 +8,9 @@
 namespace SystemInfo {
 QString version(); // "?" when unknown
 QString build();
+// What the app's web requests call themselves: "Kestrova <version>", and
+// the project's public page in parentheses when the build names one.
+QString userAgent();
 // PRETTY_NAME of os-release, e.g. "Debian GNU/Linux 12 (bookworm)".
 QString systemName();
 QString systemNameFrom(const QString& osReleaseText);

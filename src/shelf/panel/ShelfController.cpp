@@ -49,6 +49,9 @@ ShelfController::ShelfController(std::unique_ptr<ShelfStore> store, CatBrain& br
     QPointer<ShelfController> self(this);
     root_ = new ShelfRootView(*ui_, *store_, hooks_.pages);
     root_->musicRowHeight = [self] { return self ? self->musicRowHeight() : 0.0; };
+    root_->makeMusicRow = [self](QWidget* parent) -> QWidget* {
+        return self && self->music && self->music->row ? self->music->row(parent) : nullptr;
+    };
     root_->onTabChange = [self] {
         if (self)
             self->scheduler_.post(0, self, [self] { self->refit(); });
@@ -113,6 +116,7 @@ void ShelfController::setTongue(const Rect& rect)
 
 void ShelfController::refit()
 {
+    root_->placeMusicRow();
     if (isOpen())
         panel_->setFrame(shelfFrame());
 }

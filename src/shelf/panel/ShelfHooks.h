@@ -3,6 +3,7 @@
 #include "shelf/panel/ShelfPageViews.h"
 
 #include <QString>
+#include <QWidget>
 #include <QUuid>
 
 #include <functional>
@@ -28,6 +29,9 @@ struct ShelfMusic {
     std::function<void()> toggleLyrics;
     // Brings a hidden row back.
     std::function<void()> restore;
+    // Makes the music row (the subsystem above draws it) in `parent`; the
+    // panel places it in its room while `showRow`, and drops it after.
+    std::function<QWidget*(QWidget* parent)> row;
 };
 
 // What the panel uses of the subsystems above the shelf, handed in by the

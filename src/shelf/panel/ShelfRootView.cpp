@@ -68,8 +68,27 @@ void ShelfRootView::showPage()
     }
 }
 
+void ShelfRootView::placeMusicRow()
+{
+    const double rowHeight = musicRowHeight ? musicRowHeight() : 0;
+    if (rowHeight <= 0) {
+        delete musicRow_;
+        return;
+    }
+    if (!musicRow_ && makeMusicRow) {
+        musicRow_ = makeMusicRow(this);
+        if (musicRow_)
+            musicRow_->show();
+    }
+    if (musicRow_)
+        musicRow_->setGeometry(QRectF(padding, bandHeight(), std::max(width() - 2 * padding, 0.0), rowHeight).toRect());
+    if (page_)
+        page_->setGeometry(pageRect());
+}
+
 void ShelfRootView::layOut()
 {
+    placeMusicRow();
     const QSize bar = tabBar_->sizeHint();
     const double right = width() - padding - bandInset;
     const double middle = (bandHeight() - bandBottom) / 2;

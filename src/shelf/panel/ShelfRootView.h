@@ -31,6 +31,11 @@ public:
 
     // The music row's height now; 0 while unset.
     std::function<double()> musicRowHeight;
+    // Makes the music row, placed in its room while it has a height.
+    std::function<QWidget*(QWidget* parent)> makeMusicRow;
+    // Puts the music row in its room, made or dropped as its height says.
+    void placeMusicRow();
+    QWidget* musicRow() const { return musicRow_; }
     // After each change of the page shown.
     std::function<void()> onTabChange;
 
@@ -50,4 +55,5 @@ private:
     ShelfPageViews pages_;
     ShelfTabBar* tabBar_;
     QPointer<QWidget> page_;
+    QPointer<QWidget> musicRow_;
 };

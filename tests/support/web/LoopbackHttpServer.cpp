@@ -1,4 +1,4 @@
-#include "support/LoopbackHttpServer.h"
+#include "support/web/LoopbackHttpServer.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
