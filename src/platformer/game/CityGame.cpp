@@ -189,17 +189,6 @@ void CityGame::update(double dt, const GameInput& input)
     followCamera(dt);
 }
 
-void CityGame::webRelease()
-{
-    hero.armed = false;
-    if (hero.anchor) {
-        hero.anchor.reset();
-        if (hero.vy < 0)
-            hero.vy *= 1.1;
-        hero.jumpCut = true;
-    }
-}
-
 void CityGame::ageEffects(double dt)
 {
     for (Boom& boom : booms)

@@ -227,6 +227,11 @@ public:
     static QString clock(double seconds);
     void finish();
 
+    // The anchor the web (any height above the centre) or the hook (also a
+    // little below it) would catch now.
+    std::optional<int> nearestAnchor() const;
+    std::optional<int> nearestHook() const;
+
     // What the game says to a person looking on (the simulator's trace):
     // landings, deaths, pick-ups, checkpoints, the finish.
     std::function<void(const QString&)> onEvent;
@@ -251,10 +256,14 @@ private:
     // Filled as the powers, hazards, enemies, lights and bosses arrive; each
     // sits where the frame calls it.
     void guardAction() {}
-    void webPress() {}
-    void chargedShot() {}
+    void webPress();
+    void chargedShot();
     void webRelease();
-    void catchAnchor() {}
+    void catchAnchor();
+    void smallShot();
+    void updateWeb(std::size_t index, double dt);
+    WorldRect bossHitBox() const;
+    void fallChecks();
     void updatePlats(double /*dt*/) {}
     void updateWind(double /*dt*/) {}
     void updateNozzles(double /*dt*/) {}
@@ -262,19 +271,24 @@ private:
     void updateRang(double /*dt*/) {}
     void updateLights(double /*dt*/) {}
     void updateSwingers(double /*dt*/) {}
-    void flightStep(double /*dt*/, const Pad& /*pad*/) {}
-    void swingStep(double /*dt*/, const Pad& /*pad*/) {}
+    void flightStep(double dt, const Pad& pad);
+    void swingStep(double dt, const Pad& pad);
     void hookStep(double /*dt*/, const Pad& /*pad*/) {}
-    void airPowers(double /*dt*/, const Pad& /*pad*/) {}
+    void airPowers(double dt, const Pad& pad);
+    void witchHover(double dt, const Pad& pad, double h);
+    void guardGlide(double dt, const Pad& pad, double h);
+    void dragonAir(const Pad& pad);
     void wingFlap() {}
     void slamLanding() {}
     void updateDragon(double /*dt*/, const Pad& /*pad*/) {}
     void updateEnemies(double /*dt*/) {}
     void updateProjectiles(double /*dt*/) {}
     void updateBoss(double /*dt*/) {}
-    void updateWebs(double /*dt*/) {}
+    void updateWebs(double dt);
     bool contactEnemies(const WorldRect& /*box*/, double /*prevBottom*/, const Pad& /*pad*/) { return false; }
     bool contactTrains(const WorldRect& box);
+    bool updateBig(const Web& web) { return web.life <= 0; }
+    bool witchBig(const Web& web) { return web.life <= 0; }
     void hitTrap() {}
     void bossDefeat() {}
     void updateChase(double /*dt*/) {}

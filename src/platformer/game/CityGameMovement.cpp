@@ -297,6 +297,11 @@ void CityGame::step(double dt, const Pad& pad)
     if (hero.onGround && !wasOnGround)
         say(QStringLiteral("landing x=%1 y=%2").arg(hero.x, 0, 'f', 1).arg(hero.y, 0, 'f', 1));
 
+    fallChecks();
+}
+
+void CityGame::fallChecks()
+{
     if (hero.y > rowsN * 16 + 24)
         die();
     else if (waterY && *waterY + 3 < hero.bottom()) {
