@@ -261,4 +261,47 @@ TEST(CityFlight, TheBroomStaysInsideTheFrameAndDiesOnASolidCell)
     EXPECT_GT(game->hero.dead, 0);
 }
 
+TEST(CityGuard, APressHooksAnAnchorInRangeElseThrowsOneBoomerang)
+{
+    auto game = cityLevel(14, anchorRoom());
+    hang(*game, 168, 90);
+    game->update(tick, keys(actionKey, actionKey));
+    EXPECT_EQ(game->hero.hook, 0);
+    EXPECT_FALSE(game->rang);
+    for (int frame = 0; frame < 30 && game->hero.hook; ++frame)
+        game->update(tick, keys({}));
+    EXPECT_FALSE(game->hero.hook) << "the pull arrives";
+    EXPECT_LT(game->hero.vy, 0);
+
+    stand(*game, 100);
+    game->update(tick, keys(actionKey, actionKey));
+    ASSERT_TRUE(game->rang);
+    const double x = game->rang->x;
+    game->update(tick, keys(actionKey, actionKey));
+    EXPECT_GT(game->rang->x, x) << "the second press throws nothing new";
+}
+
+TEST(CityGuard, TheBoomerangKillsEveryEnemyOnItsPathAndHitsABossOncePerThrow)
+{
+    auto game = cityLevel(14, anchorRoom());
+    stand(*game, 100);
+    game->enemies.push_back(Enemy{.x = 130, .y = 160, .w = 16, .h = 16});
+    game->enemies.push_back(Enemy{.x = 170, .y = 160, .w = 16, .h = 16});
+    Boss boss;
+    boss.kind = 2; // open to the boomerang in every state
+    boss.on = true;
+    boss.hp = 5;
+    boss.x = 180;
+    boss.y = 130;
+    game->boss = boss;
+    game->update(tick, keys(actionKey, actionKey));
+    int frames = 0;
+    while (game->rang && frames++ < 240)
+        game->update(tick, keys({}));
+    EXPECT_FALSE(game->rang) << "it came back";
+    EXPECT_FALSE(game->enemies[0].alive);
+    EXPECT_FALSE(game->enemies[1].alive);
+    EXPECT_EQ(game->boss->hp, 4);
+}
+
 } // namespace

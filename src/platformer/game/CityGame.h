@@ -255,7 +255,7 @@ private:
 
     // Filled as the powers, hazards, enemies, lights and bosses arrive; each
     // sits where the frame calls it.
-    void guardAction() {}
+    void guardAction();
     void webPress();
     void chargedShot();
     void webRelease();
@@ -268,12 +268,12 @@ private:
     void updateWind(double /*dt*/) {}
     void updateNozzles(double /*dt*/) {}
     void updateStrikes(double /*dt*/) {}
-    void updateRang(double /*dt*/) {}
+    void updateRang(double dt);
     void updateLights(double /*dt*/) {}
     void updateSwingers(double /*dt*/) {}
     void flightStep(double dt, const Pad& pad);
     void swingStep(double dt, const Pad& pad);
-    void hookStep(double /*dt*/, const Pad& /*pad*/) {}
+    void hookStep(double dt, const Pad& pad);
     void airPowers(double dt, const Pad& pad);
     void witchHover(double dt, const Pad& pad, double h);
     void guardGlide(double dt, const Pad& pad, double h);

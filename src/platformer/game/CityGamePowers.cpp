@@ -321,3 +321,115 @@ void CityGame::flightStep(double dt, const Pad& pad)
     if (boxHitsSolid(hero.x, hero.y))
         die();
 }
+
+void CityGame::guardAction()
+{
+    if (!hero.onGround && !hero.hook && !anchors.empty()) {
+        if (const std::optional<int> target = nearestHook()) {
+            hero.hook = target;
+            hero.wallDir = 0;
+            cue(GameSound::jump);
+            return;
+        }
+    }
+    if (rang)
+        return;
+    rang = Rang{hero.cx() + 8 * hero.facing, hero.cy() - 1, 260 * hero.facing, 0, false, false};
+    hero.shootT = shootPose;
+    cue(GameSound::beep);
+}
+
+void CityGame::hookStep(double dt, const Pad& pad)
+{
+    if (hero.buffer > 0) {
+        hero.hook.reset();
+        hero.vy = -297;
+        hero.buffer = 0;
+        hero.jumpCut = false;
+        cue(GameSound::jump);
+        return;
+    }
+    const V2 a = anchors[std::size_t(*hero.hook)];
+    const double dx = a.x - hero.cx();
+    const double dy = a.y - hero.cy();
+    const double d = std::hypot(dx, dy);
+    if (d < 8) {
+        const double h = steering(pad);
+        hero.hook.reset();
+        hero.vy = -280;
+        if (h != 0)
+            hero.facing = h;
+        hero.vx = 150 * hero.facing;
+        hero.jumpCut = true;
+        return;
+    }
+    hero.vx = 420 * dx / d;
+    hero.vy = 420 * dy / d;
+    if (std::abs(dx) > 2)
+        hero.facing = dx > 0 ? 1 : -1;
+    landed = false;
+    const double step = hero.vx * dt;
+    moveX(step);
+    if (step != 0 && hero.vx == 0) { // a wall stopped the pull
+        hero.hook.reset();
+        return;
+    }
+    moveY(hero.vy * dt);
+    if (landed) {
+        hero.hook.reset();
+        hero.onGround = true;
+        hero.coyote = 0.1;
+    }
+    if (hero.y > rowsN * 16 + 24)
+        die();
+}
+
+void CityGame::updateRang(double dt)
+{
+    Rang& r = *rang;
+    r.t += dt;
+    if (r.back) {
+        const double dx = hero.cx() - r.x;
+        const double dy = hero.cy() - r.y;
+        const double d = std::hypot(dx, dy);
+        if (d < 10 || r.t > 3 || hero.dead > 0) {
+            rang.reset();
+            return;
+        }
+        r.x += 300 * dt * dx / d;
+        r.y += 300 * dt * dy / d;
+    } else {
+        r.x += r.vx * dt;
+        if (r.t >= 0.45 || solidTile(int(std::floor(r.x / 16)), int(std::floor(r.y / 16))))
+            r.back = true;
+    }
+    for (Enemy& enemy : enemies) {
+        if (!enemy.alive || !WorldRect{enemy.x, enemy.y, enemy.w, enemy.h}.grown(3).contains(r.x, r.y))
+            continue;
+        enemy.alive = false;
+        burst(enemy.x + enemy.w / 2, enemy.y + enemy.h / 2, {0xE6E8F0, 0x8CE0FF, 0x5A5A64}, 10);
+        cue(GameSound::point);
+    }
+    if (!trapBroken && trap.w > 0 && trap.grown(2).contains(r.x, r.y) && !r.back) {
+        hitTrap();
+        r.back = true;
+    }
+    if (!boss || !boss->on || boss->dead || r.hitBoss || !bossHitBox().contains(r.x, r.y))
+        return;
+    Boss& b = *boss;
+    const bool open = b.kind == 2 || (b.kind == 8 ? b.armor <= 0 : b.state == 3);
+    if (open && b.flash <= 0) {
+        b.hp -= 1;
+        shake = 0.2;
+        burst(r.x, r.y, {0xE6E8F0, 0x8CE0FF, 0xF8C830}, 12);
+        cue(GameSound::hit);
+        b.flash = 0.25;
+        if (b.hp < 1)
+            bossDefeat();
+    } else {
+        burst(r.x, r.y, {0xC8C8DC, 0x8C8C9C}, 6);
+        cue(GameSound::beep);
+    }
+    r.hitBoss = true;
+    r.back = true;
+}
