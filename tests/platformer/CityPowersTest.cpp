@@ -304,4 +304,45 @@ TEST(CityGuard, TheBoomerangKillsEveryEnemyOnItsPathAndHitsABossOncePerThrow)
     EXPECT_EQ(game->boss->hp, 4);
 }
 
+TEST(CityDragon, FireOverheatsAtManaZeroAndStaysLockedUntilFourTenths)
+{
+    auto game = cityLevel(21, anchorRoom());
+    stand(*game, 100);
+    game->hero.mana = 0.05;
+    int frames = 0;
+    while (!game->hero.overheat && frames++ < 60)
+        game->update(tick, keys(actionKey));
+    ASSERT_TRUE(game->hero.overheat);
+    EXPECT_EQ(game->hero.mana, 0);
+    EXPECT_FALSE(game->hero.breathing);
+    EXPECT_EQ(game->popups.back().text, QStringLiteral("Перегрев!"));
+    // Held on, the fire stays out while mana climbs back at 0.5 a second.
+    for (int frame = 0; frame < 47; ++frame) { // 0.78 s
+        game->update(tick, keys(actionKey));
+        ASSERT_FALSE(game->hero.breathing) << frame;
+    }
+    for (int frame = 0; frame < 3; ++frame)
+        game->update(tick, keys(actionKey));
+    EXPECT_TRUE(game->hero.breathing);
+}
+
+TEST(CityDragon, TwoWingFlapsPerJumpAndTheFlameStopsAtWalls)
+{
+    auto game = cityLevel(21, anchorRoom());
+    hang(*game, 200, 60);
+    game->hero.vy = 100;
+    for (int flap = 0; flap < 3; ++flap) {
+        game->update(tick, keys(jumpKey, jumpKey));
+        EXPECT_EQ(game->hero.flaps, std::max(0, 1 - flap)) << flap;
+        if (flap < 2) {
+            EXPECT_LT(game->hero.vy, -200) << flap;
+        }
+        game->update(tick, keys({}));
+    }
+    stand(*game, 442); // the mouth (centre + 12) is 20 short of the wall at 480
+    EXPECT_EQ(game->fireReach(), 20);
+    stand(*game, 100);
+    EXPECT_EQ(game->fireReach(), 44);
+}
+
 } // namespace

@@ -231,6 +231,8 @@ public:
     // little below it) would catch now.
     std::optional<int> nearestAnchor() const;
     std::optional<int> nearestHook() const;
+    // How far the dragon's flame gets before a wall or the map's edge (44 free).
+    double fireReach() const;
 
     // What the game says to a person looking on (the simulator's trace):
     // landings, deaths, pick-ups, checkpoints, the finish.
@@ -278,9 +280,11 @@ private:
     void witchHover(double dt, const Pad& pad, double h);
     void guardGlide(double dt, const Pad& pad, double h);
     void dragonAir(const Pad& pad);
-    void wingFlap() {}
+    void wingFlap();
     void slamLanding() {}
-    void updateDragon(double /*dt*/, const Pad& /*pad*/) {}
+    void updateDragon(double dt, const Pad& pad);
+    void fireHit() {}
+    void updateMelted(double /*dt*/) {}
     void updateEnemies(double /*dt*/) {}
     void updateProjectiles(double /*dt*/) {}
     void updateBoss(double /*dt*/) {}

@@ -433,3 +433,71 @@ void CityGame::updateRang(double dt)
     r.hitBoss = true;
     r.back = true;
 }
+
+void CityGame::wingFlap()
+{
+    hero.flaps -= 1;
+    hero.vy = -235;
+    hero.buffer = 0;
+    hero.wallDir = 0;
+    hero.jumpCut = true; // a flap can't be cut
+    burst(hero.cx() - 6 * hero.facing, hero.cy(), {0xFAFCFF, 0xC8D8F0}, 5);
+    cue(GameSound::jump);
+    hint(flapHint, QStringLiteral("В воздухе пробел — взмах крыльями, их два. На земле крылья отдыхают"), hero.x + 6,
+         hero.y - 30, -2);
+}
+
+void CityGame::updateDragon(double dt, const Pad& pad)
+{
+    const bool fire = hero.dead <= 0 && !hero.slam && !hero.overheat && hero.mana > 0 && pad.actionHeld;
+    if (!fire) {
+        hero.breathing = false;
+        hero.mana = std::min(hero.mana + 0.5 * dt, 1.0);
+        if (hero.mana >= 0.4)
+            hero.overheat = false;
+    } else {
+        hero.breathing = true;
+        hero.mana -= 0.7 * dt;
+        if (hero.mana <= 0) {
+            hero.mana = 0;
+            hero.breathing = false;
+            hero.overheat = true;
+            popup(QStringLiteral("Перегрев!"), hero.x + 6, hero.y - 16, 0, QColor(0xF0, 0x80, 0x30));
+            cue(GameSound::beep);
+        }
+    }
+    if (hero.breathing) {
+        hero.shootT = 0.12;
+        fireEnd = fireReach();
+        hero.fireTick -= dt;
+        if (hero.fireTick <= 0) {
+            hero.fireTick = 0.1;
+            fireHit();
+        }
+    } else {
+        hero.fireTick = 0;
+    }
+    for (Brazier& brazier : braziers) {
+        if (brazier.lit > 0 && !brazier.done)
+            brazier.lit -= dt;
+        if (cam < brazier.x && brazier.x < cam + 360)
+            hint(brazierHint, QStringLiteral("Жаровня! Зажги огнём (X). Горит 9 секунд"), brazier.x, 40, -2);
+    }
+    if (hero.onGround && onSlick())
+        hint(slickHint, QStringLiteral("Скользко! Лапы едут — тормози заранее"), hero.x + 6, 40, -1.5);
+    updateMelted(dt);
+}
+
+double CityGame::fireReach() const
+{
+    const double yf = hero.y + 13 - 15;
+    const double mouth = hero.cx() + 12 * hero.facing;
+    const int top = int(std::floor((yf - 3) / 16));
+    const int bottom = int(std::floor((yf + 3) / 16));
+    for (int r = 0; r <= 42; r += 2) {
+        const int col = int(std::floor((mouth + hero.facing * r) / 16));
+        if (col < 0 || col >= colsN || solidTile(col, top) || solidTile(col, bottom))
+            return r;
+    }
+    return 44;
+}
