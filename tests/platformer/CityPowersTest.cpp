@@ -345,4 +345,17 @@ TEST(CityDragon, TwoWingFlapsPerJumpAndTheFlameStopsAtWalls)
     EXPECT_EQ(game->fireReach(), 44);
 }
 
+TEST(CityCells, AClearedCellLeavesTheSpansAsAFullRebuildWouldMakeThem)
+{
+    auto game = cityLevel(21, anchorRoom());
+    const struct {
+        int col, row;
+    } cells[] = {{5, 11}, {0, 11}, {39, 12}, {30, 5}};
+    for (const auto& c : cells) {
+        game->clearCell(c.col, c.row);
+        EXPECT_EQ(game->tile(c.col, c.row), 0);
+        EXPECT_EQ(game->levelSpans, game->levelArt.makeSpans()) << c.col << "," << c.row;
+    }
+}
+
 } // namespace

@@ -226,6 +226,10 @@ public:
     void updateAnim(double dt);
     static QString clock(double seconds);
     void finish();
+    // Run-time map edits: the cell becomes empty, its art transparent, and the
+    // tile layer's spans follow.
+    void clearCell(int col, int row);
+    void refreshRows(int row);
 
     // The anchor the web (any height above the centre) or the hook (also a
     // little below it) would catch now.
