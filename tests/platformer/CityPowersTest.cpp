@@ -291,8 +291,8 @@ TEST(CityGuard, TheBoomerangKillsEveryEnemyOnItsPathAndHitsABossOncePerThrow)
     boss.kind = 2; // open to the boomerang in every state
     boss.on = true;
     boss.hp = 5;
-    boss.x = 180;
-    boss.y = 130;
+    boss.x = boss.minX = boss.maxX = 180; // held in place
+    boss.y = boss.baseY = 130;
     game->boss = boss;
     game->update(tick, keys(actionKey, actionKey));
     int frames = 0;

@@ -162,7 +162,7 @@ void CityGame::update(double dt, const GameInput& input)
     if (!lights.empty() || !lasers.empty())
         updateLights(dt);
     if (hero.dead <= 0)
-        updateSwingers(dt);
+        updateSwingers();
 
     const double y0 = hero.y;
     for (double rest = dt; rest > 0.0001;) {

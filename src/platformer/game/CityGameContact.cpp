@@ -85,7 +85,7 @@ bool CityGame::contactBoss(const WorldRect& box, double prevBottom, const Pad& p
             b.armor = 0.35;
             b.armorT = 1.0;
         }
-        say(QStringLiteral("boss hit hp=%1").arg(b.hp));
+        sayBossHp();
         if (b.hp < 1)
             bossDefeat();
     }

@@ -377,7 +377,7 @@ void CityGame::respawn()
     zaps.clear();
     rang.reset();
     if (isDragonLevel())
-        refreezeDragon();
+        refreezeAll();
     alarmT = 0;
     alarmCD = 1.5;
     seen = 0;

@@ -416,16 +416,11 @@ void CityGame::updateRang(double dt)
     }
     if (!boss || !boss->on || boss->dead || r.hitBoss || !bossHitBox().contains(r.x, r.y))
         return;
-    Boss& b = *boss;
-    const bool open = b.kind == 2 || (b.kind == 8 ? b.armor <= 0 : b.state == 3);
-    if (open && b.flash <= 0) {
-        b.hp -= 1;
+    if (bossOpen()) {
         shake = 0.2;
         burst(r.x, r.y, {0xE6E8F0, 0x8CE0FF, 0xF8C830}, 12);
         cue(GameSound::hit);
-        b.flash = 0.25;
-        if (b.hp < 1)
-            bossDefeat();
+        hurtBoss(0.25);
     } else {
         burst(r.x, r.y, {0xC8C8DC, 0x8C8C9C}, 6);
         cue(GameSound::beep);
