@@ -371,6 +371,7 @@ private:
     int livingMinions() const;
     void addMinion(EnemyKind kind, double x, double y, double w, double h, double vx, int hp);
     void callMinion(double dt);
+    void doctorMinion(int attack);
     void hurtBoss(double flash);
     void dropRock(double x, double t);
     void sayBossHp();

@@ -41,7 +41,46 @@ constexpr MinionSpawn minionTable[] = {
     {9, EnemyKind::snowvac, 48, -16, 28, 16, 12, 32, false, 4},
 };
 
+// The doctor's minions, by the first row that fits: gold or plain, and
+// whether the attack calls a flier (phase 2 or later, every fourth attack)
+// or falls in phase 1. y is taken from the low point or from the doctor.
+struct DoctorMinion {
+    bool gold;
+    enum class When { flier, firstPhase, otherwise } when;
+    EnemyKind kind;
+    bool fromLow;
+    double dy;
+    double w;
+    double h;
+    double speed; // × the doctor's dir
+    int hp;
+};
+constexpr DoctorMinion doctorMinions[] = {
+    {true, DoctorMinion::When::flier, EnemyKind::frostbat, false, 46, 16, 8, 0, 2},
+    {true, DoctorMinion::When::otherwise, EnemyKind::snowvac, true, 32, 16, 12, 32, 4},
+    {false, DoctorMinion::When::firstPhase, EnemyKind::vacuum, true, 34, 16, 10, 32, 1},
+    {false, DoctorMinion::When::flier, EnemyKind::pigeon, false, 46, 16, 10, 0, 1},
+    {false, DoctorMinion::When::otherwise, EnemyKind::driller, true, 29, 16, 15, 28, 1},
+};
+
 } // namespace
+
+void CityGame::doctorMinion(int attack)
+{
+    const Boss& b = *boss;
+    const bool flier = b.phase >= 2 && attack % 4 == 1;
+    const auto fits = [&b, flier](const DoctorMinion& m) {
+        if (m.gold != b.gold)
+            return false;
+        switch (m.when) {
+        case DoctorMinion::When::flier: return flier;
+        case DoctorMinion::When::firstPhase: return b.phase == 1;
+        default: return true;
+        }
+    };
+    const DoctorMinion& m = *std::ranges::find_if(doctorMinions, fits);
+    addMinion(m.kind, b.x + 24, (m.fromLow ? b.lowY : b.y) + m.dy, m.w, m.h, m.speed * b.dir, m.hp);
+}
 
 void CityGame::music(const QString& name)
 {

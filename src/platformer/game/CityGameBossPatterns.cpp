@@ -318,18 +318,7 @@ void CityGame::doctorAttack()
                 dropRock(hero.x + 6 + 48 * i - 72 + random.uniform(-8, 8), 0.7 + 0.2 * i);
             shake = std::max(shake, 0.2);
         } else if (livingMinions() <= 2) {
-            const bool flier = b.phase >= 2 && n % 4 == 1;
-            const double x = b.x + 24;
-            if (b.gold && flier)
-                addMinion(EnemyKind::frostbat, x, b.y + 46, 16, 8, 0, 2);
-            else if (b.gold)
-                addMinion(EnemyKind::snowvac, x, b.lowY + 32, 16, 12, 32 * b.dir, 4);
-            else if (b.phase == 1)
-                addMinion(EnemyKind::vacuum, x, b.lowY + 34, 16, 10, 32 * b.dir, 1);
-            else if (flier)
-                addMinion(EnemyKind::pigeon, x, b.y + 46, 16, 10, 0, 1);
-            else
-                addMinion(EnemyKind::driller, x, b.lowY + 29, 16, 15, 28 * b.dir, 1);
+            doctorMinion(n);
             burst(b.x + 32, b.y + 44, {0xF8D878, 0xF08030}, 8);
         } else {
             volley = true;
