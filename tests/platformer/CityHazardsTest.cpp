@@ -28,14 +28,6 @@ MapSections lowCeiling()
     }};
 }
 
-void stand(CityGame& game, double x, double bottom = 176)
-{
-    game.hero = Hero{};
-    game.hero.x = x;
-    game.hero.y = bottom - 13;
-    game.hero.onGround = true;
-}
-
 void run(CityGame& game, double seconds, GameInput input = {})
 {
     for (int frame = 0; frame < int(std::lround(seconds / tick)); ++frame)
@@ -51,9 +43,9 @@ TEST(CityPlats, APlankTouchedOnceFallsAfterFortyFiveHundredthsAndReturnsThreeSec
 {
     auto game = cityLevel(0, plain());
     game->plats = {plat(Plat::Kind::plank, 100, 120, 16)};
-    stand(*game, 102, 120);
+    standAt(*game, 102, 120);
     run(*game, 0.2);
-    stand(*game, 20);
+    standAt(*game, 20);
     run(*game, 0.2);
     EXPECT_FALSE(game->plats[0].falling);
     run(*game, 0.1);
@@ -89,7 +81,7 @@ TEST(CityPlats, ARiderIsStoppedByWallsAndCeilingsWhileThePlatformGoesOn)
     // Mended: the rise used to carry him into the ceiling without collision.
     auto game = cityLevel(0, lowCeiling());
     game->plats = {plat(Plat::Kind::moveY, 170, 150, 48, std::numbers::pi)}; // rising first
-    stand(*game, 180, 150);
+    standAt(*game, 180, 150);
     double top = 1e9;
     for (int frame = 0; frame < 90; ++frame) {
         game->time += tick;
@@ -108,7 +100,7 @@ TEST(CityPlats, ARiderIsStoppedByWallsAndCeilingsWhileThePlatformGoesOn)
         ".S............X.......................E.", "########################################",
     }});
     walled->plats = {plat(Plat::Kind::moveX, 150, 150)};
-    stand(*walled, 180, 150);
+    standAt(*walled, 180, 150);
     for (int frame = 0; frame < 90; ++frame) {
         walled->time += tick;
         walled->updatePlats(tick);
@@ -121,7 +113,7 @@ TEST(CityWind, CalmThreeWarnsEightTenthsBlowsTwoAndNoneNearNeon)
 {
     auto game = cityLevel(5, plain());
     game->plats.clear();
-    stand(*game, 20);
+    standAt(*game, 20);
     const double times[] = {3.0, 0.8, 2.0};
     const int phases[] = {1, 2, 0};
     for (int i = 0; i < 3; ++i) {
@@ -145,7 +137,7 @@ TEST(CityNozzle, FrostFreezesTheHeroForOneSecondOnce)
 {
     auto game = cityLevel(21, plain());
     game->nozzles = {Nozzle{.x = 106, .top = 32, .bottom = 176, .t = 0.01, .phase = 1}};
-    stand(*game, 100);
+    standAt(*game, 100);
     game->hero.breathing = true;
     game->update(tick, {});
     ASSERT_EQ(game->nozzles[0].phase, 2);
@@ -225,16 +217,16 @@ TEST(CityChase, TheChaserComesAt97OrAt210AndTheHeroHasSixteenSeconds)
     game->chaseOn = true;
     game->chaseX = 0;
     game->chaseLeft = 16;
-    stand(*game, 100); // 62 ahead of the front at 44
+    standAt(*game, 100); // 62 ahead of the front at 44
     game->updateChase(0.4);
     EXPECT_EQ(game->chaseX, 0) << "0.4 s start";
     game->updateChase(0.1);
     EXPECT_NEAR(game->chaseX, 9.7, 1e-9);
-    stand(*game, 400);
+    standAt(*game, 400);
     game->updateChase(0.1);
     EXPECT_NEAR(game->chaseX, 30.7, 1e-9);
     for (int frame = 0; frame < 200 && game->hero.dead <= 0; ++frame) {
-        stand(*game, game->chaseX + 44 + 50);
+        standAt(*game, game->chaseX + 44 + 50);
         game->updateChase(0.1);
     }
     EXPECT_GT(game->hero.dead, 0);

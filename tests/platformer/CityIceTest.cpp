@@ -25,15 +25,6 @@ MapSections iceRoom()
     }};
 }
 
-void stand(CityGame& game, double x, double facing = 1)
-{
-    game.hero = Hero{};
-    game.hero.x = x;
-    game.hero.y = 176 - 13;
-    game.hero.onGround = true;
-    game.hero.facing = facing;
-}
-
 GameInput down(bool pressed)
 {
     GameInput input;
@@ -57,7 +48,7 @@ void expectSpansRebuilt(const CityGame& game, const char* what)
 TEST(CityIce, TheThirdFireHitMeltsAndEightSecondsLaterItFreezesBack)
 {
     auto game = cityLevel(21, iceRoom());
-    stand(*game, 100);
+    standAt(*game, 100);
     breathe(*game);
     breathe(*game);
     EXPECT_EQ(game->tile(8, 10), 8) << "two hits only warm it";
@@ -80,16 +71,16 @@ TEST(CityIce, TheThirdFireHitMeltsAndEightSecondsLaterItFreezesBack)
 TEST(CityIce, MeltedIceWaitsWhileSomeoneStandsInIt)
 {
     auto game = cityLevel(21, iceRoom());
-    stand(*game, 100);
+    standAt(*game, 100);
     for (int hit = 0; hit < 3; ++hit)
         breathe(*game);
     ASSERT_EQ(game->tile(8, 10), 0);
-    stand(*game, 130); // inside the melted cell
+    standAt(*game, 130); // inside the melted cell
     for (int frame = 0; frame < 600; ++frame)
         game->update(tick, {});
     EXPECT_EQ(game->tile(8, 10), 0);
     EXPECT_LE(game->meltT[0], 0.3);
-    stand(*game, 40);
+    standAt(*game, 40);
     for (int frame = 0; frame < 20; ++frame)
         game->update(tick, {});
     EXPECT_EQ(game->tile(8, 10), 8);
@@ -98,7 +89,7 @@ TEST(CityIce, MeltedIceWaitsWhileSomeoneStandsInIt)
 TEST(CityIce, ARespawnRefreezesAndPutsUnfinishedBraziersOut)
 {
     auto game = cityLevel(21, iceRoom());
-    stand(*game, 100);
+    standAt(*game, 100);
     for (int hit = 0; hit < 3; ++hit)
         breathe(*game);
     game->braziers[0].lit = 5;
@@ -157,7 +148,7 @@ TEST(CityIce, FireNeverMeltsAGateButBraziersLitTogetherOpenIt)
     ASSERT_EQ(game->gates.size(), 1u);
     ASSERT_EQ(game->gates[0].lo, 0);
     ASSERT_EQ(game->gates[0].hi, 1);
-    stand(*game, 470); // the flame ends on the gate
+    standAt(*game, 470); // the flame ends on the gate
     for (int hit = 0; hit < 10; ++hit)
         breathe(*game);
     EXPECT_EQ(game->tile(31, 10), 12);
@@ -165,7 +156,7 @@ TEST(CityIce, FireNeverMeltsAGateButBraziersLitTogetherOpenIt)
 
     // Lit more than 9 s apart, the first is out when the second comes.
     game->braziers[0].lit = 9;
-    stand(*game, 40);
+    standAt(*game, 40);
     for (int frame = 0; frame < 546; ++frame) // 9.1 s
         game->update(tick, {});
     EXPECT_LE(game->braziers[0].lit, 0);
@@ -184,7 +175,7 @@ TEST(CityIce, FireNeverMeltsAGateButBraziersLitTogetherOpenIt)
 TEST(CityIce, TheFlameLightsABrazierAndThawsAKitten)
 {
     auto game = cityLevel(21, iceRoom());
-    stand(*game, 404); // brazier 0 stands at 416 ... 432
+    standAt(*game, 404); // brazier 0 stands at 416 ... 432
     game->kittens.push_back(Kitten{.x = 420, .y = 150, .ice = true});
     breathe(*game);
     EXPECT_EQ(game->braziers[0].lit, 9);

@@ -32,14 +32,6 @@ GameInput keys(QSet<int> held, QSet<int> pressed = {})
     return input;
 }
 
-void stand(CityGame& game, double x)
-{
-    game.hero = Hero{};
-    game.hero.x = x;
-    game.hero.y = 176 - 13;
-    game.hero.onGround = true;
-}
-
 // The hero in the air with his centre at (cx, cy).
 void hang(CityGame& game, double cx, double cy)
 {
@@ -61,7 +53,7 @@ TEST(CityWeb, APressOnTheGroundShootsOnTheFirstTwoLevelsAndChargesLater)
     } cases[] = {{0, true}, {1, true}, {2, false}, {7, false}};
     for (const auto& c : cases) {
         auto game = cityLevel(c.level, anchorRoom());
-        stand(*game, 100);
+        standAt(*game, 100);
         game->update(tick, keys(actionKey, actionKey));
         EXPECT_EQ(game->webs.size(), c.shot ? 1u : 0u) << "level " << c.level;
         EXPECT_EQ(game->hero.charging, !c.shot) << "level " << c.level;
@@ -80,7 +72,7 @@ TEST(CityWeb, AReleaseFromFortyFiveHundredthsMakesTheBigShot)
     } cases[] = {{0.44, false}, {0.45, true}};
     for (const auto& c : cases) {
         auto game = cityLevel(2, anchorRoom());
-        stand(*game, 100);
+        standAt(*game, 100);
         game->hero.charging = true;
         game->hero.charge = c.held;
         game->update(tick, keys({}));
@@ -95,7 +87,7 @@ TEST(CityWeb, AReleaseFromFortyFiveHundredthsMakesTheBigShot)
 TEST(CityWeb, ACoolingOrSwingingHeroDoesNotShootNorRestartTheCooldown)
 {
     auto game = cityLevel(0, anchorRoom());
-    stand(*game, 100);
+    standAt(*game, 100);
     game->hero.webCD = 0.2;
     game->update(tick, keys(actionKey, actionKey));
     EXPECT_TRUE(game->webs.empty());
@@ -171,7 +163,7 @@ TEST(CityWeb, ShotsStunOnTheHeroLevelsKillOnTheWitchLevelsAndStopAtWalls)
 {
     for (const int level : {0, 7}) {
         auto game = cityLevel(level, anchorRoom());
-        stand(*game, 100);
+        standAt(*game, 100);
         game->enemies.push_back(Enemy{.x = 140, .y = 160, .w = 16, .h = 16});
         game->webs.push_back({120, 168, 340, 0.45, false});
         for (int frame = 0; frame < 10 && !game->webs.empty(); ++frame)
@@ -186,7 +178,7 @@ TEST(CityWeb, ShotsStunOnTheHeroLevelsKillOnTheWitchLevelsAndStopAtWalls)
         }
     }
     auto game = cityLevel(0, anchorRoom());
-    stand(*game, 400);
+    standAt(*game, 400);
     game->webs.push_back({440, 100, 340, 0.45, false});
     for (int frame = 0; frame < 8; ++frame)
         game->update(tick, keys({}));
@@ -214,7 +206,7 @@ TEST(CityWitch, HoverCapsTheFallWhileManaLastsAndTheGroundRefillsIt)
         }
     }
     auto game = cityLevel(7, anchorRoom());
-    stand(*game, 100);
+    standAt(*game, 100);
     game->hero.mana = 0;
     game->update(0.25, keys({}));
     EXPECT_NEAR(game->hero.mana, 0.4, 1e-9);
@@ -273,7 +265,7 @@ TEST(CityGuard, APressHooksAnAnchorInRangeElseThrowsOneBoomerang)
     EXPECT_FALSE(game->hero.hook) << "the pull arrives";
     EXPECT_LT(game->hero.vy, 0);
 
-    stand(*game, 100);
+    standAt(*game, 100);
     game->update(tick, keys(actionKey, actionKey));
     ASSERT_TRUE(game->rang);
     const double x = game->rang->x;
@@ -284,7 +276,7 @@ TEST(CityGuard, APressHooksAnAnchorInRangeElseThrowsOneBoomerang)
 TEST(CityGuard, TheBoomerangKillsEveryEnemyOnItsPathAndHitsABossOncePerThrow)
 {
     auto game = cityLevel(14, anchorRoom());
-    stand(*game, 100);
+    standAt(*game, 100);
     game->enemies.push_back(Enemy{.x = 130, .y = 160, .w = 16, .h = 16});
     game->enemies.push_back(Enemy{.x = 170, .y = 160, .w = 16, .h = 16});
     Boss boss;
@@ -307,7 +299,7 @@ TEST(CityGuard, TheBoomerangKillsEveryEnemyOnItsPathAndHitsABossOncePerThrow)
 TEST(CityDragon, FireOverheatsAtManaZeroAndStaysLockedUntilFourTenths)
 {
     auto game = cityLevel(21, anchorRoom());
-    stand(*game, 100);
+    standAt(*game, 100);
     game->hero.mana = 0.05;
     int frames = 0;
     while (!game->hero.overheat && frames++ < 60)
@@ -339,9 +331,9 @@ TEST(CityDragon, TwoWingFlapsPerJumpAndTheFlameStopsAtWalls)
         }
         game->update(tick, keys({}));
     }
-    stand(*game, 442); // the mouth (centre + 12) is 20 short of the wall at 480
+    standAt(*game, 442); // the mouth (centre + 12) is 20 short of the wall at 480
     EXPECT_EQ(game->fireReach(), 20);
-    stand(*game, 100);
+    standAt(*game, 100);
     EXPECT_EQ(game->fireReach(), 44);
 }
 

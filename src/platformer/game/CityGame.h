@@ -363,6 +363,7 @@ private:
     bool bossOpen() const;
     double facingToHero(double middle) const;
     void bossPhase(int wanted, const QString& text = {});
+    void walkBoss(double dt, double f, double speed);
     void chargePattern(double dt);
     void megavac(double dt);
     void stormvac(double dt);

@@ -1,18 +1,15 @@
 #include "platformer/game/CityGame.h"
 
 #include "platformer/game/CityChapters.h"
+#include "platformer/game/CitySteps.h"
 #include "platformer/maps/MapLegend.h"
 
 #include <algorithm>
 #include <cmath>
 
+using CitySteps::cell;
+
 namespace {
-
-int cell(double v)
-{
-    return int(std::floor(v / 16));
-}
-
 const QColor wakeOrange(0xFF, 0x80, 0x4D);
 const QColor angryRed(0xFF, 0x66, 0x66);
 
@@ -62,7 +59,6 @@ constexpr DoctorMinion doctorMinions[] = {
     {false, DoctorMinion::When::flier, EnemyKind::pigeon, false, 46, 16, 10, 0, 1},
     {false, DoctorMinion::When::otherwise, EnemyKind::driller, true, 29, 16, 15, 28, 1},
 };
-
 } // namespace
 
 void CityGame::doctorMinion(int attack)

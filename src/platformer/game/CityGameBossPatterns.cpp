@@ -30,8 +30,13 @@ double approach(double value, double target, double fraction)
 {
     return value + (target - value) * std::min(fraction, 1.0);
 }
-
 } // namespace
+
+void CityGame::walkBoss(double dt, double f, double speed)
+{
+    boss->dir = f;
+    boss->x += dt * f * speed;
+}
 
 void CityGame::chargePattern(double dt)
 {
@@ -41,8 +46,7 @@ void CityGame::chargePattern(double dt)
     const double f = facingToHero(b.x + 24);
     switch (b.state) {
     case 0:
-        b.dir = f;
-        b.x += dt * f * (first ? 38 : 55);
+        walkBoss(dt, f, first ? 38 : 55);
         if (b.timer <= 0) {
             b.state = 1;
             b.timer = first ? 0.8 : 0.6;
@@ -96,8 +100,7 @@ void CityGame::megavac(double dt)
     const double f = facingToHero(b.x + 24);
     switch (b.state) {
     case 0:
-        b.dir = f;
-        b.x += dt * f * (first ? 22 : 34);
+        walkBoss(dt, f, first ? 22 : 34);
         if (b.timer <= 0) {
             b.state = b.cycle % 2 == 0 ? 1 : 2;
             b.timer = b.state == 1 ? 2.4 : 1.4;

@@ -1,22 +1,18 @@
 #include "platformer/game/CityGame.h"
 
+#include "platformer/game/CitySteps.h"
 #include "platformer/maps/MapLegend.h"
 
 #include <algorithm>
 #include <cmath>
 
+using CitySteps::cell;
+
 namespace {
-
-int cell(double v)
-{
-    return int(std::floor(v / 16));
-}
-
 double towardsZero(double v)
 {
     return v > 0 ? 1 : -1;
 }
-
 } // namespace
 
 WorldRect CityGame::enemyBox(const Enemy& e)

@@ -1,16 +1,12 @@
 #include "platformer/game/CityGame.h"
 
+#include "platformer/game/CitySteps.h"
 #include "platformer/maps/MapLegend.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-int cell(double v)
-{
-    return int(std::floor(v / 16));
-}
-} // namespace
+using CitySteps::cell;
 
 WorldRect CityGame::flame() const
 {

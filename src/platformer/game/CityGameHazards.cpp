@@ -1,25 +1,16 @@
 #include "platformer/game/CityGame.h"
 
+#include "platformer/game/CitySteps.h"
+
 #include <algorithm>
 #include <cmath>
 
+using CitySteps::cell;
+using CitySteps::wrap;
+
 namespace {
-
-int cell(double v)
-{
-    return int(std::floor(v / 16));
-}
-
-// x modulo m, taken into 0 ... m.
-double wrap(double x, double m)
-{
-    const double r = std::fmod(x, m);
-    return r < 0 ? r + m : r;
-}
-
 const QColor trainRed(0xFF, 0x66, 0x66);
 const QColor windBlue(0xB3, 0xCC, 0xFF);
-
 } // namespace
 
 void CityGame::updatePlats(double dt)

@@ -1,25 +1,18 @@
 #include "platformer/game/CityGame.h"
 
+#include "platformer/game/CitySteps.h"
 #include "platformer/maps/MapLegend.h"
 
 #include <algorithm>
 #include <cmath>
 
+using CitySteps::cell;
+using CitySteps::towards;
+using CitySteps::wrap;
+
 namespace {
-
-int cell(double v)
-{
-    return int(std::floor(v / 16));
-}
-
-double towards(double value, double target, double most)
-{
-    return value + std::clamp(target - value, -most, most);
-}
-
 const QColor caughtRed(0xFF, 0x4D, 0x4D);
 const QColor alarmOrange(0xF8, 0xA0, 0x30);
-
 } // namespace
 
 void CityGame::updateLights(double dt)
@@ -137,8 +130,7 @@ void CityGame::updateLasers(double dt)
         return;
     const WorldRect box{hero.x, hero.y, Hero::width, Hero::height};
     const auto touches = [this, &box](const Laser& l) {
-        const double t = std::fmod(l.phase + time, 3.6);
-        if ((t < 0 ? t + 3.6 : t) < 2)
+        if (wrap(l.phase + time, 3.6) < 2)
             return false;
         if (!l.vertical)
             return box.intersects({l.x0, l.y0 - 2, l.x1 - l.x0, 4});

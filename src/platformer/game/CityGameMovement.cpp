@@ -1,17 +1,13 @@
 #include "platformer/game/CityGame.h"
 
+#include "platformer/game/CitySteps.h"
 #include "platformer/maps/MapLegend.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace {
-int cell(double v)
-{
-    return int(std::floor(v / 16));
-}
-} // namespace
+using CitySteps::cell;
 
 std::uint8_t CityGame::tile(int col, int row) const
 {

@@ -1,10 +1,13 @@
 #include "platformer/game/CityGame.h"
 
+#include "platformer/game/CitySteps.h"
+
 #include <algorithm>
 #include <cmath>
 
-namespace {
+using CitySteps::towards;
 
+namespace {
 constexpr double shotCooldown = 0.35;
 constexpr double shootPose = 0.25;
 constexpr double bigShotCharge = 0.45;
@@ -16,16 +19,10 @@ bool witchLevel(int level)
     return level >= 7 && level <= 13;
 }
 
-double towards(double value, double target, double most)
-{
-    return value + std::clamp(target - value, -most, most);
-}
-
 double steering(const CityGame::Pad& pad)
 {
     return (pad.right ? 1 : 0) - (pad.left ? 1 : 0);
 }
-
 } // namespace
 
 std::optional<int> CityGame::nearestAnchor() const
