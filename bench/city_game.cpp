@@ -1,6 +1,7 @@
-// The platformer's level set-up on the widest map (328 columns) and one busy
-// frame of play: the hero running and jumping over a map full of fish,
-// checkpoints and platforms, with sparks and popups in the air.
+// The platformer's level set-up on the widest map (328 columns), one busy
+// frame of play (the hero running and jumping over a map full of fish,
+// checkpoints and platforms, with sparks and popups in the air) and one frame
+// of a guarded boss fight.
 #include "platform/core/Random.h"
 #include "platformer/game/CityGame.h"
 
@@ -91,6 +92,50 @@ void busyUpdate(benchmark::State& state)
     }
 }
 BENCHMARK(busyUpdate)->Unit(benchmark::kMicrosecond);
+
+// One frame of a guarded boss arena: four searchlights, four lasers, forty
+// enemies of every kind and an awake vacuum boss sucking and throwing.
+void busyFightUpdate(benchmark::State& state)
+{
+    const WideMap map;
+    SeededRandom random(1);
+    const auto arena = [&map, &random] {
+        auto game = level(map, random);
+        for (int i = 0; i < 4; ++i) {
+            game->lights.push_back({100.0 + 90 * i, 20, 0.5 * i, 0});
+            game->lasers.push_back({60.0 + 80 * i, 120.0 + 80 * i, 150, 150, i % 2 == 1, 0.9 * i});
+        }
+        for (int i = 0; i < 40; ++i) {
+            const auto kind = EnemyKind(i % 10);
+            const double x = 48.0 + 14 * i;
+            game->enemies.push_back({kind, x, 150, 16, 10, -30, x, 150, 0, 0, true, false, 0, 4, 0, 0});
+        }
+        game->enemyStart = game->enemies;
+        Boss boss;
+        boss.kind = 1;
+        boss.x = boss.startX = 300;
+        boss.y = 136;
+        boss.minX = 130;
+        boss.maxX = 420;
+        boss.hp = 8;
+        boss.on = true;
+        game->boss = boss;
+        game->bossMusic = true;
+        return game;
+    };
+    auto game = arena();
+    GameInput input;
+    input.held = {124};
+    for (auto _ : state) {
+        game->update(1.0 / 60, input);
+        if (game->over || (game->boss && game->boss->dead)) {
+            state.PauseTiming();
+            game = arena();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(busyFightUpdate)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

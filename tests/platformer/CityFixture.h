@@ -30,3 +30,14 @@ inline MapSection plainSection()
         ".S....................................E.", "########################################",
     };
 }
+
+// The hero alone, standing with his feet at `bottom` (the floor of row 11 by
+// default).
+inline void standAt(CityGame& game, double x, double bottom = 176, double facing = 1)
+{
+    game.hero = Hero{};
+    game.hero.x = x;
+    game.hero.y = bottom - 13;
+    game.hero.onGround = true;
+    game.hero.facing = facing;
+}

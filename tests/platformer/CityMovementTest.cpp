@@ -436,8 +436,11 @@ TEST(CityFrame, TheCameraEasesTowardTheHeroAndAFlyingOneWaitsForTheDead)
     game->cam = 0;
     game->update(1.0 / 60, {});
     EXPECT_NEAR(game->cam, 5.0 / 60 * (game->targetCam() - 0), 1e-6);
-    auto flying = cityLevel(8, {{air, wide}});
+    // The broom needs open air: touching a solid cell kills it.
+    auto flying = cityLevel(8, {{air, air, air, air, wide}});
     flying->cam = 100;
+    flying->hero.x = 150;
+    flying->hero.y = 20;
     flying->update(0.05, {});
     EXPECT_DOUBLE_EQ(flying->cam, 103);
     flying->hero.dead = 0.7;

@@ -55,20 +55,26 @@ void PixelSprite::fill(int x, int y, int width, int height, PixelWord colour)
 PixelSpans PixelSprite::makeSpans() const
 {
     PixelSpans spans(static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        const PixelWord* row = data.data() + std::ptrdiff_t(y) * w;
-        int x = 0;
-        while (x < w) {
-            while (x < w && row[x] == 0)
-                ++x;
-            if (x == w)
-                break;
-            const int start = x;
-            while (x < w && row[x] != 0)
-                ++x;
-            spans[std::size_t(y)].push_back(start);
-            spans[std::size_t(y)].push_back(x);
-        }
+    for (int y = 0; y < h; ++y)
+        spans[std::size_t(y)] = rowSpans(y);
+    return spans;
+}
+
+std::vector<int> PixelSprite::rowSpans(int y) const
+{
+    std::vector<int> spans;
+    const PixelWord* row = data.data() + std::ptrdiff_t(y) * w;
+    int x = 0;
+    while (x < w) {
+        while (x < w && row[x] == 0)
+            ++x;
+        if (x == w)
+            break;
+        const int start = x;
+        while (x < w && row[x] != 0)
+            ++x;
+        spans.push_back(start);
+        spans.push_back(x);
     }
     return spans;
 }

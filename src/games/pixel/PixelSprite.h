@@ -50,6 +50,8 @@ struct PixelSprite {
     void set(int x, int y, PixelWord colour);
     void fill(int x, int y, int width, int height, PixelWord colour);
     PixelSpans makeSpans() const;
+    // Row y's runs of non-zero pixels as flat [start, end) pairs.
+    std::vector<int> rowSpans(int y) const;
 
     friend bool operator==(const PixelSprite&, const PixelSprite&) = default;
 };

@@ -162,7 +162,7 @@ void CityGame::update(double dt, const GameInput& input)
     if (!lights.empty() || !lasers.empty())
         updateLights(dt);
     if (hero.dead <= 0)
-        updateSwingers(dt);
+        updateSwingers();
 
     const double y0 = hero.y;
     for (double rest = dt; rest > 0.0001;) {
@@ -187,17 +187,6 @@ void CityGame::update(double dt, const GameInput& input)
     updateFireflies(dt);
     ageEffects(dt);
     followCamera(dt);
-}
-
-void CityGame::webRelease()
-{
-    hero.armed = false;
-    if (hero.anchor) {
-        hero.anchor.reset();
-        if (hero.vy < 0)
-            hero.vy *= 1.1;
-        hero.jumpCut = true;
-    }
 }
 
 void CityGame::ageEffects(double dt)

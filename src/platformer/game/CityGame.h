@@ -226,6 +226,60 @@ public:
     void updateAnim(double dt);
     static QString clock(double seconds);
     void finish();
+    // Run-time map edits: the cell becomes empty, its art transparent, and the
+    // tile layer's spans follow.
+    void clearCell(int col, int row);
+    void refreshRows(int row);
+
+    // The anchor the web (any height above the centre) or the hook (also a
+    // little below it) would catch now.
+    std::optional<int> nearestAnchor() const;
+    std::optional<int> nearestHook() const;
+    // How far the dragon's flame gets before a wall or the map's edge (44 free).
+    double fireReach() const;
+    // One hit of the flame, every 0.1 s of breathing.
+    void fireHit();
+    void melt(int col, int row);
+    void freeze(int index);
+    // On respawn: the melted ice is back, the mana full, unfinished braziers out.
+    void refreezeAll();
+    void breakCracked(int col, int row);
+    void breakGrate(int col, int row);
+    void checkGates();
+
+    void updateEnemies(double dt);
+    void hurtEnemy(std::size_t i, int damage);
+
+    void updatePlats(double dt);
+    void updateWind(double dt);
+    void updateNozzles(double dt);
+    void updateStrikes(double dt);
+    void updatePresses(double dt);
+    void updateJets(double dt);
+    void updateTrains(double dt);
+    void updateBolts(double dt);
+    void updateBalls(double dt);
+    void updateRocks(double dt);
+    void updateChase(double dt);
+    void hitTrap();
+
+    void updateLasers(double dt);
+    bool litByLight(const Searchlight& light) const;
+    void raiseAlarm();
+    V2 fireflyPos(std::size_t i) const;
+    void updateFireflies(double dt);
+    // A light of the dark frame (frame coordinates); the 33rd is dropped.
+    void addLight(int x, int y, int r);
+
+    void updateBoss(double dt);
+    void bossDefeat();
+    void explode(double x, double y);
+    // A big shot's hit test after it moved; true when it is spent.
+    bool updateBig(const Web& web);
+    bool witchBig(const Web& web);
+    // The music of the level itself, and a boss fight's.
+    QString levelMusic() const;
+    static QString bossMusicName(int kind);
 
     // What the game says to a person looking on (the simulator's trace):
     // landings, deaths, pick-ups, checkpoints, the finish.
@@ -248,38 +302,81 @@ private:
     void setupViewport();
     void setupHints();
 
-    // Filled as the powers, hazards, enemies, lights and bosses arrive; each
-    // sits where the frame calls it.
-    void guardAction() {}
-    void webPress() {}
-    void chargedShot() {}
+    // The powers.
+    void guardAction();
+    void webPress();
+    void chargedShot();
     void webRelease();
-    void catchAnchor() {}
-    void updatePlats(double /*dt*/) {}
-    void updateWind(double /*dt*/) {}
-    void updateNozzles(double /*dt*/) {}
-    void updateStrikes(double /*dt*/) {}
-    void updateRang(double /*dt*/) {}
-    void updateLights(double /*dt*/) {}
-    void updateSwingers(double /*dt*/) {}
-    void flightStep(double /*dt*/, const Pad& /*pad*/) {}
-    void swingStep(double /*dt*/, const Pad& /*pad*/) {}
-    void hookStep(double /*dt*/, const Pad& /*pad*/) {}
-    void airPowers(double /*dt*/, const Pad& /*pad*/) {}
-    void wingFlap() {}
-    void slamLanding() {}
-    void updateDragon(double /*dt*/, const Pad& /*pad*/) {}
-    void updateEnemies(double /*dt*/) {}
-    void updateProjectiles(double /*dt*/) {}
-    void updateBoss(double /*dt*/) {}
-    void updateWebs(double /*dt*/) {}
-    bool contactEnemies(const WorldRect& /*box*/, double /*prevBottom*/, const Pad& /*pad*/) { return false; }
+    void catchAnchor();
+    void smallShot();
+    void updateWeb(std::size_t index, double dt);
+    void updateWebs(double dt);
+    void updateRang(double dt);
+    void flightStep(double dt, const Pad& pad);
+    void swingStep(double dt, const Pad& pad);
+    void hookStep(double dt, const Pad& pad);
+    void fallChecks();
+    void airPowers(double dt, const Pad& pad);
+    void witchHover(double dt, const Pad& pad, double h);
+    void guardGlide(double dt, const Pad& pad, double h);
+    void dragonAir(const Pad& pad);
+    void wingFlap();
+    void slamLanding();
+    void updateDragon(double dt, const Pad& pad);
+    WorldRect flame() const;
+    void updateMelted(double dt);
+    void lightStove(int col, int row);
+
+    // Run-time map edits.
+    bool onMap(int col, int row) const;
+    void blankCell(int col, int row);
+    bool cellOccupied(int index) const;
+    void refreezeAt(std::size_t melted);
+    void breakPatch(int col, int row, std::uint8_t code, const std::vector<std::uint32_t>& colours, int count);
+
+    // Enemies.
+    static WorldRect enemyBox(const Enemy& e);
+    void floatTo(Enemy& e, double dt, double reach, double speed, double bob, double bobSpeed);
+    bool walkBlocked(const Enemy& e, double newX) const;
+    void updateIcicle(std::size_t i, double dt);
+    void updateSnowman(std::size_t i, double dt);
+    void updateFrostBat(std::size_t i, double dt);
+    void updateGolem(std::size_t i, double dt);
+    bool contactEnemies(const WorldRect& box, double prevBottom, const Pad& pad);
+    void stompEnemy(std::size_t i);
+
+    // Hazards.
+    void updateZaps(double dt);
+    void updateProjectiles(double dt);
+    void updateSwingers();
+    bool heroTouches(double px, double py, double grow) const;
     bool contactTrains(const WorldRect& box);
-    void hitTrap() {}
-    void bossDefeat() {}
-    void updateChase(double /*dt*/) {}
-    void updateFireflies(double /*dt*/) {}
-    void refreezeDragon() {}
+    void breakTrap();
+
+    // Searchlights and lasers.
+    void updateLights(double dt);
+    void updateSearchlights(double dt);
+    void caught();
+
+    // Bosses.
+    WorldRect bossHitBox() const;
+    bool bossOpen() const;
+    double facingToHero(double middle) const;
+    void bossPhase(int wanted, const QString& text = {});
+    void walkBoss(double dt, double f, double speed);
+    void chargePattern(double dt);
+    void megavac(double dt);
+    void stormvac(double dt);
+    void doctor(double dt);
+    void doctorAttack();
+    int livingMinions() const;
+    void addMinion(EnemyKind kind, double x, double y, double w, double h, double vx, int hp);
+    void callMinion(double dt);
+    void doctorMinion(int attack);
+    void hurtBoss(double flash);
+    void dropRock(double x, double t);
+    void sayBossHp();
+    void music(const QString& name);
 
     std::optional<MapSections> mapOverride_;
     SeededRandom ownChance_{0};

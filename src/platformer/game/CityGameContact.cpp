@@ -53,15 +53,20 @@ bool CityGame::contactTrains(const WorldRect& box)
     return false;
 }
 
+WorldRect CityGame::bossHitBox() const
+{
+    const Boss& b = *boss;
+    return b.kind == 2 ? WorldRect{b.x + 4, b.y + 12, 54, 30}
+        : b.kind == 5  ? WorldRect{b.x + 4, b.y + 8, 56, 36}
+                       : WorldRect{b.x + 2, b.y + 6, 44, 34};
+}
+
 bool CityGame::contactBoss(const WorldRect& box, double prevBottom, const Pad& pad)
 {
     if (!boss || !boss->on || boss->dead)
         return false;
     Boss& b = *boss;
-    const WorldRect hit = b.kind == 2 ? WorldRect{b.x + 4, b.y + 12, 54, 30}
-        : b.kind == 5                 ? WorldRect{b.x + 4, b.y + 8, 56, 36}
-                                      : WorldRect{b.x + 2, b.y + 6, 44, 34};
-    if (!box.intersects(hit))
+    if (!box.intersects(bossHitBox()))
         return false;
     const bool stompable = b.kind == 2 ? b.state == 2 : b.kind == 8 ? b.armor <= 0 : b.state == 3;
     const double lip = b.kind == 2 ? 18 : 12;
@@ -80,7 +85,7 @@ bool CityGame::contactBoss(const WorldRect& box, double prevBottom, const Pad& p
             b.armor = 0.35;
             b.armorT = 1.0;
         }
-        say(QStringLiteral("boss hit hp=%1").arg(b.hp));
+        sayBossHp();
         if (b.hp < 1)
             bossDefeat();
     }

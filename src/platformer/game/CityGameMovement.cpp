@@ -1,17 +1,13 @@
 #include "platformer/game/CityGame.h"
 
+#include "platformer/game/CitySteps.h"
 #include "platformer/maps/MapLegend.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace {
-int cell(double v)
-{
-    return int(std::floor(v / 16));
-}
-} // namespace
+using CitySteps::cell;
 
 std::uint8_t CityGame::tile(int col, int row) const
 {
@@ -297,6 +293,11 @@ void CityGame::step(double dt, const Pad& pad)
     if (hero.onGround && !wasOnGround)
         say(QStringLiteral("landing x=%1 y=%2").arg(hero.x, 0, 'f', 1).arg(hero.y, 0, 'f', 1));
 
+    fallChecks();
+}
+
+void CityGame::fallChecks()
+{
     if (hero.y > rowsN * 16 + 24)
         die();
     else if (waterY && *waterY + 3 < hero.bottom()) {
@@ -372,7 +373,7 @@ void CityGame::respawn()
     zaps.clear();
     rang.reset();
     if (isDragonLevel())
-        refreezeDragon();
+        refreezeAll();
     alarmT = 0;
     alarmCD = 1.5;
     seen = 0;

@@ -313,4 +313,6 @@ struct WorldRect {
     {
         return x < other.x + other.w && other.x < x + w && y < other.y + other.h && other.y < y + h;
     }
+    bool contains(double px, double py) const { return x <= px && px < x + w && y <= py && py < y + h; }
+    WorldRect grown(double d) const { return {x - d, y - d, w + 2 * d, h + 2 * d}; }
 };
