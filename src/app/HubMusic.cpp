@@ -1,8 +1,8 @@
 #include "app/HubMusic.h"
 
 #include "app/AppDelegate.h"
-#include "app/HomeCatLayer.h"
 #include "app/NotchTongueView.h"
+#include "cat/views/HomeCatLayer.h"
 #include "platform/time/Clock.h"
 #include "shelf/panel/ShelfController.h"
 #include "system/music/Lyrics.h"
@@ -61,8 +61,15 @@ void wire(AppDelegate& hub, const HubServices& services)
         };
         shelf->music = hooks;
     }
-    if (NotchTongueView* tongue = hub.tongueView())
-        tongue->homeLayer()->follow(music);
+    if (NotchTongueView* tongue = hub.tongueView()) {
+        HomeCatLayer* layer = tongue->homeLayer();
+        const auto beat = [layer, &music] {
+            layer->setMusic(music.playing() ? std::optional<bool>(music.beat()) : std::nullopt);
+        };
+        QObject::connect(&music, &MusicState::changed, layer, beat);
+        QObject::connect(&music, &MusicState::beatChanged, layer, beat);
+        beat();
+    }
     if (MusicWatcher::enabled())
         watcher.start();
 }

@@ -5,7 +5,6 @@
 #include "cat/views/CatEffectsView.h"
 #include "cat/views/CatSpriteView.h"
 #include "cat/views/CatWearView.h"
-#include "system/music/MusicState.h"
 
 HomeCatLayer::HomeCatLayer(CatBrain& brain, CatSpriteSheet* sheet, QWidget* parent)
     : LayerStack(parent)
@@ -15,22 +14,20 @@ HomeCatLayer::HomeCatLayer(CatBrain& brain, CatSpriteSheet* sheet, QWidget* pare
 {
     new BedLayerView(brain, true, this);
     effects_ = new CatEffectsView(brain, this);
+    connect(&brain_, &CatBrain::changed, this, &HomeCatLayer::applyMusic);
 }
 
-void HomeCatLayer::follow(const MusicState& music)
+void HomeCatLayer::setMusic(std::optional<bool> beat)
 {
-    music_ = &music;
-    connect(&music, &MusicState::changed, this, &HomeCatLayer::applyMusic);
-    connect(&music, &MusicState::beatChanged, this, &HomeCatLayer::applyMusic);
-    connect(&brain_, &CatBrain::changed, this, &HomeCatLayer::applyMusic);
+    music_ = beat;
     applyMusic();
 }
 
 void HomeCatLayer::applyMusic()
 {
-    const bool dancing = music_ && music_->playing() && brain_.isCalmAtHome();
-    const double bob = dancing && music_->beat() ? 1 : 0;
+    const bool dancing = music_ && brain_.isCalmAtHome();
+    const double bob = dancing && *music_ ? 1 : 0;
     sprite_->setBob(bob);
     wear_->setBob(bob);
-    effects_->setBeat(dancing ? std::optional<bool>(music_->beat()) : std::nullopt);
+    effects_->setBeat(dancing ? music_ : std::nullopt);
 }

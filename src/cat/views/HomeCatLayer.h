@@ -2,14 +2,13 @@
 
 #include "cat/views/LayerStack.h"
 
-#include <QPointer>
+#include <optional>
 
 class CatBrain;
 class CatEffectsView;
 class CatSpriteSheet;
 class CatSpriteView;
 class CatWearView;
-class MusicState;
 
 // The cat at home, back to front: its sprite, its wardrobe, the front of its
 // bed and the sign of its mood.
@@ -18,9 +17,10 @@ class HomeCatLayer : public LayerStack {
 public:
     HomeCatLayer(CatBrain& brain, CatSpriteSheet* sheet, QWidget* parent = nullptr);
 
-    // While a track plays and the cat is calm at home, the cat bobs a point
-    // down on each beat and a note swings beside it.
-    void follow(const MusicState& music);
+    // The music heard: nothing, or a track playing and whether this is its
+    // beat. While a track plays and the cat is calm at home, the cat bobs a
+    // point down on each beat and a note swings beside it.
+    void setMusic(std::optional<bool> beat);
 
 private:
     void applyMusic();
@@ -29,5 +29,5 @@ private:
     CatSpriteView* sprite_;
     CatWearView* wear_;
     CatEffectsView* effects_;
-    QPointer<const MusicState> music_;
+    std::optional<bool> music_;
 };
