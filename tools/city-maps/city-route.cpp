@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <queue>
 #include <unordered_set>
 
@@ -322,8 +323,13 @@ int main(int argc, char** argv)
     for (int t = 0; t < int(targets.size()); ++t)
         left.push_back(t);
     QStringList missed;
+    // Where the fish machine was first stood on, for the run from it to the exit.
+    const bool hasMachine = run.game.trap.w > 0;
+    std::optional<Snapshot> atMachine;
     while (!left.empty()) {
         if (router.reach(left, false, keys, at)) {
+            if (hasMachine && !atMachine && at.reached.back())
+                atMachine = at;
             std::erase_if(left, [&at](int t) { return at.reached[std::size_t(t)]; });
             std::fprintf(stderr, "  %d ticks, %zu targets left\n", at.ticks, left.size());
             continue;
@@ -353,6 +359,14 @@ int main(int argc, char** argv)
     const bool exitReached = router.reach({}, true, keys, at);
     if (!exitReached)
         missed.append(QStringLiteral("the exit"));
+    // The chaser gives 16 s from the broken machine to the exit.
+    std::optional<double> machineRun;
+    if (atMachine) {
+        Snapshot from = *atMachine;
+        std::vector<std::uint8_t> unused;
+        if (router.reach({}, true, unused, from))
+            machineRun = (from.ticks - atMachine->ticks) / 60.0;
+    }
 
     KeyScript script;
     script.opens = opens;
@@ -378,6 +392,8 @@ int main(int argc, char** argv)
         choice.level, qPrintable(replay.end()), g.time, g.fishGot, g.fish.size(), g.kittensGot,
         g.kittens.size(), replay.checkpointsOn(), g.checkpoints.size(), g.deaths,
         qlonglong(text.count('\n')));
+    if (machineRun)
+        std::printf("  from the fish machine to the exit: %.2f s\n", *machineRun);
     for (const QString& name : missed)
         std::printf("  not reached: %s\n", qPrintable(name));
     if (!out.isEmpty()) {
