@@ -4,6 +4,8 @@
 #include "KeyScript.h"
 #include "SimRun.h"
 
+#include "platform/input/KeyCodes.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -31,7 +33,7 @@ void playLevel(benchmark::State& state)
     choice.level = int(state.range(0));
     KeyScript script = storedRun(choice.level).value_or(KeyScript{});
     if (script.runs.empty())
-        script.runs = {{1, {49}}, {100000, {124}}};
+        script.runs = {{1, {KeyCode::space}}, {100000, {KeyCode::rightArrow}}};
     std::vector<QSet<int>> ticks;
     for (const KeyScript::Run& run : script.runs)
         ticks.insert(ticks.end(), std::size_t(run.ticks), run.held);
