@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-CardInteractionView::CardInteractionView(QWidget* parent) : QWidget(parent)
+CardInteractionView::CardInteractionView(QWidget* parent)
+    : QWidget(parent)
 {
     setMouseTracking(true);
     startDrag = [this](std::unique_ptr<QMimeData> data, QPixmap picture) {
@@ -57,7 +58,8 @@ QPixmap CardInteractionView::fan(const QList<DragPiece>& pieces)
         if (image.isNull())
             continue;
         const QSize fitted = image.size().scaled(imageSide, imageSide, Qt::KeepAspectRatio);
-        const QPoint at = fanOffset(k) + QPoint((imageSide - fitted.width()) / 2, (imageSide - fitted.height()) / 2);
+        const QPoint at =
+            fanOffset(k) + QPoint((imageSide - fitted.width()) / 2, (imageSide - fitted.height()) / 2);
         painter.drawImage(QRect(at, fitted), image);
     }
     return picture;

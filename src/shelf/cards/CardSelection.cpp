@@ -8,11 +8,12 @@ namespace {
 
 qsizetype indexOf(const QList<ShelfItem>& items, const QUuid& id)
 {
-    const auto found = std::find_if(items.begin(), items.end(), [&](const ShelfItem& i) { return i.id == id; });
+    const auto found =
+        std::find_if(items.begin(), items.end(), [&](const ShelfItem& i) { return i.id == id; });
     return found == items.end() ? -1 : found - items.begin();
 }
 
-}
+} // namespace
 
 namespace CardSelection {
 
@@ -54,7 +55,10 @@ QList<ShelfItem> targets(const ShelfUI& ui, const QList<ShelfItem>& items, const
     return chosen;
 }
 
-void enter(ShelfUI& ui, const QUuid& id) { ui.setHovered(id); }
+void enter(ShelfUI& ui, const QUuid& id)
+{
+    ui.setHovered(id);
+}
 
 void leave(ShelfUI& ui, const QUuid& id)
 {
@@ -62,4 +66,4 @@ void leave(ShelfUI& ui, const QUuid& id)
         ui.setHovered(std::nullopt);
 }
 
-}
+} // namespace CardSelection

@@ -33,4 +33,4 @@ void enter(ShelfUI& ui, const QUuid& id);
 // Leaves the hover alone when another card has taken it already.
 void leave(ShelfUI& ui, const QUuid& id);
 
-}
+} // namespace CardSelection

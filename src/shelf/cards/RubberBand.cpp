@@ -2,8 +2,8 @@
 
 #include "shelf/panel/ShelfUI.h"
 
-void RubberBand::drag(ShelfUI& ui, QPointF start, QPointF now, bool ctrl, const QHash<QUuid, QRectF>& cardFrames,
-                      bool shelfEmpty)
+void RubberBand::drag(ShelfUI& ui, QPointF start, QPointF now, bool ctrl,
+                      const QHash<QUuid, QRectF>& cardFrames, bool shelfEmpty)
 {
     if (shelfEmpty)
         return;

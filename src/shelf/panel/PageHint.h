@@ -15,7 +15,11 @@ class PageHint : public QObject {
 public:
     static constexpr double showFor = 8;
 
-    explicit PageHint(Scheduler& scheduler, QObject* parent = nullptr) : QObject(parent), scheduler_(scheduler) {}
+    explicit PageHint(Scheduler& scheduler, QObject* parent = nullptr)
+        : QObject(parent)
+        , scheduler_(scheduler)
+    {
+    }
 
     const std::optional<QString>& text() const { return text_; }
     void show(const QString& text);

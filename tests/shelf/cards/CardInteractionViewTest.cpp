@@ -22,10 +22,15 @@ protected:
         view.setInteraction({
             .onHover = [this](bool inside) { calls.append(inside ? "enter" : "leave"); },
             .onPress = [this] { calls.append("press"); },
-            .onClick = [this](Qt::KeyboardModifiers modifiers) {
-                calls.append(modifiers.testFlag(Qt::ShiftModifier) ? "shift-click" : "click");
-            },
-            .dragItems = [this] { calls.append("drag"); return pieces; },
+            .onClick =
+                [this](Qt::KeyboardModifiers modifiers) {
+                    calls.append(modifiers.testFlag(Qt::ShiftModifier) ? "shift-click" : "click");
+                },
+            .dragItems =
+                [this] {
+                    calls.append("drag");
+                    return pieces;
+                },
             .menu = {},
         });
         view.startDrag = [this](std::unique_ptr<QMimeData> data, QPixmap fan) {
@@ -40,12 +45,13 @@ protected:
     {
         const QPointF down(20, 20);
         const QPointF to = down + QPointF(distance, 0);
-        QMouseEvent press(QEvent::MouseButtonPress, down, view.mapToGlobal(down), Qt::LeftButton, Qt::LeftButton, {});
+        QMouseEvent press(QEvent::MouseButtonPress, down, view.mapToGlobal(down), Qt::LeftButton,
+                          Qt::LeftButton, {});
         QCoreApplication::sendEvent(&view, &press);
         QMouseEvent move(QEvent::MouseMove, to, view.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
         QCoreApplication::sendEvent(&view, &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, to, view.mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
-                            modifiers);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, view.mapToGlobal(to), Qt::LeftButton,
+                            Qt::NoButton, modifiers);
         QCoreApplication::sendEvent(&view, &release);
     }
 
@@ -79,7 +85,8 @@ TEST_F(CardInteractionViewTest, SixPicturesFanOutSixPointsEachAndStackFromTheFif
     EXPECT_EQ(offsets, (QList<int>{0, 6, 12, 18, 24, 24}));
     EXPECT_EQ(CardInteractionView::fanOffset(3), QPoint(18, 18));
 
-    pieces = {piece(Qt::red), piece(Qt::green), piece(Qt::blue), piece(Qt::red), piece(Qt::red), piece(Qt::yellow)};
+    pieces = {piece(Qt::red), piece(Qt::green), piece(Qt::blue),
+              piece(Qt::red), piece(Qt::red),   piece(Qt::yellow)};
     pressMoveRelease(5);
     ASSERT_EQ(picture.size(), QSize(44 + 24, 44 + 24));
     const QImage image = picture.toImage();
@@ -101,4 +108,4 @@ TEST_F(CardInteractionViewTest, FilesLeaveAsAUriListAndTextsAsPlainText)
     EXPECT_TRUE(textOnly->hasText()) << "an empty text card still drags, as the empty string";
 }
 
-}
+} // namespace

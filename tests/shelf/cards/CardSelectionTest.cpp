@@ -102,4 +102,4 @@ TEST_F(CardSelectionTest, LeavingACardKeepsTheHoverAnotherCardTook)
     EXPECT_FALSE(ui.hovered());
 }
 
-}
+} // namespace

@@ -21,7 +21,10 @@ protected:
         ui.setSelected({elsewhere});
     }
 
-    void drag(QPointF start, QPointF now, bool ctrl = false) { band.drag(ui, start, now, ctrl, frames, false); }
+    void drag(QPointF start, QPointF now, bool ctrl = false)
+    {
+        band.drag(ui, start, now, ctrl, frames, false);
+    }
 };
 
 TEST_F(RubberBandTest, TheSelectionFollowsTheBandAndReplacesTheOldOne)
@@ -61,4 +64,4 @@ TEST_F(RubberBandTest, AnEmptyShelfDrawsNoBandAndKeepsTheSelection)
     EXPECT_EQ(ui.selected(), QSet<QUuid>{elsewhere});
 }
 
-}
+} // namespace

@@ -46,4 +46,4 @@ TEST_F(PageHintTest, TheCloseButtonTakesItAwayAtOnce)
     EXPECT_EQ(time.pendingTasks(), 0);
 }
 
-}
+} // namespace
