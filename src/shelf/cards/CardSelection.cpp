@@ -55,6 +55,12 @@ QList<ShelfItem> targets(const ShelfUI& ui, const QList<ShelfItem>& items, const
     return chosen;
 }
 
+void backgroundTap(ShelfUI& ui, double uptime)
+{
+    if (uptime - ui.cardPressAt() > 0.6)
+        ui.setSelected({});
+}
+
 void enter(ShelfUI& ui, const QUuid& id)
 {
     ui.setHovered(id);

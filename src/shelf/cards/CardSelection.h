@@ -29,6 +29,10 @@ Click click(ShelfUI& ui, const QList<ShelfItem>& items, const QUuid& id, Qt::Key
 // selection in shelf order when the card belongs to it, else the card alone.
 QList<ShelfItem> targets(const ShelfUI& ui, const QList<ShelfItem>& items, const ShelfItem& item);
 
+// A tap on the panel's background or the row's empty end empties the
+// selection, unless it came with or just after a card press (0.6 s).
+void backgroundTap(ShelfUI& ui, double uptime);
+
 void enter(ShelfUI& ui, const QUuid& id);
 // Leaves the hover alone when another card has taken it already.
 void leave(ShelfUI& ui, const QUuid& id);

@@ -92,6 +92,16 @@ TEST_F(CardSelectionTest, ACardActsOnTheSelectionOnlyWhenItBelongsToIt)
     EXPECT_EQ(CardSelection::targets(ui, items, items[0]), QList<ShelfItem>{items[0]});
 }
 
+TEST_F(CardSelectionTest, ABackgroundTapKeepsASelectionACardPressJustMade)
+{
+    ui.setSelected(ids({1, 2}));
+    ui.setCardPressAt(100);
+    CardSelection::backgroundTap(ui, 100.6);
+    EXPECT_EQ(ui.selected(), ids({1, 2}));
+    CardSelection::backgroundTap(ui, 100.61);
+    EXPECT_TRUE(ui.selected().isEmpty());
+}
+
 TEST_F(CardSelectionTest, LeavingACardKeepsTheHoverAnotherCardTook)
 {
     CardSelection::enter(ui, items[0].id);
