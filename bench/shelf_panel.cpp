@@ -12,7 +12,7 @@
 #include "platform/time/VirtualTime.h"
 #include "shelf/panel/ShelfController.h"
 #include "shelf/panel/ShelfPanel.h"
-#include "shelf/panel/ShelfRootView.h"
+#include "shelf/panel/ShelfView.h"
 #include "shelf/panel/ShelfUI.h"
 #include "shelf/store/ShelfStore.h"
 #include "support/FakeHaptics.h"
