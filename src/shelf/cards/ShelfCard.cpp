@@ -98,7 +98,8 @@ ShelfCard::ShelfCard(const ShelfItem& item, ShelfStore& store, ShelfUI& ui, Cloc
         .onPress = [this] { ui_.setCardPressAt(clock_.uptime()); },
         .onClick = [this](Qt::KeyboardModifiers modifiers) { click(modifiers); },
         .dragItems = [this] { return dragItems(); },
-        .menu = [this] { return MenuModel::menu(menu(), this); },
+        // A window of its own: inside the panel's clear window it would not be drawn.
+        .menu = [this] { return MenuModel::menu(menu()); },
     });
     connect(close_, &QAbstractButton::clicked, this, &ShelfCard::remove);
     close_->hide();
