@@ -3,16 +3,18 @@
 // while a button is held after a press in another window, and opening the
 // panel with a click on the tongue until its first frame is painted (budget:
 // 50 ms), on the empty shelf page and on the timers page, with 50 files on
-// the shelf (opening checks every one).
+// the shelf (opening checks every one); building the shelf page's row of 50
+// cards and repainting it.
 
 #include "cat/brain/CatBrain.h"
 #include "platform/core/Random.h"
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/VirtualTime.h"
+#include "shelf/panel/ShelfArea.h"
 #include "shelf/panel/ShelfController.h"
 #include "shelf/panel/ShelfPanel.h"
-#include "shelf/panel/ShelfRootView.h"
+#include "shelf/panel/ShelfView.h"
 #include "shelf/panel/ShelfUI.h"
 #include "shelf/store/ShelfStore.h"
 #include "support/FakeHaptics.h"
@@ -28,6 +30,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -125,6 +128,36 @@ void openPanel(benchmark::State& state, ShelfPage page)
 }
 BENCHMARK_CAPTURE(openPanel, shelfPage, ShelfPage::shelf)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(openPanel, timersPage, ShelfPage::timer)->Unit(benchmark::kMillisecond);
+
+// The shelf page made with a row of 50 cards, as the panel makes it when
+// the page comes up.
+void buildShelfRow(benchmark::State& state)
+{
+    Panel panel;
+    for (auto _ : state) {
+        ShelfArea area(panel.shelf->store(), panel.shelf->ui(), panel.time, panel.time, CardHooks{},
+                       QStringLiteral("Ctrl+ё"));
+        area.resize(472, 126);
+        benchmark::DoNotOptimize(area.cards().size());
+    }
+}
+BENCHMARK(buildShelfRow)->Unit(benchmark::kMillisecond);
+
+// One repaint of the shelf page with its 50 cards (the visible ones paint).
+void repaintShelfPage(benchmark::State& state)
+{
+    Panel panel;
+    ShelfArea area(panel.shelf->store(), panel.shelf->ui(), panel.time, panel.time, CardHooks{},
+                   QStringLiteral("Ctrl+ё"));
+    area.resize(472, 126);
+    QImage frame(area.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(2);
+    for (auto _ : state) {
+        frame.fill(Qt::black);
+        area.render(&frame);
+    }
+}
+BENCHMARK(repaintShelfPage)->Unit(benchmark::kMicrosecond);
 
 void pollTick(benchmark::State& state)
 {

@@ -3,11 +3,15 @@
 #include "app/AppDelegate.h"
 #include "app/NotchTongueView.h"
 #include "cat/training/Training.h"
+#include "platform/linux/XdgApplicationRegistry.h"
+#include "platform/linux/XdgEmailShare.h"
 #include "platform/storage/Defaults.h"
+#include "shelf/menus/OpenWithMenu.h"
+#include "shelf/menus/ShareKeeper.h"
 #include "shelf/panel/ShelfController.h"
-#include "shelf/panel/ShelfRootView.h"
 #include "shelf/panel/ShelfTabBar.h"
 #include "shelf/panel/ShelfUI.h"
+#include "shelf/panel/ShelfView.h"
 #include "shelf/store/ShelfStore.h"
 #include "shell/NotchPanel.h"
 #include "tabs/calendar/views/CalendarTabView.h"
@@ -90,6 +94,22 @@ ShelfHooks hooks(AppDelegate& hub, const HubServices& services)
             guard->training().gain(2);
     };
     hooks.hasTimers = [guard] { return guard && !guard->timers().timers().isEmpty(); };
+    // The card menu's open-with list and sharing, kept as long as a closure holds them.
+    struct CardMenuServices {
+        explicit CardMenuServices(Scheduler& scheduler)
+            : share(applications)
+            , keeper(share, scheduler)
+        {
+        }
+        XdgApplicationRegistry applications;
+        XdgEmailShare share;
+        ShareKeeper keeper;
+    };
+    auto menus = std::make_shared<CardMenuServices>(services.scheduler);
+    hooks.openWith = [menus](const QList<QUrl>& files) {
+        return OpenWithMenu::entry(menus->applications, files);
+    };
+    hooks.share = [menus](const ShareItems& items) { return menus->keeper.menuItem(items); };
     return hooks;
 }
 

@@ -137,6 +137,28 @@ constexpr QPointF quoteRight[]{{8.5, 5}, {11, 5}, {11, 7}, {9.5, 9}, {9.5, 7}, {
 constexpr QPointF noteStem[]{{11, 12}, {11, 2}, {14, 4}};
 constexpr QPointF noteHead[]{{11.5, 12}, {10.7, 13.6}, {8.5, 14.3}, {6.3, 13.6}, {5.5, 12},
                              {6.3, 10.4}, {8.5, 9.7},   {10.7, 10.4}};
+// A sheet with its corner folded.
+constexpr QPointF docSheet[]{{3, 1.5}, {9.5, 1.5}, {13, 5}, {13, 14.5}, {3, 14.5}, {3, 1.5}};
+constexpr QPointF docFold[]{{9.5, 1.5}, {9.5, 5}, {13, 5}};
+// Lines of text flush left.
+constexpr QPointF alignTop[]{{2, 3}, {14, 3}};
+constexpr QPointF alignSecond[]{{2, 6.5}, {10, 6.5}};
+constexpr QPointF alignThird[]{{2, 10}, {14, 10}};
+constexpr QPointF alignBottom[]{{2, 13.5}, {9, 13.5}};
+// A bulb round at the top, narrowing into its screw.
+constexpr QPointF bulb[]{{6, 12},     {5.75, 9.90}, {4.10, 8.25}, {3.5, 6},     {4.10, 3.75},
+                         {5.75, 2.10}, {8, 1.5},     {10.25, 2.10}, {11.90, 3.75}, {12.5, 6},
+                         {11.90, 8.25}, {10.25, 9.90}, {10, 12}};
+constexpr QPointF bulbNeck[]{{6, 12}, {10, 12}};
+constexpr QPointF bulbBase[]{{6.5, 14.5}, {9.5, 14.5}};
+// Two sheets, one behind the other.
+constexpr QPointF backSquare[]{{5, 5}, {5, 1.5}, {14.5, 1.5}, {14.5, 11}, {11, 11}};
+constexpr QPointF frontSquare[]{{1.5, 5}, {11, 5}, {11, 14.5}, {1.5, 14.5}, {1.5, 5}};
+// A loudspeaker, with two waves or crossed out.
+constexpr QPointF speaker[]{{1.5, 6}, {4.5, 6}, {8.5, 2.5}, {8.5, 13.5}, {4.5, 10}, {1.5, 10}};
+constexpr QPointF waveNear[]{{10.5, 5.5}, {11.5, 8}, {10.5, 10.5}};
+constexpr QPointF waveFar[]{{12.5, 3.5}, {14.5, 8}, {12.5, 12.5}};
+constexpr QPointF slash[]{{1.5, 1.5}, {14.5, 14.5}};
 
 constexpr Stroke playStrokes[]{{true, playOutline}};
 constexpr Stroke backwardStrokes[]{{true, backNear}, {true, backFar}};
@@ -176,6 +198,13 @@ constexpr Stroke cpuStrokes[]{{true, chip},      {false, pinsTop},   {false, pin
                               {false, pinsBottom2}, {false, pinsLeft}, {false, pinsLeft2}, {false, pinsRight},
                               {false, pinsRight2}};
 
+constexpr Stroke docStrokes[]{{false, docSheet}, {false, docFold}};
+constexpr Stroke alignLeftStrokes[]{{false, alignTop}, {false, alignSecond}, {false, alignThird}, {false, alignBottom}};
+constexpr Stroke bulbStrokes[]{{false, bulb}, {false, bulbNeck}, {false, bulbBase}};
+constexpr Stroke squaresStrokes[]{{false, backSquare}, {false, frontSquare}};
+constexpr Stroke speakerWavesStrokes[]{{true, speaker}, {false, waveNear}, {false, waveFar}};
+constexpr Stroke speakerSlashStrokes[]{{true, speaker}, {false, slash}};
+
 constexpr std::array symbols{
     Symbol{"play.fill", "media-playback-start-symbolic", playStrokes},
     Symbol{"pause.fill", "media-playback-pause-symbolic", pauseStrokes},
@@ -212,6 +241,12 @@ constexpr std::array symbols{
     // No theme draws a bubble with quotes: always our own.
     Symbol{"quote.bubble", "", quoteStrokes},
     Symbol{"music.note", "audio-x-generic-symbolic", musicNoteStrokes},
+    Symbol{"doc", "x-office-document-symbolic", docStrokes},
+    Symbol{"text.alignleft", "format-justify-left-symbolic", alignLeftStrokes},
+    Symbol{"lightbulb", "", bulbStrokes},
+    Symbol{"square.on.square", "edit-copy-symbolic", squaresStrokes},
+    Symbol{"speaker.wave.2", "audio-volume-high-symbolic", speakerWavesStrokes},
+    Symbol{"speaker.slash", "audio-volume-muted-symbolic", speakerSlashStrokes},
 };
 
 const Symbol* find(QStringView name)

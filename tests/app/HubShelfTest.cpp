@@ -9,7 +9,7 @@
 #include "platform/x11/OverlayWindow.h"
 #include "shelf/panel/ShelfController.h"
 #include "shelf/panel/ShelfPanel.h"
-#include "shelf/panel/ShelfRootView.h"
+#include "shelf/panel/ShelfView.h"
 #include "shelf/panel/ShelfTabBar.h"
 #include "shelf/panel/ShelfUI.h"
 #include "shelf/store/ShelfStore.h"

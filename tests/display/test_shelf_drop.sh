@@ -1,8 +1,14 @@
 # A file dragged from another application onto the tongue, then a text: the
 # tongue takes both (no red rim of refusal), and "shelf.json" holds them.
+# Then a picture, and the open panel shows the three as cards: a Ctrl and a
+# Shift click select, a rubber band selects what it touches, a right click
+# opens the card menu and its submenu; a file card and a text card dragged
+# into another application arrive as a file URL and as plain text, and a
+# card dropped back onto the panel is refused.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 [ -n "${DRAG_PROBE:-}" ] || fail "DRAG_PROBE is not set"
+[ -n "${DROP_PROBE:-}" ] || fail "DROP_PROBE is not set"
 
 SHELF="$XDG_DATA_HOME/Kestrova/shelf.json"
 start_display 1920x1080
@@ -72,4 +78,133 @@ holds() {
 poll 30 holds || fail "$why"
 grep -q 'бросок не принят' "$LOG" && fail "a drop was refused"
 screenshot after-drops
+
+# --- The cards. A picture joins the shelf, on top.
+PICTURE="$HOME/Документы/кот.png"
+convert -size 64x48 xc:orange "$PICTURE"
+drag --file "$PICTURE"
+entries() { grep -o '"kind":' "$SHELF" | wc -l; }
+poll 30 eval '[ "$(entries)" -eq 3 ]' || fail "the picture is not on the shelf: $(cat "$SHELF")"
+
+shelf_shown() { shelf=$(xdotool search --onlyvisible --name '^Полка$' 2>/dev/null | head -n 1) && [ -n "$shelf" ]; }
+shelf_hidden() { ! xdotool search --onlyvisible --name '^Полка$' >/dev/null 2>&1; }
+# non_black NAME GEOMETRY: how many pixels of that part of a screenshot are not black.
+non_black() {
+    convert "$OUT/$1.png" -crop "$2" +repage -fill white +opaque black -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+# accent NAME GEOMETRY: how many pixels there are near the selection's outline colour.
+accent() {
+    convert "$OUT/$1.png" -crop "$2" +repage -fuzz 12% -fill white -opaque "#308CC6" -fill black +opaque white \
+        -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+# The cards lie 72 x 84, 8 apart, from the panel's left padding, under the band.
+card_x() { echo $((724 + 80 * $1 + 36)); }
+CARD_Y=106
+card_box() { echo "72x84+$((724 + 80 * $1))+64"; }
+open_panel() {
+    shelf_shown && return 0
+    point_to 872 50
+    poll 30 takes_pointer "$panel" || fail "the tongue does not take the pointer"
+    xdotool click 1
+    poll 30 shelf_shown || fail "no shelf panel on screen"
+    wait_for_geometry "$shelf" 710,0,500x202 "the shelf panel"
+}
+point_to 960 700
+poll 30 shelf_hidden || fail "the panel stayed open after the drops"
+open_panel
+cards_drawn() {
+    screenshot shelf_cards
+    local k
+    for k in 0 1 2; do
+        [ "$(non_black shelf_cards "$(card_box $k)")" -ge 300 ] || { why="card $k is not drawn"; return 1; }
+    done
+    [ "$(non_black shelf_cards 200x60+980+64)" -lt 50 ] || { why="more than three cards"; return 1; }
+}
+poll 30 cards_drawn || fail "$why"
+
+# Ctrl on the picture, Shift on the file: all three, outlined.
+xdotool mousemove "$(card_x 0)" $CARD_Y keydown ctrl click 1 keyup ctrl
+xdotool mousemove "$(card_x 2)" $CARD_Y keydown shift click 1 keyup shift
+selected() {
+    screenshot shelf_selected
+    local k
+    for k in 0 1 2; do
+        [ "$(accent shelf_selected "$(card_box $k)")" -ge 40 ] || { why="card $k is not outlined"; return 1; }
+    done
+}
+poll 30 selected || fail "$why"
+
+# A band from the hint line's right end up over the text and the file
+# replaces the selection with those two.
+xdotool mousemove 1150 176 mousedown 1
+for x in 1100 1000 900 850; do xdotool mousemove "$x" 100; done
+banded() {
+    screenshot shelf_band
+    [ "$(accent shelf_band "$(card_box 0)")" -lt 10 ] || { why="the picture stayed selected"; return 1; }
+    [ "$(accent shelf_band "$(card_box 1)")" -ge 40 ] || { why="the text is not selected"; return 1; }
+    # The band's own rim, white at a half over the black.
+    [ "$(non_black shelf_band 100x4+1000+98)" -ge 80 ] || { why="no band drawn"; return 1; }
+}
+poll 30 banded || fail "$why"
+xdotool mouseup 1
+
+# The picture's menu, and its "Конвертировать" submenu: eleven up from the bottom.
+xdotool mousemove "$(card_x 0)" $CARD_Y click 3
+menu_open() {
+    screenshot card_menu
+    [ "$(pixel card_menu $(($(card_x 0) + 30)) $((CARD_Y + 20)))" != "000000" ]
+}
+poll 30 menu_open || fail "no card menu"
+for _ in $(seq 11); do xdotool key Up; done
+xdotool key Right
+submenu_open() {
+    screenshot card_submenu
+    ! same card_menu.png card_submenu.png
+}
+poll 30 submenu_open || fail "no submenu"
+# Escape closes the submenu, then the menu, and leaves the panel and its selection.
+xdotool key Escape
+xdotool key Escape
+menu_closed() {
+    screenshot menu_closed
+    # Under the menu's top lay the panel's black, and its left part the desktop.
+    [ "$(pixel menu_closed $(($(card_x 0) + 30)) 190)" = "000000" ] || return 1
+    [ "$(pixel menu_closed $(($(card_x 0) + 30)) 300)" = "3B6EA8" ]
+}
+poll 30 menu_closed || fail "the menu stayed open"
+shelf_shown || fail "Escape closed the panel under the menu"
+[ "$(accent menu_closed "$(card_box 1)")" -ge 40 ] || fail "Escape in the menu emptied the selection"
+
+# Ctrl clicks take the two off again, so each drag carries its own card.
+xdotool mousemove "$(card_x 1)" $CARD_Y keydown ctrl click 1 keyup ctrl
+xdotool mousemove "$(card_x 2)" $CARD_Y keydown ctrl click 1 keyup ctrl
+
+"$DROP_PROBE" 1300 500 >"$OUT/drop.out" 2>&1 &
+PIDS+=($!)
+wait_for_line "$OUT/drop.out" '^ready'
+# drag_card K X Y: a card carried in steps, a hand's nudges at the end, let go.
+drag_card() {
+    open_panel
+    xdotool mousemove "$(card_x "$1")" $CARD_Y mousedown 1
+    local step
+    for step in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool mousemove $(($(card_x "$1") + ($2 - $(card_x "$1")) * step / 10)) $((CARD_Y + ($3 - CARD_Y) * step / 10))
+    done
+    xdotool mousemove_relative -- 2 0 mousemove_relative -- -2 0
+    xdotool mouseup 1
+}
+drag_card 2 1450 600
+wait_for_line "$OUT/drop.out" "^file: $FILE\$" 30
+# The hovering panel closes once the pointer has left it with the card.
+poll 30 shelf_hidden || fail "the panel stayed open after the card left"
+drag_card 1 1450 600
+wait_for_line "$OUT/drop.out" "^text: $TEXT\$" 30
+screenshot dragged_out
+poll 30 shelf_hidden || fail "the panel stayed open after the card left"
+
+# Back onto the panel: refused, and the shelf holds its three entries still.
+before=$(cat "$SHELF")
+drag_card 1 1100 180
+[ "$(cat "$SHELF")" = "$before" ] || fail "a card dropped on the panel changed the shelf: $(cat "$SHELF")"
+[ "$(entries)" -eq 3 ] || fail "the shelf has $(entries) entries"
 echo "ok"

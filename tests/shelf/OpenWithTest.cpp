@@ -67,10 +67,10 @@ TEST(OpenWithMenu, TheChoiceOpensEveryFileThoughTheListIsTheFirstFilesOwn)
     registry.defaults[png] = app(QStringLiteral("Просмотр"));
     const QList<QUrl> files{QUrl::fromLocalFile(QStringLiteral("/p/a.png")), QUrl::fromLocalFile(QStringLiteral("/p/b.pdf")),
                             QUrl::fromLocalFile(QStringLiteral("/p/c.txt"))};
-    QWidget owner;
-    QMenu* menu = OpenWithMenu::make(registry, files, &owner);
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->title(), QStringLiteral("Открыть с помощью"));
+    const std::optional<MenuEntry> entry = OpenWithMenu::entry(registry, files);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->title, QStringLiteral("Открыть с помощью"));
+    const std::unique_ptr<QMenu> menu = MenuModel::menu(entry->children);
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), 3);
     EXPECT_TRUE(actions[1]->isSeparator());
@@ -78,8 +78,8 @@ TEST(OpenWithMenu, TheChoiceOpensEveryFileThoughTheListIsTheFirstFilesOwn)
     ASSERT_EQ(registry.opened.size(), 1);
     EXPECT_EQ(registry.opened.first().first.name, QStringLiteral("Редактор"));
     EXPECT_EQ(registry.opened.first().second, files);
-    EXPECT_EQ(OpenWithMenu::make(registry, {}, &owner), nullptr);
-    EXPECT_EQ(OpenWithMenu::make(registry, {QUrl::fromLocalFile(QStringLiteral("/p/x.zip"))}, &owner), nullptr);
+    EXPECT_FALSE(OpenWithMenu::entry(registry, {}));
+    EXPECT_FALSE(OpenWithMenu::entry(registry, {QUrl::fromLocalFile(QStringLiteral("/p/x.zip"))}));
 }
 
 } // namespace

@@ -9,9 +9,12 @@
 #include "shelf/panel/QuickLookPanel.h"
 #include "shelf/panel/ShelfKeyFilter.h"
 #include "shelf/panel/ShelfPanel.h"
-#include "shelf/panel/ShelfRootView.h"
 #include "shelf/panel/ShelfTabBar.h"
 #include "shelf/panel/ShelfUI.h"
+#include "shelf/panel/ShelfView.h"
+#include "shelf/pdf/PDFBuilder.h"
+#include "shelf/pdf/PDFBuilderModel.h"
+#include "shelf/pdf/PDFBuilderView.h"
 #include "shelf/store/ShelfStore.h"
 #include "shell/CatHostingView.h"
 #include "shell/CatSettings.h"
@@ -45,9 +48,33 @@ ShelfController::ShelfController(std::unique_ptr<ShelfStore> store, CatBrain& br
     , hooks_(std::move(hooks))
     , panel_(std::make_unique<ShelfPanel>())
     , keys_(std::make_unique<ShelfKeyFilter>())
+    , pdfBuilder_(std::make_unique<PDFBuilder>(*store_))
 {
     QPointer<ShelfController> self(this);
-    root_ = new ShelfRootView(*ui_, *store_, hooks_.pages);
+    CardHooks cards;
+    cards.onQuickLook = [self](const QList<QUuid>& ids) {
+        if (self)
+            self->quickLook(ids);
+    };
+    cards.onHover = [self] {
+        if (self)
+            self->cardHovered();
+    };
+    cards.openWith = hooks_.openWith;
+    cards.share = hooks_.share;
+    cards.buildPdf = [self](const QList<ShelfItem>& items) {
+        if (self)
+            self->pdfBuilder_->show(items);
+    };
+    root_ = new ShelfView(*ui_, *store_, hooks_.pages, ShelfView::Services{clock_, scheduler_, hotKeys_},
+                          std::move(cards), hooks_.headerActions);
+    root_->restoreShown = [self] {
+        return self && self->music && self->music->hasTrack() && !self->music->showRow();
+    };
+    root_->onRestore = [self] {
+        if (self)
+            self->musicCommand(4);
+    };
     root_->musicRowHeight = [self] { return self ? self->musicRowHeight() : 0.0; };
     root_->makeMusicRow = [self](QWidget* parent) -> QWidget* {
         return self && self->music && self->music->row ? self->music->row(parent) : nullptr;
@@ -116,7 +143,8 @@ void ShelfController::setTongue(const Rect& rect)
 
 void ShelfController::refit()
 {
-    root_->placeMusicRow();
+    // Lays the view out again, which places the music row too.
+    root_->refreshHeader();
     if (isOpen())
         panel_->setFrame(shelfFrame());
 }
@@ -149,7 +177,8 @@ void ShelfController::open(ShelfMode mode)
         panel_->setFrame(shelfFrame());
         panel_->orderFrontRegardless();
         lastInside_ = clock_.uptime();
-        pollTimer_ = scheduler_.every(pollInterval, [this] { poll(); }, 0.03);
+        pollTimer_ = scheduler_.every(
+            pollInterval, [this] { poll(); }, 0.03);
         DebugLog::write("shelf", "open", mode);
     }
     mode_ = mode;
@@ -237,8 +266,8 @@ void ShelfController::poll()
         }
         return;
     case ShelfMode::hover: {
-        const bool held = (panel_->isKey() && panel_->typing()) || inside || leftDown || quickLookShown() ||
-                          menuOpen_;
+        const bool held =
+            (panel_->isKey() && panel_->typing()) || inside || leftDown || quickLookShown() || menuOpen_;
         if (!held && now - lastInside_ > hoverGrace)
             close();
         return;
@@ -285,7 +314,8 @@ void ShelfController::start()
         return;
     running_ = true;
     cleanUp();
-    cleanTimer_ = scheduler_.every(cleanInterval, [this] { cleanUp(); }, 60);
+    cleanTimer_ = scheduler_.every(
+        cleanInterval, [this] { cleanUp(); }, 60);
     input_.setWatchingButtons(true);
     monitors_ = {connect(&input_, &InputMonitor::leftPressed, this, &ShelfController::pressed),
                  connect(&input_, &InputMonitor::scrolled, this, &ShelfController::scrolled)};

@@ -24,9 +24,10 @@ class Clock;
 class Haptics;
 class InputMonitor;
 class Paster;
+class PDFBuilder;
 class ShelfKeyFilter;
 class ShelfPanel;
-class ShelfRootView;
+class ShelfView;
 class ShelfStore;
 class ShelfUI;
 
@@ -85,14 +86,14 @@ public:
 
     // Takes the shelf over, builds the panel and its root view, and takes the
     // hot keys (the colour picker's only with a picker).
-    ShelfController(std::unique_ptr<ShelfStore> store, CatBrain& brain, const Services& services, ShelfHooks hooks,
-                    QObject* parent = nullptr);
+    ShelfController(std::unique_ptr<ShelfStore> store, CatBrain& brain, const Services& services,
+                    ShelfHooks hooks, QObject* parent = nullptr);
     ~ShelfController() override;
 
     ShelfStore& store() const { return *store_; }
     ShelfUI& ui() const { return *ui_; }
     ShelfPanel& panel() const { return *panel_; }
-    ShelfRootView& rootView() const { return *root_; }
+    ShelfView& rootView() const { return *root_; }
 
     ShelfMode mode() const { return mode_; }
     bool isOpen() const { return mode_ != ShelfMode::closed; }
@@ -182,8 +183,10 @@ private:
     CatBrain& brain_;
     ShelfHooks hooks_;
     std::unique_ptr<ShelfPanel> panel_;
-    ShelfRootView* root_ = nullptr;
+    ShelfView* root_ = nullptr;
     std::unique_ptr<ShelfKeyFilter> keys_;
+    // The card menu's "Собрать в PDF…" window.
+    std::unique_ptr<PDFBuilder> pdfBuilder_;
 
     Rect tongue_;
     ShelfMode mode_ = ShelfMode::closed;

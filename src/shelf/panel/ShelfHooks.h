@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/desktop/ShareServices.h"
 #include "shelf/panel/ShelfPageViews.h"
+#include "shell/MenuModel.h"
 
+#include <QList>
 #include <QString>
-#include <QWidget>
+#include <QUrl>
 #include <QUuid>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -40,6 +44,14 @@ struct ShelfMusic {
 // unset is a subsystem not there yet: its keys do nothing.
 struct ShelfHooks {
     ShelfPageViews pages;
+    // The header's action of each page above the shelf, made with the page.
+    std::map<ShelfPage, std::function<QWidget*(const ShelfPageContext& context)>> headerActions;
+
+    // --- The card menu
+    // "Открыть с помощью" for these files; nothing when no application opens them.
+    std::function<std::optional<MenuEntry>(const QList<QUrl>& files)> openWith;
+    // "Поделиться" with the desktop's ways to send these.
+    std::function<MenuEntry(const ShareItems& items)> share;
 
     // --- Notes
     // A new note with no text (an existing blank note when there is one).

@@ -30,7 +30,8 @@ bool ShelfKeyFilter::eventFilter(QObject* receiver, QEvent* event)
     case QEvent::KeyPress: {
         // The window's copy: Qt hands it on to the widget with the keyboard,
         // and up its parents, through the application's filters each time.
-        if (!receiver->isWindowType() || !onKey)
+        // An open menu of ours has the keyboard: Escape closes it, not the panel.
+        if (!receiver->isWindowType() || !onKey || openMenus_ > 0)
             return false;
         const auto& key = static_cast<const QKeyEvent&>(*event);
         const std::optional<int> code = KeyCode::of(key);

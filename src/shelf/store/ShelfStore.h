@@ -162,6 +162,9 @@ public:
     // the count made and the count of pictures without a face.
     void docPhoto(const QList<ShelfItem>& items, const DocPhoto& format,
                   std::function<void(int made, int noFace)> done = {});
+    // Whether document photos are made on white ("shelf.docWhite", off when absent).
+    bool docWhite() const;
+    void setDocWhite(bool on);
     // The pictures and PDFs joined into one PDF.
     void makePDF(const QList<ShelfItem>& items);
 

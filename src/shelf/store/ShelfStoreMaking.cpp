@@ -136,6 +136,16 @@ void ShelfStore::removeBackground(const QList<ShelfItem>& items, std::function<v
     });
 }
 
+bool ShelfStore::docWhite() const
+{
+    return defaults_.boolean(QStringLiteral("shelf.docWhite")).value_or(false);
+}
+
+void ShelfStore::setDocWhite(bool on)
+{
+    defaults_.set(QStringLiteral("shelf.docWhite"), on);
+}
+
 void ShelfStore::docPhoto(const QList<ShelfItem>& items, const DocPhoto& format, std::function<void(int, int)> done)
 {
     ShelfJob job;
@@ -145,7 +155,7 @@ void ShelfStore::docPhoto(const QList<ShelfItem>& items, const DocPhoto& format,
         return;
     job.folder = ownDir(QStringLiteral("Images"));
     job.docPhoto = format.id;
-    job.white = defaults_.boolean(QStringLiteral("shelf.docWhite")).value_or(false);
+    job.white = docWhite();
     runMaking(job, [id = format.id, done = std::move(done)](const Made& made) {
         DebugLog::write("shelf", "фото на документы", id, "сделано", made.files.size(), "без лица", made.noFace);
         if (done)

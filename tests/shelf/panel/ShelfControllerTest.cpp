@@ -1,7 +1,8 @@
 #include "ShelfPanelFixture.h"
 
 #include "shelf/panel/QuickLookPanel.h"
-#include "shelf/panel/ShelfRootView.h"
+#include "shelf/panel/ShelfArea.h"
+#include "shelf/panel/ShelfView.h"
 
 #include <QMenu>
 #include <QMimeData>
@@ -363,7 +364,7 @@ TEST_F(ShelfControllerTest, WhatIsDroppedOnThePanelGoesOntoTheShelf)
 TEST_F(ShelfControllerTest, TheRootShowsThePageOfTheTabAndAFreshOneEachTime)
 {
     make();
-    EXPECT_EQ(shelf->rootView().page(), nullptr) << "the shelf page's view comes later";
+    EXPECT_NE(qobject_cast<ShelfArea*>(shelf->rootView().page()), nullptr) << "the shelf page is the panel's own";
     shelf->ui().setTab(ShelfPage::notes);
     QWidget* first = shelf->rootView().page();
     ASSERT_NE(first, nullptr);

@@ -2,7 +2,7 @@
 
 #include "platform/input/KeyCodes.h"
 #include "shelf/panel/QuickLookPanel.h"
-#include "shelf/panel/ShelfRootView.h"
+#include "shelf/panel/ShelfView.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

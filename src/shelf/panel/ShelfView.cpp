@@ -1,0 +1,486 @@
+#include "shelf/panel/ShelfView.h"
+
+#include "platform/time/Clock.h"
+#include "shelf/cards/CardInteractionView.h"
+#include "shelf/cards/CardSelection.h"
+#include "shelf/cards/ShelfCard.h"
+#include "shelf/panel/PageHint.h"
+#include "shelf/panel/ShelfArea.h"
+#include "shelf/panel/ShelfTabBar.h"
+#include "shelf/panel/ShelfUI.h"
+#include "shelf/panel/TabHint.h"
+#include "shelf/store/ShelfStore.h"
+#include "shell/Icons.h"
+#include "shell/NotchShape.h"
+#include "shell/PlainButton.h"
+#include "shell/UiFont.h"
+
+#include <QDropEvent>
+#include <QFontMetricsF>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace {
+
+// The header's own insets in the band beside the tongue.
+constexpr double bandInset = 4;
+constexpr double bandBottom = 8;
+constexpr double titleSize = 12;
+constexpr double titleSpacing = 6;
+constexpr double restoreSide = 20;
+// The hint capsule.
+constexpr double hintBottom = 4;
+constexpr double hintPadX = 10;
+constexpr double hintPadY = 5;
+constexpr double hintSpacing = 6;
+constexpr double hintSize = 10;
+
+QColor white(double alpha)
+{
+    return QColor(255, 255, 255, int(alpha * 255 + 0.5));
+}
+
+PlainButton::Look symbolLook(double size, double alpha)
+{
+    PlainButton::Look look;
+    look.ink = white(alpha);
+    look.font = UiFont::system(size);
+    look.symbolSize = size;
+    return look;
+}
+
+} // namespace
+
+// Drags every entry of the shelf out at once; a click does nothing.
+class ShelfView::DragAllHandle final : public QWidget {
+public:
+    DragAllHandle(ShelfStore& store, QWidget* parent)
+        : QWidget(parent)
+        , mouse_(new CardInteractionView(this))
+    {
+        setFixedSize(44, 18);
+        setToolTip(QStringLiteral("Потяни, чтобы утащить всё с полки"));
+        mouse_->setGeometry(rect());
+        mouse_->setInteraction(CardInteraction{
+            .onHover = {},
+            .onPress = {},
+            .onClick = {},
+            .dragItems =
+                [&store] {
+                    QList<DragPiece> pieces;
+                    for (const ShelfItem& item : store.items())
+                        if (std::optional<DragPiece> piece = ShelfCard::dragPiece(store, item))
+                            pieces.append(std::move(*piece));
+                    return pieces;
+                },
+            .menu = {},
+        });
+    }
+
+    CardInteractionView* mouse() const { return mouse_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box(rect());
+        QPainterPath capsule;
+        capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
+        painter.fillPath(capsule, white(0.1));
+        const QFont font = UiFont::system(10);
+        const QString all = QStringLiteral("все");
+        const double textWidth = QFontMetricsF(font).horizontalAdvance(all);
+        const double symbol = 10;
+        const double left = (box.width() - symbol - 3 - textWidth) / 2;
+        Icons::paint(painter, QStringLiteral("square.on.square"),
+                     QRectF(left, (box.height() - symbol) / 2, symbol, symbol), white(0.6));
+        painter.setFont(font);
+        painter.setPen(white(0.6));
+        painter.drawText(QRectF(left + symbol + 3, 0, textWidth + 1, box.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, all);
+    }
+
+private:
+    CardInteractionView* mouse_;
+};
+
+// The yellow capsule of the page's one-time hint, with its close button.
+class ShelfView::HintCapsule final : public QWidget {
+public:
+    HintCapsule(PageHint& hint, QWidget* parent)
+        : QWidget(parent)
+        , hint_(hint)
+        , close_(new PlainButton(QString(), QStringLiteral("xmark"), closeLook(), this))
+    {
+        QObject::connect(close_, &QAbstractButton::clicked, this, [this] { hint_.dismiss(); });
+    }
+
+    // The capsule's size for a width it may take at most.
+    QSizeF fitted(double most) const
+    {
+        const QRectF text = textBox(most);
+        return {std::min(most, 2 * hintPadX + hintSize + hintSpacing + text.width() + hintSpacing + 8),
+                2 * hintPadY + std::max(text.height(), hintSize)};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box(rect());
+        QPainterPath capsule;
+        capsule.addRoundedRect(box, std::min(box.height() / 2, 12.0), std::min(box.height() / 2, 12.0));
+        painter.fillPath(capsule, QColor(255, 214, 10, int(0.92 * 255)));
+        const QColor ink(0, 0, 0, int(0.85 * 255));
+        const double middle = box.height() / 2;
+        Icons::paint(painter, QStringLiteral("lightbulb"),
+                     QRectF(hintPadX, middle - hintSize / 2, hintSize, hintSize), ink);
+        const QRectF text = textBox(width());
+        painter.setFont(UiFont::system(hintSize));
+        painter.setPen(ink);
+        const double left = hintPadX + hintSize + hintSpacing;
+        painter.drawText(QRectF(left, middle - text.height() / 2, text.width(), text.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, lines(width()).join('\n'));
+    }
+
+    void resizeEvent(QResizeEvent*) override
+    {
+        close_->setGeometry(QRectF(width() - hintPadX - 8, height() / 2.0 - 6, 8, 12).toRect());
+    }
+
+private:
+    static PlainButton::Look closeLook()
+    {
+        PlainButton::Look look;
+        look.ink = QColor(0, 0, 0, int(0.85 * 255));
+        look.font = UiFont::system(8, QFont::Bold);
+        look.symbolSize = 8;
+        return look;
+    }
+    double textRoom(double most) const { return most - 2 * hintPadX - hintSize - 2 * hintSpacing - 8; }
+    QStringList lines(double most) const
+    {
+        return UiFont::wrapped(UiFont::system(hintSize), std::max(textRoom(most), 10.0),
+                               hint_.text().value_or(QString()), 2);
+    }
+    QRectF textBox(double most) const
+    {
+        const QFontMetricsF metrics(UiFont::system(hintSize));
+        double wide = 0;
+        const QStringList all = lines(most);
+        for (const QString& line : all)
+            wide = std::max(wide, metrics.horizontalAdvance(line));
+        return {0, 0, std::ceil(wide) + 1, metrics.height() * double(all.size())};
+    }
+
+    PageHint& hint_;
+    PlainButton* close_;
+};
+
+ShelfView::ShelfView(ShelfUI& ui, ShelfStore& store, ShelfPageViews pages, const Services& services,
+                     CardHooks cardHooks, ShelfHeaderActions headerActions, QWidget* parent)
+    : QWidget(parent)
+    , ui_(ui)
+    , store_(store)
+    , pages_(std::move(pages))
+    , services_(services)
+    , cardHooks_(std::move(cardHooks))
+    , headerActions_(std::move(headerActions))
+    , tabBar_(new ShelfTabBar(ui, this))
+    , dragAll_(new DragAllHandle(store, this))
+    , restore_(new PlainButton(QString(), QStringLiteral("music.note"), symbolLook(10, 0.6), this))
+    , hint_(new PageHint(services.scheduler, this))
+    , capsule_(nullptr)
+{
+    capsule_ = new HintCapsule(*hint_, this);
+    capsule_->hide();
+    restore_->setToolTip(QStringLiteral("Вернуть плеер"));
+    restore_->setFixedSize(int(restoreSide), int(restoreSide));
+    connect(restore_, &QAbstractButton::clicked, this, [this] {
+        if (onRestore)
+            onRestore();
+    });
+    setAcceptDrops(true);
+    connect(&ui, &ShelfUI::tabChanged, this, [this] {
+        showPage();
+        refreshHeader();
+        if (onTabChange)
+            onTabChange();
+        showHint();
+    });
+    connect(&ui, &ShelfUI::tongueChanged, this, &ShelfView::layOut);
+    connect(&ui, &ShelfUI::selectedChanged, this, &ShelfView::refreshHeader);
+    connect(&store, &ShelfStore::itemsChanged, this, &ShelfView::refreshHeader);
+    connect(hint_, &PageHint::changed, this, &ShelfView::layOut);
+    showPage();
+    refreshHeader();
+}
+
+ShelfView::~ShelfView() = default;
+
+double ShelfView::bandHeight() const
+{
+    return ui_.tongue().height;
+}
+
+ShelfArea* ShelfView::shelfArea() const
+{
+    return qobject_cast<ShelfArea*>(page_.data());
+}
+
+CardInteractionView* ShelfView::dragAll() const
+{
+    return dragAll_->isVisibleTo(this) ? dragAll_->mouse() : nullptr;
+}
+
+QString ShelfView::title() const
+{
+    return ::title(ui_.tab());
+}
+
+QString ShelfView::count() const
+{
+    if (ui_.tab() != ShelfPage::shelf || store_.items().isEmpty())
+        return {};
+    return QString::number(store_.items().size());
+}
+
+QRect ShelfView::pageRect() const
+{
+    const double top = bandHeight() + (musicRowHeight ? musicRowHeight() : 0);
+    return QRectF(padding, top, std::max(width() - 2 * padding, 0.0), std::max(height() - top, 0.0)).toRect();
+}
+
+void ShelfView::showPage()
+{
+    delete page_;
+    page_ = nullptr;
+    if (const auto it = pages_.find(ui_.tab()); it != pages_.end()) {
+        page_ = it->second(ShelfPageContext{ui_, store_});
+    } else if (ui_.tab() == ShelfPage::shelf) {
+        page_ = new ShelfArea(store_, ui_, services_.clock, services_.scheduler, cardHooks_,
+                              noteKeyName(services_.hotKeys));
+    }
+    if (page_) {
+        page_->setParent(this);
+        page_->setGeometry(pageRect());
+        page_->show();
+        capsule_->raise();
+    }
+}
+
+void ShelfView::showHint()
+{
+    if (const std::optional<QString> text = TabHint::take(ui_.tab(), services_.hotKeys))
+        hint_->show(*text);
+}
+
+void ShelfView::refreshHeader()
+{
+    QString key;
+    if (ui_.tab() == ShelfPage::shelf) {
+        const bool unpinned = std::any_of(store_.items().cbegin(), store_.items().cend(),
+                                          [](const ShelfItem& i) { return !i.isPinned(); });
+        if (!ui_.selected().isEmpty())
+            key = QStringLiteral("снять %1").arg(ui_.selected().size());
+        else if (unpinned)
+            key = QStringLiteral("trash");
+    } else if (headerActions_.contains(ui_.tab())) {
+        key = QStringLiteral("page ") + rawValue(ui_.tab());
+    }
+    if (key != actionKey_ || (!key.isEmpty() && !action_)) {
+        actionKey_ = key;
+        makeAction();
+    }
+    dragAll_->setVisible(!count().isEmpty());
+    restore_->setVisible(restoreShown && restoreShown());
+    layOut();
+}
+
+void ShelfView::makeAction()
+{
+    delete action_;
+    action_ = nullptr;
+    if (ui_.tab() == ShelfPage::shelf) {
+        if (!ui_.selected().isEmpty()) {
+            PlainButton::Look look;
+            look.ink = white(0.7);
+            look.font = UiFont::system(11);
+            auto* button = new PlainButton(QStringLiteral("Снять (%1)").arg(ui_.selected().size()), QString(),
+                                           look, this);
+            connect(button, &QAbstractButton::clicked, this, [this] { ui_.setSelected({}); });
+            action_ = button;
+        } else if (!actionKey_.isEmpty()) {
+            auto* button = new PlainButton(QString(), QStringLiteral("trash"), symbolLook(10, 0.5), this);
+            button->setToolTip(QStringLiteral("Очистить полку (закреплённое останется)"));
+            connect(button, &QAbstractButton::clicked, this, [this] { store_.clear(); });
+            action_ = button;
+        }
+    } else if (const auto it = headerActions_.find(ui_.tab()); it != headerActions_.end()) {
+        action_ = it->second(ShelfPageContext{ui_, store_});
+        if (action_)
+            action_->setParent(this);
+    }
+    if (action_)
+        action_->show();
+}
+
+void ShelfView::placeMusicRow()
+{
+    const double rowHeight = musicRowHeight ? musicRowHeight() : 0;
+    if (rowHeight <= 0) {
+        delete musicRow_;
+        return;
+    }
+    if (!musicRow_ && makeMusicRow) {
+        musicRow_ = makeMusicRow(this);
+        if (musicRow_)
+            musicRow_->show();
+    }
+    if (musicRow_)
+        musicRow_->setGeometry(
+            QRectF(padding, bandHeight(), std::max(width() - 2 * padding, 0.0), rowHeight).toRect());
+}
+
+double ShelfView::titleWidth() const
+{
+    return QFontMetricsF(UiFont::system(titleSize, QFont::DemiBold)).horizontalAdvance(title());
+}
+
+void ShelfView::layOut()
+{
+    const double middle = (bandHeight() - bandBottom) / 2;
+    const QSize bar = tabBar_->sizeHint();
+    const double right = width() - padding - bandInset;
+    tabBar_->setGeometry(
+        QRectF(right - bar.width(), middle - bar.height() / 2.0, bar.width(), bar.height()).toRect());
+    restore_->move(int(right - bar.width() - restoreSide), int(middle - restoreSide / 2));
+
+    double x = padding + bandInset + std::ceil(titleWidth()) + titleSpacing;
+    if (!count().isEmpty()) {
+        x += std::ceil(QFontMetricsF(UiFont::system(titleSize)).horizontalAdvance(count())) + titleSpacing;
+        dragAll_->move(int(x), int(middle - dragAll_->height() / 2.0));
+        x += dragAll_->width() + titleSpacing;
+    }
+    if (action_) {
+        const QSize size = action_->sizeHint().expandedTo(QSize(16, 16));
+        action_->setGeometry(QRectF(x, middle - size.height() / 2.0, size.width(), size.height()).toRect());
+    }
+
+    placeMusicRow();
+    if (page_)
+        page_->setGeometry(pageRect());
+
+    capsule_->setVisible(hint_->text().has_value());
+    if (hint_->text()) {
+        const QSizeF size = static_cast<HintCapsule*>(capsule_)->fitted(width() - 2 * padding);
+        capsule_->setGeometry(QRectF((width() - size.width()) / 2, height() - hintBottom - size.height(),
+                                     size.width(), size.height())
+                                  .toRect());
+        capsule_->raise();
+        capsule_->update();
+    }
+    update();
+}
+
+void ShelfView::resizeEvent(QResizeEvent* event)
+{
+    layOut();
+    QWidget::resizeEvent(event);
+}
+
+void ShelfView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    showHint();
+}
+
+void ShelfView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(NotchShape::path(rect(), bottomRadius), Qt::black);
+    const double left = padding + bandInset;
+    const QRectF header(left, 0, width(), bandHeight() - bandBottom);
+    painter.setFont(UiFont::system(titleSize, QFont::DemiBold));
+    painter.setPen(white(0.85));
+    painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter, title());
+    if (const QString n = count(); !n.isEmpty()) {
+        painter.setFont(UiFont::system(titleSize));
+        painter.setPen(white(0.45));
+        UiFont::drawTabular(painter, header.adjusted(std::ceil(titleWidth()) + titleSpacing, 0, 0, 0),
+                            Qt::AlignLeft, n);
+    }
+}
+
+void ShelfView::backgroundTap()
+{
+    CardSelection::backgroundTap(ui_, services_.clock.uptime());
+}
+
+void ShelfView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    event->accept();
+}
+
+void ShelfView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    if (rect().contains(event->position().toPoint()))
+        backgroundTap();
+}
+
+void ShelfView::setTargeted(bool on)
+{
+    if (ShelfArea* area = shelfArea())
+        area->setTargeted(on);
+}
+
+bool ShelfView::takesDrag(const QMimeData& data, const QObject* source)
+{
+    // A card carried back onto the panel goes nowhere: its source is ours.
+    return !source && std::any_of(ShelfStore::dropTypes().cbegin(), ShelfStore::dropTypes().cend(),
+                                  [&data](const QString& type) { return data.hasFormat(type); });
+}
+
+void ShelfView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!takesDrag(*event->mimeData(), event->source()))
+        return event->ignore();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    setTargeted(true);
+}
+
+void ShelfView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!takesDrag(*event->mimeData(), event->source()))
+        return event->ignore();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void ShelfView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    setTargeted(false);
+}
+
+void ShelfView::dropEvent(QDropEvent* event)
+{
+    setTargeted(false);
+    if (takesDrag(*event->mimeData(), event->source()) && store_.add(*event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}

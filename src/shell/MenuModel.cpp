@@ -1,0 +1,89 @@
+#include "shell/MenuModel.h"
+
+#include "shell/ActionMenuItem.h"
+
+#include <QMenu>
+
+MenuEntry MenuEntry::item(QString title, std::function<void()> action)
+{
+    MenuEntry entry;
+    entry.title = std::move(title);
+    entry.action = std::move(action);
+    return entry;
+}
+
+MenuEntry MenuEntry::submenu(QString title, QList<MenuEntry> children)
+{
+    MenuEntry entry;
+    entry.kind = Kind::submenu;
+    entry.title = std::move(title);
+    entry.children = std::move(children);
+    return entry;
+}
+
+MenuEntry MenuEntry::separator()
+{
+    MenuEntry entry;
+    entry.kind = Kind::separator;
+    return entry;
+}
+
+MenuEntry MenuEntry::disabledItem(QString title)
+{
+    MenuEntry entry;
+    entry.kind = Kind::disabled;
+    entry.title = std::move(title);
+    return entry;
+}
+
+std::unique_ptr<QMenu> MenuModel::menu(const QList<MenuEntry>& entries, QWidget* parent)
+{
+    auto menu = std::make_unique<QMenu>(parent);
+    fill(*menu, entries);
+    return menu;
+}
+
+void MenuModel::fill(QMenu& menu, const QList<MenuEntry>& entries)
+{
+    for (const MenuEntry& entry : entries) {
+        switch (entry.kind) {
+        case MenuEntry::Kind::separator:
+            menu.addSeparator();
+            break;
+        case MenuEntry::Kind::submenu: {
+            auto* sub = menu.addMenu(entry.icon, entry.title);
+            fill(*sub, entry.children);
+            break;
+        }
+        case MenuEntry::Kind::disabled:
+            menu.addAction(entry.icon, entry.title)->setEnabled(false);
+            break;
+        case MenuEntry::Kind::action: {
+            auto* item = new ActionMenuItem(entry.title, entry.action, &menu);
+            item->setIcon(entry.icon);
+            if (entry.checked) {
+                item->setCheckable(true);
+                item->setChecked(*entry.checked);
+            }
+            menu.addAction(item);
+            break;
+        }
+        }
+    }
+}
+
+QStringList MenuModel::titles(const QList<MenuEntry>& entries)
+{
+    QStringList titles;
+    for (const MenuEntry& entry : entries)
+        titles.append(entry.isSeparator() ? QStringLiteral("—") : entry.title);
+    return titles;
+}
+
+const MenuEntry* MenuModel::find(const QList<MenuEntry>& entries, const QString& title)
+{
+    for (const MenuEntry& entry : entries)
+        if (!entry.isSeparator() && entry.title == title)
+            return &entry;
+    return nullptr;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMenu;
+class QWidget;
+
+// A menu as data, so the code that decides what a menu offers can be tested
+// without opening one: titles, separators, submenus and check marks. Turned
+// into a `QMenu` of `ActionMenuItem`s each time the menu opens.
+struct MenuEntry {
+    enum class Kind {
+        action,
+        submenu,
+        separator,
+        // Shown greyed out, does nothing ("Нет доступных сервисов").
+        disabled,
+    };
+
+    Kind kind = Kind::action;
+    QString title;
+    std::function<void()> action;
+    QList<MenuEntry> children;
+    // A tick beside the title; nothing for an item that cannot show one.
+    std::optional<bool> checked;
+    QIcon icon;
+
+    static MenuEntry item(QString title, std::function<void()> action);
+    static MenuEntry submenu(QString title, QList<MenuEntry> children);
+    static MenuEntry separator();
+    static MenuEntry disabledItem(QString title);
+
+    bool isSeparator() const { return kind == Kind::separator; }
+};
+
+namespace MenuModel {
+std::unique_ptr<QMenu> menu(const QList<MenuEntry>& entries, QWidget* parent = nullptr);
+// Fills `menu` (its own submenus are its children).
+void fill(QMenu& menu, const QList<MenuEntry>& entries);
+// The titles in order, a separator as "—": what a test compares.
+QStringList titles(const QList<MenuEntry>& entries);
+// The entry with this title at the top level; null when none.
+const MenuEntry* find(const QList<MenuEntry>& entries, const QString& title);
+} // namespace MenuModel

@@ -1,0 +1,286 @@
+#include "shelf/panel/ShelfView.h"
+
+#include "shelf/ShelfFixture.h"
+#include "shelf/cards/CardInteractionView.h"
+#include "shelf/cards/ShelfCard.h"
+#include "shelf/panel/PageHint.h"
+#include "shelf/panel/ShelfArea.h"
+#include "shelf/panel/ShelfUI.h"
+#include "shelf/panel/TabHint.h"
+#include "shell/PlainButton.h"
+#include "support/FakeHotKeys.h"
+#include "support/QtPrint.h"
+
+#include <QLabel>
+#include <QScrollArea>
+
+namespace {
+
+// The shelf panel's root view at its size round a 200 × 62 tongue, with a
+// label standing in for the notes page's own header action.
+class ShelfViewTest : public ShelfFixture {
+protected:
+    ShelfUI ui;
+    FakeHotKeys hotKeys;
+    std::unique_ptr<ShelfView> view;
+
+    ShelfViewTest()
+    {
+        open();
+        // Every page has had its hint but the ones a test wants.
+        for (const ShelfPage page : allCases<ShelfPage>())
+            defaults.store().set(TabHint::key(page), true);
+        ui.setTongue(Size{200, 62});
+        ui.setWidth(500);
+    }
+
+    ShelfView& make()
+    {
+        ShelfHeaderActions actions{
+            {ShelfPage::notes, [](const ShelfPageContext&) { return new QLabel("3"); }}};
+        view = std::make_unique<ShelfView>(ui, *store, ShelfPageViews{},
+                                           ShelfView::Services{time, time, hotKeys}, CardHooks{}, actions);
+        view->resize(500, 202);
+        return *view;
+    }
+
+    ShelfArea& area() { return *view->shelfArea(); }
+
+    PlainButton* action() { return qobject_cast<PlainButton*>(view->headerAction()); }
+
+    static void mouse(QWidget& target, QEvent::Type type, QPointF at, Qt::KeyboardModifiers modifiers = {})
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, target.mapToGlobal(at), button, held, modifiers);
+        QCoreApplication::sendEvent(&target, &event);
+    }
+
+    static void tap(QWidget& target, QPointF at)
+    {
+        mouse(target, QEvent::MouseButtonPress, at);
+        mouse(target, QEvent::MouseButtonRelease, at);
+    }
+
+    // Sends a drag over the view; true when the view takes it.
+    bool dragOver(QMimeData& data)
+    {
+        QDragEnterEvent enter(QPoint(250, 120), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(view.get(), &enter);
+        return enter.isAccepted();
+    }
+
+    void drop(QMimeData& data)
+    {
+        QDropEvent event(QPointF(250, 120), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(view.get(), &event);
+    }
+};
+
+TEST_F(ShelfViewTest, TheHeaderOfTheShelfPage)
+{
+    make();
+    // Empty: the title alone.
+    EXPECT_EQ(view->title(), "Полка");
+    EXPECT_EQ(view->count(), "");
+    EXPECT_EQ(view->dragAll(), nullptr);
+    EXPECT_EQ(view->headerAction(), nullptr);
+
+    // All pinned: the count and the handle, no clear button.
+    addTexts(2, "p", true);
+    EXPECT_EQ(view->count(), "2");
+    EXPECT_NE(view->dragAll(), nullptr);
+    EXPECT_EQ(view->headerAction(), nullptr);
+
+    // One unpinned: the clear button, which leaves the pinned ones.
+    addTexts(1);
+    ASSERT_NE(action(), nullptr);
+    EXPECT_EQ(action()->symbol(), "trash");
+    EXPECT_EQ(action()->toolTip(), "Очистить полку (закреплённое останется)");
+    action()->click();
+    EXPECT_EQ(names(), (QStringList{"p1", "p2"}));
+
+    // A selection: "Снять (N)" in place of the clear button, which empties it.
+    addTexts(1);
+    ui.setSelected({item(0).id, item(2).id});
+    ASSERT_NE(action(), nullptr);
+    EXPECT_EQ(action()->text(), "Снять (2)");
+    action()->click();
+    EXPECT_TRUE(ui.selected().isEmpty());
+    EXPECT_EQ(action()->symbol(), "trash");
+
+    // Other pages: their own title and the action the hub hands in.
+    ui.setTab(ShelfPage::notes);
+    EXPECT_EQ(view->title(), "Заметки");
+    EXPECT_EQ(view->count(), "");
+    ASSERT_NE(qobject_cast<QLabel*>(view->headerAction()), nullptr);
+    ui.setTab(ShelfPage::timer);
+    EXPECT_EQ(view->headerAction(), nullptr);
+}
+
+TEST_F(ShelfViewTest, TheRestoreButtonShowsWhileTheRowIsHidden)
+{
+    bool hidden = false;
+    int restored = 0;
+    make();
+    view->restoreShown = [&hidden] { return hidden; };
+    view->onRestore = [&restored] { ++restored; };
+    view->refreshHeader();
+    EXPECT_FALSE(view->restoreButton()->isVisibleTo(view.get()));
+    hidden = true;
+    view->refreshHeader();
+    ASSERT_TRUE(view->restoreButton()->isVisibleTo(view.get()));
+    EXPECT_EQ(view->restoreButton()->toolTip(), "Вернуть плеер");
+    view->restoreButton()->click();
+    EXPECT_EQ(restored, 1);
+}
+
+TEST_F(ShelfViewTest, EachPagesHintShowsOnceAndGoesAfterEightSeconds)
+{
+    defaults.store().set(TabHint::key(ShelfPage::calendar), false);
+    defaults.store().set(TabHint::key(ShelfPage::notes), false);
+    make();
+    view->show();
+    EXPECT_FALSE(view->hint().text()) << "the shelf's was used";
+    ui.setTab(ShelfPage::calendar);
+    ASSERT_TRUE(view->hint().text());
+    EXPECT_TRUE(view->hintCapsule()->isVisibleTo(view.get()));
+    EXPECT_EQ(view->hintCapsule()->geometry().bottom() + 1, view->height() - 4);
+
+    // The notes' own hint within 8 s; back on the calendar, the first timer leaves it.
+    time.advance(3);
+    ui.setTab(ShelfPage::notes);
+    const QString notes = *view->hint().text();
+    time.advance(2);
+    ui.setTab(ShelfPage::calendar);
+    time.advance(3);
+    EXPECT_EQ(view->hint().text(), notes);
+    time.advance(5);
+    EXPECT_FALSE(view->hint().text());
+    EXPECT_FALSE(view->hintCapsule()->isVisibleTo(view.get()));
+
+    // Never again, and the close button takes one away at once.
+    ui.setTab(ShelfPage::notes);
+    EXPECT_FALSE(view->hint().text());
+    defaults.store().set(TabHint::key(ShelfPage::clipboard), false);
+    ui.setTab(ShelfPage::clipboard);
+    auto* close = view->hintCapsule()->findChild<QAbstractButton*>();
+    ASSERT_NE(close, nullptr);
+    close->click();
+    EXPECT_FALSE(view->hint().text());
+}
+
+TEST_F(ShelfViewTest, ABackgroundTapKeepsASelectionACardPressJustMade)
+{
+    addTexts(2);
+    make();
+    ui.setSelected({item(0).id});
+    time.advance(10);
+    ui.setCardPressAt(time.uptime());
+    time.advance(0.59);
+    tap(*view, QPointF(250, 195));
+    EXPECT_EQ(ui.selected().size(), 1);
+    time.advance(0.02);
+    tap(*view, QPointF(250, 195));
+    EXPECT_TRUE(ui.selected().isEmpty());
+
+    // The same on the row's empty end.
+    ui.setSelected({item(0).id});
+    ui.setCardPressAt(time.uptime());
+    QWidget* row = area().scroller().widget();
+    tap(*row, QPointF(400, 40));
+    EXPECT_EQ(ui.selected().size(), 1);
+    time.advance(1);
+    tap(*row, QPointF(400, 40));
+    EXPECT_TRUE(ui.selected().isEmpty());
+}
+
+TEST_F(ShelfViewTest, DropsOfWhatTheShelfTakes)
+{
+    make();
+    EXPECT_EQ(area().fieldText(), "Брось сюда файл или текст");
+    QMimeData text;
+    text.setText("купить корм");
+    ASSERT_TRUE(dragOver(text));
+    EXPECT_EQ(area().fieldText(), "Отпускай");
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(view.get(), &leave);
+    EXPECT_EQ(area().fieldText(), "Брось сюда файл или текст");
+
+    // Nothing of ours, and nothing the shelf cannot use.
+    QMimeData colour;
+    colour.setColorData(QColor(Qt::red));
+    EXPECT_FALSE(dragOver(colour));
+    drop(colour);
+    QWidget card;
+    EXPECT_FALSE(ShelfView::takesDrag(text, &card)) << "a drag of our own";
+    EXPECT_TRUE(ShelfView::takesDrag(text, nullptr));
+    EXPECT_TRUE(store->items().isEmpty());
+
+    ASSERT_TRUE(dragOver(text));
+    drop(text);
+    EXPECT_EQ(names(), (QStringList{"купить корм"}));
+    EXPECT_FALSE(area().targeted());
+}
+
+TEST_F(ShelfViewTest, TheRowAndItsHintLine)
+{
+    hotKeys.characters[50] = "ё";
+    addTexts(4);
+    make();
+    EXPECT_EQ(area().hintLine(), "Брось файл или текст · Ctrl+ё — заметка · Ctrl+Alt+V — буфер с клавиатуры");
+    addTexts(1, "e");
+    EXPECT_EQ(area().hintLine(), "Потяни отсюда вверх — выделить рамкой · Ctrl+A — все");
+    ASSERT_EQ(area().cards().size(), 5);
+    const QHash<QUuid, QRectF> frames = area().cardFrames();
+    EXPECT_EQ(frames.value(item(0).id), QRectF(0, 2, 72, 84));
+    EXPECT_EQ(frames.value(item(1).id), QRectF(80, 2, 72, 84));
+
+    // A card that stays on the shelf stays the same widget.
+    ShelfCard* first = area().card(item(0).id);
+    store->remove(item(4).id);
+    EXPECT_EQ(area().card(item(0).id), first);
+}
+
+TEST_F(ShelfViewTest, TheBandSelectsWhatItTouches)
+{
+    addTexts(5);
+    make();
+    ShelfArea& page = area();
+    const QPointF start(30, 110);
+    // Under 4 points there is no band yet.
+    mouse(page, QEvent::MouseButtonPress, start);
+    mouse(page, QEvent::MouseMove, start + QPointF(2.8, -2.8));
+    EXPECT_FALSE(page.band());
+    // Over the first two cards, then shrunk back to the first.
+    mouse(page, QEvent::MouseMove, QPointF(100, 50));
+    ASSERT_TRUE(page.band());
+    EXPECT_EQ(*page.band(), QRectF(QPointF(30, 50), QPointF(100, 110)));
+    EXPECT_EQ(ui.selected(), (QSet<QUuid>{item(0).id, item(1).id}));
+    mouse(page, QEvent::MouseMove, QPointF(60, 50));
+    EXPECT_EQ(ui.selected(), (QSet<QUuid>{item(0).id}));
+    mouse(page, QEvent::MouseButtonRelease, QPointF(60, 50));
+    EXPECT_FALSE(page.band());
+    EXPECT_EQ(ui.selected(), (QSet<QUuid>{item(0).id}));
+
+    // Ctrl held as it begins keeps what was selected; without it the band replaces it.
+    mouse(page, QEvent::MouseButtonPress, QPointF(250, 110), Qt::ControlModifier);
+    mouse(page, QEvent::MouseMove, QPointF(260, 50), Qt::ControlModifier);
+    EXPECT_EQ(ui.selected(), (QSet<QUuid>{item(0).id, item(3).id}));
+    mouse(page, QEvent::MouseButtonRelease, QPointF(260, 50));
+    mouse(page, QEvent::MouseButtonPress, QPointF(390, 110));
+    mouse(page, QEvent::MouseMove, QPointF(395, 100));
+    EXPECT_TRUE(ui.selected().isEmpty()) << "a band touching no card leaves its base, empty";
+    mouse(page, QEvent::MouseButtonRelease, QPointF(395, 100));
+}
+
+TEST_F(ShelfViewTest, TheBandDoesNothingOnAnEmptyShelf)
+{
+    make();
+    mouse(area(), QEvent::MouseButtonPress, QPointF(30, 110));
+    mouse(area(), QEvent::MouseMove, QPointF(200, 10));
+    EXPECT_FALSE(area().band());
+    mouse(area(), QEvent::MouseButtonRelease, QPointF(200, 10));
+}
+
+} // namespace
