@@ -4,6 +4,7 @@
 #include "app/HubEffects.h"
 #include "app/HubGames.h"
 #include "app/HubMenus.h"
+#include "app/HubMonitor.h"
 #include "app/HubNotes.h"
 #include "app/HubPranks.h"
 #include "app/HubRoam.h"
@@ -38,6 +39,8 @@
 #include "platform/storage/Defaults.h"
 #include "platform/time/Scheduler.h"
 #include "shelf/panel/ShelfController.h"
+#include "system/color/ColorPick.h"
+#include "system/stats/SystemStats.h"
 #include "shell/CatHostingView.h"
 #include "shell/NotchGeometry.h"
 #include "shell/NotchPanel.h"
@@ -83,6 +86,8 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
                                               services.calendars, services.session))
     , notes_(HubNotes::makeStore(services_))
     , clipboard_(std::make_unique<ClipboardHistory>(services.clock, services.scheduler, services.pasteboard))
+    , stats_(HubMonitor::makeStats(services))
+    , colorPick_(HubMonitor::makeColorPick(services))
     , quietWatch_(std::make_unique<QuietWatch>(services.assertions, services.applications))
 {
     HubTimers::wireRing(*timers_, *alerts_, services.hotKeys, spaceKey_);
@@ -129,6 +134,7 @@ void AppDelegate::launch()
         calendar_->start();
         HubWatchers::startDownloadsNetworkVolumeAndInstallers(*this);
         HubWatchers::startFullScreen(*this);
+        HubMonitor::startHeatWatch(*this);
     }
     HubSession::observe(*this, services_.screens, services_.session);
 }

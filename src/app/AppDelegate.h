@@ -15,6 +15,7 @@
 class AlertSounds;
 class CatCalendar;
 class CameraWatcher;
+class ColorPick;
 class CatBrain;
 class CatSpriteSheet;
 class CatTimer;
@@ -41,6 +42,7 @@ class SoundPlayer;
 class ShelfController;
 class Speech;
 class StatusItem;
+class SystemStats;
 class SystemWatcher;
 class TongueController;
 class Training;
@@ -121,6 +123,8 @@ public:
     CatCalendar& calendar() const { return *calendar_; }
     NotesStore& notes() const { return *notes_; }
     ClipboardHistory& clipboard() const { return *clipboard_; }
+    SystemStats& stats() const { return *stats_; }
+    ColorPick& colorPick() const { return *colorPick_; }
     GameController& games() const { return *games_; }
     FullScreenWatcher& fullScreenWatcher() const { return *fullScreen_; }
     SystemWatcher& systemWatcher() const { return *system_; }
@@ -166,6 +170,9 @@ private:
     std::unique_ptr<NotesStore> notes_;
     // Made with the hub, for the settings pages; started with the notch panel's features.
     std::unique_ptr<ClipboardHistory> clipboard_;
+    // The «Комп» page's models: idle until the page shows, the heat check from launch.
+    std::unique_ptr<SystemStats> stats_;
+    std::unique_ptr<ColorPick> colorPick_;
     std::unique_ptr<QuietWatch> quietWatch_;
     std::unique_ptr<CatSpriteSheet> sprites_;
     std::unique_ptr<TongueController> tongue_;

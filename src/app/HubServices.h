@@ -24,6 +24,7 @@ class Random;
 class RunningApplications;
 class Scheduler;
 class Screens;
+class SystemCounters;
 class SessionEvents;
 class Workspace;
 class WindowList;
@@ -64,4 +65,6 @@ struct HubServices {
     // Types the paste into the window the user was in, for the shelf panel's
     // pick from the clipboard history.
     Paster& paster;
+    // The processor, memory, network and disk counters of the «Комп» page.
+    SystemCounters& counters;
 };

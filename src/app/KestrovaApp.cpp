@@ -10,6 +10,7 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/LogindSession.h"
 #include "platform/linux/NetworkManagerReachability.h"
+#include "platform/linux/ProcSystemCounters.h"
 #include "platform/linux/PulseAudioOutput.h"
 #include "platform/linux/PulseSoundServer.h"
 #include "platform/linux/QtPasteboard.h"
@@ -103,6 +104,7 @@ int KestrovaApp::run(int argc, char* argv[])
     QtPasteboard pasteboard;
     LinuxHaptics haptics;
     X11Paster paster(scheduler);
+    ProcSystemCounters counters;
     AppDelegate hub({.clock = clock,
                      .scheduler = scheduler,
                      .random = random,
@@ -127,7 +129,8 @@ int KestrovaApp::run(int argc, char* argv[])
                      .workspace = workspace,
                      .pasteboard = pasteboard,
                      .haptics = haptics,
-                     .paster = paster});
+                     .paster = paster,
+                     .counters = counters});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &hub, &AppDelegate::terminate);
     hub.launch();
 

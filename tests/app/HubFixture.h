@@ -20,6 +20,7 @@
 #include "support/FakeRunningApplications.h"
 #include "support/FakeScreens.h"
 #include "support/FakeSoundServer.h"
+#include "support/FakeSystemCounters.h"
 #include "support/FakeWindowList.h"
 #include "support/FakeWindowMover.h"
 #include "support/FakeWorkspace.h"
@@ -68,6 +69,7 @@ protected:
     FakeWorkspace workspace;
     FakePasteboard pasteboard;
     FakePaster paster;
+    FakeSystemCounters counters;
 
     // Everything from the fakes above, the time from `clock`.
     AppDelegate::Services servicesAt(VirtualTime& clock)
@@ -101,7 +103,8 @@ protected:
                 .workspace = workspace,
                 .pasteboard = pasteboard,
                 .haptics = haptics,
-                .paster = paster};
+                .paster = paster,
+                .counters = counters};
     }
 
     std::unique_ptr<AppDelegate> hub = std::make_unique<AppDelegate>(servicesAt(time));
