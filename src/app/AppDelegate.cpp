@@ -41,6 +41,7 @@
 #include "shelf/panel/ShelfController.h"
 #include "system/color/ColorPick.h"
 #include "system/stats/SystemStats.h"
+#include "system/weather/WeatherWatcher.h"
 #include "shell/CatHostingView.h"
 #include "shell/NotchGeometry.h"
 #include "shell/NotchPanel.h"
@@ -81,6 +82,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     , fireworks_(std::make_unique<Fireworks>(services.scheduler))
     , fireBreath_(std::make_unique<FireBreath>(services.scheduler))
     , camera_(HubWatchers::makeCamera(services))
+    , weather_(HubWatchers::makeWeather(services))
     , timers_(std::make_unique<CatTimer>(services.clock, services.scheduler, Defaults::standard()))
     , calendar_(std::make_unique<CatCalendar>(services.clock, services.scheduler, Defaults::standard(),
                                               services.calendars, services.session))
@@ -135,6 +137,7 @@ void AppDelegate::launch()
         HubWatchers::startDownloadsNetworkVolumeAndInstallers(*this);
         HubWatchers::startFullScreen(*this);
         HubMonitor::startHeatWatch(*this);
+        HubWatchers::startWeather(*this);
     }
     HubSession::observe(*this, services_.screens, services_.session);
 }

@@ -47,6 +47,7 @@ class SystemWatcher;
 class TongueController;
 class Training;
 class VolumeWatcher;
+class WeatherWatcher;
 class YarnToss;
 
 // The hub: owns every feature object, makes them in a fixed order and runs
@@ -133,6 +134,10 @@ public:
     NetworkWatcher& networkWatcher() const { return *network_; }
     VolumeWatcher& volumeWatcher() const { return *volume_; }
     CameraWatcher& cameraWatcher() const { return *camera_; }
+    WeatherWatcher& weatherWatcher() const { return *weather_; }
+    // The weather watcher is started once; later asks refresh it (HubWatchers::askWeather).
+    bool weatherStarted() const { return weatherStarted_; }
+    void setWeatherStarted() { weatherStarted_ = true; }
     CornerWeb& cornerWeb() const { return *cornerWeb_; }
     PawSignal& pawSignal() const { return *pawSignal_; }
     Fireworks& fireworks() const { return *fireworks_; }
@@ -163,6 +168,7 @@ private:
     std::unique_ptr<Fireworks> fireworks_;
     std::unique_ptr<FireBreath> fireBreath_;
     std::unique_ptr<CameraWatcher> camera_;
+    std::unique_ptr<WeatherWatcher> weather_;
     // Taken while a timer rings; outlives the timers, which give it back as they go.
     std::optional<HotKey> spaceKey_;
     std::unique_ptr<CatTimer> timers_;
@@ -191,4 +197,5 @@ private:
     // Plays with the cat, speech and the shelf: gone before them.
     std::unique_ptr<Prankster> prankster_;
     bool screenAsleep_ = false;
+    bool weatherStarted_ = false;
 };

@@ -10,6 +10,8 @@ class Clock;
 class DesktopWindows;
 class FileEvents;
 class Haptics;
+class HttpFetch;
+class LocationSource;
 class NetworkReachability;
 class PowerSource;
 class RemovableVolumes;
@@ -65,6 +67,10 @@ struct HubServices {
     // Types the paste into the window the user was in, for the shelf panel's
     // pick from the clipboard history.
     Paster& paster;
+    // Web requests, through the fetch worker.
+    HttpFetch& http;
     // The processor, memory, network and disk counters of the «Комп» page.
     SystemCounters& counters;
+    // The computer's approximate place, for the weather (GeoClue2).
+    LocationSource& location;
 };

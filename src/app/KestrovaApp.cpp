@@ -9,6 +9,7 @@
 #include "platform/linux/LinuxPowerSource.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/LogindSession.h"
+#include "platform/linux/GeoClueLocation.h"
 #include "platform/linux/NetworkManagerReachability.h"
 #include "platform/linux/ProcSystemCounters.h"
 #include "platform/linux/PulseAudioOutput.h"
@@ -19,6 +20,7 @@
 #include "platform/linux/UDisksVolumes.h"
 #include "platform/linux/V4lCameraDevices.h"
 #include "platform/log/DebugLog.h"
+#include "platform/network/HttpFetch.h"
 #include "platform/storage/Defaults.h"
 #include "platform/storage/InstanceLock.h"
 #include "platform/time/Clock.h"
@@ -104,7 +106,9 @@ int KestrovaApp::run(int argc, char* argv[])
     QtPasteboard pasteboard;
     LinuxHaptics haptics;
     X11Paster paster(scheduler);
+    HttpFetch http(HttpFetch::installedProgram(), scheduler);
     ProcSystemCounters counters;
+    GeoClueLocation location(scheduler);
     AppDelegate hub({.clock = clock,
                      .scheduler = scheduler,
                      .random = random,
@@ -130,7 +134,9 @@ int KestrovaApp::run(int argc, char* argv[])
                      .pasteboard = pasteboard,
                      .haptics = haptics,
                      .paster = paster,
-                     .counters = counters});
+                     .http = http,
+                     .counters = counters,
+                     .location = location});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &hub, &AppDelegate::terminate);
     hub.launch();
 

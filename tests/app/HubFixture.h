@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "platform/desktop/SessionEvents.h"
+#include "platform/network/HttpFetch.h"
 #include "support/FakeAudioOutput.h"
 #include "support/FakeCalendarStore.h"
 #include "support/FakeCameraDevices.h"
@@ -11,6 +12,7 @@
 #include "support/FakeHotKeys.h"
 #include "support/FakeInputIdle.h"
 #include "support/FakeInputMonitor.h"
+#include "support/FakeLocationSource.h"
 #include "support/FakeNetworkReachability.h"
 #include "support/FakePasteboard.h"
 #include "support/FakePaster.h"
@@ -69,7 +71,10 @@ protected:
     FakeWorkspace workspace;
     FakePasteboard pasteboard;
     FakePaster paster;
+    // No worker: nothing the hub does in these tests reaches for the web.
+    HttpFetch http{QStringLiteral("/nonexistent/kestrova-fetch"), time};
     FakeSystemCounters counters;
+    FakeLocationSource location;
 
     // Everything from the fakes above, the time from `clock`.
     AppDelegate::Services servicesAt(VirtualTime& clock)
@@ -104,7 +109,9 @@ protected:
                 .pasteboard = pasteboard,
                 .haptics = haptics,
                 .paster = paster,
-                .counters = counters};
+                .http = http,
+                .counters = counters,
+                .location = location};
     }
 
     std::unique_ptr<AppDelegate> hub = std::make_unique<AppDelegate>(servicesAt(time));
