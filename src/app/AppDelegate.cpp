@@ -4,6 +4,7 @@
 #include "app/HubEffects.h"
 #include "app/HubGames.h"
 #include "app/HubMenus.h"
+#include "app/HubMonitor.h"
 #include "app/HubNotes.h"
 #include "app/HubPranks.h"
 #include "app/HubRoam.h"
@@ -40,6 +41,9 @@
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "shelf/panel/ShelfController.h"
+#include "system/color/ColorPick.h"
+#include "system/stats/SystemStats.h"
+#include "system/weather/WeatherWatcher.h"
 #include "shell/CatHostingView.h"
 #include "shell/NotchGeometry.h"
 #include "shell/NotchPanel.h"
@@ -87,11 +91,14 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     , lyrics_(std::make_unique<Lyrics>(services.http, Lyrics::serviceBase()))
     , musicWatcher_(std::make_unique<MusicWatcher>(services.nowPlaying, *music_, *lyrics_, services.clock,
                                                    services.scheduler))
+    , weather_(HubWatchers::makeWeather(services))
     , timers_(std::make_unique<CatTimer>(services.clock, services.scheduler, Defaults::standard()))
     , calendar_(std::make_unique<CatCalendar>(services.clock, services.scheduler, Defaults::standard(),
                                               services.calendars, services.session))
     , notes_(HubNotes::makeStore(services_))
     , clipboard_(std::make_unique<ClipboardHistory>(services.clock, services.scheduler, services.pasteboard))
+    , stats_(HubMonitor::makeStats(services))
+    , colorPick_(HubMonitor::makeColorPick(services))
     , quietWatch_(std::make_unique<QuietWatch>(services.assertions, services.applications))
 {
     HubTimers::wireRing(*timers_, *alerts_, services.hotKeys, spaceKey_);
@@ -139,6 +146,8 @@ void AppDelegate::launch()
         calendar_->start();
         HubWatchers::startDownloadsNetworkVolumeAndInstallers(*this);
         HubWatchers::startFullScreen(*this);
+        HubMonitor::startHeatWatch(*this);
+        HubWatchers::startWeather(*this);
     }
     HubSession::observe(*this, services_.screens, services_.session);
 }

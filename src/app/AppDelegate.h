@@ -15,6 +15,7 @@
 class AlertSounds;
 class CatCalendar;
 class CameraWatcher;
+class ColorPick;
 class CatBrain;
 class CatSpriteSheet;
 class CatTimer;
@@ -44,10 +45,12 @@ class SoundPlayer;
 class ShelfController;
 class Speech;
 class StatusItem;
+class SystemStats;
 class SystemWatcher;
 class TongueController;
 class Training;
 class VolumeWatcher;
+class WeatherWatcher;
 class YarnToss;
 
 // The hub: owns every feature object, makes them in a fixed order and runs
@@ -124,6 +127,8 @@ public:
     CatCalendar& calendar() const { return *calendar_; }
     NotesStore& notes() const { return *notes_; }
     ClipboardHistory& clipboard() const { return *clipboard_; }
+    SystemStats& stats() const { return *stats_; }
+    ColorPick& colorPick() const { return *colorPick_; }
     GameController& games() const { return *games_; }
     FullScreenWatcher& fullScreenWatcher() const { return *fullScreen_; }
     SystemWatcher& systemWatcher() const { return *system_; }
@@ -135,6 +140,10 @@ public:
     MusicState& music() const { return *music_; }
     Lyrics& lyrics() const { return *lyrics_; }
     MusicWatcher& musicWatcher() const { return *musicWatcher_; }
+    WeatherWatcher& weatherWatcher() const { return *weather_; }
+    // The weather watcher is started once; later asks refresh it (HubWatchers::askWeather).
+    bool weatherStarted() const { return weatherStarted_; }
+    void setWeatherStarted() { weatherStarted_ = true; }
     CornerWeb& cornerWeb() const { return *cornerWeb_; }
     PawSignal& pawSignal() const { return *pawSignal_; }
     Fireworks& fireworks() const { return *fireworks_; }
@@ -169,6 +178,7 @@ private:
     std::unique_ptr<MusicState> music_;
     std::unique_ptr<Lyrics> lyrics_;
     std::unique_ptr<MusicWatcher> musicWatcher_;
+    std::unique_ptr<WeatherWatcher> weather_;
     // Taken while a timer rings; outlives the timers, which give it back as they go.
     std::optional<HotKey> spaceKey_;
     std::unique_ptr<CatTimer> timers_;
@@ -176,6 +186,9 @@ private:
     std::unique_ptr<NotesStore> notes_;
     // Made with the hub, for the settings pages; started with the notch panel's features.
     std::unique_ptr<ClipboardHistory> clipboard_;
+    // The «Комп» page's models: idle until the page shows, the heat check from launch.
+    std::unique_ptr<SystemStats> stats_;
+    std::unique_ptr<ColorPick> colorPick_;
     std::unique_ptr<QuietWatch> quietWatch_;
     std::unique_ptr<CatSpriteSheet> sprites_;
     std::unique_ptr<TongueController> tongue_;
@@ -194,4 +207,5 @@ private:
     // Plays with the cat, speech and the shelf: gone before them.
     std::unique_ptr<Prankster> prankster_;
     bool screenAsleep_ = false;
+    bool weatherStarted_ = false;
 };

@@ -11,6 +11,7 @@ class DesktopWindows;
 class FileEvents;
 class Haptics;
 class HttpFetch;
+class LocationSource;
 class NetworkReachability;
 class NowPlaying;
 class PowerSource;
@@ -26,6 +27,7 @@ class Random;
 class RunningApplications;
 class Scheduler;
 class Screens;
+class SystemCounters;
 class SessionEvents;
 class Workspace;
 class WindowList;
@@ -70,4 +72,8 @@ struct HubServices {
     HttpFetch& http;
     // The desktop's players (MPRIS).
     NowPlaying& nowPlaying;
+    // The processor, memory, network and disk counters of the «Комп» page.
+    SystemCounters& counters;
+    // The computer's approximate place, for the weather (GeoClue2).
+    LocationSource& location;
 };

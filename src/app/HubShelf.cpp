@@ -14,6 +14,9 @@
 #include "shelf/panel/ShelfView.h"
 #include "shelf/store/ShelfStore.h"
 #include "shell/NotchPanel.h"
+#include "system/color/ColorPick.h"
+#include "system/stats/SystemStats.h"
+#include "system/views/MacTabView.h"
 #include "tabs/calendar/views/CalendarTabView.h"
 #include "tabs/clipboard/ClipboardHistory.h"
 #include "tabs/clipboard/views/ClipboardTabView.h"
@@ -37,6 +40,7 @@ ShelfPageViews pages(AppDelegate& hub, const HubServices& services)
     Scheduler& scheduler = services.scheduler;
     Haptics& haptics = services.haptics;
     Workspace& workspace = services.workspace;
+    const MacTabView::Services macServices{hub.colorPick(), hub.stats(), scheduler, services.pasteboard};
     const NotesTabView::Services notesServices{clock, scheduler, services.hotKeys, services.pasteboard};
     return {
         {ShelfPage::notes,
@@ -67,6 +71,7 @@ ShelfPageViews pages(AppDelegate& hub, const HubServices& services)
          [&timers, &clock, &scheduler, &haptics](const ShelfPageContext&) {
              return new TimerTabView(timers, clock, scheduler, haptics);
          }},
+        {ShelfPage::mac, [macServices](const ShelfPageContext&) { return new MacTabView(macServices); }},
     };
 }
 
@@ -92,6 +97,16 @@ ShelfHooks hooks(AppDelegate& hub, const HubServices& services)
     hooks.noteWritten = [guard] {
         if (guard)
             guard->training().gain(2);
+    };
+    ColorPick* pick = &hub.colorPick();
+    // The picker outlives the panel too; its `beforeSample` closes the panel (`makeShelf`).
+    hooks.sampleColor = [pick] { pick->sample(); };
+    hooks.removeHoveredColor = [pick] {
+        if (!pick->hovered)
+            return false;
+        pick->remove(*pick->hovered);
+        pick->hovered.reset();
+        return true;
     };
     hooks.hasTimers = [guard] { return guard && !guard->timers().timers().isEmpty(); };
     // The card menu's open-with list and sharing, kept as long as a closure holds them.
@@ -127,6 +142,11 @@ std::unique_ptr<ShelfController> makeShelf(AppDelegate& hub, const HubServices& 
     shelf->canSwipe = [guard] { return guard && !guard->screenAsleep() && !guard->gameRuns(); };
     ShelfTabBar* tabs = &shelf->rootView().tabBar();
     QObject::connect(&hub.timers(), &CatTimer::timersChanged, tabs, [tabs] { tabs->timersChanged(); });
+    QPointer<ShelfController> closing(shelf.get());
+    hub.colorPick().beforeSample = [closing] {
+        if (closing)
+            closing->close();
+    };
     shelf->setTongue(hub.panel()->frame());
     shelf->start();
     return shelf;

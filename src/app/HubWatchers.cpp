@@ -5,6 +5,8 @@
 #include "platform/files/FileEvents.h"
 #include "platform/linux/XdgApplicationRegistry.h"
 #include "platform/storage/AppPaths.h"
+#include "platform/storage/Defaults.h"
+#include "shell/CatSettings.h"
 #include "system/watchers/CameraWatcher.h"
 #include "system/watchers/DownloadWatcher.h"
 #include "system/watchers/FullScreenWatcher.h"
@@ -12,6 +14,7 @@
 #include "system/watchers/NetworkWatcher.h"
 #include "system/watchers/SystemWatcher.h"
 #include "system/watchers/VolumeWatcher.h"
+#include "system/weather/WeatherWatcher.h"
 
 namespace HubWatchers {
 
@@ -53,6 +56,33 @@ std::unique_ptr<VolumeWatcher> makeVolume(const HubServices& services)
 std::unique_ptr<CameraWatcher> makeCamera(const HubServices& services)
 {
     return std::make_unique<CameraWatcher>(services.cameras, services.scheduler);
+}
+
+std::unique_ptr<WeatherWatcher> makeWeather(const HubServices& services)
+{
+    return std::make_unique<WeatherWatcher>(WeatherWatcher::Services{
+        services.clock, services.scheduler, Defaults::standard(), services.location, services.http,
+        WeatherWatcher::openMeteo()});
+}
+
+void startWeather(AppDelegate& hub)
+{
+    QObject::connect(&Defaults::standard(), &Defaults::changed, &hub, [&hub](const QString& key) {
+        if (key == QLatin1String("setting.scarf") && CatSettings::scarf() == CatSettings::Scarf::weather)
+            askWeather(hub);
+    });
+    if (CatSettings::onboarded())
+        askWeather(hub);
+}
+
+void askWeather(AppDelegate& hub)
+{
+    if (hub.weatherStarted()) {
+        hub.weatherWatcher().refresh();
+        return;
+    }
+    hub.setWeatherStarted();
+    hub.weatherWatcher().start();
 }
 
 void startSystemAndCamera(AppDelegate& hub)

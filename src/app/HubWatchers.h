@@ -12,6 +12,7 @@ class InstallerWatcher;
 class NetworkWatcher;
 class SystemWatcher;
 class VolumeWatcher;
+class WeatherWatcher;
 struct ScreenInfo;
 struct Rect;
 
@@ -27,9 +28,17 @@ std::unique_ptr<DownloadWatcher> makeDownloads(const HubServices& services);
 std::unique_ptr<NetworkWatcher> makeNetwork(const HubServices& services);
 std::unique_ptr<VolumeWatcher> makeVolume(const HubServices& services);
 std::unique_ptr<CameraWatcher> makeCamera(const HubServices& services);
+// Over Open-Meteo's public service.
+std::unique_ptr<WeatherWatcher> makeWeather(const HubServices& services);
 
 void startSystemAndCamera(AppDelegate& hub);
 void startDownloadsNetworkVolumeAndInstallers(AppDelegate& hub);
+// At launch the weather starts only once the onboarding is done; a scarf
+// that comes to follow the weather asks for it too.
+void startWeather(AppDelegate& hub);
+// The first ask starts the weather watcher, later ones refresh it (the
+// onboarding's location step asks through here as well).
+void askWeather(AppDelegate& hub);
 // Looks once, then follows the home screen's full screen.
 void startFullScreen(AppDelegate& hub);
 // The notch panel was laid out: the full-screen watcher judges by its frame and the home screen's.

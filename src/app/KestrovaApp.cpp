@@ -10,7 +10,9 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/LogindSession.h"
 #include "platform/linux/MprisNowPlaying.h"
+#include "platform/linux/GeoClueLocation.h"
 #include "platform/linux/NetworkManagerReachability.h"
+#include "platform/linux/ProcSystemCounters.h"
 #include "platform/linux/PulseAudioOutput.h"
 #include "platform/linux/PulseSoundServer.h"
 #include "platform/linux/QtPasteboard.h"
@@ -114,6 +116,8 @@ int KestrovaApp::run(int argc, char* argv[])
                                                  QStringLiteral("kestrova-music-%1").arg(++count));
         },
         http, clock, scheduler);
+    ProcSystemCounters counters;
+    GeoClueLocation location(scheduler);
     AppDelegate hub({.clock = clock,
                      .scheduler = scheduler,
                      .random = random,
@@ -140,7 +144,9 @@ int KestrovaApp::run(int argc, char* argv[])
                      .haptics = haptics,
                      .paster = paster,
                      .http = http,
-                     .nowPlaying = nowPlaying});
+                     .nowPlaying = nowPlaying,
+                     .counters = counters,
+                     .location = location});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &hub, &AppDelegate::terminate);
     hub.launch();
 

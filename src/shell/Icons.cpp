@@ -121,6 +121,9 @@ constexpr QPointF pinsRight2[]{{12, 10}, {14.5, 10}};
 constexpr QPointF turnArc[]{{3.08, 12.0}, {2.08, 9.96}, {2.08, 8.04}, {2.74, 6.25}, {3.96, 4.79}, {5.62, 3.83},
                             {7.5, 3.5},   {9.38, 3.83}, {11.04, 4.79}, {12.26, 6.25}, {12.8, 8.2}};
 constexpr QPointF turnHead[]{{10.4, 8.0}, {15.2, 8.0}, {12.8, 11.8}};
+// An eyedropper lying across: the bulb at the top right, the glass down to its tip.
+constexpr QPointF dropperBulb[]{{10.5, 1.5}, {12.5, 1.0}, {14.5, 2.0}, {15.0, 3.5}, {14.5, 5.5}, {12.5, 7.5}, {8.5, 3.5}};
+constexpr QPointF dropperGlass[]{{9.5, 4.5}, {3.0, 11.0}, {2.0, 13.0}, {1.5, 14.5}, {3.0, 14.0}, {5.0, 13.0}, {11.5, 6.5}};
 
 // The music row's symbols: skips, a speaker, a speech bubble with quotes, a note.
 constexpr QPointF backNear[]{{8, 3}, {1, 8}, {8, 13}};
@@ -204,6 +207,7 @@ constexpr Stroke bulbStrokes[]{{false, bulb}, {false, bulbNeck}, {false, bulbBas
 constexpr Stroke squaresStrokes[]{{false, backSquare}, {false, frontSquare}};
 constexpr Stroke speakerWavesStrokes[]{{true, speaker}, {false, waveNear}, {false, waveFar}};
 constexpr Stroke speakerSlashStrokes[]{{true, speaker}, {false, slash}};
+constexpr Stroke eyedropperStrokes[]{{true, dropperBulb}, {false, dropperGlass}};
 
 constexpr std::array symbols{
     Symbol{"play.fill", "media-playback-start-symbolic", playStrokes},
@@ -247,6 +251,7 @@ constexpr std::array symbols{
     Symbol{"square.on.square", "edit-copy-symbolic", squaresStrokes},
     Symbol{"speaker.wave.2", "audio-volume-high-symbolic", speakerWavesStrokes},
     Symbol{"speaker.slash", "audio-volume-muted-symbolic", speakerSlashStrokes},
+    Symbol{"eyedropper", "color-select-symbolic", eyedropperStrokes},
 };
 
 const Symbol* find(QStringView name)

@@ -12,6 +12,7 @@
 #include "support/FakeHotKeys.h"
 #include "support/FakeInputIdle.h"
 #include "support/FakeInputMonitor.h"
+#include "support/FakeLocationSource.h"
 #include "support/FakeNetworkReachability.h"
 #include "support/FakeNowPlaying.h"
 #include "support/FakePasteboard.h"
@@ -22,6 +23,7 @@
 #include "support/FakeRunningApplications.h"
 #include "support/FakeScreens.h"
 #include "support/FakeSoundServer.h"
+#include "support/FakeSystemCounters.h"
 #include "support/FakeWindowList.h"
 #include "support/FakeWindowMover.h"
 #include "support/FakeWorkspace.h"
@@ -73,6 +75,8 @@ protected:
     // No worker: nothing the hub does in these tests reaches for the web.
     HttpFetch http{QStringLiteral("/nonexistent/kestrova-fetch"), time};
     FakeNowPlaying nowPlaying;
+    FakeSystemCounters counters;
+    FakeLocationSource location;
 
     // Everything from the fakes above, the time from `clock`.
     AppDelegate::Services servicesAt(VirtualTime& clock)
@@ -108,7 +112,9 @@ protected:
                 .haptics = haptics,
                 .paster = paster,
                 .http = http,
-                .nowPlaying = nowPlaying};
+                .nowPlaying = nowPlaying,
+                .counters = counters,
+                .location = location};
     }
 
     std::unique_ptr<AppDelegate> hub = std::make_unique<AppDelegate>(servicesAt(time));

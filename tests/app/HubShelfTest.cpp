@@ -15,6 +15,9 @@
 #include "shelf/store/ShelfStore.h"
 #include "shell/CatHostingView.h"
 #include "shell/NotchPanel.h"
+#include "system/color/ColorPick.h"
+#include "system/stats/SystemStats.h"
+#include "system/views/MacTabView.h"
 #include "tabs/calendar/views/CalendarTabView.h"
 #include "tabs/clipboard/ClipboardHistory.h"
 #include "tabs/clipboard/views/ClipboardTabView.h"
@@ -158,6 +161,31 @@ TEST_F(AppDelegateTest, TheTimersAndCalendarPagesAreHostedAndTheTimerTabWearsADo
     EXPECT_FALSE(shelf.rootView().tabBar().showsTimerDot());
     ASSERT_TRUE(hub->timers().start({QStringLiteral("Чай"), 600, 0}));
     EXPECT_TRUE(shelf.rootView().tabBar().showsTimerDot());
+}
+
+TEST_F(AppDelegateTest, TheComputerPageChartsWhileShownAndThePickersKeyClosesThePanelFirst)
+{
+    screens.set({external});
+    hub->launch();
+    ShelfController& shelf = *hub->shelf();
+    shelf.open(ShelfMode::sticky);
+    shelf.ui().setTab(ShelfPage::mac);
+    EXPECT_NE(qobject_cast<MacTabView*>(shelf.rootView().page()), nullptr);
+    EXPECT_TRUE(hub->stats().sampling());
+
+    ASSERT_TRUE(hotKeys.press(KeyCode::c, ControlModifier | OptionModifier));
+    EXPECT_EQ(shelf.mode(), ShelfMode::closed);
+    EXPECT_FALSE(hub->stats().sampling()) << "the page left the screen with the panel";
+    EXPECT_TRUE(hub->colorPick().picking());
+}
+
+TEST_F(AppDelegateTest, TheHeatCheckReadsTheProcessorFromLaunch)
+{
+    screens.set({external});
+    hub->launch();
+    const int reads = counters.processorReads;
+    time.advance(SystemStats::heatInterval);
+    EXPECT_EQ(counters.processorReads, reads + 1);
 }
 
 } // namespace

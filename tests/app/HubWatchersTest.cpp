@@ -1,5 +1,6 @@
 #include "HubFixture.h"
 
+#include "app/HubWatchers.h"
 #include "platform/storage/AppPaths.h"
 #include "system/watchers/DownloadWatcher.h"
 #include "system/watchers/FullScreenWatcher.h"
@@ -39,6 +40,30 @@ TEST_F(HubWatchersTest, TheWatchersWaitForTheLaunchToStart)
     EXPECT_TRUE(hub->downloadWatcher().watching());
     for (FakeFileEvents* files : std::as_const(fileEvents))
         EXPECT_FALSE(files->watched().isEmpty());
+}
+
+TEST_F(HubWatchersTest, TheWeatherStartsAtLaunchOnlyOnceOnboardedAndOnceOnly)
+{
+    launch();
+    EXPECT_EQ(location.requests, 0) << "not onboarded: the onboarding starts it";
+    defaults->set(QStringLiteral("setting.scarf"), QStringLiteral("always"));
+    EXPECT_EQ(location.requests, 0);
+    defaults->set(QStringLiteral("setting.scarf"), QStringLiteral("weather"));
+    EXPECT_EQ(location.requests, 1) << "a scarf that follows the weather asks for it";
+    EXPECT_TRUE(hub->weatherStarted());
+    HubWatchers::askWeather(*hub);
+    EXPECT_EQ(location.requests, 2) << "a later ask refreshes";
+    time.advance(3600);
+    EXPECT_EQ(location.requests, 3) << "one hourly timer: started once";
+}
+
+TEST_F(HubWatchersTest, AnOnboardedUserGetsTheWeatherAtLaunch)
+{
+    defaults->set(QStringLiteral("onboarded"), true);
+    launch();
+    EXPECT_TRUE(hub->weatherStarted());
+    EXPECT_EQ(location.requests, 1);
+    EXPECT_EQ(log.lines(QStringLiteral("weather")), QStringList{QStringLiteral("спрашиваю разрешение на геолокацию")});
 }
 
 TEST_F(HubWatchersTest, AFullScreenWindowOnTheHomeScreenIsToldAndTheTopEdgeRevealsTheTongue)

@@ -6,6 +6,7 @@
 #include "games/page/GamesTab.h"
 #include "platform/desktop/SessionEvents.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/ProcSystemCounters.h"
 #include "platform/linux/QtPasteboard.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
@@ -24,6 +25,10 @@
 #include "tabs/notes/NotesStore.h"
 #include "tabs/notes/views/NotesTabView.h"
 #include "tabs/timers/CatTimer.h"
+#include "system/color/ColorPick.h"
+#include "system/color/views/LoupeSampler.h"
+#include "system/stats/SystemStats.h"
+#include "system/views/MacTabView.h"
 #include "tabs/timers/views/TimerTabView.h"
 
 #include <QMenu>
@@ -154,6 +159,33 @@ QWidget* clipboardPage(HostServices& services, QWidget* owner)
         {models->history, models->shelf, models->paster, services.clock, services.scheduler}, owner);
 }
 
+// The machine's own statistics and the colour picker over the real screens
+// and clipboard, as the hub makes them.
+class MacModels : public QObject {
+public:
+    MacModels(HostServices& services, QObject* owner)
+        : QObject(owner)
+        , stats(counters, services.clock, services.scheduler)
+        , pick({services.defaults, services.scheduler, pasteboard, [] { return std::make_unique<LoupeSampler>(); }})
+    {
+        pick.onPicked = [](const QString& text) { DebugLog::write("color", "скопирован", text); };
+    }
+
+    ProcSystemCounters counters;
+    QtPasteboard pasteboard;
+    SystemStats stats;
+    ColorPick pick;
+};
+
+QWidget* macPage(HostServices& services, QWidget* owner)
+{
+    auto* models = new MacModels(services, nullptr);
+    auto* page = new MacTabView({models->pick, models->stats, services.scheduler, models->pasteboard}, owner);
+    // The page lets go of the statistics as it goes, before they go.
+    models->setParent(page);
+    return page;
+}
+
 } // namespace
 
 const std::vector<HostedPage>& hostedPages()
@@ -168,6 +200,8 @@ const std::vector<HostedPage>& hostedPages()
         {QStringLiteral("games"), QStringLiteral("the cat window's games page"), {622, 572}, gamesPage},
         {QStringLiteral("clipboard"), QStringLiteral("the clipboard page over the app's own history and shelf"),
          {pageWidth, 126}, clipboardPage},
+        {QStringLiteral("mac"), QStringLiteral("the «Комп» page: the colour picker and the machine's live charts"),
+         {pageWidth, MacTabView::height}, macPage},
     };
     return pages;
 }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "system/color/ColorFormat.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QScreen;
+
+// One screen's picture, frozen as it was when the pick began, in a frameless
+// full-screen window; a loupe follows the pointer over it: 11 × 11 of the
+// screen's own device pixels magnified, the centre one framed, its code
+// below. A left click (or Return) picks the centre pixel; Escape or a right
+// click cancel.
+class LoupeOverlay final : public QWidget {
+    Q_OBJECT
+public:
+    LoupeOverlay(QScreen& screen, QImage picture, ColorFormat format);
+
+    // The colour of the device pixel under a point of this window.
+    std::optional<quint32> colorAt(QPoint point) const;
+
+    // A pixel was picked, or the user gave up (nothing).
+    std::function<void(std::optional<quint32> color)> onEnd;
+
+    static constexpr int span = 11;    // pixels across the loupe
+    static constexpr int zoom = 10;    // points per magnified pixel
+    static constexpr int captionHeight = 18;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void end(std::optional<quint32> color);
+    QPoint devicePixel(QPoint point) const;
+    QRect loupeRect() const;
+
+    QImage picture_;
+    ColorFormat format_;
+    std::optional<QPoint> pointer_;
+    bool ended_ = false;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "system/color/ColorSampler.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <vector>
+
+class LoupeOverlay;
+
+// The colour sampler on the desktop: every screen's picture in an overlay of
+// its own (so each screen keeps its own pixel density), the keyboard grabbed
+// by the one under the pointer. The first overlay to end the pick ends it for
+// all; an overlay closed or hidden by anyone else cancels it.
+class LoupeSampler final : public QObject, public ColorSampler {
+    Q_OBJECT
+public:
+    LoupeSampler() = default;
+    ~LoupeSampler() override;
+
+    void show(ColorFormat format, std::function<void(std::optional<quint32> color)> done) override;
+
+    // The overlays while the pick is on (tests look at them).
+    std::vector<LoupeOverlay*> overlays() const;
+
+private:
+    void finish(std::optional<quint32> color);
+    void closeOverlays();
+
+    std::vector<QPointer<LoupeOverlay>> overlays_;
+    std::function<void(std::optional<quint32>)> done_;
+    // One of the overlays has had the keyboard.
+    bool focused_ = false;
+};

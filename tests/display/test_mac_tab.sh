@@ -1,0 +1,68 @@
+# The «Комп» page in tab-host over the machine's own counters: the memory
+# and processor charts fill as the seconds pass. Its eyedropper covers a
+# one-colour desktop with the loupe (the blue magnified, the centre pixel
+# framed, its code below); a click puts the code on the clipboard, and the
+# picked colour becomes the page's first swatch.
+here=$(dirname "$0")
+source "$here/harness.sh" "$@"
+[ -x "${TAB_HOST:-}" ] || fail "TAB_HOST does not name tab-host"
+
+start_display
+blue_desktop
+
+"$TAB_HOST" mac >"$OUT/tab-host.out" 2>&1 &
+PIDS+=($!)
+host_shown() { host=$(xdotool search --onlyvisible --name 'tab-host: mac' 2>/dev/null | head -n 1) && [ -n "$host" ]; }
+poll 60 host_shown || fail "no tab-host window"
+placed() { [[ "$(geometry "$host")" =~ ^([0-9]+),([0-9]+),500x154$ ]] && X=${BASH_REMATCH[1]} Y=${BASH_REMATCH[2]}; }
+poll 30 placed || fail "the window is $(geometry "$host"), expected 500 × 154"
+# The page's top-left corner on the screen, inside the host's 14-point padding.
+PX=$((X + 14)) PY=$((Y + 14))
+at() { echo $((PX + $1)) $((PY + $2)); }
+shot() { import -window root -crop 500x154+"$X"+"$Y" +repage "$OUT/$1.png"; }
+# near NAME COLOUR X Y W H: how many pixels of a part of a shot lie near a colour.
+near() {
+    convert "$OUT/$1.png" -crop "$5x$6+$3+$4" +repage -fuzz 12% -fill white -opaque "#$2" -fill black +opaque white \
+        -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+
+# The tiles: processor top left, memory top right of the column that starts
+# 162 points into the page; each tile 152 × 60 points here.
+charts() {
+    shot charts
+    local top=$((14 + 20)) left=$((14 + 162)) right=$((14 + 320))
+    # The processor's line may run along the top edge on a busy machine: its orange fill tells it too.
+    [ "$(near charts FF9F0A $left $top 140 40)" -gt 20 ] || [ "$(near charts 5F4723 $left $top 140 40)" -gt 50 ] ||
+        { why="no processor chart"; return 1; }
+    [ "$(near charts BF5AF2 $right $top 140 40)" -gt 20 ] || { why="no memory chart"; return 1; }
+}
+poll 60 charts || fail "$why"
+
+# The eyedropper, then the loupe over the desktop's blue.
+xdotool mousemove $(at 50 14) click 1
+wait_for_log '\[color\] пипетка на экране, экранов: 1'
+point_to 1500 800
+loupe() {
+    screenshot loupe
+    # The glass starts 24 points right of and below the pointer: 11 pixels of 10 points.
+    local gx=$((1500 + 24)) gy=$((800 + 24))
+    [ "$(pixel loupe $((gx + 5)) $((gy + 5)))" = "3B6EA8" ] || { why="no magnified blue: $(pixel loupe $((gx + 5)) $((gy + 5)))"; return 1; }
+    [ "$(pixel loupe $((gx + 50)) $((gy + 50)))" = "FFFFFF" ] || { why="the centre pixel is not framed"; return 1; }
+    # The code line under the glass: dark, with white letters.
+    [ "$(near loupe 000000 $gx $((gy + 110)) 110 18)" -gt 500 ] || { why="no code line under the glass"; return 1; }
+    [ "$(near loupe FFFFFF $gx $((gy + 110)) 110 18)" -gt 10 ] || { why="no code under the glass"; return 1; }
+}
+poll 30 loupe || fail "$why"
+
+xdotool click 1
+copied() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "#3B6EA8" ]; }
+poll 30 copied || fail "the clipboard holds '$(xclip -selection clipboard -o 2>&1)', not #3B6EA8"
+wait_for_log '\[color\] скопирован #3B6EA8'
+
+# The first swatch, at the page's left under the eyedropper's row.
+swatch() {
+    shot swatch
+    [ "$(pixel swatch $((14 + 10)) $((14 + 34 + 10)))" = "3B6EA8" ] || { why="no blue swatch: $(pixel swatch 24 58)"; return 1; }
+}
+poll 30 swatch || fail "$why"
+echo "ok"
