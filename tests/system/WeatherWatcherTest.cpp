@@ -3,7 +3,7 @@
 #include "platform/storage/Defaults.h"
 #include "support/FakeLocationSource.h"
 #include "support/LogCapture.h"
-#include "support/LoopbackHttpServer.h"
+#include "support/web/LoopbackHttpServer.h"
 #include "support/ScopedDefaults.h"
 #include "support/VirtualTime.h"
 
