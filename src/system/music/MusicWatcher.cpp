@@ -122,15 +122,10 @@ void MusicWatcher::received(const std::optional<NowPlayingTrack>& track)
     }
 
     const QString& id = track->uniqueID;
+    // Drawn once per track, or again while the track still has none.
+    const QImage artwork = id != music_.trackID() || music_.artwork().isNull() ? drawnArtwork(track->artwork)
+                                                                                : music_.artwork();
     music_.setTrackID(id);
-
-    QImage artwork = music_.artwork();
-    if (id != lastArtworkKey_) {
-        lastArtworkKey_ = id;
-        artwork = drawnArtwork(track->artwork);
-    } else if (artwork.isNull()) {
-        artwork = drawnArtwork(track->artwork);
-    }
 
     const bool playing = track->playing.value_or(false);
     if (playing && !music_.playing() && !music_.dismissedID().isEmpty())
