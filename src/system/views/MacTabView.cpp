@@ -152,15 +152,11 @@ QList<QPointF> MacTabView::chartPoints(const QList<double>& history, double maxi
 
 double MacTabView::scaleMaximum(const QList<double>& first, const QList<double>& second)
 {
-    double top = 1;
-    if (!first.isEmpty() || !second.isEmpty()) {
-        top = 0;
-        for (double v : first)
+    double top = 1024;
+    for (const QList<double>* history : {&first, &second})
+        for (double v : *history)
             top = std::max(top, v);
-        for (double v : second)
-            top = std::max(top, v);
-    }
-    return std::max(top, 1024.0);
+    return top;
 }
 
 QString MacTabView::pct(std::optional<double> load)
