@@ -23,11 +23,6 @@ QColor white(double opacity)
     return QColor::fromRgbF(1, 1, 1, float(opacity));
 }
 
-// The desktop's orange, purple, blue and green as the dark panels show them.
-const QColor orange{0xFF, 0x9F, 0x0A};
-const QColor purple{0xBF, 0x5A, 0xF2};
-const QColor blue{0x0A, 0x84, 0xFF};
-
 constexpr double samplesAcross = SystemStats::historyLength - 1;
 
 double lastOf(const QList<double>& history)
@@ -178,9 +173,9 @@ void MacTabView::paintEvent(QPaintEvent* /*event*/)
         QColor color;
     };
     const std::array<Tile, 4> tiles{{
-        {&stats.cpu(), nullptr, 1, orange},
-        {&stats.memory(), nullptr, 1, purple},
-        {&stats.netIn(), &stats.netOut(), scaleMaximum(stats.netIn(), stats.netOut()), blue},
+        {&stats.cpu(), nullptr, 1, SystemColors::orange},
+        {&stats.memory(), nullptr, 1, SystemColors::purple},
+        {&stats.netIn(), &stats.netOut(), scaleMaximum(stats.netIn(), stats.netOut()), SystemColors::blue},
         {&stats.diskRead(), &stats.diskWrite(), scaleMaximum(stats.diskRead(), stats.diskWrite()), SystemColors::green},
     }};
     const QList<TileText> texts = tileTexts();
