@@ -53,7 +53,7 @@ MacTabView::MacTabView(const Services& services, QWidget* parent) : QWidget(pare
 
     connect(&services_.pick, &ColorPick::formatChanged, this, [this] {
         format_->setText(ColorPick::label(services_.pick.format()));
-        resizeEvent(nullptr);
+        layOut();
     });
     connect(&services_.stats, &SystemStats::sampled, this, qOverload<>(&QWidget::update));
     connect(&services_.stats, &SystemStats::memoryUsedChanged, this, qOverload<>(&QWidget::update));
@@ -87,6 +87,12 @@ void MacTabView::hideEvent(QHideEvent* /*event*/)
 }
 
 void MacTabView::resizeEvent(QResizeEvent* /*event*/)
+{
+    layOut();
+}
+
+// The format button is as wide as its label; the eyedropper takes the rest of the row.
+void MacTabView::layOut()
 {
     const int formatWidth = format_->sizeHint().width();
     const int rowHeight = 28;
