@@ -51,9 +51,8 @@ public:
     static constexpr double complaintHoldOff = 1200;
 
 Q_SIGNALS:
-    // A sample pushed onto the histories.
+    // A sample pushed onto the histories, the memory in use read anew.
     void sampled();
-    void memoryUsedChanged();
 
 private:
     struct Previous {

@@ -56,7 +56,6 @@ MacTabView::MacTabView(const Services& services, QWidget* parent) : QWidget(pare
         layOut();
     });
     connect(&services_.stats, &SystemStats::sampled, this, qOverload<>(&QWidget::update));
-    connect(&services_.stats, &SystemStats::memoryUsedChanged, this, qOverload<>(&QWidget::update));
 }
 
 MacTabView::~MacTabView()
