@@ -187,7 +187,7 @@ void MusicWatcher::seek(double seconds)
     if (!(duration > 0))
         return;
     // A track under a second long has no "second before the end": start.
-    const double target = std::max(0.0, std::min(duration - 1, std::isnan(seconds) ? 0.0 : std::max(seconds, 0.0)));
+    const double target = std::max(0.0, std::min(duration - 1, std::isnan(seconds) ? 0.0 : seconds));
     music_.setElapsed(target);
     music_.setStamp(clock_.now());
     controller_.setTime(target);
