@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 NowPlayingTrack track(const QString& id, bool playing = true, QImage artwork = {})
@@ -230,7 +232,9 @@ TEST_F(MusicWatcherTest, SeekStaysInsideTheTrack)
     struct Case {
         double duration, to, sent;
     };
-    const Case cases[] = {{200, -5, 0}, {200, 250, 199}, {200, 42.5, 42.5}, {0.6, 0.3, 0}};
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {{200, -5, 0},    {200, 250, 199}, {200, 42.5, 42.5}, {0.6, 0.3, 0},
+                          {200, -inf, 0}, {200, inf, 199}, {200, std::numeric_limits<double>::quiet_NaN(), 0}};
     watcher.start();
     for (const Case& c : cases) {
         NowPlayingTrack t = track(QStringLiteral("a"));

@@ -16,6 +16,10 @@
 #include "platform/x11/X11Paster.h"
 #include "shelf/panel/ShelfUI.h"
 #include "shelf/store/ShelfStore.h"
+#include "system/color/ColorPick.h"
+#include "system/color/views/LoupeSampler.h"
+#include "system/stats/SystemStats.h"
+#include "system/views/MacTabView.h"
 #include "tabs/calendar/CalendarMenu.h"
 #include "tabs/calendar/CatCalendar.h"
 #include "tabs/calendar/IcsCalendarStore.h"
@@ -25,10 +29,6 @@
 #include "tabs/notes/NotesStore.h"
 #include "tabs/notes/views/NotesTabView.h"
 #include "tabs/timers/CatTimer.h"
-#include "system/color/ColorPick.h"
-#include "system/color/views/LoupeSampler.h"
-#include "system/stats/SystemStats.h"
-#include "system/views/MacTabView.h"
 #include "tabs/timers/views/TimerTabView.h"
 
 #include <QMenu>

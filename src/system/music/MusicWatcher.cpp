@@ -122,15 +122,10 @@ void MusicWatcher::received(const std::optional<NowPlayingTrack>& track)
     }
 
     const QString& id = track->uniqueID;
+    // Drawn once per track, or again while the track still has none.
+    const QImage artwork = id != music_.trackID() || music_.artwork().isNull() ? drawnArtwork(track->artwork)
+                                                                                : music_.artwork();
     music_.setTrackID(id);
-
-    QImage artwork = music_.artwork();
-    if (id != lastArtworkKey_) {
-        lastArtworkKey_ = id;
-        artwork = drawnArtwork(track->artwork);
-    } else if (artwork.isNull()) {
-        artwork = drawnArtwork(track->artwork);
-    }
 
     const bool playing = track->playing.value_or(false);
     if (playing && !music_.playing() && !music_.dismissedID().isEmpty())
@@ -192,7 +187,7 @@ void MusicWatcher::seek(double seconds)
     if (!(duration > 0))
         return;
     // A track under a second long has no "second before the end": start.
-    const double target = std::max(0.0, std::min(duration - 1, std::isnan(seconds) ? 0.0 : std::max(seconds, 0.0)));
+    const double target = std::max(0.0, std::min(duration - 1, std::isnan(seconds) ? 0.0 : seconds));
     music_.setElapsed(target);
     music_.setStamp(clock_.now());
     controller_.setTime(target);

@@ -61,5 +61,4 @@ private:
     TimerHandle beatTimer_;
     bool running_ = false;
     QList<double> restarts_;
-    QString lastArtworkKey_;
 };

@@ -1,6 +1,5 @@
 #include "system/stats/SystemStats.h"
 
-#include "platform/core/PublishChange.h"
 #include "platform/log/DebugLog.h"
 #include "platform/time/Clock.h"
 #include "shell/CatSettings.h"
@@ -71,7 +70,7 @@ void SystemStats::sample()
     }
     if (const auto memory = counters_.memory()) {
         push(memory_, std::min(memory->used / memory->total, 1.0));
-        publishChange(*this, &SystemStats::memoryUsedChanged, memoryUsed_, memory->used);
+        memoryUsed_ = memory->used;
     }
     if (const auto net = counters_.network())
         if (const auto rate = rates(*net, prevNet_, now)) {

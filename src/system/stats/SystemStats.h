@@ -12,7 +12,7 @@
 
 class Clock;
 
-// The last minute of processor, memory, network and disk load for the «Мак»
+// The last minute of processor, memory, network and disk load for the «Комп»
 // tab, sampled every second only while a tab view is attached; and the heat
 // check, which from launch reads the processor every 10 s and calls `onHot`
 // when it stays above 85 % for three samples (at most every 20 minutes).
@@ -51,9 +51,8 @@ public:
     static constexpr double complaintHoldOff = 1200;
 
 Q_SIGNALS:
-    // A sample pushed onto the histories.
+    // A sample pushed onto the histories, the memory in use read anew.
     void sampled();
-    void memoryUsedChanged();
 
 private:
     struct Previous {

@@ -23,11 +23,6 @@ QColor white(double opacity)
     return QColor::fromRgbF(1, 1, 1, float(opacity));
 }
 
-// The desktop's orange, purple, blue and green as the dark panels show them.
-const QColor orange{0xFF, 0x9F, 0x0A};
-const QColor purple{0xBF, 0x5A, 0xF2};
-const QColor blue{0x0A, 0x84, 0xFF};
-
 constexpr double samplesAcross = SystemStats::historyLength - 1;
 
 double lastOf(const QList<double>& history)
@@ -58,10 +53,9 @@ MacTabView::MacTabView(const Services& services, QWidget* parent) : QWidget(pare
 
     connect(&services_.pick, &ColorPick::formatChanged, this, [this] {
         format_->setText(ColorPick::label(services_.pick.format()));
-        resizeEvent(nullptr);
+        layOut();
     });
     connect(&services_.stats, &SystemStats::sampled, this, qOverload<>(&QWidget::update));
-    connect(&services_.stats, &SystemStats::memoryUsedChanged, this, qOverload<>(&QWidget::update));
 }
 
 MacTabView::~MacTabView()
@@ -92,6 +86,12 @@ void MacTabView::hideEvent(QHideEvent* /*event*/)
 }
 
 void MacTabView::resizeEvent(QResizeEvent* /*event*/)
+{
+    layOut();
+}
+
+// The format button is as wide as its label; the eyedropper takes the rest of the row.
+void MacTabView::layOut()
 {
     const int formatWidth = format_->sizeHint().width();
     const int rowHeight = 28;
@@ -152,15 +152,11 @@ QList<QPointF> MacTabView::chartPoints(const QList<double>& history, double maxi
 
 double MacTabView::scaleMaximum(const QList<double>& first, const QList<double>& second)
 {
-    double top = 1;
-    if (!first.isEmpty() || !second.isEmpty()) {
-        top = 0;
-        for (double v : first)
+    double top = 1024;
+    for (const QList<double>* history : {&first, &second})
+        for (double v : *history)
             top = std::max(top, v);
-        for (double v : second)
-            top = std::max(top, v);
-    }
-    return std::max(top, 1024.0);
+    return top;
 }
 
 QString MacTabView::pct(std::optional<double> load)
@@ -182,9 +178,9 @@ void MacTabView::paintEvent(QPaintEvent* /*event*/)
         QColor color;
     };
     const std::array<Tile, 4> tiles{{
-        {&stats.cpu(), nullptr, 1, orange},
-        {&stats.memory(), nullptr, 1, purple},
-        {&stats.netIn(), &stats.netOut(), scaleMaximum(stats.netIn(), stats.netOut()), blue},
+        {&stats.cpu(), nullptr, 1, SystemColors::orange},
+        {&stats.memory(), nullptr, 1, SystemColors::purple},
+        {&stats.netIn(), &stats.netOut(), scaleMaximum(stats.netIn(), stats.netOut()), SystemColors::blue},
         {&stats.diskRead(), &stats.diskWrite(), scaleMaximum(stats.diskRead(), stats.diskWrite()), SystemColors::green},
     }};
     const QList<TileText> texts = tileTexts();

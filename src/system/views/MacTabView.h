@@ -67,6 +67,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void layOut();
     void showFormatMenu();
     QRectF tileRect(int index) const;
 

@@ -103,14 +103,18 @@ void LoupeOverlay::paintEvent(QPaintEvent* /*event*/)
 
 void LoupeOverlay::mouseMoveEvent(QMouseEvent* event)
 {
+    // Only the loupe moves: the screen's picture is repainted where it was and where it goes.
+    if (pointer_)
+        update(loupeRect());
     pointer_ = event->position().toPoint();
-    update();
+    update(loupeRect());
 }
 
 void LoupeOverlay::leaveEvent(QEvent* /*event*/)
 {
+    if (pointer_)
+        update(loupeRect());
     pointer_.reset();
-    update();
 }
 
 void LoupeOverlay::mousePressEvent(QMouseEvent* event)

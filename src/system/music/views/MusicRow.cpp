@@ -169,7 +169,7 @@ void MusicRow::resizeEvent(QResizeEvent* event)
 
 void MusicRow::layOut()
 {
-    const double middle = (height() - (lyrics_.enabled() ? rowHeightWithLyrics : rowHeight)) / 2.0 + 1 + mainLine / 2;
+    const double middle = contentTop() + mainLine / 2;
     double right = width();
     const auto place = [&](QWidget* widget, double gap) {
         right -= widget->width();
@@ -190,9 +190,14 @@ void MusicRow::layOut()
     equalizer_->move(int(titlesLeft + titleWidth + 6), int(std::round(titleMiddle - equalizer_->height() / 2.0)));
 }
 
+double MusicRow::contentTop() const
+{
+    return (height() - (lyrics_.enabled() ? rowHeightWithLyrics : rowHeight)) / 2.0 + 1;
+}
+
 QRectF MusicRow::progressRect() const
 {
-    const double top = (height() - (lyrics_.enabled() ? rowHeightWithLyrics : rowHeight)) / 2.0 + 1 + mainLine + spacing;
+    const double top = contentTop() + mainLine + spacing;
     return QRectF(0, top, width(), progressHeight);
 }
 
@@ -250,8 +255,7 @@ void MusicRow::paintEvent(QPaintEvent*)
 
 void MusicRow::paintTitles(QPainter& painter)
 {
-    const double top = (height() - (lyrics_.enabled() ? rowHeightWithLyrics : rowHeight)) / 2.0 + 1;
-    const double middle = top + mainLine / 2;
+    const double middle = contentTop() + mainLine / 2;
     const QRectF art(0, middle - artworkSide / 2, artworkSide, artworkSide);
     QPainterPath rounded;
     rounded.addRoundedRect(art, 5, 5);

@@ -67,6 +67,8 @@ private:
     void paintTitles(QPainter& painter);
     void paintProgress(QPainter& painter, double position);
     void paintLyrics(QPainter& painter, double position);
+    // The top of the row's content, centred in the widget's height.
+    double contentTop() const;
     QRectF progressRect() const;
 
     MusicState& music_;
