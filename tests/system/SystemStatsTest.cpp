@@ -139,7 +139,7 @@ TEST_F(SystemStatsTest, ThreeHotSamplesComplainOnceInTwentyMinutes)
     EXPECT_EQ(complaints, 0);
     hotSamples({0.99});
     EXPECT_EQ(complaints, 1);
-    EXPECT_EQ(log.lines(QStringLiteral("stats")), QStringList{QStringLiteral("мак нагружен, процессор 99 %")});
+    EXPECT_EQ(log.lines(QStringLiteral("stats")), QStringList{QStringLiteral("комп нагружен, процессор 99 %")});
 
     hotSamples({0.9, 0.9, 0.9, 0.9});
     EXPECT_EQ(complaints, 1) << "held off";

@@ -132,7 +132,7 @@ void SystemStats::check(double load)
         return;
     hotSamples_ = 0;
     lastComplaint_ = now;
-    DebugLog::write(QStringLiteral("stats"), QStringLiteral("мак нагружен, процессор"), qint64(load * 100),
+    DebugLog::write(QStringLiteral("stats"), QStringLiteral("комп нагружен, процессор"), qint64(load * 100),
                     QStringLiteral("%"));
     if (onHot)
         onHot();
