@@ -198,4 +198,18 @@ TEST_F(HttpFetchTest, AWorkerThatMisbehavesIsAFailure)
     EXPECT_EQ(run(missing, request(server.url())).error, QStringLiteral("не запустилось"));
 }
 
+TEST_F(HttpFetchTest, ALongLogBeforeTheStatusLineKeepsTheAnswer)
+{
+    // A worker that writes pages of warnings, then its answer.
+    HttpFetch noisy(script(QStringLiteral("noisy"),
+                           "head -c 1000000 /dev/zero | tr '\\0' w >&2\n"
+                           "printf '\\nstatus 203\\n' >&2\n"
+                           "printf body"),
+                    time);
+    const HttpFetch::Reply reply = run(noisy, request(server.url()));
+    EXPECT_TRUE(reply.error.isEmpty()) << reply.error.toStdString();
+    EXPECT_EQ(reply.status, 203);
+    EXPECT_EQ(reply.body, "body");
+}
+
 } // namespace
