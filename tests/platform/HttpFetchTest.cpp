@@ -3,6 +3,7 @@
 #include "support/VirtualTime.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -176,7 +177,8 @@ TEST_F(HttpFetchTest, ACancelledRequestNeverCallsBack)
         // Let go here.
     }
     EXPECT_EQ(fetch.running(), 0);
-    QTest::qWait(200);
+    // The killed worker's end, once reaped, is the last news it could bring.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetch.findChildren<QProcess*>().isEmpty(); }, 30000));
     EXPECT_FALSE(called);
 }
 
