@@ -3,6 +3,7 @@
 #include "support/VirtualTime.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -176,7 +177,8 @@ TEST_F(HttpFetchTest, ACancelledRequestNeverCallsBack)
         // Let go here.
     }
     EXPECT_EQ(fetch.running(), 0);
-    QTest::qWait(200);
+    // The killed worker's end, once reaped, is the last news it could bring.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetch.findChildren<QProcess*>().isEmpty(); }, 30000));
     EXPECT_FALSE(called);
 }
 
@@ -196,6 +198,20 @@ TEST_F(HttpFetchTest, AWorkerThatMisbehavesIsAFailure)
     }
     HttpFetch missing(scripts.filePath(QStringLiteral("none")), time);
     EXPECT_EQ(run(missing, request(server.url())).error, QStringLiteral("не запустилось"));
+}
+
+TEST_F(HttpFetchTest, ALongLogBeforeTheStatusLineKeepsTheAnswer)
+{
+    // A worker that writes pages of warnings, then its answer.
+    HttpFetch noisy(script(QStringLiteral("noisy"),
+                           "head -c 1000000 /dev/zero | tr '\\0' w >&2\n"
+                           "printf '\\nstatus 203\\n' >&2\n"
+                           "printf body"),
+                    time);
+    const HttpFetch::Reply reply = run(noisy, request(server.url()));
+    EXPECT_TRUE(reply.error.isEmpty()) << reply.error.toStdString();
+    EXPECT_EQ(reply.status, 203);
+    EXPECT_EQ(reply.body, "body");
 }
 
 } // namespace

@@ -4,10 +4,10 @@
 #include "support/LogCapture.h"
 #include "support/PrivatePulseServer.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -19,16 +19,23 @@
 
 namespace {
 
-// Waits for the sound server's thread to bring about `done`.
-bool eventually(const std::function<bool()>& done, int ms = 10'000)
+// Waits for the sound server's thread to bring about `done`, looking now and
+// then: a tight loop would keep taking the output's lock (`streaming` and the
+// voices take it) from libpulse's thread, and a processor from the server.
+// The bound is generous for a loaded machine; only a fault reaches it.
+bool eventually(const std::function<bool()>& done, int ms = 30'000)
 {
-    const QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return QTest::qWaitFor(done, ms);
+}
+
+// Whether the stream opens for a voice that plays; a voice that falls silent
+// first (the server refused it) ends the wait at once.
+::testing::AssertionResult opens(const PulseAudioOutput& output, const AudioVoice& voice)
+{
+    eventually([&] { return output.streaming() || !voice.isPlaying(); });
+    if (output.streaming())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << (voice.isPlaying() ? "no stream in time" : "the voice fell silent");
 }
 
 // A 441 Hz tone of `seconds` at 22.05 kHz, loud enough to find in a recording.
@@ -97,7 +104,7 @@ TEST_F(PulseAudioOutputTest, AVoiceIsHeardToItsEndAndTheStreamClosesAfterTheQuie
     played.start();
     voice->play(false);
     EXPECT_TRUE(voice->isPlaying());
-    ASSERT_TRUE(eventually([&] { return output.streaming(); }));
+    ASSERT_TRUE(opens(output, *voice));
     EXPECT_EQ(streams(), 1);
     ASSERT_TRUE(eventually([&] { return !voice->isPlaying(); })) << "a single play ends";
     EXPECT_GE(played.elapsed(), 300) << "ended before the clip could be heard";
@@ -114,7 +121,7 @@ TEST_F(PulseAudioOutputTest, WhatPlaysIsWhatTheOutputHearsAtTheVoicesVolume)
     PulseAudioOutput output(server.address());
     auto voice = output.voice(tone(0.5));
     voice->play(true);
-    ASSERT_TRUE(eventually([&] { return output.streaming(); }));
+    ASSERT_TRUE(opens(output, *voice));
     // Its peaks, give or take the server's resampling.
     EXPECT_NEAR(loudestHeard(300), 20000, 1500);
     voice->setVolume(0.25);
@@ -134,7 +141,7 @@ TEST_F(PulseAudioOutputTest, AServerThatGoesAwaySilencesTheVoicesAndIsSaidOnce)
     PulseAudioOutput output(server.address());
     auto voice = output.voice(tone(0.5));
     voice->play(true);
-    ASSERT_TRUE(eventually([&] { return output.streaming(); }));
+    ASSERT_TRUE(opens(output, *voice));
     server.stop();
     ASSERT_TRUE(eventually([&] { return !voice->isPlaying(); }));
     EXPECT_FALSE(output.streaming());

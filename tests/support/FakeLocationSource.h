@@ -2,8 +2,8 @@
 
 #include "platform/location/LocationSource.h"
 
-// A place the test hands out: `requests` counts the fixes asked for; `fix`,
-// `refuse` and `fail` answer them.
+// A place the test hands out: `requests` counts the fixes asked for; `fix`
+// answers them, granting the place first when it was not yet granted.
 class FakeLocationSource final : public LocationSource {
 public:
     Status status() const override { return status_; }

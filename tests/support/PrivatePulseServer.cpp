@@ -36,14 +36,21 @@ PrivatePulseServer::PrivatePulseServer(const QStringList& modules)
         why_ = QStringLiteral("pulseaudio did not start");
         return;
     }
-    const QDeadlineTimer deadline(10'000);
-    while (!QFileInfo::exists(socket) && !deadline.hasExpired() && server_.state() == QProcess::Running)
-        QThread::msleep(20);
-    if (!QFileInfo::exists(socket)) {
-        why_ = QStringLiteral("pulseaudio did not open its socket: ") + QString::fromLocal8Bit(server_.readAllStandardError());
-        return;
-    }
+    // The socket appears while the server is still loading the modules after
+    // it and before it has begun to answer, which on a loaded machine can take
+    // seconds: ready is when a client's question is answered. A test's own
+    // time limits then count only what it does itself.
     address_ = "unix:" + QFile::encodeName(socket);
+    const QDeadlineTimer deadline(60'000);
+    QString answer = QStringLiteral("no socket");
+    while (!deadline.hasExpired() && server_.state() == QProcess::Running) {
+        if (QFileInfo::exists(socket) && (answer = pactl({QStringLiteral("info")})).isEmpty())
+            return;
+        QThread::msleep(20);
+    }
+    address_.clear();
+    why_ = QStringLiteral("pulseaudio did not answer (%1): %2")
+               .arg(answer, QString::fromLocal8Bit(server_.readAllStandardError()));
 }
 
 PrivatePulseServer::~PrivatePulseServer()

@@ -46,8 +46,7 @@ GeoClueLocation::GeoClueLocation(Scheduler& scheduler, QDBusConnection bus, QObj
 
 GeoClueLocation::~GeoClueLocation()
 {
-    if (running_ && !client_.isEmpty())
-        bus_.asyncCall(QDBusMessage::createMethodCall(service, client_, clientInterface, QStringLiteral("Stop")));
+    finish();
 }
 
 QDBusPendingCallWatcher* GeoClueLocation::call(const QString& path, const QString& interface, const QString& method,

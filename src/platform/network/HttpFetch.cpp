@@ -28,6 +28,15 @@ struct HttpFetch::Run {
     QByteArray out;
     QByteArray errors;
     TimerHandle deadline;
+
+    // What the worker wrote to standard error, its last `longestErrors`
+    // bytes: the status line comes last, so it is never the part let go.
+    void keepErrors()
+    {
+        errors += process->readAllStandardError();
+        if (errors.size() > longestErrors)
+            errors.remove(0, errors.size() - longestErrors);
+    }
 };
 
 HttpFetch::Handle::Handle(Handle&& other) noexcept : owner_(std::move(other.owner_)), id_(std::exchange(other.id_, 0)) {}
@@ -93,18 +102,15 @@ HttpFetch::Handle HttpFetch::get(const Request& request, std::function<void(cons
             finish(id, {0, {}, QStringLiteral("слишком большой ответ")});
     });
     connect(process, &QProcess::readyReadStandardError, this, [this, id] {
-        Run* run = find(id);
-        if (!run)
-            return;
-        const QByteArray more = run->process->readAllStandardError();
-        run->errors += more.first(std::min(more.size(), std::max<qsizetype>(0, longestErrors - run->errors.size())));
+        if (Run* run = find(id))
+            run->keepErrors();
     });
     connect(process, &QProcess::finished, this, [this, id](int code, QProcess::ExitStatus status) {
         Run* run = find(id);
         if (!run)
             return;
         run->out += run->process->readAllStandardOutput();
-        run->errors += run->process->readAllStandardError();
+        run->keepErrors();
         QByteArrayList lines = run->errors.split('\n');
         lines.removeAll(QByteArray());
         const QByteArray last = lines.isEmpty() ? QByteArray() : lines.constLast();
