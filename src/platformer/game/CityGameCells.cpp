@@ -74,7 +74,7 @@ void CityGame::freeze(int index)
 bool CityGame::cellOccupied(int index) const
 {
     const WorldRect cell{16.0 * (index % colsN), 16.0 * (index / colsN), 16, 16};
-    if (hero.dead <= 0 && cell.intersects({hero.x, hero.y, Hero::width, Hero::height}))
+    if (hero.dead <= 0 && cell.intersects(hero.box()))
         return true;
     return std::ranges::any_of(
         enemies, [&cell](const Enemy& e) { return e.alive && cell.intersects({e.x, e.y, e.w, e.h}); });

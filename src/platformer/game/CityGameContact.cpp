@@ -138,7 +138,7 @@ void CityGame::contactExit(const WorldRect& box)
 
 void CityGame::collide(double prevBottom, const Pad& pad)
 {
-    const WorldRect box{hero.x, hero.y, Hero::width, Hero::height};
+    const WorldRect box = hero.box();
     if (contactEnemies(box, prevBottom, pad))
         return;
     if (std::ranges::any_of(cucumbers, [&box](const WorldRect& c) { return box.intersects(c); })) {

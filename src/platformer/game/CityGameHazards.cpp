@@ -171,7 +171,7 @@ void CityGame::updateStrikes(double dt)
 
 bool CityGame::heroTouches(double px, double py, double grow) const
 {
-    return hero.dead <= 0 && WorldRect{hero.x, hero.y, Hero::width, Hero::height}.grown(grow).contains(px, py);
+    return hero.dead <= 0 && hero.box().grown(grow).contains(px, py);
 }
 
 void CityGame::updateZaps(double dt)
@@ -193,7 +193,7 @@ void CityGame::updateZaps(double dt)
 
 void CityGame::updatePresses(double dt)
 {
-    const WorldRect box{hero.x, hero.y, Hero::width, Hero::height};
+    const WorldRect box = hero.box();
     for (Press& p : presses) {
         p.t -= dt;
         switch (p.phase) {
@@ -239,7 +239,7 @@ void CityGame::updatePresses(double dt)
 
 void CityGame::updateJets(double dt)
 {
-    const WorldRect box{hero.x, hero.y, Hero::width, Hero::height};
+    const WorldRect box = hero.box();
     for (Jet& j : jets) {
         j.t -= dt;
         if (j.t <= 0) {
@@ -289,7 +289,7 @@ void CityGame::updateTrains(double dt)
 
 void CityGame::updateBolts(double dt)
 {
-    const WorldRect box{hero.x, hero.y, Hero::width, Hero::height};
+    const WorldRect box = hero.box();
     for (std::size_t i = bolts.size(); i-- > 0;) {
         Bolt& b = bolts[i];
         b.vy = std::min(b.vy + 600 * dt, 320.0);
@@ -307,7 +307,7 @@ void CityGame::updateBolts(double dt)
 
 void CityGame::updateBalls(double dt)
 {
-    const WorldRect box{hero.x, hero.y, Hero::width, Hero::height};
+    const WorldRect box = hero.box();
     for (std::size_t i = balls.size(); i-- > 0;) {
         Ball& b = balls[i];
         b.vy += 500 * dt;

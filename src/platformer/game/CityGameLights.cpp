@@ -128,7 +128,7 @@ void CityGame::updateLasers(double dt)
     laserCD = std::max(0.0, laserCD - dt);
     if (hero.dead > 0 || laserCD > 0)
         return;
-    const WorldRect box{hero.x, hero.y, Hero::width, Hero::height};
+    const WorldRect box = hero.box();
     const auto touches = [this, &box](const Laser& l) {
         if (wrap(l.phase + time, 3.6) < 2)
             return false;
