@@ -303,6 +303,8 @@ private:
     void setupHints();
 
     // The powers.
+    // The nearest anchor in reach whose point lies above `below`.
+    std::optional<int> nearestAnchorAbove(double below) const;
     void guardAction();
     void webPress();
     void chargedShot();

@@ -77,7 +77,7 @@ bool CityGame::cellOccupied(int index) const
     if (hero.dead <= 0 && cell.intersects(hero.box()))
         return true;
     return std::ranges::any_of(
-        enemies, [&cell](const Enemy& e) { return e.alive && cell.intersects({e.x, e.y, e.w, e.h}); });
+        enemies, [&cell](const Enemy& e) { return e.alive && cell.intersects(enemyBox(e)); });
 }
 
 void CityGame::refreezeAt(std::size_t melted)

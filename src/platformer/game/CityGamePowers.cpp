@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+using CitySteps::cell;
 using CitySteps::towards;
 
 namespace {
@@ -27,27 +28,22 @@ double steering(const CityGame::Pad& pad)
 
 std::optional<int> CityGame::nearestAnchor() const
 {
-    std::optional<int> best;
-    double bestD = anchorRange;
-    for (std::size_t i = 0; i < anchors.size(); ++i) {
-        if (!(anchors[i].y < hero.cy() - 8))
-            continue;
-        // Strictly closer, so the earlier anchor wins a tie.
-        if (const double d = std::hypot(anchors[i].x - hero.cx(), anchors[i].y - hero.cy()); d < bestD) {
-            bestD = d;
-            best = int(i);
-        }
-    }
-    return best;
+    return nearestAnchorAbove(hero.cy() - 8);
 }
 
 std::optional<int> CityGame::nearestHook() const
 {
+    return nearestAnchorAbove(hero.cy() + 24);
+}
+
+std::optional<int> CityGame::nearestAnchorAbove(double below) const
+{
     std::optional<int> best;
     double bestD = anchorRange;
     for (std::size_t i = 0; i < anchors.size(); ++i) {
-        if (!(anchors[i].y < hero.cy() + 24))
+        if (!(anchors[i].y < below))
             continue;
+        // Strictly closer, so the earlier anchor wins a tie.
         if (const double d = std::hypot(anchors[i].x - hero.cx(), anchors[i].y - hero.cy()); d < bestD) {
             bestD = d;
             best = int(i);
@@ -100,15 +96,15 @@ void CityGame::chargedShot()
     const double held = hero.charge;
     hero.charging = false;
     hero.charge = 0;
+    if (held < bigShotCharge) {
+        smallShot();
+        return;
+    }
     if (hero.webCD > 0 || hero.anchor)
         return;
-    if (held >= bigShotCharge) {
-        webs.push_back({hero.cx() + 8 * hero.facing, hero.cy() - 1, 300 * hero.facing, 0.9, true});
-        shake = std::max(shake, 0.08);
-        cue(GameSound::bonus);
-    } else {
-        webs.push_back({hero.cx() + 8 * hero.facing, hero.cy() - 1, 340 * hero.facing, 0.45, false});
-    }
+    webs.push_back({hero.cx() + 8 * hero.facing, hero.cy() - 1, 300 * hero.facing, 0.9, true});
+    shake = std::max(shake, 0.08);
+    cue(GameSound::bonus);
     hero.webCD = shotCooldown;
     hero.shootT = shootPose;
 }
@@ -191,7 +187,7 @@ void CityGame::updateWeb(std::size_t index, double dt)
     }
     const double x = web.x;
     const double y = web.y;
-    if (solidTile(int(std::floor(x / 16)), int(std::floor(y / 16)))) {
+    if (solidTile(cell(x), cell(y))) {
         remove();
         return;
     }
@@ -205,7 +201,7 @@ void CityGame::updateWeb(std::size_t index, double dt)
         return;
     }
     for (Enemy& enemy : enemies) {
-        if (!enemy.alive || !WorldRect{enemy.x, enemy.y, enemy.w, enemy.h}.grown(3).contains(x, y))
+        if (!enemy.alive || !enemyBox(enemy).grown(3).contains(x, y))
             continue;
         if (witchLevel(level)) {
             enemy.alive = false;
@@ -397,11 +393,11 @@ void CityGame::updateRang(double dt)
         r.y += 300 * dt * dy / d;
     } else {
         r.x += r.vx * dt;
-        if (r.t >= 0.45 || solidTile(int(std::floor(r.x / 16)), int(std::floor(r.y / 16))))
+        if (r.t >= 0.45 || solidTile(cell(r.x), cell(r.y)))
             r.back = true;
     }
     for (Enemy& enemy : enemies) {
-        if (!enemy.alive || !WorldRect{enemy.x, enemy.y, enemy.w, enemy.h}.grown(3).contains(r.x, r.y))
+        if (!enemy.alive || !enemyBox(enemy).grown(3).contains(r.x, r.y))
             continue;
         enemy.alive = false;
         burst(enemy.x + enemy.w / 2, enemy.y + enemy.h / 2, {0xE6E8F0, 0x8CE0FF, 0x5A5A64}, 10);
@@ -484,10 +480,10 @@ double CityGame::fireReach() const
 {
     const double yf = hero.y + 13 - 15;
     const double mouth = hero.cx() + 12 * hero.facing;
-    const int top = int(std::floor((yf - 3) / 16));
-    const int bottom = int(std::floor((yf + 3) / 16));
+    const int top = cell(yf - 3);
+    const int bottom = cell(yf + 3);
     for (int r = 0; r <= 42; r += 2) {
-        const int col = int(std::floor((mouth + hero.facing * r) / 16));
+        const int col = cell(mouth + hero.facing * r);
         if (col < 0 || col >= colsN || solidTile(col, top) || solidTile(col, bottom))
             return r;
     }
