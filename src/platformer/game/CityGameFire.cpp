@@ -39,17 +39,13 @@ void CityGame::fireHit()
             burst(sideX, yf, {0xDCF4FF, 0xF8B060}, 3);
             b.armor -= 0.2;
             if (b.armor <= 0) {
-                b.hp -= 1;
                 shake = std::max(shake, 0.2);
                 cue(GameSound::hit);
                 b.armor = 1;
-                b.flash = 0.25;
-                sayBossHp();
-                if (b.hp < 1)
-                    bossDefeat();
+                hurtBoss(0.25);
             }
         }
-        if (b.kind == 8 && !b.dead && b.armor > 0 && f.intersects({b.x + 2, b.y + 6, 44, 34})) {
+        if (b.kind == 8 && !b.dead && b.armor > 0 && f.intersects(bossHitBox())) {
             burst(sideX, yf, {0xDCF4FF, 0xFAFAFA, 0x8CC4EC}, 3);
             b.armor = std::max(0.0, b.armor - 0.12);
             b.armorT = 1.5;
