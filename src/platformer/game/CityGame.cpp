@@ -129,7 +129,7 @@ void CityGame::update(double dt, const GameInput& input)
         if (p.jumpPressed)
             hero.buffer = 0.12;
         if (p.actionPressed) {
-            if (level >= 14 && level <= 20)
+            if (isGuardLevel())
                 guardAction();
             else if (level <= 13)
                 webPress();

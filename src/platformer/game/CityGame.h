@@ -191,6 +191,8 @@ public:
     static constexpr std::array<std::array<int, 3>, 3> stormBlobs{{{14, 18, 13}, {28, 14, 15}, {40, 20, 11}}};
     static const std::array<V2, 16>& ring();
 
+    bool isWitchLevel() const { return level >= 7 && level <= 13; }
+    bool isGuardLevel() const { return level >= 14 && level <= 20; }
     bool isDragonLevel() const { return level >= 21 && level <= 27; }
     bool isLastLevel() const;
 

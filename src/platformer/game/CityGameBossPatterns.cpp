@@ -269,9 +269,9 @@ void CityGame::doctor(double dt)
             b.state = 2;
             b.timer = 2.8;
             hint(bossHint,
-                 b.gold                       ? QStringLiteral("Он внизу! Жги огнём (держи X) или прыгай на купол")
-                     : level >= 14 && level <= 20 ? QStringLiteral("Он внизу! Бумеранг или прыжок на купол")
-                                                  : QStringLiteral("Он внизу! Заряд (держи X) или прыжок на купол"),
+                 b.gold             ? QStringLiteral("Он внизу! Жги огнём (держи X) или прыгай на купол")
+                     : isGuardLevel() ? QStringLiteral("Он внизу! Бумеранг или прыжок на купол")
+                                      : QStringLiteral("Он внизу! Заряд (держи X) или прыжок на купол"),
                  b.x + 32, b.lowY - 24, -1.5);
         }
         break;

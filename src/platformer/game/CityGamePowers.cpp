@@ -15,11 +15,6 @@ constexpr double bigShotCharge = 0.45;
 constexpr double shortestRope = 36;
 constexpr double anchorRange = 150;
 
-bool witchLevel(int level)
-{
-    return level >= 7 && level <= 13;
-}
-
 double steering(const CityGame::Pad& pad)
 {
     return (pad.right ? 1 : 0) - (pad.left ? 1 : 0);
@@ -177,7 +172,7 @@ void CityGame::updateWeb(std::size_t index, double dt)
     web.x += web.vx * dt;
     web.life -= dt;
     if (web.big) {
-        if (witchLevel(level) ? witchBig(web) : updateBig(web))
+        if (isWitchLevel() ? witchBig(web) : updateBig(web))
             remove();
         return;
     }
@@ -194,7 +189,7 @@ void CityGame::updateWeb(std::size_t index, double dt)
     if (boss && boss->on && !boss->dead && bossHitBox().contains(x, y)) {
         burst(x, y, {0xFAFAFA, 0xC8C8DC}, 6);
         hint(bossHint,
-             witchLevel(level) ? QStringLiteral("Не берёт! Нужен салют: держи X")
+             isWitchLevel() ? QStringLiteral("Не берёт! Нужен салют: держи X")
                                : QStringLiteral("Не берёт! Нужен заряд: держи X на земле"),
              boss->x + 24, boss->y - 14, -1.5);
         remove();
@@ -203,7 +198,7 @@ void CityGame::updateWeb(std::size_t index, double dt)
     for (Enemy& enemy : enemies) {
         if (!enemy.alive || !enemyBox(enemy).grown(3).contains(x, y))
             continue;
-        if (witchLevel(level)) {
+        if (isWitchLevel()) {
             enemy.alive = false;
             burst(enemy.x + enemy.w / 2, enemy.y + enemy.h / 2,
                   {0xF8D848, 0xF05090, 0x8CF070, 0x70C8F8, 0xC890F8, 0xFFFCE0}, 10);
@@ -223,9 +218,9 @@ void CityGame::updateWeb(std::size_t index, double dt)
 
 void CityGame::airPowers(double dt, const Pad& pad)
 {
-    if (witchLevel(level))
+    if (isWitchLevel())
         witchHover(dt, pad, steering(pad));
-    else if (level >= 14 && level <= 20)
+    else if (isGuardLevel())
         guardGlide(dt, pad, steering(pad));
     else if (isDragonLevel())
         dragonAir(pad);

@@ -33,7 +33,7 @@ void CityGame::setup()
         setupMap();
         return;
     }
-    if (level >= 7 && level <= 13) {
+    if (isWitchLevel()) {
         flying = std::ranges::find(witchFlightLevels, level - 7) != witchFlightLevels.end();
         dark = level == 10;
     } else {
