@@ -9,7 +9,8 @@
 using CitySteps::cell;
 
 namespace {
-double towardsZero(double v)
+// +1 for a distance to the right (positive), else -1.
+double sideOf(double v)
 {
     return v > 0 ? 1 : -1;
 }
@@ -174,7 +175,7 @@ void CityGame::updateGolem(std::size_t i, double dt)
     double s = 0;
     switch (e.state) {
     case 0:
-        s = e.vx != 0 ? e.vx : 18 * towardsZero(d);
+        s = e.vx != 0 ? e.vx : 18 * sideOf(d);
         if (hero.dead <= 0 && std::abs(d) < 110 && std::abs(hero.bottom() - (e.y + e.h)) <= 24) {
             e.state = 1;
             e.vx = 0;
@@ -187,7 +188,7 @@ void CityGame::updateGolem(std::size_t i, double dt)
         if (t > 0)
             return;
         e.state = 2;
-        s = 150 * towardsZero(d);
+        s = 150 * sideOf(d);
         e.cd = 0.9;
         break;
     case 2:
@@ -205,7 +206,7 @@ void CityGame::updateGolem(std::size_t i, double dt)
         if (t > 0)
             return;
         e.state = 0;
-        s = 18 * towardsZero(d);
+        s = 18 * sideOf(d);
         break;
     }
     e.vx = s;
