@@ -159,8 +159,7 @@ void CityGame::update(double dt, const GameInput& input)
         updateStrikes(dt);
     if (rang)
         updateRang(dt);
-    if (!lights.empty() || !lasers.empty())
-        updateLights(dt);
+    updateLights(dt);
     if (hero.dead <= 0)
         updateSwingers();
 
