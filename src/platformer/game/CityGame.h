@@ -348,6 +348,8 @@ private:
     void updateGolem(std::size_t i, double dt);
     bool contactEnemies(const WorldRect& box, double prevBottom, const Pad& pad);
     void stompEnemy(std::size_t i);
+    // Takes the enemy out with a burst from its centre, a cue and the trace's "enemy killed".
+    void killEnemy(std::size_t i, const std::vector<std::uint32_t>& colours, int count);
 
     // Hazards.
     void updateZaps(double dt);

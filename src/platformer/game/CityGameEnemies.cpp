@@ -225,6 +225,15 @@ void CityGame::updateGolem(std::size_t i, double dt)
     }
 }
 
+void CityGame::killEnemy(std::size_t i, const std::vector<std::uint32_t>& colours, int count)
+{
+    Enemy& e = enemies[i];
+    e.alive = false;
+    burst(e.x + e.w / 2, e.y + e.h / 2, colours, count);
+    cue(GameSound::point);
+    say(QStringLiteral("enemy killed %1").arg(i));
+}
+
 void CityGame::hurtEnemy(std::size_t i, int damage)
 {
     Enemy& e = enemies[i];
@@ -233,10 +242,7 @@ void CityGame::hurtEnemy(std::size_t i, int damage)
     e.hp -= damage;
     e.hurt = 0.2;
     if (e.hp <= 0) {
-        e.alive = false;
-        burst(e.x + e.w / 2, e.y + e.h / 2, {0xFAFCFF, 0xB8E0FC, 0x5C8CC8, 0xF8B060}, 14);
-        cue(GameSound::point);
-        say(QStringLiteral("enemy killed %1").arg(i));
+        killEnemy(i, {0xFAFCFF, 0xB8E0FC, 0x5C8CC8, 0xF8B060}, 14);
     } else {
         say(QStringLiteral("enemy hit %1 hp=%2").arg(i).arg(e.hp));
     }
@@ -289,10 +295,7 @@ void CityGame::stompEnemy(std::size_t i)
         : isDragonLevel()              ? std::vector<std::uint32_t>{0xFAFCFF, 0xB8E0FC, 0x5C8CC8}
                                        : std::vector<std::uint32_t>{0xA8A8B8, 0xFAFAFA};
     if (e.hp < 1) {
-        e.alive = false;
-        burst(e.x + e.w / 2, e.y + e.h / 2, colours, 14);
-        cue(GameSound::point);
-        say(QStringLiteral("enemy killed %1").arg(i));
+        killEnemy(i, colours, 14);
     } else {
         burst(e.x + e.w / 2, e.y, colours, 6);
         cue(GameSound::hit);

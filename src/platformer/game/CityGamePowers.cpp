@@ -195,14 +195,12 @@ void CityGame::updateWeb(std::size_t index, double dt)
         remove();
         return;
     }
-    for (Enemy& enemy : enemies) {
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        Enemy& enemy = enemies[i];
         if (!enemy.alive || !enemyBox(enemy).grown(3).contains(x, y))
             continue;
         if (isWitchLevel()) {
-            enemy.alive = false;
-            burst(enemy.x + enemy.w / 2, enemy.y + enemy.h / 2,
-                  {0xF8D848, 0xF05090, 0x8CF070, 0x70C8F8, 0xC890F8, 0xFFFCE0}, 10);
-            cue(GameSound::point);
+            killEnemy(i, {0xF8D848, 0xF05090, 0x8CF070, 0x70C8F8, 0xC890F8, 0xFFFCE0}, 10);
         } else {
             enemy.stun = 4;
             burst(x, y, {0xFAFAFA, 0xC8C8DC}, 8);
@@ -391,13 +389,9 @@ void CityGame::updateRang(double dt)
         if (r.t >= 0.45 || solidTile(cell(r.x), cell(r.y)))
             r.back = true;
     }
-    for (Enemy& enemy : enemies) {
-        if (!enemy.alive || !enemyBox(enemy).grown(3).contains(r.x, r.y))
-            continue;
-        enemy.alive = false;
-        burst(enemy.x + enemy.w / 2, enemy.y + enemy.h / 2, {0xE6E8F0, 0x8CE0FF, 0x5A5A64}, 10);
-        cue(GameSound::point);
-    }
+    for (std::size_t i = 0; i < enemies.size(); ++i)
+        if (enemies[i].alive && enemyBox(enemies[i]).grown(3).contains(r.x, r.y))
+            killEnemy(i, {0xE6E8F0, 0x8CE0FF, 0x5A5A64}, 10);
     if (!trapBroken && trap.w > 0 && trap.grown(2).contains(r.x, r.y) && !r.back) {
         hitTrap();
         r.back = true;
