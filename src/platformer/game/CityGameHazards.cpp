@@ -347,21 +347,18 @@ void CityGame::updateProjectiles(double dt)
 
 void CityGame::updateSwingers()
 {
+    const auto touches = [this](double x, double y, double r) {
+        return std::hypot(hero.cx() - x, hero.cy() - y) < r;
+    };
     for (const Pendulum& p : pendulums) {
         const double a = 1.05 * std::sin(p.phase + 1.6 * time);
-        const double bx = p.x + 140 * std::sin(a);
-        const double by = p.y + 140 * std::cos(a);
-        const double dx = hero.cx() - bx;
-        const double dy = hero.cy() - by;
-        if (std::abs(dx) < 14 && std::abs(dy) < 14 && std::hypot(dx, dy) < 14) {
+        if (touches(p.x + 140 * std::sin(a), p.y + 140 * std::cos(a), 14)) {
             die();
             return;
         }
     }
     for (const V2& s : saws) {
-        const double dx = hero.cx() - s.x;
-        const double dy = hero.cy() - s.y;
-        if (std::abs(dx) < 15 && std::abs(dy) < 15 && std::hypot(dx, dy) < 15) {
+        if (touches(s.x, s.y, 15)) {
             die();
             return;
         }
