@@ -327,6 +327,8 @@ private:
     void wingFlap();
     void slamLanding();
     void updateDragon(double dt, const Pad& pad);
+    // The dragon's mouth: the flame's start and its middle height.
+    V2 fireMouth() const;
     WorldRect flame() const;
     void updateMelted(double dt);
     void lightStove(int col, int row);

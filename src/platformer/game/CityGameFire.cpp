@@ -8,18 +8,21 @@
 
 using CitySteps::cell;
 
+V2 CityGame::fireMouth() const
+{
+    return {hero.cx() + 12 * hero.facing, hero.y + 13 - 15};
+}
+
 WorldRect CityGame::flame() const
 {
-    const double yf = hero.y + 13 - 15;
-    const double mouth = hero.cx() + 12 * hero.facing;
+    const auto [mouth, yf] = fireMouth();
     return {hero.facing > 0 ? mouth : mouth - fireEnd, yf - 5, std::max(fireEnd, 1.0), 10};
 }
 
 void CityGame::fireHit()
 {
     const WorldRect f = flame();
-    const double yf = hero.y + 13 - 15;
-    const double mouth = hero.cx() + 12 * hero.facing;
+    const auto [mouth, yf] = fireMouth();
     for (std::size_t i = 0; i < enemies.size(); ++i)
         if (enemies[i].alive && f.intersects(enemyBox(enemies[i])))
             hurtEnemy(i, 1);

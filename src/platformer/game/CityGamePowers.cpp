@@ -467,8 +467,7 @@ void CityGame::updateDragon(double dt, const Pad& pad)
 
 double CityGame::fireReach() const
 {
-    const double yf = hero.y + 13 - 15;
-    const double mouth = hero.cx() + 12 * hero.facing;
+    const auto [mouth, yf] = fireMouth();
     const int top = cell(yf - 3);
     const int bottom = cell(yf + 3);
     for (int r = 0; r <= 42; r += 2) {
