@@ -57,7 +57,6 @@ TEST(CityIce, TheThirdFireHitMeltsAndEightSecondsLaterItFreezesBack)
     ASSERT_EQ(game->meltedIce.size(), 1u);
     expectSpansRebuilt(*game, "melt");
 
-    const auto before = game->levelArt;
     for (int frame = 0; frame < 470; ++frame) // 7.83 s
         game->update(tick, {});
     EXPECT_EQ(game->tile(8, 10), 0);
