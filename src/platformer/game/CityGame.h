@@ -336,6 +336,8 @@ private:
     // Run-time map edits.
     bool onMap(int col, int row) const;
     void blankCell(int col, int row);
+    // The sprite's opaque pixels on the tile layer's art, clipped to it.
+    void paintArt(const PixelSprite& sprite, int x0, int y0);
     bool cellOccupied(int index) const;
     void refreezeAt(std::size_t melted);
     void breakPatch(int col, int row, std::uint8_t code, const std::vector<std::uint32_t>& colours, int count);

@@ -19,6 +19,14 @@ void CityGame::blankCell(int col, int row)
     levelArt.fill(16 * col, 16 * row, 16, 16, 0);
 }
 
+void CityGame::paintArt(const PixelSprite& sprite, int x0, int y0)
+{
+    for (int y = 0; y < sprite.h; ++y)
+        for (int x = 0; x < sprite.w; ++x)
+            if (const PixelWord word = sprite.data[std::size_t(y) * std::size_t(sprite.w) + std::size_t(x)])
+                levelArt.set(x0 + x, y0 + y, word);
+}
+
 void CityGame::refreshRows(int row)
 {
     const int y1 = std::min({levelArt.h, int(levelSpans.size()), 16 * row + 16});
@@ -52,14 +60,8 @@ void CityGame::freeze(int index)
     const int row = index / colsN;
     tiles[std::size_t(index)] = MapLegend::Tile::ice;
     tileArt[std::size_t(index)] = MapLegend::Tile::ice + 1;
-    if (std::size_t(MapLegend::Tile::ice + 1) < tileSprites.size()) {
-        const PixelSprite& ice = tileSprites[MapLegend::Tile::ice + 1];
-        for (int y = 0; y < std::min(16, ice.h); ++y)
-            for (int x = 0; x < std::min(16, ice.w); ++x)
-                if (16 * col + x < levelArt.w && 16 * row + y < levelArt.h)
-                    levelArt.data[std::size_t(16 * row + y) * std::size_t(levelArt.w) + std::size_t(16 * col + x)]
-                        = ice.data[std::size_t(y) * std::size_t(ice.w) + std::size_t(x)];
-    }
+    if (std::size_t(MapLegend::Tile::ice + 1) < tileSprites.size())
+        paintArt(tileSprites[MapLegend::Tile::ice + 1], 16 * col, 16 * row);
     refreshRows(row);
     if (const double sx = 16.0 * col - cam; -16 < sx && sx < 400)
         burst(16.0 * col + 8, 16.0 * row + 8, {0xDCF4FF, 0x8CC4EC}, 4);
