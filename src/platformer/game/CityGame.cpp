@@ -43,7 +43,7 @@ void CityGame::placeHero()
 
 double CityGame::targetCam() const
 {
-    const double target = flying ? hero.x - 70 : hero.x + 6 - 160 + 24 * hero.facing;
+    const double target = flying ? hero.x - 70 : hero.cx() - 160 + 24 * hero.facing;
     // The upper bound comes last: a map narrower than the frame gives a
     // negative camera, as the stored maps never are.
     return std::min(double(colsN) * 16 - frameW, std::max(0.0, target));

@@ -10,7 +10,7 @@ using CitySteps::cell;
 
 V2 CityGame::fireMouth() const
 {
-    return {hero.cx() + 12 * hero.facing, hero.y + 13 - 15};
+    return {hero.cx() + 12 * hero.facing, hero.bottom() - 15};
 }
 
 WorldRect CityGame::flame() const
@@ -84,7 +84,7 @@ void CityGame::fireHit()
         switch (tile(col, row)) {
         case MapLegend::Tile::gate:
             hint(gateHint, QStringLiteral("Ворота огнём не растопить — зажги жаровни перед ними, все разом"),
-                 hero.x + 6, 40, -2);
+                 hero.cx(), 40, -2);
             break;
         case MapLegend::Tile::stove: lightStove(col, row); break;
         case MapLegend::Tile::ice: {
@@ -114,7 +114,7 @@ void CityGame::lightStove(int col, int row)
 
 void CityGame::slamLanding()
 {
-    const int row = cell(hero.y + 13 + 0.5);
+    const int row = cell(hero.bottom() + 0.5);
     const auto [c0, c1] = spanX(hero.x);
     bool broke = false;
     for (int c = c0; c <= c1; ++c) {

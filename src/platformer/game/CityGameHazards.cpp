@@ -101,9 +101,9 @@ void CityGame::updateWind(double dt)
         if (!windHint) {
             windHint = true;
             if (level == 11)
-                popup(QStringLiteral("Порыв ветра! Сносит вверх или вниз"), hero.x + 6, hero.y - 28, -1.5, Qt::yellow);
+                popup(QStringLiteral("Порыв ветра! Сносит вверх или вниз"), hero.cx(), hero.y - 28, -1.5, Qt::yellow);
             else
-                popup(QStringLiteral("Ветер! Держись крепче"), hero.x + 6, hero.y - 28, -1.5, windBlue);
+                popup(QStringLiteral("Ветер! Держись крепче"), hero.cx(), hero.y - 28, -1.5, windBlue);
         }
     } else if (windPhase == 2) {
         windT = 2;
@@ -266,7 +266,7 @@ void CityGame::updateTrains(double dt)
                 cue(GameSound::beep);
                 if (!trainHint) {
                     trainHint = true;
-                    popup(QStringLiteral("Поезд! Прыгай на уступ"), hero.x + 6, hero.y - 24, -1, trainRed);
+                    popup(QStringLiteral("Поезд! Прыгай на уступ"), hero.cx(), hero.y - 24, -1, trainRed);
                 }
             }
             t.phase = 1;

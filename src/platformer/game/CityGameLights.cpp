@@ -70,7 +70,7 @@ void CityGame::updateSearchlights(double dt)
 
 void CityGame::caught()
 {
-    popup(QStringLiteral("Поймали!"), hero.x + 6, hero.y - 20, 0, caughtRed);
+    popup(QStringLiteral("Поймали!"), hero.cx(), hero.y - 20, 0, caughtRed);
     say(QStringLiteral("caught"));
     die();
 }
@@ -101,13 +101,13 @@ void CityGame::raiseAlarm()
     shake = std::max(shake, 0.25);
     cue(GameSound::hit);
     if (!lightHint)
-        popup(QStringLiteral("Тревога! Прожекторы ведут тебя — прячься под навесами, иначе поймают"), hero.x + 6, 40,
+        popup(QStringLiteral("Тревога! Прожекторы ведут тебя — прячься под навесами, иначе поймают"), hero.cx(), 40,
               -2.5, Qt::yellow);
     else
-        popup(QStringLiteral("Тревога!"), hero.x + 6, 40, 0, alarmOrange);
+        popup(QStringLiteral("Тревога!"), hero.cx(), 40, 0, alarmOrange);
     lightHint = true;
     say(QStringLiteral("alarm"));
-    const double y = 16 * std::floor((hero.y + 13) / 16);
+    const double y = 16 * std::floor(hero.bottom() / 16);
     const int row = cell(y + 1);
     const std::pair<double, double> places[] = {
         {hero.cx() - 190, -1}, {hero.cx() + 190, 1}, {hero.cx() + 260 * hero.facing, hero.facing}};
@@ -134,7 +134,7 @@ void CityGame::updateLasers(double dt)
             return false;
         if (!l.vertical)
             return box.intersects({l.x0, l.y0 - 2, l.x1 - l.x0, 4});
-        return std::abs(hero.cx() - l.x0) < 7 && l.y1 > hero.y && l.y0 < hero.y + 13;
+        return std::abs(hero.cx() - l.x0) < 7 && l.y1 > hero.y && l.y0 < hero.bottom();
     };
     if (std::ranges::none_of(lasers, touches))
         return;

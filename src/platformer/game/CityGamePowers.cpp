@@ -420,7 +420,7 @@ void CityGame::wingFlap()
     hero.jumpCut = true; // a flap can't be cut
     burst(hero.cx() - 6 * hero.facing, hero.cy(), {0xFAFCFF, 0xC8D8F0}, 5);
     cue(GameSound::jump);
-    hint(flapHint, QStringLiteral("В воздухе пробел — взмах крыльями, их два. На земле крылья отдыхают"), hero.x + 6,
+    hint(flapHint, QStringLiteral("В воздухе пробел — взмах крыльями, их два. На земле крылья отдыхают"), hero.cx(),
          hero.y - 30, -2);
 }
 
@@ -439,7 +439,7 @@ void CityGame::updateDragon(double dt, const Pad& pad)
             hero.mana = 0;
             hero.breathing = false;
             hero.overheat = true;
-            popup(QStringLiteral("Перегрев!"), hero.x + 6, hero.y - 16, 0, QColor(0xF0, 0x80, 0x30));
+            popup(QStringLiteral("Перегрев!"), hero.cx(), hero.y - 16, 0, QColor(0xF0, 0x80, 0x30));
             cue(GameSound::beep);
         }
     }
@@ -461,7 +461,7 @@ void CityGame::updateDragon(double dt, const Pad& pad)
             hint(brazierHint, QStringLiteral("Жаровня! Зажги огнём (X). Горит 9 секунд"), brazier.x, 40, -2);
     }
     if (hero.onGround && onSlick())
-        hint(slickHint, QStringLiteral("Скользко! Лапы едут — тормози заранее"), hero.x + 6, 40, -1.5);
+        hint(slickHint, QStringLiteral("Скользко! Лапы едут — тормози заранее"), hero.cx(), 40, -1.5);
     updateMelted(dt);
 }
 
