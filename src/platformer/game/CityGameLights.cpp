@@ -28,19 +28,16 @@ void CityGame::updateSearchlights(double dt)
     alarmCD = std::max(0.0, alarmCD - dt);
     bool lit = false;
     for (Searchlight& light : lights) {
-        const double sweep = 0.75 * std::sin(0.7 * time + light.phase);
-        if (std::abs(light.x - hero.cx()) < 260 && light.y < hero.cy()) {
-            if (alarmT > 0 && hero.dead <= 0) {
-                const double aim = std::clamp(std::atan2(hero.cx() - light.x, hero.cy() - light.y), -1.1, 1.1);
-                light.a = towards(light.a, aim, 1.6 * dt);
-            } else {
-                light.a = towards(light.a, sweep, 1.2 * dt);
-            }
-            if (hero.dead <= 0 && litByLight(light))
-                lit = true;
+        // A lamp above the hero and near him follows him through an alarm; the rest sweep.
+        const bool watching = hero.dead <= 0 && std::abs(light.x - hero.cx()) < 260 && light.y < hero.cy();
+        if (watching && alarmT > 0) {
+            const double aim = std::clamp(std::atan2(hero.cx() - light.x, hero.cy() - light.y), -1.1, 1.1);
+            light.a = towards(light.a, aim, 1.6 * dt);
         } else {
-            light.a = towards(light.a, sweep, 1.2 * dt);
+            light.a = towards(light.a, 0.75 * std::sin(0.7 * time + light.phase), 1.2 * dt);
         }
+        if (watching && litByLight(light))
+            lit = true;
     }
     if (hero.dead > 0)
         return;
