@@ -297,6 +297,41 @@ TEST(CityBoss, ABlockedBigShotHintsAtTheArmourButNotOnTheDoctor)
     }
 }
 
+TEST(CityBoss, FireWearsTheIceArmourDownAndMeltsThePloughsArmour)
+{
+    const auto breathe = [](CityGame& game) {
+        game.fireEnd = game.fireReach();
+        game.fireHit();
+    };
+    Fight ice(23, 'a');
+    Boss& b = ice.boss();
+    b.on = true;
+    b.state = 3;
+    standAt(*ice.game, b.x - 16); // the mouth at the hit box's left edge
+    const int hp = b.hp;
+    int hits = 0;
+    while (b.hp == hp && hits < 10) {
+        breathe(*ice.game);
+        ++hits;
+    }
+    EXPECT_EQ(b.hp, hp - 1);
+    EXPECT_GE(hits, 5) << "0.2 of armour a hit";
+    EXPECT_LE(hits, 6);
+    EXPECT_EQ(b.armor, 1);
+    EXPECT_EQ(b.flash, 0.25);
+    breathe(*ice.game);
+    EXPECT_EQ(b.armor, 1) << "not while it flashes";
+
+    Fight plough(23, 'x');
+    Boss& p = plough.boss();
+    p.on = true;
+    standAt(*plough.game, p.x - 16);
+    breathe(*plough.game);
+    EXPECT_NEAR(p.armor, 0.88, 1e-12);
+    EXPECT_EQ(p.armorT, 1.5);
+    EXPECT_EQ(p.hp, p.maxHP());
+}
+
 TEST(CityBoss, AnExplosionBreaksTheWholeConnectedGrate)
 {
     Fight f(9, 'W');

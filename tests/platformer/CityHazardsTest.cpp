@@ -171,6 +171,26 @@ TEST(CityHazards, LightningKillsAtAnyHeightAndAPressOnlyWhileComingDown)
     }
 }
 
+TEST(CityHazards, ASawKillsWithinFifteenAndAPendulumsBallWithinFourteen)
+{
+    for (const double d : {14.9, 15.1}) {
+        auto game = cityLevel(0, plain());
+        standAt(*game, 100);
+        game->saws = {V2{game->hero.cx() + d, game->hero.cy()}};
+        game->update(tick, {});
+        EXPECT_EQ(game->hero.dead > 0, d < 15) << d;
+    }
+    for (const double d : {13.9, 14.1}) {
+        auto game = cityLevel(0, plain());
+        standAt(*game, 100);
+        // Phased so that after this frame's tick the ball hangs straight down, 140 below its pivot.
+        const double phase = -1.6 * (game->time + tick);
+        game->pendulums = {Pendulum{.x = game->hero.cx(), .y = game->hero.cy() + d - 140, .phase = phase}};
+        game->update(tick, {});
+        EXPECT_EQ(game->hero.dead > 0, d < 14) << d;
+    }
+}
+
 TEST(CityHazards, BoltsStopAtTheWaterLineAndBallsBelowTheFrame)
 {
     auto game = cityLevel(0, plain());

@@ -48,6 +48,7 @@ void expectSpansRebuilt(const CityGame& game, const char* what)
 TEST(CityIce, TheThirdFireHitMeltsAndEightSecondsLaterItFreezesBack)
 {
     auto game = cityLevel(21, iceRoom());
+    const PixelSprite art = game->levelArt;
     standAt(*game, 100);
     breathe(*game);
     breathe(*game);
@@ -57,7 +58,6 @@ TEST(CityIce, TheThirdFireHitMeltsAndEightSecondsLaterItFreezesBack)
     ASSERT_EQ(game->meltedIce.size(), 1u);
     expectSpansRebuilt(*game, "melt");
 
-    const auto before = game->levelArt;
     for (int frame = 0; frame < 470; ++frame) // 7.83 s
         game->update(tick, {});
     EXPECT_EQ(game->tile(8, 10), 0);
@@ -66,6 +66,7 @@ TEST(CityIce, TheThirdFireHitMeltsAndEightSecondsLaterItFreezesBack)
     EXPECT_EQ(game->tile(8, 10), 8);
     EXPECT_TRUE(game->meltedIce.empty());
     expectSpansRebuilt(*game, "freeze");
+    EXPECT_TRUE(game->levelArt == art) << "the ice is drawn back as the level began";
 }
 
 TEST(CityIce, MeltedIceWaitsWhileSomeoneStandsInIt)

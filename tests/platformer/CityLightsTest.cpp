@@ -29,10 +29,7 @@ std::unique_ptr<CityGame> guarded(double heroCx)
     game->lasers.clear();
     game->enemies.clear();
     game->enemyStart.clear();
-    game->hero = Hero{};
-    game->hero.x = heroCx - 6;
-    game->hero.y = 163;
-    game->hero.onGround = true;
+    standAt(*game, heroCx - 6);
     return game;
 }
 

@@ -30,15 +30,6 @@ std::unique_ptr<CityGame> roomGame()
     return cityLevel(0, room());
 }
 
-// The hero standing on the floor (row 11's top is y 176) at x.
-void stand(CityGame& game, double x)
-{
-    game.hero = Hero{};
-    game.hero.x = x;
-    game.hero.y = 176 - 13;
-    game.hero.onGround = true;
-}
-
 GameInput keys(QSet<int> held, QSet<int> pressed = {})
 {
     GameInput input;
@@ -141,7 +132,7 @@ TEST(CityMovement, ReleasingTheJumpCutsOnceAndTheApexIsSofter)
 TEST(CityMovement, BothArrowsBrakeAtEightHundredAndKeepFacing)
 {
     auto game = roomGame();
-    stand(*game, 100);
+    standAt(*game, 100);
     game->hero.vx = 100;
     game->hero.facing = -1;
     Pad both;
@@ -149,7 +140,7 @@ TEST(CityMovement, BothArrowsBrakeAtEightHundredAndKeepFacing)
     game->step(h, both);
     EXPECT_DOUBLE_EQ(game->hero.vx, 100 - 800 * h);
     EXPECT_EQ(game->hero.facing, -1);
-    stand(*game, 100);
+    standAt(*game, 100);
     Pad right;
     right.right = true;
     game->step(h, right);
@@ -215,7 +206,7 @@ TEST(CityMovement, OneWayBridgesCarryFromAboveOnlyAndDropThrough)
         game->step(h, downJump);
     EXPECT_GT(game->hero.y, 128 - 13) << "fell through the bridge";
 
-    stand(*game, 100);
+    standAt(*game, 100);
     game->hero.buffer = 0.12;
     game->step(h, downJump);
     EXPECT_DOUBLE_EQ(game->hero.vy, -330);
@@ -340,7 +331,7 @@ TEST(CityContact, AnEarlierCheckpointNeverMovesTheSpawnBack)
         "..............................", "..............................", "..............................",
         "..............................", ".S...C.....C................E.", "##############################",
     }});
-    stand(*game, 12 * 16);
+    standAt(*game, 12 * 16);
     game->collide(game->hero.bottom(), Pad{});
     EXPECT_TRUE(game->checkpoints[0].on) << "all before it switch on too";
     EXPECT_DOUBLE_EQ(game->spawn.x, 11 * 16 + 8);
@@ -361,7 +352,7 @@ TEST(CityContact, ALockedExitSaysSoEveryTwoAndAHalfSeconds)
     };
     for (const auto& c : cases) {
         auto game = cityLevel(0, {{c.map, "#################"}});
-        stand(*game, game->exitDoor.x);
+        standAt(*game, game->exitDoor.x);
         game->hero.y = game->exitDoor.y + 10;
         game->collide(game->hero.bottom(), Pad{});
         ASSERT_EQ(game->popups.size(), 1u) << c.map;
@@ -379,7 +370,7 @@ TEST(CityContact, ALockedExitSaysSoEveryTwoAndAHalfSeconds)
 TEST(CityFrame, AFrozenHeroIgnoresKeysButAPageStillCloses)
 {
     auto game = roomGame();
-    stand(*game, 100);
+    standAt(*game, 100);
     game->hero.frozen = 1;
     for (int i = 0; i < 10; ++i)
         game->update(1.0 / 60, keys({124, 49}, {49}));

@@ -166,6 +166,8 @@ TEST(CityWeb, ShotsStunOnTheHeroLevelsKillOnTheWitchLevelsAndStopAtWalls)
         standAt(*game, 100);
         game->enemies.push_back(Enemy{.x = 140, .y = 160, .w = 16, .h = 16});
         game->webs.push_back({120, 168, 340, 0.45, false});
+        QStringList events;
+        game->onEvent = [&events](const QString& e) { events << e; };
         for (int frame = 0; frame < 10 && !game->webs.empty(); ++frame)
             game->update(tick, keys({}));
         EXPECT_TRUE(game->webs.empty());
@@ -175,6 +177,7 @@ TEST(CityWeb, ShotsStunOnTheHeroLevelsKillOnTheWitchLevelsAndStopAtWalls)
             EXPECT_GT(enemy.stun, 3.8);
         } else {
             EXPECT_FALSE(enemy.alive);
+            EXPECT_TRUE(events.contains(QStringLiteral("enemy killed 0")));
         }
     }
     auto game = cityLevel(0, anchorRoom());
@@ -286,6 +289,8 @@ TEST(CityGuard, TheBoomerangKillsEveryEnemyOnItsPathAndHitsABossOncePerThrow)
     boss.x = boss.minX = boss.maxX = 180; // held in place
     boss.y = boss.baseY = 130;
     game->boss = boss;
+    QStringList events;
+    game->onEvent = [&events](const QString& e) { events << e; };
     game->update(tick, keys(actionKey, actionKey));
     int frames = 0;
     while (game->rang && frames++ < 240)
@@ -293,6 +298,7 @@ TEST(CityGuard, TheBoomerangKillsEveryEnemyOnItsPathAndHitsABossOncePerThrow)
     EXPECT_FALSE(game->rang) << "it came back";
     EXPECT_FALSE(game->enemies[0].alive);
     EXPECT_FALSE(game->enemies[1].alive);
+    EXPECT_TRUE(events.contains(QStringLiteral("enemy killed 1"))) << "the trace hears of it";
     EXPECT_EQ(game->boss->hp, 4);
 }
 

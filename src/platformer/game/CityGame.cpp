@@ -43,7 +43,7 @@ void CityGame::placeHero()
 
 double CityGame::targetCam() const
 {
-    const double target = flying ? hero.x - 70 : hero.x + 6 - 160 + 24 * hero.facing;
+    const double target = flying ? hero.x - 70 : hero.cx() - 160 + 24 * hero.facing;
     // The upper bound comes last: a map narrower than the frame gives a
     // negative camera, as the stored maps never are.
     return std::min(double(colsN) * 16 - frameW, std::max(0.0, target));
@@ -129,7 +129,7 @@ void CityGame::update(double dt, const GameInput& input)
         if (p.jumpPressed)
             hero.buffer = 0.12;
         if (p.actionPressed) {
-            if (level >= 14 && level <= 20)
+            if (isGuardLevel())
                 guardAction();
             else if (level <= 13)
                 webPress();
@@ -159,8 +159,7 @@ void CityGame::update(double dt, const GameInput& input)
         updateStrikes(dt);
     if (rang)
         updateRang(dt);
-    if (!lights.empty() || !lasers.empty())
-        updateLights(dt);
+    updateLights(dt);
     if (hero.dead <= 0)
         updateSwingers();
 

@@ -191,6 +191,8 @@ public:
     static constexpr std::array<std::array<int, 3>, 3> stormBlobs{{{14, 18, 13}, {28, 14, 15}, {40, 20, 11}}};
     static const std::array<V2, 16>& ring();
 
+    bool isWitchLevel() const { return level >= 7 && level <= 13; }
+    bool isGuardLevel() const { return level >= 14 && level <= 20; }
     bool isDragonLevel() const { return level >= 21 && level <= 27; }
     bool isLastLevel() const;
 
@@ -303,6 +305,8 @@ private:
     void setupHints();
 
     // The powers.
+    // The nearest anchor in reach whose point lies above `below`.
+    std::optional<int> nearestAnchorAbove(double below) const;
     void guardAction();
     void webPress();
     void chargedShot();
@@ -323,6 +327,8 @@ private:
     void wingFlap();
     void slamLanding();
     void updateDragon(double dt, const Pad& pad);
+    // The dragon's mouth: the flame's start and its middle height.
+    V2 fireMouth() const;
     WorldRect flame() const;
     void updateMelted(double dt);
     void lightStove(int col, int row);
@@ -330,6 +336,8 @@ private:
     // Run-time map edits.
     bool onMap(int col, int row) const;
     void blankCell(int col, int row);
+    // The sprite's opaque pixels on the tile layer's art, clipped to it.
+    void paintArt(const PixelSprite& sprite, int x0, int y0);
     bool cellOccupied(int index) const;
     void refreezeAt(std::size_t melted);
     void breakPatch(int col, int row, std::uint8_t code, const std::vector<std::uint32_t>& colours, int count);
@@ -344,6 +352,8 @@ private:
     void updateGolem(std::size_t i, double dt);
     bool contactEnemies(const WorldRect& box, double prevBottom, const Pad& pad);
     void stompEnemy(std::size_t i);
+    // Takes the enemy out with a burst from its centre, a cue and the trace's "enemy killed".
+    void killEnemy(std::size_t i, const std::vector<std::uint32_t>& colours, int count);
 
     // Hazards.
     void updateZaps(double dt);

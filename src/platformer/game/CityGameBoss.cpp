@@ -123,7 +123,7 @@ void CityGame::updateBoss(double dt)
         return;
     }
     if (!b.on) {
-        if (hero.dead <= 0 && b.minX - 10 < hero.x + 6) {
+        if (hero.dead <= 0 && b.minX - 10 < hero.cx()) {
             b.on = true;
             popup(b.name() + QStringLiteral("!"), b.x + 24, b.y - 14, 0, wakeOrange);
             say(QStringLiteral("boss wake %1").arg(b.kind));

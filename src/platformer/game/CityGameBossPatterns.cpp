@@ -69,7 +69,7 @@ void CityGame::chargePattern(double dt)
             if (!first) {
                 Random& r = chance();
                 for (int i = 0; i < 3; ++i)
-                    dropRock(hero.x + 6 + (i - 1) * 56 + r.uniform(-10, 10), 0.7 + 0.25 * i);
+                    dropRock(hero.cx() + (i - 1) * 56 + r.uniform(-10, 10), 0.7 + 0.25 * i);
             }
             hint(bossHint, stuckHint(b.kind), b.x + 24, b.y - 18, -1.5);
         }
@@ -121,7 +121,7 @@ void CityGame::megavac(double dt)
         b.shot -= dt;
         if (b.shot <= 0 && b.shots >= 1) {
             const double from = b.dir > 0 ? b.x + 48 : b.x;
-            balls.push_back({from, b.y + 18, std::clamp((hero.x + 6 - from) / 0.9, -220.0, 220.0), -300});
+            balls.push_back({from, b.y + 18, std::clamp((hero.cx() - from) / 0.9, -220.0, 220.0), -300});
             b.shot = 0.35;
             b.shots -= 1;
             cue(GameSound::beep);
@@ -269,9 +269,9 @@ void CityGame::doctor(double dt)
             b.state = 2;
             b.timer = 2.8;
             hint(bossHint,
-                 b.gold                       ? QStringLiteral("Он внизу! Жги огнём (держи X) или прыгай на купол")
-                     : level >= 14 && level <= 20 ? QStringLiteral("Он внизу! Бумеранг или прыжок на купол")
-                                                  : QStringLiteral("Он внизу! Заряд (держи X) или прыжок на купол"),
+                 b.gold             ? QStringLiteral("Он внизу! Жги огнём (держи X) или прыгай на купол")
+                     : isGuardLevel() ? QStringLiteral("Он внизу! Бумеранг или прыжок на купол")
+                                      : QStringLiteral("Он внизу! Заряд (держи X) или прыжок на купол"),
                  b.x + 32, b.lowY - 24, -1.5);
         }
         break;
@@ -318,7 +318,7 @@ void CityGame::doctorAttack()
         if (b.phase >= 2 && n % 3 == 0) {
             Random& random = chance();
             for (int i = 0; i < 4; ++i)
-                dropRock(hero.x + 6 + 48 * i - 72 + random.uniform(-8, 8), 0.7 + 0.2 * i);
+                dropRock(hero.cx() + 48 * i - 72 + random.uniform(-8, 8), 0.7 + 0.2 * i);
             shake = std::max(shake, 0.2);
         } else if (livingMinions() <= 2) {
             doctorMinion(n);
@@ -335,7 +335,7 @@ void CityGame::doctorAttack()
         return;
     const double from = b.dir > 0 ? b.x + 64 : b.x;
     const auto throwBall = [&](double aim, double vy) {
-        balls.push_back({from, b.y + 34, std::clamp(hero.x + 6 + aim - from, -240.0, 240.0), vy});
+        balls.push_back({from, b.y + 34, std::clamp(hero.cx() + aim - from, -240.0, 240.0), vy});
     };
     throwBall(-28, -160);
     throwBall(0, -130);

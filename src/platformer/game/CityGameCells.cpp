@@ -16,12 +16,15 @@ void CityGame::blankCell(int col, int row)
     const std::size_t cell = std::size_t(row) * std::size_t(colsN) + std::size_t(col);
     tiles[cell] = 0;
     tileArt[cell] = -1;
-    const int x0 = std::max(0, 16 * col);
-    const int y0 = std::max(0, 16 * row);
-    const int x1 = std::min(levelArt.w, 16 * col + 16);
-    const int y1 = std::min(levelArt.h, 16 * row + 16);
-    for (int y = y0; y < y1; ++y)
-        std::fill_n(levelArt.data.begin() + std::ptrdiff_t(y) * levelArt.w + x0, std::max(0, x1 - x0), 0);
+    levelArt.fill(16 * col, 16 * row, 16, 16, 0);
+}
+
+void CityGame::paintArt(const PixelSprite& sprite, int x0, int y0)
+{
+    for (int y = 0; y < sprite.h; ++y)
+        for (int x = 0; x < sprite.w; ++x)
+            if (const PixelWord word = sprite.data[std::size_t(y) * std::size_t(sprite.w) + std::size_t(x)])
+                levelArt.set(x0 + x, y0 + y, word);
 }
 
 void CityGame::refreshRows(int row)
@@ -57,14 +60,8 @@ void CityGame::freeze(int index)
     const int row = index / colsN;
     tiles[std::size_t(index)] = MapLegend::Tile::ice;
     tileArt[std::size_t(index)] = MapLegend::Tile::ice + 1;
-    if (std::size_t(MapLegend::Tile::ice + 1) < tileSprites.size()) {
-        const PixelSprite& ice = tileSprites[MapLegend::Tile::ice + 1];
-        for (int y = 0; y < std::min(16, ice.h); ++y)
-            for (int x = 0; x < std::min(16, ice.w); ++x)
-                if (16 * col + x < levelArt.w && 16 * row + y < levelArt.h)
-                    levelArt.data[std::size_t(16 * row + y) * std::size_t(levelArt.w) + std::size_t(16 * col + x)]
-                        = ice.data[std::size_t(y) * std::size_t(ice.w) + std::size_t(x)];
-    }
+    if (std::size_t(MapLegend::Tile::ice + 1) < tileSprites.size())
+        paintArt(tileSprites[MapLegend::Tile::ice + 1], 16 * col, 16 * row);
     refreshRows(row);
     if (const double sx = 16.0 * col - cam; -16 < sx && sx < 400)
         burst(16.0 * col + 8, 16.0 * row + 8, {0xDCF4FF, 0x8CC4EC}, 4);
@@ -74,10 +71,10 @@ void CityGame::freeze(int index)
 bool CityGame::cellOccupied(int index) const
 {
     const WorldRect cell{16.0 * (index % colsN), 16.0 * (index / colsN), 16, 16};
-    if (hero.dead <= 0 && cell.intersects({hero.x, hero.y, Hero::width, Hero::height}))
+    if (hero.dead <= 0 && cell.intersects(hero.box()))
         return true;
     return std::ranges::any_of(
-        enemies, [&cell](const Enemy& e) { return e.alive && cell.intersects({e.x, e.y, e.w, e.h}); });
+        enemies, [&cell](const Enemy& e) { return e.alive && cell.intersects(enemyBox(e)); });
 }
 
 void CityGame::refreezeAt(std::size_t melted)

@@ -95,7 +95,7 @@ bool CityGame::contactBoss(const WorldRect& box, double prevBottom, const Pad& p
 
 void CityGame::contactHints()
 {
-    if (level >= 14 && level <= 20 && !anchors.empty() && anchors[0].x - 130 < hero.cx())
+    if (isGuardLevel() && !anchors.empty() && anchors[0].x - 130 < hero.cx())
         hint(hookHint, QStringLiteral("Прыгни и жми X — крюк притянет к точке"), anchors[0].x, anchors[0].y - 20,
              -2);
     if (!drafts.empty() && drafts[0].x - 150 < hero.cx())
@@ -110,8 +110,8 @@ void CityGame::contactHints()
         hint(gullHint, QStringLiteral("Чайка-дрон роняет болты! Не стой под ней"), gull->x + 8, gull->y + 24, -1.5);
     if (grateX && *grateX - 170 < hero.cx())
         hint(grateHint,
-             level >= 7 && level <= 13 ? QStringLiteral("Держи X на земле — салют ломает ящики")
-                                       : QStringLiteral("Держи X на земле — заряд ломает решётки"),
+             isWitchLevel() ? QStringLiteral("Держи X на земле — салют ломает ящики")
+                            : QStringLiteral("Держи X на земле — заряд ломает решётки"),
              *grateX - 40, hero.y - 30, -2);
     if (const auto driller = firstAlive(EnemyKind::driller); driller != enemies.end() && driller->x - cam < 360)
         hint(drillHint, QStringLiteral("У бурильщика шип! Сначала паутина — X"), driller->x + 8, driller->y - 20,
@@ -138,7 +138,7 @@ void CityGame::contactExit(const WorldRect& box)
 
 void CityGame::collide(double prevBottom, const Pad& pad)
 {
-    const WorldRect box{hero.x, hero.y, Hero::width, Hero::height};
+    const WorldRect box = hero.box();
     if (contactEnemies(box, prevBottom, pad))
         return;
     if (std::ranges::any_of(cucumbers, [&box](const WorldRect& c) { return box.intersects(c); })) {

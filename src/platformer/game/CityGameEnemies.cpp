@@ -9,7 +9,8 @@
 using CitySteps::cell;
 
 namespace {
-double towardsZero(double v)
+// +1 for a distance to the right (positive), else -1.
+double sideOf(double v)
 {
     return v > 0 ? 1 : -1;
 }
@@ -174,7 +175,7 @@ void CityGame::updateGolem(std::size_t i, double dt)
     double s = 0;
     switch (e.state) {
     case 0:
-        s = e.vx != 0 ? e.vx : 18 * towardsZero(d);
+        s = e.vx != 0 ? e.vx : 18 * sideOf(d);
         if (hero.dead <= 0 && std::abs(d) < 110 && std::abs(hero.bottom() - (e.y + e.h)) <= 24) {
             e.state = 1;
             e.vx = 0;
@@ -187,7 +188,7 @@ void CityGame::updateGolem(std::size_t i, double dt)
         if (t > 0)
             return;
         e.state = 2;
-        s = 150 * towardsZero(d);
+        s = 150 * sideOf(d);
         e.cd = 0.9;
         break;
     case 2:
@@ -205,7 +206,7 @@ void CityGame::updateGolem(std::size_t i, double dt)
         if (t > 0)
             return;
         e.state = 0;
-        s = 18 * towardsZero(d);
+        s = 18 * sideOf(d);
         break;
     }
     e.vx = s;
@@ -224,6 +225,15 @@ void CityGame::updateGolem(std::size_t i, double dt)
     }
 }
 
+void CityGame::killEnemy(std::size_t i, const std::vector<std::uint32_t>& colours, int count)
+{
+    Enemy& e = enemies[i];
+    e.alive = false;
+    burst(e.x + e.w / 2, e.y + e.h / 2, colours, count);
+    cue(GameSound::point);
+    say(QStringLiteral("enemy killed %1").arg(i));
+}
+
 void CityGame::hurtEnemy(std::size_t i, int damage)
 {
     Enemy& e = enemies[i];
@@ -232,10 +242,7 @@ void CityGame::hurtEnemy(std::size_t i, int damage)
     e.hp -= damage;
     e.hurt = 0.2;
     if (e.hp <= 0) {
-        e.alive = false;
-        burst(e.x + e.w / 2, e.y + e.h / 2, {0xFAFCFF, 0xB8E0FC, 0x5C8CC8, 0xF8B060}, 14);
-        cue(GameSound::point);
-        say(QStringLiteral("enemy killed %1").arg(i));
+        killEnemy(i, {0xFAFCFF, 0xB8E0FC, 0x5C8CC8, 0xF8B060}, 14);
     } else {
         say(QStringLiteral("enemy hit %1 hp=%2").arg(i).arg(e.hp));
     }
@@ -288,10 +295,7 @@ void CityGame::stompEnemy(std::size_t i)
         : isDragonLevel()              ? std::vector<std::uint32_t>{0xFAFCFF, 0xB8E0FC, 0x5C8CC8}
                                        : std::vector<std::uint32_t>{0xA8A8B8, 0xFAFAFA};
     if (e.hp < 1) {
-        e.alive = false;
-        burst(e.x + e.w / 2, e.y + e.h / 2, colours, 14);
-        cue(GameSound::point);
-        say(QStringLiteral("enemy killed %1").arg(i));
+        killEnemy(i, colours, 14);
     } else {
         burst(e.x + e.w / 2, e.y, colours, 6);
         cue(GameSound::hit);

@@ -8,18 +8,21 @@
 
 using CitySteps::cell;
 
+V2 CityGame::fireMouth() const
+{
+    return {hero.cx() + 12 * hero.facing, hero.bottom() - 15};
+}
+
 WorldRect CityGame::flame() const
 {
-    const double yf = hero.y + 13 - 15;
-    const double mouth = hero.cx() + 12 * hero.facing;
+    const auto [mouth, yf] = fireMouth();
     return {hero.facing > 0 ? mouth : mouth - fireEnd, yf - 5, std::max(fireEnd, 1.0), 10};
 }
 
 void CityGame::fireHit()
 {
     const WorldRect f = flame();
-    const double yf = hero.y + 13 - 15;
-    const double mouth = hero.cx() + 12 * hero.facing;
+    const auto [mouth, yf] = fireMouth();
     for (std::size_t i = 0; i < enemies.size(); ++i)
         if (enemies[i].alive && f.intersects(enemyBox(enemies[i])))
             hurtEnemy(i, 1);
@@ -39,17 +42,13 @@ void CityGame::fireHit()
             burst(sideX, yf, {0xDCF4FF, 0xF8B060}, 3);
             b.armor -= 0.2;
             if (b.armor <= 0) {
-                b.hp -= 1;
                 shake = std::max(shake, 0.2);
                 cue(GameSound::hit);
                 b.armor = 1;
-                b.flash = 0.25;
-                sayBossHp();
-                if (b.hp < 1)
-                    bossDefeat();
+                hurtBoss(0.25);
             }
         }
-        if (b.kind == 8 && !b.dead && b.armor > 0 && f.intersects({b.x + 2, b.y + 6, 44, 34})) {
+        if (b.kind == 8 && !b.dead && b.armor > 0 && f.intersects(bossHitBox())) {
             burst(sideX, yf, {0xDCF4FF, 0xFAFAFA, 0x8CC4EC}, 3);
             b.armor = std::max(0.0, b.armor - 0.12);
             b.armorT = 1.5;
@@ -85,7 +84,7 @@ void CityGame::fireHit()
         switch (tile(col, row)) {
         case MapLegend::Tile::gate:
             hint(gateHint, QStringLiteral("Ворота огнём не растопить — зажги жаровни перед ними, все разом"),
-                 hero.x + 6, 40, -2);
+                 hero.cx(), 40, -2);
             break;
         case MapLegend::Tile::stove: lightStove(col, row); break;
         case MapLegend::Tile::ice: {
@@ -115,7 +114,7 @@ void CityGame::lightStove(int col, int row)
 
 void CityGame::slamLanding()
 {
-    const int row = cell(hero.y + 13 + 0.5);
+    const int row = cell(hero.bottom() + 0.5);
     const auto [c0, c1] = spanX(hero.x);
     bool broke = false;
     for (int c = c0; c <= c1; ++c) {

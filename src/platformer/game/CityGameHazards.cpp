@@ -101,9 +101,9 @@ void CityGame::updateWind(double dt)
         if (!windHint) {
             windHint = true;
             if (level == 11)
-                popup(QStringLiteral("Порыв ветра! Сносит вверх или вниз"), hero.x + 6, hero.y - 28, -1.5, Qt::yellow);
+                popup(QStringLiteral("Порыв ветра! Сносит вверх или вниз"), hero.cx(), hero.y - 28, -1.5, Qt::yellow);
             else
-                popup(QStringLiteral("Ветер! Держись крепче"), hero.x + 6, hero.y - 28, -1.5, windBlue);
+                popup(QStringLiteral("Ветер! Держись крепче"), hero.cx(), hero.y - 28, -1.5, windBlue);
         }
     } else if (windPhase == 2) {
         windT = 2;
@@ -171,7 +171,7 @@ void CityGame::updateStrikes(double dt)
 
 bool CityGame::heroTouches(double px, double py, double grow) const
 {
-    return hero.dead <= 0 && WorldRect{hero.x, hero.y, Hero::width, Hero::height}.grown(grow).contains(px, py);
+    return hero.dead <= 0 && hero.box().grown(grow).contains(px, py);
 }
 
 void CityGame::updateZaps(double dt)
@@ -193,7 +193,7 @@ void CityGame::updateZaps(double dt)
 
 void CityGame::updatePresses(double dt)
 {
-    const WorldRect box{hero.x, hero.y, Hero::width, Hero::height};
+    const WorldRect box = hero.box();
     for (Press& p : presses) {
         p.t -= dt;
         switch (p.phase) {
@@ -239,7 +239,7 @@ void CityGame::updatePresses(double dt)
 
 void CityGame::updateJets(double dt)
 {
-    const WorldRect box{hero.x, hero.y, Hero::width, Hero::height};
+    const WorldRect box = hero.box();
     for (Jet& j : jets) {
         j.t -= dt;
         if (j.t <= 0) {
@@ -266,7 +266,7 @@ void CityGame::updateTrains(double dt)
                 cue(GameSound::beep);
                 if (!trainHint) {
                     trainHint = true;
-                    popup(QStringLiteral("Поезд! Прыгай на уступ"), hero.x + 6, hero.y - 24, -1, trainRed);
+                    popup(QStringLiteral("Поезд! Прыгай на уступ"), hero.cx(), hero.y - 24, -1, trainRed);
                 }
             }
             t.phase = 1;
@@ -289,7 +289,7 @@ void CityGame::updateTrains(double dt)
 
 void CityGame::updateBolts(double dt)
 {
-    const WorldRect box{hero.x, hero.y, Hero::width, Hero::height};
+    const WorldRect box = hero.box();
     for (std::size_t i = bolts.size(); i-- > 0;) {
         Bolt& b = bolts[i];
         b.vy = std::min(b.vy + 600 * dt, 320.0);
@@ -307,7 +307,7 @@ void CityGame::updateBolts(double dt)
 
 void CityGame::updateBalls(double dt)
 {
-    const WorldRect box{hero.x, hero.y, Hero::width, Hero::height};
+    const WorldRect box = hero.box();
     for (std::size_t i = balls.size(); i-- > 0;) {
         Ball& b = balls[i];
         b.vy += 500 * dt;
@@ -347,21 +347,18 @@ void CityGame::updateProjectiles(double dt)
 
 void CityGame::updateSwingers()
 {
+    const auto touches = [this](double x, double y, double r) {
+        return std::hypot(hero.cx() - x, hero.cy() - y) < r;
+    };
     for (const Pendulum& p : pendulums) {
         const double a = 1.05 * std::sin(p.phase + 1.6 * time);
-        const double bx = p.x + 140 * std::sin(a);
-        const double by = p.y + 140 * std::cos(a);
-        const double dx = hero.cx() - bx;
-        const double dy = hero.cy() - by;
-        if (std::abs(dx) < 14 && std::abs(dy) < 14 && std::hypot(dx, dy) < 14) {
+        if (touches(p.x + 140 * std::sin(a), p.y + 140 * std::cos(a), 14)) {
             die();
             return;
         }
     }
     for (const V2& s : saws) {
-        const double dx = hero.cx() - s.x;
-        const double dy = hero.cy() - s.y;
-        if (std::abs(dx) < 15 && std::abs(dy) < 15 && std::hypot(dx, dy) < 15) {
+        if (touches(s.x, s.y, 15)) {
             die();
             return;
         }

@@ -28,19 +28,16 @@ void CityGame::updateSearchlights(double dt)
     alarmCD = std::max(0.0, alarmCD - dt);
     bool lit = false;
     for (Searchlight& light : lights) {
-        const double sweep = 0.75 * std::sin(0.7 * time + light.phase);
-        if (std::abs(light.x - hero.cx()) < 260 && light.y < hero.cy()) {
-            if (alarmT > 0 && hero.dead <= 0) {
-                const double aim = std::clamp(std::atan2(hero.cx() - light.x, hero.cy() - light.y), -1.1, 1.1);
-                light.a = towards(light.a, aim, 1.6 * dt);
-            } else {
-                light.a = towards(light.a, sweep, 1.2 * dt);
-            }
-            if (hero.dead <= 0 && litByLight(light))
-                lit = true;
+        // A lamp above the hero and near him follows him through an alarm; the rest sweep.
+        const bool watching = hero.dead <= 0 && std::abs(light.x - hero.cx()) < 260 && light.y < hero.cy();
+        if (watching && alarmT > 0) {
+            const double aim = std::clamp(std::atan2(hero.cx() - light.x, hero.cy() - light.y), -1.1, 1.1);
+            light.a = towards(light.a, aim, 1.6 * dt);
         } else {
-            light.a = towards(light.a, sweep, 1.2 * dt);
+            light.a = towards(light.a, 0.75 * std::sin(0.7 * time + light.phase), 1.2 * dt);
         }
+        if (watching && litByLight(light))
+            lit = true;
     }
     if (hero.dead > 0)
         return;
@@ -70,7 +67,7 @@ void CityGame::updateSearchlights(double dt)
 
 void CityGame::caught()
 {
-    popup(QStringLiteral("Поймали!"), hero.x + 6, hero.y - 20, 0, caughtRed);
+    popup(QStringLiteral("Поймали!"), hero.cx(), hero.y - 20, 0, caughtRed);
     say(QStringLiteral("caught"));
     die();
 }
@@ -101,13 +98,13 @@ void CityGame::raiseAlarm()
     shake = std::max(shake, 0.25);
     cue(GameSound::hit);
     if (!lightHint)
-        popup(QStringLiteral("Тревога! Прожекторы ведут тебя — прячься под навесами, иначе поймают"), hero.x + 6, 40,
+        popup(QStringLiteral("Тревога! Прожекторы ведут тебя — прячься под навесами, иначе поймают"), hero.cx(), 40,
               -2.5, Qt::yellow);
     else
-        popup(QStringLiteral("Тревога!"), hero.x + 6, 40, 0, alarmOrange);
+        popup(QStringLiteral("Тревога!"), hero.cx(), 40, 0, alarmOrange);
     lightHint = true;
     say(QStringLiteral("alarm"));
-    const double y = 16 * std::floor((hero.y + 13) / 16);
+    const double y = 16 * std::floor(hero.bottom() / 16);
     const int row = cell(y + 1);
     const std::pair<double, double> places[] = {
         {hero.cx() - 190, -1}, {hero.cx() + 190, 1}, {hero.cx() + 260 * hero.facing, hero.facing}};
@@ -128,13 +125,13 @@ void CityGame::updateLasers(double dt)
     laserCD = std::max(0.0, laserCD - dt);
     if (hero.dead > 0 || laserCD > 0)
         return;
-    const WorldRect box{hero.x, hero.y, Hero::width, Hero::height};
+    const WorldRect box = hero.box();
     const auto touches = [this, &box](const Laser& l) {
         if (wrap(l.phase + time, 3.6) < 2)
             return false;
         if (!l.vertical)
             return box.intersects({l.x0, l.y0 - 2, l.x1 - l.x0, 4});
-        return std::abs(hero.cx() - l.x0) < 7 && l.y1 > hero.y && l.y0 < hero.y + 13;
+        return std::abs(hero.cx() - l.x0) < 7 && l.y1 > hero.y && l.y0 < hero.bottom();
     };
     if (std::ranges::none_of(lasers, touches))
         return;

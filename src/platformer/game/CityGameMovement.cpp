@@ -48,7 +48,7 @@ void CityGame::moveX(double dx)
         return;
     hero.x += dx;
     const int r0 = cell(hero.y);
-    const int r1 = cell(hero.y + 13 - 0.01);
+    const int r1 = cell(hero.bottom() - 0.01);
     const int c = dx > 0 ? cell(hero.x + 12 - 0.01) : cell(hero.x);
     bool blocked = c < 0 || c >= colsN;
     for (int r = r0; r <= r1 && !blocked; ++r)
@@ -67,7 +67,7 @@ void CityGame::moveY(double dy)
     hero.y += dy;
     const auto [c0, c1] = spanX(hero.x);
     if (dy > 0) {
-        const int r = cell(hero.y + 13 - 0.01);
+        const int r = cell(hero.bottom() - 0.01);
         for (int c = c0; c <= c1; ++c) {
             const bool carries = solidTile(c, r)
                 || (MapLegend::isOneWay(tile(c, r)) && hero.dropT <= 0 && 16.0 * r + 0.01 >= y0 + 13);
@@ -81,7 +81,7 @@ void CityGame::moveY(double dy)
         if (hero.dropT > 0)
             return;
         for (const Plat& p : plats) {
-            if (!p.falling && p.gone <= 0 && y0 + 13 <= p.y + 3 && hero.y + 13 >= p.y && p.x < hero.x + 12
+            if (!p.falling && p.gone <= 0 && y0 + 13 <= p.y + 3 && hero.bottom() >= p.y && p.x < hero.x + 12
                 && hero.x < p.x + p.w) {
                 hero.y = p.y - 13;
                 hero.vy = 0;
@@ -112,13 +112,13 @@ void CityGame::moveY(double dy)
 
 int CityGame::groundKind() const
 {
-    const int r = cell(hero.y + 13 + 0.5);
+    const int r = cell(hero.bottom() + 0.5);
     const auto [c0, c1] = spanX(hero.x);
     bool oneWay = false;
     for (int c = c0; c <= c1; ++c) {
         if (solidTile(c, r))
             return 1;
-        if (MapLegend::isOneWay(tile(c, r)) && hero.dropT <= 0 && std::abs(hero.y + 13 - 16.0 * r) < 1)
+        if (MapLegend::isOneWay(tile(c, r)) && hero.dropT <= 0 && std::abs(hero.bottom() - 16.0 * r) < 1)
             oneWay = true;
     }
     if (oneWay)
@@ -126,7 +126,7 @@ int CityGame::groundKind() const
     if (hero.dropT > 0 || hero.anchor || hero.vy < 0)
         return 0;
     for (const Plat& p : plats)
-        if (!p.falling && p.gone <= 0 && std::abs(hero.y + 13 - p.y) < 1.5 && p.x < hero.x + 12
+        if (!p.falling && p.gone <= 0 && std::abs(hero.bottom() - p.y) < 1.5 && p.x < hero.x + 12
             && hero.x < p.x + p.w)
             return 2;
     return 0;
@@ -146,13 +146,13 @@ bool CityGame::wallAt(int side, double gap) const
 
 double CityGame::beltUnder() const
 {
-    const std::uint8_t code = tile(cell(hero.x + 6), cell(hero.y + 13 + 0.5));
+    const std::uint8_t code = tile(cell(hero.cx()), cell(hero.bottom() + 0.5));
     return code == MapLegend::Tile::beltRight ? 1 : code == MapLegend::Tile::beltLeft ? -1 : 0;
 }
 
 bool CityGame::onSlick() const
 {
-    return tile(cell(hero.x + 6), cell(hero.y + 13 + 0.5)) == MapLegend::Tile::slickIce;
+    return tile(cell(hero.cx()), cell(hero.bottom() + 0.5)) == MapLegend::Tile::slickIce;
 }
 
 void CityGame::step(double dt, const Pad& pad)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+using CitySteps::cell;
 using CitySteps::towards;
 
 namespace {
@@ -14,11 +15,6 @@ constexpr double bigShotCharge = 0.45;
 constexpr double shortestRope = 36;
 constexpr double anchorRange = 150;
 
-bool witchLevel(int level)
-{
-    return level >= 7 && level <= 13;
-}
-
 double steering(const CityGame::Pad& pad)
 {
     return (pad.right ? 1 : 0) - (pad.left ? 1 : 0);
@@ -27,27 +23,22 @@ double steering(const CityGame::Pad& pad)
 
 std::optional<int> CityGame::nearestAnchor() const
 {
-    std::optional<int> best;
-    double bestD = anchorRange;
-    for (std::size_t i = 0; i < anchors.size(); ++i) {
-        if (!(anchors[i].y < hero.cy() - 8))
-            continue;
-        // Strictly closer, so the earlier anchor wins a tie.
-        if (const double d = std::hypot(anchors[i].x - hero.cx(), anchors[i].y - hero.cy()); d < bestD) {
-            bestD = d;
-            best = int(i);
-        }
-    }
-    return best;
+    return nearestAnchorAbove(hero.cy() - 8);
 }
 
 std::optional<int> CityGame::nearestHook() const
 {
+    return nearestAnchorAbove(hero.cy() + 24);
+}
+
+std::optional<int> CityGame::nearestAnchorAbove(double below) const
+{
     std::optional<int> best;
     double bestD = anchorRange;
     for (std::size_t i = 0; i < anchors.size(); ++i) {
-        if (!(anchors[i].y < hero.cy() + 24))
+        if (!(anchors[i].y < below))
             continue;
+        // Strictly closer, so the earlier anchor wins a tie.
         if (const double d = std::hypot(anchors[i].x - hero.cx(), anchors[i].y - hero.cy()); d < bestD) {
             bestD = d;
             best = int(i);
@@ -100,15 +91,15 @@ void CityGame::chargedShot()
     const double held = hero.charge;
     hero.charging = false;
     hero.charge = 0;
+    if (held < bigShotCharge) {
+        smallShot();
+        return;
+    }
     if (hero.webCD > 0 || hero.anchor)
         return;
-    if (held >= bigShotCharge) {
-        webs.push_back({hero.cx() + 8 * hero.facing, hero.cy() - 1, 300 * hero.facing, 0.9, true});
-        shake = std::max(shake, 0.08);
-        cue(GameSound::bonus);
-    } else {
-        webs.push_back({hero.cx() + 8 * hero.facing, hero.cy() - 1, 340 * hero.facing, 0.45, false});
-    }
+    webs.push_back({hero.cx() + 8 * hero.facing, hero.cy() - 1, 300 * hero.facing, 0.9, true});
+    shake = std::max(shake, 0.08);
+    cue(GameSound::bonus);
     hero.webCD = shotCooldown;
     hero.shootT = shootPose;
 }
@@ -181,7 +172,7 @@ void CityGame::updateWeb(std::size_t index, double dt)
     web.x += web.vx * dt;
     web.life -= dt;
     if (web.big) {
-        if (witchLevel(level) ? witchBig(web) : updateBig(web))
+        if (isWitchLevel() ? witchBig(web) : updateBig(web))
             remove();
         return;
     }
@@ -191,27 +182,25 @@ void CityGame::updateWeb(std::size_t index, double dt)
     }
     const double x = web.x;
     const double y = web.y;
-    if (solidTile(int(std::floor(x / 16)), int(std::floor(y / 16)))) {
+    if (solidTile(cell(x), cell(y))) {
         remove();
         return;
     }
     if (boss && boss->on && !boss->dead && bossHitBox().contains(x, y)) {
         burst(x, y, {0xFAFAFA, 0xC8C8DC}, 6);
         hint(bossHint,
-             witchLevel(level) ? QStringLiteral("Не берёт! Нужен салют: держи X")
+             isWitchLevel() ? QStringLiteral("Не берёт! Нужен салют: держи X")
                                : QStringLiteral("Не берёт! Нужен заряд: держи X на земле"),
              boss->x + 24, boss->y - 14, -1.5);
         remove();
         return;
     }
-    for (Enemy& enemy : enemies) {
-        if (!enemy.alive || !WorldRect{enemy.x, enemy.y, enemy.w, enemy.h}.grown(3).contains(x, y))
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        Enemy& enemy = enemies[i];
+        if (!enemy.alive || !enemyBox(enemy).grown(3).contains(x, y))
             continue;
-        if (witchLevel(level)) {
-            enemy.alive = false;
-            burst(enemy.x + enemy.w / 2, enemy.y + enemy.h / 2,
-                  {0xF8D848, 0xF05090, 0x8CF070, 0x70C8F8, 0xC890F8, 0xFFFCE0}, 10);
-            cue(GameSound::point);
+        if (isWitchLevel()) {
+            killEnemy(i, {0xF8D848, 0xF05090, 0x8CF070, 0x70C8F8, 0xC890F8, 0xFFFCE0}, 10);
         } else {
             enemy.stun = 4;
             burst(x, y, {0xFAFAFA, 0xC8C8DC}, 8);
@@ -227,9 +216,9 @@ void CityGame::updateWeb(std::size_t index, double dt)
 
 void CityGame::airPowers(double dt, const Pad& pad)
 {
-    if (witchLevel(level))
+    if (isWitchLevel())
         witchHover(dt, pad, steering(pad));
-    else if (level >= 14 && level <= 20)
+    else if (isGuardLevel())
         guardGlide(dt, pad, steering(pad));
     else if (isDragonLevel())
         dragonAir(pad);
@@ -397,16 +386,12 @@ void CityGame::updateRang(double dt)
         r.y += 300 * dt * dy / d;
     } else {
         r.x += r.vx * dt;
-        if (r.t >= 0.45 || solidTile(int(std::floor(r.x / 16)), int(std::floor(r.y / 16))))
+        if (r.t >= 0.45 || solidTile(cell(r.x), cell(r.y)))
             r.back = true;
     }
-    for (Enemy& enemy : enemies) {
-        if (!enemy.alive || !WorldRect{enemy.x, enemy.y, enemy.w, enemy.h}.grown(3).contains(r.x, r.y))
-            continue;
-        enemy.alive = false;
-        burst(enemy.x + enemy.w / 2, enemy.y + enemy.h / 2, {0xE6E8F0, 0x8CE0FF, 0x5A5A64}, 10);
-        cue(GameSound::point);
-    }
+    for (std::size_t i = 0; i < enemies.size(); ++i)
+        if (enemies[i].alive && enemyBox(enemies[i]).grown(3).contains(r.x, r.y))
+            killEnemy(i, {0xE6E8F0, 0x8CE0FF, 0x5A5A64}, 10);
     if (!trapBroken && trap.w > 0 && trap.grown(2).contains(r.x, r.y) && !r.back) {
         hitTrap();
         r.back = true;
@@ -435,7 +420,7 @@ void CityGame::wingFlap()
     hero.jumpCut = true; // a flap can't be cut
     burst(hero.cx() - 6 * hero.facing, hero.cy(), {0xFAFCFF, 0xC8D8F0}, 5);
     cue(GameSound::jump);
-    hint(flapHint, QStringLiteral("В воздухе пробел — взмах крыльями, их два. На земле крылья отдыхают"), hero.x + 6,
+    hint(flapHint, QStringLiteral("В воздухе пробел — взмах крыльями, их два. На земле крылья отдыхают"), hero.cx(),
          hero.y - 30, -2);
 }
 
@@ -454,7 +439,7 @@ void CityGame::updateDragon(double dt, const Pad& pad)
             hero.mana = 0;
             hero.breathing = false;
             hero.overheat = true;
-            popup(QStringLiteral("Перегрев!"), hero.x + 6, hero.y - 16, 0, QColor(0xF0, 0x80, 0x30));
+            popup(QStringLiteral("Перегрев!"), hero.cx(), hero.y - 16, 0, QColor(0xF0, 0x80, 0x30));
             cue(GameSound::beep);
         }
     }
@@ -476,18 +461,17 @@ void CityGame::updateDragon(double dt, const Pad& pad)
             hint(brazierHint, QStringLiteral("Жаровня! Зажги огнём (X). Горит 9 секунд"), brazier.x, 40, -2);
     }
     if (hero.onGround && onSlick())
-        hint(slickHint, QStringLiteral("Скользко! Лапы едут — тормози заранее"), hero.x + 6, 40, -1.5);
+        hint(slickHint, QStringLiteral("Скользко! Лапы едут — тормози заранее"), hero.cx(), 40, -1.5);
     updateMelted(dt);
 }
 
 double CityGame::fireReach() const
 {
-    const double yf = hero.y + 13 - 15;
-    const double mouth = hero.cx() + 12 * hero.facing;
-    const int top = int(std::floor((yf - 3) / 16));
-    const int bottom = int(std::floor((yf + 3) / 16));
+    const auto [mouth, yf] = fireMouth();
+    const int top = cell(yf - 3);
+    const int bottom = cell(yf + 3);
     for (int r = 0; r <= 42; r += 2) {
-        const int col = int(std::floor((mouth + hero.facing * r) / 16));
+        const int col = cell(mouth + hero.facing * r);
         if (col < 0 || col >= colsN || solidTile(col, top) || solidTile(col, bottom))
             return r;
     }

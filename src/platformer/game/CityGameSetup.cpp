@@ -33,7 +33,7 @@ void CityGame::setup()
         setupMap();
         return;
     }
-    if (level >= 7 && level <= 13) {
+    if (isWitchLevel()) {
         flying = std::ranges::find(witchFlightLevels, level - 7) != witchFlightLevels.end();
         dark = level == 10;
     } else {
@@ -258,20 +258,14 @@ void CityGame::setupLevelArt(const std::vector<std::pair<int, int>>& pumpkins)
         }
     }
     levelArt = PixelSprite(colsN * 16, rowsN * 16);
-    const auto paint = [this](const PixelSprite& sprite, int x0, int y0) {
-        for (int y = 0; y < sprite.h; ++y)
-            for (int x = 0; x < sprite.w; ++x)
-                if (const PixelWord word = sprite.data[std::size_t(y) * std::size_t(sprite.w) + std::size_t(x)])
-                    levelArt.set(x0 + x, y0 + y, word);
-    };
     for (std::size_t i = 0; i < tileArt.size(); ++i)
         if (tileArt[i] >= 0 && std::size_t(tileArt[i]) < tileSprites.size())
-            paint(tileSprites[std::size_t(tileArt[i])], int(i % std::size_t(colsN)) * 16,
+            paintArt(tileSprites[std::size_t(tileArt[i])], int(i % std::size_t(colsN)) * 16,
                   int(i / std::size_t(colsN)) * 16);
     for (std::size_t n = 0; n < pumpkins.size(); ++n) {
         const PixelSprite& sprite = n % 2 == 0 ? CityArt::pumpkin() : CityArt::pumpkinPlain();
         const auto [c, r] = pumpkins[n];
-        paint(sprite, 16 * c + (16 - sprite.w) / 2, 16 * r + 16 - sprite.h);
+        paintArt(sprite, 16 * c + (16 - sprite.w) / 2, 16 * r + 16 - sprite.h);
     }
     levelSpans = levelArt.makeSpans();
 }

@@ -16,6 +16,21 @@ struct V2 {
     double y = 0;
 };
 
+// A rectangle of world pixels.
+struct WorldRect {
+    double x = 0;
+    double y = 0;
+    double w = 0;
+    double h = 0;
+
+    bool intersects(const WorldRect& other) const
+    {
+        return x < other.x + other.w && other.x < x + w && y < other.y + other.h && other.y < y + h;
+    }
+    bool contains(double px, double py) const { return x <= px && px < x + w && y <= py && py < y + h; }
+    WorldRect grown(double d) const { return {x - d, y - d, w + 2 * d, h + 2 * d}; }
+};
+
 struct Fish {
     double x = 0; // centre
     double y = 0;
@@ -74,6 +89,7 @@ struct Hero {
     double cx() const { return x + 6; }
     double cy() const { return y + 6.5; }
     double bottom() const { return y + 13; }
+    WorldRect box() const { return {x, y, width, height}; }
 };
 
 struct Boss {
@@ -300,19 +316,4 @@ struct Popup {
     double y = 0;
     double t = 0; // counts up; gone at 1.3, so a hint starts below 0
     QColor color;
-};
-
-// A rectangle of world pixels.
-struct WorldRect {
-    double x = 0;
-    double y = 0;
-    double w = 0;
-    double h = 0;
-
-    bool intersects(const WorldRect& other) const
-    {
-        return x < other.x + other.w && other.x < x + w && y < other.y + other.h && other.y < y + h;
-    }
-    bool contains(double px, double py) const { return x <= px && px < x + w && y <= py && py < y + h; }
-    WorldRect grown(double d) const { return {x - d, y - d, w + 2 * d, h + 2 * d}; }
 };
