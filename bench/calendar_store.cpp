@@ -3,6 +3,8 @@
 // and monthly, some counted, some with an end). A day's reload (the calendar
 // page), the meeting alarm's 24-hour look-ahead, and reading every file anew.
 
+#include "RunBenchmarks.h"
+
 #include "platform/desktop/SessionEvents.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/storage/Defaults.h"
@@ -124,9 +126,5 @@ BENCHMARK(readEverything)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -4,6 +4,8 @@
 // main thread and on the worker; the save that writes its PNG; and a launch
 // that loads three of them.
 
+#include "RunBenchmarks.h"
+
 #include "platform/desktop/PasteboardData.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/VirtualTime.h"
@@ -205,12 +207,8 @@ BENCHMARK(BM_LoadThreeScreenshots)->Unit(benchmark::kMillisecond)->UseManualTime
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
     QTemporaryDir temporary;
 
     qputenv("XDG_DATA_HOME", temporary.path().toUtf8());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -3,6 +3,8 @@
 // and the firework just after its burst, with the flash and every spark and
 // its tail. Each frame is painted into an image the size of its panel.
 
+#include "RunBenchmarks.h"
+
 #include "expression/effects/FireBreathView.h"
 #include "expression/effects/Fireworks.h"
 #include "expression/effects/FireworksView.h"
@@ -60,9 +62,5 @@ BENCHMARK(fireworksFrame);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -13,6 +13,8 @@
 // so the painter's helper threads count too. The pictures have the screen's
 // pixel ratio: QT_SCALE_FACTOR=2 measures a HiDPI screen.
 
+#include "RunBenchmarks.h"
+
 #include "cat/sprites/CatSpriteSheet.h"
 #include "games/engine/GameCat.h"
 #include "games/engine/GameSession.h"
@@ -327,9 +329,5 @@ BENCHMARK(resultCard<SnakeRound>)->Name("resultCard/snake")->MeasureProcessCPUTi
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -3,6 +3,8 @@
 // drawn once per track), and the lyrics line sung now in a 300-line song,
 // which the music row asks twice a second.
 
+#include "RunBenchmarks.h"
+
 #include "platform/network/HttpFetch.h"
 #include "support/FakeNowPlaying.h"
 #include "support/ScopedDefaults.h"
@@ -61,9 +63,5 @@ BENCHMARK(lineSungNow)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

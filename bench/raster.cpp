@@ -1,6 +1,8 @@
 // One platformer frame through the raster: fills, sprite blits, a scrolling
 // backdrop, the frame image, and its nearest-neighbour scaling to the screen.
 
+#include "RunBenchmarks.h"
+
 #include "games/pixel/Raster.h"
 
 #include <QGuiApplication>
@@ -113,9 +115,5 @@ BENCHMARK(BM_WholeFrame);
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

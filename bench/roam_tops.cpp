@@ -3,6 +3,8 @@
 // window poll asks it, and one 1/60 s tick of a thrown cat's flight over 100
 // window tops.
 
+#include "RunBenchmarks.h"
+
 #include "cat/roam/Roamer.h"
 #include "cat/roam/WindowTops.h"
 #include "platform/core/Random.h"
@@ -105,9 +107,5 @@ BENCHMARK(flightTick);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

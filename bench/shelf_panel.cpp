@@ -6,6 +6,8 @@
 // the shelf (opening checks every one); building the shelf page's row of 50
 // cards and repainting it.
 
+#include "RunBenchmarks.h"
+
 #include "cat/brain/CatBrain.h"
 #include "platform/core/Random.h"
 #include "platform/storage/AppPaths.h"
@@ -193,9 +195,5 @@ int main(int argc, char** argv)
     home = &dir;
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path() + QStringLiteral("/data")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -2,6 +2,8 @@
 // entries (every change writes the whole file), and checking the files of 50
 // entries, which runs at every opening of the shelf panel.
 
+#include "RunBenchmarks.h"
+
 #include "platform/core/Random.h"
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/Defaults.h"
@@ -113,9 +115,5 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     home = &dir;
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path() + QStringLiteral("/data")));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

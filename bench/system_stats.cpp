@@ -2,6 +2,8 @@
 // counters over the real /proc and /sys (what the page pays every second),
 // and one repaint of the page with full one-minute histories.
 
+#include "RunBenchmarks.h"
+
 #include "platform/linux/ProcSystemCounters.h"
 #include "platform/storage/Defaults.h"
 #include "support/FakePasteboard.h"
@@ -77,9 +79,5 @@ BENCHMARK(repaintPage)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -5,6 +5,8 @@
 // a crown, glasses and the scarf and walks to and fro along its strip, so
 // every tick changes its frame and position.
 
+#include "RunBenchmarks.h"
+
 #include "app/NotchTongueView.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/sprites/CatSpriteSheet.h"
@@ -154,9 +156,5 @@ BENCHMARK(tongueRinging);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

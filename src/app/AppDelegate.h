@@ -141,9 +141,6 @@ public:
     Lyrics& lyrics() const { return *lyrics_; }
     MusicWatcher& musicWatcher() const { return *musicWatcher_; }
     WeatherWatcher& weatherWatcher() const { return *weather_; }
-    // The weather watcher is started once; later asks refresh it (HubWatchers::askWeather).
-    bool weatherStarted() const { return weatherStarted_; }
-    void setWeatherStarted() { weatherStarted_ = true; }
     CornerWeb& cornerWeb() const { return *cornerWeb_; }
     PawSignal& pawSignal() const { return *pawSignal_; }
     Fireworks& fireworks() const { return *fireworks_; }
@@ -207,5 +204,4 @@ private:
     // Plays with the cat, speech and the shelf: gone before them.
     std::unique_ptr<Prankster> prankster_;
     bool screenAsleep_ = false;
-    bool weatherStarted_ = false;
 };

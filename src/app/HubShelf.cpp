@@ -101,13 +101,7 @@ ShelfHooks hooks(AppDelegate& hub, const HubServices& services)
     ColorPick* pick = &hub.colorPick();
     // The picker outlives the panel too; its `beforeSample` closes the panel (`makeShelf`).
     hooks.sampleColor = [pick] { pick->sample(); };
-    hooks.removeHoveredColor = [pick] {
-        if (!pick->hovered)
-            return false;
-        pick->remove(*pick->hovered);
-        pick->hovered.reset();
-        return true;
-    };
+    hooks.removeHoveredColor = [pick] { return pick->removeHovered(); };
     hooks.hasTimers = [guard] { return guard && !guard->timers().timers().isEmpty(); };
     // The card menu's open-with list and sharing, kept as long as a closure holds them.
     struct CardMenuServices {

@@ -77,12 +77,11 @@ void startWeather(AppDelegate& hub)
 
 void askWeather(AppDelegate& hub)
 {
-    if (hub.weatherStarted()) {
-        hub.weatherWatcher().refresh();
-        return;
-    }
-    hub.setWeatherStarted();
-    hub.weatherWatcher().start();
+    WeatherWatcher& weather = hub.weatherWatcher();
+    if (weather.running())
+        weather.refresh();
+    else
+        weather.start();
 }
 
 void startSystemAndCamera(AppDelegate& hub)

@@ -36,8 +36,7 @@ void startDownloadsNetworkVolumeAndInstallers(AppDelegate& hub);
 // At launch the weather starts only once the onboarding is done; a scarf
 // that comes to follow the weather asks for it too.
 void startWeather(AppDelegate& hub);
-// The first ask starts the weather watcher, later ones refresh it (the
-// onboarding's location step asks through here as well).
+// The first ask starts the weather watcher, later ones refresh it.
 void askWeather(AppDelegate& hub);
 // Looks once, then follows the home screen's full screen.
 void startFullScreen(AppDelegate& hub);

@@ -4,6 +4,7 @@
 #include "platform/storage/AppPaths.h"
 #include "system/watchers/DownloadWatcher.h"
 #include "system/watchers/FullScreenWatcher.h"
+#include "system/weather/WeatherWatcher.h"
 
 #include <QDir>
 
@@ -50,7 +51,7 @@ TEST_F(HubWatchersTest, TheWeatherStartsAtLaunchOnlyOnceOnboardedAndOnceOnly)
     EXPECT_EQ(location.requests, 0);
     defaults->set(QStringLiteral("setting.scarf"), QStringLiteral("weather"));
     EXPECT_EQ(location.requests, 1) << "a scarf that follows the weather asks for it";
-    EXPECT_TRUE(hub->weatherStarted());
+    EXPECT_TRUE(hub->weatherWatcher().running());
     HubWatchers::askWeather(*hub);
     EXPECT_EQ(location.requests, 2) << "a later ask refreshes";
     time.advance(3600);
@@ -61,7 +62,7 @@ TEST_F(HubWatchersTest, AnOnboardedUserGetsTheWeatherAtLaunch)
 {
     defaults->set(QStringLiteral("onboarded"), true);
     launch();
-    EXPECT_TRUE(hub->weatherStarted());
+    EXPECT_TRUE(hub->weatherWatcher().running());
     EXPECT_EQ(location.requests, 1);
     EXPECT_EQ(log.lines(QStringLiteral("weather")), QStringList{QStringLiteral("спрашиваю разрешение на геолокацию")});
 }

@@ -107,6 +107,28 @@ start_app_tongue_out() {
     wait_for_geometry "$panel" 860,0,200x62 "the panel"
 }
 
+# start_tab_host PAGE [WIDTHxHEIGHT]: the tab-host tool ($TAB_HOST) showing
+# PAGE, its pid in HOST_PID and its output in $OUT/tab-host-PAGE.out; returns
+# once its window is on screen, its id in $host. Given a size, also once the
+# window manager has placed it at that size: its corner in X, Y and the page's
+# own corner, inside the host's 14-point padding, in PX, PY (host_shot then
+# takes the window).
+start_tab_host() {
+    "$TAB_HOST" "$1" >"$OUT/tab-host-$1.out" 2>&1 &
+    HOST_PID=$!
+    PIDS+=($HOST_PID)
+    poll 60 host_shown "$1" || fail "no tab-host window for $1"
+    [ -n "${2:-}" ] || return 0
+    HOST_SIZE=$2
+    poll 30 host_placed || fail "the tab-host window is $(geometry "$host"), expected $HOST_SIZE"
+    PX=$((X + 14)) PY=$((Y + 14))
+}
+host_shown() { host=$(xdotool search --onlyvisible --name "^tab-host: $1\$" 2>/dev/null | head -n 1) && [ -n "$host" ]; }
+host_placed() { [[ "$(geometry "$host")" =~ ^([0-9]+),([0-9]+),$HOST_SIZE$ ]] && X=${BASH_REMATCH[1]} Y=${BASH_REMATCH[2]}; }
+
+# host_shot NAME: the placed tab-host window as $OUT/NAME.png.
+host_shot() { import -window root -crop "$HOST_SIZE+$X+$Y" +repage "$OUT/$1.png"; }
+
 # wait_for_log PATTERN [SECONDS]: until the log has a line matching PATTERN.
 wait_for_log() {
     wait_for_line "$LOG" "$1" "${2:-60}"

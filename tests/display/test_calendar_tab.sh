@@ -47,16 +47,13 @@ JSON
 
 # The page: the window's page starts 14 points in, under a 24-point header;
 # the strip's seven days share 472 points with the 32-point add button, 4 apart.
-"$TAB_HOST" calendar >"$OUT/tab-host-page.out" 2>&1 &
-page_pid=$!
-PIDS+=($page_pid)
-page_shown() {
-    host=$(xdotool search --onlyvisible --name 'tab-host: calendar$' 2>/dev/null | head -n 1) && [ -n "$host" ] ||
-        { why="no tab-host window"; return 1; }
+start_tab_host calendar
+page_pid=$HOST_PID
+page_placed() {
     [[ "$(geometry "$host")" =~ ^([0-9]+),([0-9]+),([0-9]+)x([0-9]+)$ ]] || { why="no geometry"; return 1; }
     HX=${BASH_REMATCH[1]} HY=${BASH_REMATCH[2]} HW=${BASH_REMATCH[3]} HH=${BASH_REMATCH[4]}
 }
-poll 60 page_shown || fail "$why"
+poll 60 page_placed || fail "$why"
 strip_y=$((14 + 24 + 16))
 day_left() { echo $((14 + $1 * 440 / 7)); }
 day_x() { echo $(($(day_left "$1") + 29)); }
@@ -116,11 +113,8 @@ done
 kill "$page_pid"
 wait "$page_pid" 2>/dev/null || true
 
-"$TAB_HOST" calendar-menu >"$OUT/tab-host.out" 2>&1 &
-PIDS+=($!)
+start_tab_host calendar-menu
 wait_for_log '\[calendar\] календарь не читается, пропускаю: broken.ics'
-host_shown() { host=$(xdotool search --onlyvisible --name 'tab-host: calendar-menu' 2>/dev/null | head -n 1) && [ -n "$host" ]; }
-poll 60 host_shown || fail "no tab-host window"
 # The menu opens over the host's top-left corner once the window is placed.
 menu_open() {
     menu=$(xdotool search --onlyvisible --classname tab-host 2>/dev/null | grep -vx "$host" | head -n 1) && [ -n "$menu" ] ||

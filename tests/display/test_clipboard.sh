@@ -15,11 +15,7 @@ echo '{"setting.clipboardPersist": {"bool": true}}' >"$XDG_CONFIG_HOME/Kestrova/
 history="$XDG_DATA_HOME/Kestrova/ClipHistory/history.json"
 text="Привет из xclip"
 
-"$TAB_HOST" clipboard >"$OUT/tab-host.out" 2>&1 &
-host_pid=$!
-PIDS+=($host_pid)
-host_shown() { host=$(xdotool search --onlyvisible --name 'tab-host: clipboard' 2>/dev/null | head -n 1) && [ -n "$host" ]; }
-poll 60 host_shown || fail "no tab-host window"
+start_tab_host clipboard
 
 rows() { [ -f "$history" ] && grep -o '"id":' "$history" | wc -l || echo 0; }
 stored() { # PATTERN: the history file matches it
@@ -66,7 +62,7 @@ text_first() { grep -q "^\[{\"id\":\"$text_id\"" "$history"; }
 poll 30 text_first || fail "the text card did not move to the front: $(cat "$history")"
 [ "$(rows)" -eq 3 ] || fail "copying back added an entry: $(cat "$history")"
 import -window "$host" "$OUT/after_copy.png"
-kill "$host_pid"
+kill "$HOST_PID"
 
 # The paste, with a Russian layout in front of the Latin one.
 setxkbmap -layout ru,us

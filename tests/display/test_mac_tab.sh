@@ -10,16 +10,8 @@ source "$here/harness.sh" "$@"
 start_display
 blue_desktop
 
-"$TAB_HOST" mac >"$OUT/tab-host.out" 2>&1 &
-PIDS+=($!)
-host_shown() { host=$(xdotool search --onlyvisible --name 'tab-host: mac' 2>/dev/null | head -n 1) && [ -n "$host" ]; }
-poll 60 host_shown || fail "no tab-host window"
-placed() { [[ "$(geometry "$host")" =~ ^([0-9]+),([0-9]+),500x154$ ]] && X=${BASH_REMATCH[1]} Y=${BASH_REMATCH[2]}; }
-poll 30 placed || fail "the window is $(geometry "$host"), expected 500 × 154"
-# The page's top-left corner on the screen, inside the host's 14-point padding.
-PX=$((X + 14)) PY=$((Y + 14))
+start_tab_host mac 500x154
 at() { echo $((PX + $1)) $((PY + $2)); }
-shot() { import -window root -crop 500x154+"$X"+"$Y" +repage "$OUT/$1.png"; }
 # near NAME COLOUR X Y W H: how many pixels of a part of a shot lie near a colour.
 near() {
     convert "$OUT/$1.png" -crop "$5x$6+$3+$4" +repage -fuzz 12% -fill white -opaque "#$2" -fill black +opaque white \
@@ -29,7 +21,7 @@ near() {
 # The tiles: processor top left, memory top right of the column that starts
 # 162 points into the page; each tile 152 × 60 points here.
 charts() {
-    shot charts
+    host_shot charts
     local top=$((14 + 20)) left=$((14 + 162)) right=$((14 + 320))
     # The processor's line may run along the top edge on a busy machine: its orange fill tells it too.
     [ "$(near charts FF9F0A $left $top 140 40)" -gt 20 ] || [ "$(near charts 5F4723 $left $top 140 40)" -gt 50 ] ||
@@ -61,7 +53,7 @@ wait_for_log '\[color\] скопирован #3B6EA8'
 
 # The first swatch, at the page's left under the eyedropper's row.
 swatch() {
-    shot swatch
+    host_shot swatch
     [ "$(pixel swatch $((14 + 10)) $((14 + 34 + 10)))" = "3B6EA8" ] || { why="no blue swatch: $(pixel swatch 24 58)"; return 1; }
 }
 poll 30 swatch || fail "$why"

@@ -240,10 +240,7 @@ wait_for_log '\[game\] игра закрыта: typing'
 
 # The games page as the cat window shows it, the first card under the pointer:
 # it grows over its resting place.
-"$TAB_HOST" games >"$OUT/tab-host.out" 2>&1 &
-PIDS+=($!)
-host_shown() { host=$(xdotool search --onlyvisible --name 'tab-host: games' 2>/dev/null | head -n 1) && [ -n "$host" ]; }
-poll 60 host_shown || fail "no tab-host window"
+start_tab_host games
 # The first card's top-left corner is its lightest orange: where it ends on the left.
 card_left() {
     screenshot "$1"

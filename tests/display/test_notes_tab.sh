@@ -20,25 +20,16 @@ chmod +x "$OUT/bin/xdg-open"
 export PATH="$OUT/bin:$PATH"
 NOTES="$XDG_DATA_HOME/Kestrova/tab-host-notes.json"
 
-"$TAB_HOST" notes >"$OUT/tab-host.out" 2>&1 &
-PIDS+=($!)
-host_shown() { host=$(xdotool search --onlyvisible --name 'tab-host: notes' 2>/dev/null | head -n 1) && [ -n "$host" ]; }
-poll 60 host_shown || fail "no tab-host window"
-placed() { [[ "$(geometry "$host")" =~ ^([0-9]+),([0-9]+),500x224$ ]] && X=${BASH_REMATCH[1]} Y=${BASH_REMATCH[2]}; }
-poll 30 placed || fail "the window is $(geometry "$host"), expected 500 × 224"
-# The page's top-left corner on the screen, inside the host's 14-point padding.
-PX=$((X + 14)) PY=$((Y + 14))
+start_tab_host notes 500x224
 # click_at X Y: a click on a point of the page.
 click_at() { xdotool mousemove $((PX + $1)) $((PY + $2)) click 1; }
-# shot NAME: the host window as $OUT/NAME.png; page points are 14 in from its corner.
-shot() { import -window root -crop 500x224+"$X"+"$Y" +repage "$OUT/$1.png"; }
 # saved TEXT: the notes file holds TEXT (it is written 0.8 s after a change).
 saved() { grep -qF -- "$1" "$NOTES" 2>/dev/null || { why="notes.json lacks $1: $(cat "$NOTES" 2>/dev/null)"; return 1; }; }
 xdotool windowactivate --sync "$host"
 
 # No notes: "Пока пусто" and the empty state with its dashed frame and button.
 empty_shown() {
-    shot empty
+    host_shot empty
     [ "$(pixel empty 330 112)" != "1C1C1E" ] || { why="no new-note button in the empty state"; return 1; }
 }
 poll 30 empty_shown || fail "$why"
@@ -56,7 +47,7 @@ poll 30 saved '"pinned":true' || fail "$why"
 click_at 225 186
 poll 30 saved '"color":4' || fail "$why"
 typed() {
-    shot typed
+    host_shot typed
     # The row's colour bar in the palette's blue; the editor tinted with it.
     [ "$(pixel typed 19 $((14 + 44)))" = "0A84FF" ] || { why="the row's bar is $(pixel typed 19 58)"; return 1; }
 }
@@ -69,7 +60,7 @@ poll 30 saved '"text":"Позвонить маме"' || fail "$why"
 click_at 60 11
 xdotool type --delay 40 "МОЛОКО"
 searched() {
-    shot searched
+    host_shot searched
     # One row left: the second row's place shows the page's ground.
     [ "$(pixel searched 19 $((14 + 44)))" = "0A84FF" ] || { why="the found row is missing"; return 1; }
     [ "$(pixel searched 80 $((14 + 79)))" = "1C1C1E" ] || { why="a second row shows"; return 1; }
@@ -79,13 +70,13 @@ poll 30 searched || fail "$why"
 # The found note opened and saved into Documents/Кот; xdg-open gets the file.
 click_at 75 44
 click_at 434 186
-poll 30 has_lines "$OUT/opened.txt" "^file://" 1 || fail "xdg-open was not called: $(cat "$OUT/tab-host.out")"
+poll 30 has_lines "$OUT/opened.txt" "^file://" 1 || fail "xdg-open was not called: $(cat "$OUT/tab-host-notes.out")"
 url=$(head -n 1 "$OUT/opened.txt")
 url=${url#file://}
 opened=$(printf '%b' "${url//%/\\x}")
 [ "$opened" = "$HOME/Documents/Кот/Купить молоко.md" ] || fail "xdg-open got $opened"
 [ "$(cat "$opened")" = "$(printf '# Купить молоко\nи хлеб')" ] || fail "the file holds: $(cat "$opened")"
 poll 30 saved "\"appleID\":\"$opened\"" || fail "$why"
-shot exported
+host_shot exported
 convert "$OUT/exported.png" -filter point -resize 200% "$OUT/exported_2x.png"
 echo "ok"

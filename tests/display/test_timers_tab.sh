@@ -20,22 +20,14 @@ cat >"$XDG_CONFIG_HOME/Kestrova/tab-host.json" <<JSON
 JSON
 BLUE=0A84FF
 
-"$TAB_HOST" timers >"$OUT/tab-host.out" 2>&1 &
-PIDS+=($!)
-host_shown() { host=$(xdotool search --onlyvisible --name 'tab-host: timers' 2>/dev/null | head -n 1) && [ -n "$host" ]; }
-poll 60 host_shown || fail "no tab-host window"
-placed() { [[ "$(geometry "$host")" =~ ^([0-9]+),([0-9]+),500x154$ ]] && X=${BASH_REMATCH[1]} Y=${BASH_REMATCH[2]}; }
-poll 30 placed || fail "the window is $(geometry "$host"), expected 500 × 154"
-# The page's top-left corner on the screen, inside the host's 14-point padding.
-PX=$((X + 14)) PY=$((Y + 14))
+start_tab_host timers 500x154
 # at X Y: a point of the page on the screen.
 at() { echo $((PX + $1)) $((PY + $2)); }
-shot() { import -window root -crop 500x154+"$X"+"$Y" +repage "$OUT/$1.png"; }
 
 # The large timer shows first; its "+" corner brings the setting area.
 xdotool mousemove $(at 185 11) click 1
 setting_shown() {
-    shot setting
+    host_shot setting
     # The band behind the wheels' middle line, white at 10 % on the page.
     [ "$(pixel setting 20 60)" != "1C1C1E" ] || { why="no wheel band"; return 1; }
 }
@@ -54,13 +46,13 @@ wait_for_log '\[timer\] барабан ч: тянули 0 → 2'
 # The seconds wheel: a click on the number under the chosen one.
 xdotool mousemove $(at 162 66) click 1
 wait_for_log '\[timer\] барабан с: клик 0 → 1'
-shot wheels
+host_shot wheels
 
 # "Старт" starts 2 h 6 min 1 s and shows it large; "Половина" moves to the list.
 xdotool mousemove $(at 147 113) click 1
 wait_for_log '\[timer\] старт 2 ч 6 мин 1 с 7561 с'
 started() {
-    shot started
+    host_shot started
     # The list's first row on the right, and the chips below it.
     [ "$(pixel started 250 30)" != "1C1C1E" ] || { why="no timer row in the list"; return 1; }
 }
@@ -70,7 +62,7 @@ poll 30 started || fail "$why"
 # top clockwise to the bottom, in blue; the left half is the faint track.
 xdotool mousemove $(at 300 17) click 1
 half_ring() {
-    shot half
+    host_shot half
     # The ring's centre is at (38, 42) of the page, its stroke 35.5 points out.
     local cx=$((14 + 38)) cy=$((14 + 42))
     [ "$(pixel half $((cx + 35)) $cy)" = "$BLUE" ] || { why="no arc at three o'clock: $(pixel half $((cx + 35)) $cy)"; return 1; }

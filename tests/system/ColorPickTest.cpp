@@ -164,6 +164,17 @@ TEST_F(ColorPickTest, RemoveAndAssignmentsAlwaysStore)
     pick->setHistory({});
     EXPECT_EQ(stored(), QStringList{});
 
+    // The panel's Delete over a swatch: the hovered colour goes, once.
+    pickWith(*pick, 3);
+    pickWith(*pick, 4);
+    EXPECT_FALSE(pick->removeHovered()) << "no swatch under the pointer";
+    pick->hovered = 3;
+    EXPECT_TRUE(pick->removeHovered());
+    EXPECT_EQ(stored(), QStringList{"4"});
+    EXPECT_FALSE(pick->hovered);
+    EXPECT_FALSE(pick->removeHovered()) << "a second Delete finds nothing hovered";
+    EXPECT_EQ(pick->history(), QList<quint32>{4});
+
     defaults.store().remove("color.format");
     pick->setFormat(ColorFormat::hex);
     EXPECT_EQ(defaults.store().string("color.format"), "hex") << "stored even when it does not change";

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -138,6 +139,15 @@ void ColorPick::remove(quint32 color)
     if (history_.removeAll(color) > 0)
         Q_EMIT historyChanged();
     storeHistory();
+}
+
+bool ColorPick::removeHovered()
+{
+    if (!hovered)
+        return false;
+    const quint32 color = *std::exchange(hovered, std::nullopt);
+    remove(color);
+    return true;
 }
 
 void ColorPick::storeHistory()

@@ -53,6 +53,8 @@ public:
     bool picking() const { return sampler_ != nullptr; }
     // Removes every occurrence of `color` and stores the history, changed or not.
     void remove(quint32 color);
+    // Removes the hovered colour, which is then hovered no more; false with none hovered.
+    bool removeHovered();
 
     static QString text(quint32 color, ColorFormat format);
     // The format as menus show it: "HEX", "RGB", "HSL", "SwiftUI".

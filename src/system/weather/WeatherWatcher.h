@@ -40,6 +40,7 @@ public:
 
     // Arms the hourly refresh and refreshes at once. The hub calls it once.
     void start();
+    bool running() const { return timer_.isActive(); }
     void refresh();
 
     static constexpr double refreshInterval = 3600;
