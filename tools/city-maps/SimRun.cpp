@@ -15,6 +15,16 @@ bool opened(std::uint8_t code, const QStringList& opens)
 }
 } // namespace
 
+double SimRun::Chance::unit()
+{
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    // 53 random bits: exactly representable, never 1.
+    return double(z >> 11) * 0x1.0p-53;
+}
+
 SimRun::SimRun(const MapChoice& choice, quint64 seed, const QStringList& opens)
     : game(choice.level, choice.sections())
     , random_(seed)
@@ -23,7 +33,6 @@ SimRun::SimRun(const MapChoice& choice, quint64 seed, const QStringList& opens)
     game.screen = QSizeF(1512, 982);
     game.notch = QRectF(656, 0, 200, 32);
     game.setup();
-    touchedIce.assign(game.kittens.size(), false);
     for (std::uint8_t& code : game.tiles)
         if (opened(code, opens))
             code = MapLegend::Tile::empty;
@@ -42,14 +51,8 @@ void SimRun::tick(const QSet<int>& held)
     const Hero& h = game.hero;
     if (!overlapTick && h.dead <= 0 && game.boxHitsSolid(h.x, h.y))
         overlapTick = ticks;
-    const WorldRect box{h.x, h.y, Hero::width, Hero::height};
-    if (!game.over && game.exitDoor.intersects(box))
+    if (!game.over && game.exitDoor.intersects({h.x, h.y, Hero::width, Hero::height}))
         touchedExit = true;
-    for (std::size_t i = 0; i < game.kittens.size(); ++i) {
-        const Kitten& k = game.kittens[i];
-        if (k.ice && box.intersects({k.x + 2, k.y + 2, 12, 14}))
-            touchedIce[i] = true;
-    }
 }
 
 void SimRun::play(const KeyScript& script)
@@ -57,6 +60,28 @@ void SimRun::play(const KeyScript& script)
     for (const KeyScript::Run& run : script.runs)
         for (int i = 0; i < run.ticks && !game.over; ++i)
             tick(run.held);
+}
+
+SimRun::State SimRun::save() const
+{
+    if (!tiles_ || *tiles_ != game.tiles)
+        tiles_ = std::make_shared<const std::vector<std::uint8_t>>(game.tiles);
+    return {SimPlay::values(SimPlay::fields(game)), tiles_, random_.state, ticks, before, touchedExit};
+}
+
+void SimRun::restore(const State& state)
+{
+    SimPlay::fields(game) = state.play;
+    if (game.tiles != *state.tiles)
+        game.tiles = *state.tiles;
+    tiles_ = state.tiles;
+    // Sparks and popups only show; a search has no use for them.
+    game.sparks.clear();
+    game.popups.clear();
+    random_.state = state.chance;
+    ticks = state.ticks;
+    before = state.before;
+    touchedExit = state.touchedExit;
 }
 
 QString SimRun::end() const
@@ -69,11 +94,6 @@ QString SimRun::end() const
 int SimRun::checkpointsOn() const
 {
     return int(std::ranges::count_if(game.checkpoints, [](const Checkpoint& cp) { return cp.on; }));
-}
-
-int SimRun::iceKittensTouched() const
-{
-    return int(std::ranges::count(touchedIce, true));
 }
 
 SimRun::Outcome SimRun::outcome() const

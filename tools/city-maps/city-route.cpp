@@ -25,14 +25,34 @@
 
 namespace {
 constexpr int stepTicks = 4;
-enum Key : std::uint8_t { left = 1, right = 2, down = 4, jump = 8 };
-constexpr std::array<std::uint8_t, 7> actions{0, right, left, right | jump, left | jump, jump, down | jump};
+enum Key : std::uint8_t { left = 1, right = 2, down = 4, jump = 8, up = 16, act = 32 };
 
-// The script's keys for the moves: the arrows and Space.
-constexpr std::array<std::pair<Key, int>, 4> keyCodes{{{left, KeyCode::leftArrow},
+// The moves tried at each step. Every chapter runs and jumps (down + jump
+// drops through a plank); its power adds its own: the web's swing and shots,
+// the witch's hover (jump held) and shots, the guard's hook and boomerang,
+// the dragon's fire, flaps (jump in the air) and slam (down in the air). On
+// a flying level the broom steers in eight ways and shoots.
+std::vector<std::uint8_t> movesFor(const CityGame& game)
+{
+    if (game.flying)
+        return {0,         right,      left,         up,          down,      right | up,
+                right | down, left | up, left | down, act,         right | act, up | act,
+                down | act};
+    std::vector<std::uint8_t> moves{0, right, left, right | jump, left | jump, jump, down | jump};
+    const std::vector<std::uint8_t> powered{act, right | act, left | act, right | jump | act, left | jump | act};
+    moves.insert(moves.end(), powered.begin(), powered.end());
+    if (game.isDragonLevel())
+        moves.insert(moves.end(), {down, right | down, left | down});
+    return moves;
+}
+
+// The script's keys for the moves: the arrows, Space and X.
+constexpr std::array<std::pair<Key, int>, 6> keyCodes{{{left, KeyCode::leftArrow},
                                                        {right, KeyCode::rightArrow},
                                                        {down, KeyCode::downArrow},
-                                                       {jump, KeyCode::space}}};
+                                                       {jump, KeyCode::space},
+                                                       {up, KeyCode::upArrow},
+                                                       {act, KeyCode::x}}};
 
 QSet<int> heldKeys(std::uint8_t mask)
 {
@@ -43,39 +63,39 @@ QSet<int> heldKeys(std::uint8_t mask)
     return held;
 }
 
-struct Target {
-    QString name;
-    WorldRect box; // where it is, for the search's estimate
-    std::function<bool(const CityGame&, const WorldRect& hero)> reached;
-};
-
-// Reached when the hero's box touches `box`.
-Target touch(const QString& name, const WorldRect& box)
+std::uint8_t keyMask(const QSet<int>& held)
 {
-    return {name, box, [box](const CityGame&, const WorldRect& hero) { return hero.intersects(box); }};
+    std::uint8_t mask = 0;
+    for (const auto& [key, code] : keyCodes)
+        if (held.contains(code))
+            mask |= key;
+    return mask;
 }
 
-// Everything the update changes while no enemy, boss or power moves: the
-// hero, the clock, the pick-ups and the tools' own watch.
+struct Target {
+    QString name;
+    // Where it is now, for the search's estimate, and the ticks of work
+    // left there besides walking (a boss's hits).
+    std::function<WorldRect(const CityGame&)> box;
+    std::function<bool(const CityGame&)> reached;
+    std::function<double(const CityGame&)> work = [](const CityGame&) { return 0.0; };
+};
+
+// The search's place: the run's whole state and the targets reached.
 struct Snapshot {
-    Hero hero;
-    CatAnimator anim;
-    double time = 0, lockedHintT = 0, trapInv = 0, shake = 0, cam = 0;
-    bool landed = false, over = false, introOn = false, outroOn = false, outroDone = false;
-    V2 spawn;
-    int deaths = 0, fishGot = 0, kittensGot = 0, score = 0;
-    std::vector<bool> fish, kittens, checkpoints, reached;
-    int ticks = 0;
-    std::uint8_t before = 0;
-    bool touchedExit = false;
+    SimRun::State run;
+    std::vector<bool> reached;
+    const Hero& hero() const { return std::get<Hero>(run.play); }
 };
 
 class Router {
 public:
-    Router(SimRun& run, std::vector<Target> targets, int budget)
+    Router(SimRun& run, std::vector<Target> targets, int budget, double phase)
         : run_(run)
         , targets_(std::move(targets))
         , budget_(budget)
+        , phase_(phase)
+        , moves_(movesFor(run.game))
     {
     }
 
@@ -93,11 +113,11 @@ public:
         std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
         std::unordered_set<std::uint64_t> seen;
         open.push({0, 0});
-        farthest = at.hero;
+        farthest = at.hero();
         while (!open.empty() && int(nodes.size()) < budget_) {
             const int index = open.top().second;
             open.pop();
-            for (const std::uint8_t action : actions) {
+            for (const std::uint8_t action : moves_) {
                 restore(nodes[std::size_t(index)].s);
                 const int deaths = run_.game.deaths;
                 for (int i = 0; i < stepTicks && !run_.game.over; ++i) {
@@ -106,115 +126,43 @@ public:
                 }
                 if (run_.game.deaths != deaths || run_.game.hero.dead > 0 || run_.overlapTick)
                     continue;
+                if (!seen.insert(key()).second)
+                    continue;
+                const bool done = toExit ? run_.touchedExit || run_.game.over
+                                         : std::ranges::any_of(wanted, [this](int t) {
+                                               return reached_[std::size_t(t)];
+                                           });
+                // A target taken on the way down a pit, or under a strike about
+                // to fall, is no step forward.
+                if (done && !run_.game.over && !run_.game.hero.onGround && !landsSafely())
+                    continue;
+                const double h = estimate(wanted, toExit);
                 Snapshot next = save();
-                if (!seen.insert(key(next)).second)
-                    continue;
-                nodes.push_back({next, index, action});
-                if (next.hero.x > farthest.x)
-                    farthest = next.hero;
-                const bool done =
-                    toExit ? next.touchedExit || next.over : std::ranges::any_of(wanted, [&next](int t) {
-                        return next.reached[std::size_t(t)];
-                    });
-                // A target taken on the way down a pit is no step forward.
-                if (done && !next.over && !next.hero.onGround && !landsSafely(next))
-                    continue;
+                nodes.push_back({std::move(next), index, action});
+                if (nodes.back().s.hero().x > farthest.x)
+                    farthest = nodes.back().s.hero();
                 if (done) {
                     std::vector<std::uint8_t> path;
                     for (int n = int(nodes.size()) - 1; n > 0; n = nodes[std::size_t(n)].parent)
                         path.push_back(nodes[std::size_t(n)].action);
                     keys.insert(keys.end(), path.rbegin(), path.rend());
-                    at = next;
+                    at = nodes.back().s;
                     return true;
                 }
-                const double g = next.ticks;
-                open.push({g + 2.0 * estimate(next, wanted, toExit), int(nodes.size()) - 1});
+                open.push({double(nodes.back().s.run.ticks) + 2.0 * h, int(nodes.size()) - 1});
             }
         }
         exhausted = open.empty();
         return false;
     }
 
-    // Whether the hero can get from `from` to a floor alive: a small
-    // breadth-first search over the same moves.
-    bool landsSafely(const Snapshot& from)
-    {
-        std::vector<Snapshot> layer{from};
-        std::unordered_set<std::uint64_t> seen;
-        for (int depth = 0; depth < 40 && !layer.empty(); ++depth) {
-            std::vector<Snapshot> next;
-            for (const Snapshot& s : layer) {
-                for (const std::uint8_t action : actions) {
-                    restore(s);
-                    const int deaths = run_.game.deaths;
-                    for (int i = 0; i < stepTicks; ++i)
-                        run_.tick(heldKeys(action));
-                    if (run_.game.deaths != deaths || run_.game.hero.dead > 0)
-                        continue;
-                    if (run_.game.hero.onGround)
-                        return true;
-                    Snapshot after = save();
-                    if (seen.insert(key(after)).second && next.size() < 400)
-                        next.push_back(std::move(after));
-                }
-            }
-            layer = std::move(next);
-        }
-        return false;
-    }
-
-    Snapshot save() const
-    {
-        const CityGame& g = run_.game;
-        Snapshot s{g.hero,  g.anim,   g.time,    g.lockedHintT, g.trapInv, g.shake,
-                   g.cam,   g.landed, g.over,    g.introOn,     g.outroOn, g.outroDone,
-                   g.spawn, g.deaths, g.fishGot, g.kittensGot,  g.score,   {},
-                   {},      {},       reached_,  run_.ticks,    0,         run_.touchedExit};
-        for (const Fish& f : g.fish)
-            s.fish.push_back(f.taken);
-        for (const Kitten& k : g.kittens)
-            s.kittens.push_back(k.freed);
-        for (const Checkpoint& cp : g.checkpoints)
-            s.checkpoints.push_back(cp.on);
-        for (const auto& [key, code] : keyCodes)
-            if (run_.before.contains(code))
-                s.before |= key;
-        return s;
-    }
+    Snapshot save() const { return {run_.save(), reached_}; }
 
     void restore(const Snapshot& s)
     {
-        CityGame& g = run_.game;
-        g.hero = s.hero;
-        g.anim = s.anim;
-        g.time = s.time, g.lockedHintT = s.lockedHintT, g.trapInv = s.trapInv, g.shake = s.shake,
-        g.cam = s.cam;
-        g.landed = s.landed, g.over = s.over, g.introOn = s.introOn, g.outroOn = s.outroOn,
-        g.outroDone = s.outroDone;
-        g.spawn = s.spawn;
-        g.deaths = s.deaths, g.fishGot = s.fishGot, g.kittensGot = s.kittensGot, g.score = s.score;
-        for (std::size_t i = 0; i < g.fish.size(); ++i)
-            g.fish[i].taken = s.fish[i];
-        for (std::size_t i = 0; i < g.kittens.size(); ++i)
-            g.kittens[i].freed = s.kittens[i];
-        for (std::size_t i = 0; i < g.checkpoints.size(); ++i)
-            g.checkpoints[i].on = s.checkpoints[i];
-        g.popups.clear();
-        g.sparks.clear();
+        run_.restore(s.run);
+        run_.overlapTick.reset();
         reached_ = s.reached;
-        run_.ticks = s.ticks;
-        run_.before = heldKeys(s.before);
-        run_.touchedExit = s.touchedExit;
-    }
-
-    // Notes the targets the hero's box touches now.
-    void mark()
-    {
-        const Hero& h = run_.game.hero;
-        const WorldRect box{h.x, h.y, Hero::width, Hero::height};
-        for (std::size_t t = 0; t < targets_.size(); ++t)
-            if (!reached_[t] && targets_[t].reached(run_.game, box))
-                reached_[t] = true;
     }
 
     std::vector<bool> reached_;
@@ -222,64 +170,168 @@ public:
     bool exhausted = false; // the last search tried every move it could
 
 private:
-    double estimate(const Snapshot& s, const std::vector<int>& wanted, bool toExit) const
+    // Whether the hero can get from here to a floor alive (on the broom:
+    // stay alive for half a second): a small breadth-first search over the
+    // same moves. Leaves the run where it was.
+    bool landsSafely()
     {
-        const auto ticksTo = [&s](const WorldRect& box) {
-            const double dx = std::max({0.0, box.x - (s.hero.x + Hero::width), s.hero.x - (box.x + box.w)});
-            const double dy = std::max({0.0, box.y - (s.hero.y + Hero::height), s.hero.y - (box.y + box.h)});
+        const Snapshot from = save();
+        std::vector<Snapshot> layer{from};
+        std::unordered_set<std::uint64_t> seen;
+        bool lands = false;
+        for (int depth = 0; depth < 40 && !layer.empty() && !lands; ++depth) {
+            if (run_.game.flying && depth * stepTicks >= 30) {
+                lands = true;
+                break;
+            }
+            std::vector<Snapshot> next;
+            for (const Snapshot& s : layer) {
+                for (const std::uint8_t action : moves_) {
+                    restore(s);
+                    const int deaths = run_.game.deaths;
+                    for (int i = 0; i < stepTicks; ++i)
+                        run_.tick(heldKeys(action));
+                    if (run_.game.deaths != deaths || run_.game.hero.dead > 0)
+                        continue;
+                    if (run_.game.hero.onGround) {
+                        lands = true;
+                        break;
+                    }
+                    if (seen.insert(key()).second && next.size() < 400)
+                        next.push_back(save());
+                }
+                if (lands)
+                    break;
+            }
+            layer = std::move(next);
+        }
+        restore(from);
+        return lands;
+    }
+
+    // Notes the targets reached now.
+    void mark()
+    {
+        for (std::size_t t = 0; t < targets_.size(); ++t)
+            if (!reached_[t] && targets_[t].reached(run_.game))
+                reached_[t] = true;
+    }
+
+    double estimate(const std::vector<int>& wanted, bool toExit) const
+    {
+        const CityGame& g = run_.game;
+        const Hero& h = g.hero;
+        const auto ticksTo = [&h](const WorldRect& box) {
+            const double dx = std::max({0.0, box.x - (h.x + Hero::width), h.x - (box.x + box.w)});
+            const double dy = std::max({0.0, box.y - (h.y + Hero::height), h.y - (box.y + box.h)});
             return std::hypot(dx, dy) / 100 * 60;
         };
         if (toExit)
-            return ticksTo(run_.game.exitDoor);
+            return ticksTo(g.exitDoor);
         double best = 1e9;
-        for (const int t : wanted)
-            best = std::min(best, ticksTo(targets_[std::size_t(t)].box));
+        for (const int t : wanted) {
+            const Target& target = targets_[std::size_t(t)];
+            best = std::min(best, ticksTo(target.box(g)) + target.work(g));
+        }
         return best;
     }
 
-    static std::uint64_t key(const Snapshot& s)
+    // The place as the search tells places apart: the hero's state in
+    // coarse steps, the keys held, the power's state, the progress against
+    // the level (enemies left, hits on the machine and the boss, ice melted)
+    // and, with a phase, the moment in the level's cycles.
+    std::uint64_t key() const
     {
-        const Hero& h = s.hero;
+        const CityGame& g = run_.game;
+        const Hero& h = g.hero;
         std::uint64_t k = std::uint64_t(std::lround(h.x / 2)) & 0xFFFF;
         k = k << 10 | (std::uint64_t(std::lround(h.y / 2) + 100) & 0x3FF);
         k = k << 6 | (std::uint64_t(std::lround(h.vx / 25) + 20) & 0x3F);
         k = k << 6 | (std::uint64_t(std::lround(h.vy / 40) + 20) & 0x3F);
         k = k << 1 | (h.onGround ? 1 : 0);
-        k = k << 1 | ((s.before & jump) ? 1 : 0);
+        k = k << 6 | keyMask(run_.before);
         k = k << 1 | (h.wallLock > 0 ? 1 : 0);
-        std::uint64_t got = 0;
-        for (const bool r : s.reached)
-            got = got * 3 + (r ? 1 : 0);
-        return k ^ (got * 0x9E3779B97F4A7C15ull);
+        k = k << 2 | std::uint64_t(std::clamp(h.flaps, 0, 3));
+        k = k << 4 | std::uint64_t(std::lround(h.mana * 10));
+        k = k << 1 | ((h.anchor || h.hook) ? 1 : 0);
+        k = k << 1 | (h.slam ? 1 : 0);
+        std::uint64_t progress = std::uint64_t(std::ranges::count_if(g.enemies, [](const Enemy& e) {
+            return e.alive;
+        }));
+        progress = progress * 131 + std::uint64_t(g.trapHP + 4);
+        progress = progress * 131 + std::uint64_t(g.boss ? g.boss->hp + 4 : 0);
+        progress = progress * 131 + g.meltedIce.size();
+        progress = progress * 131 + std::uint64_t(std::ranges::count_if(g.braziers, [](const Brazier& b) {
+            return b.lit > 0 || b.done;
+        }));
+        progress = progress * 131 + std::uint64_t(std::lround(g.seen * 10)) * 2 + (g.alarmT > 0 ? 1 : 0);
+        if (g.flying)
+            progress = progress * 131 + std::uint64_t(std::lround(g.cam / 8));
+        // A boss is beaten in its open moments: waiting for one is progress.
+        if (g.boss && g.boss->on && !g.boss->dead) {
+            const Boss& b = *g.boss;
+            progress = progress * 131 + std::uint64_t(b.state);
+            progress = progress * 131 + std::uint64_t(std::lround(std::max(b.timer, 0.0) * 4));
+            progress = progress * 131 + std::uint64_t(std::lround(b.x / 8));
+        }
+        if (phase_ > 0)
+            progress = progress * 131 + std::uint64_t(g.time / phase_);
+        for (const bool r : reached_)
+            progress = progress * 3 + (r ? 1 : 0);
+        return k ^ (progress * 0x9E3779B97F4A7C15ull);
     }
 
     SimRun& run_;
     std::vector<Target> targets_;
     int budget_;
+    double phase_;
+    std::vector<std::uint8_t> moves_;
 };
+
+WorldRect around(double x, double y, double w, double h)
+{
+    return {x, y, w, h};
+}
 
 std::vector<Target> targetsOf(const CityGame& g)
 {
     std::vector<Target> out;
     for (std::size_t i = 0; i < g.fish.size(); ++i) {
         const Fish& f = g.fish[i];
+        const WorldRect box = around(f.x - 6, f.y - 6, 12, 12);
         out.push_back({QStringLiteral("fish %1 at x=%2 y=%3").arg(i + 1).arg(f.x).arg(f.y),
-                       {f.x - 6, f.y - 6, 12, 12},
-                       [i](const CityGame& game, const WorldRect&) { return game.fish[i].taken; }});
+                       [box](const CityGame&) { return box; },
+                       [i](const CityGame& game) { return game.fish[i].taken; }});
     }
-    // A frozen kitten counts as reached when touched: the fire that frees it
-    // is not in the engine yet.
-    for (std::size_t i = 0; i < g.kittens.size(); ++i)
-        out.push_back(touch(QStringLiteral("kitten %1 at x=%2").arg(i + 1).arg(g.kittens[i].x),
-                            {g.kittens[i].x + 2, g.kittens[i].y + 2, 12, 14}));
+    // A frozen kitten is freed by the fire, the others by a touch.
+    for (std::size_t i = 0; i < g.kittens.size(); ++i) {
+        const Kitten& k = g.kittens[i];
+        const WorldRect box = around(k.x + 2, k.y + 2, 12, 14);
+        out.push_back({QStringLiteral("kitten %1 at x=%2%3").arg(i + 1).arg(k.x).arg(k.ice ? " (in ice)" : ""),
+                       [box](const CityGame&) { return box; },
+                       [i](const CityGame& game) { return game.kittens[i].freed; }});
+    }
     for (std::size_t i = 0; i < g.checkpoints.size(); ++i) {
         const Checkpoint& cp = g.checkpoints[i];
+        const WorldRect box = around(cp.x - 2, cp.ground - 40, 2, 40);
         out.push_back({QStringLiteral("checkpoint %1 at x=%2").arg(i + 1).arg(cp.x),
-                       {cp.x - 2, cp.ground - 40, 2, 40},
-                       [i](const CityGame& game, const WorldRect&) { return game.checkpoints[i].on; }});
+                       [box](const CityGame&) { return box; },
+                       [i](const CityGame& game) { return game.checkpoints[i].on; }});
     }
-    if (g.trap.w > 0)
-        out.push_back(touch(QStringLiteral("the fish machine"), {g.trap.x, g.trap.y, g.trap.w, 2}));
+    if (g.boss)
+        out.push_back({QStringLiteral("the boss"),
+                       [](const CityGame& game) { return around(game.boss->x, game.boss->y, 48, 40); },
+                       [](const CityGame& game) { return game.boss->dead; },
+                       [](const CityGame& game) { return 40.0 * std::max(0, game.boss->hp); }});
+    // The fish machine breaks on the third stomp; one target a stomp.
+    if (!g.trapBroken)
+        for (int hits = 1; hits <= g.trapHP; ++hits) {
+            const int left = g.trapHP - hits;
+            const WorldRect box = around(g.trap.x, g.trap.y, g.trap.w, 2);
+            out.push_back({QStringLiteral("the fish machine, stomp %1").arg(hits),
+                           [box](const CityGame&) { return box; },
+                           [left](const CityGame& game) { return game.trapHP <= left || game.trapBroken; }});
+        }
     return out;
 }
 } // namespace
@@ -291,31 +343,28 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     MapChoice choice;
     choice.level = -1;
-    QStringList opens;
     QString out;
     int budget = 150000;
+    double phase = 0;
     for (int i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--level"))
             choice.level = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--opens"))
-            opens = args[i + 1].split(QLatin1Char(','), Qt::SkipEmptyParts);
+        else if (args[i] == QLatin1String("--phase"))
+            phase = args[i + 1].toDouble();
         else if (args[i] == QLatin1String("--budget"))
             budget = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--out"))
             out = args[i + 1];
     }
-    if (choice.level < 0 || choice.level >= CityLevels::count ||
-        !std::ranges::all_of(opens,
-                             [](const QString& kind) { return KeyScript::openable().contains(kind); })) {
-        std::fprintf(stderr, "usage: city-route --level N [--opens %s] [--budget NODES] [--out keys.txt]\n",
-                     qPrintable(KeyScript::openable().join(QLatin1Char(','))));
+    if (choice.level < 0 || choice.level >= CityLevels::count) {
+        std::fprintf(stderr, "usage: city-route --level N [--budget NODES] [--phase SECONDS] [--out keys.txt]\n");
         return 2;
     }
 
-    SimRun run(choice, 1, opens);
+    SimRun run(choice, 1);
     run.tick(heldKeys(jump)); // the comic page
     const std::vector<Target> targets = targetsOf(run.game);
-    Router router(run, targets, budget);
+    Router router(run, targets, budget, phase);
     router.reached_.assign(targets.size(), false);
     std::vector<std::uint8_t> keys;
     Snapshot at = router.save();
@@ -323,34 +372,34 @@ int main(int argc, char** argv)
     for (int t = 0; t < int(targets.size()); ++t)
         left.push_back(t);
     QStringList missed;
-    // Where the fish machine was first stood on, for the run from it to the exit.
-    const bool hasMachine = run.game.trap.w > 0;
+    // Where the fish machine broke, for the run from it to the exit.
     std::optional<Snapshot> atMachine;
     while (!left.empty()) {
+        const bool brokenBefore = run.game.trapBroken;
         if (router.reach(left, false, keys, at)) {
-            if (hasMachine && !atMachine && at.reached.back())
+            if (!brokenBefore && run.game.trapBroken)
                 atMachine = at;
             std::erase_if(left, [&at](int t) { return at.reached[std::size_t(t)]; });
-            std::fprintf(stderr, "  %d ticks, %zu targets left\n", at.ticks, left.size());
+            std::fprintf(stderr, "  %d ticks, %zu targets left\n", at.run.ticks, left.size());
             continue;
         }
         if (router.exhausted) { // nothing more can be reached from here
             for (const int t : left)
                 missed.append(targets[std::size_t(t)].name);
-            std::fprintf(stderr, "  nothing more reachable from x=%.0f y=%.0f\n", at.hero.x, at.hero.y);
+            std::fprintf(stderr, "  nothing more reachable from x=%.0f y=%.0f\n", at.hero().x, at.hero().y);
             break;
         }
         // Give up on the nearest in x and on the targets beside it (a fish
         // row or a ledge's kitten), and go on from the same place.
         const auto nearest = std::ranges::min_element(
-            left, {}, [&](int t) { return std::abs(targets[std::size_t(t)].box.x - at.hero.x); });
-        const double given = targets[std::size_t(*nearest)].box.x;
+            left, {}, [&](int t) { return std::abs(targets[std::size_t(t)].box(run.game).x - at.hero().x); });
+        const double given = targets[std::size_t(*nearest)].box(run.game).x;
         std::erase_if(left, [&](int t) {
-            if (std::abs(targets[std::size_t(t)].box.x - given) > 64)
+            if (std::abs(targets[std::size_t(t)].box(run.game).x - given) > 64)
                 return false;
             missed.append(targets[std::size_t(t)].name);
             std::fprintf(stderr, "  not reached: %s (from x=%.0f y=%.0f, got as far as x=%.0f y=%.0f)\n",
-                         qPrintable(missed.back()), at.hero.x, at.hero.y, router.farthest.x,
+                         qPrintable(missed.back()), at.hero().x, at.hero().y, router.farthest.x,
                          router.farthest.y);
             return true;
         });
@@ -365,25 +414,25 @@ int main(int argc, char** argv)
         Snapshot from = *atMachine;
         std::vector<std::uint8_t> unused;
         if (router.reach({}, true, unused, from))
-            machineRun = (from.ticks - atMachine->ticks) / 60.0;
+            machineRun = (from.run.ticks - atMachine->run.ticks) / 60.0;
     }
 
+    router.restore(at);
+    const bool outro = run.game.outroOn;
     KeyScript script;
-    script.opens = opens;
     script.runs.push_back({1, heldKeys(jump)});
     for (const std::uint8_t action : keys)
         script.runs.push_back({stepTicks, heldKeys(action)});
-    if (at.outroOn) // the story page after a chapter's finale
+    if (outro) // the story page after a chapter's finale
         script.runs.push_back({1, {}}), script.runs.push_back({1, heldKeys(jump)});
 
-    SimRun replay(choice, 1, opens);
+    SimRun replay(choice, 1);
     replay.play(script);
     const CityGame& g = replay.game;
     script.expect = KeyScript::Expect{replay.end(), g.fishGot, g.kittensGot, replay.checkpointsOn()};
-    script.comments.append(QStringLiteral("Level %1 (%2), found by city-route%3.")
+    script.comments.append(QStringLiteral("Level %1 (%2), found by city-route.")
                                .arg(choice.level)
-                               .arg(CityLevels::namespaceName(choice.level))
-                               .arg(opens.isEmpty() ? QString() : QStringLiteral(" with cells opened")));
+                               .arg(CityLevels::namespaceName(choice.level)));
     for (const QString& name : missed)
         script.comments.append(QStringLiteral("not reached: ") + name);
     const QString text = script.text();

@@ -59,14 +59,10 @@ bool checkRun(int level, const QString& path)
     // A run that stops at the locked exit shows what finishing there would
     // give, marked with '*'.
     const QString mark = g.over ? QString() : QStringLiteral("*");
-    const QString ice = run.iceKittensTouched() > 0
-                            ? QStringLiteral(" (%1 in ice touched)").arg(run.iceKittensTouched())
-                            : QString();
     std::printf(
-        "%2d  %-8s %6.2f s  fish %3d/%-3d kittens %d/%zu%s  checkpoints %d/%zu  deaths %d  score %4d%s  %s  "
+        "%2d  %-8s %6.2f s  fish %3d/%-3d kittens %d/%zu  checkpoints %d/%zu  deaths %d  score %4d%s  %s  "
         "%s%s%s\n",
-        level, qPrintable(run.end()), g.time, g.fishGot, int(g.fish.size()), g.kittensGot, g.kittens.size(),
-        qPrintable(ice), run.checkpointsOn(), g.checkpoints.size(), g.deaths, outcome.score, qPrintable(mark),
+        level, qPrintable(run.end()), g.time, g.fishGot, int(g.fish.size()), g.kittensGot, g.kittens.size(), run.checkpointsOn(), g.checkpoints.size(), g.deaths, outcome.score, qPrintable(mark),
         qPrintable(outcome.rank), qPrintable(medalText(level, outcome.score)),
         script->opens.isEmpty()
             ? ""
