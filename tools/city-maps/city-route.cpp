@@ -1,13 +1,16 @@
 // Finds a run through a level by searching over the real update, and writes
 // it as a key script city-sim replays:
-//   city-route --level N [--opens ice,gate,...] [--budget NODES] [--out keys.txt]
+//   city-route --level N [--budget NODES] [--phase SECONDS] [--out keys.txt]
 // The search goes from target to target (the nearest first: every fish,
-// kitten, checkpoint and the fish machine's top), then to the exit, by a
-// weighted A* over held keys in steps of a few ticks, never letting the hero
-// die. A target it cannot reach within the budget is listed and skipped, so
-// the output is also the level's reachability report. The script written is
-// replayed from scratch before it is saved, and its expect line is what that
-// replay ends with.
+// kitten, checkpoint, each stomp on the fish machine and each hit on the
+// boss), then to the exit, by a weighted A* over held keys in steps of a few
+// ticks, never letting the hero die. Two tries count as the same place when
+// the hero, the progress and the level's clock in steps of --phase (0.5 s;
+// 0 leaves the clock out) agree, so the search can wait for a laser, a
+// press or a platform. A target it cannot reach within the budget is listed
+// and skipped, so the output is also the level's reachability report. The
+// script written is replayed from scratch before it is saved, and its expect
+// line is what that replay ends with.
 #include "KeyScript.h"
 #include "SimRun.h"
 
@@ -74,11 +77,9 @@ std::uint8_t keyMask(const QSet<int>& held)
 
 struct Target {
     QString name;
-    // Where it is now, for the search's estimate, and the ticks of work
-    // left there besides walking (a boss's hits).
+    // Where it is now, for the search's estimate.
     std::function<WorldRect(const CityGame&)> box;
     std::function<bool(const CityGame&)> reached;
-    std::function<double(const CityGame&)> work = [](const CityGame&) { return 0.0; };
 };
 
 // The search's place: the run's whole state and the targets reached.
@@ -230,8 +231,7 @@ private:
             return ticksTo(g.exitDoor);
         double best = 1e9;
         for (const int t : wanted) {
-            const Target& target = targets_[std::size_t(t)];
-            best = std::min(best, ticksTo(target.box(g)) + target.work(g));
+            best = std::min(best, ticksTo(targets_[std::size_t(t)].box(g)));
         }
         return best;
     }
@@ -318,11 +318,15 @@ std::vector<Target> targetsOf(const CityGame& g)
                        [box](const CityGame&) { return box; },
                        [i](const CityGame& game) { return game.checkpoints[i].on; }});
     }
+    // A boss falls over many open moments; one target a hit keeps each
+    // search short.
     if (g.boss)
-        out.push_back({QStringLiteral("the boss"),
-                       [](const CityGame& game) { return around(game.boss->x, game.boss->y, 48, 40); },
-                       [](const CityGame& game) { return game.boss->dead; },
-                       [](const CityGame& game) { return 40.0 * std::max(0, game.boss->hp); }});
+        for (int hits = 1; hits <= g.boss->hp; ++hits) {
+            const int left = g.boss->hp - hits;
+            out.push_back({QStringLiteral("the boss, hit %1").arg(hits),
+                           [](const CityGame& game) { return around(game.boss->x, game.boss->y, 48, 40); },
+                           [left](const CityGame& game) { return game.boss->hp <= left || game.boss->dead; }});
+        }
     // The fish machine breaks on the third stomp; one target a stomp.
     if (!g.trapBroken)
         for (int hits = 1; hits <= g.trapHP; ++hits) {
@@ -345,7 +349,7 @@ int main(int argc, char** argv)
     choice.level = -1;
     QString out;
     int budget = 150000;
-    double phase = 0;
+    double phase = 0.5;
     for (int i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--level"))
             choice.level = args[i + 1].toInt();
