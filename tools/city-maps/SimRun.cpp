@@ -64,17 +64,20 @@ void SimRun::play(const KeyScript& script)
 
 SimRun::State SimRun::save() const
 {
-    if (!tiles_ || *tiles_ != game.tiles)
-        tiles_ = std::make_shared<const std::vector<std::uint8_t>>(game.tiles);
-    return {SimPlay::values(SimPlay::fields(game)), tiles_, random_.state, ticks, before, touchedExit};
+    return {SimPlay::values(SimPlay::fields(game)),
+            tiles_.keep(game.tiles),
+            iceHeat_.keep(game.iceHeat),
+            random_.state,
+            ticks,
+            before,
+            touchedExit};
 }
 
 void SimRun::restore(const State& state)
 {
     SimPlay::fields(game) = state.play;
-    if (game.tiles != *state.tiles)
-        game.tiles = *state.tiles;
-    tiles_ = state.tiles;
+    tiles_.restore(game.tiles, state.tiles);
+    iceHeat_.restore(game.iceHeat, state.iceHeat);
     // Sparks and popups only show; a search has no use for them.
     game.sparks.clear();
     game.popups.clear();

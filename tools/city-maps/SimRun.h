@@ -47,9 +47,31 @@ public:
         std::uint64_t state;
     };
 
+    // One copy of a large field (a value a cell), shared by the saved states
+    // until the field changes.
+    template <class T>
+    class Shared {
+    public:
+        std::shared_ptr<const T> keep(const T& now) const
+        {
+            if (!last_ || *last_ != now)
+                last_ = std::make_shared<const T>(now);
+            return last_;
+        }
+        void restore(T& into, const std::shared_ptr<const T>& saved)
+        {
+            if (into != *saved)
+                into = *saved;
+            last_ = saved;
+        }
+
+    private:
+        mutable std::shared_ptr<const T> last_;
+    };
+
     // Everything the update changes, for a search to go back to: the game's
     // play (not its art, which only follows), the chance and this run's
-    // watch. The map's cells are shared between states until one changes.
+    // watch.
     struct State;
     State save() const;
     void restore(const State& state);
@@ -62,11 +84,13 @@ public:
 
 private:
     Chance random_;
-    mutable std::shared_ptr<const std::vector<std::uint8_t>> tiles_; // the cells as last saved
+    Shared<std::vector<std::uint8_t>> tiles_;
+    Shared<std::vector<double>> iceHeat_;
 };
 
 namespace SimPlay {
-// The game's fields the update changes, in one list for saving and restoring.
+// The game's fields the update changes, in one list for saving and
+// restoring; the cells and the ice's heat, a value a cell, are kept apart.
 template <class Game>
 auto fields(Game& g)
 {
@@ -75,7 +99,7 @@ auto fields(Game& g)
                     g.grateX, g.grateHint, g.trainHint, g.bossHint, g.armorHint, g.rocks, g.introOn, g.outroOn,
                     g.outroDone, g.waterY, g.bolts, g.gullHint, g.presses, g.jets, g.balls, g.pressHint,
                     g.jetHint, g.windT, g.windPhase, g.windDir, g.windHint, g.hero, g.meltedIce, g.meltT,
-                    g.iceHeat, g.fireEnd, g.nozzles, g.nozzleHint, g.braziers, g.gates, g.brazierHint,
+                    g.fireEnd, g.nozzles, g.nozzleHint, g.braziers, g.gates, g.brazierHint,
                     g.slickHint, g.gateHint, g.armorMeltHint, g.flapHint, g.stoveHint, g.kittenIceHint,
                     g.slamHint, g.iceHint, g.rang, g.hookHint, g.glideHint, g.lights, g.lasers, g.laserCD,
                     g.alarmT, g.alarmCD, g.lightHint, g.seen, g.sirenT, g.flying, g.booms, g.drafts,
@@ -96,6 +120,7 @@ using Fields = decltype(values(fields(std::declval<const CityGame&>())));
 struct SimRun::State {
     SimPlay::Fields play;
     std::shared_ptr<const std::vector<std::uint8_t>> tiles;
+    std::shared_ptr<const std::vector<double>> iceHeat;
     std::uint64_t chance = 0;
     int ticks = 0;
     QSet<int> before;

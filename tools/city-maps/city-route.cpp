@@ -80,6 +80,8 @@ struct Target {
     // Where it is now, for the search's estimate.
     std::function<WorldRect(const CityGame&)> box;
     std::function<bool(const CityGame&)> reached;
+    // Whether getting closer helps now.
+    std::function<bool(const CityGame&)> lured = [](const CityGame&) { return true; };
 };
 
 // The search's place: the run's whole state and the targets reached.
@@ -231,7 +233,8 @@ private:
             return ticksTo(g.exitDoor);
         double best = 1e9;
         for (const int t : wanted) {
-            best = std::min(best, ticksTo(targets_[std::size_t(t)].box(g)));
+            const Target& target = targets_[std::size_t(t)];
+            best = std::min(best, target.lured(g) ? ticksTo(target.box(g)) : 0.0);
         }
         return best;
     }
@@ -244,10 +247,14 @@ private:
     {
         const CityGame& g = run_.game;
         const Hero& h = g.hero;
-        std::uint64_t k = std::uint64_t(std::lround(h.x / 2)) & 0xFFFF;
-        k = k << 10 | (std::uint64_t(std::lround(h.y / 2) + 100) & 0x3FF);
-        k = k << 6 | (std::uint64_t(std::lround(h.vx / 25) + 20) & 0x3F);
-        k = k << 6 | (std::uint64_t(std::lround(h.vy / 40) + 20) & 0x3F);
+        // A boss fight is a long wait between open moments: its places are
+        // told apart more coarsely, or the search drowns in them.
+        const bool fight = g.boss && g.boss->on && !g.boss->dead;
+        const double coarse = fight ? 4 : 1;
+        std::uint64_t k = std::uint64_t(std::lround(h.x / 2 / coarse)) & 0xFFFF;
+        k = k << 10 | (std::uint64_t(std::lround(h.y / 2 / coarse) + 100) & 0x3FF);
+        k = k << 6 | (std::uint64_t(std::lround(h.vx / 25 / coarse) + 20) & 0x3F);
+        k = k << 6 | (std::uint64_t(std::lround(h.vy / 40 / coarse) + 20) & 0x3F);
         k = k << 1 | (h.onGround ? 1 : 0);
         k = k << 6 | keyMask(run_.before);
         k = k << 1 | (h.wallLock > 0 ? 1 : 0);
@@ -267,15 +274,17 @@ private:
         progress = progress * 131 + std::uint64_t(std::lround(g.seen * 10)) * 2 + (g.alarmT > 0 ? 1 : 0);
         if (g.flying)
             progress = progress * 131 + std::uint64_t(std::lround(g.cam / 8));
-        // A boss is beaten in its open moments: waiting for one is progress.
-        if (g.boss && g.boss->on && !g.boss->dead) {
+        // A boss is beaten in its open moments: waiting for one is progress,
+        // its own clock standing for the level's.
+        if (fight) {
             const Boss& b = *g.boss;
             progress = progress * 131 + std::uint64_t(b.state);
-            progress = progress * 131 + std::uint64_t(std::lround(std::max(b.timer, 0.0) * 4));
-            progress = progress * 131 + std::uint64_t(std::lround(b.x / 8));
-        }
-        if (phase_ > 0)
+            progress = progress * 131 + std::uint64_t(std::lround(std::max(b.timer, 0.0) * 2));
+            progress = progress * 131 + std::uint64_t(std::lround(b.x / 16));
+            progress = progress * 131 + (b.flash > 0 ? 1 : 0);
+        } else if (phase_ > 0) {
             progress = progress * 131 + std::uint64_t(g.time / phase_);
+        }
         for (const bool r : reached_)
             progress = progress * 3 + (r ? 1 : 0);
         return k ^ (progress * 0x9E3779B97F4A7C15ull);
@@ -325,7 +334,9 @@ std::vector<Target> targetsOf(const CityGame& g)
             const int left = g.boss->hp - hits;
             out.push_back({QStringLiteral("the boss, hit %1").arg(hits),
                            [](const CityGame& game) { return around(game.boss->x, game.boss->y, 48, 40); },
-                           [left](const CityGame& game) { return game.boss->hp <= left || game.boss->dead; }});
+                           [left](const CityGame& game) { return game.boss->hp <= left || game.boss->dead; },
+                           // Closing in on a boss that cannot be hurt only gets the hero killed.
+                           [](const CityGame& game) { return !game.boss->on || game.bossOpen(); }});
         }
     // The fish machine breaks on the third stomp; one target a stomp.
     if (!g.trapBroken)
