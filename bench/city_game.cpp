@@ -38,7 +38,7 @@ void playLevel(benchmark::State& state)
     std::vector<QSet<int>> ticks;
     for (const KeyScript::Run& run : script.runs)
         ticks.insert(ticks.end(), std::size_t(run.ticks), run.held);
-    auto run = std::make_unique<SimRun>(choice, 1, script.opens);
+    auto run = std::make_unique<SimRun>(choice, 1);
     std::size_t tick = 0;
     for (auto _ : state) {
         CityGame& game = run->game;
@@ -49,7 +49,7 @@ void playLevel(benchmark::State& state)
         run->tick(ticks[tick]);
         if (game.over || ++tick == ticks.size()) {
             state.PauseTiming();
-            run = std::make_unique<SimRun>(choice, 1, script.opens);
+            run = std::make_unique<SimRun>(choice, 1);
             tick = 0;
             state.ResumeTiming();
         }

@@ -13,7 +13,8 @@ namespace {
 bool hitsSolid(const CityGame& game, const WorldRect& box)
 {
     for (int col = int(std::floor(box.x / 16)); col <= int(std::floor((box.x + box.w - 0.01) / 16)); ++col)
-        for (int row = int(std::floor(box.y / 16)); row <= int(std::floor((box.y + box.h - 0.01) / 16)); ++row)
+        for (int row = int(std::floor(box.y / 16)); row <= int(std::floor((box.y + box.h - 0.01) / 16));
+             ++row)
             if (game.solidTile(col, row))
                 return true;
     return false;

@@ -52,13 +52,6 @@ std::optional<KeyScript::Expect> readExpect(const QStringList& words)
 }
 } // namespace
 
-const QStringList& KeyScript::openable()
-{
-    static const QStringList kinds{QStringLiteral("ice"), QStringLiteral("cracked"), QStringLiteral("gate"),
-                                   QStringLiteral("grate")};
-    return kinds;
-}
-
 QString KeyScript::keysText(const QSet<int>& held)
 {
     QStringList names;
@@ -87,14 +80,6 @@ std::optional<KeyScript> KeyScript::read(const QString& path, QString& error)
         if (line.isEmpty())
             continue;
         const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words[0] == QLatin1String("opens")) {
-            for (const QString& kind : words.mid(1)) {
-                if (!openable().contains(kind))
-                    return fail(QStringLiteral("no cells called \"%1\"").arg(kind));
-                script.opens.append(kind);
-            }
-            continue;
-        }
         if (words[0] == QLatin1String("expect")) {
             script.expect = readExpect(words);
             if (!script.expect)
@@ -125,8 +110,6 @@ QString KeyScript::text() const
     QStringList lines;
     for (const QString& comment : comments)
         lines.append(QStringLiteral("# ") + comment);
-    if (!opens.isEmpty())
-        lines.append(QStringLiteral("opens ") + opens.join(QLatin1Char(' ')));
     if (expect)
         lines.append(QStringLiteral("expect %1 fish %2 kittens %3 checkpoints %4")
                          .arg(expect->end)

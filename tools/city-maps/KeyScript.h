@@ -9,8 +9,7 @@
 
 // A level's key script for the headless runs: run-length coded ticks of held
 // keys, one run a line ("60 right", "12 right+jump", "30 -"), '#' starting a
-// comment. Two kinds of directive line ride along:
-//   opens ice gate        cells the engine cannot open yet, cleared before the run
+// comment. A directive line rides along:
 //   expect exit fish 40 kittens 3 checkpoints 2
 //                          how the run must end ("finished", "exit": at the
 //                          locked exit, or "playing": short of the exit, where
@@ -29,7 +28,6 @@ struct KeyScript {
     };
 
     std::vector<Run> runs;
-    QStringList opens;
     std::optional<Expect> expect;
     QStringList comments; // written first, each after "# "
 
@@ -37,6 +35,5 @@ struct KeyScript {
     // The script as read() takes it, adjacent equal runs merged.
     QString text() const;
 
-    static const QStringList& openable();
     static QString keysText(const QSet<int>& held);
 };

@@ -1,19 +1,6 @@
 #include "SimRun.h"
 
-#include "platformer/maps/MapLegend.h"
-
 #include <algorithm>
-
-namespace {
-bool opened(std::uint8_t code, const QStringList& opens)
-{
-    using namespace MapLegend;
-    return (code == Tile::ice && opens.contains(QLatin1String("ice"))) ||
-           (code == Tile::crackedIce && opens.contains(QLatin1String("cracked"))) ||
-           (code == Tile::gate && opens.contains(QLatin1String("gate"))) ||
-           (code == Tile::grate && opens.contains(QLatin1String("grate")));
-}
-} // namespace
 
 double SimRun::Chance::unit()
 {
@@ -25,7 +12,7 @@ double SimRun::Chance::unit()
     return double(z >> 11) * 0x1.0p-53;
 }
 
-SimRun::SimRun(const MapChoice& choice, quint64 seed, const QStringList& opens)
+SimRun::SimRun(const MapChoice& choice, quint64 seed)
     : game(choice.level, choice.sections())
     , random_(seed)
 {
@@ -33,9 +20,6 @@ SimRun::SimRun(const MapChoice& choice, quint64 seed, const QStringList& opens)
     game.screen = QSizeF(1512, 982);
     game.notch = QRectF(656, 0, 200, 32);
     game.setup();
-    for (std::uint8_t& code : game.tiles)
-        if (opened(code, opens))
-            code = MapLegend::Tile::empty;
 }
 
 void SimRun::tick(const QSet<int>& held)

@@ -17,7 +17,7 @@
 // must prove (the hero inside a solid cell, the exit reached while locked).
 class SimRun {
 public:
-    SimRun(const MapChoice& choice, quint64 seed, const QStringList& opens = {});
+    SimRun(const MapChoice& choice, quint64 seed);
 
     // One 1/60 s tick with these keys held; a key is pressed on the first
     // tick it is held.
@@ -49,8 +49,7 @@ public:
 
     // One copy of a large field (a value a cell), shared by the saved states
     // until the field changes.
-    template <class T>
-    class Shared {
+    template <class T> class Shared {
     public:
         std::shared_ptr<const T> keep(const T& now) const
         {
@@ -91,15 +90,14 @@ private:
 namespace SimPlay {
 // The game's fields the update changes, in one list for saving and
 // restoring; the cells and the ice's heat, a value a cell, are kept apart.
-template <class Game>
-auto fields(Game& g)
+template <class Game> auto fields(Game& g)
 {
     return std::tie(g.score, g.over, g.summary, g.fish, g.kittens, g.checkpoints, g.cucumbers, g.enemies,
                     g.enemyStart, g.trap, g.exitDoor, g.plats, g.drillHint, g.trains, g.boss, g.bossMusic,
-                    g.grateX, g.grateHint, g.trainHint, g.bossHint, g.armorHint, g.rocks, g.introOn, g.outroOn,
-                    g.outroDone, g.waterY, g.bolts, g.gullHint, g.presses, g.jets, g.balls, g.pressHint,
-                    g.jetHint, g.windT, g.windPhase, g.windDir, g.windHint, g.hero, g.meltedIce, g.meltT,
-                    g.fireEnd, g.nozzles, g.nozzleHint, g.braziers, g.gates, g.brazierHint,
+                    g.grateX, g.grateHint, g.trainHint, g.bossHint, g.armorHint, g.rocks, g.introOn,
+                    g.outroOn, g.outroDone, g.waterY, g.bolts, g.gullHint, g.presses, g.jets, g.balls,
+                    g.pressHint, g.jetHint, g.windT, g.windPhase, g.windDir, g.windHint, g.hero, g.meltedIce,
+                    g.meltT, g.fireEnd, g.nozzles, g.nozzleHint, g.braziers, g.gates, g.brazierHint,
                     g.slickHint, g.gateHint, g.armorMeltHint, g.flapHint, g.stoveHint, g.kittenIceHint,
                     g.slamHint, g.iceHint, g.rang, g.hookHint, g.glideHint, g.lights, g.lasers, g.laserCD,
                     g.alarmT, g.alarmCD, g.lightHint, g.seen, g.sirenT, g.flying, g.booms, g.drafts,
@@ -109,8 +107,7 @@ auto fields(Game& g)
                     g.chaseStartX, g.chaseT, g.chaseLeft, g.lockedHintT, g.cam, g.shake, g.anim);
 }
 
-template <class Refs>
-auto values(const Refs& refs)
+template <class Refs> auto values(const Refs& refs)
 {
     return std::apply([](const auto&... field) { return std::make_tuple(field...); }, refs);
 }

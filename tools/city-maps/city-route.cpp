@@ -2,8 +2,8 @@
 // it as a key script city-sim replays:
 //   city-route --level N [--budget NODES] [--phase SECONDS] [--out keys.txt]
 // The search goes from target to target (the nearest first: every fish,
-// kitten, checkpoint, each stomp on the fish machine and each hit on the
-// boss), then to the exit, by a weighted A* over held keys in steps of a few
+// kitten, checkpoint, gate, each stomp on the fish machine and each hit on
+// the boss), then to the exit, by a weighted A* over held keys in steps of a few
 // ticks, never letting the hero die. Two tries count as the same place when
 // the hero, the progress and the level's clock in steps of --phase (0.5 s;
 // 0 leaves the clock out) agree, so the search can wait for a laser, a
@@ -38,11 +38,11 @@ enum Key : std::uint8_t { left = 1, right = 2, down = 4, jump = 8, up = 16, act 
 std::vector<std::uint8_t> movesFor(const CityGame& game)
 {
     if (game.flying)
-        return {0,         right,      left,         up,          down,      right | up,
-                right | down, left | up, left | down, act,         right | act, up | act,
-                down | act};
+        return {0,         right,       left, up,          down,     right | up, right | down,
+                left | up, left | down, act,  right | act, up | act, down | act};
     std::vector<std::uint8_t> moves{0, right, left, right | jump, left | jump, jump, down | jump};
-    const std::vector<std::uint8_t> powered{act, right | act, left | act, right | jump | act, left | jump | act};
+    const std::vector<std::uint8_t> powered{act, right | act, left | act, right | jump | act,
+                                            left | jump | act};
     moves.insert(moves.end(), powered.begin(), powered.end());
     if (game.isDragonLevel())
         moves.insert(moves.end(), {down, right | down, left | down});
@@ -131,10 +131,9 @@ public:
                     continue;
                 if (!seen.insert(key()).second)
                     continue;
-                const bool done = toExit ? run_.touchedExit || run_.game.over
-                                         : std::ranges::any_of(wanted, [this](int t) {
-                                               return reached_[std::size_t(t)];
-                                           });
+                const bool done =
+                    toExit ? run_.touchedExit || run_.game.over
+                           : std::ranges::any_of(wanted, [this](int t) { return reached_[std::size_t(t)]; });
                 // A target taken on the way down a pit, or under a strike about
                 // to fall, is no step forward.
                 if (done && !run_.game.over && !run_.game.hero.onGround && !landsSafely())
@@ -262,15 +261,13 @@ private:
         k = k << 4 | std::uint64_t(std::lround(h.mana * 10));
         k = k << 1 | ((h.anchor || h.hook) ? 1 : 0);
         k = k << 1 | (h.slam ? 1 : 0);
-        std::uint64_t progress = std::uint64_t(std::ranges::count_if(g.enemies, [](const Enemy& e) {
-            return e.alive;
-        }));
+        std::uint64_t progress =
+            std::uint64_t(std::ranges::count_if(g.enemies, [](const Enemy& e) { return e.alive; }));
         progress = progress * 131 + std::uint64_t(g.trapHP + 4);
         progress = progress * 131 + std::uint64_t(g.boss ? g.boss->hp + 4 : 0);
         progress = progress * 131 + g.meltedIce.size();
-        progress = progress * 131 + std::uint64_t(std::ranges::count_if(g.braziers, [](const Brazier& b) {
-            return b.lit > 0 || b.done;
-        }));
+        progress = progress * 131 + std::uint64_t(std::ranges::count_if(
+                                        g.braziers, [](const Brazier& b) { return b.lit > 0 || b.done; }));
         progress = progress * 131 + std::uint64_t(std::lround(g.seen * 10)) * 2 + (g.alarmT > 0 ? 1 : 0);
         if (g.flying)
             progress = progress * 131 + std::uint64_t(std::lround(g.cam / 8));
@@ -316,9 +313,10 @@ std::vector<Target> targetsOf(const CityGame& g)
     for (std::size_t i = 0; i < g.kittens.size(); ++i) {
         const Kitten& k = g.kittens[i];
         const WorldRect box = around(k.x + 2, k.y + 2, 12, 14);
-        out.push_back({QStringLiteral("kitten %1 at x=%2%3").arg(i + 1).arg(k.x).arg(k.ice ? " (in ice)" : ""),
-                       [box](const CityGame&) { return box; },
-                       [i](const CityGame& game) { return game.kittens[i].freed; }});
+        out.push_back(
+            {QStringLiteral("kitten %1 at x=%2%3").arg(i + 1).arg(k.x).arg(k.ice ? " (in ice)" : ""),
+             [box](const CityGame&) { return box; },
+             [i](const CityGame& game) { return game.kittens[i].freed; }});
     }
     for (std::size_t i = 0; i < g.checkpoints.size(); ++i) {
         const Checkpoint& cp = g.checkpoints[i];
@@ -326,6 +324,21 @@ std::vector<Target> targetsOf(const CityGame& g)
         out.push_back({QStringLiteral("checkpoint %1 at x=%2").arg(i + 1).arg(cp.x),
                        [box](const CityGame&) { return box; },
                        [i](const CityGame& game) { return game.checkpoints[i].on; }});
+    }
+    // A gate opens once all its braziers burn together: the way to it leads
+    // past each brazier still cold, in order.
+    for (std::size_t i = 0; i < g.gates.size(); ++i) {
+        if (g.gates[i].hi < g.gates[i].lo)
+            continue;
+        out.push_back({QStringLiteral("gate %1 at x=%2").arg(i + 1).arg(g.gates[i].x),
+                       [i](const CityGame& game) {
+                           const Gate& gate = game.gates[i];
+                           for (int b = gate.lo; b <= gate.hi; ++b)
+                               if (const Brazier& brazier = game.braziers[std::size_t(b)]; brazier.lit <= 0)
+                                   return around(brazier.x, brazier.y - 16, 16, 16);
+                           return around(gate.x, 0, 16, 16.0 * game.rowsN);
+                       },
+                       [i](const CityGame& game) { return game.gates[i].open; }});
     }
     // A boss falls over many open moments; one target a hit keeps each
     // search short.
@@ -372,7 +385,8 @@ int main(int argc, char** argv)
             out = args[i + 1];
     }
     if (choice.level < 0 || choice.level >= CityLevels::count) {
-        std::fprintf(stderr, "usage: city-route --level N [--budget NODES] [--phase SECONDS] [--out keys.txt]\n");
+        std::fprintf(stderr,
+                     "usage: city-route --level N [--budget NODES] [--phase SECONDS] [--out keys.txt]\n");
         return 2;
     }
 

@@ -40,7 +40,7 @@ bool checkRun(int level, const QString& path)
     }
     MapChoice choice;
     choice.level = level;
-    SimRun run(choice, 1, script->opens);
+    SimRun run(choice, 1);
     run.play(*script);
     const CityGame& g = run.game;
     const SimRun::Outcome outcome = run.outcome();
@@ -61,17 +61,15 @@ bool checkRun(int level, const QString& path)
     const QString mark = g.over ? QString() : QStringLiteral("*");
     std::printf(
         "%2d  %-8s %6.2f s  fish %3d/%-3d kittens %d/%zu  checkpoints %d/%zu  deaths %d  score %4d%s  %s  "
-        "%s%s%s\n",
-        level, qPrintable(run.end()), g.time, g.fishGot, int(g.fish.size()), g.kittensGot, g.kittens.size(), run.checkpointsOn(), g.checkpoints.size(), g.deaths, outcome.score, qPrintable(mark),
+        "%s%s\n",
+        level, qPrintable(run.end()), g.time, g.fishGot, int(g.fish.size()), g.kittensGot, g.kittens.size(),
+        run.checkpointsOn(), g.checkpoints.size(), g.deaths, outcome.score, qPrintable(mark),
         qPrintable(outcome.rank), qPrintable(medalText(level, outcome.score)),
-        script->opens.isEmpty()
-            ? ""
-            : qPrintable(QStringLiteral("  opens ") + script->opens.join(QLatin1Char(' '))),
         faults.isEmpty() ? "" : qPrintable(QStringLiteral("  FAIL ") + faults.join(QStringLiteral("; "))));
     return faults.isEmpty();
 }
 
-// A flying level with no run yet (the broom's flight is not in the engine):
+// A flying level with no stored run yet:
 // its corridor must reach every fish, kitten and checkpoint and the exit.
 bool checkFlight(int level)
 {
@@ -154,7 +152,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    SimRun run(choice, seed, script->opens);
+    SimRun run(choice, seed);
     run.game.onEvent = [&run](const QString& event) {
         std::printf("%6d  %s\n", run.ticks, qPrintable(event));
     };
