@@ -2,6 +2,7 @@
 // the checker's verdicts under it:
 //   city-map --level N --out map.png
 //   city-map --file F [--level N] --out map.png   (N gives the figures, default 0)
+//   city-map --sheet --out sheet.png              (all 28 stored maps, one under another)
 #include "MapFile.h"
 
 #include "platformer/maps/CityLevelData.h"
@@ -22,9 +23,10 @@ constexpr int cellPx = 8;
 QColor tileColour(std::uint8_t code)
 {
     static const QColor colours[] = {
-        QColor(0x1C, 0x20, 0x30), QColor(0x8A, 0x5A, 0x3C), QColor(0x6A, 0x6E, 0x80), QColor(0xC8, 0xA0, 0x50),
-        QColor(0x50, 0x50, 0x58), QColor(0x40, 0x90, 0x60), QColor(0x90, 0x40, 0x60), QColor(0x5A, 0x44, 0x30),
-        QColor(0xA8, 0xD8, 0xF8), QColor(0x78, 0xA8, 0xD0), QColor(0x40, 0x40, 0x48), QColor(0xD0, 0xF0, 0xFF),
+        QColor(0x1C, 0x20, 0x30), QColor(0x8A, 0x5A, 0x3C), QColor(0x6A, 0x6E, 0x80),
+        QColor(0xC8, 0xA0, 0x50), QColor(0x50, 0x50, 0x58), QColor(0x40, 0x90, 0x60),
+        QColor(0x90, 0x40, 0x60), QColor(0x5A, 0x44, 0x30), QColor(0xA8, 0xD8, 0xF8),
+        QColor(0x78, 0xA8, 0xD0), QColor(0x40, 0x40, 0x48), QColor(0xD0, 0xF0, 0xFF),
         QColor(0x60, 0x90, 0xE0),
     };
     return code < std::size(colours) ? colours[code] : Qt::magenta;
@@ -34,56 +36,38 @@ QColor markColour(MapLegend::Role role)
 {
     using MapLegend::Role;
     switch (role) {
-    case Role::spawn: return Qt::green;
-    case Role::exit: return Qt::white;
+    case Role::spawn:
+        return Qt::green;
+    case Role::exit:
+        return Qt::white;
     case Role::trap:
-    case Role::boss: return Qt::red;
+    case Role::boss:
+        return Qt::red;
     case Role::fish:
-    case Role::iceFish: return QColor(0x5A, 0xB4, 0xF0);
-    case Role::kitten: return QColor(0xF8, 0x9C, 0xC8);
-    case Role::checkpoint: return Qt::yellow;
-    case Role::enemy: return QColor(0xF8, 0x60, 0x30);
-    case Role::platform: return QColor(0xE0, 0xC0, 0x80);
-    default: return QColor(0xC0, 0x80, 0xF0);
+    case Role::iceFish:
+        return QColor(0x5A, 0xB4, 0xF0);
+    case Role::kitten:
+        return QColor(0xF8, 0x9C, 0xC8);
+    case Role::checkpoint:
+        return Qt::yellow;
+    case Role::enemy:
+        return QColor(0xF8, 0x60, 0x30);
+    case Role::platform:
+        return QColor(0xE0, 0xC0, 0x80);
+    default:
+        return QColor(0xC0, 0x80, 0xF0);
     }
 }
-} // namespace
 
-int main(int argc, char** argv)
+QImage drawLevel(const MapChoice& choice)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    MapChoice choice;
-    QString out;
-    for (int i = 0; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--level")) {
-            choice.level = args[i + 1].toInt();
-        } else if (args[i] == QLatin1String("--file")) {
-            QString error;
-            choice.file = MapFile::read(args[i + 1], error);
-            if (!choice.file) {
-                std::fprintf(stderr, "city-map: %s\n", qPrintable(error));
-                return 1;
-            }
-        } else if (args[i] == QLatin1String("--out")) {
-            out = args[i + 1];
-        }
-    }
-    if (out.isEmpty() || choice.level < 0 || choice.level >= CityLevels::count) {
-        std::fprintf(stderr, "usage: city-map (--level N | --file F [--level N]) --out map.png\n");
-        return 2;
-    }
-    if (choice.sections().empty()) {
-        std::fprintf(stderr, "city-map: level %d has no map yet\n", choice.level);
-        return 1;
-    }
     const QStringList rows = CityLevelData::rows(choice.sections());
     const QStringList faults = MapChecker::check(*MapFiguresTable::of(choice.level), choice.sections());
     const int cols = int(rows.front().size());
     const int lineHeight = 14;
     const int textLines = 1 + int(faults.size());
-    QImage image(std::max(cols * cellPx, 480), 15 * cellPx + 8 + textLines * lineHeight, QImage::Format_RGB32);
+    QImage image(std::max(cols * cellPx, 480), 15 * cellPx + 8 + textLines * lineHeight,
+                 QImage::Format_RGB32);
     image.fill(QColor(0x10, 0x10, 0x18));
     QPainter painter(&image);
     for (int r = 0; r < 15; ++r) {
@@ -102,11 +86,79 @@ int main(int argc, char** argv)
     painter.setFont(font);
     painter.setPen(faults.isEmpty() ? Qt::green : Qt::red);
     int y = 15 * cellPx + 8 + lineHeight - 3;
-    painter.drawText(4, y, faults.isEmpty() ? QStringLiteral("level %1: meets its figures").arg(choice.level)
-                                            : QStringLiteral("level %1: %2 fault(s)").arg(choice.level).arg(faults.size()));
+    const QString name =
+        choice.file ? QString() : QStringLiteral(" (%1)").arg(CityLevels::namespaceName(choice.level));
+    painter.drawText(
+        4, y,
+        faults.isEmpty()
+            ? QStringLiteral("level %1%2: meets its figures").arg(choice.level).arg(name)
+            : QStringLiteral("level %1%2: %3 fault(s)").arg(choice.level).arg(name).arg(faults.size()));
     for (const QString& fault : faults)
         painter.drawText(12, y += lineHeight, fault);
     painter.end();
+    return image;
+}
+
+QImage drawSheet()
+{
+    std::vector<QImage> levels;
+    int w = 0;
+    int h = 0;
+    for (int level = 0; level < CityLevels::count; ++level) {
+        MapChoice choice;
+        choice.level = level;
+        if (choice.sections().empty())
+            continue;
+        levels.push_back(drawLevel(choice));
+        w = std::max(w, levels.back().width());
+        h += levels.back().height() + cellPx;
+    }
+    QImage sheet(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
+    sheet.fill(Qt::black);
+    QPainter painter(&sheet);
+    int y = 0;
+    for (const QImage& level : levels) {
+        painter.drawImage(0, y, level);
+        y += level.height() + cellPx;
+    }
+    return sheet;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    MapChoice choice;
+    QString out;
+    bool sheet = false;
+    for (int i = 0; i < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--sheet")) {
+            sheet = true;
+            --i;
+        } else if (args[i] == QLatin1String("--level")) {
+            choice.level = args[i + 1].toInt();
+        } else if (args[i] == QLatin1String("--file")) {
+            QString error;
+            choice.file = MapFile::read(args[i + 1], error);
+            if (!choice.file) {
+                std::fprintf(stderr, "city-map: %s\n", qPrintable(error));
+                return 1;
+            }
+        } else if (args[i] == QLatin1String("--out")) {
+            out = args[i + 1];
+        }
+    }
+    if (out.isEmpty() || choice.level < 0 || choice.level >= CityLevels::count) {
+        std::fprintf(stderr, "usage: city-map (--level N | --file F [--level N] | --sheet) --out map.png\n");
+        return 2;
+    }
+    if (!sheet && choice.sections().empty()) {
+        std::fprintf(stderr, "city-map: level %d has no map yet\n", choice.level);
+        return 1;
+    }
+    const QImage image = sheet ? drawSheet() : drawLevel(choice);
     if (!image.save(out)) {
         std::fprintf(stderr, "city-map: cannot write %s\n", qPrintable(out));
         return 1;

@@ -1,66 +1,105 @@
 // Plays a level headless from a key script with a fixed seed and prints
 // what happened:
 //   city-sim (--level N | --file F [--level N]) --seed S --script keys.txt [--trace]
-// The script is run-length coded, one line per run: a tick count and the keys
-// held ("60 right", "12 right+jump", "30 -"); '#' starts a comment. A key
-// counts as pressed on the first tick it is held. Events (landings, deaths,
-// pick-ups, checkpoints, the finish) are always printed; --trace adds the
-// hero's state every tick.
+//   city-sim --runs DIR
+// The script format is KeyScript's. Events (landings, deaths, pick-ups,
+// checkpoints, the finish) are always printed; --trace adds the hero's state
+// every tick. --runs replays every level's stored run DIR/NN.keys with seed 1,
+// prints one line per level (time, pick-ups, score, rank, medal) and fails
+// when a run is missing (a flying level without one has its corridor
+// checked instead, see FlightReach), ends otherwise than it expects, or puts the hero
+// inside a solid cell.
+#include "FlightReach.h"
+#include "KeyScript.h"
 #include "MapFile.h"
+#include "SimRun.h"
 
-#include "platform/core/Random.h"
-#include "platform/input/KeyCodes.h"
-#include "platformer/game/CityGame.h"
+#include "games/kinds/GameKind.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QHash>
 
 #include <cstdio>
 
 namespace {
-struct Run {
-    int ticks = 0;
-    QSet<int> held;
-};
-
-std::optional<std::vector<Run>> readScript(const QString& path)
+QString medalText(int level, int score)
 {
-    static const QHash<QString, int> keys{
-        {QStringLiteral("left"), KeyCode::leftArrow}, {QStringLiteral("right"), KeyCode::rightArrow},
-        {QStringLiteral("down"), KeyCode::downArrow}, {QStringLiteral("up"), KeyCode::upArrow},
-        {QStringLiteral("jump"), KeyCode::space},     {QStringLiteral("action"), KeyCode::x}};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    std::vector<Run> runs;
-    int lineNumber = 0;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        ++lineNumber;
-        const QString line = QString::fromUtf8(raw).section(QLatin1Char('#'), 0, 0).trimmed();
-        if (line.isEmpty())
-            continue;
-        const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        Run run;
-        bool ok = false;
-        run.ticks = parts[0].toInt(&ok);
-        if (!ok || run.ticks < 0) {
-            std::fprintf(stderr, "city-sim: %s:%d: a tick count first\n", qPrintable(path), lineNumber);
-            return std::nullopt;
-        }
-        for (const QString& name : parts.value(1).split(QLatin1Char('+'), Qt::SkipEmptyParts)) {
-            if (name == QLatin1String("-"))
-                continue;
-            if (!keys.contains(name)) {
-                std::fprintf(stderr, "city-sim: %s:%d: no key \"%s\"\n", qPrintable(path), lineNumber,
-                             qPrintable(name));
-                return std::nullopt;
-            }
-            run.held.insert(keys.value(name));
-        }
-        runs.push_back(run);
+    const int medals = medalsReached(GameKind(int(GameKind::city) + level), score);
+    return medals == 0 ? QStringLiteral("-") : GameKinds::medalNames()[medals - 1];
+}
+
+// Replays one stored run; prints its line and returns whether it holds.
+bool checkRun(int level, const QString& path)
+{
+    QString error;
+    const auto script = KeyScript::read(path, error);
+    if (!script) {
+        std::printf("%2d  FAIL %s\n", level, qPrintable(error));
+        return false;
     }
-    return runs;
+    MapChoice choice;
+    choice.level = level;
+    SimRun run(choice, 1);
+    run.play(*script);
+    const CityGame& g = run.game;
+    const SimRun::Outcome outcome = run.outcome();
+    QStringList faults;
+    if (run.overlapTick)
+        faults.append(QStringLiteral("hero inside a solid cell at tick %1").arg(*run.overlapTick));
+    if (!script->expect)
+        faults.append(QStringLiteral("no expect line"));
+    else if (run.end() != script->expect->end || g.fishGot != script->expect->fish ||
+             g.kittensGot != script->expect->kittens || run.checkpointsOn() != script->expect->checkpoints)
+        faults.append(QStringLiteral("expected %1 fish %2 kittens %3 checkpoints %4")
+                          .arg(script->expect->end)
+                          .arg(script->expect->fish)
+                          .arg(script->expect->kittens)
+                          .arg(script->expect->checkpoints));
+    // A run that stops at the locked exit shows what finishing there would
+    // give, marked with '*'.
+    const QString mark = g.over ? QString() : QStringLiteral("*");
+    std::printf(
+        "%2d  %-8s %6.2f s  fish %3d/%-3d kittens %d/%zu  checkpoints %d/%zu  deaths %d  score %4d%s  %s  "
+        "%s%s\n",
+        level, qPrintable(run.end()), g.time, g.fishGot, int(g.fish.size()), g.kittensGot, g.kittens.size(),
+        run.checkpointsOn(), g.checkpoints.size(), g.deaths, outcome.score, qPrintable(mark),
+        qPrintable(outcome.rank), qPrintable(medalText(level, outcome.score)),
+        faults.isEmpty() ? "" : qPrintable(QStringLiteral("  FAIL ") + faults.join(QStringLiteral("; "))));
+    return faults.isEmpty();
+}
+
+// A flying level with no stored run yet:
+// its corridor must reach every fish, kitten and checkpoint and the exit.
+bool checkFlight(int level)
+{
+    MapChoice choice;
+    choice.level = level;
+    const SimRun run(choice, 1);
+    const CityGame& g = run.game;
+    const FlightReach reach = FlightReach::of(g);
+    const bool whole = reach.exit && reach.fish == int(g.fish.size()) &&
+                       reach.kittens == int(g.kittens.size()) &&
+                       reach.checkpoints == int(g.checkpoints.size());
+    std::printf("%2d  flight corridor: fish %d/%zu kittens %d/%zu checkpoints %d/%zu exit %s%s\n", level,
+                reach.fish, g.fish.size(), reach.kittens, g.kittens.size(), reach.checkpoints,
+                g.checkpoints.size(), reach.exit ? "reached" : "not reached",
+                whole ? "" : qPrintable(QStringLiteral("  FAIL lost at camera x=%1").arg(reach.lostAt)));
+    return whole;
+}
+
+int checkRuns(const QString& dir)
+{
+    int failed = 0;
+    for (int level = 0; level < CityLevels::count; ++level) {
+        const QString path = QDir(dir).filePath(QString::asprintf("%02d.keys", level));
+        const bool flying =
+            std::ranges::find(CityGame::witchFlightLevels, level - 7) != CityGame::witchFlightLevels.end();
+        if (!(flying && !QFile::exists(path) ? checkFlight(level) : checkRun(level, path)))
+            ++failed;
+    }
+    std::printf("%d of %d runs failed\n", failed, CityLevels::count);
+    return failed == 0 ? 0 : 1;
 }
 } // namespace
 
@@ -71,18 +110,20 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     MapChoice choice;
     quint64 seed = 1;
-    QString script;
+    QString scriptPath;
     bool trace = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString value = args.value(i + 1);
-        if (args[i] == QLatin1String("--trace")) {
+        if (args[i] == QLatin1String("--runs")) {
+            return checkRuns(value);
+        } else if (args[i] == QLatin1String("--trace")) {
             trace = true;
         } else if (args[i] == QLatin1String("--level")) {
             choice.level = value.toInt(), ++i;
         } else if (args[i] == QLatin1String("--seed")) {
             seed = value.toULongLong(), ++i;
         } else if (args[i] == QLatin1String("--script")) {
-            script = value, ++i;
+            scriptPath = value, ++i;
         } else if (args[i] == QLatin1String("--file")) {
             QString error;
             choice.file = MapFile::read(value, error);
@@ -93,9 +134,17 @@ int main(int argc, char** argv)
             }
         }
     }
-    const auto runs = script.isEmpty() ? std::nullopt : readScript(script);
-    if (!runs || choice.level < 0 || choice.level >= CityLevels::count) {
-        std::fprintf(stderr, "usage: city-sim (--level N | --file F [--level N]) --seed S --script keys.txt [--trace]\n");
+    if (scriptPath.isEmpty() || choice.level < 0 || choice.level >= CityLevels::count) {
+        std::fprintf(
+            stderr,
+            "usage: city-sim (--level N | --file F [--level N]) --seed S --script keys.txt [--trace]\n"
+            "       city-sim --runs DIR\n");
+        return 2;
+    }
+    QString error;
+    const auto script = KeyScript::read(scriptPath, error);
+    if (!script) {
+        std::fprintf(stderr, "city-sim: %s\n", qPrintable(error));
         return 2;
     }
     if (choice.sections().empty()) {
@@ -103,35 +152,34 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    SeededRandom random(seed);
-    CityGame game(choice.level, choice.sections());
-    game.random = &random;
-    game.screen = QSizeF(1512, 982);
-    game.notch = QRectF(656, 0, 200, 32);
-    int tick = 0;
-    game.onEvent = [&tick](const QString& event) { std::printf("%6d  %s\n", tick, qPrintable(event)); };
-    game.setup();
-    QSet<int> before;
-    for (const Run& run : *runs) {
-        for (int i = 0; i < run.ticks && !game.over; ++i) {
-            ++tick;
-            GameInput input;
-            input.held = run.held;
-            input.pressed = run.held - before;
-            before = run.held;
-            game.update(1.0 / 60, input);
+    SimRun run(choice, seed);
+    run.game.onEvent = [&run](const QString& event) {
+        std::printf("%6d  %s\n", run.ticks, qPrintable(event));
+    };
+    for (const KeyScript::Run& keys : script->runs) {
+        for (int i = 0; i < keys.ticks && !run.game.over; ++i) {
+            run.tick(keys.held);
             if (trace) {
-                const Hero& h = game.hero;
-                std::printf("%6d  x=%.2f y=%.2f vx=%.1f vy=%.1f%s%s%s cam=%.1f\n", tick, h.x, h.y, h.vx, h.vy,
-                            h.onGround ? " ground" : "", h.dead > 0 ? " dead" : "",
-                            game.introOn ? " intro" : game.outroOn ? " outro" : "", game.cam);
+                const CityGame& g = run.game;
+                const Hero& h = g.hero;
+                std::printf("%6d  x=%.2f y=%.2f vx=%.1f vy=%.1f%s%s%s cam=%.1f\n", run.ticks, h.x, h.y, h.vx,
+                            h.vy, h.onGround ? " ground" : "", h.dead > 0 ? " dead" : "",
+                            g.introOn   ? " intro"
+                            : g.outroOn ? " outro"
+                                        : "",
+                            g.cam);
             }
         }
     }
-    std::printf("after %d ticks: %s; fish %d of %d, kittens %d, deaths %d, score %d\n", tick,
-                game.over ? "finished" : "still playing", game.fishGot, game.totalFish, game.kittensGot, game.deaths,
-                game.score);
-    for (const QString& line : game.summary)
+    const CityGame& g = run.game;
+    std::printf("after %d ticks: %s; fish %d of %d, kittens %d, deaths %d, score %d\n", run.ticks,
+                g.over            ? "finished"
+                : run.touchedExit ? "at the locked exit"
+                                  : "still playing",
+                g.fishGot, g.totalFish, g.kittensGot, g.deaths, g.score);
+    if (run.overlapTick)
+        std::printf("the hero stood inside a solid cell at tick %d\n", *run.overlapTick);
+    for (const QString& line : g.summary)
         std::printf("  %s\n", qPrintable(line));
     return 0;
 }

@@ -274,6 +274,8 @@ public:
     void addLight(int x, int y, int r);
 
     void updateBoss(double dt);
+    // Whether a hit would hurt the boss now.
+    bool bossOpen() const;
     void bossDefeat();
     void explode(double x, double y);
     // A big shot's hit test after it moved; true when it is spent.
@@ -370,7 +372,6 @@ private:
 
     // Bosses.
     WorldRect bossHitBox() const;
-    bool bossOpen() const;
     double facingToHero(double middle) const;
     void bossPhase(int wanted, const QString& text = {});
     void walkBoss(double dt, double f, double speed);

@@ -1,8 +1,79 @@
 #include "platformer/maps/CityLevels.h"
 
-// The rows are not written yet: the figures checker lists the level as missing.
+// Inside the mountain: a low rock roof, ice walls, stoves to light and cracked floors to break.
 const MapSections& DragonLevel2Data::sections()
 {
-    static const MapSections stored;
+    static const MapSections stored{
+        {
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "..............................",
+            "..............................",
+            "............%.................",
+            "......fff...%...........fff...",
+            "............%.................",
+            ".S..........%.....e...w.......",
+            "##############################",
+        },
+        {
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "........................................",
+            "..............%.....j...................",
+            "..............%.....................%...",
+            "....ff........%.....................%...",
+            "..............%$....................%...",
+            "........m.....%%........e.......k...%...",
+            "############################ccc#########",
+        },
+        {
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXX.i...............i.............",
+            "................%...................",
+            "................%...j.......ffff....",
+            "................%...........====....",
+            "............fff.%...................",
+            "................%%..................",
+            "..........e.....%$........m......w..",
+            "####################################",
+        },
+        {
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "........................i.........",
+            "..................................",
+            "......j...........%...........k...",
+            "..................%.........====..",
+            "........fff.......%...............",
+            "..................%%..............",
+            ".C..........m.....%$......e.......",
+            "##################################",
+        },
+        {
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "..............................",
+            "....%.........................",
+            "....%.....j.........j.........",
+            "....%.........................",
+            "....%......ffff...%...........",
+            "....%.............%...........",
+            ".C..%....w....m...%...$..Ee...",
+            "##############################",
+        },
+    };
     return stored;
 }

@@ -1,8 +1,79 @@
 #include "platformer/maps/CityLevels.h"
 
-// The rows are not written yet: the figures checker lists the level as missing.
+// The wind-swept ridge: a rock ground broken by chasms, crossed on planks and lifts against the wind.
 const MapSections& DragonLevel6Data::sections()
 {
-    static const MapSections stored;
+    static const MapSections stored{
+        {
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "................................",
+            "................................",
+            "......................j..fff....",
+            "..............%.........=====...",
+            "......ff......%.................",
+            "..............%.................",
+            ".S............%$................",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        },
+        {
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "........................................",
+            "........................................",
+            "......................j.................",
+            "........................................",
+            "........................................",
+            "........................................",
+            ".....k......ff....ff..............m.....",
+            "XXXXXXXXXX~~~~~..~~~~..~~~~H..XXXXXXXXXX",
+            "XXXXXXXXXX....................XXXXXXXXXX",
+            "XXXXXXXXXX....................XXXXXXXXXX",
+        },
+        {
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXX...............................",
+            "....................................",
+            "....................................",
+            "....................j.........k.....",
+            "........................%...=====...",
+            "........................%...........",
+            "........................%...........",
+            ".C......................%$..........",
+            "XXXXXXXXXXXX~~.V..~~XXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXX........XXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXX........XXXXXXXXXXXXXXXX",
+        },
+        {
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "........................................",
+            "........................................",
+            "........................................",
+            "..................................j.....",
+            "............................%%..........",
+            "............................%%..........",
+            ".................fff........%%..........",
+            ".C........z.................%%..........",
+            "XXXXXXXXXXXXXXXX~Y..~~XXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXX......XXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXX......XXXXXXXXXXXXXXXXXX",
+        },
+        {
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "....................................",
+            "....................................",
+            "....................................",
+            "....................................",
+            "....................................",
+            "..............ff....................",
+            "....................................",
+            ".C..............................E...",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        },
+    };
     return stored;
 }
