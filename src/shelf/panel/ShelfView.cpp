@@ -55,14 +55,18 @@ PlainButton::Look symbolLook(double size, double alpha)
 
 } // namespace
 
-// Drags every entry of the shelf out at once; a click does nothing.
+// Drags every entry of the shelf out at once; a click does nothing. Where
+// the header is short of room it drops its word and keeps the symbol.
 class ShelfView::DragAllHandle final : public QWidget {
 public:
+    static constexpr int fullWidth = 44;
+    static constexpr int compactWidth = 22;
+
     DragAllHandle(ShelfStore& store, QWidget* parent)
         : QWidget(parent)
         , mouse_(new CardInteractionView(this))
     {
-        setFixedSize(44, 18);
+        setFixedSize(fullWidth, 18);
         setToolTip(QStringLiteral("Потяни, чтобы утащить всё с полки"));
         mouse_->setGeometry(rect());
         mouse_->setInteraction(CardInteraction{
@@ -83,6 +87,13 @@ public:
 
     CardInteractionView* mouse() const { return mouse_; }
 
+    void setCompact(bool compact)
+    {
+        setFixedWidth(compact ? compactWidth : fullWidth);
+        mouse_->setGeometry(rect());
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -94,11 +105,14 @@ protected:
         painter.fillPath(capsule, white(0.1));
         const QFont font = UiFont::system(10);
         const QString all = QStringLiteral("все");
-        const double textWidth = QFontMetricsF(font).horizontalAdvance(all);
+        const bool compact = width() < fullWidth;
+        const double textWidth = compact ? 0 : QFontMetricsF(font).horizontalAdvance(all);
         const double symbol = 10;
-        const double left = (box.width() - symbol - 3 - textWidth) / 2;
+        const double left = (box.width() - symbol - (compact ? 0 : 3 + textWidth)) / 2;
         Icons::paint(painter, QStringLiteral("square.on.square"),
                      QRectF(left, (box.height() - symbol) / 2, symbol, symbol), white(0.6));
+        if (compact)
+            return;
         painter.setFont(font);
         painter.setPen(white(0.6));
         painter.drawText(QRectF(left + symbol + 3, 0, textWidth + 1, box.height()),
@@ -298,7 +312,6 @@ void ShelfView::refreshHeader()
         actionKey_ = key;
         makeAction();
     }
-    dragAll_->setVisible(!count().isEmpty());
     restore_->setVisible(restoreShown && restoreShown());
     layOut();
 }
@@ -363,15 +376,25 @@ void ShelfView::layOut()
     restore_->move(int(right - bar.width() - restoreSide), int(middle - restoreSide / 2));
 
     double x = padding + bandInset + std::ceil(titleWidth()) + titleSpacing;
+    const QSize actionSize = action_ ? action_->sizeHint().expandedTo(QSize(16, 16)) : QSize();
+    bool handle = false;
     if (!count().isEmpty()) {
         x += std::ceil(QFontMetricsF(UiFont::system(titleSize)).horizontalAdvance(count())) + titleSpacing;
+        // The group ends where the tongue begins: the room beside it is
+        // short, so the handle drops its word, then gives way to the page
+        // action rather than push it under the tongue.
+        const double room =
+            (width() - ui_.tongue().width) / 2 - x - (action_ ? titleSpacing + actionSize.width() : 0);
+        handle = room >= DragAllHandle::compactWidth;
+        dragAll_->setCompact(room < DragAllHandle::fullWidth);
         dragAll_->move(int(x), int(middle - dragAll_->height() / 2.0));
-        x += dragAll_->width() + titleSpacing;
+        if (handle)
+            x += dragAll_->width() + titleSpacing;
     }
-    if (action_) {
-        const QSize size = action_->sizeHint().expandedTo(QSize(16, 16));
-        action_->setGeometry(QRectF(x, middle - size.height() / 2.0, size.width(), size.height()).toRect());
-    }
+    dragAll_->setVisible(handle);
+    if (action_)
+        action_->setGeometry(
+            QRectF(x, middle - actionSize.height() / 2.0, actionSize.width(), actionSize.height()).toRect());
 
     placeMusicRow();
     if (page_)

@@ -118,6 +118,36 @@ TEST_F(ShelfViewTest, TheHeaderOfTheShelfPage)
     EXPECT_EQ(view->headerAction(), nullptr);
 }
 
+TEST_F(ShelfViewTest, TheHeaderKeepsOutFromUnderTheTongue)
+{
+    // The tongue's left edge; the title group lies before it.
+    const int tongueLeft = (500 - 200) / 2;
+    const auto clear = [this, tongueLeft] {
+        const QRect action = view->headerAction()->geometry();
+        EXPECT_LE(action.right(), tongueLeft) << view->count().toStdString();
+        if (CardInteractionView* handle = view->dragAll()) {
+            const QRect box = handle->parentWidget()->geometry();
+            EXPECT_LT(box.right(), action.left()) << "the handle runs into the action";
+        }
+    };
+    addTexts(3);
+    make();
+    clear();
+    EXPECT_NE(view->dragAll(), nullptr) << "room enough beside the clear button";
+    ui.setSelected({item(0).id, item(1).id, item(2).id});
+    ASSERT_EQ(action()->text(), "Снять (3)");
+    clear();
+    ui.setSelected({});
+    EXPECT_NE(view->dragAll(), nullptr) << "the handle is back with the clear button";
+
+    addTexts(9, "e");
+    clear();
+    EXPECT_NE(view->dragAll(), nullptr);
+    ui.setSelected({item(0).id, item(11).id});
+    ASSERT_EQ(action()->text(), "Снять (2)");
+    clear();
+}
+
 TEST_F(ShelfViewTest, TheRestoreButtonShowsWhileTheRowIsHidden)
 {
     bool hidden = false;
