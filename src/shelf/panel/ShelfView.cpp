@@ -38,6 +38,9 @@ constexpr double hintPadX = 10;
 constexpr double hintPadY = 5;
 constexpr double hintSpacing = 6;
 constexpr double hintSize = 10;
+// The band the capsule's veil covers at least: a page's last line of text
+// (its 28-point hint line) and the room under it.
+constexpr double hintVeil = 44;
 
 QColor white(double alpha)
 {
@@ -197,6 +200,27 @@ private:
     PlainButton* close_;
 };
 
+// The panel's black laid under the hint capsule across the bottom band, so a
+// line of the page the capsule half covers does not peek out round it. It
+// lets the mouse through to the page.
+class ShelfView::HintVeil final : public QWidget {
+public:
+    explicit HintVeil(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(NotchShape::path(QRectF(parentWidget()->rect()), ShelfView::bottomRadius).translated(-pos()),
+                         Qt::black);
+    }
+};
+
 ShelfView::ShelfView(ShelfUI& ui, ShelfStore& store, ShelfPageViews pages, const Services& services,
                      CardHooks cardHooks, ShelfHeaderActions headerActions, QWidget* parent)
     : QWidget(parent)
@@ -210,8 +234,11 @@ ShelfView::ShelfView(ShelfUI& ui, ShelfStore& store, ShelfPageViews pages, const
     , dragAll_(new DragAllHandle(store, this))
     , restore_(new PlainButton(QString(), QStringLiteral("music.note"), symbolLook(10, 0.6), this))
     , hint_(new PageHint(services.scheduler, this))
+    , veil_(nullptr)
     , capsule_(nullptr)
 {
+    veil_ = new HintVeil(this);
+    veil_->hide();
     capsule_ = new HintCapsule(*hint_, this);
     capsule_->hide();
     restore_->setToolTip(QStringLiteral("Вернуть плеер"));
@@ -285,6 +312,7 @@ void ShelfView::showPage()
         page_->setParent(this);
         page_->setGeometry(pageRect());
         page_->show();
+        veil_->raise();
         capsule_->raise();
     }
 }
@@ -401,11 +429,15 @@ void ShelfView::layOut()
         page_->setGeometry(pageRect());
 
     capsule_->setVisible(hint_->text().has_value());
+    veil_->setVisible(hint_->text().has_value());
     if (hint_->text()) {
         const QSizeF size = static_cast<HintCapsule*>(capsule_)->fitted(width() - 2 * padding);
-        capsule_->setGeometry(QRectF((width() - size.width()) / 2, height() - hintBottom - size.height(),
-                                     size.width(), size.height())
-                                  .toRect());
+        const QRectF box((width() - size.width()) / 2, height() - hintBottom - size.height(), size.width(),
+                         size.height());
+        const double veilTop = std::min(box.top() - hintBottom, height() - hintVeil);
+        veil_->setGeometry(QRectF(0, veilTop, width(), height() - veilTop).toRect());
+        capsule_->setGeometry(box.toRect());
+        veil_->raise();
         capsule_->raise();
         capsule_->update();
     }

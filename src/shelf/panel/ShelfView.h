@@ -103,6 +103,7 @@ protected:
 private:
     class DragAllHandle;
     class HintCapsule;
+    class HintVeil;
 
     void showPage();
     void showHint();
@@ -122,6 +123,7 @@ private:
     DragAllHandle* dragAll_;
     PlainButton* restore_;
     PageHint* hint_;
+    QWidget* veil_;
     QWidget* capsule_;
     QPointer<QWidget> page_;
     QPointer<QWidget> musicRow_;
