@@ -4,6 +4,7 @@
 #include "shelf/cards/CardInteractionView.h"
 #include "shelf/cards/CardSelection.h"
 #include "shelf/cards/ShelfCard.h"
+#include "shelf/panel/HintCapsule.h"
 #include "shelf/panel/PageHint.h"
 #include "shelf/panel/ShelfArea.h"
 #include "shelf/panel/ShelfTabBar.h"
@@ -32,15 +33,6 @@ constexpr double bandBottom = 8;
 constexpr double titleSize = 12;
 constexpr double titleSpacing = 6;
 constexpr double restoreSide = 20;
-// The hint capsule.
-constexpr double hintBottom = 4;
-constexpr double hintPadX = 10;
-constexpr double hintPadY = 5;
-constexpr double hintSpacing = 6;
-constexpr double hintSize = 10;
-// The band the capsule's veil covers at least: a page's last line of text
-// (its 28-point hint line) and the room under it.
-constexpr double hintVeil = 44;
 
 QColor white(double alpha)
 {
@@ -126,101 +118,6 @@ private:
     CardInteractionView* mouse_;
 };
 
-// The yellow capsule of the page's one-time hint, with its close button.
-class ShelfView::HintCapsule final : public QWidget {
-public:
-    HintCapsule(PageHint& hint, QWidget* parent)
-        : QWidget(parent)
-        , hint_(hint)
-        , close_(new PlainButton(QString(), QStringLiteral("xmark"), closeLook(), this))
-    {
-        QObject::connect(close_, &QAbstractButton::clicked, this, [this] { hint_.dismiss(); });
-    }
-
-    // The capsule's size for a width it may take at most.
-    QSizeF fitted(double most) const
-    {
-        const QRectF text = textBox(most);
-        return {std::min(most, 2 * hintPadX + hintSize + hintSpacing + text.width() + hintSpacing + 8),
-                2 * hintPadY + std::max(text.height(), hintSize)};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box(rect());
-        QPainterPath capsule;
-        capsule.addRoundedRect(box, std::min(box.height() / 2, 12.0), std::min(box.height() / 2, 12.0));
-        painter.fillPath(capsule, QColor(255, 214, 10, int(0.92 * 255)));
-        const QColor ink(0, 0, 0, int(0.85 * 255));
-        const double middle = box.height() / 2;
-        Icons::paint(painter, QStringLiteral("lightbulb"),
-                     QRectF(hintPadX, middle - hintSize / 2, hintSize, hintSize), ink);
-        const QRectF text = textBox(width());
-        painter.setFont(UiFont::system(hintSize));
-        painter.setPen(ink);
-        const double left = hintPadX + hintSize + hintSpacing;
-        painter.drawText(QRectF(left, middle - text.height() / 2, text.width(), text.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, lines(width()).join('\n'));
-    }
-
-    void resizeEvent(QResizeEvent*) override
-    {
-        close_->setGeometry(QRectF(width() - hintPadX - 8, height() / 2.0 - 6, 8, 12).toRect());
-    }
-
-private:
-    static PlainButton::Look closeLook()
-    {
-        PlainButton::Look look;
-        look.ink = QColor(0, 0, 0, int(0.85 * 255));
-        look.font = UiFont::system(8, QFont::Bold);
-        look.symbolSize = 8;
-        return look;
-    }
-    double textRoom(double most) const { return most - 2 * hintPadX - hintSize - 2 * hintSpacing - 8; }
-    QStringList lines(double most) const
-    {
-        return UiFont::wrapped(UiFont::system(hintSize), std::max(textRoom(most), 10.0),
-                               hint_.text().value_or(QString()), 2);
-    }
-    QRectF textBox(double most) const
-    {
-        const QFontMetricsF metrics(UiFont::system(hintSize));
-        double wide = 0;
-        const QStringList all = lines(most);
-        for (const QString& line : all)
-            wide = std::max(wide, metrics.horizontalAdvance(line));
-        return {0, 0, std::ceil(wide) + 1, metrics.height() * double(all.size())};
-    }
-
-    PageHint& hint_;
-    PlainButton* close_;
-};
-
-// The panel's black laid under the hint capsule across the bottom band, so a
-// line of the page the capsule half covers does not peek out round it. It
-// lets the mouse through to the page.
-class ShelfView::HintVeil final : public QWidget {
-public:
-    explicit HintVeil(QWidget* parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(NotchShape::path(QRectF(parentWidget()->rect()), ShelfView::bottomRadius).translated(-pos()),
-                         Qt::black);
-    }
-};
-
 ShelfView::ShelfView(ShelfUI& ui, ShelfStore& store, ShelfPageViews pages, const Services& services,
                      CardHooks cardHooks, ShelfHeaderActions headerActions, QWidget* parent)
     : QWidget(parent)
@@ -234,13 +131,8 @@ ShelfView::ShelfView(ShelfUI& ui, ShelfStore& store, ShelfPageViews pages, const
     , dragAll_(new DragAllHandle(store, this))
     , restore_(new PlainButton(QString(), QStringLiteral("music.note"), symbolLook(10, 0.6), this))
     , hint_(new PageHint(services.scheduler, this))
-    , veil_(nullptr)
-    , capsule_(nullptr)
+    , capsule_(new HintCapsule(*hint_, services.scheduler, services.clock, this))
 {
-    veil_ = new HintVeil(this);
-    veil_->hide();
-    capsule_ = new HintCapsule(*hint_, this);
-    capsule_->hide();
     restore_->setToolTip(QStringLiteral("Вернуть плеер"));
     restore_->setFixedSize(int(restoreSide), int(restoreSide));
     connect(restore_, &QAbstractButton::clicked, this, [this] {
@@ -258,7 +150,6 @@ ShelfView::ShelfView(ShelfUI& ui, ShelfStore& store, ShelfPageViews pages, const
     connect(&ui, &ShelfUI::tongueChanged, this, &ShelfView::layOut);
     connect(&ui, &ShelfUI::selectedChanged, this, &ShelfView::refreshHeader);
     connect(&store, &ShelfStore::itemsChanged, this, &ShelfView::refreshHeader);
-    connect(hint_, &PageHint::changed, this, &ShelfView::layOut);
     showPage();
     refreshHeader();
 }
@@ -312,8 +203,7 @@ void ShelfView::showPage()
         page_->setParent(this);
         page_->setGeometry(pageRect());
         page_->show();
-        veil_->raise();
-        capsule_->raise();
+        capsule_->place();
     }
 }
 
@@ -428,19 +318,7 @@ void ShelfView::layOut()
     if (page_)
         page_->setGeometry(pageRect());
 
-    capsule_->setVisible(hint_->text().has_value());
-    veil_->setVisible(hint_->text().has_value());
-    if (hint_->text()) {
-        const QSizeF size = static_cast<HintCapsule*>(capsule_)->fitted(width() - 2 * padding);
-        const QRectF box((width() - size.width()) / 2, height() - hintBottom - size.height(), size.width(),
-                         size.height());
-        const double veilTop = std::min(box.top() - hintBottom, height() - hintVeil);
-        veil_->setGeometry(QRectF(0, veilTop, width(), height() - veilTop).toRect());
-        capsule_->setGeometry(box.toRect());
-        veil_->raise();
-        capsule_->raise();
-        capsule_->update();
-    }
+    capsule_->place();
     update();
 }
 

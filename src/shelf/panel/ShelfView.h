@@ -12,6 +12,7 @@
 class Clock;
 class CardInteractionView;
 class QMimeData;
+class HintCapsule;
 class HotKeys;
 class PageHint;
 class PlainButton;
@@ -66,7 +67,7 @@ public:
     CardInteractionView* dragAll() const;
     PlainButton* restoreButton() const { return restore_; }
     PageHint& hint() const { return *hint_; }
-    QWidget* hintCapsule() const { return capsule_; }
+    HintCapsule* hintCapsule() const { return capsule_; }
     // Looks at the header's inputs again (the music, a page's model).
     void refreshHeader();
     // A tap on the panel's background.
@@ -102,8 +103,6 @@ protected:
 
 private:
     class DragAllHandle;
-    class HintCapsule;
-    class HintVeil;
 
     void showPage();
     void showHint();
@@ -123,8 +122,7 @@ private:
     DragAllHandle* dragAll_;
     PlainButton* restore_;
     PageHint* hint_;
-    QWidget* veil_;
-    QWidget* capsule_;
+    HintCapsule* capsule_;
     QPointer<QWidget> page_;
     QPointer<QWidget> musicRow_;
     QPointer<QWidget> action_;

@@ -3,6 +3,7 @@
 #include "shelf/ShelfFixture.h"
 #include "shelf/cards/CardInteractionView.h"
 #include "shelf/cards/ShelfCard.h"
+#include "shelf/panel/HintCapsule.h"
 #include "shelf/panel/PageHint.h"
 #include "shelf/panel/ShelfArea.h"
 #include "shelf/panel/ShelfUI.h"
@@ -200,6 +201,46 @@ TEST_F(ShelfViewTest, EachPagesHintShowsOnceAndGoesAfterEightSeconds)
     EXPECT_FALSE(view->hint().text());
 }
 
+TEST_F(ShelfViewTest, TheHintFadesInAndOutButItsCloseButtonTakesItAtOnce)
+{
+    defaults.store().set(TabHint::key(ShelfPage::calendar), false);
+    defaults.store().set(TabHint::key(ShelfPage::notes), false);
+    make();
+    view->show();
+    HintCapsule& capsule = *view->hintCapsule();
+    ui.setTab(ShelfPage::calendar);
+    ASSERT_TRUE(view->hint().text());
+    EXPECT_TRUE(capsule.isVisibleTo(view.get()));
+    EXPECT_LT(capsule.opacity(), 0.1);
+    time.advance(HintCapsule::fadeSeconds / 2);
+    EXPECT_GT(capsule.opacity(), 0.3);
+    EXPECT_LT(capsule.opacity(), 0.7);
+    time.advance(HintCapsule::fadeSeconds);
+    EXPECT_EQ(capsule.opacity(), 1);
+
+    // Gone from the model after 8 s, it fades out on screen with its text.
+    const QRect shown = capsule.geometry();
+    time.advance(PageHint::showFor - 1.5 * HintCapsule::fadeSeconds + 0.1);
+    ASSERT_FALSE(view->hint().text());
+    EXPECT_TRUE(capsule.isVisibleTo(view.get()));
+    EXPECT_TRUE(capsule.veil()->isVisibleTo(view.get()));
+    EXPECT_EQ(capsule.geometry(), shown) << "it keeps the text it fades out with";
+    EXPECT_LT(capsule.opacity(), 1);
+    time.advance(HintCapsule::fadeSeconds);
+    EXPECT_FALSE(capsule.isVisibleTo(view.get()));
+    EXPECT_FALSE(capsule.veil()->isVisibleTo(view.get()));
+
+    // A hint half faded in is closed at once.
+    ui.setTab(ShelfPage::notes);
+    time.advance(HintCapsule::fadeSeconds / 2);
+    capsule.findChild<QAbstractButton*>()->click();
+    EXPECT_FALSE(view->hint().text());
+    EXPECT_FALSE(capsule.isVisibleTo(view.get()));
+    EXPECT_FALSE(capsule.veil()->isVisibleTo(view.get()));
+    time.advance(HintCapsule::fadeSeconds);
+    EXPECT_FALSE(capsule.isVisibleTo(view.get())) << "the fade-in's steps come back";
+}
+
 TEST_F(ShelfViewTest, TheHintCapsuleLeavesNoScrapOfTheLineUnderIt)
 {
     // The shelf page's hint line lies across the band the capsule floats in.
@@ -207,6 +248,7 @@ TEST_F(ShelfViewTest, TheHintCapsuleLeavesNoScrapOfTheLineUnderIt)
     make();
     view->show();
     ASSERT_TRUE(view->hint().text());
+    time.advance(HintCapsule::fadeSeconds);
     const QRect capsule = view->hintCapsule()->geometry();
     const QRect line(ShelfView::padding, view->pageRect().top() + 88 + ShelfArea::hintGap,
                      view->width() - 2 * ShelfView::padding, ShelfArea::hintHeight);
@@ -224,6 +266,7 @@ TEST_F(ShelfViewTest, TheHintCapsuleLeavesNoScrapOfTheLineUnderIt)
     ASSERT_FALSE(capsule.contains(beside));
     EXPECT_EQ(view->childAt(beside), &area());
     view->hint().dismiss();
+    time.advance(HintCapsule::fadeSeconds);
     EXPECT_NE(view->grab().toImage().copy(line), shot.copy(line)) << "the line is back";
 }
 
