@@ -18,6 +18,7 @@
 
 #include <QDropEvent>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -248,18 +249,38 @@ void ShelfView::makeAction()
             connect(button, &QAbstractButton::clicked, this, [this] { ui_.setSelected({}); });
             action_ = button;
         } else if (!actionKey_.isEmpty()) {
-            auto* button = new PlainButton(QString(), QStringLiteral("trash"), symbolLook(10, 0.5), this);
-            button->setToolTip(QStringLiteral("Очистить полку (закреплённое останется)"));
-            connect(button, &QAbstractButton::clicked, this, [this] { store_.clear(); });
-            action_ = button;
+            action_ = clearButton(QStringLiteral("Очистить полку (закреплённое останется)"),
+                                  [this] { store_.clear(); }, this);
         }
+        if (action_)
+            action_->show();
     } else if (const auto it = headerActions_.find(ui_.tab()); it != headerActions_.end()) {
         action_ = it->second(ShelfPageContext{ui_, store_});
-        if (action_)
+        if (action_) {
+            // One its maker hid (nothing to show yet) stays hidden until it shows itself.
+            const bool hidden = action_->isHidden() && action_->testAttribute(Qt::WA_WState_ExplicitShowHide);
             action_->setParent(this);
+            action_->setVisible(!hidden);
+        }
     }
-    if (action_)
-        action_->show();
+}
+
+QLabel* ShelfView::headerText(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setFont(UiFont::system(titleSize));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, white(0.45));
+    label->setPalette(palette);
+    return label;
+}
+
+PlainButton* ShelfView::clearButton(const QString& toolTip, std::function<void()> clear, QWidget* parent)
+{
+    auto* button = new PlainButton(QString(), QStringLiteral("trash"), symbolLook(10, 0.5), parent);
+    button->setToolTip(toolTip);
+    QObject::connect(button, &QAbstractButton::clicked, button, std::move(clear));
+    return button;
 }
 
 void ShelfView::placeMusicRow()
@@ -320,6 +341,14 @@ void ShelfView::layOut()
 
     capsule_->place();
     update();
+}
+
+bool ShelfView::event(QEvent* event)
+{
+    // A page's header action changed its size.
+    if (event->type() == QEvent::LayoutRequest)
+        layOut();
+    return QWidget::event(event);
 }
 
 void ShelfView::resizeEvent(QResizeEvent* event)

@@ -11,6 +11,7 @@
 
 class Clock;
 class CardInteractionView;
+class QLabel;
 class QMimeData;
 class HintCapsule;
 class HotKeys;
@@ -72,6 +73,11 @@ public:
     void refreshHeader();
     // A tap on the panel's background.
     void backgroundTap();
+    // A text of the header beside the title (a page's count, the calendar's date).
+    static QLabel* headerText(QWidget* parent = nullptr);
+    // The header's clear button: the trash symbol, this tooltip, no asking.
+    static PlainButton* clearButton(const QString& toolTip, std::function<void()> clear,
+                                    QWidget* parent = nullptr);
     // Whether a drag may be dropped here: what the shelf takes, from another
     // application (a drag of ours has a source).
     static bool takesDrag(const QMimeData& data, const QObject* source);
@@ -91,6 +97,7 @@ public:
     std::function<void()> onTabChange;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -13,6 +13,7 @@
 #include "support/QtPrint.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 
 namespace {
@@ -24,6 +25,7 @@ protected:
     ShelfUI ui;
     FakeHotKeys hotKeys;
     std::unique_ptr<ShelfView> view;
+    QPointer<QLabel> clipAction;
 
     ShelfViewTest()
     {
@@ -38,7 +40,13 @@ protected:
     ShelfView& make()
     {
         ShelfHeaderActions actions{
-            {ShelfPage::notes, [](const ShelfPageContext&) { return new QLabel("3"); }}};
+            {ShelfPage::notes, [](const ShelfPageContext&) { return new QLabel("3"); }},
+            // One with nothing to show yet.
+            {ShelfPage::clipboard, [this](const ShelfPageContext&) {
+                 clipAction = new QLabel("x");
+                 clipAction->hide();
+                 return clipAction;
+             }}};
         view = std::make_unique<ShelfView>(ui, *store, ShelfPageViews{},
                                            ShelfView::Services{time, time, hotKeys}, CardHooks{}, actions);
         view->resize(500, 202);
@@ -115,8 +123,19 @@ TEST_F(ShelfViewTest, TheHeaderOfTheShelfPage)
     EXPECT_EQ(view->title(), "Заметки");
     EXPECT_EQ(view->count(), "");
     ASSERT_NE(qobject_cast<QLabel*>(view->headerAction()), nullptr);
+    EXPECT_TRUE(view->headerAction()->isVisibleTo(view.get()));
     ui.setTab(ShelfPage::timer);
     EXPECT_EQ(view->headerAction(), nullptr);
+
+    // One its maker hid stays hidden until it shows itself, and is laid out as it grows.
+    view->show();
+    ui.setTab(ShelfPage::clipboard);
+    ASSERT_EQ(view->headerAction(), clipAction);
+    EXPECT_FALSE(clipAction->isVisibleTo(view.get()));
+    clipAction->show();
+    clipAction->setText("xxxxxxxxxxxxxxxxxxxx");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(clipAction->width(), clipAction->sizeHint().width());
 }
 
 TEST_F(ShelfViewTest, TheHeaderKeepsOutFromUnderTheTongue)

@@ -1,6 +1,7 @@
 #include "CalendarFixture.h"
 
 #include "tabs/calendar/CalendarMenu.h"
+#include "tabs/calendar/views/CalendarHeader.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -106,4 +107,26 @@ TEST_F(CalendarFixture, MenuSwitchesRemindersAndPicksTheLead)
     const QStringList items = shown(menu);
     EXPECT_EQ(items.mid(items.size() - 4), (QStringList{str("Не предупреждать"), str("За 5 мин"), str("За 10 мин"), str("За 15 мин")}))
         << "7 is no choice: nothing checked";
+}
+
+TEST_F(CalendarFixture, TheHeaderShowsTheDayAndTheMenuOnlyWithAccess)
+{
+    struct Case {
+        CalendarAccess events;
+        CalendarAccess reminders;
+        bool menu;
+    };
+    for (const Case& c : {Case{CalendarAccess::fullAccess, CalendarAccess::denied, true},
+                          Case{CalendarAccess::denied, CalendarAccess::fullAccess, true},
+                          Case{CalendarAccess::denied, CalendarAccess::notDetermined, false}}) {
+        store.eventsAccess = c.events;
+        store.remindersAccess = c.reminders;
+        auto cal = make();
+        cal->start();
+        const CalendarHeader header(*cal);
+        EXPECT_EQ(header.date(), str("2 марта"));
+        EXPECT_EQ(header.menu().isVisibleTo(&header), c.menu) << int(c.events) << " " << int(c.reminders);
+        cal->setDay(at(0, 0, 30));
+        EXPECT_EQ(header.date(), str("1 апреля")) << "it follows the day shown";
+    }
 }
