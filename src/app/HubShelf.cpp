@@ -80,15 +80,17 @@ ShelfPageViews pages(AppDelegate& hub, const HubServices& services)
 }
 
 // The models outlive the panel: the hub makes them first.
-decltype(ShelfHooks::headerActions) headerActions(AppDelegate& hub)
+decltype(ShelfHooks::headerActions) headerActions(AppDelegate& hub, const HubServices& services)
 {
+    const Clock& clock = services.clock;
     NotesStore& notes = hub.notes();
     CatCalendar& calendar = hub.calendar();
     ClipboardHistory& clipboard = hub.clipboard();
     CatTimer& timers = hub.timers();
     return {
         {ShelfPage::notes, [&notes](const ShelfPageContext&) { return NotesHeader::count(notes); }},
-        {ShelfPage::calendar, [&calendar](const ShelfPageContext&) { return new CalendarHeader(calendar); }},
+        {ShelfPage::calendar,
+         [&calendar, &clock](const ShelfPageContext&) { return new CalendarHeader(calendar, clock); }},
         {ShelfPage::clipboard,
          [&clipboard](const ShelfPageContext&) { return ClipboardHeader::clearButton(clipboard); }},
         {ShelfPage::timer, [&timers](const ShelfPageContext&) { return new TimerSoundMenu(timers); }},
@@ -99,7 +101,7 @@ ShelfHooks hooks(AppDelegate& hub, const HubServices& services)
 {
     ShelfHooks hooks;
     hooks.pages = pages(hub, services);
-    hooks.headerActions = headerActions(hub);
+    hooks.headerActions = headerActions(hub, services);
     QPointer<AppDelegate> guard(&hub);
     NotesStore* notes = &hub.notes();
     // The notes store outlives the panel: the hub makes it first.

@@ -17,7 +17,7 @@ namespace HubShelf {
 // not listed shows nothing under its title.
 ShelfPageViews pages(AppDelegate& hub, const HubServices& services);
 // The header's action of each of those pages that has one.
-decltype(ShelfHooks::headerActions) headerActions(AppDelegate& hub);
+decltype(ShelfHooks::headerActions) headerActions(AppDelegate& hub, const HubServices& services);
 // What the panel's keys and tab bar use of those subsystems.
 ShelfHooks hooks(AppDelegate& hub, const HubServices& services);
 

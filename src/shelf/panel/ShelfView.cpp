@@ -331,9 +331,14 @@ void ShelfView::layOut()
             x += dragAll_->width() + titleSpacing;
     }
     dragAll_->setVisible(handle);
-    if (action_)
-        action_->setGeometry(
-            QRectF(x, middle - actionSize.height() / 2.0, actionSize.width(), actionSize.height()).toRect());
+    // A page's own action asking for more than the room before the tongue
+    // gets that room (and makes itself shorter).
+    if (action_) {
+        const double room = (width() - ui_.tongue().width) / 2 - x;
+        action_->setGeometry(QRectF(x, middle - actionSize.height() / 2.0,
+                                    std::clamp(room, 16.0, double(actionSize.width())), actionSize.height())
+                                 .toRect());
+    }
 
     placeMusicRow();
     if (page_)

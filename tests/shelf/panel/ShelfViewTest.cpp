@@ -127,15 +127,19 @@ TEST_F(ShelfViewTest, TheHeaderOfTheShelfPage)
     ui.setTab(ShelfPage::timer);
     EXPECT_EQ(view->headerAction(), nullptr);
 
-    // One its maker hid stays hidden until it shows itself, and is laid out as it grows.
+    // One its maker hid stays hidden until it shows itself; it is laid out
+    // as it grows, up to the tongue.
     view->show();
     ui.setTab(ShelfPage::clipboard);
     ASSERT_EQ(view->headerAction(), clipAction);
     EXPECT_FALSE(clipAction->isVisibleTo(view.get()));
     clipAction->show();
-    clipAction->setText("xxxxxxxxxxxxxxxxxxxx");
+    clipAction->setText("xxxxx");
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(clipAction->width(), clipAction->sizeHint().width());
+    clipAction->setText("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(clipAction->geometry().right() + 1, (500 - 200) / 2) << "the tongue's left edge";
 }
 
 TEST_F(ShelfViewTest, TheHeaderKeepsOutFromUnderTheTongue)

@@ -123,10 +123,34 @@ TEST_F(CalendarFixture, TheHeaderShowsTheDayAndTheMenuOnlyWithAccess)
         store.remindersAccess = c.reminders;
         auto cal = make();
         cal->start();
-        const CalendarHeader header(*cal);
+        CalendarHeader header(*cal, time);
+        header.resize(header.sizeHint());
         EXPECT_EQ(header.date(), str("2 марта"));
         EXPECT_EQ(header.menu().isVisibleTo(&header), c.menu) << int(c.events) << " " << int(c.reminders);
         cal->setDay(at(0, 0, 30));
+        header.resize(header.sizeHint());
         EXPECT_EQ(header.date(), str("1 апреля")) << "it follows the day shown";
+    }
+}
+
+TEST_F(CalendarFixture, TheHeaderShortensTheDayToTheRoomItIsGiven)
+{
+    auto cal = make();
+    cal->start();
+    CalendarHeader header(*cal, time);
+    header.show();
+    ASSERT_TRUE(header.menu().isVisibleTo(&header));
+    const int full = header.sizeHint().width();
+    struct Case {
+        int less;
+        const char* date;
+    };
+    for (const Case& c : {Case{0, "2 марта"}, Case{1, "2 мар."}, Case{full / 2, "2"}, Case{full, "2"}}) {
+        header.resize(full - c.less, header.sizeHint().height());
+        EXPECT_EQ(header.date(), str(c.date)) << c.less;
+        if (c.less < full / 2) {
+            EXPECT_LE(header.menu().geometry().right() + 1, header.width())
+                << "the menu in the room, after the day: " << c.less;
+        }
     }
 }

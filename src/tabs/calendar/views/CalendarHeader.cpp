@@ -1,37 +1,92 @@
 #include "tabs/calendar/views/CalendarHeader.h"
 
-#include "shelf/panel/ShelfView.h"
+#include "platform/time/Clock.h"
+#include "shell/UiFont.h"
 #include "tabs/calendar/CalendarMenu.h"
+#include "tabs/calendar/CalendarTexts.h"
 #include "tabs/calendar/CatCalendar.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLocale>
+#include <QFontMetricsF>
+#include <QPainter>
 
-CalendarHeader::CalendarHeader(CatCalendar& cal, QWidget* parent)
+#include <cmath>
+
+namespace {
+
+constexpr int spacing = 6;
+
+QFont dateFont()
+{
+    return UiFont::system(12);
+}
+
+int textWidth(const QString& text)
+{
+    return int(std::ceil(QFontMetricsF(dateFont()).horizontalAdvance(text)));
+}
+
+} // namespace
+
+CalendarHeader::CalendarHeader(CatCalendar& cal, const Clock& clock, QWidget* parent)
     : QWidget(parent)
     , cal_(cal)
-    , date_(ShelfView::headerText(this))
+    , clock_(clock)
     , menu_(new CalendarMenu(cal, this))
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    row->addWidget(date_);
-    row->addWidget(menu_);
     for (const auto signal : {&CatCalendar::dayChanged, &CatCalendar::eventsAccessChanged,
                               &CatCalendar::remindersAccessChanged})
         connect(&cal_, signal, this, &CalendarHeader::follow);
     follow();
 }
 
+QStringList CalendarHeader::forms() const
+{
+    const QDate day = cal_.day().toTimeZone(clock_.timeZone()).date();
+    return {CalendarTexts::longDate(day), CalendarTexts::shortDate(day), QString::number(day.day())};
+}
+
+int CalendarHeader::menuRoom() const
+{
+    return menu_->isHidden() ? 0 : spacing + menu_->width();
+}
+
 QString CalendarHeader::date() const
 {
-    return date_->text();
+    const QStringList all = forms();
+    for (const QString& form : all)
+        if (textWidth(form) + menuRoom() <= width())
+            return form;
+    return all.last();
+}
+
+QSize CalendarHeader::sizeHint() const
+{
+    const int textHeight = int(std::ceil(QFontMetricsF(dateFont()).height()));
+    return {textWidth(forms().first()) + menuRoom(), std::max(textHeight, menu_->height())};
 }
 
 void CalendarHeader::follow()
 {
-    date_->setText(QLocale(QLocale::Russian, QLocale::Russia).toString(cal_.day().date(), QStringLiteral("d MMMM")));
     menu_->setVisible(cal_.eventsAccess() || cal_.remindersAccess());
+    updateGeometry();
+    placeMenu();
+}
+
+void CalendarHeader::placeMenu()
+{
+    menu_->move(textWidth(date()) + spacing, (height() - menu_->height()) / 2);
+    update();
+}
+
+void CalendarHeader::resizeEvent(QResizeEvent*)
+{
+    placeMenu();
+}
+
+void CalendarHeader::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setFont(dateFont());
+    painter.setPen(QColor::fromRgbF(1, 1, 1, 0.45f));
+    painter.drawText(QRectF(0, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, date());
 }
