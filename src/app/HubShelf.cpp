@@ -17,12 +17,16 @@
 #include "system/color/ColorPick.h"
 #include "system/stats/SystemStats.h"
 #include "system/views/MacTabView.h"
+#include "tabs/calendar/views/CalendarHeader.h"
 #include "tabs/calendar/views/CalendarTabView.h"
 #include "tabs/clipboard/ClipboardHistory.h"
+#include "tabs/clipboard/views/ClipboardHeader.h"
 #include "tabs/clipboard/views/ClipboardTabView.h"
 #include "tabs/notes/NotesStore.h"
+#include "tabs/notes/views/NotesHeader.h"
 #include "tabs/notes/views/NotesTabView.h"
 #include "tabs/timers/CatTimer.h"
+#include "tabs/timers/views/TimerSoundMenu.h"
 #include "tabs/timers/views/TimerTabView.h"
 
 #include <QPointer>
@@ -75,10 +79,29 @@ ShelfPageViews pages(AppDelegate& hub, const HubServices& services)
     };
 }
 
+// The models outlive the panel: the hub makes them first.
+decltype(ShelfHooks::headerActions) headerActions(AppDelegate& hub, const HubServices& services)
+{
+    const Clock& clock = services.clock;
+    NotesStore& notes = hub.notes();
+    CatCalendar& calendar = hub.calendar();
+    ClipboardHistory& clipboard = hub.clipboard();
+    CatTimer& timers = hub.timers();
+    return {
+        {ShelfPage::notes, [&notes](const ShelfPageContext&) { return NotesHeader::count(notes); }},
+        {ShelfPage::calendar,
+         [&calendar, &clock](const ShelfPageContext&) { return new CalendarHeader(calendar, clock); }},
+        {ShelfPage::clipboard,
+         [&clipboard](const ShelfPageContext&) { return ClipboardHeader::clearButton(clipboard); }},
+        {ShelfPage::timer, [&timers](const ShelfPageContext&) { return new TimerSoundMenu(timers); }},
+    };
+}
+
 ShelfHooks hooks(AppDelegate& hub, const HubServices& services)
 {
     ShelfHooks hooks;
     hooks.pages = pages(hub, services);
+    hooks.headerActions = headerActions(hub, services);
     QPointer<AppDelegate> guard(&hub);
     NotesStore* notes = &hub.notes();
     // The notes store outlives the panel: the hub makes it first.

@@ -16,6 +16,8 @@ namespace HubShelf {
 // The page views of the subsystems above the shelf, one row per page: a page
 // not listed shows nothing under its title.
 ShelfPageViews pages(AppDelegate& hub, const HubServices& services);
+// The header's action of each of those pages that has one.
+decltype(ShelfHooks::headerActions) headerActions(AppDelegate& hub, const HubServices& services);
 // What the panel's keys and tab bar use of those subsystems.
 ShelfHooks hooks(AppDelegate& hub, const HubServices& services);
 

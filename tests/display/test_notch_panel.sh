@@ -46,7 +46,9 @@ under() {
     eval "$(xdotool getmouselocation --shell)"
     echo "$WINDOW"
 }
-[ "$(under 960 30)" = "$(under 1300 30)" ] || fail "the panel catches the mouse"
+# (The tongue sets its input shape once it is mapped: wait for it.)
+passes_pointer() { [ "$(under 960 30)" = "$(under 1300 30)" ]; }
+poll 30 passes_pointer || fail "the panel catches the mouse"
 
 # Without a compositor the clear panel shows black on the blue behind it; the
 # cat sits in the middle of the tongue, so the spots keep clear of it. A busy
@@ -106,6 +108,10 @@ poll 30 opened || fail "$why"
 xdotool mousemove $(tab timer) click 1
 timers_shown() {
     screenshot shelf_timer
+    # The shelf page's field passes the count too: the title must have changed first.
+    convert "$OUT/shelf_open.png" -crop 120x40+728+5 +repage "$OUT/title_shelf.png"
+    convert "$OUT/shelf_timer.png" -crop 120x40+728+5 +repage "$OUT/title_timer.png"
+    ! same title_shelf.png title_timer.png || { why="the title is still the shelf's"; return 1; }
     [ "$(non_black shelf_timer 472x120+724+70)" -ge 500 ] || { why="no timers page: $(non_black shelf_timer 472x120+724+70)"; return 1; }
 }
 poll 30 timers_shown || fail "$why"

@@ -1,6 +1,6 @@
 #include "HostedPages.h"
 
-#include "CalendarHeader.h"
+#include "CalendarTitleLine.h"
 
 #include "games/kinds/GameStats.h"
 #include "games/page/GamesTab.h"
@@ -76,7 +76,7 @@ QWidget* calendarPage(HostServices& services, QWidget* owner)
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new CalendarHeader(models->calendar, services.clock));
+    column->addWidget(new CalendarTitleLine(models->calendar, services.clock));
     column->addWidget(
         new CalendarTabView(models->calendar, services.clock, services.scheduler, models->workspace));
     column->addStretch(1);
@@ -192,7 +192,7 @@ const std::vector<HostedPage>& hostedPages()
 {
     static const std::vector<HostedPage> pages{
         {QStringLiteral("calendar"), QStringLiteral("the calendar page under its header"),
-         {pageWidth, CalendarHeader::lineHeight + CalendarTabView::pageHeight}, calendarPage},
+         {pageWidth, CalendarTitleLine::lineHeight + CalendarTabView::pageHeight}, calendarPage},
         {QStringLiteral("calendar-menu"), QStringLiteral("the calendar page's gear menu"), {240, 40}, calendarMenu},
         {QStringLiteral("timers"), QStringLiteral("the timers tab"), {pageWidth, 126}, timersPage},
         {QStringLiteral("notes"), QStringLiteral("the notes page"), {pageWidth, NotesTabView::pageHeight}, notesPage},

@@ -29,20 +29,6 @@ QColor white(double alpha)
     return QColor(255, 255, 255, int(alpha * 255 + 0.5));
 }
 
-// The drop field's and the highlight's dashed edge, drawn inside the shape.
-void dashedField(QPainter& painter, const QRectF& box, const QColor& color)
-{
-    QPen pen(color, 1.5, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-    pen.setMiterLimit(10);
-    // In units of the pen's width: 5 drawn, 4 blank.
-    pen.setDashPattern({5 / 1.5, 4 / 1.5});
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    QPainterPath path;
-    path.addRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), fieldRadius, fieldRadius);
-    painter.drawPath(path);
-}
-
 } // namespace
 
 // Over the whole page, taking no mouse: the drop highlight over the row and
@@ -62,7 +48,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         if (area_.targeted() && !area_.store_.items().isEmpty())
-            dashedField(painter, area_.cardsRect(), white(0.6));
+            paintDashedField(painter, area_.cardsRect(), white(0.6));
         if (const auto& band = area_.band()) {
             painter.fillRect(*band, white(0.1));
             painter.setPen(QPen(white(0.5), 1));
@@ -200,17 +186,34 @@ void ShelfArea::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     if (store_.items().isEmpty()) {
         const QRectF field = cardsRect();
-        dashedField(painter, field, white(targeted_ ? 0.6 : 0.18));
+        paintDashedField(painter, field, white(targeted_ ? 0.6 : 0.18));
         painter.setFont(UiFont::system(12));
         painter.setPen(white(targeted_ ? 0.8 : 0.4));
         painter.drawText(field, Qt::AlignCenter, fieldText());
     }
-    const QRectF hint(0, cardsHeight + hintGap, width(), hintHeight);
+    paintHintLine(painter, QRectF(0, cardsHeight + hintGap, width(), hintHeight), hintLine());
+}
+
+void ShelfArea::paintDashedField(QPainter& painter, const QRectF& box, const QColor& color)
+{
+    QPen pen(color, 1.5, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    // In units of the pen's width: 5 drawn, 4 blank.
+    pen.setDashPattern({5 / 1.5, 4 / 1.5});
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath path;
+    path.addRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), fieldRadius, fieldRadius);
+    painter.drawPath(path);
+}
+
+void ShelfArea::paintHintLine(QPainter& painter, const QRectF& line, const QString& text)
+{
     const QFont font = UiFont::system(10);
     painter.setFont(font);
     painter.setPen(white(0.35));
-    painter.drawText(hint, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(font).elidedText(hintLine(), Qt::ElideRight, hint.width()));
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetricsF(font).elidedText(text, Qt::ElideRight, line.width()));
 }
 
 void ShelfArea::mousePressEvent(QMouseEvent* event)

@@ -11,6 +11,7 @@
 #include <optional>
 
 class Clock;
+class QPainter;
 class QScrollArea;
 class Scheduler;
 class ShelfCard;
@@ -47,6 +48,10 @@ public:
     QScrollArea& scroller() const { return *scroll_; }
 
     QString hintLine() const;
+    // What the clipboard page draws alike: the dashed edge of a drop field,
+    // inside `box`, and the one-line hint under the row, cut short to its width.
+    static void paintDashedField(QPainter& painter, const QRectF& box, const QColor& color);
+    static void paintHintLine(QPainter& painter, const QRectF& line, const QString& text);
     // The empty field's words; empty while the shelf has entries.
     QString fieldText() const;
     QRectF cardsRect() const;

@@ -4,6 +4,7 @@
 #include "shelf/cards/CardInteractionView.h"
 #include "shelf/cards/CardSelection.h"
 #include "shelf/cards/ShelfCard.h"
+#include "shelf/panel/HintCapsule.h"
 #include "shelf/panel/PageHint.h"
 #include "shelf/panel/ShelfArea.h"
 #include "shelf/panel/ShelfTabBar.h"
@@ -17,6 +18,7 @@
 
 #include <QDropEvent>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,12 +34,6 @@ constexpr double bandBottom = 8;
 constexpr double titleSize = 12;
 constexpr double titleSpacing = 6;
 constexpr double restoreSide = 20;
-// The hint capsule.
-constexpr double hintBottom = 4;
-constexpr double hintPadX = 10;
-constexpr double hintPadY = 5;
-constexpr double hintSpacing = 6;
-constexpr double hintSize = 10;
 
 QColor white(double alpha)
 {
@@ -55,14 +51,18 @@ PlainButton::Look symbolLook(double size, double alpha)
 
 } // namespace
 
-// Drags every entry of the shelf out at once; a click does nothing.
+// Drags every entry of the shelf out at once; a click does nothing. Where
+// the header is short of room it drops its word and keeps the symbol.
 class ShelfView::DragAllHandle final : public QWidget {
 public:
+    static constexpr int fullWidth = 44;
+    static constexpr int compactWidth = 22;
+
     DragAllHandle(ShelfStore& store, QWidget* parent)
         : QWidget(parent)
         , mouse_(new CardInteractionView(this))
     {
-        setFixedSize(44, 18);
+        setFixedSize(fullWidth, 18);
         setToolTip(QStringLiteral("Потяни, чтобы утащить всё с полки"));
         mouse_->setGeometry(rect());
         mouse_->setInteraction(CardInteraction{
@@ -83,6 +83,13 @@ public:
 
     CardInteractionView* mouse() const { return mouse_; }
 
+    void setCompact(bool compact)
+    {
+        setFixedWidth(compact ? compactWidth : fullWidth);
+        mouse_->setGeometry(rect());
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -94,11 +101,14 @@ protected:
         painter.fillPath(capsule, white(0.1));
         const QFont font = UiFont::system(10);
         const QString all = QStringLiteral("все");
-        const double textWidth = QFontMetricsF(font).horizontalAdvance(all);
+        const bool compact = width() < fullWidth;
+        const double textWidth = compact ? 0 : QFontMetricsF(font).horizontalAdvance(all);
         const double symbol = 10;
-        const double left = (box.width() - symbol - 3 - textWidth) / 2;
+        const double left = (box.width() - symbol - (compact ? 0 : 3 + textWidth)) / 2;
         Icons::paint(painter, QStringLiteral("square.on.square"),
                      QRectF(left, (box.height() - symbol) / 2, symbol, symbol), white(0.6));
+        if (compact)
+            return;
         painter.setFont(font);
         painter.setPen(white(0.6));
         painter.drawText(QRectF(left + symbol + 3, 0, textWidth + 1, box.height()),
@@ -107,80 +117,6 @@ protected:
 
 private:
     CardInteractionView* mouse_;
-};
-
-// The yellow capsule of the page's one-time hint, with its close button.
-class ShelfView::HintCapsule final : public QWidget {
-public:
-    HintCapsule(PageHint& hint, QWidget* parent)
-        : QWidget(parent)
-        , hint_(hint)
-        , close_(new PlainButton(QString(), QStringLiteral("xmark"), closeLook(), this))
-    {
-        QObject::connect(close_, &QAbstractButton::clicked, this, [this] { hint_.dismiss(); });
-    }
-
-    // The capsule's size for a width it may take at most.
-    QSizeF fitted(double most) const
-    {
-        const QRectF text = textBox(most);
-        return {std::min(most, 2 * hintPadX + hintSize + hintSpacing + text.width() + hintSpacing + 8),
-                2 * hintPadY + std::max(text.height(), hintSize)};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box(rect());
-        QPainterPath capsule;
-        capsule.addRoundedRect(box, std::min(box.height() / 2, 12.0), std::min(box.height() / 2, 12.0));
-        painter.fillPath(capsule, QColor(255, 214, 10, int(0.92 * 255)));
-        const QColor ink(0, 0, 0, int(0.85 * 255));
-        const double middle = box.height() / 2;
-        Icons::paint(painter, QStringLiteral("lightbulb"),
-                     QRectF(hintPadX, middle - hintSize / 2, hintSize, hintSize), ink);
-        const QRectF text = textBox(width());
-        painter.setFont(UiFont::system(hintSize));
-        painter.setPen(ink);
-        const double left = hintPadX + hintSize + hintSpacing;
-        painter.drawText(QRectF(left, middle - text.height() / 2, text.width(), text.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, lines(width()).join('\n'));
-    }
-
-    void resizeEvent(QResizeEvent*) override
-    {
-        close_->setGeometry(QRectF(width() - hintPadX - 8, height() / 2.0 - 6, 8, 12).toRect());
-    }
-
-private:
-    static PlainButton::Look closeLook()
-    {
-        PlainButton::Look look;
-        look.ink = QColor(0, 0, 0, int(0.85 * 255));
-        look.font = UiFont::system(8, QFont::Bold);
-        look.symbolSize = 8;
-        return look;
-    }
-    double textRoom(double most) const { return most - 2 * hintPadX - hintSize - 2 * hintSpacing - 8; }
-    QStringList lines(double most) const
-    {
-        return UiFont::wrapped(UiFont::system(hintSize), std::max(textRoom(most), 10.0),
-                               hint_.text().value_or(QString()), 2);
-    }
-    QRectF textBox(double most) const
-    {
-        const QFontMetricsF metrics(UiFont::system(hintSize));
-        double wide = 0;
-        const QStringList all = lines(most);
-        for (const QString& line : all)
-            wide = std::max(wide, metrics.horizontalAdvance(line));
-        return {0, 0, std::ceil(wide) + 1, metrics.height() * double(all.size())};
-    }
-
-    PageHint& hint_;
-    PlainButton* close_;
 };
 
 ShelfView::ShelfView(ShelfUI& ui, ShelfStore& store, ShelfPageViews pages, const Services& services,
@@ -196,10 +132,8 @@ ShelfView::ShelfView(ShelfUI& ui, ShelfStore& store, ShelfPageViews pages, const
     , dragAll_(new DragAllHandle(store, this))
     , restore_(new PlainButton(QString(), QStringLiteral("music.note"), symbolLook(10, 0.6), this))
     , hint_(new PageHint(services.scheduler, this))
-    , capsule_(nullptr)
+    , capsule_(new HintCapsule(*hint_, services.scheduler, services.clock, this))
 {
-    capsule_ = new HintCapsule(*hint_, this);
-    capsule_->hide();
     restore_->setToolTip(QStringLiteral("Вернуть плеер"));
     restore_->setFixedSize(int(restoreSide), int(restoreSide));
     connect(restore_, &QAbstractButton::clicked, this, [this] {
@@ -217,7 +151,6 @@ ShelfView::ShelfView(ShelfUI& ui, ShelfStore& store, ShelfPageViews pages, const
     connect(&ui, &ShelfUI::tongueChanged, this, &ShelfView::layOut);
     connect(&ui, &ShelfUI::selectedChanged, this, &ShelfView::refreshHeader);
     connect(&store, &ShelfStore::itemsChanged, this, &ShelfView::refreshHeader);
-    connect(hint_, &PageHint::changed, this, &ShelfView::layOut);
     showPage();
     refreshHeader();
 }
@@ -271,7 +204,7 @@ void ShelfView::showPage()
         page_->setParent(this);
         page_->setGeometry(pageRect());
         page_->show();
-        capsule_->raise();
+        capsule_->place();
     }
 }
 
@@ -298,7 +231,6 @@ void ShelfView::refreshHeader()
         actionKey_ = key;
         makeAction();
     }
-    dragAll_->setVisible(!count().isEmpty());
     restore_->setVisible(restoreShown && restoreShown());
     layOut();
 }
@@ -317,18 +249,38 @@ void ShelfView::makeAction()
             connect(button, &QAbstractButton::clicked, this, [this] { ui_.setSelected({}); });
             action_ = button;
         } else if (!actionKey_.isEmpty()) {
-            auto* button = new PlainButton(QString(), QStringLiteral("trash"), symbolLook(10, 0.5), this);
-            button->setToolTip(QStringLiteral("Очистить полку (закреплённое останется)"));
-            connect(button, &QAbstractButton::clicked, this, [this] { store_.clear(); });
-            action_ = button;
+            action_ = clearButton(QStringLiteral("Очистить полку (закреплённое останется)"),
+                                  [this] { store_.clear(); }, this);
         }
+        if (action_)
+            action_->show();
     } else if (const auto it = headerActions_.find(ui_.tab()); it != headerActions_.end()) {
         action_ = it->second(ShelfPageContext{ui_, store_});
-        if (action_)
+        if (action_) {
+            // One its maker hid (nothing to show yet) stays hidden until it shows itself.
+            const bool hidden = action_->isHidden() && action_->testAttribute(Qt::WA_WState_ExplicitShowHide);
             action_->setParent(this);
+            action_->setVisible(!hidden);
+        }
     }
-    if (action_)
-        action_->show();
+}
+
+QLabel* ShelfView::headerText(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setFont(UiFont::system(titleSize));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, white(0.45));
+    label->setPalette(palette);
+    return label;
+}
+
+PlainButton* ShelfView::clearButton(const QString& toolTip, std::function<void()> clear, QWidget* parent)
+{
+    auto* button = new PlainButton(QString(), QStringLiteral("trash"), symbolLook(10, 0.5), parent);
+    button->setToolTip(toolTip);
+    QObject::connect(button, &QAbstractButton::clicked, button, std::move(clear));
+    return button;
 }
 
 void ShelfView::placeMusicRow()
@@ -363,30 +315,45 @@ void ShelfView::layOut()
     restore_->move(int(right - bar.width() - restoreSide), int(middle - restoreSide / 2));
 
     double x = padding + bandInset + std::ceil(titleWidth()) + titleSpacing;
+    const QSize actionSize = action_ ? action_->sizeHint().expandedTo(QSize(16, 16)) : QSize();
+    bool handle = false;
     if (!count().isEmpty()) {
         x += std::ceil(QFontMetricsF(UiFont::system(titleSize)).horizontalAdvance(count())) + titleSpacing;
+        // The group ends where the tongue begins: the room beside it is
+        // short, so the handle drops its word, then gives way to the page
+        // action rather than push it under the tongue.
+        const double room =
+            (width() - ui_.tongue().width) / 2 - x - (action_ ? titleSpacing + actionSize.width() : 0);
+        handle = room >= DragAllHandle::compactWidth;
+        dragAll_->setCompact(room < DragAllHandle::fullWidth);
         dragAll_->move(int(x), int(middle - dragAll_->height() / 2.0));
-        x += dragAll_->width() + titleSpacing;
+        if (handle)
+            x += dragAll_->width() + titleSpacing;
     }
+    dragAll_->setVisible(handle);
+    // A page's own action asking for more than the room before the tongue
+    // gets that room (and makes itself shorter).
     if (action_) {
-        const QSize size = action_->sizeHint().expandedTo(QSize(16, 16));
-        action_->setGeometry(QRectF(x, middle - size.height() / 2.0, size.width(), size.height()).toRect());
+        const double room = (width() - ui_.tongue().width) / 2 - x;
+        action_->setGeometry(QRectF(x, middle - actionSize.height() / 2.0,
+                                    std::clamp(room, 16.0, double(actionSize.width())), actionSize.height())
+                                 .toRect());
     }
 
     placeMusicRow();
     if (page_)
         page_->setGeometry(pageRect());
 
-    capsule_->setVisible(hint_->text().has_value());
-    if (hint_->text()) {
-        const QSizeF size = static_cast<HintCapsule*>(capsule_)->fitted(width() - 2 * padding);
-        capsule_->setGeometry(QRectF((width() - size.width()) / 2, height() - hintBottom - size.height(),
-                                     size.width(), size.height())
-                                  .toRect());
-        capsule_->raise();
-        capsule_->update();
-    }
+    capsule_->place();
     update();
+}
+
+bool ShelfView::event(QEvent* event)
+{
+    // A page's header action changed its size.
+    if (event->type() == QEvent::LayoutRequest)
+        layOut();
+    return QWidget::event(event);
 }
 
 void ShelfView::resizeEvent(QResizeEvent* event)

@@ -11,7 +11,9 @@
 
 class Clock;
 class CardInteractionView;
+class QLabel;
 class QMimeData;
+class HintCapsule;
 class HotKeys;
 class PageHint;
 class PlainButton;
@@ -66,11 +68,16 @@ public:
     CardInteractionView* dragAll() const;
     PlainButton* restoreButton() const { return restore_; }
     PageHint& hint() const { return *hint_; }
-    QWidget* hintCapsule() const { return capsule_; }
+    HintCapsule* hintCapsule() const { return capsule_; }
     // Looks at the header's inputs again (the music, a page's model).
     void refreshHeader();
     // A tap on the panel's background.
     void backgroundTap();
+    // A text of the header beside the title (a page's count, the calendar's date).
+    static QLabel* headerText(QWidget* parent = nullptr);
+    // The header's clear button: the trash symbol, this tooltip, no asking.
+    static PlainButton* clearButton(const QString& toolTip, std::function<void()> clear,
+                                    QWidget* parent = nullptr);
     // Whether a drag may be dropped here: what the shelf takes, from another
     // application (a drag of ours has a source).
     static bool takesDrag(const QMimeData& data, const QObject* source);
@@ -90,6 +97,7 @@ public:
     std::function<void()> onTabChange;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -102,7 +110,6 @@ protected:
 
 private:
     class DragAllHandle;
-    class HintCapsule;
 
     void showPage();
     void showHint();
@@ -122,7 +129,7 @@ private:
     DragAllHandle* dragAll_;
     PlainButton* restore_;
     PageHint* hint_;
-    QWidget* capsule_;
+    HintCapsule* capsule_;
     QPointer<QWidget> page_;
     QPointer<QWidget> musicRow_;
     QPointer<QWidget> action_;

@@ -3,6 +3,7 @@
 #include "shelf/ShelfFixture.h"
 #include "shelf/cards/CardInteractionView.h"
 #include "shelf/cards/ShelfCard.h"
+#include "shelf/panel/HintCapsule.h"
 #include "shelf/panel/PageHint.h"
 #include "shelf/panel/ShelfArea.h"
 #include "shelf/panel/ShelfUI.h"
@@ -12,6 +13,7 @@
 #include "support/QtPrint.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 
 namespace {
@@ -23,6 +25,7 @@ protected:
     ShelfUI ui;
     FakeHotKeys hotKeys;
     std::unique_ptr<ShelfView> view;
+    QPointer<QLabel> clipAction;
 
     ShelfViewTest()
     {
@@ -37,7 +40,13 @@ protected:
     ShelfView& make()
     {
         ShelfHeaderActions actions{
-            {ShelfPage::notes, [](const ShelfPageContext&) { return new QLabel("3"); }}};
+            {ShelfPage::notes, [](const ShelfPageContext&) { return new QLabel("3"); }},
+            // One with nothing to show yet.
+            {ShelfPage::clipboard, [this](const ShelfPageContext&) {
+                 clipAction = new QLabel("x");
+                 clipAction->hide();
+                 return clipAction;
+             }}};
         view = std::make_unique<ShelfView>(ui, *store, ShelfPageViews{},
                                            ShelfView::Services{time, time, hotKeys}, CardHooks{}, actions);
         view->resize(500, 202);
@@ -114,8 +123,53 @@ TEST_F(ShelfViewTest, TheHeaderOfTheShelfPage)
     EXPECT_EQ(view->title(), "Заметки");
     EXPECT_EQ(view->count(), "");
     ASSERT_NE(qobject_cast<QLabel*>(view->headerAction()), nullptr);
+    EXPECT_TRUE(view->headerAction()->isVisibleTo(view.get()));
     ui.setTab(ShelfPage::timer);
     EXPECT_EQ(view->headerAction(), nullptr);
+
+    // One its maker hid stays hidden until it shows itself; it is laid out
+    // as it grows, up to the tongue.
+    view->show();
+    ui.setTab(ShelfPage::clipboard);
+    ASSERT_EQ(view->headerAction(), clipAction);
+    EXPECT_FALSE(clipAction->isVisibleTo(view.get()));
+    clipAction->show();
+    clipAction->setText("xxxxx");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(clipAction->width(), clipAction->sizeHint().width());
+    clipAction->setText("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(clipAction->geometry().right() + 1, (500 - 200) / 2) << "the tongue's left edge";
+}
+
+TEST_F(ShelfViewTest, TheHeaderKeepsOutFromUnderTheTongue)
+{
+    // The tongue's left edge; the title group lies before it.
+    const int tongueLeft = (500 - 200) / 2;
+    const auto clear = [this, tongueLeft] {
+        const QRect action = view->headerAction()->geometry();
+        EXPECT_LE(action.right(), tongueLeft) << view->count().toStdString();
+        if (CardInteractionView* handle = view->dragAll()) {
+            const QRect box = handle->parentWidget()->geometry();
+            EXPECT_LT(box.right(), action.left()) << "the handle runs into the action";
+        }
+    };
+    addTexts(3);
+    make();
+    clear();
+    EXPECT_NE(view->dragAll(), nullptr) << "room enough beside the clear button";
+    ui.setSelected({item(0).id, item(1).id, item(2).id});
+    ASSERT_EQ(action()->text(), "Снять (3)");
+    clear();
+    ui.setSelected({});
+    EXPECT_NE(view->dragAll(), nullptr) << "the handle is back with the clear button";
+
+    addTexts(9, "e");
+    clear();
+    EXPECT_NE(view->dragAll(), nullptr);
+    ui.setSelected({item(0).id, item(11).id});
+    ASSERT_EQ(action()->text(), "Снять (2)");
+    clear();
 }
 
 TEST_F(ShelfViewTest, TheRestoreButtonShowsWhileTheRowIsHidden)
@@ -168,6 +222,75 @@ TEST_F(ShelfViewTest, EachPagesHintShowsOnceAndGoesAfterEightSeconds)
     ASSERT_NE(close, nullptr);
     close->click();
     EXPECT_FALSE(view->hint().text());
+}
+
+TEST_F(ShelfViewTest, TheHintFadesInAndOutButItsCloseButtonTakesItAtOnce)
+{
+    defaults.store().set(TabHint::key(ShelfPage::calendar), false);
+    defaults.store().set(TabHint::key(ShelfPage::notes), false);
+    make();
+    view->show();
+    HintCapsule& capsule = *view->hintCapsule();
+    ui.setTab(ShelfPage::calendar);
+    ASSERT_TRUE(view->hint().text());
+    EXPECT_TRUE(capsule.isVisibleTo(view.get()));
+    EXPECT_LT(capsule.opacity(), 0.1);
+    time.advance(HintCapsule::fadeSeconds / 2);
+    EXPECT_GT(capsule.opacity(), 0.3);
+    EXPECT_LT(capsule.opacity(), 0.7);
+    time.advance(HintCapsule::fadeSeconds);
+    EXPECT_EQ(capsule.opacity(), 1);
+
+    // Gone from the model after 8 s, it fades out on screen with its text.
+    const QRect shown = capsule.geometry();
+    time.advance(PageHint::showFor - 1.5 * HintCapsule::fadeSeconds + 0.1);
+    ASSERT_FALSE(view->hint().text());
+    EXPECT_TRUE(capsule.isVisibleTo(view.get()));
+    EXPECT_TRUE(capsule.veil()->isVisibleTo(view.get()));
+    EXPECT_EQ(capsule.geometry(), shown) << "it keeps the text it fades out with";
+    EXPECT_LT(capsule.opacity(), 1);
+    time.advance(HintCapsule::fadeSeconds);
+    EXPECT_FALSE(capsule.isVisibleTo(view.get()));
+    EXPECT_FALSE(capsule.veil()->isVisibleTo(view.get()));
+
+    // A hint half faded in is closed at once.
+    ui.setTab(ShelfPage::notes);
+    time.advance(HintCapsule::fadeSeconds / 2);
+    capsule.findChild<QAbstractButton*>()->click();
+    EXPECT_FALSE(view->hint().text());
+    EXPECT_FALSE(capsule.isVisibleTo(view.get()));
+    EXPECT_FALSE(capsule.veil()->isVisibleTo(view.get()));
+    time.advance(HintCapsule::fadeSeconds);
+    EXPECT_FALSE(capsule.isVisibleTo(view.get())) << "the fade-in's steps come back";
+}
+
+TEST_F(ShelfViewTest, TheHintCapsuleLeavesNoScrapOfTheLineUnderIt)
+{
+    // The shelf page's hint line lies across the band the capsule floats in.
+    defaults.store().set(TabHint::key(ShelfPage::shelf), false);
+    make();
+    view->show();
+    ASSERT_TRUE(view->hint().text());
+    time.advance(HintCapsule::fadeSeconds);
+    const QRect capsule = view->hintCapsule()->geometry();
+    const QRect line(ShelfView::padding, view->pageRect().top() + 88 + ShelfArea::hintGap,
+                     view->width() - 2 * ShelfView::padding, ShelfArea::hintHeight);
+    ASSERT_TRUE(line.intersects(capsule));
+    ASSERT_FALSE(capsule.contains(line));
+    const QImage shot = view->grab().toImage();
+    int scraps = 0;
+    for (int y = line.top(); y <= line.bottom(); ++y)
+        for (int x = line.left(); x <= line.right(); ++x)
+            if (!capsule.adjusted(-1, -1, 1, 1).contains(x, y) && shot.pixelColor(x, y) != Qt::black)
+                ++scraps;
+    EXPECT_EQ(scraps, 0) << "the hint line shows round the capsule";
+    // What lies beside the capsule still takes the mouse.
+    const QPoint beside(line.left() + 2, capsule.center().y());
+    ASSERT_FALSE(capsule.contains(beside));
+    EXPECT_EQ(view->childAt(beside), &area());
+    view->hint().dismiss();
+    time.advance(HintCapsule::fadeSeconds);
+    EXPECT_NE(view->grab().toImage().copy(line), shot.copy(line)) << "the line is back";
 }
 
 TEST_F(ShelfViewTest, ABackgroundTapKeepsASelectionACardPressJustMade)

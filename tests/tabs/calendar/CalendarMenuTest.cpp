@@ -1,6 +1,7 @@
 #include "CalendarFixture.h"
 
 #include "tabs/calendar/CalendarMenu.h"
+#include "tabs/calendar/views/CalendarHeader.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -106,4 +107,50 @@ TEST_F(CalendarFixture, MenuSwitchesRemindersAndPicksTheLead)
     const QStringList items = shown(menu);
     EXPECT_EQ(items.mid(items.size() - 4), (QStringList{str("Не предупреждать"), str("За 5 мин"), str("За 10 мин"), str("За 15 мин")}))
         << "7 is no choice: nothing checked";
+}
+
+TEST_F(CalendarFixture, TheHeaderShowsTheDayAndTheMenuOnlyWithAccess)
+{
+    struct Case {
+        CalendarAccess events;
+        CalendarAccess reminders;
+        bool menu;
+    };
+    for (const Case& c : {Case{CalendarAccess::fullAccess, CalendarAccess::denied, true},
+                          Case{CalendarAccess::denied, CalendarAccess::fullAccess, true},
+                          Case{CalendarAccess::denied, CalendarAccess::notDetermined, false}}) {
+        store.eventsAccess = c.events;
+        store.remindersAccess = c.reminders;
+        auto cal = make();
+        cal->start();
+        CalendarHeader header(*cal, time);
+        header.resize(header.sizeHint());
+        EXPECT_EQ(header.date(), str("2 марта"));
+        EXPECT_EQ(header.menu().isVisibleTo(&header), c.menu) << int(c.events) << " " << int(c.reminders);
+        cal->setDay(at(0, 0, 30));
+        header.resize(header.sizeHint());
+        EXPECT_EQ(header.date(), str("1 апреля")) << "it follows the day shown";
+    }
+}
+
+TEST_F(CalendarFixture, TheHeaderShortensTheDayToTheRoomItIsGiven)
+{
+    auto cal = make();
+    cal->start();
+    CalendarHeader header(*cal, time);
+    header.show();
+    ASSERT_TRUE(header.menu().isVisibleTo(&header));
+    const int full = header.sizeHint().width();
+    struct Case {
+        int less;
+        const char* date;
+    };
+    for (const Case& c : {Case{0, "2 марта"}, Case{1, "2 мар."}, Case{full / 2, "2"}, Case{full, "2"}}) {
+        header.resize(full - c.less, header.sizeHint().height());
+        EXPECT_EQ(header.date(), str(c.date)) << c.less;
+        if (c.less < full / 2) {
+            EXPECT_LE(header.menu().geometry().right() + 1, header.width())
+                << "the menu in the room, after the day: " << c.less;
+        }
+    }
 }

@@ -8,6 +8,7 @@
 #include "shelf/store/ShelfStore.h"
 #include "support/FakePaster.h"
 #include "support/FakeWorkspace.h"
+#include "tabs/clipboard/views/ClipboardHeader.h"
 #include "tabs/clipboard/views/ClipboardTabView.h"
 
 #include "shell/PlainButton.h"
@@ -257,3 +258,17 @@ TEST_F(ClipboardTabViewTest, ThePageDrawsItsCards)
 }
 
 } // namespace
+
+TEST_F(ClipboardTabViewTest, TheHeadersClearButtonShowsWhileThereIsSomethingToClear)
+{
+    const std::unique_ptr<QWidget> clear(ClipboardHeader::clearButton(*history));
+    EXPECT_TRUE(clear->isHidden()) << "an empty history";
+    copiedText(QStringLiteral("first"));
+    copiedText(QStringLiteral("second"));
+    EXPECT_FALSE(clear->isHidden());
+    EXPECT_EQ(clear->toolTip(), QString::fromUtf8("Очистить историю буфера (закреплённое останется)"));
+    history->togglePin(history->entries().at(1).id);
+    static_cast<QAbstractButton*>(clear.get())->click();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("first *")}) << "the pinned entry stays";
+    EXPECT_TRUE(clear->isHidden()) << "only pinned entries left";
+}

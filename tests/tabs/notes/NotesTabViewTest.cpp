@@ -11,12 +11,14 @@
 #include "tabs/notes/views/NoteEditorBox.h"
 #include "tabs/notes/views/NoteListView.h"
 #include "tabs/notes/views/NoteSearchBox.h"
+#include "tabs/notes/views/NotesHeader.h"
 #include "tabs/notes/views/NotesTabView.h"
 #include "tabs/timers/CatTimer.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -407,4 +409,17 @@ TEST_F(NotesTabViewTest, RendersTheEmptyPageTheListAndANoResultSearch)
     keep(none, QStringLiteral("no-result"));
     EXPECT_EQ(page->list()->emptyText(), str("Не нашлось"));
     EXPECT_GT(inked(none, listArea), 50);
+}
+
+TEST_F(NotesFixture, TheHeaderCountsTheNotesAndHidesWithNone)
+{
+    const std::unique_ptr<QWidget> count(NotesHeader::count(*store));
+    const auto text = [&count] { return static_cast<QLabel*>(count.get())->text(); };
+    EXPECT_TRUE(count->isHidden());
+    const QUuid first = store->create(QStringLiteral("молоко"));
+    store->create(QStringLiteral("хлеб"));
+    EXPECT_FALSE(count->isHidden());
+    EXPECT_EQ(text(), "2");
+    store->remove(first);
+    EXPECT_EQ(text(), "1");
 }

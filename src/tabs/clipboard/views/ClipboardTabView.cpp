@@ -2,12 +2,12 @@
 
 #include "platform/input/Paster.h"
 #include "platform/storage/Defaults.h"
+#include "shelf/panel/ShelfArea.h"
 #include "shell/UiFont.h"
 #include "tabs/clipboard/ClipboardHistory.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -167,21 +167,11 @@ void ClipboardTabView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (const QString text = placeholder(); !text.isEmpty()) {
-        const QRectF area(0.75, 0.75, width() - 1.5, cardAreaHeight - 1.5);
-        QPen dashes(white(0.18), 1.5);
-        // The pattern counts in line widths: 5 points of line, 4 of gap.
-        dashes.setDashPattern({5 / 1.5, 4 / 1.5});
-        painter.setPen(dashes);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(area, 12, 12);
+        const QRectF field(0, 0, width(), cardAreaHeight);
+        ShelfArea::paintDashedField(painter, field, white(0.18));
         painter.setFont(UiFont::system(12));
         painter.setPen(white(0.4));
-        painter.drawText(QRectF(0, 0, width(), cardAreaHeight), Qt::AlignCenter, text);
+        painter.drawText(field, Qt::AlignCenter, text);
     }
-    const QFont font = UiFont::system(10);
-    painter.setFont(font);
-    painter.setPen(white(0.35));
-    const QRectF line(0, cardAreaHeight + hintGap, width(), hintHeight);
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(font).elidedText(hint(), Qt::ElideRight, line.width()));
+    ShelfArea::paintHintLine(painter, QRectF(0, cardAreaHeight + hintGap, width(), hintHeight), hint());
 }

@@ -1,0 +1,176 @@
+#include "shelf/panel/HintCapsule.h"
+
+#include "shelf/panel/PageHint.h"
+#include "shelf/panel/ShelfView.h"
+#include "shell/Icons.h"
+#include "shell/NotchShape.h"
+#include "shell/PlainButton.h"
+#include "shell/UiFont.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double bottomGap = 4;
+constexpr double padX = 10;
+constexpr double padY = 5;
+constexpr double spacing = 6;
+constexpr double textSize = 10;
+constexpr double closeSide = 8;
+// The band the veil covers at least: a page's last line of text (its
+// 28-point hint line) and the room under it.
+constexpr double veilBand = 44;
+
+QColor ink(double opacity)
+{
+    return QColor(0, 0, 0, int(0.85 * opacity * 255 + 0.5));
+}
+
+PlainButton::Look closeLook(double opacity)
+{
+    PlainButton::Look look;
+    look.ink = ink(opacity);
+    look.font = UiFont::system(closeSide, QFont::Bold);
+    look.symbolSize = closeSide;
+    return look;
+}
+
+} // namespace
+
+class HintCapsule::Veil final : public QWidget {
+public:
+    Veil(const HintCapsule& capsule, QWidget* panel)
+        : QWidget(panel)
+        , capsule_(capsule)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(capsule_.opacity());
+        painter.fillPath(NotchShape::path(QRectF(parentWidget()->rect()), ShelfView::bottomRadius).translated(-pos()),
+                         Qt::black);
+    }
+
+private:
+    const HintCapsule& capsule_;
+};
+
+HintCapsule::HintCapsule(PageHint& hint, Scheduler& scheduler, const Clock& clock, QWidget* panel)
+    : QWidget(panel)
+    , hint_(hint)
+    , veil_(new Veil(*this, panel))
+    , close_(new PlainButton(QString(), QStringLiteral("xmark"), closeLook(0), this))
+    , fade_([this] { return opacity_; }, [this](double opacity) { setOpacity(opacity); }, scheduler, clock)
+{
+    hide();
+    veil_->hide();
+    connect(close_, &QAbstractButton::clicked, this, [this] {
+        hideNow();
+        hint_.dismiss();
+    });
+    connect(&hint_, &PageHint::changed, this, &HintCapsule::hintChanged);
+}
+
+void HintCapsule::hintChanged()
+{
+    if (const std::optional<QString>& text = hint_.text()) {
+        text_ = *text;
+        veil_->show();
+        show();
+        place();
+        fade_.to(1, fadeSeconds);
+    } else if (!isHidden()) {
+        fade_.to(0, fadeSeconds, [this] { hideNow(); });
+    }
+}
+
+void HintCapsule::hideNow()
+{
+    fade_.cancel();
+    setOpacity(0);
+    hide();
+    veil_->hide();
+}
+
+void HintCapsule::setOpacity(double opacity)
+{
+    opacity_ = opacity;
+    close_->setLook(closeLook(opacity));
+    update();
+    veil_->update();
+}
+
+void HintCapsule::place()
+{
+    if (isHidden())
+        return;
+    const QRectF panel(parentWidget()->rect());
+    const QSizeF size = fitted(panel.width() - 2 * ShelfView::padding);
+    const QRectF box((panel.width() - size.width()) / 2, panel.height() - bottomGap - size.height(), size.width(),
+                     size.height());
+    const double veilTop = std::min(box.top() - bottomGap, panel.height() - veilBand);
+    veil_->setGeometry(QRectF(0, veilTop, panel.width(), panel.height() - veilTop).toRect());
+    setGeometry(box.toRect());
+    veil_->raise();
+    raise();
+    update();
+}
+
+QSizeF HintCapsule::fitted(double most) const
+{
+    const QRectF text = textBox(most);
+    return {std::min(most, 2 * padX + textSize + spacing + text.width() + spacing + closeSide),
+            2 * padY + std::max(text.height(), textSize)};
+}
+
+void HintCapsule::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(opacity_);
+    const QRectF box(rect());
+    const double radius = std::min(box.height() / 2, 12.0);
+    QPainterPath capsule;
+    capsule.addRoundedRect(box, radius, radius);
+    painter.fillPath(capsule, QColor(255, 214, 10, int(0.92 * 255)));
+    const double middle = box.height() / 2;
+    Icons::paint(painter, QStringLiteral("lightbulb"), QRectF(padX, middle - textSize / 2, textSize, textSize),
+                 ink(1));
+    const QRectF text = textBox(width());
+    painter.setFont(UiFont::system(textSize));
+    painter.setPen(ink(1));
+    const double left = padX + textSize + spacing;
+    painter.drawText(QRectF(left, middle - text.height() / 2, text.width(), text.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, lines(width()).join('\n'));
+}
+
+void HintCapsule::resizeEvent(QResizeEvent*)
+{
+    close_->setGeometry(QRectF(width() - padX - closeSide, height() / 2.0 - 6, closeSide, 12).toRect());
+}
+
+QStringList HintCapsule::lines(double most) const
+{
+    const double room = most - 2 * padX - textSize - 2 * spacing - closeSide;
+    return UiFont::wrapped(UiFont::system(textSize), std::max(room, 10.0), text_, 2);
+}
+
+QRectF HintCapsule::textBox(double most) const
+{
+    const QFontMetricsF metrics(UiFont::system(textSize));
+    double wide = 0;
+    const QStringList all = lines(most);
+    for (const QString& line : all)
+        wide = std::max(wide, metrics.horizontalAdvance(line));
+    return {0, 0, std::ceil(wide) + 1, metrics.height() * double(all.size())};
+}
