@@ -18,7 +18,8 @@ DISPLAY=:987 "$KESTROVA" >"$OUT/noserver.out" 2>&1 || status=$?
 start_display
 start_app
 wait_for_log '\[start\] === Kestrova '
-[ -f "$XDG_STATE_HOME/Kestrova/.running" ] || fail "no running marker while running"
+# The marker follows the header line, which a busy machine may show first.
+poll 10 test -f "$XDG_STATE_HOME/Kestrova/.running" || fail "no running marker while running"
 kill -TERM "$APP_PID"
 wait_for_exit "$APP_PID"
 [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after SIGTERM"
