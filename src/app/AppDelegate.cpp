@@ -180,7 +180,16 @@ void AppDelegate::showPanel()
     if (shelf_)
         shelf_->setTongue(frame);
     HubWatchers::placeFullScreen(*this, frame, *home);
-    panel_->orderFrontRegardless();
+    if (!tongueHidden_)
+        panel_->orderFrontRegardless();
+}
+
+void AppDelegate::setTongueHidden(bool hidden)
+{
+    if (hidden == tongueHidden_)
+        return;
+    tongueHidden_ = hidden;
+    HubSession::tongueHiddenChanged(*this);
 }
 
 void AppDelegate::buildPanel(const Rect& frame)
@@ -188,8 +197,8 @@ void AppDelegate::buildPanel(const Rect& frame)
     panel_ = std::make_unique<NotchPanel>(frame);
     tongue_ = std::make_unique<TongueController>(*brain_, panel_.get(), *timers_, services_.clock,
                                                  services_.scheduler);
-    // Tricks stay with the view until the training menus exist; its clicks
-    // and drops go to the shelf once launch has made it.
+    // Its trick menu, clicks and drops are wired once launch has made the
+    // shelf and the training.
     auto* view = new NotchTongueView(*brain_, tongue_->state(), sprites_.get(),
                                      NotchTongueView::Timers{*timers_, services_.clock, services_.scheduler});
     panel_->setContentView(new CatHostingView(view));

@@ -103,6 +103,9 @@ public:
     // The screens sleep or the session is not in front (HubSession keeps it).
     bool screenAsleep() const { return screenAsleep_; }
     void setScreenAsleep(bool asleep) { screenAsleep_ = asleep; }
+    // A full-screen application keeps the tongue out of sight (HubSession keeps it).
+    bool tongueHidden() const { return tongueHidden_; }
+    void setTongueHidden(bool hidden);
 
     // The status menu's game items.
     void playGame(GameKind kind);
@@ -204,4 +207,5 @@ private:
     // Plays with the cat, speech and the shelf: gone before them.
     std::unique_ptr<Prankster> prankster_;
     bool screenAsleep_ = false;
+    bool tongueHidden_ = false;
 };

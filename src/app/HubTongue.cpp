@@ -1,10 +1,13 @@
 #include "app/HubTongue.h"
 
 #include "app/AppDelegate.h"
+#include "app/HubCommands.h"
 #include "app/HubEffects.h"
+#include "app/NotchTongueView.h"
 #include "app/TongueController.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
+#include "cat/training/Training.h"
 #include "expression/pranks/Prankster.h"
 #include "cat/roam/Roamer.h"
 #include "expression/speech/Speech.h"
@@ -29,7 +32,14 @@ void wire(AppDelegate& hub)
 {
     QPointer<AppDelegate> guard(&hub);
     QPointer<TongueController> tongue(hub.tongue());
-    tongue->canRun = [guard] { return guard && !guard->screenAsleep(); };
+    tongue->canRun = [guard] { return guard && !guard->screenAsleep() && !guard->tongueHidden(); };
+    if (NotchTongueView* view = hub.tongueView()) {
+        view->trainingLevel = [guard] { return guard ? guard->training().level() : 1; };
+        view->onTrick = [guard](Trick trick) {
+            if (guard)
+                HubCommands::performTrick(*guard, trick, HubCommands::menuTries);
+        };
+    }
     if (ShelfController* shelf = hub.shelf()) {
         tongue->shelfOpen = [shelf = QPointer<ShelfController>(shelf)] { return shelf && shelf->isOpen(); };
         // A ringing timer is silenced also without a tongue.

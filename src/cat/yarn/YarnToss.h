@@ -57,6 +57,7 @@ public:
     // Stops watching and every timer; a ball on the desktop is hidden where
     // it is and keeps its state.
     void stop();
+    bool running() const { return monitor_ != nullptr; }
     // Whether a screen point hits the ball: lying or rolling on the desktop,
     // or in the notch strip. A flying or dragged ball cannot be caught.
     bool isOver(Point p) const;
