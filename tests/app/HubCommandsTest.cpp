@@ -56,4 +56,22 @@ TEST_F(HubCommandsTest, ATrickWaitsWhileTheCatIsOutOfReach)
     EXPECT_NE(brain.activity(), Activity::reaction);
 }
 
+TEST_F(HubCommandsTest, AnOutsideCatDoesTheTrickOnItsWindowTop)
+{
+    launchAtLevel(0);
+    CatBrain& brain = hub->brain();
+    const CatGround windowTop{{400, 700}, 0, 300, 0};
+    brain.roamWalk(windowTop, 150, 100);
+    // Out, and landed on its feet.
+    for (int i = 0; i < 700 && !brain.canTrickOutside(); ++i)
+        time.advance(0.1);
+    ASSERT_TRUE(brain.canTrickOutside());
+
+    HubCommands::performTrick(*hub, Trick::sit, HubCommands::menuTries);
+    EXPECT_EQ(brain.place(), CatPlace::out);
+    EXPECT_EQ(brain.ground(), windowTop) << "done where it stands";
+    ASSERT_TRUE(brain.currentStep());
+    EXPECT_EQ(*brain.currentStep(), brain.trickSteps(Trick::sit).front()) << "sitting out there";
+}
+
 } // namespace
