@@ -33,10 +33,15 @@ void pauseCat(AppDelegate& hub)
     hub.setScreenAsleep(true);
     if (hub.speech())
         hub.speech()->locked();
+    hub.fullScreenWatcher().stop();
+    // The yarn toss keeps going: a ball in flight lands, and the paused cat
+    // refuses to fetch it.
+    if (hub.tracker())
+        hub.tracker()->stop();
+    if (hub.roamer())
+        hub.roamer()->stop();
     if (hub.shelf())
         hub.shelf()->stop();
-    stopCompanions(hub);
-    hub.fullScreenWatcher().stop();
     hub.brain().pause();
 }
 
@@ -52,9 +57,10 @@ void resumeCat(AppDelegate& hub)
     // The cat stays hidden over a game: the game's end brings back the rest.
     if (hub.gameRuns())
         return;
-    startCompanions(hub);
     if (!hub.tongueHidden())
         resumeUnlessTongueHolds(hub);
+    // The yarn toss too, which a game that ended in sleep left stopped.
+    startCompanions(hub);
 }
 
 void tongueHiddenChanged(AppDelegate& hub)

@@ -11,6 +11,7 @@ class SessionEvents;
 namespace HubSession {
 
 void observe(AppDelegate& hub, Screens& screens, SessionEvents& session);
+// The tracker, roaming and the shelf rest with the cat; the yarn toss keeps going.
 void pauseCat(AppDelegate& hub);
 // While a game runs the wake restarts only speech, the shelf and the
 // full-screen watcher; the game's end brings back the cat and the rest.

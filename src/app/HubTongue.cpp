@@ -32,7 +32,7 @@ void wire(AppDelegate& hub)
 {
     QPointer<AppDelegate> guard(&hub);
     QPointer<TongueController> tongue(hub.tongue());
-    tongue->canRun = [guard] { return guard && !guard->screenAsleep() && !guard->tongueHidden(); };
+    tongue->canRun = [guard] { return guard && !guard->tongueHidden() && !guard->screenAsleep(); };
     if (NotchTongueView* view = hub.tongueView()) {
         view->trainingLevel = [guard] { return guard ? guard->training().level() : 1; };
         view->onTrick = [guard](Trick trick) {
@@ -69,8 +69,10 @@ void wire(AppDelegate& hub)
         if (tongue)
             tongue->evaluate();
     };
-    // The frames were laid out with the panel; the cat started after that.
-    tongue->evaluate();
+    // Laid out again now that its callbacks are set: the cat started after
+    // the first layout, and the tongue follows where it is now.
+    if (const std::optional<ScreenInfo> screen = hub.panelScreen())
+        layOut(*tongue, *screen);
 }
 
 std::unique_ptr<CursorTracker> makeCursorTracker(AppDelegate& hub, const HubServices& services)

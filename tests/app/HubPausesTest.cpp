@@ -5,10 +5,14 @@
 #include "cat/cursor/CursorTracker.h"
 #include "cat/roam/Roamer.h"
 #include "cat/yarn/YarnToss.h"
+#include "expression/pranks/Prankster.h"
+#include "expression/speech/Speech.h"
 #include "games/FakeGame.h"
 #include "games/engine/GameController.h"
 #include "shelf/panel/ShelfController.h"
 #include "shell/NotchPanel.h"
+
+#include <array>
 
 namespace {
 
@@ -54,6 +58,9 @@ TEST_F(HubPausesTest, TheTongueHiddenPausesOnceAndItsReturnResumesWhateverTheScr
 
     // A wake under the hidden tongue brings the companions back, not the cat.
     session.screensDidSleep();
+    EXPECT_FALSE(hub->tracker()->running());
+    EXPECT_FALSE(hub->roamer()->running());
+    EXPECT_TRUE(hub->yarnToss()->running()) << "the yarn toss keeps going while the screens sleep";
     session.screensDidWake();
     expectCompanions(true, "woken under the hidden tongue");
     EXPECT_TRUE(brain.isPaused());
@@ -106,6 +113,22 @@ TEST_F(HubPausesTest, AGameEndingUnderTheHiddenTongueResumesTheCatAllTheSame)
     hub->games().stop();
     EXPECT_FALSE(brain.isPaused());
     EXPECT_FALSE(brain.hidden());
+}
+
+TEST_F(HubPausesTest, TheHiddenTongueClosesEveryGateAndAGameClosesAllButTheTongues)
+{
+    const auto gates = [this] {
+        return std::array{hub->tongue()->canRun(), hub->shelf()->canSwipe(), hub->speech()->canSpeak(),
+                          hub->prankster()->canRun()};
+    };
+    hub->setTongueHidden(true);
+    EXPECT_EQ(gates(), (std::array{false, false, false, false})) << "tongue, swipes, speech, pranks";
+    hub->setTongueHidden(false);
+    EXPECT_EQ(gates(), (std::array{true, true, true, true}));
+
+    hub->playGame(GameKind::snake);
+    EXPECT_EQ(gates(), (std::array{true, false, false, false}));
+    hub->games().stop();
 }
 
 } // namespace
