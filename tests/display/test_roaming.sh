@@ -71,7 +71,7 @@ grab_and_drop() {
 trick_menu() {
     menu=$(for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
         h=$(geometry "$w" | cut -d, -f3 | cut -dx -f2)
-        [ "$h" -ge 150 ] && echo "$w"
+        if [ "${h:-0}" -ge 150 ]; then echo "$w"; fi
     done | head -n 1) && [ -n "$menu" ]
 }
 no_menu() { ! trick_menu; }
@@ -107,7 +107,12 @@ for i in $(seq 1 10); do
     same before_paw.png "paw$i.png" || { paw=yes; break; }
 done
 [ -n "$paw" ] || fail "the cat on the tongue did not move for the trick"
-sleep 3 # the trick ends, the cat sits again
+# Its paw comes up on the way: shots to look at.
+for i in $(seq 1 8); do
+    sleep 0.25
+    strip_crop "paw_up$i"
+done
+sleep 1 # the trick ends, the cat sits again
 point_to 300 700
 
 open_xterm A 70x20+300+500
