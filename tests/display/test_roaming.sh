@@ -1,11 +1,11 @@
 # The cat outside the notch. Grabbed on the tongue and let go above an
 # xterm, it falls onto the xterm's top and walks there in a panel of its own;
 # it goes along when the xterm moves and home when the xterm closes. Thrown
-# onto a second xterm, its menu has it sit there, and a double click calls it
-# home. At level 2 the tongue's trick menu greys out what is not learnt yet
-# and has the cat give its paw. Last, a probe pushes an xterm through the
-# window manager as the cat's shove does. (The thrown yarn
-# ball and its fetch are test_yarn_toss.sh's.)
+# onto a second xterm, a double click calls it home; thrown there again, its
+# menu has it sit there. A probe pushes an xterm through the window manager as the cat's shove
+# does. Last, at level 2 the tongue's trick menu greys out what is not learnt
+# yet and has the cat give its paw. (The thrown yarn ball and its fetch are
+# test_yarn_toss.sh's.)
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 PUSH_PROBE=${WINDOW_PUSH_PROBE:?the window push probe program}
@@ -93,28 +93,6 @@ strip_crop() {
 # on_top WINDOW: the roaming panel stands on the window's top (feet 3 points up).
 on_top() { [ "$(geometry "$roam" | cut -d, -f2)" = "$(($(top_of "$1") - 93))" ]; }
 
-# The tongue's menu at level 2: "Дай лапу" is the third trick that may be
-# chosen, after "Сидеть" and "Лежать"; the cat gives its paw.
-poll 20 cat_at_home || fail "no cat on the tongue"
-point_to "$cat_x" 45
-poll 10 takes_pointer "$panel" || fail "the notch panel does not take the pointer over the cat"
-strip_crop before_paw
-pick_trick 3 tongue
-paw=
-for i in $(seq 1 10); do
-    sleep 0.2
-    strip_crop "paw$i"
-    same before_paw.png "paw$i.png" || { paw=yes; break; }
-done
-[ -n "$paw" ] || fail "the cat on the tongue did not move for the trick"
-# Its paw comes up on the way: shots to look at.
-for i in $(seq 1 8); do
-    sleep 0.25
-    strip_crop "paw_up$i"
-done
-sleep 1 # the trick ends, the cat sits again
-point_to 300 700
-
 open_xterm A 70x20+300+500
 A=$window
 # Dropped above A, the cat lands on A's top and walks there.
@@ -151,15 +129,6 @@ grab_and_drop 1400 300
 wait_for_log "\[roam\] приземлился на окно $B"
 poll 10 on_top "$B" || fail "the cat is not on B"
 sleep 0.7 # past the 0.6 s in which a click still belongs to the throw
-# Its menu's first trick, "Сидеть", is done there on B.
-read -r rx ry < <(geometry "$roam" | awk -F, '{print $1, $2}')
-point_to $((rx + 56)) $((ry + 96 - 15))
-poll 10 takes_pointer "$roam" || fail "the roaming panel does not take the pointer over the cat"
-pick_trick 1 roaming
-sleep 1
-on_top "$B" || fail "the cat left B's top for the trick"
-[ "$(grep -c '\[roam\] дома' "$LOG")" = 1 ] || fail "the cat went home for the trick"
-screenshot sits_on_B
 read -r rx ry < <(geometry "$roam" | awk -F, '{print $1, $2}')
 point_to $((rx + 56)) $((ry + 96 - 15))
 poll 10 takes_pointer "$roam" || fail "the roaming panel does not take the pointer over the cat"
@@ -168,8 +137,44 @@ wait_for_log '\[roam\] двойной клик — домой' 10
 wait_for_count "$LOG" '\[roam\] дома' 2 30
 screenshot double_click_home
 
+# Thrown onto B again, its menu's first trick, "Сидеть", is done there.
+grab_and_drop 1400 300
+wait_for_count "$LOG" "\[roam\] приземлился на окно $B" 2 10
+poll 10 on_top "$B" || fail "the cat is not on B again"
+sleep 0.7
+read -r rx ry < <(geometry "$roam" | awk -F, '{print $1, $2}')
+point_to $((rx + 56)) $((ry + 96 - 15))
+poll 10 takes_pointer "$roam" || fail "the roaming panel does not take the pointer over the cat"
+pick_trick 1 roaming
+on_top "$B" || fail "the cat left B's top for the trick"
+[ "$(grep -c '\[roam\] дома' "$LOG")" = 2 ] || fail "the cat went home for the trick"
+screenshot sits_on_B
+
 # The shove's push through the window manager: 90 points down.
 xdotool windowactivate --sync "$B"
 moved=$("$PUSH_PROBE" "$B")
 [ "$moved" = "moved 90" ] || fail "the push probe says: $moved"
+# B closes: the cat goes home.
+xdotool windowkill "$B"
+wait_for_count "$LOG" '\[roam\] дома' 3 30
+
+# The tongue's menu at level 2: "Дай лапу" is the third trick that may be
+# chosen, after "Сидеть" and "Лежать"; the cat gives its paw.
+poll 20 cat_at_home || fail "no cat on the tongue"
+point_to "$cat_x" 45
+poll 10 takes_pointer "$panel" || fail "the notch panel does not take the pointer over the cat"
+strip_crop before_paw
+pick_trick 3 tongue
+paw=
+for i in $(seq 1 10); do
+    sleep 0.2
+    strip_crop "paw$i"
+    same before_paw.png "paw$i.png" || { paw=yes; break; }
+done
+[ -n "$paw" ] || fail "the cat on the tongue did not move for the trick"
+# Its paw comes up on the way: shots to look at.
+for i in $(seq 1 8); do
+    sleep 0.25
+    strip_crop "paw_up$i"
+done
 echo "ok"
