@@ -69,10 +69,8 @@ void wire(AppDelegate& hub)
         if (tongue)
             tongue->evaluate();
     };
-    // Laid out again now that its callbacks are set: the cat started after
-    // the first layout, and the tongue follows where it is now.
-    if (const std::optional<ScreenInfo> screen = hub.panelScreen())
-        layOut(*tongue, *screen);
+    // The frames were laid out with the panel; the cat started after that.
+    tongue->evaluate();
 }
 
 std::unique_ptr<CursorTracker> makeCursorTracker(AppDelegate& hub, const HubServices& services)
