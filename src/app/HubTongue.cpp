@@ -69,8 +69,10 @@ void wire(AppDelegate& hub)
         if (tongue)
             tongue->evaluate();
     };
-    // The frames were laid out with the panel; the cat started after that.
-    tongue->evaluate();
+    // Laid out again now that its gates are set: the layout made with the
+    // panel asked a tongue that had none yet.
+    if (const std::optional<ScreenInfo> screen = hub.panelScreen())
+        layOut(*tongue, *screen);
 }
 
 std::unique_ptr<CursorTracker> makeCursorTracker(AppDelegate& hub, const HubServices& services)
