@@ -2,13 +2,13 @@
 
 #include "app/AppDelegate.h"
 #include "cat/brain/CatBrain.h"
-#include "cat/training/Training.h"
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/sprites/Wardrobe.h"
+#include "cat/training/Training.h"
 #include "expression/sound/SoundPlayer.h"
 #include "expression/speech/Speech.h"
-#include "platform/log/DebugLog.h"
 #include "platform/input/Haptics.h"
+#include "platform/log/DebugLog.h"
 #include "platform/time/Clock.h"
 #include "shell/CatSettings.h"
 

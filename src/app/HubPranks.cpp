@@ -2,8 +2,8 @@
 
 #include "app/AppDelegate.h"
 #include "cat/roam/Roamer.h"
-#include "shelf/panel/ShelfController.h"
 #include "expression/pranks/Prankster.h"
+#include "shelf/panel/ShelfController.h"
 #include "shelf/store/ShelfStore.h"
 
 #include <QPointer>

@@ -7,11 +7,11 @@
 #include "cat/roam/Roamer.h"
 #include "cat/yarn/YarnToss.h"
 #include "expression/speech/Speech.h"
+#include "platform/desktop/Screens.h"
+#include "platform/desktop/SessionEvents.h"
 #include "shelf/panel/ShelfController.h"
 #include "shell/NotchPanel.h"
 #include "system/watchers/FullScreenWatcher.h"
-#include "platform/desktop/Screens.h"
-#include "platform/desktop/SessionEvents.h"
 
 namespace HubSession {
 

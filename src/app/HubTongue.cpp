@@ -7,15 +7,15 @@
 #include "app/TongueController.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
+#include "cat/roam/Roamer.h"
 #include "cat/training/Training.h"
 #include "expression/pranks/Prankster.h"
-#include "cat/roam/Roamer.h"
 #include "expression/speech/Speech.h"
 #include "shelf/panel/ShelfController.h"
-#include "tabs/timers/CatTimer.h"
 #include "shell/CatSettings.h"
 #include "shell/NotchGeometry.h"
 #include "system/watchers/FullScreenWatcher.h"
+#include "tabs/timers/CatTimer.h"
 
 #include <QPointer>
 

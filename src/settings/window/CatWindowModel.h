@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/window/CatPage.h"
 #include "platform/core/PublishChange.h"
+#include "settings/window/CatPage.h"
 
 #include <QObject>
 
