@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/HubCat.h"
+#include "app/HubReactions.h"
 #include "app/TongueController.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/brain/CatEvent.h"
@@ -118,6 +119,7 @@ SettingsActions settingsActions(AppDelegate& hub)
         if (h.tongue())
             h.tongue()->setMode(mode);
     });
+    actions.scarf = onHub(hub, [](AppDelegate& h) { HubReactions::scarfRuleChanged(h); });
     actions.cleanup = onHub(hub, [](AppDelegate& h) {
         const std::optional<double> age = CatSettings::cleanupAge(CatSettings::cleanup());
         if (h.shelf() && age)

@@ -1,6 +1,7 @@
 #include "app/HubWatchers.h"
 
 #include "app/AppDelegate.h"
+#include "app/HubReactions.h"
 #include "platform/desktop/Screens.h"
 #include "platform/files/FileEvents.h"
 #include "platform/linux/XdgApplicationRegistry.h"
@@ -16,7 +17,23 @@
 #include "system/watchers/VolumeWatcher.h"
 #include "system/weather/WeatherWatcher.h"
 
+#include <QPointer>
+
 namespace HubWatchers {
+
+namespace {
+
+// A watcher's callback: the reaction, while the hub lives.
+template <class... Args, class Reaction>
+std::function<void(Args...)> answer(AppDelegate& hub, Reaction reaction)
+{
+    return [guard = QPointer<AppDelegate>(&hub), reaction](Args... args) {
+        if (guard)
+            reaction(*guard, args...);
+    };
+}
+
+} // namespace
 
 std::unique_ptr<FullScreenWatcher> makeFullScreen(const HubServices& services)
 {
@@ -67,10 +84,7 @@ std::unique_ptr<WeatherWatcher> makeWeather(const HubServices& services)
 
 void startWeather(AppDelegate& hub)
 {
-    QObject::connect(&Defaults::standard(), &Defaults::changed, &hub, [&hub](const QString& key) {
-        if (key == QLatin1String("setting.scarf") && CatSettings::scarf() == CatSettings::Scarf::weather)
-            askWeather(hub);
-    });
+    hub.weatherWatcher().onWear = answer<CatWear>(hub, HubReactions::wearChanged);
     if (CatSettings::onboarded())
         askWeather(hub);
 }
@@ -86,20 +100,33 @@ void askWeather(AppDelegate& hub)
 
 void startSystemAndCamera(AppDelegate& hub)
 {
+    hub.systemWatcher().onEvent = answer<const SystemEvent&>(hub, HubReactions::systemEvent);
     hub.systemWatcher().start();
+    // Only a camera coming on is news.
+    hub.cameraWatcher().onChange = answer<bool>(hub, [](AppDelegate& h, bool inUse) {
+        if (inUse)
+            HubReactions::cameraOn(h);
+    });
     hub.cameraWatcher().start();
 }
 
 void startDownloadsNetworkVolumeAndInstallers(AppDelegate& hub)
 {
+    hub.downloadWatcher().onFinished = answer<const QString&>(hub, HubReactions::downloaded);
     hub.downloadWatcher().start();
+    hub.networkWatcher().onChange = answer<bool>(hub, HubReactions::networkChanged);
     hub.networkWatcher().start();
+    hub.volumeWatcher().onMax = answer(hub, [](AppDelegate& h) { HubReactions::volumeReaction(h, true); });
+    hub.volumeWatcher().onMute = answer(hub, [](AppDelegate& h) { HubReactions::volumeReaction(h, false); });
     hub.volumeWatcher().start();
+    hub.installerWatcher().onFound =
+        answer<const InstallerWatcher::Installer&>(hub, HubReactions::offerRemoval);
     hub.installerWatcher().start();
 }
 
 void startFullScreen(AppDelegate& hub)
 {
+    hub.fullScreenWatcher().onHide = answer<bool>(hub, [](AppDelegate& h, bool hide) { h.setTongueHidden(hide); });
     hub.fullScreenWatcher().check();
     hub.fullScreenWatcher().start();
 }
