@@ -1,6 +1,7 @@
 #include "app/HubReactions.h"
 
 #include "app/AppDelegate.h"
+#include "app/HubCallback.h"
 #include "app/HubWatchers.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/brain/CatEvent.h"
@@ -76,15 +77,6 @@ QString randomLine(AppDelegate& hub, const Lines& lines)
     return hub.services().random.pick(lines).toString();
 }
 
-// The delayed part of a reaction: runs only while the hub lives.
-std::function<void()> later(AppDelegate& hub, std::function<void(AppDelegate&)> body)
-{
-    return [guard = QPointer<AppDelegate>(&hub), body = std::move(body)] {
-        if (guard)
-            body(*guard);
-    };
-}
-
 void putOnShelf(AppDelegate& hub, const QString& path, bool silent)
 {
     if (hub.shelf() && !path.isEmpty())
@@ -95,17 +87,11 @@ void putOnShelf(AppDelegate& hub, const QString& path, bool silent)
 
 void wireCompanions(AppDelegate& hub)
 {
-    QPointer<AppDelegate> guard(&hub);
-    hub.calendar().onSoon = [guard](const CalendarEvent& event) {
-        if (!guard)
-            return;
+    hub.calendar().onSoon = onHub<const CalendarEvent&>(hub, [](AppDelegate& h, const CalendarEvent& event) {
         const QString title = event.title.isEmpty() ? QStringLiteral("встреча") : event.title;
-        meetingSoon(*guard, title, event.start, CatCalendar::meetingURL(event), meetingTries);
-    };
-    hub.training().onLevelUp = [guard](int level, const QList<Trick>& tricks) {
-        if (guard)
-            levelUp(*guard, level, tricks);
-    };
+        meetingSoon(h, title, event.start, CatCalendar::meetingURL(event), meetingTries);
+    });
+    hub.training().onLevelUp = onHub<int, const QList<Trick>&>(hub, levelUp);
 }
 
 bool catOut(const AppDelegate& hub)
@@ -135,7 +121,7 @@ void systemEvent(AppDelegate& hub, const SystemEvent& event)
     if (!CatSettings::on(CatSettings::Flag::system) || hub.tongueHidden() || hub.screenAsleep() || hub.quiet())
         return;
     const SystemAnswer answer = answerTo(event.kind);
-    hub.tongueFirst(later(hub, [answer](AppDelegate& h) {
+    hub.tongueFirst(onHub(hub, [answer](AppDelegate& h) {
         send(h, answer.event);
         if (answer.topic)
             say(h, *answer.topic);
@@ -147,7 +133,7 @@ void cameraOn(AppDelegate& hub)
     if (quietSkip(hub, "cameraOn") || !CatSettings::on(CatSettings::Flag::camera) || hub.tongueHidden() ||
         hub.screenAsleep() || hub.gameRuns())
         return;
-    hub.tongueFirst(later(hub, [](AppDelegate& h) {
+    hub.tongueFirst(onHub(hub, [](AppDelegate& h) {
         send(h, CatEventKind::camera);
         say(h, SpeechTopic::camera);
     }));
@@ -160,7 +146,7 @@ void downloaded(AppDelegate& hub, const QString& path)
     if (hub.screenAsleep() || hub.gameRuns() || hub.tongueHidden() || catOut(hub))
         return;
     const QString text = QStringLiteral("скачалось: ") + QFileInfo(path).fileName();
-    hub.tongueFirst(later(hub, [text](AppDelegate& h) { h.bubble(text, BubbleStyle::happy); }), downloadLead);
+    hub.tongueFirst(onHub(hub, [text](AppDelegate& h) { h.bubble(text, BubbleStyle::happy); }), downloadLead);
 }
 
 void networkChanged(AppDelegate& hub, bool online)
@@ -168,7 +154,7 @@ void networkChanged(AppDelegate& hub, bool online)
     if (quietSkip(hub, "networkChanged") || hub.screenAsleep() || hub.gameRuns() || hub.tongueHidden() ||
         catOut(hub))
         return;
-    hub.tongueFirst(later(hub, [online](AppDelegate& h) {
+    hub.tongueFirst(onHub(hub, [online](AppDelegate& h) {
         send(h, online ? CatEventKind::happy : CatEventKind::tired);
         h.bubble(randomLine(h, online ? networkBack : networkGone), online ? BubbleStyle::happy : BubbleStyle::think);
     }));
@@ -179,7 +165,7 @@ void volumeReaction(AppDelegate& hub, bool max)
     if (quietSkip(hub, "volumeReaction") || hub.screenAsleep() || hub.gameRuns() || hub.tongueHidden() ||
         catOut(hub))
         return;
-    hub.tongueFirst(later(hub, [max](AppDelegate& h) {
+    hub.tongueFirst(onHub(hub, [max](AppDelegate& h) {
         // At the top the cat covers its face with its paws.
         send(h, max ? CatEventKind::camera : CatEventKind::notice);
         h.bubble(randomLine(h, max ? volumeMax : volumeMuted), max ? BubbleStyle::shout : BubbleStyle::think);
@@ -208,9 +194,9 @@ std::function<void(bool)> removalAnswer(AppDelegate& hub)
             return;
         if (removed) {
             send(*guard, CatEventKind::dig);
-            guard->after(removedLineDelay, later(*guard, [](AppDelegate& h) { say(h, SpeechTopic::removed); }));
+            guard->after(removedLineDelay, onHub(*guard, [](AppDelegate& h) { say(h, SpeechTopic::removed); }));
         } else {
-            guard->after(removeFailedDelay, later(*guard, [](AppDelegate& h) { say(h, SpeechTopic::removeFailed); }));
+            guard->after(removeFailedDelay, onHub(*guard, [](AppDelegate& h) { say(h, SpeechTopic::removeFailed); }));
         }
     };
 }
@@ -266,7 +252,7 @@ void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
             hub.brain().roamComeHome();
         if (tries < 1)
             return;
-        hub.after(meetingRetry, later(hub, [title, start, link, tries](AppDelegate& h) {
+        hub.after(meetingRetry, onHub(hub, [title, start, link, tries](AppDelegate& h) {
                       meetingSoon(h, title, start, link, tries - 1);
                   }));
         return;
@@ -283,7 +269,7 @@ void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
                             });
         return;
     }
-    hub.tongueFirst(later(hub, [text](AppDelegate& h) { h.bubble(text, BubbleStyle::happy); }));
+    hub.tongueFirst(onHub(hub, [text](AppDelegate& h) { h.bubble(text, BubbleStyle::happy); }));
 }
 
 void openMeetingLink(AppDelegate& hub, const QUrl& link)
@@ -311,7 +297,7 @@ void levelUp(AppDelegate& hub, int level, const QList<Trick>& tricks)
 {
     if (quietSkip(hub, "levelUp") || hub.gameRuns() || hub.screenAsleep() || hub.tongueHidden() || catOut(hub))
         return;
-    hub.tongueFirst(later(hub, [text = levelText(level, tricks)](AppDelegate& h) {
+    hub.tongueFirst(onHub(hub, [text = levelText(level, tricks)](AppDelegate& h) {
         pulse(h);
         send(h, CatEventKind::happy);
         h.bubble(text, BubbleStyle::happy);

@@ -1,6 +1,7 @@
 #include "app/HubWatchers.h"
 
 #include "app/AppDelegate.h"
+#include "app/HubCallback.h"
 #include "app/HubReactions.h"
 #include "platform/desktop/Screens.h"
 #include "platform/files/FileEvents.h"
@@ -17,23 +18,9 @@
 #include "system/watchers/VolumeWatcher.h"
 #include "system/weather/WeatherWatcher.h"
 
-#include <QPointer>
 
 namespace HubWatchers {
 
-namespace {
-
-// A watcher's callback: the reaction, while the hub lives.
-template <class... Args, class Reaction>
-std::function<void(Args...)> answer(AppDelegate& hub, Reaction reaction)
-{
-    return [guard = QPointer<AppDelegate>(&hub), reaction](Args... args) {
-        if (guard)
-            reaction(*guard, args...);
-    };
-}
-
-} // namespace
 
 std::unique_ptr<FullScreenWatcher> makeFullScreen(const HubServices& services)
 {
@@ -84,7 +71,7 @@ std::unique_ptr<WeatherWatcher> makeWeather(const HubServices& services)
 
 void startWeather(AppDelegate& hub)
 {
-    hub.weatherWatcher().onWear = answer<CatWear>(hub, HubReactions::wearChanged);
+    hub.weatherWatcher().onWear = onHub<CatWear>(hub, HubReactions::wearChanged);
     if (CatSettings::onboarded())
         askWeather(hub);
 }
@@ -100,10 +87,10 @@ void askWeather(AppDelegate& hub)
 
 void startSystemAndCamera(AppDelegate& hub)
 {
-    hub.systemWatcher().onEvent = answer<const SystemEvent&>(hub, HubReactions::systemEvent);
+    hub.systemWatcher().onEvent = onHub<const SystemEvent&>(hub, HubReactions::systemEvent);
     hub.systemWatcher().start();
     // Only a camera coming on is news.
-    hub.cameraWatcher().onChange = answer<bool>(hub, [](AppDelegate& h, bool inUse) {
+    hub.cameraWatcher().onChange = onHub<bool>(hub, [](AppDelegate& h, bool inUse) {
         if (inUse)
             HubReactions::cameraOn(h);
     });
@@ -112,21 +99,21 @@ void startSystemAndCamera(AppDelegate& hub)
 
 void startDownloadsNetworkVolumeAndInstallers(AppDelegate& hub)
 {
-    hub.downloadWatcher().onFinished = answer<const QString&>(hub, HubReactions::downloaded);
+    hub.downloadWatcher().onFinished = onHub<const QString&>(hub, HubReactions::downloaded);
     hub.downloadWatcher().start();
-    hub.networkWatcher().onChange = answer<bool>(hub, HubReactions::networkChanged);
+    hub.networkWatcher().onChange = onHub<bool>(hub, HubReactions::networkChanged);
     hub.networkWatcher().start();
-    hub.volumeWatcher().onMax = answer(hub, [](AppDelegate& h) { HubReactions::volumeReaction(h, true); });
-    hub.volumeWatcher().onMute = answer(hub, [](AppDelegate& h) { HubReactions::volumeReaction(h, false); });
+    hub.volumeWatcher().onMax = onHub(hub, [](AppDelegate& h) { HubReactions::volumeReaction(h, true); });
+    hub.volumeWatcher().onMute = onHub(hub, [](AppDelegate& h) { HubReactions::volumeReaction(h, false); });
     hub.volumeWatcher().start();
     hub.installerWatcher().onFound =
-        answer<const InstallerWatcher::Installer&>(hub, HubReactions::offerRemoval);
+        onHub<const InstallerWatcher::Installer&>(hub, HubReactions::offerRemoval);
     hub.installerWatcher().start();
 }
 
 void startFullScreen(AppDelegate& hub)
 {
-    hub.fullScreenWatcher().onHide = answer<bool>(hub, [](AppDelegate& h, bool hide) { h.setTongueHidden(hide); });
+    hub.fullScreenWatcher().onHide = onHub<bool>(hub, [](AppDelegate& h, bool hide) { h.setTongueHidden(hide); });
     hub.fullScreenWatcher().check();
     hub.fullScreenWatcher().start();
 }

@@ -68,7 +68,11 @@ screenshot meeting_offer
 xmessage -geometry 400x200+700+500 "front" &
 PIDS+=($!)
 front=""
-focused() { front=$(xdotool getactivewindow 2>/dev/null) && [ -n "$front" ] && [ "$front" != "$panel" ]; }
+# The cat's own windows (the tongue, the offer's bubble) are not it.
+focused() {
+    front=$(xdotool search --onlyvisible --classname xmessage 2>/dev/null | head -n 1) && [ -n "$front" ] &&
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$front" ]
+}
 poll 60 focused || fail "the other application did not get the focus"
 screenshot windowed
 
