@@ -82,7 +82,7 @@ TEST_F(HubLaunchTest, WithoutAScreenNoWatcherIsAnsweredOrStartedAndNoTipComes)
     ASSERT_EQ(hub->panel(), nullptr);
     EXPECT_EQ(callbacks(), all(callbacks(), false));
     EXPECT_EQ(network.starts, 0);
-    EXPECT_FALSE(hub->weatherStarted());
+    EXPECT_FALSE(hub->weatherWatcher().running());
     time.advance(CatTips::interval * 2);
     EXPECT_FALSE(defaults->contains(QStringLiteral("tips.next")));
 }
