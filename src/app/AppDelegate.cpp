@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/CatTips.h"
 #include "app/HubCat.h"
 #include "app/HubCommands.h"
 #include "app/HubEffects.h"
@@ -9,11 +10,13 @@
 #include "app/HubMusic.h"
 #include "app/HubNotes.h"
 #include "app/HubPranks.h"
+#include "app/HubReactions.h"
 #include "app/HubRoam.h"
 #include "app/HubSession.h"
 #include "app/HubShelf.h"
 #include "app/HubSpeech.h"
 #include "app/HubTimers.h"
+#include "app/HubTips.h"
 #include "app/HubTongue.h"
 #include "app/HubWatchers.h"
 #include "app/NotchTongueView.h"
@@ -148,11 +151,16 @@ void AppDelegate::launch()
         HubWatchers::startSystemAndCamera(*this);
         clipboard_->start();
         HubTimers::wireReactions(*this);
+        HubReactions::wireCompanions(*this);
         calendar_->start();
-        HubWatchers::startDownloadsNetworkVolumeAndInstallers(*this);
-        HubWatchers::startFullScreen(*this);
+        HubMonitor::wireColorPick(*this);
         HubMonitor::startHeatWatch(*this);
+        // The voice commands' hold on the roaming cat joins here, after speech and roaming.
+        tips_ = HubTips::makeTips(*this, services_);
+        tips_->start();
+        HubWatchers::startDownloadsNetworkVolumeAndInstallers(*this);
         HubWatchers::startWeather(*this);
+        HubWatchers::startFullScreen(*this);
     }
     HubSession::observe(*this, services_.screens, services_.session);
 }
@@ -231,10 +239,10 @@ void AppDelegate::bubble(const QString& text, BubbleStyle style)
         speech_->announce(text, style);
 }
 
-void AppDelegate::tongueFirst(std::function<void()> action)
+void AppDelegate::tongueFirst(std::function<void()> action, double lead)
 {
     const bool ready = !tongue_ || tongue_->expand();
-    after(ready ? 0 : tongueOutDelay, std::move(action));
+    after(lead + (ready ? 0 : tongueOutDelay), std::move(action));
 }
 
 bool AppDelegate::canSpeak()

@@ -16,6 +16,7 @@
 
 class AlertSounds;
 class CatCalendar;
+class CatTips;
 class CameraWatcher;
 class ColorPick;
 class CatBrain;
@@ -60,8 +61,8 @@ class YarnToss;
 // the launch sequence. What connects one feature to another lives in the
 // wiring file named for its concern (HubCat, HubTongue, HubShelf, HubSpeech,
 // HubMenus, HubGames, HubTimers, HubNotes, HubSession, HubPranks, HubRoam,
-// HubEffects, HubWatchers), which gets the hub's parts explicitly and asks
-// the hub's shared questions below.
+// HubEffects, HubWatchers, HubReactions, HubTips), which gets the hub's
+// parts explicitly and asks the hub's shared questions below.
 class AppDelegate final : public QObject {
     Q_OBJECT
 public:
@@ -93,9 +94,9 @@ public:
     void bubble(const QString& text, BubbleStyle style);
     // Brings the tongue out before the cat reacts at home: `action` runs at
     // once when the tongue was out and still (or there is none), else once
-    // it has slid out. A gate of the caller that changes meanwhile is not
-    // asked again.
-    void tongueFirst(std::function<void()> action);
+    // it has slid out; `lead` seconds later still (a download's). A gate of
+    // the caller that changes meanwhile is not asked again.
+    void tongueFirst(std::function<void()> action, double lead = 0);
     // May a bubble show now at all.
     bool canSpeak();
     // The shelf panel is open, in any mode.
@@ -219,6 +220,8 @@ private:
     std::unique_ptr<ShelfController> shelf_;
     // Plays with the cat, speech and the shelf: gone before them.
     std::unique_ptr<Prankster> prankster_;
+    // The daily tip: asks the cat, the shelf and the tongue before each.
+    std::unique_ptr<CatTips> tips_;
     // Its actions call into every part above.
     std::unique_ptr<SettingsWindow> settingsWindow_;
     bool screenAsleep_ = false;

@@ -1,7 +1,9 @@
 #include "app/HubCommands.h"
 
 #include "app/AppDelegate.h"
+#include "app/HubCallback.h"
 #include "app/HubCat.h"
+#include "app/HubReactions.h"
 #include "app/TongueController.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/brain/CatEvent.h"
@@ -25,16 +27,6 @@ namespace {
 
 // How long a cat called home gets before the trick is asked again.
 constexpr double trickRetryDelay = 1.5;
-
-// Every action holds the hub weakly and does nothing once it is gone.
-template <class... Args, class Body>
-std::function<void(Args...)> onHub(AppDelegate& hub, Body body)
-{
-    return [guard = QPointer<AppDelegate>(&hub), body](Args... args) {
-        if (guard)
-            body(*guard, args...);
-    };
-}
 
 } // namespace
 
@@ -118,6 +110,7 @@ SettingsActions settingsActions(AppDelegate& hub)
         if (h.tongue())
             h.tongue()->setMode(mode);
     });
+    actions.scarf = onHub(hub, [](AppDelegate& h) { HubReactions::scarfRuleChanged(h); });
     actions.cleanup = onHub(hub, [](AppDelegate& h) {
         const std::optional<double> age = CatSettings::cleanupAge(CatSettings::cleanup());
         if (h.shelf() && age)

@@ -1,10 +1,18 @@
 #include "app/HubMonitor.h"
 
 #include "app/AppDelegate.h"
+#include "app/HubReactions.h"
+#include "cat/brain/CatBrain.h"
+#include "cat/brain/CatEvent.h"
+#include "platform/core/Random.h"
 #include "platform/storage/Defaults.h"
 #include "system/color/ColorPick.h"
 #include "system/color/views/LoupeSampler.h"
 #include "system/stats/SystemStats.h"
+
+#include <QPointer>
+
+#include <array>
 
 namespace HubMonitor {
 
@@ -20,9 +28,42 @@ std::unique_ptr<ColorPick> makeColorPick(const HubServices& services)
                                                            [] { return std::make_unique<LoupeSampler>(); }});
 }
 
+void wireColorPick(AppDelegate& hub)
+{
+    hub.colorPick().onPicked = [guard = QPointer<AppDelegate>(&hub)](const QString& text) {
+        if (guard)
+            colorPicked(*guard, text);
+    };
+}
+
 void startHeatWatch(AppDelegate& hub)
 {
+    hub.stats().onHot = [guard = QPointer<AppDelegate>(&hub)] {
+        if (guard)
+            heat(*guard);
+    };
     hub.stats().startHeatWatch();
+}
+
+void colorPicked(AppDelegate& hub, const QString& text)
+{
+    if (HubReactions::catOut(hub) || hub.tongueHidden())
+        return;
+    hub.brain().send(CatEvent::plain(CatEventKind::notice));
+    hub.bubble(text + QStringLiteral(" — в буфере"), BubbleStyle::happy);
+}
+
+void heat(AppDelegate& hub)
+{
+    if (HubReactions::catOut(hub) || hub.tongueHidden() || hub.screenAsleep() || hub.gameRuns() || hub.quiet())
+        return;
+    hub.brain().send(CatEvent::plain(CatEventKind::tired));
+    hub.tongueFirst([guard = QPointer<AppDelegate>(&hub)] {
+        static constexpr std::array<QStringView, 3> lines{u"жарко… комп пыхтит", u"фух, горячо",
+                                                          u"процессор греется — я тоже"};
+        if (guard)
+            guard->bubble(guard->services().random.pick(lines).toString(), BubbleStyle::think);
+    });
 }
 
 } // namespace HubMonitor

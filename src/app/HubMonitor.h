@@ -2,6 +2,8 @@
 
 #include "app/HubServices.h"
 
+#include <QString>
+
 #include <memory>
 
 class AppDelegate;
@@ -17,8 +19,15 @@ std::unique_ptr<SystemStats> makeStats(const HubServices& services);
 // The picker samples the screens through the loupe overlays.
 std::unique_ptr<ColorPick> makeColorPick(const HubServices& services);
 
-// At launch: the heat check runs for the life of the app. Its complaint is
-// logged; the cat's answer (`onHot`) comes with the hub's reactions.
+// At launch: a picked colour is shown by the cat at home.
+void wireColorPick(AppDelegate& hub);
+// At launch: the heat check runs for the life of the app; the cat complains
+// of the heat (`heat`).
 void startHeatWatch(AppDelegate& hub);
+
+// The picked colour's text, "… — в буфере", while the cat is at home and in sight.
+void colorPicked(AppDelegate& hub, const QString& text);
+// The processor runs hot: the tired cat says so, unless it keeps out of sight or quiet.
+void heat(AppDelegate& hub);
 
 } // namespace HubMonitor

@@ -1,6 +1,7 @@
 #include "app/HubTimers.h"
 
 #include "app/AppDelegate.h"
+#include "app/HubReactions.h"
 #include "cat/brain/CatBrain.h"
 #include "expression/sound/AlertSounds.h"
 #include "expression/speech/Speech.h"
@@ -38,7 +39,13 @@ void wireReactions(AppDelegate& hub)
 
 void done(AppDelegate& hub, const RunningTimer& timer)
 {
-    if (hub.screenAsleep() || hub.gameRuns())
+    // Felt whatever the cat may show.
+    for (double at : ringPulses)
+        hub.after(at, [guard = QPointer<AppDelegate>(&hub)] {
+            if (guard)
+                HubReactions::pulse(*guard);
+        });
+    if (hub.screenAsleep() || hub.gameRuns() || hub.tongueHidden())
         return;
     hub.tongueFirst([guard = QPointer<AppDelegate>(&hub), name = timer.name, seconds = timer.seconds] {
         if (!guard)

@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include <array>
 #include <optional>
 
 class AlertSounds;
@@ -20,7 +21,10 @@ namespace HubTimers {
 void wireRing(CatTimer& timers, AlertSounds& alerts, HotKeys& hotKeys, std::optional<HotKey>& spaceKey);
 // At launch: a ring and the missed timers are told through the cat.
 void wireReactions(AppDelegate& hub);
-// A timer rang: the cat is glad at home and says so, its name if it has one.
+// The three ticks a ring is felt by, seconds from its end.
+inline constexpr std::array<double, 3> ringPulses{0, 0.3, 0.6};
+// A timer rang: three ticks, then the cat is glad at home and says so, its
+// name if it has one.
 void done(AppDelegate& hub, const RunningTimer& timer);
 // Timers that ended while the app was closed, told once in one bubble.
 void missed(AppDelegate& hub, const QList<RunningTimer>& timers);

@@ -85,13 +85,14 @@ std::unique_ptr<CursorTracker> makeCursorTracker(AppDelegate& hub, const HubServ
             return;
         if (guard->roamer())
             guard->roamer()->cursorMoved(point);
+        // The top edge may reveal a hidden tongue before the tongue itself looks.
+        guard->fullScreenWatcher().cursorMoved(point);
         if (guard->tongue())
             guard->tongue()->cursorMoved(point);
         if (guard->speech())
             guard->speech()->cursorMoved();
         if (guard->prankster())
             guard->prankster()->cursorMoved(point);
-        guard->fullScreenWatcher().cursorMoved(point);
     };
     return tracker;
 }

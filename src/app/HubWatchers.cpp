@@ -1,6 +1,8 @@
 #include "app/HubWatchers.h"
 
 #include "app/AppDelegate.h"
+#include "app/HubCallback.h"
+#include "app/HubReactions.h"
 #include "platform/desktop/Screens.h"
 #include "platform/files/FileEvents.h"
 #include "platform/linux/XdgApplicationRegistry.h"
@@ -16,7 +18,9 @@
 #include "system/watchers/VolumeWatcher.h"
 #include "system/weather/WeatherWatcher.h"
 
+
 namespace HubWatchers {
+
 
 std::unique_ptr<FullScreenWatcher> makeFullScreen(const HubServices& services)
 {
@@ -67,10 +71,7 @@ std::unique_ptr<WeatherWatcher> makeWeather(const HubServices& services)
 
 void startWeather(AppDelegate& hub)
 {
-    QObject::connect(&Defaults::standard(), &Defaults::changed, &hub, [&hub](const QString& key) {
-        if (key == QLatin1String("setting.scarf") && CatSettings::scarf() == CatSettings::Scarf::weather)
-            askWeather(hub);
-    });
+    hub.weatherWatcher().onWear = onHub<CatWear>(hub, HubReactions::wearChanged);
     if (CatSettings::onboarded())
         askWeather(hub);
 }
@@ -86,20 +87,33 @@ void askWeather(AppDelegate& hub)
 
 void startSystemAndCamera(AppDelegate& hub)
 {
+    hub.systemWatcher().onEvent = onHub<const SystemEvent&>(hub, HubReactions::systemEvent);
     hub.systemWatcher().start();
+    // Only a camera coming on is news.
+    hub.cameraWatcher().onChange = onHub<bool>(hub, [](AppDelegate& h, bool inUse) {
+        if (inUse)
+            HubReactions::cameraOn(h);
+    });
     hub.cameraWatcher().start();
 }
 
 void startDownloadsNetworkVolumeAndInstallers(AppDelegate& hub)
 {
+    hub.downloadWatcher().onFinished = onHub<const QString&>(hub, HubReactions::downloaded);
     hub.downloadWatcher().start();
+    hub.networkWatcher().onChange = onHub<bool>(hub, HubReactions::networkChanged);
     hub.networkWatcher().start();
+    hub.volumeWatcher().onMax = onHub(hub, [](AppDelegate& h) { HubReactions::volumeReaction(h, true); });
+    hub.volumeWatcher().onMute = onHub(hub, [](AppDelegate& h) { HubReactions::volumeReaction(h, false); });
     hub.volumeWatcher().start();
+    hub.installerWatcher().onFound =
+        onHub<const InstallerWatcher::Installer&>(hub, HubReactions::offerRemoval);
     hub.installerWatcher().start();
 }
 
 void startFullScreen(AppDelegate& hub)
 {
+    hub.fullScreenWatcher().onHide = onHub<bool>(hub, [](AppDelegate& h, bool hide) { h.setTongueHidden(hide); });
     hub.fullScreenWatcher().check();
     hub.fullScreenWatcher().start();
 }

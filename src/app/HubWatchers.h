@@ -18,7 +18,8 @@ struct Rect;
 
 // The hub's system watchers: each is made idle with the hub and started at
 // its place in the launch. They log what they notice; the cat's answers
-// (`onEvent`, `onChange`, `onHide`, …) are set before each start.
+// (`onEvent`, `onChange`, `onHide`, …, the reactions of `HubReactions`) are
+// set just before each start.
 namespace HubWatchers {
 
 std::unique_ptr<FullScreenWatcher> makeFullScreen(const HubServices& services);
@@ -34,11 +35,13 @@ std::unique_ptr<WeatherWatcher> makeWeather(const HubServices& services);
 void startSystemAndCamera(AppDelegate& hub);
 void startDownloadsNetworkVolumeAndInstallers(AppDelegate& hub);
 // At launch the weather starts only once the onboarding is done; a scarf
-// that comes to follow the weather asks for it too.
+// rule that comes to follow the weather asks for it (the cat window's scarf
+// action, `HubReactions::scarfRuleChanged`).
 void startWeather(AppDelegate& hub);
 // The first ask starts the weather watcher, later ones refresh it.
 void askWeather(AppDelegate& hub);
-// Looks once, then follows the home screen's full screen.
+// Looks once, then follows the home screen's full screen, hiding the tongue
+// while it lasts (`AppDelegate::setTongueHidden`).
 void startFullScreen(AppDelegate& hub);
 // The notch panel was laid out: the full-screen watcher judges by its frame and the home screen's.
 void placeFullScreen(AppDelegate& hub, const Rect& panel, const ScreenInfo& home);

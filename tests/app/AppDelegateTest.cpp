@@ -271,8 +271,8 @@ TEST_F(AppDelegateTest, SleepPausesTheCatOnAnOpenTongueAndWakeResumesIt)
     session.sessionDidResignActive();
     EXPECT_TRUE(hub->brain().isPaused());
     // The prankster's tick runs for the whole run; its gate refuses while the screens sleep.
-    // So does the heat check's 10 s look at the processor.
-    EXPECT_EQ(time.pendingTasks(), 3)
+    // So do the heat check's 10 s look at the processor and the daily tip's 10-minute look.
+    EXPECT_EQ(time.pendingTasks(), 4)
         << "a paused cat and a locked speech keep no timer running; the shelf's quarter-hourly clean-up goes on";
     session.sessionDidBecomeActive();
     EXPECT_FALSE(hub->brain().isPaused());

@@ -1,6 +1,8 @@
 #include "HubFixture.h"
 
+#include "app/HubCommands.h"
 #include "app/HubWatchers.h"
+#include "settings/window/SettingsActions.h"
 #include "platform/storage/AppPaths.h"
 #include "system/watchers/DownloadWatcher.h"
 #include "system/watchers/FullScreenWatcher.h"
@@ -47,9 +49,12 @@ TEST_F(HubWatchersTest, TheWeatherStartsAtLaunchOnlyOnceOnboardedAndOnceOnly)
 {
     launch();
     EXPECT_EQ(location.requests, 0) << "not onboarded: the onboarding starts it";
+    const SettingsActions actions = HubCommands::settingsActions(*hub);
     defaults->set(QStringLiteral("setting.scarf"), QStringLiteral("always"));
+    actions.scarf();
     EXPECT_EQ(location.requests, 0);
     defaults->set(QStringLiteral("setting.scarf"), QStringLiteral("weather"));
+    actions.scarf();
     EXPECT_EQ(location.requests, 1) << "a scarf that follows the weather asks for it";
     EXPECT_TRUE(hub->weatherWatcher().running());
     HubWatchers::askWeather(*hub);

@@ -1,0 +1,692 @@
+#include "HubFixture.h"
+#include "support/QtPrint.h"
+
+#include "app/HubCommands.h"
+#include "app/HubMonitor.h"
+#include "app/HubReactions.h"
+#include "app/HubTimers.h"
+#include "app/HubTips.h"
+#include "app/CatTips.h"
+#include "cat/brain/CatBrain.h"
+#include "expression/speech/Speech.h"
+#include "expression/speech/SpeechTopic.h"
+#include "expression/speech/SpeechUI.h"
+#include "games/FakeGame.h"
+#include "games/engine/GameController.h"
+#include "settings/window/SettingsActions.h"
+#include "shelf/panel/ShelfController.h"
+#include "shelf/store/ShelfStore.h"
+#include "cat/training/Training.h"
+#include "system/color/ColorPick.h"
+#include "system/stats/SystemStats.h"
+#include "system/watchers/CameraWatcher.h"
+#include "system/watchers/DownloadWatcher.h"
+#include "system/watchers/NetworkWatcher.h"
+#include "system/watchers/SystemWatcher.h"
+#include "system/watchers/VolumeWatcher.h"
+#include "system/weather/WeatherWatcher.h"
+#include "tabs/calendar/CatCalendar.h"
+#include "tabs/timers/CatTimer.h"
+#include "tabs/timers/RunningTimer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// What can keep a reaction from showing the cat.
+enum class Gate { quiet, switchOff, tongueHidden, screensAsleep, game, catOut, shelfOpen };
+
+const char* gateName(Gate gate)
+{
+    switch (gate) {
+    case Gate::quiet:
+        return "quiet";
+    case Gate::switchOff:
+        return "switch off";
+    case Gate::tongueHidden:
+        return "tongue hidden";
+    case Gate::screensAsleep:
+        return "screens asleep";
+    case Gate::game:
+        return "game";
+    case Gate::catOut:
+        return "cat out";
+    case Gate::shelfOpen:
+        return "shelf open";
+    }
+    return "?";
+}
+
+// The reactions of the hub over a launched hub with its tongue out, at an
+// afternoon hour (no morning greeting), every event the cat gets recorded.
+class HubReactionsTest : public AppDelegateTest {
+protected:
+    void SetUp() override
+    {
+        time.setWallTime(QDateTime(QDate(2026, 3, 2), QTime(15, 0), time.timeZone()));
+        defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
+        // The cat stays home unless a test sends it out.
+        for (const char* outing : {"setting.walks", "setting.hunt", "setting.hide"})
+            defaults->set(QString::fromLatin1(outing), false);
+        screens.set({external});
+        hub->games().makeGame = [](GameKind) { return std::make_unique<FakeGame>(); };
+        hub->launch();
+        CatBrain& brain = hub->brain();
+        brain.onEvent = [this, previous = brain.onEvent](CatEvent event) {
+            events.append(event.kind);
+            if (previous)
+                previous(event);
+        };
+        time.advance(1);
+        shelfAtStart = hub->shelf()->store().items().size();
+    }
+
+    QStringList said() const { return log.lines(QStringLiteral("speech")); }
+    QStringList quietLines() const { return log.lines(QStringLiteral("quiet")).filter(QStringLiteral("молчу")); }
+    bool answered() const { return !events.isEmpty() || !said().isEmpty(); }
+    // Forgets what was seen, once the last bubble is long gone.
+    void settle()
+    {
+        time.advance(Speech::gap + 1);
+        events.clear();
+        log.clear();
+    }
+
+    void close(Gate gate, const QString& switchKey = {})
+    {
+        switch (gate) {
+        case Gate::quiet:
+            assertions.assertions = {{.pid = 4242, .keepsDisplayAwake = true}};
+            applications.names = {{4242, QStringLiteral("mpv")}};
+            applications.frontmost = 4242;
+            break;
+        case Gate::switchOff:
+            defaults->set(switchKey, false);
+            break;
+        case Gate::tongueHidden:
+            hub->setTongueHidden(true);
+            break;
+        case Gate::screensAsleep:
+            Q_EMIT session.screensDidSleep();
+            break;
+        case Gate::game:
+            hub->playGame(GameKind::snake);
+            break;
+        case Gate::catOut:
+            sendOut();
+            break;
+        case Gate::shelfOpen:
+            hub->shelf()->open(ShelfMode::sticky);
+            break;
+        }
+    }
+    void open(Gate gate, const QString& switchKey = {})
+    {
+        switch (gate) {
+        case Gate::quiet:
+            applications.frontmost.reset();
+            break;
+        case Gate::switchOff:
+            defaults->remove(switchKey);
+            break;
+        case Gate::tongueHidden:
+            hub->setTongueHidden(false);
+            break;
+        case Gate::screensAsleep:
+            Q_EMIT session.screensDidWake();
+            break;
+        case Gate::game:
+            hub->games().stop();
+            break;
+        case Gate::catOut:
+            hub->brain().snapHome();
+            break;
+        case Gate::shelfOpen:
+            hub->shelf()->close();
+            break;
+        }
+    }
+    // Onto a window top far to the right.
+    void sendOut()
+    {
+        hub->brain().roamWalk(CatGround{{1500, 700}, 0, 400, 0}, 250, 100);
+        for (int i = 0; i < 100 && hub->brain().place() != CatPlace::out; ++i)
+            time.advance(0.05);
+        ASSERT_EQ(hub->brain().place(), CatPlace::out);
+        events.clear();
+        log.clear();
+    }
+
+    QString file(const QString& name)
+    {
+        const QString path = folder.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("png");
+        return path;
+    }
+    // What the hub put on the shelf since the test began (the suite's tests share its file).
+    qsizetype shelfItems() const { return hub->shelf()->store().items().size() - shelfAtStart; }
+    static RunningTimer timer(const QString& name, qint64 seconds)
+    {
+        RunningTimer t;
+        t.name = name;
+        t.seconds = seconds;
+        t.total = double(seconds);
+        return t;
+    }
+    static QStringList topicLines(SpeechTopic topic)
+    {
+        QStringList quoted;
+        for (const QString& line : candidates(topic, QString()))
+            quoted.append(QStringLiteral("«") + line + QStringLiteral("»"));
+        return quoted;
+    }
+
+    QList<CatEventKind> events;
+    QTemporaryDir folder;
+    qsizetype shelfAtStart = 0;
+};
+
+struct Reaction {
+    const char* name;
+    std::function<void(HubReactionsTest&, AppDelegate&)> fire;
+    // In the order the reaction asks them.
+    QList<Gate> gates;
+    QString switchKey;
+    // The shelf greets what comes onto it with an event of its own.
+    bool shelves = false;
+};
+
+TEST_F(HubReactionsTest, EachGateAloneKeepsEachReactionFromTheCat)
+{
+    const QString download = file(QStringLiteral("отчёт.pdf"));
+    const QList<Reaction> reactions{
+        {"systemEvent", [](auto&, AppDelegate& h) { HubReactions::systemEvent(h, SystemEvent::charging()); },
+         {Gate::switchOff, Gate::tongueHidden, Gate::screensAsleep, Gate::quiet}, QStringLiteral("setting.system")},
+        {"cameraOn", [](auto&, AppDelegate& h) { HubReactions::cameraOn(h); },
+         {Gate::quiet, Gate::switchOff, Gate::tongueHidden, Gate::screensAsleep, Gate::game},
+         QStringLiteral("setting.camera")},
+        {"downloaded", [download](auto&, AppDelegate& h) { HubReactions::downloaded(h, download); },
+         {Gate::screensAsleep, Gate::game, Gate::tongueHidden, Gate::catOut}, {}, true},
+        {"networkChanged", [](auto&, AppDelegate& h) { HubReactions::networkChanged(h, false); },
+         {Gate::quiet, Gate::screensAsleep, Gate::game, Gate::tongueHidden, Gate::catOut}, {}},
+        {"volumeReaction", [](auto&, AppDelegate& h) { HubReactions::volumeReaction(h, true); },
+         {Gate::quiet, Gate::screensAsleep, Gate::game, Gate::tongueHidden, Gate::catOut}, {}},
+        {"offerRemoval",
+         [](auto&, AppDelegate& h) { HubReactions::offerRemoval(h, {QStringLiteral("Krita"), {}, {}}); },
+         {Gate::switchOff, Gate::tongueHidden, Gate::screensAsleep}, QStringLiteral("setting.installers")},
+        {"levelUp", [](auto&, AppDelegate& h) { HubReactions::levelUp(h, 2, {Trick::paw}); },
+         {Gate::quiet, Gate::game, Gate::screensAsleep, Gate::tongueHidden, Gate::catOut}, {}},
+        {"timerDone", [](auto&, AppDelegate& h) { HubTimers::done(h, timer(QStringLiteral("чай"), 180)); },
+         {Gate::screensAsleep, Gate::game, Gate::tongueHidden}, {}},
+        {"heat", [](auto&, AppDelegate& h) { HubMonitor::heat(h); },
+         {Gate::catOut, Gate::tongueHidden, Gate::screensAsleep, Gate::game, Gate::quiet}, {}},
+        {"colorPicked", [](auto&, AppDelegate& h) { HubMonitor::colorPicked(h, QStringLiteral("#FF8800")); },
+         {Gate::catOut, Gate::tongueHidden}, {}},
+    };
+    for (const Reaction& reaction : reactions) {
+        SCOPED_TRACE(reaction.name);
+        settle();
+        reaction.fire(*this, *hub);
+        time.advance(1);
+        EXPECT_TRUE(answered()) << "with every gate open the cat answers";
+        for (Gate gate : reaction.gates) {
+            SCOPED_TRACE(gateName(gate));
+            settle();
+            close(gate, reaction.switchKey);
+            if (gate == Gate::catOut)
+                events.clear();
+            reaction.fire(*this, *hub);
+            // The gate is asked before the tongue is: opening it before the
+            // answer is due must not let the answer through.
+            open(gate, reaction.switchKey);
+            time.advance(1);
+            if (reaction.shelves)
+                events.clear();
+            EXPECT_FALSE(answered()) << said().join(QLatin1Char('|')).toStdString();
+        }
+    }
+}
+
+TEST_F(HubReactionsTest, AQuietCatSaysWhyInTheLogForTheCameraNetworkVolumeAndLevelUpOnly)
+{
+    close(Gate::quiet);
+    // Quietness is asked first: a closed switch after it does not hide the line.
+    defaults->set(QStringLiteral("setting.camera"), false);
+    log.clear();
+    HubReactions::cameraOn(*hub);
+    HubReactions::networkChanged(*hub, true);
+    HubReactions::volumeReaction(*hub, false);
+    HubReactions::levelUp(*hub, 3, {});
+    HubReactions::systemEvent(*hub, SystemEvent::headphones(QStringLiteral("<b>AirPods</b>")));
+    HubMonitor::heat(*hub);
+    time.advance(1);
+    EXPECT_EQ(quietLines(), (QStringList{QStringLiteral("молчу: cameraOn"), QStringLiteral("молчу: networkChanged"),
+                                         QStringLiteral("молчу: volumeReaction"), QStringLiteral("молчу: levelUp")}));
+    EXPECT_TRUE(said().isEmpty());
+    EXPECT_TRUE(events.isEmpty());
+
+    // The installer offer does not ask.
+    HubReactions::offerRemoval(*hub, {QStringLiteral("Krita"), {}, {}});
+    EXPECT_EQ(events, QList<CatEventKind>{CatEventKind::notice});
+}
+
+TEST_F(HubReactionsTest, EachSystemEventHasItsCatEventAndTopic)
+{
+    const QString shot = file(QStringLiteral("Screenshot.png"));
+    const QString video = file(QStringLiteral("Screencast.webm"));
+    const struct {
+        SystemEvent event;
+        CatEventKind kind;
+        std::optional<SpeechTopic> topic;
+    } cases[] = {
+        {SystemEvent::lowBattery(10), CatEventKind::tired, SpeechTopic::lowBattery},
+        {SystemEvent::headphones(QStringLiteral("AirPods")), CatEventKind::notice, SpeechTopic::headphones},
+        {SystemEvent::screenshot(shot), CatEventKind::scared, SpeechTopic::screenshot},
+        {SystemEvent::recording(video), CatEventKind::notice, std::nullopt},
+        {SystemEvent::charging(), CatEventKind::happy, SpeechTopic::charging},
+        {SystemEvent::captureTool(), CatEventKind::notice, SpeechTopic::captureTool},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(caseName(c.event.kind));
+        settle();
+        hub->systemWatcher().onEvent(c.event);
+        time.advance(0.1);
+        EXPECT_EQ(events, QList<CatEventKind>{c.kind});
+        if (c.topic) {
+            ASSERT_EQ(said().size(), 1);
+            EXPECT_TRUE(topicLines(*c.topic).contains(said().first())) << said().first().toStdString();
+        } else {
+            EXPECT_TRUE(said().isEmpty()) << "a recording is only noticed";
+        }
+    }
+    EXPECT_EQ(shelfItems(), 2) << "the screenshot and the recording";
+}
+
+TEST_F(HubReactionsTest, AScreenshotWithTheSystemSwitchOffOrWhileQuietOnlyReachesTheShelf)
+{
+    defaults->set(QStringLiteral("setting.system"), false);
+    hub->systemWatcher().onEvent(SystemEvent::screenshot(file(QStringLiteral("a.png"))));
+    time.advance(1);
+    EXPECT_EQ(shelfItems(), 1);
+    EXPECT_FALSE(answered());
+
+    defaults->remove(QStringLiteral("setting.system"));
+    close(Gate::quiet);
+    log.clear();
+    hub->systemWatcher().onEvent(SystemEvent::screenshot(file(QStringLiteral("b.png"))));
+    time.advance(1);
+    EXPECT_EQ(shelfItems(), 2);
+    EXPECT_FALSE(answered());
+    EXPECT_TRUE(quietLines().isEmpty()) << "no line for a screenshot";
+
+    // Without the shelf's switch, or without a file, nothing goes onto it.
+    defaults->set(QStringLiteral("setting.shelfScreenshots"), false);
+    hub->systemWatcher().onEvent(SystemEvent::screenshot(file(QStringLiteral("c.png"))));
+    defaults->remove(QStringLiteral("setting.shelfScreenshots"));
+    hub->systemWatcher().onEvent(SystemEvent::screenshot(QString()));
+    EXPECT_EQ(shelfItems(), 2);
+}
+
+TEST_F(HubReactionsTest, ADownloadIsShelvedDuringAGameSleepOrAnOutingAndOnlyTheBubbleWaits)
+{
+    int n = 0;
+    for (Gate gate : {Gate::game, Gate::screensAsleep, Gate::catOut}) {
+        SCOPED_TRACE(gateName(gate));
+        settle();
+        close(gate);
+        hub->downloadWatcher().onFinished(file(QStringLiteral("файл%1.zip").arg(++n)));
+        time.advance(1);
+        EXPECT_EQ(shelfItems(), n);
+        EXPECT_TRUE(said().isEmpty());
+        open(gate);
+    }
+}
+
+TEST_F(HubReactionsTest, ADownloadIsAnnouncedByNameAPointOneSecondAfterTheOpenTongue)
+{
+    const QString path = file(QStringLiteral("<b>отчёт & май.pdf"));
+    hub->downloadWatcher().onFinished(path);
+    time.advance(HubReactions::downloadLead - 0.01);
+    EXPECT_TRUE(said().isEmpty());
+    time.advance(0.01);
+    EXPECT_EQ(said(), QStringList{QStringLiteral("«скачалось: <b>отчёт & май.pdf»")}) << "its name as it is";
+    EXPECT_EQ(hub->speech()->ui().style(), BubbleStyle::happy);
+    EXPECT_EQ(events, QList<CatEventKind>{CatEventKind::happy}) << "the shelf's own welcome, nothing of the hub's";
+}
+
+TEST_F(HubReactionsTest, NetworkAndVolumeSayOneOfTheirLinesInTheirStyles)
+{
+    const struct {
+        std::function<void()> fire;
+        CatEventKind kind;
+        QStringList lines;
+        BubbleStyle style;
+    } cases[] = {
+        {[this] { hub->networkWatcher().onChange(true); }, CatEventKind::happy,
+         {QStringLiteral("интернет вернулся"), QStringLiteral("о, сеть есть"), QStringLiteral("снова онлайн")},
+         BubbleStyle::happy},
+        {[this] { hub->networkWatcher().onChange(false); }, CatEventKind::tired,
+         {QStringLiteral("интернет пропал?"), QStringLiteral("где сеть?.."), QStringLiteral("без интернета грустно")},
+         BubbleStyle::think},
+        {[this] { hub->volumeWatcher().onMax(); }, CatEventKind::camera,
+         {QStringLiteral("ГРОМКО!"), QStringLiteral("МОИ УШИ!"), QStringLiteral("ТИШЕ!")}, BubbleStyle::shout},
+        {[this] { hub->volumeWatcher().onMute(); }, CatEventKind::notice,
+         {QStringLiteral("тишина…"), QStringLiteral("звук выключен?"), QStringLiteral("ш-ш-ш")}, BubbleStyle::think},
+    };
+    for (const auto& c : cases) {
+        for (int pick = 0; pick < 3; ++pick) {
+            settle();
+            random.pushInteger(pick, 0, 2);
+            c.fire();
+            time.advance(0.1);
+            EXPECT_EQ(events, QList<CatEventKind>{c.kind});
+            EXPECT_EQ(hub->speech()->ui().text(), c.lines[pick]);
+            EXPECT_EQ(hub->speech()->ui().style(), c.style);
+        }
+    }
+}
+
+TEST_F(HubReactionsTest, OnlyACameraComingOnIsAnswered)
+{
+    hub->cameraWatcher().onChange(false);
+    time.advance(1);
+    EXPECT_FALSE(answered());
+    hub->cameraWatcher().onChange(true);
+    time.advance(0.1);
+    EXPECT_EQ(events, QList<CatEventKind>{CatEventKind::camera});
+    ASSERT_EQ(said().size(), 1);
+    EXPECT_TRUE(topicLines(SpeechTopic::camera).contains(said().first()));
+}
+
+TEST_F(HubReactionsTest, TheRemovalOfferRemovesOnlyOnYesAndAnswersTheFirstOutcomeOnly)
+{
+    const QString installer = file(QStringLiteral("krita-5.2.AppImage"));
+    hub->installerWatcher().onFound({QStringLiteral("Krita"), installer, {}});
+    EXPECT_EQ(events, QList<CatEventKind>{CatEventKind::notice});
+    EXPECT_EQ(hub->speech()->ui().text(), QStringLiteral("Удалить установщик Krita?"));
+    EXPECT_EQ(hub->speech()->ui().buttons(), (QStringList{QStringLiteral("Удалить"), QStringLiteral("Оставить")}));
+    hub->speech()->ui().onButton(1);
+    time.advance(5);
+    EXPECT_TRUE(QFile::exists(installer)) << "«Оставить» keeps it";
+
+    settle();
+    hub->installerWatcher().onFound({QStringLiteral("Krita"), installer, {}});
+    hub->speech()->ui().onButton(0);
+    EXPECT_FALSE(QFile::exists(installer));
+    EXPECT_EQ(events, (QList<CatEventKind>{CatEventKind::notice, CatEventKind::dig}));
+    time.advance(HubReactions::removedLineDelay - 0.01);
+    EXPECT_EQ(said().size(), 1) << "only the offer";
+    time.advance(0.01);
+    ASSERT_EQ(said().size(), 2);
+    EXPECT_TRUE(topicLines(SpeechTopic::removed).contains(said().last()));
+
+    // A removal that reports a failure and then a success is answered once, by the failure.
+    settle();
+    const std::function<void(bool)> done = HubReactions::removalAnswer(*hub);
+    done(false);
+    done(true);
+    time.advance(HubReactions::removedLineDelay + 1);
+    EXPECT_TRUE(events.isEmpty()) << "no dig after the failure";
+    ASSERT_EQ(said().size(), 1);
+    EXPECT_TRUE(topicLines(SpeechTopic::removeFailed).contains(said().first()));
+}
+
+TEST_F(HubReactionsTest, TheScarfRuleShapesTheWeathersWearAndOnlyNewItemsAreRemarkedOn)
+{
+    const struct {
+        const char* rule;
+        CatWear reported;
+        CatWear worn;
+        std::optional<SpeechTopic> topic;
+    } cases[] = {
+        {"always", CatWear::rain, CatWear::scarf | CatWear::rain, SpeechTopic::rain},
+        {"always", CatWear::rain, CatWear::scarf | CatWear::rain, std::nullopt}, // the same again
+        {"weather", CatWear::scarf, CatWear::scarf, std::nullopt},               // the rain went
+        {"never", CatWear::scarf, CatWear{}, std::nullopt},
+        {"weather", CatWear::scarf, CatWear::scarf, SpeechTopic::cold},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        settle();
+        defaults->set(QStringLiteral("setting.scarf"), QString::fromLatin1(c.rule));
+        hub->weatherWatcher().onWear(c.reported);
+        EXPECT_EQ(hub->brain().wear(), c.worn);
+        if (c.topic) {
+            EXPECT_EQ(events, QList<CatEventKind>{CatEventKind::notice});
+            ASSERT_EQ(said().size(), 1);
+            EXPECT_TRUE(topicLines(*c.topic).contains(said().first()));
+        } else {
+            EXPECT_FALSE(answered());
+        }
+    }
+
+    // The cat window's choice of "never" takes the scarf off at once; the
+    // wear still changes with the tongue hidden, silently.
+    settle();
+    hub->setTongueHidden(true);
+    defaults->set(QStringLiteral("setting.scarf"), QStringLiteral("always"));
+    HubCommands::settingsActions(*hub).scarf();
+    EXPECT_EQ(hub->brain().wear(), CatWear::scarf);
+    defaults->set(QStringLiteral("setting.scarf"), QStringLiteral("never"));
+    HubCommands::settingsActions(*hub).scarf();
+    EXPECT_EQ(hub->brain().wear(), CatWear{});
+    EXPECT_TRUE(said().isEmpty());
+}
+
+TEST(HubReactionTexts, MeetingsAreAnnouncedInWholeMinutesHalvesUp)
+{
+    const QString title = QStringLiteral("Планёрка");
+    const struct {
+        double left;
+        const char* text;
+    } cases[] = {
+        {-30, "начинается: Планёрка"},     {0, "начинается: Планёрка"},      {44, "начинается: Планёрка"},
+        {45, "через 1 мин: Планёрка"},     {60, "через 1 мин: Планёрка"},    {89, "через 1 мин: Планёрка"},
+        {119, "через 2 мин: Планёрка"},    {150, "через 3 мин: Планёрка"},   {149, "через 2 мин: Планёрка"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HubReactions::meetingText(title, c.left), QString::fromUtf8(c.text)) << c.left;
+    EXPECT_EQ(HubReactions::meetingText(QStringLiteral("%1 и %2"), 300), QStringLiteral("через 5 мин: %1 и %2"));
+}
+
+TEST(HubReactionTexts, ALevelNamesTheTricksItTaught)
+{
+    EXPECT_EQ(HubReactions::levelText(2, {Trick::paw}), QStringLiteral("уровень 2! выучил «Дай лапу»"));
+    EXPECT_EQ(HubReactions::levelText(5, {}), QStringLiteral("уровень 5!"));
+    EXPECT_EQ(HubReactions::levelText(8, {Trick::bow, Trick::dig}),
+              QStringLiteral("уровень 8! выучил «") + title(Trick::bow) + QStringLiteral("», «") + title(Trick::dig) +
+                  QStringLiteral("»"));
+}
+
+TEST_F(HubReactionsTest, AMeetingWithALinkIsOfferedAndOnlyAWebLinkOpens)
+{
+    defaults->set(QStringLiteral("setting.speech"), false);
+    defaults->set(QStringLiteral("setting.haptics"), true);
+    CalendarEvent meeting;
+    meeting.start = time.now().addSecs(120);
+    meeting.url = QUrl(QStringLiteral("https://meet.example.org/abc"));
+    hub->calendar().onSoon(meeting);
+    EXPECT_EQ(haptics.performed, QList<HapticPattern>{HapticPattern::levelChange});
+    EXPECT_EQ(events, QList<CatEventKind>{CatEventKind::notice});
+    EXPECT_EQ(hub->speech()->ui().text(), QStringLiteral("через 2 мин: встреча")) << "shown with speech off";
+    EXPECT_EQ(hub->speech()->ui().buttons(), (QStringList{QStringLiteral("Подключиться"), QStringLiteral("Ок")}));
+    hub->speech()->ui().onButton(0);
+    EXPECT_EQ(workspace.opened, QList<QUrl>{meeting.url});
+
+    for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", "smb://host/share"}) {
+        settle();
+        workspace.opened.clear();
+        // The calendar lets only web links through; the hub looks again where it opens one.
+        HubReactions::meetingSoon(*hub, QStringLiteral("Созвон"), meeting.start, QUrl(QString::fromLatin1(link)),
+                                  HubReactions::meetingTries);
+        time.advance(0.5);
+        EXPECT_EQ(hub->speech()->ui().text(), QStringLiteral("через 2 мин: Созвон")) << "the offer still shows";
+        hub->speech()->ui().onButton(0);
+        EXPECT_TRUE(workspace.opened.isEmpty()) << link;
+        EXPECT_EQ(log.lines(QStringLiteral("calendar")).size(), 1);
+    }
+    settle();
+    hub->calendar().onSoon(meeting);
+    time.advance(0.5);
+    hub->speech()->ui().onButton(1);
+    EXPECT_TRUE(workspace.opened.isEmpty()) << "«Ок» only closes";
+}
+
+TEST_F(HubReactionsTest, AMeetingWithoutALinkIsABubbleAfterTheTongue)
+{
+    CalendarEvent meeting;
+    meeting.title = QStringLiteral("Обед");
+    meeting.start = time.now().addSecs(44);
+    hub->calendar().onSoon(meeting);
+    time.advance(0.01);
+    EXPECT_EQ(said(), QStringList{QStringLiteral("«начинается: Обед»")});
+    EXPECT_EQ(hub->speech()->ui().style(), BubbleStyle::happy);
+}
+
+TEST_F(HubReactionsTest, AMeetingWaitsForTheShelfToCloseUpToFourRetriesTwoSecondsApart)
+{
+    CalendarEvent meeting;
+    meeting.title = QStringLiteral("Планёрка");
+    meeting.start = time.now().addSecs(600);
+    close(Gate::shelfOpen);
+    hub->calendar().onSoon(meeting);
+    time.advance(5);
+    EXPECT_TRUE(said().isEmpty());
+    open(Gate::shelfOpen);
+    time.advance(1);
+    EXPECT_EQ(said(), QStringList{QStringLiteral("«через 10 мин: Планёрка»")}) << "the third retry, worked out anew";
+
+    // Never closed: given up after the fourth retry, 8 s on.
+    settle();
+    close(Gate::shelfOpen);
+    hub->calendar().onSoon(meeting);
+    time.advance(8.5);
+    open(Gate::shelfOpen);
+    time.advance(5);
+    EXPECT_TRUE(said().isEmpty());
+}
+
+TEST_F(HubReactionsTest, AMeetingCallsARoamingCatHomeAndSleepOrAGameDropItWithoutRetry)
+{
+    CalendarEvent meeting;
+    meeting.title = QStringLiteral("Планёрка");
+    meeting.start = time.now().addSecs(300);
+    sendOut();
+    hub->calendar().onSoon(meeting);
+    for (int i = 0; i < 100 && hub->brain().place() != CatPlace::home; ++i)
+        time.advance(0.1);
+    EXPECT_EQ(hub->brain().place(), CatPlace::home) << "called home";
+    time.advance(2.5);
+    EXPECT_TRUE(said().filter(QStringLiteral("Планёрка")).size() == 1) << said().join(QLatin1Char('|')).toStdString();
+
+    for (Gate gate : {Gate::screensAsleep, Gate::game}) {
+        SCOPED_TRACE(gateName(gate));
+        settle();
+        close(gate);
+        hub->calendar().onSoon(meeting);
+        open(gate);
+        time.advance(10);
+        EXPECT_TRUE(said().filter(QStringLiteral("Планёрка")).isEmpty());
+    }
+}
+
+TEST_F(HubReactionsTest, ALevelUpIsFeltAndSaidAtHome)
+{
+    defaults->set(QStringLiteral("setting.haptics"), true);
+    hub->training().onLevelUp(2, {Trick::paw});
+    EXPECT_TRUE(haptics.performed.isEmpty()) << "after the tongue";
+    time.advance(0.01);
+    EXPECT_EQ(haptics.performed, QList<HapticPattern>{HapticPattern::levelChange});
+    EXPECT_EQ(events, QList<CatEventKind>{CatEventKind::happy});
+    EXPECT_EQ(said(), QStringList{QStringLiteral("«уровень 2! выучил «Дай лапу»»")});
+}
+
+TEST_F(HubReactionsTest, ARingIsFeltThreeTimesWhateverTheGates)
+{
+    defaults->set(QStringLiteral("setting.haptics"), true);
+    close(Gate::screensAsleep);
+    HubTimers::done(*hub, timer(QStringLiteral("чай"), 180));
+    time.advance(0.01);
+    EXPECT_EQ(haptics.performed.size(), 1);
+    time.advance(0.3);
+    EXPECT_EQ(haptics.performed.size(), 2);
+    time.advance(0.3);
+    EXPECT_EQ(haptics.performed,
+              QList<HapticPattern>(3, HapticPattern::levelChange));
+    EXPECT_FALSE(answered()) << "no bubble while the screens sleep";
+
+    // A tick due after the switch went off is not felt.
+    open(Gate::screensAsleep);
+    haptics.performed.clear();
+    HubTimers::done(*hub, timer(CatTimer::label(300), 300));
+    time.advance(0.1);
+    defaults->set(QStringLiteral("setting.haptics"), false);
+    time.advance(1);
+    EXPECT_EQ(haptics.performed.size(), 1);
+}
+
+TEST_F(HubReactionsTest, APickedColourIsShownAtHomeAndTheHeatInAThought)
+{
+    hub->colorPick().onPicked(QStringLiteral("#1E90FF"));
+    EXPECT_EQ(events, QList<CatEventKind>{CatEventKind::notice});
+    EXPECT_EQ(said(), QStringList{QStringLiteral("«#1E90FF — в буфере»")});
+
+    settle();
+    random.pushInteger(0, 0, 2);
+    hub->stats().onHot();
+    EXPECT_EQ(events, QList<CatEventKind>{CatEventKind::tired});
+    time.advance(0.01);
+    EXPECT_EQ(said(), QStringList{QStringLiteral("«жарко… комп пыхтит»")});
+    EXPECT_EQ(hub->speech()->ui().style(), BubbleStyle::think);
+}
+
+TEST_F(HubReactionsTest, ATipIsSpentOnlyWhenTheCatCanBeHeard)
+{
+    std::unique_ptr<CatTips> tips = HubTips::makeTips(*hub, servicesAt(time));
+    EXPECT_TRUE(tips->canSay());
+    const struct {
+        Gate gate;
+        QString switchKey;
+    } gates[] = {
+        {Gate::switchOff, QStringLiteral("setting.speech")}, {Gate::shelfOpen, {}}, {Gate::tongueHidden, {}},
+        {Gate::screensAsleep, {}}, {Gate::game, {}}, {Gate::quiet, {}}, {Gate::catOut, {}},
+    };
+    for (const auto& g : gates) {
+        SCOPED_TRACE(gateName(g.gate));
+        close(g.gate, g.switchKey);
+        EXPECT_FALSE(tips->canSay());
+        open(g.gate, g.switchKey);
+        for (int i = 0; i < 100 && !hub->brain().isCalmAtHome(); ++i)
+            time.advance(0.1);
+        EXPECT_TRUE(tips->canSay());
+    }
+    hub->brain().send(CatEvent::plain(CatEventKind::happy));
+    EXPECT_FALSE(tips->canSay()) << "a busy cat";
+
+    settle();
+    tips->say(QStringLiteral("правый клик по мне — трюки"));
+    time.advance(0.01);
+    EXPECT_EQ(said(), QStringList{QStringLiteral("«кстати, правый клик по мне — трюки»")});
+    EXPECT_EQ(hub->speech()->ui().style(), BubbleStyle::think);
+
+    hub.reset();
+    EXPECT_FALSE(tips->canSay());
+}
+
+TEST_F(HubReactionsTest, ReactionsOutlivingTheHubDoNothing)
+{
+    const auto onEvent = hub->systemWatcher().onEvent;
+    const auto onSoon = hub->calendar().onSoon;
+    HubReactions::networkChanged(*hub, true);
+    hub.reset();
+    time.advance(1);
+    onEvent(SystemEvent::charging());
+    onSoon(CalendarEvent{});
+    time.advance(1);
+    EXPECT_TRUE(events.isEmpty());
+}
+
+} // namespace
