@@ -14,12 +14,22 @@
 #include <algorithm>
 #include <cmath>
 
-struct WhisperRecognizer::Model {
-    whisper_context* context = nullptr;
-    ~Model() { whisper_free(context); }
-};
-
 namespace {
+
+// A model loaded for one use and freed after it.
+struct LoadedModel {
+    explicit LoadedModel(const QString& path)
+    {
+        whisper_context_params params = whisper_context_default_params();
+        params.use_gpu = false;
+        context = whisper_init_from_file_with_params(QFile::encodeName(path).constData(), params);
+    }
+    ~LoadedModel() { whisper_free(context); }
+    LoadedModel(const LoadedModel&) = delete;
+    LoadedModel& operator=(const LoadedModel&) = delete;
+
+    whisper_context* context = nullptr;
+};
 
 // whisper.cpp reports on stderr by default; only its errors matter, and they go to the log.
 void logWhisper(ggml_log_level level, const char* text, void*)
@@ -37,7 +47,7 @@ WhisperRecognizer::WhisperRecognizer() : queue_(std::make_unique<SerialQueue>())
 
 WhisperRecognizer::~WhisperRecognizer()
 {
-    // The running stretch stops at its next step; the queue's thread ends before the model goes.
+    // The running stretch stops at its next step, and the queue's thread ends with it.
     ++*stretch_;
     queue_.reset();
 }
@@ -47,13 +57,13 @@ bool WhisperRecognizer::available()
     const QString path = Defaults::standard().string(QString::fromLatin1(modelKey)).value_or(QString());
     if (triedPath_ != path)
         load(path);
-    return model_ != nullptr;
+    return !model_.isEmpty();
 }
 
 void WhisperRecognizer::load(const QString& path)
 {
     triedPath_ = path;
-    model_.reset();
+    model_.clear();
     if (path.isEmpty()) {
         DebugLog::write("voice", "нет модели распознавания: путь к модели whisper в", QString::fromLatin1(modelKey),
                         "не задан");
@@ -70,20 +80,19 @@ void WhisperRecognizer::load(const QString& path)
         return;
     }
     file.close();
-    whisper_context_params params = whisper_context_default_params();
-    params.use_gpu = false;
-    auto model = std::make_shared<Model>();
-    model->context = whisper_init_from_file_with_params(QFile::encodeName(path).constData(), params);
-    if (!model->context) {
+    // Loaded once to be sure of it; each stretch loads it again on the queue,
+    // so the model's memory is held only while it works.
+    const LoadedModel model(path);
+    if (!model.context) {
         DebugLog::write("voice", "не модель распознавания:", path);
         return;
     }
-    if (!whisper_is_multilingual(model->context)) {
+    if (!whisper_is_multilingual(model.context)) {
         DebugLog::write("voice", "модель распознавания знает только английский:", path);
         return;
     }
     DebugLog::write("voice", "модель распознавания:", path);
-    model_ = std::move(model);
+    model_ = path;
 }
 
 void WhisperRecognizer::start(const QStringList& context)
@@ -110,12 +119,14 @@ void WhisperRecognizer::endAudio()
                 onResult(text, true);
         });
     };
-    if (!model_ || silent(audio_)) {
+    if (model_.isEmpty() || silent(audio_)) {
         answer(QString());
         return;
     }
-    queue_->async([model = model_, audio = std::move(audio_), prompt = prompt_.toUtf8(), current = stretch_, stretch,
+    queue_->async([path = model_, audio = std::move(audio_), prompt = prompt_.toUtf8(), current = stretch_, stretch,
                    answer] {
+        if (*current != stretch)
+            return;
         whisper_full_params params = whisper_full_default_params(WHISPER_SAMPLING_GREEDY);
         params.language = "ru";
         params.n_threads = std::clamp(QThread::idealThreadCount(), 1, 4);
@@ -133,16 +144,17 @@ void WhisperRecognizer::endAudio()
         };
         std::pair<std::atomic<int>*, int> watch{current.get(), stretch};
         params.abort_callback_user_data = &watch;
-        if (whisper_full(model->context, params, audio.data(), int(audio.size())) != 0) {
+        const LoadedModel model(path);
+        if (!model.context || whisper_full(model.context, params, audio.data(), int(audio.size())) != 0) {
             if (*current == stretch)
                 DebugLog::write("voice", "распознавание не удалось");
             answer(std::nullopt);
             return;
         }
         QString text;
-        const int segments = whisper_full_n_segments(model->context);
+        const int segments = whisper_full_n_segments(model.context);
         for (int i = 0; i < segments; ++i)
-            text += QString::fromUtf8(whisper_full_get_segment_text(model->context, i));
+            text += QString::fromUtf8(whisper_full_get_segment_text(model.context, i));
         answer(text.trimmed());
     });
     audio_.clear();

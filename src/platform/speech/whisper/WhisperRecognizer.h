@@ -9,7 +9,6 @@
 #include <memory>
 
 class SerialQueue;
-struct whisper_context;
 
 // Russian speech through whisper.cpp and a multilingual model file of the
 // user's choice ("setting.voiceModel"). The model answers once the audio
@@ -40,10 +39,10 @@ public:
     static bool silent(const std::vector<float>& samples);
 
 private:
-    struct Model;
     void load(const QString& path);
 
-    std::shared_ptr<Model> model_;
+    // The usable model's path; empty while there is none.
+    QString model_;
     // The path last loaded or found wanting; each is told once.
     std::optional<QString> triedPath_;
     std::vector<float> audio_;
