@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/HubCat.h"
+#include "app/HubCommands.h"
 #include "app/HubEffects.h"
 #include "app/HubGames.h"
 #include "app/HubMenus.h"
@@ -40,6 +41,7 @@
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
+#include "settings/window/SettingsWindow.h"
 #include "shelf/panel/ShelfController.h"
 #include "shell/CatHostingView.h"
 #include "shell/NotchGeometry.h"
@@ -115,13 +117,14 @@ void AppDelegate::launch()
     sprites_ = HubCat::loadSprites();
     showPanel();
     statusItem_ = HubMenus::makeStatusItem(*this);
+    HubCat::wireHaptics(*brain_, services_.haptics);
     HubCat::wireSounds(*brain_, *sounds_);
     sounds_->warmUp();
     HubCat::dressAndRest(*brain_, services_.clock);
     HubGames::wireTraining(*gameStats_, *training_);
     // The features that live on the notch panel are wired here, only when it exists.
     if (panel_) {
-        HubEffects::wire(*this, services_);
+        HubEffects::wire(*this);
         roamer_ = HubRoam::makeRoamer(*this, services_);
         yarnToss_ = HubRoam::makeYarnToss(*this, services_);
         yarnToss_->start();
@@ -135,8 +138,10 @@ void AppDelegate::launch()
         HubRoam::wireTongue(*this);
         roamer_->start();
         speech_ = HubSpeech::makeSpeech(*this, services_);
+        HubCat::wirePlay(*this);
         HubCat::wireEvents(*brain_, *speech_, *sounds_);
         speech_->start();
+        HubCommands::wire(*this);
         prankster_ = HubPranks::makePrankster(*this, services_);
         prankster_->start();
         HubGames::wire(*this);
@@ -180,7 +185,26 @@ void AppDelegate::showPanel()
     if (shelf_)
         shelf_->setTongue(frame);
     HubWatchers::placeFullScreen(*this, frame, *home);
-    panel_->orderFrontRegardless();
+    if (!tongueHidden_)
+        panel_->orderFrontRegardless();
+}
+
+std::optional<ScreenInfo> AppDelegate::panelScreen() const
+{
+    std::optional<ScreenInfo> screen;
+    if (panel_)
+        screen = services_.screens.holding(panel_->frame());
+    if (!screen && !services_.screens.screens().isEmpty())
+        screen = services_.screens.screens().first();
+    return screen;
+}
+
+void AppDelegate::setTongueHidden(bool hidden)
+{
+    if (hidden == tongueHidden_)
+        return;
+    tongueHidden_ = hidden;
+    HubSession::tongueHiddenChanged(*this);
 }
 
 void AppDelegate::buildPanel(const Rect& frame)
@@ -188,8 +212,8 @@ void AppDelegate::buildPanel(const Rect& frame)
     panel_ = std::make_unique<NotchPanel>(frame);
     tongue_ = std::make_unique<TongueController>(*brain_, panel_.get(), *timers_, services_.clock,
                                                  services_.scheduler);
-    // Tricks stay with the view until the training menus exist; its clicks
-    // and drops go to the shelf once launch has made it.
+    // Its trick menu, clicks and drops are wired once launch has made the
+    // shelf and the training.
     auto* view = new NotchTongueView(*brain_, tongue_->state(), sprites_.get(),
                                      NotchTongueView::Timers{*timers_, services_.clock, services_.scheduler});
     panel_->setContentView(new CatHostingView(view));
@@ -215,12 +239,17 @@ void AppDelegate::tongueFirst(std::function<void()> action)
 
 bool AppDelegate::canSpeak()
 {
-    return !shelfOpen() && !gameRuns() && !quiet();
+    return !tongueHidden_ && !shelfOpen() && !gameRuns() && !quiet();
 }
 
 bool AppDelegate::shelfOpen() const
 {
     return shelf_ && shelf_->isOpen();
+}
+
+bool AppDelegate::tongueFolded() const
+{
+    return tongue_ && tongue_->collapsed();
 }
 
 bool AppDelegate::quiet()
@@ -239,4 +268,11 @@ bool AppDelegate::gameRuns() const
 void AppDelegate::playGame(GameKind kind)
 {
     games_->play(kind);
+}
+
+void AppDelegate::showCat(CatPage page)
+{
+    if (!settingsWindow_)
+        settingsWindow_ = std::make_unique<SettingsWindow>(HubCommands::settingsActions(*this));
+    settingsWindow_->show(page);
 }

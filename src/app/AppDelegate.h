@@ -4,7 +4,9 @@
 #include "expression/speech/BubbleStyle.h"
 #include "games/kinds/GameKind.h"
 #include "platform/core/Geometry.h"
+#include "platform/desktop/Screens.h"
 #include "platform/input/HotKeys.h"
+#include "settings/window/CatPage.h"
 
 #include <QObject>
 
@@ -41,6 +43,7 @@ class PawSignal;
 class Prankster;
 class QuietWatch;
 class Roamer;
+class SettingsWindow;
 class SoundPlayer;
 class ShelfController;
 class Speech;
@@ -81,6 +84,8 @@ public:
 
     // Builds the notch panel on the home screen, or lays it out there again.
     void showPanel();
+    // The screen the notch panel lies on, else the first one; none without screens.
+    std::optional<ScreenInfo> panelScreen() const;
 
     // The hub's text in a speech bubble: with the speech switch on, at
     // once whatever the gap since the last bubble, and beside the cat also
@@ -95,6 +100,8 @@ public:
     bool canSpeak();
     // The shelf panel is open, in any mode.
     bool shelfOpen() const;
+    // The tongue is folded away into the notch.
+    bool tongueFolded() const;
     // The cat keeps still and silent: its tongue is tucked away in the
     // automatic mode, or the application in front keeps the display awake.
     bool quiet();
@@ -103,9 +110,18 @@ public:
     // The screens sleep or the session is not in front (HubSession keeps it).
     bool screenAsleep() const { return screenAsleep_; }
     void setScreenAsleep(bool asleep) { screenAsleep_ = asleep; }
+    // A full-screen application keeps the tongue out of sight (HubSession keeps it).
+    bool tongueHidden() const { return tongueHidden_; }
+    void setTongueHidden(bool hidden);
 
     // The status menu's game items.
     void playGame(GameKind kind);
+    // Opens the cat window on `page`, made with the hub's actions on first use.
+    void showCat(CatPage page);
+    // Null until the first `showCat`.
+    SettingsWindow* settingsWindow() const { return settingsWindow_.get(); }
+    // The desktop the hub was made with, for the commands that reach it later.
+    const Services& services() const { return services_; }
 
     // The parts; those made at launch are null before it (and without a notch panel).
     CatBrain& brain() const { return *brain_; }
@@ -203,5 +219,8 @@ private:
     std::unique_ptr<ShelfController> shelf_;
     // Plays with the cat, speech and the shelf: gone before them.
     std::unique_ptr<Prankster> prankster_;
+    // Its actions call into every part above.
+    std::unique_ptr<SettingsWindow> settingsWindow_;
     bool screenAsleep_ = false;
+    bool tongueHidden_ = false;
 };

@@ -1,10 +1,13 @@
 #include "app/HubCat.h"
 
+#include "app/AppDelegate.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/sprites/Wardrobe.h"
+#include "cat/training/Training.h"
 #include "expression/sound/SoundPlayer.h"
 #include "expression/speech/Speech.h"
+#include "platform/input/Haptics.h"
 #include "platform/log/DebugLog.h"
 #include "platform/time/Clock.h"
 #include "shell/CatSettings.h"
@@ -12,6 +15,15 @@
 #include <QPointer>
 
 namespace HubCat {
+
+namespace {
+
+// What a purr teaches the cat.
+constexpr int purrPoints = 3;
+// The user has a moment to see the cat before it speaks.
+constexpr double hideLineDelay = 2.5;
+
+} // namespace
 
 std::unique_ptr<CatSpriteSheet> loadSprites()
 {
@@ -21,12 +33,17 @@ std::unique_ptr<CatSpriteSheet> loadSprites()
     return sprites;
 }
 
-void dressAndRest(CatBrain& brain, const Clock& clock)
+void wearStoredHat(CatBrain& brain, const Clock& clock)
 {
-    brain.setSkin(CatSettings::skin());
     // The stored hat stays chosen; a seasonal one comes back in its season.
     const CatHat hat = CatSettings::hat();
     brain.setPickedHat(isAvailable(hat, clock.localNow().date()) ? hat : CatHat::none);
+}
+
+void dressAndRest(CatBrain& brain, const Clock& clock)
+{
+    brain.setSkin(CatSettings::skin());
+    wearStoredHat(brain, clock);
     brain.setNeck(CatSettings::neck());
     brain.setPickedBed(CatSettings::bed());
     brain.setPickedYarn(CatSettings::yarn());
@@ -38,6 +55,25 @@ void wireSounds(CatBrain& brain, SoundPlayer& sounds)
     brain.onMood = [sounds = QPointer<SoundPlayer>(&sounds)](CatMood mood) {
         if (sounds)
             sounds->moodChanged(rawValue(mood));
+    };
+}
+
+void wireHaptics(CatBrain& brain, Haptics& haptics)
+{
+    brain.onHaptic = [&haptics](CatHaptic kind) {
+        if (!CatSettings::on(CatSettings::Flag::haptics))
+            return;
+        switch (kind) {
+        case CatHaptic::purr:
+            haptics.perform(HapticPattern::alignment);
+            break;
+        case CatHaptic::tap:
+            haptics.perform(HapticPattern::generic);
+            break;
+        case CatHaptic::alert:
+            haptics.perform(HapticPattern::levelChange);
+            break;
+        }
     };
 }
 
@@ -54,6 +90,23 @@ void wireEvents(CatBrain& brain, Speech& speech, SoundPlayer& sounds)
             if (speech)
                 speech->say(SpeechTopic::poke, false);
         }
+    };
+}
+
+void wirePlay(AppDelegate& hub)
+{
+    QPointer<AppDelegate> guard(&hub);
+    hub.brain().onPurr = [guard] {
+        if (guard)
+            guard->training().gain(purrPoints);
+    };
+    hub.brain().onHideEnd = [guard](bool found) {
+        if (!guard)
+            return;
+        guard->after(hideLineDelay, [speech = QPointer<Speech>(guard->speech()), found] {
+            if (speech)
+                speech->say(found ? SpeechTopic::found : SpeechTopic::notFound, true);
+        });
     };
 }
 

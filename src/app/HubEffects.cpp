@@ -7,29 +7,13 @@
 #include "expression/effects/FireColors.h"
 #include "expression/effects/Fireworks.h"
 #include "expression/effects/PawSignal.h"
-#include "platform/desktop/Screens.h"
 #include "shell/NotchPanel.h"
 
 #include <QPointer>
 
 namespace HubEffects {
 
-namespace {
-
-// The screen the notch panel lies on, else the first one.
-std::optional<ScreenInfo> effectScreen(AppDelegate& hub, const Screens& screens)
-{
-    std::optional<ScreenInfo> screen;
-    if (hub.panel())
-        screen = screens.holding(hub.panel()->frame());
-    if (!screen && !screens.screens().isEmpty())
-        screen = screens.screens().first();
-    return screen;
-}
-
-} // namespace
-
-void wire(AppDelegate& hub, const HubServices& services)
+void wire(AppDelegate& hub)
 {
     QPointer<AppDelegate> guard(&hub);
     CatBrain& brain = hub.brain();
@@ -49,11 +33,10 @@ void wire(AppDelegate& hub, const HubServices& services)
             return cat ? cat->fireMouth() : std::nullopt;
         });
     };
-    brain.onWebShot = [guard, cat = QPointer<CatBrain>(&brain), &screens = services.screens](Point from,
-                                                                                            bool facingRight) {
+    brain.onWebShot = [guard, cat = QPointer<CatBrain>(&brain)](Point from, bool facingRight) {
         if (!guard)
             return;
-        const std::optional<ScreenInfo> screen = effectScreen(*guard, screens);
+        const std::optional<ScreenInfo> screen = guard->panelScreen();
         if (!screen)
             return;
         if (cat && cat->skin() == CatSkin::guardian)

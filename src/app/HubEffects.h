@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/HubServices.h"
-
 class AppDelegate;
 
 // The desktop effects of the cat's tricks: the web shot's corner web (the
@@ -11,7 +9,7 @@ namespace HubEffects {
 
 // The cat's web shot, fire and fireworks reach the effects; a burst is felt as a tap.
 // A web shot hangs its web in a top corner of the notch panel's screen (else the first screen).
-void wire(AppDelegate& hub, const HubServices& services);
+void wire(AppDelegate& hub);
 // The cat woke: a web or paw signal still shown fades away.
 void wake(AppDelegate& hub);
 

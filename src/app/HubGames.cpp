@@ -1,6 +1,7 @@
 #include "app/HubGames.h"
 
 #include "app/AppDelegate.h"
+#include "app/HubSession.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
 #include "cat/sprites/CatSpriteSheet.h"
@@ -45,8 +46,9 @@ void wireTraining(GameStats& stats, Training& training)
 void started(AppDelegate& hub)
 {
     CatBrain& brain = hub.brain();
-    if (hub.tracker())
-        hub.tracker()->stop();
+    if (hub.roamer())
+        brain.roamComeHome();
+    HubSession::stopCompanions(hub);
     brain.pause();
     // The cat leaves the notch while it plays on the screen.
     if (!brain.hidden())
@@ -60,9 +62,9 @@ void ended(AppDelegate& hub)
         brain.setHidden(false);
     if (hub.screenAsleep())
         return;
+    // Neither the hidden tongue nor its hold keeps the cat from coming back here.
     brain.resume();
-    if (hub.tracker())
-        hub.tracker()->start();
+    HubSession::startCompanions(hub);
 }
 
 } // namespace HubGames

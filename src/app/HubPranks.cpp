@@ -1,10 +1,9 @@
 #include "app/HubPranks.h"
 
 #include "app/AppDelegate.h"
-#include "app/TongueController.h"
 #include "cat/roam/Roamer.h"
-#include "shelf/panel/ShelfController.h"
 #include "expression/pranks/Prankster.h"
+#include "shelf/panel/ShelfController.h"
 #include "shelf/store/ShelfStore.h"
 
 #include <QPointer>
@@ -18,11 +17,8 @@ std::unique_ptr<Prankster> makePrankster(AppDelegate& hub, const HubServices& se
                                     Prankster::Services{services.clock, services.scheduler, services.random,
                                                         services.input, hub.sounds()});
     prankster->canRun = [guard = QPointer<AppDelegate>(&hub)] {
-        if (!guard || guard->screenAsleep() || guard->gameRuns() || guard->shelfOpen())
-            return false;
-        if (guard->tongue() && guard->tongue()->collapsed())
-            return false;
-        return !guard->quiet();
+        return guard && !guard->tongueHidden() && !guard->screenAsleep() && !guard->gameRuns() &&
+               !guard->shelfOpen() && !guard->tongueFolded() && !guard->quiet();
     };
     prankster->shoveWindow = [guard = QPointer<AppDelegate>(&hub)] {
         return guard && guard->roamer() && guard->roamer()->tryShove();

@@ -1,6 +1,7 @@
 #include "app/HubRoam.h"
 
 #include "app/AppDelegate.h"
+#include "app/HubCommands.h"
 #include "app/NotchTongueView.h"
 #include "app/TongueController.h"
 #include "cat/brain/CatBrain.h"
@@ -43,6 +44,10 @@ void wire(AppDelegate& hub)
             guard->sounds().play(CatSound::swat);
     };
     roamer.trainingLevel = [guard = QPointer<AppDelegate>(&hub)] { return guard ? guard->training().level() : 1; };
+    roamer.trickAction = [guard = QPointer<AppDelegate>(&hub)](Trick trick) {
+        if (guard)
+            HubCommands::performTrick(*guard, trick, HubCommands::menuTries);
+    };
     if (NotchTongueView* tongue = hub.tongueView())
         // The release of a carry reaches the tongue before the roamer's next tick has seen it.
         tongue->justLetGo = [roamer = QPointer<Roamer>(hub.roamer())] {

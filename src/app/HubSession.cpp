@@ -7,10 +7,11 @@
 #include "cat/roam/Roamer.h"
 #include "cat/yarn/YarnToss.h"
 #include "expression/speech/Speech.h"
-#include "shelf/panel/ShelfController.h"
-#include "system/watchers/FullScreenWatcher.h"
 #include "platform/desktop/Screens.h"
 #include "platform/desktop/SessionEvents.h"
+#include "shelf/panel/ShelfController.h"
+#include "shell/NotchPanel.h"
+#include "system/watchers/FullScreenWatcher.h"
 
 namespace HubSession {
 
@@ -32,15 +33,15 @@ void pauseCat(AppDelegate& hub)
     hub.setScreenAsleep(true);
     if (hub.speech())
         hub.speech()->locked();
+    hub.fullScreenWatcher().stop();
+    // The yarn toss keeps going: a ball in flight lands, and the paused cat
+    // refuses to fetch it.
     if (hub.tracker())
         hub.tracker()->stop();
-    if (hub.shelf())
-        hub.shelf()->stop();
     if (hub.roamer())
         hub.roamer()->stop();
-    if (hub.yarnToss())
-        hub.yarnToss()->stop();
-    hub.fullScreenWatcher().stop();
+    if (hub.shelf())
+        hub.shelf()->stop();
     hub.brain().pause();
 }
 
@@ -49,16 +50,56 @@ void resumeCat(AppDelegate& hub)
     hub.setScreenAsleep(false);
     if (hub.speech())
         hub.speech()->unlocked();
-    if (hub.tracker())
-        hub.tracker()->start();
     if (hub.shelf())
         hub.shelf()->start();
+    if (hub.panel())
+        hub.fullScreenWatcher().start();
+    // The cat stays hidden over a game: the game's end brings back the rest.
+    if (hub.gameRuns())
+        return;
+    if (!hub.tongueHidden())
+        resumeUnlessTongueHolds(hub);
+    // The yarn toss too, which a game that ended in sleep left stopped.
+    startCompanions(hub);
+}
+
+void tongueHiddenChanged(AppDelegate& hub)
+{
+    if (hub.tongueHidden()) {
+        if (hub.shelf())
+            hub.shelf()->close();
+        hub.brain().pause();
+        if (hub.panel())
+            hub.panel()->hide();
+        return;
+    }
+    if (hub.panel())
+        hub.panel()->orderFrontRegardless();
+    resumeUnlessTongueHolds(hub);
+}
+
+void stopCompanions(AppDelegate& hub)
+{
+    if (hub.tracker())
+        hub.tracker()->stop();
+    if (hub.roamer())
+        hub.roamer()->stop();
+    if (hub.yarnToss())
+        hub.yarnToss()->stop();
+}
+
+void startCompanions(AppDelegate& hub)
+{
+    if (hub.tracker())
+        hub.tracker()->start();
     if (hub.roamer())
         hub.roamer()->start();
     if (hub.yarnToss())
         hub.yarnToss()->start();
-    if (hub.panel())
-        hub.fullScreenWatcher().start();
+}
+
+void resumeUnlessTongueHolds(AppDelegate& hub)
+{
     // A cat the tucked-away tongue holds waits for the tongue.
     if (!hub.tongue() || !hub.tongue()->pausedBrain())
         hub.brain().resume();

@@ -133,7 +133,9 @@ std::unique_ptr<ShelfController> makeShelf(AppDelegate& hub, const HubServices& 
                                   services.haptics, services.paster},
         hooks(hub, services));
     QPointer<AppDelegate> guard(&hub);
-    shelf->canSwipe = [guard] { return guard && !guard->screenAsleep() && !guard->gameRuns(); };
+    shelf->canSwipe = [guard] {
+        return guard && !guard->tongueHidden() && !guard->screenAsleep() && !guard->gameRuns();
+    };
     ShelfTabBar* tabs = &shelf->rootView().tabBar();
     QObject::connect(&hub.timers(), &CatTimer::timersChanged, tabs, [tabs] { tabs->timersChanged(); });
     QPointer<ShelfController> closing(shelf.get());

@@ -1,18 +1,21 @@
 #include "app/HubTongue.h"
 
 #include "app/AppDelegate.h"
+#include "app/HubCommands.h"
 #include "app/HubEffects.h"
+#include "app/NotchTongueView.h"
 #include "app/TongueController.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
-#include "expression/pranks/Prankster.h"
 #include "cat/roam/Roamer.h"
+#include "cat/training/Training.h"
+#include "expression/pranks/Prankster.h"
 #include "expression/speech/Speech.h"
 #include "shelf/panel/ShelfController.h"
-#include "tabs/timers/CatTimer.h"
 #include "shell/CatSettings.h"
 #include "shell/NotchGeometry.h"
 #include "system/watchers/FullScreenWatcher.h"
+#include "tabs/timers/CatTimer.h"
 
 #include <QPointer>
 
@@ -29,7 +32,14 @@ void wire(AppDelegate& hub)
 {
     QPointer<AppDelegate> guard(&hub);
     QPointer<TongueController> tongue(hub.tongue());
-    tongue->canRun = [guard] { return guard && !guard->screenAsleep(); };
+    tongue->canRun = [guard] { return guard && !guard->tongueHidden() && !guard->screenAsleep(); };
+    if (NotchTongueView* view = hub.tongueView()) {
+        view->trainingLevel = [guard] { return guard ? guard->training().level() : 1; };
+        view->onTrick = [guard](Trick trick) {
+            if (guard)
+                HubCommands::performTrick(*guard, trick, HubCommands::menuTries);
+        };
+    }
     if (ShelfController* shelf = hub.shelf()) {
         tongue->shelfOpen = [shelf = QPointer<ShelfController>(shelf)] { return shelf && shelf->isOpen(); };
         // A ringing timer is silenced also without a tongue.
@@ -59,8 +69,10 @@ void wire(AppDelegate& hub)
         if (tongue)
             tongue->evaluate();
     };
-    // The frames were laid out with the panel; the cat started after that.
-    tongue->evaluate();
+    // Laid out again now that its gates are set: the layout made with the
+    // panel asked a tongue that had none yet.
+    if (const std::optional<ScreenInfo> screen = hub.panelScreen())
+        layOut(*tongue, *screen);
 }
 
 std::unique_ptr<CursorTracker> makeCursorTracker(AppDelegate& hub, const HubServices& services)

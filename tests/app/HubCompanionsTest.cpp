@@ -3,8 +3,10 @@
 #include "app/StatusItem.h"
 #include "app/TongueController.h"
 #include "cat/brain/CatBrain.h"
-#include "cat/training/Training.h"
 #include "cat/cursor/CursorTracker.h"
+#include "cat/roam/Roamer.h"
+#include "cat/training/Training.h"
+#include "expression/effects/Fireworks.h"
 #include "expression/speech/Speech.h"
 #include "expression/speech/SpeechUI.h"
 #include "games/FakeGame.h"
@@ -75,10 +77,55 @@ TEST_F(HubCompanionsTest, MoodChangesPlayTheCatsSoundsAndAPokeMeowsOnlyOnce)
     brain.onMood(CatMood::meowing);
     EXPECT_EQ(audio.played().size(), 2) << "on its own the mood meows every time";
 
+    // So does a click on the roaming cat.
+    time.advance(2);
+    audio.clearPlays();
+    hub->roamer()->onClick();
+    time.advance(1.4);
+    brain.onMood(CatMood::meowing);
+    EXPECT_EQ(audio.played().size(), 1) << "one meow for the click";
+
     defaults->set(QStringLiteral("setting.sounds"), false);
     audio.clearPlays();
     brain.onMood(CatMood::happy);
     EXPECT_TRUE(audio.played().isEmpty()) << "the sound switch";
+}
+
+TEST_F(HubCompanionsTest, HapticsAreFeltOnlyWithTheirSwitchOn)
+{
+    launchWithTongueOut();
+    CatBrain& brain = hub->brain();
+    brain.onHaptic(CatHaptic::purr);
+    brain.onHaptic(CatHaptic::alert);
+    hub->fireworks().onBurst();
+    EXPECT_EQ(haptics.performed,
+              (QList{HapticPattern::alignment, HapticPattern::levelChange, HapticPattern::generic}));
+
+    defaults->set(QStringLiteral("setting.haptics"), false);
+    haptics.performed.clear();
+    brain.onHaptic(CatHaptic::tap);
+    hub->fireworks().onBurst();
+    EXPECT_TRUE(haptics.performed.isEmpty());
+}
+
+TEST_F(HubCompanionsTest, PettingTrainsTheCatAndHideAndSeekIsRemarkedOn2Point5SecondsLater)
+{
+    launchWithTongueOut();
+    CatBrain& brain = hub->brain();
+    const qint64 xp = hub->training().xp();
+    brain.onPurr();
+    EXPECT_EQ(hub->training().xp(), xp + 3);
+
+    // Forced past the odds, whether the cat was found or not.
+    for (const bool found : {true, false}) {
+        time.advance(10); // clear of the last bubble's gap
+        const qsizetype said = log.lines(QStringLiteral("speech")).size();
+        brain.onHideEnd(found);
+        time.advance(2.4);
+        EXPECT_EQ(log.lines(QStringLiteral("speech")).size(), said) << found;
+        time.advance(0.1);
+        EXPECT_EQ(log.lines(QStringLiteral("speech")).size(), said + 1) << found;
+    }
 }
 
 TEST_F(HubCompanionsTest, TrainingPointsTheGamesKeptAreHandedOverOnceAtLaunch)

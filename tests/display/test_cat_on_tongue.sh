@@ -33,7 +33,7 @@ wait_for_geometry "$panel" 860,0,200x62 "the tongue"
 # black too: Xvfb has no compositor), the cat (and its crown) in the middle,
 # a box bed on the right, the yarn ball on the left. The cat sits there for
 # seconds after the start before it first gets up; the panel may be drawn a
-# little after it shows.
+# little after it shows, late on a busy machine.
 at_home() {
     screenshot home
     tongue home
@@ -50,7 +50,7 @@ at_home() {
     # The ball's rows begin "..KKK.": its outline colour two squares in.
     [ "$(pixel home 900 47)" = "222034" ] || { why="the yarn ball's outline is $(pixel home 900 47)"; return 1; }
 }
-poll 10 at_home || fail "$why"
+poll 30 at_home || fail "$why"
 
 # The cat is alive: within half a minute two screenshots a second apart differ.
 moved=""

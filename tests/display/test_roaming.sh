@@ -1,9 +1,11 @@
 # The cat outside the notch. Grabbed on the tongue and let go above an
 # xterm, it falls onto the xterm's top and walks there in a panel of its own;
 # it goes along when the xterm moves and home when the xterm closes. Thrown
-# onto a second xterm, a double click calls it home. Last, a probe pushes an
-# xterm through the window manager as the cat's shove does. (The thrown yarn
-# ball and its fetch are test_yarn_toss.sh's.)
+# onto a second xterm, a double click calls it home; thrown there again, its
+# menu has it sit there. A probe pushes an xterm through the window manager as the cat's shove
+# does. Last, at level 2 the tongue's trick menu greys out what is not learnt
+# yet and has the cat give its paw. (The thrown yarn ball and its fetch are
+# test_yarn_toss.sh's.)
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 PUSH_PROBE=${WINDOW_PUSH_PROBE:?the window push probe program}
@@ -13,8 +15,9 @@ start_display 1920x1080
 start_compositor
 mkdir -p "$XDG_CONFIG_HOME/Kestrova"
 # The tongue always out, no yarn ball in the strip (a press near it is the
-# ball's), and no outings of the cat's own to get in the way.
-echo '{"tongueMode": {"string": "always"}, "setting.yarn": {"bool": false},
+# ball's), no outings of the cat's own to get in the way, and 20 points of
+# training: level 2.
+echo '{"tongueMode": {"string": "always"}, "setting.yarn": {"bool": false}, "training.xp": {"int": 20},
        "setting.walks": {"bool": false}, "setting.hide": {"bool": false}, "setting.hunt": {"bool": false}}' \
     >"$XDG_CONFIG_HOME/Kestrova/defaults.json"
 start_app
@@ -64,6 +67,29 @@ grab_and_drop() {
     sleep 0.2 # held still: the throw's speed counts the last tenth of a second
     xdotool mouseup 1
 }
+# trick_menu: a popup of the app at least 150 pixels tall, in $menu.
+trick_menu() {
+    menu=$(for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+        h=$(geometry "$w" | cut -d, -f3 | cut -dx -f2)
+        if [ "${h:-0}" -ge 150 ]; then echo "$w"; fi
+    done | head -n 1) && [ -n "$menu" ]
+}
+no_menu() { ! trick_menu; }
+# pick_trick N NAME: a right click where the pointer is opens the trick menu;
+# the Nth trick that may be chosen is chosen with the keys.
+pick_trick() {
+    xdotool click 3
+    poll 10 trick_menu || fail "no trick menu"
+    screenshot "menu_$2"
+    for _ in $(seq 1 "$1"); do xdotool key Down; done
+    xdotool key Return
+    poll 10 no_menu || fail "the trick menu stayed open"
+}
+# strip_crop NAME: the cat's part of the tongue, in NAME.png.
+strip_crop() {
+    screenshot "$1_full"
+    convert "$OUT/$1_full.png" -crop 180x34+870+28 +repage "$OUT/$1.png"
+}
 # on_top WINDOW: the roaming panel stands on the window's top (feet 3 points up).
 on_top() { [ "$(geometry "$roam" | cut -d, -f2)" = "$(($(top_of "$1") - 93))" ]; }
 
@@ -111,8 +137,44 @@ wait_for_log '\[roam\] двойной клик — домой' 10
 wait_for_count "$LOG" '\[roam\] дома' 2 30
 screenshot double_click_home
 
+# Thrown onto B again, its menu's first trick, "Сидеть", is done there.
+grab_and_drop 1400 300
+wait_for_count "$LOG" "\[roam\] приземлился на окно $B" 2 10
+poll 10 on_top "$B" || fail "the cat is not on B again"
+sleep 0.7
+read -r rx ry < <(geometry "$roam" | awk -F, '{print $1, $2}')
+point_to $((rx + 56)) $((ry + 96 - 15))
+poll 10 takes_pointer "$roam" || fail "the roaming panel does not take the pointer over the cat"
+pick_trick 1 roaming
+on_top "$B" || fail "the cat left B's top for the trick"
+[ "$(grep -c '\[roam\] дома' "$LOG")" = 2 ] || fail "the cat went home for the trick"
+screenshot sits_on_B
+
 # The shove's push through the window manager: 90 points down.
 xdotool windowactivate --sync "$B"
 moved=$("$PUSH_PROBE" "$B")
 [ "$moved" = "moved 90" ] || fail "the push probe says: $moved"
+# B closes: the cat goes home.
+xdotool windowkill "$B"
+wait_for_count "$LOG" '\[roam\] дома' 3 30
+
+# The tongue's menu at level 2: "Дай лапу" is the third trick that may be
+# chosen, after "Сидеть" and "Лежать"; the cat gives its paw.
+poll 20 cat_at_home || fail "no cat on the tongue"
+point_to "$cat_x" 45
+poll 10 takes_pointer "$panel" || fail "the notch panel does not take the pointer over the cat"
+strip_crop before_paw
+pick_trick 3 tongue
+paw=
+for i in $(seq 1 10); do
+    sleep 0.2
+    strip_crop "paw$i"
+    same before_paw.png "paw$i.png" || { paw=yes; break; }
+done
+[ -n "$paw" ] || fail "the cat on the tongue did not move for the trick"
+# Its paw comes up on the way: shots to look at.
+for i in $(seq 1 8); do
+    sleep 0.25
+    strip_crop "paw_up$i"
+done
 echo "ok"

@@ -93,6 +93,8 @@ public:
     std::optional<quint32> pendingID() const { return pendingID_; }
     const std::optional<CatGround>& current() const { return current_; }
     bool flying() const { return flying_; }
+    // The cat stands on a window's top.
+    bool onWindow() const { return onWindow_; }
     bool grabbing() const { return grabbing_; }
     // A grab's press, a carry or a flight is under way.
     bool pressed() const { return grabTimer_.isActive(); }

@@ -118,8 +118,9 @@ double YarnToss::now() const
 
 void YarnToss::start()
 {
-    if (!monitor_)
-        monitor_ = std::make_unique<LeftPressMonitor>([this](Point p) { return mouseDown(p); });
+    if (running())
+        return;
+    monitor_ = std::make_unique<LeftPressMonitor>([this](Point p) { return mouseDown(p); });
     switch (state_) {
     case BallState::resting:
         follow();

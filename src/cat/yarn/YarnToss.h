@@ -53,10 +53,12 @@ public:
     // Watches our windows' left presses, and brings a ball that was on the
     // desktop when it stopped back into play: a lying ball is checked on
     // again, a flying, rolling or dragged one takes off afresh where it was.
+    // Starting a running toss changes nothing.
     void start();
     // Stops watching and every timer; a ball on the desktop is hidden where
     // it is and keeps its state.
     void stop();
+    bool running() const { return monitor_ != nullptr; }
     // Whether a screen point hits the ball: lying or rolling on the desktop,
     // or in the notch strip. A flying or dragged ball cannot be caught.
     bool isOver(Point p) const;

@@ -332,6 +332,8 @@ TEST_F(YarnTossTest, AFastLandingBouncesAndTheHighestTopCrossedWins)
         }
     }
     ASSERT_EQ(toss.state(), BallState::rolling);
+    toss.start();
+    EXPECT_EQ(toss.state(), BallState::rolling) << "starting a running toss changes nothing";
     EXPECT_GE(landings.size(), 2u);
     for (const double y : landings)
         EXPECT_EQ(y, 500) << "the higher of the two tops it fell past";

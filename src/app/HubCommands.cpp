@@ -1,0 +1,146 @@
+#include "app/HubCommands.h"
+
+#include "app/AppDelegate.h"
+#include "app/HubCat.h"
+#include "app/TongueController.h"
+#include "cat/brain/CatBrain.h"
+#include "cat/brain/CatEvent.h"
+#include "cat/roam/Roamer.h"
+#include "cat/training/Training.h"
+#include "expression/photo/CatPhoto.h"
+#include "expression/sound/SoundPlayer.h"
+#include "platform/input/Haptics.h"
+#include "settings/window/SettingsActions.h"
+#include "shelf/panel/ShelfController.h"
+#include "shelf/store/ShelfStore.h"
+#include "shell/CatSettings.h"
+#include "shell/NotchPanel.h"
+
+#include <QPointer>
+#include <QUrl>
+
+namespace HubCommands {
+
+namespace {
+
+// How long a cat called home gets before the trick is asked again.
+constexpr double trickRetryDelay = 1.5;
+
+// Every action holds the hub weakly and does nothing once it is gone.
+template <class... Args, class Body>
+std::function<void(Args...)> onHub(AppDelegate& hub, Body body)
+{
+    return [guard = QPointer<AppDelegate>(&hub), body](Args... args) {
+        if (guard)
+            body(*guard, args...);
+    };
+}
+
+} // namespace
+
+bool outOfReach(const AppDelegate& hub)
+{
+    return hub.gameRuns() || hub.screenAsleep() || hub.tongueHidden();
+}
+
+void wire(AppDelegate& hub)
+{
+    hub.brain().onSnap = onHub(hub, [](AppDelegate& h) { snap(h); });
+}
+
+void performTrick(AppDelegate& hub, Trick trick, int tries)
+{
+    if (outOfReach(hub))
+        return;
+    if (hub.training().level() < unlockLevel(trick)) {
+        hub.bubble(QStringLiteral("ещё не умею «%1» — с %2 уровня").arg(title(trick)).arg(unlockLevel(trick)),
+                   BubbleStyle::think);
+        return;
+    }
+    CatBrain& brain = hub.brain();
+    if (brain.canTrickOutside()) {
+        brain.roamTrick(trick);
+        return;
+    }
+    if (brain.place() == CatPlace::out) {
+        if (hub.roamer())
+            brain.roamComeHome();
+        if (tries >= 1)
+            hub.after(trickRetryDelay, [&hub, trick, tries] { performTrick(hub, trick, tries - 1); });
+        return;
+    }
+    QPointer<CatBrain> cat(&brain);
+    hub.tongueFirst([cat, trick] {
+        if (cat)
+            cat->send(CatEvent::trick(trick));
+    });
+}
+
+void takePhoto(AppDelegate& hub)
+{
+    if (outOfReach(hub))
+        return;
+    CatBrain& brain = hub.brain();
+    TongueController* tongue = hub.tongue();
+    if (brain.place() == CatPlace::home && tongue && tongue->collapsed() && !tongue->expand()) {
+        hub.after(AppDelegate::tongueOutDelay, [&hub] { takePhoto(hub); });
+        return;
+    }
+    if (brain.isCalmAtHome())
+        brain.send(CatEvent::plain(CatEventKind::pose));
+    else
+        snap(hub);
+}
+
+void snap(AppDelegate& hub)
+{
+    if (!hub.panel())
+        return;
+    CatBrain& brain = hub.brain();
+    const CatPhoto::Scene scene = brain.place() == CatPlace::out
+                                      ? CatPhoto::Scene::outside(hub.roamer() && hub.roamer()->onWindow())
+                                      : CatPhoto::Scene::home(hub.panel()->frame().width);
+    const std::optional<QString> path = CatPhoto::take(brain, hub.sprites(), scene, hub.services().clock);
+    if (!path)
+        return;
+    if (CatSettings::on(CatSettings::Flag::haptics))
+        hub.services().haptics.perform(HapticPattern::generic);
+    hub.sounds().play(CatSound::shutter);
+    if (hub.shelf())
+        hub.shelf()->store().addFile(QUrl::fromLocalFile(*path), false, true);
+    hub.bubble(QStringLiteral("фото на полке"), BubbleStyle::happy);
+}
+
+SettingsActions settingsActions(AppDelegate& hub)
+{
+    SettingsActions actions;
+    actions.tongueMode = onHub<TongueMode>(hub, [](AppDelegate& h, TongueMode mode) {
+        if (h.tongue())
+            h.tongue()->setMode(mode);
+    });
+    actions.cleanup = onHub(hub, [](AppDelegate& h) {
+        const std::optional<double> age = CatSettings::cleanupAge(CatSettings::cleanup());
+        if (h.shelf() && age)
+            h.shelf()->store().cleanup(*age);
+    });
+    actions.skin = onHub(hub, [](AppDelegate& h) { h.brain().setSkin(CatSettings::skin()); });
+    actions.hat = onHub(hub, [](AppDelegate& h) { HubCat::wearStoredHat(h.brain(), h.services().clock); });
+    actions.neck = onHub(hub, [](AppDelegate& h) { h.brain().setNeck(CatSettings::neck()); });
+    actions.bed = onHub(hub, [](AppDelegate& h) { h.brain().setPickedBed(CatSettings::bed()); });
+    actions.yarn = onHub(hub, [](AppDelegate& h) { h.brain().setPickedYarn(CatSettings::yarn()); });
+    actions.play = onHub<GameKind>(hub, [](AppDelegate& h, GameKind kind) { h.playGame(kind); });
+    actions.photo = onHub(hub, [](AppDelegate& h) { takePhoto(h); });
+    actions.callHome = onHub(hub, [](AppDelegate& h) {
+        if (h.roamer())
+            h.brain().roamComeHome();
+    });
+    actions.openNote = onHub(hub, [](AppDelegate& h) {
+        if (h.shelf())
+            h.shelf()->open(ShelfMode::typing);
+    });
+    actions.openAbout = onHub(hub, [](AppDelegate& h) { h.showCat(CatPage::about); });
+    actions.trick = onHub<Trick>(hub, [](AppDelegate& h, Trick trick) { performTrick(h, trick, menuTries); });
+    return actions;
+}
+
+} // namespace HubCommands
