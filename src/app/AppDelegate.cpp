@@ -10,6 +10,7 @@
 #include "app/HubNotes.h"
 #include "app/HubPranks.h"
 #include "app/HubRoam.h"
+#include "app/HubVoice.h"
 #include "app/HubSession.h"
 #include "app/HubShelf.h"
 #include "app/HubSpeech.h"
@@ -34,6 +35,7 @@
 #include "expression/sound/GameAudio.h"
 #include "expression/sound/SoundPlayer.h"
 #include "expression/speech/Speech.h"
+#include "expression/voice/VoiceCommands.h"
 #include "games/engine/GameController.h"
 #include "games/kinds/GameStats.h"
 #include "platform/log/DebugLog.h"
@@ -102,6 +104,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     , stats_(HubMonitor::makeStats(services))
     , colorPick_(HubMonitor::makeColorPick(services))
     , quietWatch_(std::make_unique<QuietWatch>(services.assertions, services.applications))
+    , voice_(HubVoice::makeVoice(services))
 {
     HubTimers::wireRing(*timers_, *alerts_, services.hotKeys, spaceKey_);
 }
@@ -154,6 +157,7 @@ void AppDelegate::launch()
         HubMonitor::startHeatWatch(*this);
         HubWatchers::startWeather(*this);
     }
+    HubVoice::setUpVoice(*this, services_.haptics);
     HubSession::observe(*this, services_.screens, services_.session);
 }
 
