@@ -12,6 +12,7 @@
 #include "app/HubPranks.h"
 #include "app/HubReactions.h"
 #include "app/HubRoam.h"
+#include "app/HubVoice.h"
 #include "app/HubSession.h"
 #include "app/HubShelf.h"
 #include "app/HubSpeech.h"
@@ -37,6 +38,7 @@
 #include "expression/sound/GameAudio.h"
 #include "expression/sound/SoundPlayer.h"
 #include "expression/speech/Speech.h"
+#include "expression/voice/VoiceCommands.h"
 #include "games/engine/GameController.h"
 #include "games/kinds/GameStats.h"
 #include "platform/log/DebugLog.h"
@@ -105,6 +107,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     , stats_(HubMonitor::makeStats(services))
     , colorPick_(HubMonitor::makeColorPick(services))
     , quietWatch_(std::make_unique<QuietWatch>(services.assertions, services.applications))
+    , voice_(HubVoice::makeVoice(services))
 {
     HubTimers::wireRing(*timers_, *alerts_, services.hotKeys, spaceKey_);
 }
@@ -162,6 +165,7 @@ void AppDelegate::launch()
         HubWatchers::startWeather(*this);
         HubWatchers::startFullScreen(*this);
     }
+    HubVoice::setUpVoice(*this, services_.haptics);
     HubSession::observe(*this, services_.screens, services_.session);
 }
 

@@ -53,6 +53,7 @@ class SystemStats;
 class SystemWatcher;
 class TongueController;
 class Training;
+class VoiceCommands;
 class VolumeWatcher;
 class WeatherWatcher;
 class YarnToss;
@@ -61,8 +62,8 @@ class YarnToss;
 // the launch sequence. What connects one feature to another lives in the
 // wiring file named for its concern (HubCat, HubTongue, HubShelf, HubSpeech,
 // HubMenus, HubGames, HubTimers, HubNotes, HubSession, HubPranks, HubRoam,
-// HubEffects, HubWatchers, HubReactions, HubTips), which gets the hub's
-// parts explicitly and asks the hub's shared questions below.
+// HubEffects, HubWatchers, HubReactions, HubTips, HubVoice), which gets the
+// hub's parts explicitly and asks the hub's shared questions below.
 class AppDelegate final : public QObject {
     Q_OBJECT
 public:
@@ -162,6 +163,7 @@ public:
     PawSignal& pawSignal() const { return *pawSignal_; }
     Fireworks& fireworks() const { return *fireworks_; }
     FireBreath& fireBreath() const { return *fireBreath_; }
+    VoiceCommands& voice() const { return *voice_; }
 
 private:
     void buildPanel(const Rect& frame);
@@ -204,6 +206,8 @@ private:
     std::unique_ptr<SystemStats> stats_;
     std::unique_ptr<ColorPick> colorPick_;
     std::unique_ptr<QuietWatch> quietWatch_;
+    // Push-to-talk: idle until the roaming cat is held still.
+    std::unique_ptr<VoiceCommands> voice_;
     std::unique_ptr<CatSpriteSheet> sprites_;
     std::unique_ptr<TongueController> tongue_;
     // Made after the tongue and gone before it: its view reads the tongue's state.

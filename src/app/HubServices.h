@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+class AudioCapture;
 class AudioOutput;
 class CalendarStore;
 class CameraDevices;
@@ -17,6 +18,8 @@ class NowPlaying;
 class PowerSource;
 class RemovableVolumes;
 class SoundServer;
+class SpeechAuthorizer;
+class SpeechRecognizer;
 class HotKeys;
 class InputIdle;
 class InputMonitor;
@@ -76,4 +79,9 @@ struct HubServices {
     SystemCounters& counters;
     // The computer's approximate place, for the weather (GeoClue2).
     LocationSource& location;
+    // Voice commands: the permissions (granted at once on Linux), the Russian
+    // recogniser and the microphone.
+    SpeechAuthorizer& speechAuthorizer;
+    SpeechRecognizer& recognizer;
+    AudioCapture& microphone;
 };

@@ -15,6 +15,7 @@
 #include "platform/linux/ProcSystemCounters.h"
 #include "platform/linux/PulseAudioOutput.h"
 #include "platform/linux/PulseSoundServer.h"
+#include "platform/linux/QtAudioCapture.h"
 #include "platform/linux/QtPasteboard.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/QuitOnSignal.h"
@@ -22,6 +23,12 @@
 #include "platform/linux/V4lCameraDevices.h"
 #include "platform/log/DebugLog.h"
 #include "platform/network/HttpFetch.h"
+#include "platform/speech/SpeechAuthorizer.h"
+#ifdef KESTROVA_WHISPER
+#include "platform/speech/whisper/WhisperRecognizer.h"
+#else
+#include "platform/speech/NoSpeechRecognizer.h"
+#endif
 #include "platform/storage/Defaults.h"
 #include "platform/storage/InstanceLock.h"
 #include "platform/time/Clock.h"
@@ -118,6 +125,13 @@ int KestrovaApp::run(int argc, char* argv[])
         http, clock, scheduler);
     ProcSystemCounters counters;
     GeoClueLocation location(scheduler);
+    GrantingSpeechAuthorizer speechAuthorizer;
+#ifdef KESTROVA_WHISPER
+    WhisperRecognizer recognizer;
+#else
+    NoSpeechRecognizer recognizer;
+#endif
+    QtAudioCapture microphone;
     AppDelegate hub({.clock = clock,
                      .scheduler = scheduler,
                      .random = random,
@@ -146,7 +160,10 @@ int KestrovaApp::run(int argc, char* argv[])
                      .http = http,
                      .nowPlaying = nowPlaying,
                      .counters = counters,
-                     .location = location});
+                     .location = location,
+                     .speechAuthorizer = speechAuthorizer,
+                     .recognizer = recognizer,
+                     .microphone = microphone});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &hub, &AppDelegate::terminate);
     hub.launch();
 

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "platform/desktop/SessionEvents.h"
 #include "platform/network/HttpFetch.h"
+#include "support/FakeAudioCapture.h"
 #include "support/FakeAudioOutput.h"
 #include "support/FakeCalendarStore.h"
 #include "support/FakeCameraDevices.h"
@@ -23,6 +24,8 @@
 #include "support/FakeRunningApplications.h"
 #include "support/FakeScreens.h"
 #include "support/FakeSoundServer.h"
+#include "support/FakeSpeechAuthorizer.h"
+#include "support/FakeSpeechRecognizer.h"
 #include "support/FakeSystemCounters.h"
 #include "support/FakeWindowList.h"
 #include "support/FakeWindowMover.h"
@@ -77,6 +80,9 @@ protected:
     FakeNowPlaying nowPlaying;
     FakeSystemCounters counters;
     FakeLocationSource location;
+    FakeSpeechAuthorizer speechAuthorizer;
+    FakeSpeechRecognizer recognizer;
+    FakeAudioCapture microphone;
 
     // Everything from the fakes above, the time from `clock`.
     AppDelegate::Services servicesAt(VirtualTime& clock)
@@ -114,7 +120,10 @@ protected:
                 .http = http,
                 .nowPlaying = nowPlaying,
                 .counters = counters,
-                .location = location};
+                .location = location,
+                .speechAuthorizer = speechAuthorizer,
+                .recognizer = recognizer,
+                .microphone = microphone};
     }
 
     std::unique_ptr<AppDelegate> hub = std::make_unique<AppDelegate>(servicesAt(time));

@@ -2,7 +2,7 @@
 # xterm, it falls onto the xterm's top and walks there in a panel of its own;
 # it goes along when the xterm moves and home when the xterm closes. Thrown
 # onto a second xterm, a double click calls it home; thrown there again, its
-# menu has it sit there. A probe pushes an xterm through the window manager as the cat's shove
+# menu has it sit there, and held still there it listens. A probe pushes an xterm through the window manager as the cat's shove
 # does. Last, at level 2 the tongue's trick menu greys out what is not learnt
 # yet and has the cat give its paw. (The thrown yarn ball and its fetch are
 # test_yarn_toss.sh's.)
@@ -149,6 +149,17 @@ pick_trick 1 roaming
 on_top "$B" || fail "the cat left B's top for the trick"
 [ "$(grep -c '\[roam\] дома' "$LOG")" = 2 ] || fail "the cat went home for the trick"
 screenshot sits_on_B
+
+# Held still on B, the cat listens. No speech model is set here: the hold
+# answers in a thought that recognition is unavailable, and the log says
+# what is missing.
+xdotool mousedown 1
+wait_for_log '\[roam\] держат кота — слушаю' 10
+wait_for_log '\[voice\] нет модели распознавания' 10
+wait_for_log '«распознавание речи сейчас недоступно»' 10
+screenshot voice_refused
+xdotool mouseup 1
+on_top "$B" || fail "the held cat left B's top"
 
 # The shove's push through the window manager: 90 points down.
 xdotool windowactivate --sync "$B"
