@@ -74,6 +74,7 @@ KESTROVA_TEST_PACKAGES+=(oneko)
 KESTROVA_BUILD_PACKAGES+=(qt6-multimedia-dev)
 KESTROVA_RUN_PACKAGES+=(libqt6multimedia6)
 # The speech recogniser: whisper.cpp's sources come from npm (scripts/whisper-sources.sh).
-KESTROVA_BUILD_PACKAGES+=(npm)
+# A Node.js from elsewhere brings its own npm and conflicts with Debian's.
+command -v npm >/dev/null || KESTROVA_BUILD_PACKAGES+=(npm)
 # Its test speaks Russian phrases to it, when a model is given (KESTROVA_VOICE_MODEL).
 KESTROVA_TEST_PACKAGES+=(espeak-ng)
