@@ -105,7 +105,9 @@ shaking() {
     [ "$(pixel ring 872 39)" = "$BELL" ] && seen_right=yes && cp "$OUT/ring_corner_4x.png" "$OUT/ring_right_corner_4x.png"
     [ -n "$seen_left" ] && [ -n "$seen_right" ] || { why="the clock was not seen shaken both ways (left: ${seen_left:-no}, right: ${seen_right:-no})"; return 1; }
 }
-poll 20 shaking || fail "$why"
+# Under load the screenshots can fall in step with the shake for a while:
+# give the sampling time to catch both sides.
+poll 45 shaking || fail "$why"
 screenshot ringing
 
 xdotool key space
