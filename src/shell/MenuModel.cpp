@@ -3,6 +3,7 @@
 #include "shell/ActionMenuItem.h"
 
 #include <QMenu>
+#include <QToolButton>
 
 MenuEntry MenuEntry::item(QString title, std::function<void()> action)
 {
@@ -86,4 +87,14 @@ const MenuEntry* MenuModel::find(const QList<MenuEntry>& entries, const QString&
         if (!entry.isSeparator() && entry.title == title)
             return &entry;
     return nullptr;
+}
+
+void MenuModel::attachAsPopup(QToolButton& button, QMenu* menu)
+{
+    button.setAutoRaise(true);
+    button.setFocusPolicy(Qt::NoFocus);
+    button.setPopupMode(QToolButton::InstantPopup);
+    button.setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"
+                                        "QToolButton::menu-indicator { image: none; width: 0; }"));
+    button.setMenu(menu);
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QMenu;
+class QToolButton;
 class QWidget;
 
 // A menu as data, so the code that decides what a menu offers can be tested
@@ -47,4 +48,7 @@ void fill(QMenu& menu, const QList<MenuEntry>& entries);
 QStringList titles(const QList<MenuEntry>& entries);
 // The entry with this title at the top level; null when none.
 const MenuEntry* find(const QList<MenuEntry>& entries, const QString& title);
+// Makes `button` a bare icon that opens `menu` at a press: no frame, no
+// arrow, never taking the keyboard's focus from the page.
+void attachAsPopup(QToolButton& button, QMenu* menu);
 } // namespace MenuModel

@@ -1,6 +1,7 @@
 #include "tabs/calendar/CalendarMenu.h"
 
 #include "shell/Icons.h"
+#include "shell/MenuModel.h"
 #include "tabs/calendar/CatCalendar.h"
 
 #include <QMenu>
@@ -27,12 +28,7 @@ CalendarMenu::CalendarMenu(CatCalendar& cal, QWidget* parent)
     setIcon(Icons::symbol(u"gearshape", QColor(255, 255, 255, 128)));
     setIconSize(QSize(12, 12));
     setToolTip(QStringLiteral("Календари и предупреждения"));
-    setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);
-    setPopupMode(QToolButton::InstantPopup);
-    setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"
-                                 "QToolButton::menu-indicator { image: none; width: 0; }"));
-    setMenu(menu_);
+    MenuModel::attachAsPopup(*this, menu_);
     setFixedSize(sizeHint());
 
     for (const auto signal : {&CatCalendar::calendarsChanged, &CatCalendar::hiddenChanged,

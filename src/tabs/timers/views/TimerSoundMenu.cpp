@@ -1,6 +1,7 @@
 #include "tabs/timers/views/TimerSoundMenu.h"
 
 #include "shell/Icons.h"
+#include "shell/MenuModel.h"
 #include "tabs/timers/CatTimer.h"
 
 #include <QMenu>
@@ -12,12 +13,7 @@ TimerSoundMenu::TimerSoundMenu(CatTimer& timer, QWidget* parent)
 {
     setToolTip(QStringLiteral("Звук таймера"));
     setIconSize(QSize(10, 10));
-    setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);
-    setPopupMode(QToolButton::InstantPopup);
-    setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"
-                                 "QToolButton::menu-indicator { image: none; width: 0; }"));
-    setMenu(menu_);
+    MenuModel::attachAsPopup(*this, menu_);
     // Made afresh as it opens, so the tick is where the sound is now.
     connect(menu_, &QMenu::aboutToShow, this, [this] {
         menu_->clear();
