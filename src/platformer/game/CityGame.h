@@ -224,7 +224,8 @@ public:
     void die();
     void respawn();
     void splash();
-    void burst(double x, double y, const std::vector<std::uint32_t>& colours, int count);
+    // Sparks from the game's chance, or from `from` when the drawing makes them.
+    void burst(double x, double y, const std::vector<std::uint32_t>& colours, int count, Random* from = nullptr);
     void updateAnim(double dt);
     static QString clock(double seconds);
     void finish();
@@ -284,6 +285,11 @@ public:
     // The music of the level itself, and a boss fight's.
     QString levelMusic() const;
     static QString bossMusicName(int kind);
+
+    // Drawing. The drawing's own chance (shake, jitters, trembles): a run
+    // replays the same whether it is drawn or not.
+    SeededRandom renderRandom{1};
+    void drawBoss(const Boss& b);
 
     // What the game says to a person looking on (the simulator's trace):
     // landings, deaths, pick-ups, checkpoints, the finish.
@@ -388,6 +394,9 @@ private:
     void dropRock(double x, double t);
     void sayBossHp();
     void music(const QString& name);
+
+    void drawDoctor(const Boss& b);
+    void doctorWreck(const Boss& b);
 
     std::optional<MapSections> mapOverride_;
     SeededRandom ownChance_{0};
