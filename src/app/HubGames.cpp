@@ -8,6 +8,7 @@
 #include "cat/training/Training.h"
 #include "games/engine/GameController.h"
 #include "games/kinds/GameStats.h"
+#include "platformer/game/CityGame.h"
 
 #include <QPointer>
 
@@ -17,6 +18,10 @@ void wire(AppDelegate& hub)
 {
     QPointer<AppDelegate> guard(&hub);
     GameController& games = hub.games();
+    // The platformer sits above the games' library: its maker comes from here.
+    games.makeGame = [](GameKind kind) {
+        return GameBase::make(kind, [](int level) { return std::make_unique<CityGame>(level); });
+    };
     games.onStart = [guard] {
         if (guard)
             started(*guard);
