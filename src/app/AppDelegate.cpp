@@ -122,6 +122,7 @@ void AppDelegate::launch()
     QApplication::setQuitOnLastWindowClosed(false);
     sprites_ = HubCat::loadSprites();
     showPanel();
+    HubGames::wireMaker(games());
     statusItem_ = HubMenus::makeStatusItem(*this);
     HubCat::wireHaptics(*brain_, services_.haptics);
     HubCat::wireSounds(*brain_, *sounds_);

@@ -14,14 +14,17 @@
 
 namespace HubGames {
 
+void wireMaker(GameController& games)
+{
+    games.makeGame = [](GameKind kind) {
+        return GameBase::make(kind, [](int level) { return std::make_unique<CityGame>(level); });
+    };
+}
+
 void wire(AppDelegate& hub)
 {
     QPointer<AppDelegate> guard(&hub);
     GameController& games = hub.games();
-    // The platformer sits above the games' library: its maker comes from here.
-    games.makeGame = [](GameKind kind) {
-        return GameBase::make(kind, [](int level) { return std::make_unique<CityGame>(level); });
-    };
     games.onStart = [guard] {
         if (guard)
             started(*guard);
