@@ -7,6 +7,8 @@
 // witch level with fireflies and lanterns; seven searchlights on a guard
 // level; level 17 (deep night, water, lasers); level 24 (the flame, gates
 // and braziers); a flying level with the star vacuum's beam across it.
+#include "RunBenchmarks.h"
+
 #include "cat/sprites/CatSpriteSheet.h"
 #include "games/engine/GameCat.h"
 #include "games/engine/GameSession.h"
@@ -220,10 +222,5 @@ const bool registered = [] {
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -32,9 +33,14 @@ void PixelFrameView::nearest(const QImage& frame, QImage& into)
     if (source.isNull() || into.isNull())
         return;
     const int sw = source.width(), sh = source.height(), dw = into.width(), dh = into.height();
-    std::vector<int> columns(static_cast<std::size_t>(dw));
-    for (int x = 0; x < dw; ++x)
-        columns[std::size_t(x)] = int(qint64(x) * sw / dw);
+    // A whole factor across (3× on a 1920 × 1080 screen) turns each source
+    // pixel once; any other width looks its column up.
+    const bool whole = dw % sw == 0;
+    const int k = dw / sw;
+    std::vector<int> columns(static_cast<std::size_t>(whole ? 0 : dw));
+    for (std::size_t x = 0; x < columns.size(); ++x)
+        columns[x] = int(qint64(x) * sw / dw);
+    const auto word = [](const uchar* p) { return 0xFF000000u | quint32(p[0]) << 16 | quint32(p[1]) << 8 | p[2]; };
     int lastRow = -1;
     for (int y = 0; y < dh; ++y) {
         auto* line = reinterpret_cast<quint32*>(into.scanLine(y));
@@ -45,9 +51,12 @@ void PixelFrameView::nearest(const QImage& frame, QImage& into)
         }
         lastRow = sy;
         const auto* from = reinterpret_cast<const uchar*>(source.constScanLine(sy));
-        for (int x = 0; x < dw; ++x) {
-            const uchar* p = from + 4 * columns[std::size_t(x)];
-            line[x] = 0xFF000000u | quint32(p[0]) << 16 | quint32(p[1]) << 8 | p[2];
+        if (whole) {
+            for (int x = 0; x < sw; ++x, line += k)
+                std::fill(line, line + k, word(from + 4 * x));
+        } else {
+            for (int x = 0; x < dw; ++x)
+                line[x] = word(from + 4 * columns[std::size_t(x)]);
         }
     }
 }

@@ -454,8 +454,6 @@ private:
     void comicTexts();
     void mapTexts();
     void signOverlay();
-    bool isWitchLevel() const { return level >= 7 && level <= 13; }
-    bool isGuardLevel() const { return level >= 14 && level <= 20; }
     // The chapter whose dress the hero wears: the level's, or the hub's shown one.
     int dressChapter() const;
     // The dragon chapter's coat: the user's when it is a dragon, else ruby.
