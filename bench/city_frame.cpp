@@ -8,9 +8,8 @@
 // level; level 17 (deep night, water, lasers); level 24 (the flame, gates
 // and braziers); a flying level with the star vacuum's beam across it.
 #include "RunBenchmarks.h"
+#include "SheetCats.h"
 
-#include "cat/sprites/CatSpriteSheet.h"
-#include "games/engine/GameCat.h"
 #include "games/engine/GameSession.h"
 #include "games/engine/PixelFrameView.h"
 #include "games/overlay/GameOverlayView.h"
@@ -84,22 +83,10 @@ const std::vector<State>& states()
     return table;
 }
 
-// The cat's frames from the real sheet, as the hub serves them.
-struct Cats {
-    std::unique_ptr<CatSpriteSheet> sheet = CatSpriteSheet::load();
-    GameCat cats;
-    Cats()
-    {
-        cats.sheetFrame = [this](SpriteFrame frame, CatSkin skin, CatHat hat) {
-            return sheet ? sheet->image(frame, skin, hat) : QImage();
-        };
-    }
-};
-
 struct Play {
     const State& state;
     Fixture fixture;
-    Cats cats;
+    SheetCats cats;
     SeededRandom random{1};
     std::unique_ptr<GameSession> session;
     CityGame* game = nullptr;
