@@ -110,6 +110,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     , voice_(HubVoice::makeVoice(services))
 {
     HubTimers::wireRing(*timers_, *alerts_, services.hotKeys, spaceKey_);
+    HubGames::wireMaker(*games_);
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -122,7 +123,6 @@ void AppDelegate::launch()
     QApplication::setQuitOnLastWindowClosed(false);
     sprites_ = HubCat::loadSprites();
     showPanel();
-    HubGames::wireMaker(games());
     statusItem_ = HubMenus::makeStatusItem(*this);
     HubCat::wireHaptics(*brain_, services_.haptics);
     HubCat::wireSounds(*brain_, *sounds_);

@@ -11,7 +11,7 @@ class Training;
 namespace HubGames {
 
 // The platformer sits above the games' library: the controller gets its
-// maker here, before the menus ask which games the build offers.
+// maker with the hub itself, before the menus ask which games the build offers.
 void wireMaker(GameController& games);
 void wire(AppDelegate& hub);
 // Games' training points go to `training`, the ones kept while nothing took them first.
