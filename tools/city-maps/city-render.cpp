@@ -5,7 +5,8 @@
 // The moments are seconds of ticks from the start (60 a second). Each frame
 // is written at 3× as the panel shows it, with the overlay's texts over it.
 // The intro page is closed on the first tick unless --intro keeps it; the
-// script is city-sim's.
+// script and the chance are city-sim's, so a stored run (runs/NN.keys, whose
+// first jump closes the page) replays as there when given with --intro.
 #include "KeyScript.h"
 #include "MapFile.h"
 #include "SimRun.h"
