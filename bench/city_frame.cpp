@@ -3,17 +3,19 @@
 // 1920 × 1080 screen), per state of play; then the parts apart (the render
 // alone, the scale alone) and the overlay's texts painted once.
 //
-// States: a plain level; level 6 (storm flashes, rain, strikes); the dark
-// witch level with fireflies and lanterns; seven searchlights on a guard
-// level; level 17 (deep night, water, lasers); level 24 (the flame, gates
-// and braziers); a flying level with the star vacuum's beam across it.
+// States are moments of the real levels' stored runs, the run going on from
+// there: the first level; level 6 (storm flashes, rain, strikes); the dark
+// witch level with fireflies and lanterns; a guard level's searchlights;
+// level 17 (deep night, water, lasers); level 24 (the flame, gates and
+// braziers); a flying level's boss, the star vacuum's beam kept across it.
+#include "KeyScript.h"
 #include "RunBenchmarks.h"
 #include "SheetCats.h"
+#include "SimRun.h"
 
 #include "games/engine/GameSession.h"
 #include "games/engine/PixelFrameView.h"
 #include "games/overlay/GameOverlayView.h"
-#include "platform/core/Random.h"
 #include "platformer/game/CityGame.h"
 
 #include <benchmark/benchmark.h>
@@ -26,124 +28,86 @@
 
 namespace {
 
-constexpr int columns = 120;
-
-// Floor along row 11, the start at the left, the exit at the right; each
-// mark (character, first column, step, row) repeats along the map.
-struct Mark {
-    char ch;
-    int first;
-    int step;
-    int row;
-};
-
-struct Fixture {
-    std::vector<std::string> rows;
-    MapSections sections;
-
-    explicit Fixture(const std::vector<Mark>& marks)
-    {
-        for (int r = 0; r < 12; ++r)
-            rows.emplace_back(std::size_t(columns), r == 11 ? '#' : '.');
-        for (const Mark& m : marks)
-            for (int c = m.first; c < columns - 4; c += std::max(m.step, 1)) {
-                rows[std::size_t(m.row)][std::size_t(c)] = m.ch;
-                if (m.step <= 0)
-                    break;
-            }
-        rows[10][1] = 'S';
-        rows[10][columns - 3] = 'E';
-        MapSection section;
-        for (const auto& row : rows)
-            section.push_back(row);
-        sections.push_back(section);
-    }
-};
-
 struct State {
     const char* name;
     int level;
-    std::vector<Mark> marks;
-    bool breathe = false; // hold X (the dragon's flame)
-    bool beam = false;    // keep the star vacuum firing
+    double second; // where along the level's stored run the frames start
+    bool beam = false; // keep the star vacuum firing while its boss is up
 };
 
 const std::vector<State>& states()
 {
     static const std::vector<State> table{
-        {"plain", 0, {{'f', 4, 5, 8}, {'=', 6, 17, 6}, {'H', 9, 31, 5}, {'C', 20, 40, 10}, {'v', 12, 15, 10}}},
-        {"storm6", 6, {{'f', 4, 5, 8}, {'Z', 8, 12, 1}, {'v', 12, 15, 10}}},
-        {"witchDark", 10, {{'y', 3, 3, 7}, {'y', 4, 3, 5}, {'l', 6, 10, 10}, {'f', 4, 5, 8}}},
-        {"searchlights", 15, {{'!', 3, 3, 1}, {'f', 4, 5, 8}, {'v', 12, 15, 10}}},
-        {"night17", 17, {{'-', 6, 12, 7}, {'|', 10, 12, 3}, {'l', 6, 10, 10}, {'y', 5, 4, 6}}},
-        {"fire24", 24, {{'&', 6, 14, 10}, {'@', 12, 14, 8}, {'@', 12, 14, 9}, {'@', 12, 14, 10}, {'%', 9, 7, 9}},
-         true},
-        {"flyingBeam", 13, {{'K', 16, 0, 4}, {'f', 4, 5, 5}}, false, true},
+        {"plain", 0, 10},       {"storm6", 6, 10},      {"witchDark", 10, 10}, {"searchlights", 15, 10},
+        {"night17", 17, 10},    {"fire24", 24, 10},     {"flyingBeam", 13, 54, true},
     };
     return table;
 }
 
+// A level's stored run as one set of held keys a tick.
+std::vector<QSet<int>> storedTicks(int level)
+{
+    QString error;
+    const auto script =
+        KeyScript::read(QStringLiteral(CITY_RUNS_DIR "/%1.keys").arg(level, 2, 10, QLatin1Char('0')), error);
+    if (!script)
+        qFatal("%s", qPrintable(error));
+    std::vector<QSet<int>> ticks;
+    for (const KeyScript::Run& run : script->runs)
+        ticks.insert(ticks.end(), std::size_t(run.ticks), run.held);
+    return ticks;
+}
+
 struct Play {
     const State& state;
-    Fixture fixture;
+    std::vector<QSet<int>> ticks;
     SheetCats cats;
-    SeededRandom random{1};
-    std::unique_ptr<GameSession> session;
-    CityGame* game = nullptr;
-    GameInput input;
-    int tick = 0;
+    SimRun run;
+    CityGame& game = run.game;
+    SimRun::State start;
     QImage screen{1200, 720, QImage::Format_ARGB32_Premultiplied}; // the window's backing store
     QImage scaled{1200, 720, QImage::Format_RGB32};
 
     explicit Play(const State& s)
         : state(s)
-        , fixture(s.marks)
+        , ticks(storedTicks(s.level))
+        , run(MapChoice{s.level, std::nullopt}, 1)
     {
-        restart();
+        game.cats = &cats.cats;
+        while (run.ticks < int(s.second * 60) && !game.over)
+            run.tick(held());
+        start = run.save();
     }
 
-    void restart()
+    // Past its end (a run may stop short of the exit) nothing is held.
+    QSet<int> held() const
     {
-        auto made = std::make_unique<CityGame>(state.level, fixture.sections);
-        made->random = &random;
-        made->cats = &cats.cats;
-        made->screen = QSizeF(1920, 1080);
-        made->notch = QRectF(860, 0, 200, 32);
-        made->setup();
-        made->introOn = false;
-        game = made.get();
-        session = std::make_unique<GameSession>(GameKind::city, std::move(made));
-        session->setPhase({GameSession::Phase::playing, 0});
+        return std::size_t(run.ticks) < ticks.size() ? ticks[std::size_t(run.ticks)] : QSet<int>{};
     }
 
     void update()
     {
-        input.held = {124};
-        if (state.breathe)
-            input.held.insert(7); // X
-        input.pressed = tick % 40 == 0 ? QSet<int>{49} : QSet<int>{};
-        input.held |= input.pressed;
-        game->update(1.0 / 60, input);
-        if (state.beam && game->boss) {
-            game->boss->on = true;
-            game->boss->beamPhase = 2;
-            game->boss->beamY = 120;
+        // Twenty seconds on from the start, then back to it.
+        if (game.over || run.ticks >= start.ticks + 20 * 60)
+            run.restore(start);
+        run.tick(held());
+        if (state.beam && game.boss && game.boss->on) {
+            game.boss->beamPhase = 2;
+            game.boss->beamY = 120;
         }
-        if (game->over || game->hero.dead > 0.5 || game->hero.x > columns * 16 - 80)
-            restart();
-        ++tick;
     }
 
     // As the panel's view shows a new frame: scaled once, then copied into
     // the window's backing store.
     void scale()
     {
-        PixelFrameView::nearest(game->pixelFrame, scaled);
+        PixelFrameView::nearest(game.pixelFrame, scaled);
         QPainter painter(&screen);
         painter.drawImage(QPoint(0, 0), scaled);
         painter.end();
         benchmark::DoNotOptimize(screen.constBits());
     }
+
 };
 
 void cityFrame(benchmark::State& bench, const State* s)
@@ -151,7 +115,7 @@ void cityFrame(benchmark::State& bench, const State* s)
     Play play(*s);
     for (auto _ : bench) {
         play.update();
-        play.game->render();
+        play.game.render();
         play.scale();
     }
 }
@@ -162,13 +126,13 @@ void cityRender(benchmark::State& bench, const State* s)
     for (int i = 0; i < 120; ++i)
         play.update();
     for (auto _ : bench)
-        play.game->render();
+        play.game.render();
 }
 
 void frameScale(benchmark::State& bench)
 {
     Play play(states()[0]);
-    play.game->render();
+    play.game.render();
     for (auto _ : bench)
         play.scale();
 }
@@ -178,11 +142,22 @@ BENCHMARK(frameScale)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 // floating across the frame redraws it every frame.
 void overlayTexts(benchmark::State& bench)
 {
-    Play play(states()[0]);
+    SheetCats cats;
+    auto made = std::make_unique<CityGame>(0, CityLevels::sections(0));
+    CityGame& game = *made;
+    SimRun::Chance random(1);
+    game.random = &random;
+    game.cats = &cats.cats;
+    game.screen = QSizeF(1920, 1080);
+    game.notch = QRectF(860, 0, 200, 32);
+    game.setup();
+    game.introOn = false;
     for (int i = 0; i < 3; ++i)
-        play.game->popups.push_back({QStringLiteral("Чекпойнт"), 200.0 + 30 * i, 100, -50, Qt::white});
-    play.game->render();
-    GameOverlayView view(*play.session, {});
+        game.popups.push_back({QStringLiteral("Чекпойнт"), 200.0 + 30 * i, 100, -50, Qt::white});
+    game.render();
+    GameSession session(GameKind::city, std::move(made));
+    session.setPhase({GameSession::Phase::playing, 0});
+    GameOverlayView view(session, {});
     view.resize(1920, 1080);
     QImage canvas(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : bench) {
