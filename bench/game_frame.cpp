@@ -14,9 +14,8 @@
 // pixel ratio: QT_SCALE_FACTOR=2 measures a HiDPI screen.
 
 #include "RunBenchmarks.h"
+#include "SheetCats.h"
 
-#include "cat/sprites/CatSpriteSheet.h"
-#include "games/engine/GameCat.h"
 #include "games/engine/GameSession.h"
 #include "games/overlay/GameOverlayView.h"
 #include "games/play/ChaseGame.h"
@@ -41,23 +40,11 @@ namespace {
 
 constexpr double tick = 1.0 / 60;
 
-// The cat's frames from the real sheet, as the hub serves them.
-struct Cats {
-    std::unique_ptr<CatSpriteSheet> sheet = CatSpriteSheet::load();
-    GameCat cats;
-    Cats()
-    {
-        cats.sheetFrame = [this](SpriteFrame frame, CatSkin skin, CatHat hat) {
-            return sheet ? sheet->image(frame, skin, hat) : QImage();
-        };
-    }
-};
-
 // A game on a 1920 × 1080 screen with a 32-point top panel, set up as the
 // controller does, inside the session the overlay reads.
 template <class Game>
 struct Playing {
-    Cats cats;
+    SheetCats cats;
     SeededRandom random{1};
     GameSession session;
     Game& game;

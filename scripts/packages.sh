@@ -78,3 +78,6 @@ KESTROVA_RUN_PACKAGES+=(libqt6multimedia6)
 command -v npm >/dev/null || KESTROVA_BUILD_PACKAGES+=(npm)
 # Its test speaks Russian phrases to it, when a model is given (KESTROVA_VOICE_MODEL).
 KESTROVA_TEST_PACKAGES+=(espeak-ng)
+# Platformer rendering: the status line's 🐟 ⭐ 🪙 🐱 ⏱ in colour (2.042 has 🪙;
+# without it the signs are blank and nothing else changes).
+KESTROVA_RUN_PACKAGES+=(fonts-noto-color-emoji)

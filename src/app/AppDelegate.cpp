@@ -110,6 +110,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     , voice_(HubVoice::makeVoice(services))
 {
     HubTimers::wireRing(*timers_, *alerts_, services.hotKeys, spaceKey_);
+    HubGames::wireMaker(*games_);
 }
 
 AppDelegate::~AppDelegate() = default;

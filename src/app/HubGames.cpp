@@ -8,10 +8,18 @@
 #include "cat/training/Training.h"
 #include "games/engine/GameController.h"
 #include "games/kinds/GameStats.h"
+#include "platformer/game/CityGame.h"
 
 #include <QPointer>
 
 namespace HubGames {
+
+void wireMaker(GameController& games)
+{
+    games.makeGame = [](GameKind kind) {
+        return GameBase::make(kind, [](int level) { return std::make_unique<CityGame>(level); });
+    };
+}
 
 void wire(AppDelegate& hub)
 {

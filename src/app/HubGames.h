@@ -1,6 +1,7 @@
 #pragma once
 
 class AppDelegate;
+class GameController;
 class GameStats;
 class Training;
 
@@ -9,6 +10,9 @@ class Training;
 // what games earn the cat reaches its training.
 namespace HubGames {
 
+// The platformer sits above the games' library: the controller gets its
+// maker with the hub itself, before the menus ask which games the build offers.
+void wireMaker(GameController& games);
 void wire(AppDelegate& hub);
 // Games' training points go to `training`, the ones kept while nothing took them first.
 void wireTraining(GameStats& stats, Training& training);

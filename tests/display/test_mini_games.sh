@@ -2,8 +2,9 @@
 # "Мини-игры" menu in an XEmbed tray (trayer), full screen in front of
 # everything with the keyboard; its countdown, heads-up display, play and
 # result card photographed; played and lost with keys and the pointer; the card's
-# "Ещё раз" plays again and "Выйти" leaves. Then the games page in a window,
-# one card under the pointer.
+# "Ещё раз" plays again and "Выйти" leaves. Then the platformer's map hub
+# from the same menu, and the games page in a window, one card under the
+# pointer.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 [ -x "${TAB_HOST:-}" ] || fail "TAB_HOST does not name tab-host"
@@ -237,6 +238,36 @@ wait_for_log '\[game\] итог: typing' 60
 poll 30 frozen typing_card card_shown || fail "typing: $why"
 xdotool mousemove "$EXIT_X" "$AGAIN_Y" click 1
 wait_for_log '\[game\] игра закрыта: typing'
+
+# Мурбург, the platformer's map hub, last in the same menu: its 400 × 240
+# frame at 2× (800 × 480 at (240, 213) under a 24-high notch) with the
+# chapter's title over it; ↓ turns to the witch's chapter, whose first node
+# has its own colour; Space opens the first level, Esc leaves.
+open_game murburg 6
+wait_for_log '\[game\] игра идёт: murburg'
+# count_near NAME COLOUR WxH+X+Y: pixels within 15 % of a colour.
+count_near() {
+    convert "$OUT/$1.png" -crop "$3" +repage -fuzz 15% -fill black +opaque "$2" -fill white -opaque "$2" \
+        -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+# The first node's face, 24 frame pixels square round (40, 150): crisp, one
+# colour to its edges; the title's gold type over the top of the frame.
+hub_shows() { # NAME FACE
+    in_front || return 1
+    local face title
+    face=$(count "$1" "$2" 40x40+300+493) title=$(count_near "$1" "#ffd966" 400x40+440+233)
+    [ "$face" -ge 1500 ] || { why="the first node is not a crisp $2 square ($face pixels)"; return 1; }
+    [ "$title" -gt 150 ] || { why="no chapter title over the frame ($title gold pixels)"; return 1; }
+}
+hero_hub() { hub_shows "$1" "#9c3a4a"; }
+poll 30 frozen murburg_hub hero_hub || fail "murburg: $why"
+xdotool key Down
+witch_hub() { hub_shows "$1" "#e07020"; }
+poll 30 frozen murburg_witch witch_hub || fail "murburg, the witch's chapter: $why"
+xdotool key Up space
+wait_for_log '\[game\] заново: city'
+xdotool key Escape
+wait_for_log '\[game\] игра закрыта: city'
 
 # The games page as the cat window shows it, the first card under the pointer:
 # it grows over its resting place.

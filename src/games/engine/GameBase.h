@@ -48,6 +48,9 @@ public:
     CatSkin skin = CatSkin::ginger;
     CatHat hat = CatHat::none;
     CatNeck neck = CatNeck::none;
+    // The coat the user chose, a dragon included (the games' `skin` never is
+    // one): the platformer's dragon chapter wears it.
+    CatSkin chosenSkin = CatSkin::ginger;
     QStringList summary; // extra lines under the result card's score
     double backdrop = 0.5; // how dark the desktop behind the game is, 0 ... 1
     // Asks the controller to switch at once to another kind.

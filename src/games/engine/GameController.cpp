@@ -132,6 +132,7 @@ std::unique_ptr<GameBase> GameController::buildGame(GameKind kind, const ScreenI
     game->skin = dress.skin;
     game->hat = dress.hat;
     game->neck = dress.neck;
+    game->chosenSkin = GameWardrobe::chosen(clock_.localNow().date()).skin;
     game->cats = &cats_;
     game->random = &random_;
     game->audio = &audio_;

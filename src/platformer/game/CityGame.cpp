@@ -65,12 +65,17 @@ void CityGame::popup(const QString& text, double x, double y, double t, QColor c
     popups.push_back({text, x, y, t, color});
 }
 
+void CityGame::message(const QString& text, double x, double y, double t)
+{
+    popups.push_back({text, x, y, t, Qt::yellow, Popup::Kind::message});
+}
+
 void CityGame::hint(bool& flag, const QString& text, double x, double y, double t)
 {
     if (flag)
         return;
     flag = true;
-    popup(text, x, y, t, Qt::yellow);
+    message(text, x, y, t);
 }
 
 QString CityGame::clock(double seconds)

@@ -29,6 +29,9 @@ public:
     bool usesPixelLayer() const override { return true; }
     void setup() override;
     void update(double dt, const GameInput& input) override;
+    // Paints the frame into `raster`, hands it over as `pixelFrame` and fills
+    // `texts`; it reads the game and changes nothing a run depends on.
+    void render() override;
 
     // The frame's keys.
     struct Pad {
@@ -224,7 +227,8 @@ public:
     void die();
     void respawn();
     void splash();
-    void burst(double x, double y, const std::vector<std::uint32_t>& colours, int count);
+    // Sparks from the game's chance, or from `from` when the drawing makes them.
+    void burst(double x, double y, const std::vector<std::uint32_t>& colours, int count, Random* from = nullptr);
     void updateAnim(double dt);
     static QString clock(double seconds);
     void finish();
@@ -285,6 +289,23 @@ public:
     QString levelMusic() const;
     static QString bossMusicName(int kind);
 
+    // Drawing. The drawing's own chance (shake, jitters, trembles): a run
+    // replays the same whether it is drawn or not.
+    SeededRandom renderRandom{1};
+    void drawBoss(const Boss& b);
+    // The map hub's letter for a record: S, A, B or C.
+    static QString rankLetter(int record);
+    // The hero's sheet cell now, and that cell in the chapter's dress (null
+    // when the sheet has no image for it).
+    SpriteFrame heroFrame() const;
+    const PixelSprite* heroSprite(SpriteFrame frame);
+    void drawFire(int x, int y);
+    void drawTrap(int x, int y);
+    void drawTrain(const Train& train);
+    void drawChaser(int x, int y);
+    void renderMap();
+    void drawComic();
+
     // What the game says to a person looking on (the simulator's trace):
     // landings, deaths, pick-ups, checkpoints, the finish.
     std::function<void(const QString&)> onEvent;
@@ -295,6 +316,8 @@ private:
     void say(const QString& event) const;
     void hint(bool& flag, const QString& text, double x, double y, double t);
     void popup(const QString& text, double x, double y, double t, QColor color);
+    // A yellow message in the stack at the top of the frame.
+    void message(const QString& text, double x, double y, double t);
     void bounce(const Pad& pad);
     bool contactBoss(const WorldRect& box, double prevBottom, const Pad& pad);
     void contactHints();
@@ -388,6 +411,53 @@ private:
     void dropRock(double x, double t);
     void sayBossHp();
     void music(const QString& name);
+
+    // Drawing steps; sx, sy and camX are the frame's shake and camera.
+    struct View {
+        int sx = 0;
+        int sy = 0;
+        int camX = 0;
+        int X(double x) const;
+        int Y(double y) const;
+    };
+    void drawDoctor(const Boss& b);
+    void doctorWreck(const Boss& b);
+    void drawSky();
+    void drawAnchors(const View& v);
+    void drawDrafts(const View& v);
+    void drawBelts(const View& v);
+    void drawPlats(const View& v);
+    void drawLanterns(const View& v);
+    void drawSearchlights(const View& v);
+    void drawLasers(const View& v);
+    void drawCheckpoints(const View& v);
+    void drawExit(const View& v);
+    void drawNozzles(const View& v);
+    void drawBraziers(const View& v);
+    void drawPickups(const View& v);
+    void drawKittens(const View& v);
+    void drawRails(const View& v);
+    void drawSwingers(const View& v);
+    void drawStrikes(const View& v);
+    void drawRocks(const View& v);
+    void drawJetsAndPresses(const View& v);
+    void drawEnemies(const View& v);
+    void drawShots(const View& v);
+    void drawHero(const View& v);
+    void drawDarkness(const View& v);
+    void drawBolts(const View& v);
+    void drawWater(const View& v);
+    void drawWeather();
+    void drawBossBar(const View& v);
+    void drawChapterBars(const View& v);
+    void levelTexts();
+    void comicTexts();
+    void mapTexts();
+    void signOverlay();
+    // The chapter whose dress the hero wears: the level's, or the hub's shown one.
+    int dressChapter() const;
+    // The dragon chapter's coat: the user's when it is a dragon, else ruby.
+    CatSkin dragonSkin() const;
 
     std::optional<MapSections> mapOverride_;
     SeededRandom ownChance_{0};

@@ -218,7 +218,7 @@ void CityGame::bossDefeat()
     const double cx = b.kind == 2 ? b.x + 32 : b.x + 24;
     for (int i = 0; i < (b.kind == 2 ? 8 : 4); ++i)
         burst(cx, b.y + 20, {0xF8C830, 0xF05050, 0x5A5A64, 0xFAFAFA}, 14);
-    popup(b.defeatText(), cx, b.y - 14, 0, Qt::yellow);
+    message(b.defeatText(), cx, b.y - 14, 0);
     for (Enemy& e : enemies)
         if (e.spawned)
             e.alive = false;

@@ -157,7 +157,7 @@ void CityGame::checkGates()
             refreshRows(r);
         shake = std::max(shake, 0.4);
         cue(GameSound::cup);
-        popup(QStringLiteral("Ворота растаяли!"), gate.x + 8, 60, 0, Qt::yellow);
+        message(QStringLiteral("Ворота растаяли!"), gate.x + 8, 60, 0);
         say(QStringLiteral("gate open x=%1").arg(gate.x));
     }
 }

@@ -101,7 +101,7 @@ void CityGame::updateWind(double dt)
         if (!windHint) {
             windHint = true;
             if (level == 11)
-                popup(QStringLiteral("Порыв ветра! Сносит вверх или вниз"), hero.cx(), hero.y - 28, -1.5, Qt::yellow);
+                message(QStringLiteral("Порыв ветра! Сносит вверх или вниз"), hero.cx(), hero.y - 28, -1.5);
             else
                 popup(QStringLiteral("Ветер! Держись крепче"), hero.cx(), hero.y - 28, -1.5, windBlue);
         }

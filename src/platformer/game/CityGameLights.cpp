@@ -98,8 +98,8 @@ void CityGame::raiseAlarm()
     shake = std::max(shake, 0.25);
     cue(GameSound::hit);
     if (!lightHint)
-        popup(QStringLiteral("Тревога! Прожекторы ведут тебя — прячься под навесами, иначе поймают"), hero.cx(), 40,
-              -2.5, Qt::yellow);
+        message(QStringLiteral("Тревога! Прожекторы ведут тебя — прячься под навесами, иначе поймают"), hero.cx(), 40,
+                -2.5);
     else
         popup(QStringLiteral("Тревога!"), hero.cx(), 40, 0, alarmOrange);
     lightHint = true;

@@ -406,9 +406,9 @@ void CityGame::splash()
     }
 }
 
-void CityGame::burst(double x, double y, const std::vector<std::uint32_t>& colours, int count)
+void CityGame::burst(double x, double y, const std::vector<std::uint32_t>& colours, int count, Random* from)
 {
-    Random& r = chance();
+    Random& r = from ? *from : chance();
     for (int i = 0; i < count; ++i) {
         const double angle = r.uniform(0, 2 * std::numbers::pi);
         const double speed = r.uniform(40, 140);

@@ -320,5 +320,5 @@ void CityGame::setupHints()
     if (level == 7)
         texts.emplace_back(QStringLiteral("Прыгни и держи пробел — полетишь на метле"), 70);
     for (const auto& [text, dx] : texts)
-        popup(text, spawn.x + dx, spawn.y - 60, -3, Qt::yellow);
+        message(text, spawn.x + dx, spawn.y - 60, -3);
 }

@@ -316,4 +316,8 @@ struct Popup {
     double y = 0;
     double t = 0; // counts up; gone at 1.3, so a hint starts below 0
     QColor color;
+    // A message stands in the yellow stack at the top of the frame; a
+    // floating popup rises at its world point and fades.
+    enum class Kind { floating, message };
+    Kind kind = Kind::floating;
 };

@@ -1,0 +1,341 @@
+#include "platformer/game/CityGame.h"
+
+#include "games/kinds/GameStats.h"
+#include "platformer/art/CityArt.h"
+#include "platformer/game/CityChapters.h"
+#include "platformer/game/CityPaint.h"
+
+#include <algorithm>
+#include <cmath>
+
+using CityPaint::box;
+using CityPaint::shown;
+using CityPaint::tick;
+
+namespace {
+
+constexpr std::array<std::array<int, 2>, 7> mapPos{{{40, 150}, {92, 118}, {144, 158}, {196, 116}, {248, 154},
+                                                    {300, 112}, {352, 140}}};
+constexpr std::array<std::array<std::uint32_t, 7>, 4> mapColors{{
+    {0x9C3A4A, 0xE08C46, 0x3C76B4, 0x2E8E9E, 0xD8622A, 0x8E4CCC, 0xB42838},
+    {0xE07020, 0x6C5CA8, 0x6A5A64, 0x2E6A3A, 0x4A5A8C, 0xB08A3C, 0x8E4CCC},
+    {0x3A4A78, 0xB06A2A, 0x2E6E8E, 0x3C5A3C, 0x8E6E9E, 0x8C8C9C, 0x6A2A3A},
+    {0x6C8CC8, 0x3C5A8C, 0x4CA8C8, 0xB04A2A, 0x5A6A80, 0x8C9CB4, 0xC8A030},
+}};
+// The boss level's lamp by chapter: on, off.
+constexpr std::array<std::array<std::uint32_t, 2>, 4> bossLamps{
+    {{0xF05050, 0x781E1E}, {0xF8D848, 0x8C6418}, {0x8CE0FF, 0x2E5A6E}, {0xF8C838, 0x8C6418}}};
+
+QColor white(double opacity)
+{
+    return QColor::fromRgbF(1, 1, 1, float(opacity));
+}
+
+QColor rgbF(double r, double g, double b)
+{
+    return QColor::fromRgbF(float(r), float(g), float(b));
+}
+
+const CityChapters::Names& chapterNames(int chapter)
+{
+    switch (chapter) {
+    case 1: return CityChapters::witchNames();
+    case 2: return CityChapters::guardNames();
+    case 3: return CityChapters::dragonNames();
+    default: return CityChapters::levelNames();
+    }
+}
+
+// A sprite drawn large, pixel by pixel: every opaque pixel an s × s box.
+void blitScaled(Raster& raster, const PixelSprite& sprite, int left, int top, int s, bool mirrored)
+{
+    for (int r = 0; r < sprite.h; ++r)
+        for (int c = 0; c < sprite.w; ++c) {
+            const PixelWord p = sprite.data[std::size_t(r * sprite.w + (mirrored ? sprite.w - 1 - c : c))];
+            if (p != 0)
+                raster.rect(left + s * c, top + s * r, s, s, p);
+        }
+}
+
+} // namespace
+
+QString CityGame::rankLetter(int record)
+{
+    if (record >= 1250)
+        return QStringLiteral("S");
+    if (record >= 1050)
+        return QStringLiteral("A");
+    if (record >= 800)
+        return QStringLiteral("B");
+    return QStringLiteral("C");
+}
+
+void CityGame::drawBossBar(const View& v)
+{
+    if (!boss || boss->kind == 2 || !boss->on || boss->dead)
+        return;
+    const Boss& b = *boss;
+    const int m = b.kind == 5 ? 12 : 8;
+    box(raster, 139, 3, 122, 6, 0x1A1428);
+    box(raster, 140, 4, std::max(0, b.hp) * 120 / m, 4, b.phase < 2 ? 0xF8C830 : 0xF05050);
+    if (b.state == 3 && shown(time, 6))
+        box(raster, int(std::trunc(b.x)) - v.camX + 18, int(std::trunc(b.y)) - 16, 12, 6, 0xF8E878);
+}
+
+void CityGame::drawChapterBars(const View& v)
+{
+    if (alarmT > 0) {
+        if (shown(time, 5)) {
+            box(raster, 0, 0, 400, 3, 0xC83030);
+            box(raster, 0, 237, 400, 3, 0xC83030);
+            box(raster, 0, 0, 3, 240, 0xC83030);
+            box(raster, 397, 0, 3, 240, 0xC83030);
+        }
+        box(raster, 149, 30, 102, 6, 0x1A1428);
+        box(raster, 150, 31, int(std::trunc(seen * 100)), 4, seen > 0.7 ? 0xF05050 : 0xF0A040);
+    }
+    const int fill = int(std::trunc(hero.mana * 44));
+    if (isDragonLevel()) {
+        box(raster, 5, 5, 46, 7, 0x1A1428);
+        const std::uint32_t heat = !hero.overheat ? 0xF08030 : shown(time, 8) ? 0xF05050 : 0x8C5030;
+        box(raster, 6, 6, fill, 5, heat);
+        box(raster, 6, 6, fill, 1, 0xF8D848);
+        box(raster, 55, 5, 6, 7, 0x1A1428);
+        box(raster, 62, 5, 6, 7, 0x1A1428);
+        box(raster, 56, 6, 4, 5, hero.flaps >= 1 ? 0xDCE8F8 : 0x3A3A48);
+        box(raster, 63, 6, 4, 5, hero.flaps >= 2 ? 0xDCE8F8 : 0x3A3A48);
+        if (colsN > 0 && shown(time, 8))
+            for (std::size_t i = 0; i < meltedIce.size() && i < meltT.size(); ++i) {
+                if (meltT[i] >= 1.5)
+                    continue;
+                const int col = meltedIce[i] % colsN, row = meltedIce[i] / colsN;
+                const int X = col * 16 - v.camX, Y = row * 16 + v.sy;
+                if (X < -15 || X > 399)
+                    continue;
+                box(raster, X, Y, 16, 1, 0x8CC4EC);
+                box(raster, X, Y + 15, 16, 1, 0x8CC4EC);
+                box(raster, X, Y, 1, 16, 0x8CC4EC);
+                box(raster, X + 15, Y, 1, 16, 0x8CC4EC);
+            }
+    } else if (isWitchLevel() && !flying) {
+        box(raster, 5, 5, 46, 7, 0x1A1428);
+        const bool low = hero.mana < 0.25 && hero.hovering && shown(time, 10);
+        box(raster, 6, 6, fill, 5, low ? 0xF05050 : 0xC890F8);
+        box(raster, 6, 6, fill, 1, 0xE8D0FF);
+    }
+}
+
+void CityGame::levelTexts()
+{
+    const double midX = frame.center().x(), top = frame.top();
+    const auto row = [&](double r) { return top + pxScale * r; };
+    const QString icon = isWitchLevel()    ? QStringLiteral("⭐")
+                         : isDragonLevel() ? QStringLiteral("🪙")
+                                           : QStringLiteral("🐟");
+    texts.emplace_back(icon + QStringLiteral(" %1/%2     🐱 %3/%4     ⏱ ")
+                                  .arg(fishGot)
+                                  .arg(totalFish)
+                                  .arg(kittensGot)
+                                  .arg(kittens.size()) +
+                           clock(time),
+                       QPointF(midX, top + 18), 16, Qt::white);
+    if (alarmT > 0)
+        texts.emplace_back(QStringLiteral("Тревога! Тебя видят"), QPointF(midX, row(44)), 15, rgbF(1, 0.45, 0.35));
+    if (chaseOn)
+        texts.emplace_back(QStringLiteral("Бежим к выходу! %1 с").arg(int(std::trunc(std::max(0.0, chaseLeft)))),
+                           QPointF(midX, top + 46), 22, rgbF(1, 0.4, 0.4));
+    if (boss && boss->on && !boss->dead)
+        texts.emplace_back(boss->name(), QPointF(midX, top + (boss->kind == 2 ? 52 : 46)), 16, rgbF(1, 0.6, 0.3));
+    if (introOn || outroOn) {
+        texts.clear();
+        comicTexts();
+        return;
+    }
+    if (time < 10) {
+        QString hint;
+        QColor colour = white(0.85);
+        if (isDragonLevel()) {
+            hint = QStringLiteral("←→ бег · Пробел прыжок, в воздухе — взмах крыльями (2) · держи X — огонь (жар "
+                                  "слева вверху) · ↓ в воздухе — удар вниз");
+        } else if (isGuardLevel()) {
+            hint = QStringLiteral("←→ бег · Пробел прыжок, держи в падении — планировать · X в прыжке у точки — "
+                                  "крюк · X — бумеранг-лапка");
+        } else if (flying) {
+            hint = QStringLiteral("Экран едет сам · стрелки — лететь · X искра · держи X — салют · не врезайся в "
+                                  "трубы и антенны");
+        } else if (isWitchLevel()) {
+            hint = QStringLiteral("←→ бег · Пробел прыжок, держи в воздухе — метла (мана слева вверху) · X искра · "
+                                  "держи X на земле — салют");
+        } else if (level >= 2) {
+            hint = QStringLiteral("Новое: держи X на земле — заряженный выстрел. Ломает решётки, пробивает врагов, "
+                                  "бьёт Бурмашину");
+            colour = rgbF(1, 0.9, 0.5);
+        } else {
+            hint = QStringLiteral("←→ бег · Пробел прыжок (у стены — от стены) · X паутина: в прыжке у крюка — "
+                                  "качаться, держи · ↓+прыжок — с мостков");
+        }
+        texts.emplace_back(hint, QPointF(midX, frame.bottom() - 16), 13, colour);
+    }
+    int messages = 0;
+    for (const Popup& p : popups) {
+        if (p.kind == Popup::Kind::message) {
+            texts.emplace_back(p.text, QPointF(midX, row(40 + 14 * messages)), 18, QColor(Qt::yellow));
+            ++messages;
+            continue;
+        }
+        QColor c = p.color;
+        c.setAlphaF(float(std::clamp(1 - p.t / 1.3, 0.0, 1.0)));
+        texts.emplace_back(p.text, QPointF(frame.left() + (p.x - cam) * pxScale, top + p.y * pxScale), 18, c);
+    }
+}
+
+void CityGame::drawComic()
+{
+    const bool outro = outroOn;
+    box(raster, 16, 40, 368, 136, 0x1A1428);
+    box(raster, 24, 46, 172, 124, 0xFAFAFA);
+    box(raster, 204, 46, 172, 124, 0xFAFAFA);
+    box(raster, 26, 48, 168, 120, outro ? 0x3A6EA8 : 0x2A1838);
+    box(raster, 206, 48, 168, 120, outro ? 0xF0A050 : 0x1E3E64);
+    const int chapter = dressChapter();
+    if (!outro) {
+        blitScaled(raster, CityArt::chaser(), 46, 58, 2, true);
+        const PixelWord bolt = Pixel::fromRgb(0xF8E878);
+        raster.line(40, 58, 46, 66, bolt);
+        for (int i = 0; i < 4; ++i)
+            raster.pixel(45 - i, 67 + i, bolt);
+    } else {
+        const PixelSprite& treasure = chapter == 1 ? CityArt::star() : chapter == 3 ? CityArt::coin()[0] : CityArt::fish();
+        for (int k = 0; k <= 4; ++k) {
+            blitScaled(raster, CityArt::kitten(), 38 + 30 * k, k % 2 == 0 ? 120 : 112, 3, false);
+            blitScaled(raster, treasure, 40 + 30 * k, 70, 2, false);
+        }
+    }
+    if (const PixelSprite* cat = heroSprite({0, 0}))
+        blitScaled(raster, *cat, 242, 66, 3, !outro);
+    if (outro)
+        blitScaled(raster, CityArt::heart(), 330, 62, 3, false);
+}
+
+void CityGame::comicTexts()
+{
+    const double midX = frame.center().x();
+    const auto row = [this](double r) { return frame.top() + pxScale * r; };
+    const int chapter = dressChapter();
+    QString title, first, second;
+    if (outroOn) {
+        static const std::array<std::array<const char*, 3>, 4> pages{{
+            {"Город спасён!", "Котята на свободе, рыбки вернулись в Мурбург.",
+             "А Доктор Пылесос сбежал… но это уже другая история."},
+            {"Звёзды вернулись!", "Звёздосос разбит — звёзды снова горят над Мурбургом.",
+             "Доктор Пылесос опять сбежал… но ведьма будет начеку."},
+            {"Ночной патруль окончен!", "Миски, клубки и котята вернулись домой. Логово Доктора разгромлено.",
+             "Ночной страж уходит в тень — до следующего патруля."},
+            {"Клад вернулся!", "Золотосос разбит — клад снова в драконьей пещере, котята в тепле.",
+             "Дракон сворачивается на куче золота… а Доктор Пылесос опять сбежал."},
+        }};
+        const auto& page = pages[std::size_t(chapter)];
+        title = QString::fromUtf8(page[0]);
+        first = QString::fromUtf8(page[1]);
+        second = QString::fromUtf8(page[2]);
+    } else {
+        static const std::array<const char*, 4> heads{"Уровень ", "Ведьма, уровень ", "Страж, уровень ",
+                                                      "Дракон, уровень "};
+        const int p = std::max(level, 0) % CityChapters::levelsPerChapter;
+        const int story = std::min(p, 6);
+        title = QString::fromUtf8(heads[std::size_t(chapter)]) + QString::number(p + 1) + QStringLiteral(": ") +
+                chapterNames(chapter)[std::size_t(story)];
+        const CityChapters::Story pair = CityChapters::story(chapter * CityChapters::levelsPerChapter + story);
+        first = pair.story;
+        second = pair.tip;
+    }
+    texts.emplace_back(title, QPointF(midX, row(22)), 26, rgbF(1, 0.85, 0.4));
+    texts.emplace_back(first, QPointF(midX, row(192)), 17, Qt::white);
+    texts.emplace_back(second, QPointF(midX, row(207)), 17, Qt::white);
+    texts.emplace_back(QStringLiteral("Пробел — дальше"), QPointF(midX, row(226)), 14, white(0.7));
+}
+
+void CityGame::renderMap()
+{
+    if (sky.data.size() == raster.buf.size())
+        std::copy(sky.data.begin(), sky.data.end(), raster.buf.begin());
+    raster.blitWrap(far, farSpans, int(std::trunc(mapT * 6)));
+    raster.blitWrap(near, nearSpans, int(std::trunc(mapT * 14)));
+    const int chapter = std::clamp(mapCh, 0, 3);
+    const auto record = [&](int i) { return stats ? stats->record(CityChapters::kind(chapter, i)) : 0; };
+    for (int i = 0; i <= 5; ++i) {
+        const auto [x0, y0] = mapPos[std::size_t(i)];
+        const auto [x1, y1] = mapPos[std::size_t(i + 1)];
+        for (int u = 0; u <= 12; u += 2)
+            box(raster, x0 + (x1 - x0) * u / 12 - 1, y0 + (y1 - y0) * u / 12 - 1, 3, 3,
+                record(i) > 0 ? 0xF8D878 : 0x6C6C8C);
+    }
+    for (int i = 0; i <= 6; ++i) {
+        const auto [x, y] = mapPos[std::size_t(i)];
+        const bool open = mapUnlocked(i);
+        if (i == mapSel && shown(mapT, 4))
+            box(raster, x - 17, y - 17, 34, 34, 0xFAFAFA);
+        box(raster, x - 14, y - 14, 28, 28, 0x1A1428);
+        box(raster, x - 12, y - 12, 24, 24, open ? mapColors[std::size_t(chapter)][std::size_t(i)] : 0x3A3A48);
+        if (record(i) > 0)
+            box(raster, x - 12, y - 12, 24, 3, 0xF8D878);
+        if (!open) {
+            box(raster, x - 4, y - 2, 8, 7, 0x8C8C9C);
+            box(raster, x - 3, y - 6, 6, 4, 0x8C8C9C);
+            box(raster, x - 1, y - 5, 2, 3, 0x3A3A48);
+        }
+        if (i == 6)
+            box(raster, x + 8, y - 18, 4, 4, bossLamps[std::size_t(chapter)][std::size_t(tick(mapT, 3) % 2)]);
+    }
+    if (const PixelSprite* cat = heroSprite({0, tick(mapT, 10) % 8})) {
+        const auto [x, y] = mapPos[std::size_t(std::clamp(mapSel, 0, 6))];
+        raster.blit(*cat, x - 16, y - 46 - int(std::trunc(std::abs(std::sin(mapT * 4)) * 3)));
+    }
+    pixelFrame = raster.image();
+    mapTexts();
+    signOverlay();
+}
+
+void CityGame::mapTexts()
+{
+    const int chapter = std::clamp(mapCh, 0, 3);
+    const auto row = [this](double r) { return frame.top() + pxScale * r; };
+    const auto col = [this](double c) { return frame.left() + pxScale * c; };
+    static const std::array<const char*, 4> genitive{"паутинщика", "ведьмы", "ночного стража", "дракона"};
+    texts.emplace_back(QStringLiteral("Мурбург — глава ") + QString::fromUtf8(genitive[std::size_t(chapter)]),
+                       QPointF(col(200), row(20)), 26, rgbF(1, 0.85, 0.4));
+    const auto record = [&](int i) { return stats ? stats->record(CityChapters::kind(chapter, i)) : 0; };
+    for (int i = 0; i <= 6; ++i) {
+        const auto [x, y] = mapPos[std::size_t(i)];
+        texts.emplace_back(QString::number(i + 1), QPointF(col(x), row(y)), 20,
+                           mapUnlocked(i) ? QColor(Qt::white) : QColor(Qt::gray));
+        if (const int g = record(i); g > 0)
+            texts.emplace_back(rankLetter(g), QPointF(col(x), row(y + 24)), 15, QColor(Qt::yellow));
+    }
+    const int sel = std::clamp(mapSel, 0, 6);
+    texts.emplace_back(QString::number(sel + 1) + QStringLiteral(". ") + chapterNames(chapter)[std::size_t(sel)],
+                       QPointF(col(200), row(186)), 22, Qt::white);
+    const int best = record(sel);
+    const QString line = best < 1 ? QStringLiteral("Ещё не пройден")
+                                  : QStringLiteral("Рекорд: ") + unit(CityChapters::kind(chapter, sel), best) +
+                                        QStringLiteral(" · ранг ") + rankLetter(best);
+    texts.emplace_back(line, QPointF(col(200), row(203)), 15, white(0.8));
+    texts.emplace_back(QStringLiteral("↑↓ глава · ←→ уровень · Пробел — играть · Esc — выйти"),
+                       QPointF(col(200), row(226)), 14, white(0.65));
+}
+
+// The overlay is redrawn only when a text or its place changed.
+void CityGame::signOverlay()
+{
+    QStringList pieces;
+    pieces.reserve(qsizetype(texts.size()));
+    for (const GameText& t : texts)
+        pieces.push_back((t.parts.isEmpty() ? QString() : t.parts.first().first) + QLatin1Char('@') +
+                         QString::number(qint64(std::trunc(t.center.x()))) + QLatin1Char(',') +
+                         QString::number(qint64(std::trunc(t.center.y()))));
+    QString signature = pieces.join(QLatin1Char('|'));
+    if (signature == lastOverlay)
+        return;
+    lastOverlay = std::move(signature);
+    overlayDirty = true;
+}

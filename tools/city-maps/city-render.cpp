@@ -1,0 +1,155 @@
+// Plays a level (or the map hub) headless and writes what the player sees at
+// the asked moments, so a person can look at the drawing:
+//   city-render (--level N | --file F [--level N] | --hub) [--seed S] [--script keys.txt]
+//               [--intro] --at t1,t2,… --out dir/
+// The moments are seconds of ticks from the start (60 a second). Each frame
+// is written at 3× as the panel shows it, with the overlay's texts over it.
+// The intro page is closed on the first tick unless --intro keeps it; the
+// script and the chance are city-sim's, so a stored run (runs/NN.keys, whose
+// first jump closes the page) replays as there when given with --intro.
+#include "KeyScript.h"
+#include "MapFile.h"
+#include "SimRun.h"
+
+#include "cat/sprites/CatSpriteSheet.h"
+#include "games/engine/GameCat.h"
+#include "platformer/game/CityGame.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int scale = 3;
+
+// The frame at 3×, and each text centred where the overlay puts it.
+QImage picture(const CityGame& game)
+{
+    QImage out = game.pixelFrame.scaled(CityGame::frameW * scale, CityGame::frameH * scale, Qt::IgnoreAspectRatio,
+                                        Qt::FastTransformation);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const double k = scale / game.pxScale;
+    for (const GameText& t : game.texts) {
+        if (t.parts.isEmpty())
+            continue;
+        QFont font = painter.font();
+        font.setPixelSize(std::max(1, int(std::lround(t.size * k))));
+        painter.setFont(font);
+        painter.setPen(t.parts.first().second);
+        const QPointF centre = (t.center - game.frame.topLeft()) * k;
+        painter.drawText(QRectF(centre.x() - 1000, centre.y() - 100, 2000, 200), Qt::AlignCenter,
+                         t.parts.first().first);
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    MapChoice choice;
+    quint64 seed = 1;
+    QString script, out;
+    bool hub = false, keepIntro = false;
+    std::vector<int> moments;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString value = args.value(i + 1);
+        if (args[i] == QLatin1String("--hub")) {
+            hub = true;
+        } else if (args[i] == QLatin1String("--intro")) {
+            keepIntro = true;
+        } else if (args[i] == QLatin1String("--level")) {
+            choice.level = value.toInt(), ++i;
+        } else if (args[i] == QLatin1String("--seed")) {
+            seed = value.toULongLong(), ++i;
+        } else if (args[i] == QLatin1String("--script")) {
+            script = value, ++i;
+        } else if (args[i] == QLatin1String("--out")) {
+            out = value, ++i;
+        } else if (args[i] == QLatin1String("--at")) {
+            for (const QString& t : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                moments.push_back(int(std::lround(t.toDouble() * 60)));
+            ++i;
+        } else if (args[i] == QLatin1String("--file")) {
+            QString error;
+            choice.file = MapFile::read(value, error);
+            ++i;
+            if (!choice.file) {
+                std::fprintf(stderr, "city-render: %s\n", qPrintable(error));
+                return 1;
+            }
+        }
+    }
+    std::optional<KeyScript> keys = KeyScript{};
+    if (!script.isEmpty()) {
+        QString error;
+        keys = KeyScript::read(script, error);
+        if (!keys) {
+            std::fprintf(stderr, "city-render: %s\n", qPrintable(error));
+            return 2;
+        }
+    }
+    if (out.isEmpty() || moments.empty() || (!hub && (choice.level < 0 || choice.level >= CityLevels::count))) {
+        std::fprintf(stderr, "usage: city-render (--level N | --file F [--level N] | --hub) [--seed S] "
+                             "[--script keys.txt] [--intro] --at t1,t2,… --out dir/\n");
+        return 2;
+    }
+    if (!hub && choice.sections().empty()) {
+        std::fprintf(stderr, "city-render: level %d has no map yet\n", choice.level);
+        return 1;
+    }
+    QDir().mkpath(out);
+
+    // The hero is cut from the cat's own sheet, as in the app.
+    const std::unique_ptr<CatSpriteSheet> sheet = CatSpriteSheet::load();
+    GameCat cats;
+    cats.sheetFrame = [&sheet](SpriteFrame frame, CatSkin skin, CatHat hat) {
+        return sheet ? sheet->image(frame, skin, hat) : QImage();
+    };
+    // city-sim's chance, so a stored run plays here as it does there.
+    SimRun::Chance random(seed);
+    CityGame game(hub ? -1 : choice.level, hub ? std::nullopt : std::optional(choice.sections()));
+    game.random = &random;
+    game.cats = &cats;
+    game.screen = QSizeF(1512, 982);
+    game.notch = QRectF(656, 0, 200, 32);
+    game.setup();
+    if (!keepIntro)
+        game.introOn = false;
+
+    // The script's runs, then nothing held.
+    std::vector<QSet<int>> held;
+    for (const KeyScript::Run& run : keys->runs)
+        held.insert(held.end(), std::size_t(run.ticks), run.held);
+    const int last = *std::max_element(moments.begin(), moments.end());
+    QSet<int> before;
+    for (int tick = 0; tick <= last; ++tick) {
+        if (tick > 0) {
+            GameInput input;
+            input.held = std::size_t(tick - 1) < held.size() ? held[std::size_t(tick - 1)] : QSet<int>{};
+            input.pressed = input.held - before;
+            before = input.held;
+            game.update(1.0 / 60, input);
+        }
+        game.render();
+        if (std::find(moments.begin(), moments.end(), tick) == moments.end())
+            continue;
+        const QString name = QDir(out).filePath(
+            QStringLiteral("%1-%2.png").arg(hub ? QStringLiteral("hub") : QStringLiteral("level%1").arg(game.level))
+                .arg(tick / 60.0, 0, 'f', 2));
+        if (!picture(game).save(name)) {
+            std::fprintf(stderr, "city-render: cannot write %s\n", qPrintable(name));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(name));
+    }
+    return 0;
+}
