@@ -1,7 +1,6 @@
 // The platformer on its real levels: each level's set-up (budget 50 ms) and
 // its frames of play (budget 1 ms) along the level's stored run, with sparks
-// and popups kept in the air (a flying level without a run holds right), and
-// one frame of a guarded boss fight.
+// and popups kept in the air, and one frame of a guarded boss fight.
 #include "KeyScript.h"
 #include "SimRun.h"
 
