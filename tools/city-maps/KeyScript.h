@@ -32,6 +32,8 @@ struct KeyScript {
     QStringList comments; // written first, each after "# "
 
     static std::optional<KeyScript> read(const QString& path, QString& error);
+    // The runs spelled out: the keys held at each tick.
+    std::vector<QSet<int>> heldTicks() const;
     // The script as read() takes it, adjacent equal runs merged.
     QString text() const;
 
