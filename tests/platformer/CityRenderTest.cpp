@@ -268,15 +268,23 @@ TEST(CityRender, TheBossBarMeasuresHitPointsAndTheDoctorHasNone)
         EXPECT_EQ(at(*g, 260, 5), Pixel::fromRgb(0x1A1428)); // the bar's right edge
     }
     // The doctor's own bar runs on from 120 to 279, with no edge at 260.
-    auto g = cityLevel(0, plain());
-    Boss doctor;
-    doctor.kind = 2;
-    doctor.hp = 12;
-    doctor.on = true;
-    doctor.x = -500;
-    g->boss = doctor;
-    g->render();
-    EXPECT_EQ(at(*g, 260, 5), Pixel::fromRgb(0xF8C830));
+    for (const auto& [hp, length] : {std::pair{12, 160}, {6, 80}}) {
+        auto g = cityLevel(0, plain());
+        Boss doctor;
+        doctor.kind = 2;
+        doctor.hp = hp;
+        doctor.on = true;
+        doctor.x = -500;
+        g->boss = doctor;
+        g->render();
+        int drawn = 0;
+        for (int x = 100; x < 300; ++x)
+            drawn += at(*g, x, 5) == Pixel::fromRgb(0xF8C830);
+        EXPECT_EQ(drawn, length) << hp;
+        if (hp == 12) {
+            EXPECT_EQ(at(*g, 260, 5), Pixel::fromRgb(0xF8C830));
+        }
+    }
 }
 
 TEST(CityRender, AtMost32LightsHeroAndLanternsFirst)
