@@ -13,8 +13,8 @@
 //   expect exit fish 40 kittens 3 checkpoints 2
 //                          how the run must end ("finished", "exit": at the
 //                          locked exit, or "playing": short of the exit, where
-//                          a power the engine lacks is needed) and what it
-//                          must have collected
+//                          the search that wrote it gave up) and what it must
+//                          have collected
 struct KeyScript {
     struct Run {
         int ticks = 0;
