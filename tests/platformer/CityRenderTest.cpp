@@ -111,6 +111,15 @@ TEST(CityRender, AGoneNeonIsDrawnDarkAndAGonePlankNotAtAll)
         for (int x = 200; x < 216; ++x)
             EXPECT_EQ(drawn[std::size_t(y * 400 + x - int(std::round(g->cam)))],
                       at(*g, x - int(std::round(g->cam)), y));
+    // The same sign standing: lit, so the gone one was drawn otherwise.
+    neon.gone = 0;
+    g->plats = {neon};
+    g->render();
+    bool unlike = false;
+    for (int y = 100; y < 112; ++y)
+        for (int x = X; x < X + 48; ++x)
+            unlike = unlike || drawn[std::size_t(y * 400 + x)] != at(*g, x, y);
+    EXPECT_TRUE(unlike) << "a gone sign is drawn dark, not lit";
 }
 
 TEST(CityRender, ASearchlightStopsAtABridgeAndPassesAPierPost)
