@@ -8,10 +8,10 @@
 // witch level with fireflies and lanterns; a guard level's searchlights;
 // level 17 (deep night, water, lasers); level 24 (the flame, gates and
 // braziers); a flying level's boss, the star vacuum's beam kept across it.
-#include "KeyScript.h"
 #include "RunBenchmarks.h"
 #include "SheetCats.h"
 #include "SimRun.h"
+#include "StoredRuns.h"
 
 #include "games/engine/GameSession.h"
 #include "games/engine/PixelFrameView.h"
@@ -42,20 +42,6 @@ const std::vector<State>& states()
         {"night17", 17, 10},    {"fire24", 24, 10},     {"flyingBeam", 13, 54, true},
     };
     return table;
-}
-
-// A level's stored run as one set of held keys a tick.
-std::vector<QSet<int>> storedTicks(int level)
-{
-    QString error;
-    const auto script =
-        KeyScript::read(QStringLiteral(CITY_RUNS_DIR "/%1.keys").arg(level, 2, 10, QLatin1Char('0')), error);
-    if (!script)
-        qFatal("%s", qPrintable(error));
-    std::vector<QSet<int>> ticks;
-    for (const KeyScript::Run& run : script->runs)
-        ticks.insert(ticks.end(), std::size_t(run.ticks), run.held);
-    return ticks;
 }
 
 struct Play {

@@ -1,21 +1,14 @@
 // The platformer on its real levels: each level's set-up (budget 50 ms) and
 // its frames of play (budget 1 ms) along the level's stored run, with sparks
-// and popups kept in the air (a flying level without a run holds right), and
-// one frame of a guarded boss fight.
-#include "KeyScript.h"
+// and popups kept in the air, and one frame of a guarded boss fight.
 #include "SimRun.h"
+#include "StoredRuns.h"
 
 #include "platform/input/KeyCodes.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-std::optional<KeyScript> storedRun(int level)
-{
-    QString error;
-    return KeyScript::read(QStringLiteral(CITY_RUNS_DIR "/%1.keys").arg(level, 2, 10, QLatin1Char('0')), error);
-}
 
 void setUpLevel(benchmark::State& state)
 {
@@ -32,12 +25,7 @@ void playLevel(benchmark::State& state)
 {
     MapChoice choice;
     choice.level = int(state.range(0));
-    KeyScript script = storedRun(choice.level).value_or(KeyScript{});
-    if (script.runs.empty())
-        script.runs = {{1, {KeyCode::space}}, {100000, {KeyCode::rightArrow}}};
-    std::vector<QSet<int>> ticks;
-    for (const KeyScript::Run& run : script.runs)
-        ticks.insert(ticks.end(), std::size_t(run.ticks), run.held);
+    const std::vector<QSet<int>> ticks = storedTicks(choice.level);
     auto run = std::make_unique<SimRun>(choice, 1);
     std::size_t tick = 0;
     for (auto _ : state) {

@@ -111,6 +111,15 @@ TEST(CityRender, AGoneNeonIsDrawnDarkAndAGonePlankNotAtAll)
         for (int x = 200; x < 216; ++x)
             EXPECT_EQ(drawn[std::size_t(y * 400 + x - int(std::round(g->cam)))],
                       at(*g, x - int(std::round(g->cam)), y));
+    // The same sign standing: lit, so the gone one was drawn otherwise.
+    neon.gone = 0;
+    g->plats = {neon};
+    g->render();
+    bool unlike = false;
+    for (int y = 100; y < 112; ++y)
+        for (int x = X; x < X + 48; ++x)
+            unlike = unlike || drawn[std::size_t(y * 400 + x)] != at(*g, x, y);
+    EXPECT_TRUE(unlike) << "a gone sign is drawn dark, not lit";
 }
 
 TEST(CityRender, ASearchlightStopsAtABridgeAndPassesAPierPost)
@@ -268,15 +277,23 @@ TEST(CityRender, TheBossBarMeasuresHitPointsAndTheDoctorHasNone)
         EXPECT_EQ(at(*g, 260, 5), Pixel::fromRgb(0x1A1428)); // the bar's right edge
     }
     // The doctor's own bar runs on from 120 to 279, with no edge at 260.
-    auto g = cityLevel(0, plain());
-    Boss doctor;
-    doctor.kind = 2;
-    doctor.hp = 12;
-    doctor.on = true;
-    doctor.x = -500;
-    g->boss = doctor;
-    g->render();
-    EXPECT_EQ(at(*g, 260, 5), Pixel::fromRgb(0xF8C830));
+    for (const auto& [hp, length] : {std::pair{12, 160}, {6, 80}}) {
+        auto g = cityLevel(0, plain());
+        Boss doctor;
+        doctor.kind = 2;
+        doctor.hp = hp;
+        doctor.on = true;
+        doctor.x = -500;
+        g->boss = doctor;
+        g->render();
+        int drawn = 0;
+        for (int x = 100; x < 300; ++x)
+            drawn += at(*g, x, 5) == Pixel::fromRgb(0xF8C830);
+        EXPECT_EQ(drawn, length) << hp;
+        if (hp == 12) {
+            EXPECT_EQ(at(*g, 260, 5), Pixel::fromRgb(0xF8C830));
+        }
+    }
 }
 
 TEST(CityRender, AtMost32LightsHeroAndLanternsFirst)

@@ -105,6 +105,14 @@ std::optional<KeyScript> KeyScript::read(const QString& path, QString& error)
     return script;
 }
 
+std::vector<QSet<int>> KeyScript::heldTicks() const
+{
+    std::vector<QSet<int>> out;
+    for (const Run& run : runs)
+        out.insert(out.end(), std::size_t(run.ticks), run.held);
+    return out;
+}
+
 QString KeyScript::text() const
 {
     QStringList lines;

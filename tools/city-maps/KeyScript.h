@@ -13,8 +13,8 @@
 //   expect exit fish 40 kittens 3 checkpoints 2
 //                          how the run must end ("finished", "exit": at the
 //                          locked exit, or "playing": short of the exit, where
-//                          a power the engine lacks is needed) and what it
-//                          must have collected
+//                          the search that wrote it gave up) and what it must
+//                          have collected
 struct KeyScript {
     struct Run {
         int ticks = 0;
@@ -32,6 +32,8 @@ struct KeyScript {
     QStringList comments; // written first, each after "# "
 
     static std::optional<KeyScript> read(const QString& path, QString& error);
+    // The runs spelled out: the keys held at each tick.
+    std::vector<QSet<int>> heldTicks() const;
     // The script as read() takes it, adjacent equal runs merged.
     QString text() const;
 

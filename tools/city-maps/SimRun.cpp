@@ -54,7 +54,8 @@ SimRun::State SimRun::save() const
             random_.state,
             ticks,
             before,
-            touchedExit};
+            touchedExit,
+            overlapTick};
 }
 
 void SimRun::restore(const State& state)
@@ -69,6 +70,7 @@ void SimRun::restore(const State& state)
     ticks = state.ticks;
     before = state.before;
     touchedExit = state.touchedExit;
+    overlapTick = state.overlapTick;
 }
 
 QString SimRun::end() const

@@ -122,4 +122,5 @@ struct SimRun::State {
     int ticks = 0;
     QSet<int> before;
     bool touchedExit = false;
+    std::optional<int> overlapTick;
 };

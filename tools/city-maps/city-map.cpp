@@ -133,21 +133,22 @@ int main(int argc, char** argv)
     MapChoice choice;
     QString out;
     bool sheet = false;
-    for (int i = 0; i < args.size(); i += 2) {
+    for (int i = 0; i < args.size(); ++i) {
+        const QString value = args.value(i + 1);
         if (args[i] == QLatin1String("--sheet")) {
             sheet = true;
-            --i;
         } else if (args[i] == QLatin1String("--level")) {
-            choice.level = args[i + 1].toInt();
+            choice.level = value.toInt(), ++i;
         } else if (args[i] == QLatin1String("--file")) {
             QString error;
-            choice.file = MapFile::read(args[i + 1], error);
+            choice.file = MapFile::read(value, error);
+            ++i;
             if (!choice.file) {
                 std::fprintf(stderr, "city-map: %s\n", qPrintable(error));
                 return 1;
             }
         } else if (args[i] == QLatin1String("--out")) {
-            out = args[i + 1];
+            out = value, ++i;
         }
     }
     if (out.isEmpty() || choice.level < 0 || choice.level >= CityLevels::count) {

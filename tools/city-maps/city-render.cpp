@@ -114,31 +114,23 @@ int main(int argc, char** argv)
     cats.sheetFrame = [&sheet](SpriteFrame frame, CatSkin skin, CatHat hat) {
         return sheet ? sheet->image(frame, skin, hat) : QImage();
     };
-    // city-sim's chance, so a stored run plays here as it does there.
-    SimRun::Chance random(seed);
-    CityGame game(hub ? -1 : choice.level, hub ? std::nullopt : std::optional(choice.sections()));
-    game.random = &random;
+    // city-sim's runner, so a stored run plays here as it does there.
+    if (hub) {
+        choice.level = -1;
+        choice.file.reset();
+    }
+    SimRun run(choice, seed);
+    CityGame& game = run.game;
     game.cats = &cats;
-    game.screen = QSizeF(1512, 982);
-    game.notch = QRectF(656, 0, 200, 32);
-    game.setup();
     if (!keepIntro)
         game.introOn = false;
 
     // The script's runs, then nothing held.
-    std::vector<QSet<int>> held;
-    for (const KeyScript::Run& run : keys->runs)
-        held.insert(held.end(), std::size_t(run.ticks), run.held);
+    const std::vector<QSet<int>> held = keys->heldTicks();
     const int last = *std::max_element(moments.begin(), moments.end());
-    QSet<int> before;
     for (int tick = 0; tick <= last; ++tick) {
-        if (tick > 0) {
-            GameInput input;
-            input.held = std::size_t(tick - 1) < held.size() ? held[std::size_t(tick - 1)] : QSet<int>{};
-            input.pressed = input.held - before;
-            before = input.held;
-            game.update(1.0 / 60, input);
-        }
+        if (tick > 0)
+            run.tick(std::size_t(tick - 1) < held.size() ? held[std::size_t(tick - 1)] : QSet<int>{});
         game.render();
         if (std::find(moments.begin(), moments.end(), tick) == moments.end())
             continue;

@@ -6,10 +6,8 @@
 // checkpoints, the finish) are always printed; --trace adds the hero's state
 // every tick. --runs replays every level's stored run DIR/NN.keys with seed 1,
 // prints one line per level (time, pick-ups, score, rank, medal) and fails
-// when a run is missing (a flying level without one has its corridor
-// checked instead, see FlightReach), ends otherwise than it expects, or puts the hero
+// when a run is missing, ends otherwise than it expects, or puts the hero
 // inside a solid cell.
-#include "FlightReach.h"
 #include "KeyScript.h"
 #include "MapFile.h"
 #include "SimRun.h"
@@ -17,7 +15,6 @@
 #include "games/kinds/GameKind.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -69,33 +66,11 @@ bool checkRun(int level, const QString& path)
     return faults.isEmpty();
 }
 
-// A flying level with no stored run yet:
-// its corridor must reach every fish, kitten and checkpoint and the exit.
-bool checkFlight(int level)
-{
-    MapChoice choice;
-    choice.level = level;
-    const SimRun run(choice, 1);
-    const CityGame& g = run.game;
-    const FlightReach reach = FlightReach::of(g);
-    const bool whole = reach.exit && reach.fish == int(g.fish.size()) &&
-                       reach.kittens == int(g.kittens.size()) &&
-                       reach.checkpoints == int(g.checkpoints.size());
-    std::printf("%2d  flight corridor: fish %d/%zu kittens %d/%zu checkpoints %d/%zu exit %s%s\n", level,
-                reach.fish, g.fish.size(), reach.kittens, g.kittens.size(), reach.checkpoints,
-                g.checkpoints.size(), reach.exit ? "reached" : "not reached",
-                whole ? "" : qPrintable(QStringLiteral("  FAIL lost at camera x=%1").arg(reach.lostAt)));
-    return whole;
-}
-
 int checkRuns(const QString& dir)
 {
     int failed = 0;
     for (int level = 0; level < CityLevels::count; ++level) {
-        const QString path = QDir(dir).filePath(QString::asprintf("%02d.keys", level));
-        const bool flying =
-            std::ranges::find(CityGame::witchFlightLevels, level - 7) != CityGame::witchFlightLevels.end();
-        if (!(flying && !QFile::exists(path) ? checkFlight(level) : checkRun(level, path)))
+        if (!checkRun(level, QDir(dir).filePath(QString::asprintf("%02d.keys", level))))
             ++failed;
     }
     std::printf("%d of %d runs failed\n", failed, CityLevels::count);

@@ -533,7 +533,7 @@ void CityGame::drawDoctor(const Boss& b)
     if (b.on) {
         static constexpr std::array<std::uint32_t, 3> fills{0xF8C830, 0xF08030, 0xF05050};
         raster.rect(119, 3, 162, 6, Pixel::fromRgb(0x1A1428));
-        raster.rect(120, 4, std::max(b.hp, 0) * 160 / 12, 4,
+        raster.rect(120, 4, std::max(b.hp, 0) * 160 / b.maxHP(), 4,
                     Pixel::fromRgb(fills[std::size_t(std::clamp(b.phase, 1, 3) - 1)]));
     }
 }

@@ -81,12 +81,9 @@ bool CityGame::litByLight(const Searchlight& light) const
     const int c = cell(hero.cx());
     if (c < 0 || c >= colsN)
         return false;
-    // Only empty cells and pier posts let the light through; awnings shade.
-    for (int r = cell(hero.y) - 1; r >= cell(light.y) + 1; --r) {
-        const std::uint8_t code = tile(c, r);
-        if (code != MapLegend::Tile::empty && code != MapLegend::Tile::pierPost)
+    for (int r = cell(hero.y) - 1; r >= cell(light.y) + 1; --r)
+        if (!MapLegend::letsLightThrough(tile(c, r)))
             return false;
-    }
     return true;
 }
 

@@ -264,12 +264,8 @@ void CityGame::drawSearchlights(const View& v)
         for (int c = left; c <= right; ++c) {
             const int col = std::clamp(floorInt((c + camCol) / 16.0), 0, std::max(colsN - 1, 0));
             int row = std::max(firstRow, 0);
-            while (row < rowsN) {
-                const std::uint8_t code = tile(col, row);
-                if (code != MapLegend::Tile::empty && code != MapLegend::Tile::pierPost)
-                    break;
+            while (row < rowsN && MapLegend::letsLightThrough(tile(col, row)))
                 ++row;
-            }
             lightStop[std::size_t(c)] = row * 16 + v.sy;
         }
         for (int r = std::max(Y + 4, 0); r < 240; ++r) {

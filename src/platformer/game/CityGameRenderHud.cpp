@@ -75,9 +75,8 @@ void CityGame::drawBossBar(const View& v)
     if (!boss || boss->kind == 2 || !boss->on || boss->dead)
         return;
     const Boss& b = *boss;
-    const int m = b.kind == 5 ? 12 : 8;
     box(raster, 139, 3, 122, 6, 0x1A1428);
-    box(raster, 140, 4, std::max(0, b.hp) * 120 / m, 4, b.phase < 2 ? 0xF8C830 : 0xF05050);
+    box(raster, 140, 4, std::max(0, b.hp) * 120 / b.maxHP(), 4, b.phase < 2 ? 0xF8C830 : 0xF05050);
     if (b.state == 3 && shown(time, 6))
         box(raster, int(std::trunc(b.x)) - v.camX + 18, int(std::trunc(b.y)) - 16, 12, 6, 0xF8E878);
 }

@@ -34,6 +34,9 @@ constexpr bool isSolid(std::uint8_t code)
     return code != Tile::empty && code != Tile::bridge && code != Tile::pierPost && code <= Tile::gate;
 }
 constexpr bool isOneWay(std::uint8_t code) { return code == Tile::bridge; }
+// A searchlight's beam passes only empty cells and pier posts: a bridge or an
+// awning shades what lies under it.
+constexpr bool letsLightThrough(std::uint8_t code) { return code == Tile::empty || code == Tile::pierPost; }
 
 enum class Role {
     terrain, chimney, grate, iceFish, stove, spawn, exit, trap, checkpoint, fish, kitten, anchor,
