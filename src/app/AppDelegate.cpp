@@ -159,7 +159,6 @@ void AppDelegate::launch()
         calendar_->start();
         HubMonitor::wireColorPick(*this);
         HubMonitor::startHeatWatch(*this);
-        // The voice commands' hold on the roaming cat joins here, after speech and roaming.
         tips_ = HubTips::makeTips(*this, services_);
         tips_->start();
         HubWatchers::startDownloadsNetworkVolumeAndInstallers(*this);

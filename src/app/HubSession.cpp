@@ -75,7 +75,10 @@ void tongueHiddenChanged(AppDelegate& hub)
     }
     if (hub.panel())
         hub.panel()->orderFrontRegardless();
-    resumeUnlessTongueHolds(hub);
+    // Over a game (a switch away from its full-screen window shows the
+    // tongue) the cat stays paused and hidden: the game's end resumes it.
+    if (!hub.gameRuns())
+        resumeUnlessTongueHolds(hub);
 }
 
 void stopCompanions(AppDelegate& hub)

@@ -18,7 +18,7 @@ void pauseCat(AppDelegate& hub);
 void resumeCat(AppDelegate& hub);
 // Follows the hub's `tongueHidden`: hiding closes the shelf, pauses the cat
 // and orders the notch panel out; showing orders it in and resumes the cat
-// unless the tongue holds it, whatever the screens.
+// unless the tongue holds it or a game runs, whatever the screens.
 void tongueHiddenChanged(AppDelegate& hub);
 // The cursor tracker, roaming and the yarn toss, each where it exists.
 void stopCompanions(AppDelegate& hub);

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/CatTips.h"
+#include "app/HubCallback.h"
 #include "cat/brain/CatBrain.h"
 #include "platform/storage/Defaults.h"
 #include "shell/CatSettings.h"
@@ -13,23 +14,19 @@ namespace HubTips {
 std::unique_ptr<CatTips> makeTips(AppDelegate& hub, const HubServices& services)
 {
     auto tips = std::make_unique<CatTips>(services.clock, services.scheduler, Defaults::standard(), services.hotKeys);
-    QPointer<AppDelegate> guard(&hub);
-    tips->canSay = [guard] { return guard && maySay(*guard); };
-    tips->say = [guard](const QString& tip) {
-        if (!guard)
-            return;
-        guard->tongueFirst([guard, text = QStringLiteral("кстати, ") + tip] {
-            if (guard)
-                guard->bubble(text, BubbleStyle::think);
-        });
-    };
+    tips->canSay = [guard = QPointer<AppDelegate>(&hub)] { return guard && maySay(*guard); };
+    tips->say = onHub<const QString&>(hub, [](AppDelegate& h, const QString& tip) {
+        h.tongueFirst(onHub(h, [text = QStringLiteral("кстати, ") + tip](AppDelegate& later) {
+            later.bubble(text, BubbleStyle::think);
+        }));
+    });
     return tips;
 }
 
 bool maySay(AppDelegate& hub)
 {
-    return CatSettings::on(CatSettings::Flag::speech) && hub.brain().isCalmAtHome() && !hub.shelfOpen() &&
-           !hub.tongueHidden() && !hub.screenAsleep() && !hub.gameRuns() && !hub.quiet();
+    return CatSettings::on(CatSettings::Flag::speech) && hub.brain().isCalmAtHome() && !hub.screenAsleep() &&
+           hub.canSpeak();
 }
 
 } // namespace HubTips

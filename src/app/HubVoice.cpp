@@ -1,7 +1,9 @@
 #include "app/HubVoice.h"
 
 #include "app/AppDelegate.h"
+#include "app/HubCallback.h"
 #include "app/HubCommands.h"
+#include "app/HubReactions.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/brain/CatEvent.h"
 #include "cat/roam/Roamer.h"
@@ -10,15 +12,13 @@
 #include "platform/log/DebugLog.h"
 #include "shell/CatSettings.h"
 
-#include <QPointer>
-
 namespace HubVoice {
 
 namespace {
 
-const QString listeningText = QStringLiteral("слушаю…");
+using HubReactions::catOut;
 
-bool catOut(const AppDelegate& hub) { return hub.brain().place() == CatPlace::out; }
+const QString listeningText = QStringLiteral("слушаю…");
 
 // Spaces and tabs only: a line break the recogniser kept stays.
 QString trimmedOfBlanks(const QString& text)
@@ -43,13 +43,10 @@ void listening(AppDelegate& hub, Haptics& haptics)
         hub.bubble(listeningText, BubbleStyle::think);
         return;
     }
-    QPointer<AppDelegate> guard(&hub);
-    hub.tongueFirst([guard] {
-        if (!guard)
-            return;
-        guard->brain().send(CatEvent::plain(CatEventKind::listen));
-        guard->bubble(listeningText, BubbleStyle::think);
-    });
+    hub.tongueFirst(onHub(hub, [](AppDelegate& h) {
+        h.brain().send(CatEvent::plain(CatEventKind::listen));
+        h.bubble(listeningText, BubbleStyle::think);
+    }));
 }
 
 // A command for the cat at home only.
@@ -114,29 +111,22 @@ std::unique_ptr<VoiceCommands> makeVoice(const HubServices& services)
 void setUpVoice(AppDelegate& hub, Haptics& haptics)
 {
     VoiceCommands& voice = hub.voice();
-    QPointer<AppDelegate> guard(&hub);
     if (Roamer* roamer = hub.roamer())
-        roamer->onVoiceHold = [guard](bool held) {
-            if (!guard)
-                return;
-            VoiceCommands& voice = guard->voice();
+        roamer->onVoiceHold = onHub<bool>(hub, [](AppDelegate& h, bool held) {
+            VoiceCommands& voice = h.voice();
             if (!held)
                 voice.release();
             else if (VoiceCommands::enabled() && !voice.listening())
                 voice.press();
-        };
-    voice.onListening = [guard, &haptics](bool began) {
-        if (guard && began)
-            listening(*guard, haptics);
-    };
-    voice.onDenied = [guard](const QString& text) {
-        if (guard)
-            guard->bubble(text, BubbleStyle::think);
-    };
-    voice.onResult = [guard](const std::optional<VoiceCommand>& command, const QString& heard) {
-        if (guard)
-            result(*guard, command, heard);
-    };
+        });
+    voice.onListening = onHub<bool>(hub, [&haptics](AppDelegate& h, bool began) {
+        if (began)
+            listening(h, haptics);
+    });
+    voice.onDenied = onHub<const QString&>(hub, [](AppDelegate& h, const QString& text) {
+        h.bubble(text, BubbleStyle::think);
+    });
+    voice.onResult = onHub<std::optional<VoiceCommand>, const QString&>(hub, result);
 }
 
 } // namespace HubVoice

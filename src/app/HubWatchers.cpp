@@ -18,9 +18,7 @@
 #include "system/watchers/VolumeWatcher.h"
 #include "system/weather/WeatherWatcher.h"
 
-
 namespace HubWatchers {
-
 
 std::unique_ptr<FullScreenWatcher> makeFullScreen(const HubServices& services)
 {

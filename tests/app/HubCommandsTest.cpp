@@ -206,7 +206,7 @@ TEST_F(HubCommandsTest, APhotoOfABusyCatIsTakenAtOnceAndOneWithoutAFileShowsNoth
     brain.snapHome();
 }
 
-TEST_F(HubCommandsTest, CommandsWaitWhileAGameRuns)
+TEST_F(HubCommandsTest, CommandsAreRefusedWhileAGameRunsAndNotKeptForItsEnd)
 {
     launchAtLevel(0);
     hub->games().makeGame = [](GameKind) { return std::make_unique<FakeGame>(); };
@@ -215,6 +215,10 @@ TEST_F(HubCommandsTest, CommandsWaitWhileAGameRuns)
     HubCommands::takePhoto(*hub);
     HubCommands::performTrick(*hub, Trick::sit, HubCommands::menuTries);
     time.advance(2);
+    EXPECT_TRUE(photos().isEmpty());
+    EXPECT_FALSE(sitting());
+    hub->games().stop();
+    time.advance(5);
     EXPECT_TRUE(photos().isEmpty());
     EXPECT_FALSE(sitting());
 }
@@ -259,7 +263,6 @@ TEST_F(HubCommandsTest, TheSantaHatChosenInJulyWaitsFor20December)
     hub->settingsWindow()->actions().hat();
     EXPECT_EQ(hub->brain().hat(), CatHat::none);
     EXPECT_EQ(defaults->string(QStringLiteral("setting.hat")), QStringLiteral("santa")) << "still chosen";
-
 
     VirtualTime december(
         QDateTime(QDate(2026, 12, 20), QTime(9, 0), QTimeZone(QByteArrayLiteral("Europe/Moscow"))));

@@ -28,7 +28,7 @@ namespace {
 class HubLaunchTest : public AppDelegateTest {
 protected:
     void SetUp() override { time.setWallTime(QDateTime(QDate(2026, 3, 2), QTime(15, 0), time.timeZone())); }
-    // Every callback steps 18 to 21 set, by name, and whether it is set.
+    // Every callback the launch's later steps set, by name, and whether it is set.
     QMap<QString, bool> callbacks() const
     {
         AppDelegate& h = *hub;

@@ -115,6 +115,20 @@ TEST_F(HubPausesTest, AGameEndingUnderTheHiddenTongueResumesTheCatAllTheSame)
     EXPECT_FALSE(brain.hidden());
 }
 
+TEST_F(HubPausesTest, TheTongueShownAgainDuringAGameLeavesTheCatPausedUntilTheGameEnds)
+{
+    // The game's full-screen window hides the tongue; switching away from it shows the tongue again.
+    CatBrain& brain = hub->brain();
+    hub->playGame(GameKind::snake);
+    hub->setTongueHidden(true);
+    hub->setTongueHidden(false);
+    EXPECT_TRUE(hub->panel()->isVisible());
+    EXPECT_TRUE(brain.isPaused()) << "the hidden cat does not live on under the game";
+    EXPECT_TRUE(brain.hidden());
+    hub->games().stop();
+    EXPECT_FALSE(brain.isPaused());
+}
+
 TEST_F(HubPausesTest, TheHiddenTongueClosesEveryGateAndAGameClosesAllButTheTongues)
 {
     const auto gates = [this] {

@@ -13,6 +13,7 @@
 #include "expression/speech/SpeechUI.h"
 #include "games/FakeGame.h"
 #include "games/engine/GameController.h"
+#include "platform/core/NamedEnum.h"
 #include "settings/window/SettingsActions.h"
 #include "shelf/panel/ShelfController.h"
 #include "shelf/store/ShelfStore.h"
@@ -35,28 +36,7 @@
 namespace {
 
 // What can keep a reaction from showing the cat.
-enum class Gate { quiet, switchOff, tongueHidden, screensAsleep, game, catOut, shelfOpen };
-
-const char* gateName(Gate gate)
-{
-    switch (gate) {
-    case Gate::quiet:
-        return "quiet";
-    case Gate::switchOff:
-        return "switch off";
-    case Gate::tongueHidden:
-        return "tongue hidden";
-    case Gate::screensAsleep:
-        return "screens asleep";
-    case Gate::game:
-        return "game";
-    case Gate::catOut:
-        return "cat out";
-    case Gate::shelfOpen:
-        return "shelf open";
-    }
-    return "?";
-}
+NAMED_ENUM(Gate, quiet, switchOff, tongueHidden, screensAsleep, game, catOut, shelfOpen)
 
 // The reactions of the hub over a launched hub with its tongue out, at an
 // afternoon hour (no morning greeting), every event the cat gets recorded.
@@ -233,7 +213,7 @@ TEST_F(HubReactionsTest, EachGateAloneKeepsEachReactionFromTheCat)
         time.advance(1);
         EXPECT_TRUE(answered()) << "with every gate open the cat answers";
         for (Gate gate : reaction.gates) {
-            SCOPED_TRACE(gateName(gate));
+            SCOPED_TRACE(caseName(gate));
             settle();
             close(gate, reaction.switchKey);
             if (gate == Gate::catOut)
@@ -334,7 +314,7 @@ TEST_F(HubReactionsTest, ADownloadIsShelvedDuringAGameSleepOrAnOutingAndOnlyTheB
 {
     int n = 0;
     for (Gate gate : {Gate::game, Gate::screensAsleep, Gate::catOut}) {
-        SCOPED_TRACE(gateName(gate));
+        SCOPED_TRACE(caseName(gate));
         settle();
         close(gate);
         hub->downloadWatcher().onFinished(file(QStringLiteral("файл%1.zip").arg(++n)));
@@ -583,7 +563,7 @@ TEST_F(HubReactionsTest, AMeetingCallsARoamingCatHomeAndSleepOrAGameDropItWithou
     EXPECT_TRUE(said().filter(QStringLiteral("Планёрка")).size() == 1) << said().join(QLatin1Char('|')).toStdString();
 
     for (Gate gate : {Gate::screensAsleep, Gate::game}) {
-        SCOPED_TRACE(gateName(gate));
+        SCOPED_TRACE(caseName(gate));
         settle();
         close(gate);
         hub->calendar().onSoon(meeting);
@@ -655,7 +635,7 @@ TEST_F(HubReactionsTest, ATipIsSpentOnlyWhenTheCatCanBeHeard)
         {Gate::screensAsleep, {}}, {Gate::game, {}}, {Gate::quiet, {}}, {Gate::catOut, {}},
     };
     for (const auto& g : gates) {
-        SCOPED_TRACE(gateName(g.gate));
+        SCOPED_TRACE(caseName(g.gate));
         close(g.gate, g.switchKey);
         EXPECT_FALSE(tips->canSay());
         open(g.gate, g.switchKey);

@@ -2,10 +2,10 @@
 # xterm, it falls onto the xterm's top and walks there in a panel of its own;
 # it goes along when the xterm moves and home when the xterm closes. Thrown
 # onto a second xterm, a double click calls it home; thrown there again, its
-# menu has it sit there, and held still there it listens. A probe pushes an xterm through the window manager as the cat's shove
-# does. Last, at level 2 the tongue's trick menu greys out what is not learnt
-# yet and has the cat give its paw. (The thrown yarn ball and its fetch are
-# test_yarn_toss.sh's.)
+# menu has it sit there, and held still there it listens. A probe pushes an
+# xterm through the window manager as the cat's shove does. Last, at level 2
+# the tongue's trick menu greys out what is not learnt yet and has the cat
+# give its paw. (The thrown yarn ball and its fetch are test_yarn_toss.sh's.)
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 PUSH_PROBE=${WINDOW_PUSH_PROBE:?the window push probe program}
@@ -85,10 +85,10 @@ pick_trick() {
     xdotool key Return
     poll 10 no_menu || fail "the trick menu stayed open"
 }
-# strip_crop NAME: the cat's part of the tongue, in NAME.png.
+# strip_crop NAME: the tongue below the notch, where the cat sits, in NAME.png.
 strip_crop() {
     screenshot "$1_full"
-    convert "$OUT/$1_full.png" -crop 180x34+870+28 +repage "$OUT/$1.png"
+    convert "$OUT/$1_full.png" -crop 200x34+860+28 +repage "$OUT/$1.png"
 }
 # on_top WINDOW: the roaming panel stands on the window's top (feet 3 points up).
 on_top() { [ "$(geometry "$roam" | cut -d, -f2)" = "$(($(top_of "$1") - 93))" ]; }

@@ -226,7 +226,7 @@ TEST_F(MprisNowPlayingTest, CommandsGoToTheFollowedPlayer)
     EXPECT_EQ(a.arguments.at(4).at(0).toLongLong(), -20'000'000);
 }
 
-TEST_F(MprisNowPlayingTest, ArtworkFromAFileOrHttpsAndNoOtherScheme)
+TEST_F(MprisNowPlayingTest, ArtworkFromAFileOrTheWebAndNoOtherScheme)
 {
     QTemporaryDir dir;
     QImage picture(8, 8, QImage::Format_RGB32);

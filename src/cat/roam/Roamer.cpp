@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -222,6 +223,9 @@ void Roamer::stop()
     hopTimer_.cancel();
     grabMonitor_.reset();
     stopGrab();
+    // A hold the stop cuts short ends listening too: no release will come.
+    if (std::exchange(voiceHold_, false) && onVoiceHold)
+        onVoiceHold(false);
     disconnect(&services_.desktop, nullptr, this, nullptr);
     disconnect(&services_.input, nullptr, this, nullptr);
 }

@@ -18,8 +18,8 @@ class QDBusMessage;
 // The desktop's players over MPRIS 2 on the session bus: every
 // "org.mpris.MediaPlayer2.*" name, followed as names come and go. The one
 // playing is followed, else the one that changed last. Artwork comes from
-// "mpris:artUrl": a local file, or https through the fetch worker (at most
-// 5 MB and 8 s); no other scheme.
+// "mpris:artUrl": a local file, or http(s) through the fetch worker (at
+// most 5 MB and 8 s); no other scheme.
 class MprisNowPlaying final : public QObject, public NowPlaying {
     Q_OBJECT
 public:

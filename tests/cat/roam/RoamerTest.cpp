@@ -444,6 +444,16 @@ TEST_F(RoamerTest, HeldStillTheCatListens)
     EXPECT_TRUE(roamer.justLetGo());
     time.advance(0.6);
     EXPECT_FALSE(roamer.justLetGo());
+    // Stopped while held (the screens sleep, a game starts), the hold ends at once.
+    holds.clear();
+    press(onHomeCat());
+    time.advance(0.5);
+    ASSERT_EQ(holds, std::vector<bool>{true});
+    roamer.stop();
+    EXPECT_EQ(holds, (std::vector<bool>{true, false}));
+    releaseAt(onHomeCat());
+    EXPECT_EQ(holds.size(), 2u) << "the release after the stop tells nothing more";
+    roamer.start();
     // Without the grab switch a drag does nothing.
     defaults->set(CatSettings::key(CatSettings::Flag::grab), false);
     press(onHomeCat());
