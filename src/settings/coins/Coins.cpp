@@ -11,7 +11,7 @@
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
 #include "settings/coins/CoinLists.h"
-#include "shell/WardrobeCases.h"
+#include "settings/wardrobe/ShopCatalog.h"
 
 #include <algorithm>
 #include <array>
@@ -37,32 +37,9 @@ constexpr std::array<QuestKind, 4> chorePool{QuestKind::pet3, QuestKind::note, Q
 constexpr std::array<QuestKind, 2> restPool{QuestKind::type2000, QuestKind::breakTime};
 constexpr std::array<QuestKind, 2> bigPool{QuestKind::type6000, QuestKind::hide};
 
-// A worn item that costs coins and is not owned goes back to its free default.
-struct PricedChoice {
-    const char* setting;
-    const char* item;
-    std::span<const std::string_view> priced; // empty: every value but "none"
-    const char* fallback;
-};
-
-constexpr std::string_view pricedCoats[] = {"gray", "cream", "white", "chocolate", "blue", "gingerWhite", "grayWhite"};
-constexpr std::string_view pricedHats[] = {"witch", "beanie", "bow", "crown"};
-constexpr std::string_view pricedBeds[] = {"pillow", "house"};
-
-constexpr PricedChoice pricedChoices[] = {
-    {"setting.skin", "skin", pricedCoats, "ginger"},
-    {"setting.hat", "hat", pricedHats, "none"},
-    {"setting.neck", "neck", {}, "none"},
-    {"setting.bed", "bed", pricedBeds, "none"},
-};
-
-bool priced(const PricedChoice& choice, const QString& value)
-{
-    if (choice.priced.empty())
-        return value != QLatin1StringView("none");
-    return std::any_of(choice.priced.begin(), choice.priced.end(),
-                       [&](std::string_view name) { return value == QLatin1StringView(name); });
-}
+// The grids whose priced items are put back when not owned; the first offer
+// of each is its free default.
+constexpr ShopGrid wornGrids[] = {ShopGrid::coats, ShopGrid::hats, ShopGrid::necks, ShopGrid::beds};
 
 } // namespace
 
@@ -144,11 +121,17 @@ void Coins::start()
 
 void Coins::validateSelections()
 {
-    for (const PricedChoice& choice : pricedChoices) {
-        const QString setting = QString::fromLatin1(choice.setting);
+    for (const ShopGrid grid : wornGrids) {
+        const QString setting = ShopCatalog::settingKey(grid);
         const std::optional<QString> value = d_.string(setting);
-        if (value && priced(choice, *value) && !owns(itemKey(choice.item, *value)))
-            d_.set(setting, QString::fromLatin1(choice.fallback));
+        if (!value)
+            continue;
+        const std::span<const ShopOffer> offers = ShopCatalog::offers(grid);
+        const bool priced = std::any_of(offers.begin(), offers.end(), [&](const ShopOffer& offer) {
+            return offer.price > 0 && *value == QLatin1StringView(offer.raw);
+        });
+        if (priced && !owns(ShopCatalog::itemKey(grid, *value)))
+            d_.set(setting, QString::fromLatin1(offers.front().raw));
     }
     if (d_.boolean(yarnSetting).value_or(false) && !owns(yarnKey))
         d_.set(yarnSetting, false);

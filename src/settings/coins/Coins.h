@@ -85,8 +85,7 @@ public:
     // quest's line; "ё" without one.
     std::function<std::optional<QString>()> noteKey;
 
-    // Item keys of the shop.
-    static QString itemKey(const char* kind, const QString& raw) { return QString::fromLatin1(kind) + u'.' + raw; }
+    // The yarn ball's item key.
     static inline const QString yarnKey = QStringLiteral("toy.yarn");
 
 Q_SIGNALS:
