@@ -12,6 +12,7 @@
 #include "support/FakeHaptics.h"
 #include "support/FakeHotKeys.h"
 #include "support/FakeInputIdle.h"
+#include "support/FakeKeyCounter.h"
 #include "support/FakeInputMonitor.h"
 #include "support/FakeLocationSource.h"
 #include "support/FakeNetworkReachability.h"
@@ -55,6 +56,7 @@ protected:
     FakeScreens screens;
     SessionEvents session;
     FakeInputIdle idle{time};
+    FakeKeyCounter keys;
     FakeInputMonitor input;
     FakeHotKeys hotKeys;
     FakeAudioOutput audio;
@@ -93,6 +95,7 @@ protected:
                 .screens = screens,
                 .session = session,
                 .idle = idle,
+                .keys = keys,
                 .input = input,
                 .hotKeys = hotKeys,
                 .audio = audio,

@@ -251,6 +251,12 @@ void Coins::track(CoinEvent event)
     }
 }
 
+void Coins::played()
+{
+    newDayIfNeeded();
+    advance(QuestKind::play, 1);
+}
+
 void Coins::poll()
 {
     newDayIfNeeded();

@@ -67,6 +67,10 @@ public:
     void validateSelections();
     // One counted user event.
     void track(CoinEvent event);
+    // A game played to its end, whose training the games pay themselves
+    // (they keep it while nothing receives it): the day's rollover and the
+    // play quest's step of `track(CoinEvent::game)`.
+    void played();
     // Coins outside the daily cap (game medals); nothing below 1.
     void award(qint64 amount, const QString& text);
     // A purchase: true when the item may be worn (bought now, owned before,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SettingsActions.h"
+#include "settings/window/SettingsActions.h"
 #include "settings/wardrobe/ShopCatalog.h"
 #include "shell/WardrobeCases.h"
 

@@ -163,7 +163,8 @@ void WardrobeTab::showAlert()
     }
     const PurchaseAlert text = shop_->alert();
     auto* box = new QMessageBox(text.enough ? QMessageBox::Question : QMessageBox::Information, text.title,
-                                text.message, QMessageBox::NoButton, window());
+                                text.title, QMessageBox::NoButton, window());
+    box->setInformativeText(text.message);
     box->setWindowModality(Qt::WindowModal);
     QPushButton* buy = nullptr;
     if (text.enough) {

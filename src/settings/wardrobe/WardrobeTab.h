@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SettingsActions.h"
+#include "settings/window/SettingsActions.h"
 
 #include <QMessageBox>
 #include <QPointer>
