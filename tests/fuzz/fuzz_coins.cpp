@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "cat/training/Training.h"
+#include "platform/core/Random.h"
 #include "platform/desktop/InputIdle.h"
 #include "platform/input/KeyCounter.h"
 #include "platform/storage/Defaults.h"
