@@ -3,7 +3,7 @@
 # never which keys. Then the cat window on its wardrobe page over a ledger
 # holding 100 coins: its sidebar (a 4x crop shows the pixel icons, cells
 # whole pixels), the coat grid, a tap on "Серый" asks before buying, Return
-# buys (50 coins left), and the card then reads "куплено" and is selected.
+# buys (the day's first visit added 3: 53 left), and the card then reads "куплено" and is selected.
 # The window comes from a probe until the status menu opens it in the app.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
@@ -19,12 +19,13 @@ PIDS+=($!)
 exec 4>"$OUT/keys.in"
 wait_for_line "$OUT/keys.out" '^ready$' 60
 echo count >&4
-wait_for_count "$OUT/keys.out" '^[0-9]*$' 1
+wait_for_count "$OUT/keys.out" '^[0-9][0-9]*$' 1
 [ "$(tail -n 1 "$OUT/keys.out")" = 0 ] || fail "keys counted before any was typed: $(cat "$OUT/keys.out")"
 xdotool key a b c shift+d Return
 counted() {
+    local n=$(($(grep -c '^[0-9][0-9]*$' "$OUT/keys.out") + 1))
     echo count >&4
-    wait_for_count "$OUT/keys.out" '^[0-9]*$' $(($(grep -c '^[0-9]*$' "$OUT/keys.out") + 1)) 10
+    wait_for_count "$OUT/keys.out" '^[0-9][0-9]*$' "$n" 10
     why="counted $(tail -n 1 "$OUT/keys.out")"
     [ "$(tail -n 1 "$OUT/keys.out")" = 6 ]
 }
@@ -62,7 +63,7 @@ xdotool key Return
 poll 30 has_lines "$OUT/probe.out" '^skin$' 1 || fail "the coat was not worn after the purchase"
 echo balance >&5
 wait_for_line "$OUT/probe.out" '^balance ' 30
-grep -q '^balance 50$' "$OUT/probe.out" || fail "the purchase did not take 50 coins: $(grep '^balance' "$OUT/probe.out")"
+grep -q "^balance 53$" "$OUT/probe.out" || fail "the purchase did not take 50 of the 103 coins: $(grep '^balance' "$OUT/probe.out")"
 # The card redraws as bought and selected.
 grid_changed() {
     screenshot bought
