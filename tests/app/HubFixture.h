@@ -52,6 +52,15 @@ protected:
     ScopedDefaults defaults;
     LogCapture log;
     VirtualTime time;
+    // A returning user whose day has begun: no welcome gift or first-visit
+    // coins, whose bubbles would stand in the tests' way.
+    bool coinDayBegun = [this] {
+        const QString today = time.localNow().date().toString(Qt::ISODate);
+        defaults->set(QStringLiteral("coins.welcomed"), true);
+        defaults->set(QStringLiteral("coins.visitDay"), today);
+        defaults->set(QStringLiteral("coins.day"), today);
+        return true;
+    }();
     ScriptedRandom random;
     FakeScreens screens;
     SessionEvents session;
