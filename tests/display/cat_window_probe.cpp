@@ -55,9 +55,11 @@ int main(int argc, char* argv[])
     actions.bed = say("bed");
     actions.yarn = say("yarn");
     actions.scarf = say("scarf");
-    CatWindowPages pages({clock, scheduler, defaults, coins, stats, sprites.get()}, actions);
-    SettingsWindow window({clock, scheduler, sprites.get()},
-                          [&pages](CatPage page, QWidget* parent) { return pages.make(page, parent); },
+    CatWindowPages pages({clock, scheduler, defaults, coins, stats, sprites.get()});
+    SettingsWindow window({clock, scheduler, sprites.get()}, actions,
+                          [&pages](CatPage page, const SettingsActions& actions, QWidget* parent) {
+                              return pages.make(page, actions, parent);
+                          },
                           &CatWindowPages::available);
     window.show(CatPage::wardrobe);
 

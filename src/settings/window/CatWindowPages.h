@@ -1,9 +1,10 @@
 #pragma once
 
-#include "settings/window/CatWindowView.h"
+#include "settings/window/CatPage.h"
 #include "settings/window/SettingsActions.h"
 
 class CatSpriteSheet;
+class QWidget;
 class Clock;
 class Coins;
 class Defaults;
@@ -23,13 +24,12 @@ public:
         CatSpriteSheet* sprites;
     };
 
-    CatWindowPages(Services services, SettingsActions actions);
+    explicit CatWindowPages(Services services);
 
     static bool available(CatPage page);
     // A new view of the page, with fresh view state.
-    QWidget* make(CatPage page, QWidget* parent) const;
+    QWidget* make(CatPage page, const SettingsActions& actions, QWidget* parent) const;
 
 private:
     Services services_;
-    SettingsActions actions_;
 };

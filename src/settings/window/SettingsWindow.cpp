@@ -35,10 +35,11 @@ private:
     std::function<void()> closed_;
 };
 
-SettingsWindow::SettingsWindow(Services services, CatWindowView::PageMaker makePage,
+SettingsWindow::SettingsWindow(Services services, SettingsActions actions, PageMaker makePage,
                                std::function<bool(CatPage)> available, QObject* parent)
     : QObject(parent)
     , services_(services)
+    , actions_(std::move(actions))
     , makePage_(std::move(makePage))
     , available_(std::move(available))
 {
@@ -58,7 +59,9 @@ void SettingsWindow::show(CatPage page)
         auto* window = new Window([this] { releaseLater(); });
         auto* layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new CatWindowView(model_, makePage_, available_, window));
+        layout->addWidget(new CatWindowView(
+            model_, [this](CatPage page, QWidget* parent) { return makePage_ ? makePage_(page, actions_, parent) : nullptr; },
+            available_, window));
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame(QPoint(), size);
             frame.moveCenter(screen->availableGeometry().center());

@@ -3,6 +3,7 @@
 #include "settings/window/CatPage.h"
 #include "settings/window/CatWindowModel.h"
 #include "settings/window/CatWindowView.h"
+#include "settings/window/SettingsActions.h"
 
 #include <QObject>
 #include <QPointer>
@@ -33,10 +34,12 @@ public:
         CatSpriteSheet* sprites;
     };
 
-    // `makePage` builds a page's view; `available` says which pages this
-    // build has (the others are greyed out in the sidebar).
-    SettingsWindow(Services services, CatWindowView::PageMaker makePage, std::function<bool(CatPage)> available,
-                   QObject* parent = nullptr);
+    // `makePage` builds a page's view with the actions the pages call;
+    // `available` says which pages this build has (the others are greyed out
+    // in the sidebar).
+    using PageMaker = std::function<QWidget*(CatPage page, const SettingsActions& actions, QWidget* parent)>;
+    SettingsWindow(Services services, SettingsActions actions, PageMaker makePage,
+                   std::function<bool(CatPage)> available, QObject* parent = nullptr);
     ~SettingsWindow() override;
 
     // Selects the page and brings the window up, built anew when released.
@@ -44,6 +47,7 @@ public:
     // The title from the cat's name ("Кот" when unset or empty); nothing without a window.
     void updateTitle();
 
+    const SettingsActions& actions() const { return actions_; }
     QWidget* window() const { return window_; }
     CatWindowModel& model() { return model_; }
     CatWindowView* view() const;
@@ -54,7 +58,8 @@ private:
     void release();
 
     Services services_;
-    CatWindowView::PageMaker makePage_;
+    SettingsActions actions_;
+    PageMaker makePage_;
     std::function<bool(CatPage)> available_;
     CatWindowModel model_;
     QPointer<QWidget> window_;

@@ -21,7 +21,8 @@ protected:
     std::unique_ptr<CatSpriteSheet> sheet = CatSpriteSheet::load();
     int built = 0;
     SettingsWindow window{{time, time, sheet.get()},
-                          [this](CatPage page, QWidget* parent) {
+                          {},
+                          [this](CatPage page, const SettingsActions&, QWidget* parent) {
                               ++built;
                               return new QLabel(rawValue(page), parent);
                           },
