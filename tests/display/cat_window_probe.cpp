@@ -29,6 +29,8 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
+    // As in the app: closing the window releases it and the program goes on.
+    QApplication::setQuitOnLastWindowClosed(false);
     SystemClock clock;
     QtScheduler scheduler;
     SeededRandom random(7);
