@@ -3,6 +3,7 @@
 // release), so every coat, hat and neck preview makes its frames; warm, with
 // those frames cached (a second visit while the window is open).
 
+#include "RunBenchmarks.h"
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/training/Training.h"
 #include "platform/core/Random.h"
@@ -67,9 +68,5 @@ BENCHMARK(wardrobePage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }
