@@ -1,12 +1,6 @@
 #include "settings/wardrobe/WardrobeShop.h"
 
-#include "cat/training/Training.h"
-#include "platform/storage/Defaults.h"
-#include "settings/coins/Coins.h"
-#include "support/FakeInputIdle.h"
-#include "support/FakeKeyCounter.h"
-#include "support/ScriptedRandom.h"
-#include "support/VirtualTime.h"
+#include "settings/LedgerOnFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +10,8 @@ namespace {
 
 // The shop over a started ledger (a fresh user: 3 coins, the yarn ball) on a
 // July day, counting the callbacks it makes.
-class WardrobeShopTest : public ::testing::Test {
+class WardrobeShopTest : public ::testing::Test, protected LedgerOnFakes {
 protected:
-    VirtualTime time{QDateTime(QDate(2026, 7, 6), QTime(12, 0), QTimeZone("Europe/Moscow"))};
-    Defaults defaults;
-    ScriptedRandom random;
-    FakeKeyCounter keys;
-    FakeInputIdle idle{time};
-    Training training{time, defaults};
-    Coins coins{{time, time, random, defaults, training, keys, idle}};
     std::map<QString, int> calls;
     std::unique_ptr<WardrobeShop> shop;
 
@@ -32,9 +19,12 @@ protected:
     {
         coins.start();
         SettingsActions actions;
-        for (auto [field, name] : {std::pair{&SettingsActions::skin, "skin"}, {&SettingsActions::hat, "hat"},
-                                   {&SettingsActions::neck, "neck"}, {&SettingsActions::bed, "bed"},
-                                   {&SettingsActions::yarn, "yarn"}, {&SettingsActions::scarf, "scarf"}})
+        for (auto [field, name] : {std::pair{&SettingsActions::skin, "skin"},
+                                   {&SettingsActions::hat, "hat"},
+                                   {&SettingsActions::neck, "neck"},
+                                   {&SettingsActions::bed, "bed"},
+                                   {&SettingsActions::yarn, "yarn"},
+                                   {&SettingsActions::scarf, "scarf"}})
             actions.*field = [this, name = QString::fromLatin1(name)] { ++calls[name]; };
         shop = std::make_unique<WardrobeShop>(coins, defaults, time, actions);
     }
@@ -70,8 +60,8 @@ protected:
 
 TEST_F(WardrobeShopTest, AFreshUserWearsTheFreeItemsAndTheYarnBall)
 {
-    EXPECT_EQ(selected(), (QStringList{QStringLiteral("Рыжий"), QStringLiteral("Без шапки"), QStringLiteral("Ничего"),
-                                       QStringLiteral("Без лежанки")}));
+    EXPECT_EQ(selected(), (QStringList{QStringLiteral("Рыжий"), QStringLiteral("Без шапки"),
+                                       QStringLiteral("Ничего"), QStringLiteral("Без лежанки")}));
     EXPECT_TRUE(shop->yarn());
     EXPECT_EQ(shop->yarnLabel(), QStringLiteral("Клубок в язычке"));
     for (const char* free : {"ginger"})
@@ -90,7 +80,8 @@ TEST_F(WardrobeShopTest, NotEnoughCoinsGivesTheNotice)
     const PurchaseAlert alert = shop->alert();
     EXPECT_FALSE(alert.enough);
     EXPECT_EQ(alert.title, QStringLiteral("Не хватает монет"));
-    EXPECT_EQ(alert.message, QStringLiteral("Нужно 50, есть 49. Монеты дают задания дня — раздел «Главная»."));
+    EXPECT_EQ(alert.message,
+              QStringLiteral("Нужно 50, есть 49. Монеты дают задания дня — раздел «Главная»."));
     shop->dismiss();
     EXPECT_FALSE(shop->pending());
     EXPECT_EQ(coins.balance(), 49);
@@ -152,7 +143,8 @@ TEST_F(WardrobeShopTest, SeasonalHatsAreListedOnlyInTheirSeason)
         time.setWallTime(QDateTime(c.date, QTime(12, 0), time.timeZone()));
         const QStringList hats = titles(ShopGrid::hats);
         EXPECT_EQ(hats.contains(QStringLiteral("Тыква")), c.pumpkin) << c.date.toString().toStdString();
-        EXPECT_EQ(hats.contains(QStringLiteral("Новогодняя шапка")), c.santa) << c.date.toString().toStdString();
+        EXPECT_EQ(hats.contains(QStringLiteral("Новогодняя шапка")), c.santa)
+            << c.date.toString().toStdString();
     }
 }
 

@@ -1,15 +1,9 @@
 #include "settings/wardrobe/WardrobeTab.h"
 
-#include "cat/training/Training.h"
-#include "platform/storage/Defaults.h"
-#include "settings/coins/Coins.h"
+#include "settings/LedgerOnFakes.h"
 #include "settings/wardrobe/CoinsLine.h"
 #include "settings/wardrobe/ShopCardGrid.h"
 #include "settings/wardrobe/WardrobeShop.h"
-#include "support/FakeInputIdle.h"
-#include "support/FakeKeyCounter.h"
-#include "support/ScriptedRandom.h"
-#include "support/VirtualTime.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,15 +16,8 @@ namespace {
 
 // The page over a started ledger holding 60 coins, without a sprite sheet
 // (the cat's pictures stay empty; taps work the same).
-class WardrobeTabTest : public ::testing::Test {
+class WardrobeTabTest : public ::testing::Test, protected LedgerOnFakes {
 protected:
-    VirtualTime time{QDateTime(QDate(2026, 7, 6), QTime(12, 0), QTimeZone("Europe/Moscow"))};
-    Defaults defaults;
-    ScriptedRandom random;
-    FakeKeyCounter keys;
-    FakeInputIdle idle{time};
-    Training training{time, defaults};
-    Coins coins{{time, time, random, defaults, training, keys, idle}};
     int skins = 0;
     std::unique_ptr<WardrobeTab> page;
 
@@ -115,13 +102,8 @@ TEST_F(WardrobeTabTest, TheYarnToggleAndTheScarfPickerShowTheStoredValues)
 
 TEST(CoinsLine, SaysTheBalanceAndTodaysEarnings)
 {
-    VirtualTime time;
-    Defaults defaults;
-    ScriptedRandom random;
-    FakeKeyCounter keys;
-    FakeInputIdle idle{time};
-    Training training{time, defaults};
-    Coins coins{{time, time, random, defaults, training, keys, idle}};
+    LedgerOnFakes ledger;
+    Coins& coins = ledger.coins;
     coins.start();
     CoinsLine line(coins);
     EXPECT_EQ(line.balanceText(), QStringLiteral("3 монет"));
