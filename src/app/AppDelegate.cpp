@@ -2,6 +2,7 @@
 
 #include "app/CatTips.h"
 #include "app/HubCat.h"
+#include "app/HubCatWindow.h"
 #include "app/HubCoins.h"
 #include "app/HubCommands.h"
 #include "app/HubEffects.h"
@@ -293,6 +294,6 @@ void AppDelegate::playGame(GameKind kind)
 void AppDelegate::showCat(CatPage page)
 {
     if (!settingsWindow_)
-        settingsWindow_ = std::make_unique<SettingsWindow>(HubCommands::settingsActions(*this));
+        settingsWindow_ = HubCatWindow::make(*this, services_, *gameStats_, HubCommands::settingsActions(*this));
     settingsWindow_->show(page);
 }

@@ -13,6 +13,7 @@
 #include "games/engine/GameController.h"
 #include "platform/desktop/PasteboardData.h"
 #include "platform/input/KeyCodes.h"
+#include "settings/coins/Coins.h"
 #include "shell/NotchPanel.h"
 #include "tabs/calendar/CatCalendar.h"
 #include "tabs/clipboard/ClipboardHistory.h"
@@ -108,19 +109,33 @@ TEST_F(HubCompanionsTest, HapticsAreFeltOnlyWithTheirSwitchOn)
     EXPECT_TRUE(haptics.performed.isEmpty());
 }
 
-TEST_F(HubCompanionsTest, PettingTrainsTheCatAndHideAndSeekIsRemarkedOn2Point5SecondsLater)
+TEST_F(HubCompanionsTest, PettingAndFindingTheCatCountForTheLedgerAtOnceAndTheSearchIsRemarkedOn2Point5SecondsLater)
 {
+    // The ledger reads its quests when the hub makes it: a hub made after they are stored.
+    hub.reset();
+    defaults->set(QStringLiteral("coins.quests"),
+                  QByteArray(R"([{"kind":"pet3","progress":0,"done":false},)"
+                             R"({"kind":"breakTime","progress":0,"done":false},)"
+                             R"({"kind":"hide","progress":0,"done":false}])"));
+    hub = std::make_unique<AppDelegate>(servicesAt(time));
     launchWithTongueOut();
     CatBrain& brain = hub->brain();
+    Coins& coins = hub->coins();
     const qint64 xp = hub->training().xp();
+    const qint64 balance = coins.balance();
+
     brain.onPurr();
-    EXPECT_EQ(hub->training().xp(), xp + 3);
+    EXPECT_EQ(hub->training().xp(), xp + 3) << "trained once, not by the brain's hook and the ledger both";
+    EXPECT_EQ(coins.quests().at(0).progress, 1);
 
     // Forced past the odds, whether the cat was found or not.
-    for (const bool found : {true, false}) {
+    for (const bool found : {false, true}) {
         time.advance(10); // clear of the last bubble's gap
         const qsizetype said = log.lines(QStringLiteral("speech")).size();
         brain.onHideEnd(found);
+        EXPECT_EQ(coins.quests().at(2).done, found) << "counted before the line, not after it";
+        EXPECT_EQ(coins.balance(), found ? balance + 3 + 11 : balance) << "the find's 3 and the quest's 11";
+        EXPECT_EQ(hub->training().xp(), found ? xp + 3 + 10 + 8 : xp + 3);
         time.advance(2.4);
         EXPECT_EQ(log.lines(QStringLiteral("speech")).size(), said) << found;
         time.advance(0.1);
