@@ -128,19 +128,31 @@ TEST_F(HubCompanionsTest, PettingAndFindingTheCatCountForTheLedgerAtOnceAndTheSe
     EXPECT_EQ(hub->training().xp(), xp + 3) << "trained once, not by the brain's hook and the ledger both";
     EXPECT_EQ(coins.quests().at(0).progress, 1);
 
-    // Forced past the odds, whether the cat was found or not.
-    for (const bool found : {false, true}) {
+    // Forced past the odds. The first find of the day pays (its 3 and the quest's 11) and trains
+    // at once; a second one only trains; each search ends in a line 2.5 s later. The first find's
+    // own line is not checked: the coins' bubble keeps the speech gap then.
+    const auto searchEnds = [&](bool found) {
         time.advance(10); // clear of the last bubble's gap
         const qsizetype said = log.lines(QStringLiteral("speech")).size();
         brain.onHideEnd(found);
-        EXPECT_EQ(coins.quests().at(2).done, found) << "counted before the line, not after it";
-        EXPECT_EQ(coins.balance(), found ? balance + 3 + 11 : balance) << "the find's 3 and the quest's 11";
-        EXPECT_EQ(hub->training().xp(), found ? xp + 3 + 10 + 8 : xp + 3);
         time.advance(2.4);
         EXPECT_EQ(log.lines(QStringLiteral("speech")).size(), said) << found;
         time.advance(0.1);
         EXPECT_EQ(log.lines(QStringLiteral("speech")).size(), said + 1) << found;
-    }
+    };
+    searchEnds(false);
+    EXPECT_FALSE(coins.quests().at(2).done);
+    EXPECT_EQ(coins.balance(), balance);
+    EXPECT_EQ(hub->training().xp(), xp + 3);
+
+    brain.onHideEnd(true);
+    EXPECT_TRUE(coins.quests().at(2).done) << "counted at once, not with the line";
+    EXPECT_EQ(coins.balance(), balance + 3 + 11);
+    EXPECT_EQ(hub->training().xp(), xp + 3 + 10 + 8);
+
+    searchEnds(true);
+    EXPECT_EQ(coins.balance(), balance + 3 + 11) << "the find pays once a day";
+    EXPECT_EQ(hub->training().xp(), xp + 3 + 10 + 8 + 10);
 }
 
 TEST_F(HubCompanionsTest, TrainingPointsTheGamesKeptAreHandedOverOnceAtLaunch)
