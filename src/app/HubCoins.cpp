@@ -13,6 +13,10 @@
 
 namespace HubCoins {
 
+namespace {
+constexpr double earnBubbleDelay = 3.0;
+}
+
 std::unique_ptr<Coins> makeCoins(HubServices& services, Training& training)
 {
     return std::make_unique<Coins>(Coins::Services{services.clock, services.scheduler, services.random,
@@ -27,7 +31,11 @@ void wire(AppDelegate& hub, GameStats& games, HubServices& services)
         if (!guard)
             return;
         guard->sounds().play(CatSound::coin);
-        guard->bubble(text, BubbleStyle::happy);
+        // The bubble waits, so what the same moment makes the cat say (a find's remark) comes first.
+        guard->after(earnBubbleDelay, [guard, text] {
+            if (guard)
+                guard->bubble(text, BubbleStyle::happy);
+        });
     };
     coins.hideEnabled = [] { return CatSettings::on(CatSettings::Flag::hide); };
     coins.noteKey = [&hotKeys = services.hotKeys] { return hotKeys.character(KeyCode::grave); };

@@ -37,6 +37,9 @@ TEST_F(HubCoinsTest, ANewUsersFirstLaunchGivesTheBallAndTheVisitAndSaysSo)
     EXPECT_EQ(hub->coins().balance(), 3);
     EXPECT_TRUE(hub->coins().owns(Coins::yarnKey));
     EXPECT_EQ(hub->coins().quests().size(), 3);
+    time.advance(2.9);
+    EXPECT_EQ(bubbleText(), QString()) << "the coin's bubble follows its sound 3 s later";
+    time.advance(0.1);
     EXPECT_EQ(bubbleText(), QStringLiteral("+3 монет"));
 }
 

@@ -129,8 +129,8 @@ TEST_F(HubCompanionsTest, PettingAndFindingTheCatCountForTheLedgerAtOnceAndTheSe
     EXPECT_EQ(coins.quests().at(0).progress, 1);
 
     // Forced past the odds. The first find of the day pays (its 3 and the quest's 11) and trains
-    // at once; a second one only trains; each search ends in a line 2.5 s later. The first find's
-    // own line is not checked: the coins' bubble keeps the speech gap then.
+    // at once; a second one only trains; each search ends in a line 2.5 s later, and the coins'
+    // bubble comes after the first find's line.
     const auto searchEnds = [&](bool found) {
         time.advance(10); // clear of the last bubble's gap
         const qsizetype said = log.lines(QStringLiteral("speech")).size();
@@ -145,10 +145,19 @@ TEST_F(HubCompanionsTest, PettingAndFindingTheCatCountForTheLedgerAtOnceAndTheSe
     EXPECT_EQ(coins.balance(), balance);
     EXPECT_EQ(hub->training().xp(), xp + 3);
 
+    time.advance(10);
+    const qsizetype said = log.lines(QStringLiteral("speech")).size();
     brain.onHideEnd(true);
     EXPECT_TRUE(coins.quests().at(2).done) << "counted at once, not with the line";
     EXPECT_EQ(coins.balance(), balance + 3 + 11);
     EXPECT_EQ(hub->training().xp(), xp + 3 + 10 + 8);
+    time.advance(2.5);
+    ASSERT_EQ(log.lines(QStringLiteral("speech")).size(), said + 1) << "the find's own line first";
+    EXPECT_FALSE(log.lines(QStringLiteral("speech")).back().contains(QStringLiteral("монет")));
+    time.advance(0.5);
+    EXPECT_EQ(log.lines(QStringLiteral("speech")).size(), said + 3) << "then both credits' bubbles";
+    const QString bubbles = log.lines(QStringLiteral("speech")).mid(said + 1).join(u' ');
+    EXPECT_TRUE(bubbles.contains(QStringLiteral("+3 монет")) && bubbles.contains(QStringLiteral("+11 монет"))) << bubbles.toStdString();
 
     searchEnds(true);
     EXPECT_EQ(coins.balance(), balance + 3 + 11) << "the find pays once a day";
