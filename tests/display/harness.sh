@@ -88,14 +88,14 @@ start_compositor() {
 }
 compositing() { xdotool search --name '^picom$' >/dev/null 2>&1; }
 
-# returning_user: unless the test set coin keys of its own, the user was
-# welcomed and today's first visit is paid, so no gift or coin bubble comes
-# before the lines the tests wait for.
+# returning_user: unless the test tells the user's coin story itself (its own
+# "coins.welcomed"), the user was welcomed and today's first visit is paid, so
+# no gift or coin bubble comes before the lines the tests wait for.
 returning_user() {
     local file="$XDG_CONFIG_HOME/Kestrova/defaults.json" day
     day=$(date +%F)
     mkdir -p "${file%/*}"
-    grep -qs '"coins\.' "$file" && return
+    grep -qs '"coins\.welcomed"' "$file" && return
     local keys="\"coins.welcomed\": {\"bool\": true}, \"coins.visitDay\": {\"string\": \"$day\"}, \"coins.day\": {\"string\": \"$day\"}"
     if grep -qs '"' "$file"; then
         sed -i "0,/{/s//{$keys, /" "$file"
