@@ -2,6 +2,8 @@
 
 #include "app/CatTips.h"
 #include "app/HubCat.h"
+#include "app/HubCatWindow.h"
+#include "app/HubCoins.h"
 #include "app/HubCommands.h"
 #include "app/HubEffects.h"
 #include "app/HubGames.h"
@@ -46,6 +48,7 @@
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
+#include "settings/coins/Coins.h"
 #include "settings/window/SettingsWindow.h"
 #include "shelf/panel/ShelfController.h"
 #include "shell/CatHostingView.h"
@@ -76,6 +79,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     , services_(services)
     , brain_(std::make_unique<CatBrain>(services.clock, services.scheduler, services.random))
     , training_(std::make_unique<Training>(services.clock, Defaults::standard()))
+    , coins_(HubCoins::makeCoins(services_, *training_))
     , fullScreen_(HubWatchers::makeFullScreen(services))
     , system_(HubWatchers::makeSystem(services))
     , installers_(HubWatchers::makeInstallers(services))
@@ -127,6 +131,8 @@ void AppDelegate::launch()
     HubCat::wireHaptics(*brain_, services_.haptics);
     HubCat::wireSounds(*brain_, *sounds_);
     sounds_->warmUp();
+    // What the user wears but does not own goes back before the cat is dressed.
+    coins_->validateSelections();
     HubCat::dressAndRest(*brain_, services_.clock);
     HubGames::wireTraining(*gameStats_, *training_);
     // The features that live on the notch panel are wired here, only when it exists.
@@ -166,6 +172,8 @@ void AppDelegate::launch()
         HubWatchers::startFullScreen(*this);
     }
     HubVoice::setUpVoice(*this, services_.haptics);
+    HubCoins::wire(*this, *gameStats_, services_);
+    coins_->start();
     HubSession::observe(*this, services_.screens, services_.session);
 }
 
@@ -285,6 +293,6 @@ void AppDelegate::playGame(GameKind kind)
 void AppDelegate::showCat(CatPage page)
 {
     if (!settingsWindow_)
-        settingsWindow_ = std::make_unique<SettingsWindow>(HubCommands::settingsActions(*this));
+        settingsWindow_ = HubCatWindow::make(*this, services_, *gameStats_, HubCommands::settingsActions(*this));
     settingsWindow_->show(page);
 }

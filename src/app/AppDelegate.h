@@ -19,6 +19,7 @@ class CatCalendar;
 class CatTips;
 class CameraWatcher;
 class ColorPick;
+class Coins;
 class CatBrain;
 class CatSpriteSheet;
 class CatTimer;
@@ -128,6 +129,7 @@ public:
     // The parts; those made at launch are null before it (and without a notch panel).
     CatBrain& brain() const { return *brain_; }
     Training& training() const { return *training_; }
+    Coins& coins() const { return *coins_; }
     NotchPanel* panel() const { return panel_.get(); }
     TongueController* tongue() const { return tongue_.get(); }
     // The notch panel's root view; null without a panel.
@@ -171,6 +173,8 @@ private:
     Services services_;
     std::unique_ptr<CatBrain> brain_;
     std::unique_ptr<Training> training_;
+    // Reads the training it feeds: made after it, gone before it.
+    std::unique_ptr<Coins> coins_;
     // The system watchers, idle until launch starts each at its place.
     std::unique_ptr<FullScreenWatcher> fullScreen_;
     std::unique_ptr<SystemWatcher> system_;

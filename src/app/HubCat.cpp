@@ -4,12 +4,12 @@
 #include "cat/brain/CatBrain.h"
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/sprites/Wardrobe.h"
-#include "cat/training/Training.h"
 #include "expression/sound/SoundPlayer.h"
 #include "expression/speech/Speech.h"
 #include "platform/input/Haptics.h"
 #include "platform/log/DebugLog.h"
 #include "platform/time/Clock.h"
+#include "settings/coins/Coins.h"
 #include "shell/CatSettings.h"
 
 #include <QPointer>
@@ -18,8 +18,6 @@ namespace HubCat {
 
 namespace {
 
-// What a purr teaches the cat.
-constexpr int purrPoints = 3;
 // The user has a moment to see the cat before it speaks.
 constexpr double hideLineDelay = 2.5;
 
@@ -96,13 +94,17 @@ void wireEvents(CatBrain& brain, Speech& speech, SoundPlayer& sounds)
 void wirePlay(AppDelegate& hub)
 {
     QPointer<AppDelegate> guard(&hub);
+    // The ledger's track teaches the cat as well as counting for the quests.
     hub.brain().onPurr = [guard] {
         if (guard)
-            guard->training().gain(purrPoints);
+            guard->coins().track(CoinEvent::pet);
     };
     hub.brain().onHideEnd = [guard](bool found) {
         if (!guard)
             return;
+        // Counted at once: the line waits for the user to see the cat, the reward does not.
+        if (found)
+            guard->coins().track(CoinEvent::found);
         guard->after(hideLineDelay, [speech = QPointer<Speech>(guard->speech()), found] {
             if (speech)
                 speech->say(found ? SpeechTopic::found : SpeechTopic::notFound, true);

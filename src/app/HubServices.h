@@ -35,6 +35,7 @@ class SessionEvents;
 class Workspace;
 class WindowList;
 class WindowMover;
+class KeyCounter;
 
 // What the hub takes from the desktop: `KestrovaApp` hands it the X11/Linux
 // ones, the tests their fakes. Each wiring file of the hub is handed the ones
@@ -46,6 +47,8 @@ struct HubServices {
     Screens& screens;
     SessionEvents& session;
     InputIdle& idle;
+    // Key presses anywhere, counted (never which keys).
+    KeyCounter& keys;
     InputMonitor& input;
     HotKeys& hotKeys;
     AudioOutput& audio;

@@ -2,10 +2,10 @@
 
 #include "app/AppDelegate.h"
 #include "app/NotchTongueView.h"
-#include "cat/training/Training.h"
 #include "platform/linux/XdgApplicationRegistry.h"
 #include "platform/linux/XdgEmailShare.h"
 #include "platform/storage/Defaults.h"
+#include "settings/coins/Coins.h"
 #include "shelf/menus/OpenWithMenu.h"
 #include "shelf/menus/ShareKeeper.h"
 #include "shelf/panel/ShelfController.h"
@@ -119,7 +119,7 @@ ShelfHooks hooks(AppDelegate& hub, const HubServices& services)
     hooks.removeClip = [clipboard](int index) { clipboard->remove(clipboard->ordered().at(index).id); };
     hooks.noteWritten = [guard] {
         if (guard)
-            guard->training().gain(2);
+            guard->coins().track(CoinEvent::note);
     };
     ColorPick* pick = &hub.colorPick();
     // The picker outlives the panel too; its `beforeSample` closes the panel (`makeShelf`).
@@ -158,6 +158,10 @@ std::unique_ptr<ShelfController> makeShelf(AppDelegate& hub, const HubServices& 
     QPointer<AppDelegate> guard(&hub);
     shelf->canSwipe = [guard] {
         return guard && !guard->tongueHidden() && !guard->screenAsleep() && !guard->gameRuns();
+    };
+    shelf->store().onCoinEvent = [guard] {
+        if (guard)
+            guard->coins().track(CoinEvent::shelf);
     };
     ShelfTabBar* tabs = &shelf->rootView().tabBar();
     QObject::connect(&hub.timers(), &CatTimer::timersChanged, tabs, [tabs] { tabs->timersChanged(); });

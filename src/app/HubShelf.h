@@ -23,7 +23,7 @@ ShelfHooks hooks(AppDelegate& hub, const HubServices& services);
 
 // Loads "shelf.json", builds the panel round the notch panel's frame and
 // starts it; swipes act only while the screens are awake and no game runs.
-// The coin ledger takes the store's `onCoinEvent` when the ledger arrives.
+// A note written and an item put on the shelf count for the coin ledger.
 std::unique_ptr<ShelfController> makeShelf(AppDelegate& hub, const HubServices& services);
 // Files, links and texts dropped on the tongue go onto the shelf; a click on
 // it opens or closes the panel.

@@ -37,6 +37,7 @@
 #include "platform/x11/X11DesktopWindows.h"
 #include "platform/x11/X11HotKeys.h"
 #include "platform/x11/X11InputIdle.h"
+#include "platform/x11/X11KeyCounter.h"
 #include "platform/x11/X11InputMonitor.h"
 #include "platform/x11/X11Paster.h"
 #include "platform/x11/X11RunningApplications.h"
@@ -96,6 +97,7 @@ int KestrovaApp::run(int argc, char* argv[])
     QtScreens screens;
     LogindSession session;
     X11InputIdle idle;
+    X11KeyCounter keys;
     X11InputMonitor input;
     X11HotKeys hotKeys;
     PulseAudioOutput audio;
@@ -138,6 +140,7 @@ int KestrovaApp::run(int argc, char* argv[])
                      .screens = screens,
                      .session = session,
                      .idle = idle,
+                     .keys = keys,
                      .input = input,
                      .hotKeys = hotKeys,
                      .audio = audio,

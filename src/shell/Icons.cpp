@@ -193,6 +193,8 @@ constexpr Stroke checklistStrokes[]{{false, listTickTop},  {false, listLineTop},
                                     {false, listLineMiddle}, {false, listTickBottom}, {false, listLineBottom}};
 constexpr Stroke videoStrokes[]{{true, cameraBody}, {true, cameraLens}};
 constexpr Stroke circleStrokes[]{{false, ring}};
+constexpr QPointF coinFace[]{{11.50, 8.00}, {11.03, 9.75}, {9.75, 11.03}, {8.00, 11.50}, {6.25, 11.03}, {4.97, 9.75}, {4.50, 8.00}, {4.97, 6.25}, {6.25, 4.97}, {8.00, 4.50}, {9.75, 4.97}, {11.03, 6.25}};
+constexpr Stroke coinStrokes[]{{false, ring}, {true, coinFace}};
 constexpr Stroke turnStrokes[]{{false, turnArc}, {true, turnHead}};
 constexpr Stroke trayStrokes[]{{false, trayRim}, {false, trayDip}, {false, traySides}};
 constexpr Stroke noteStrokes[]{{false, sheet}, {false, sheetLineTop}, {false, sheetLineMiddle}, {false, sheetLineBottom}};
@@ -225,6 +227,8 @@ constexpr std::array symbols{
     Symbol{"video.fill", "camera-video-symbolic", videoStrokes},
     // Themes have no plain ring: always our own.
     Symbol{"circle", "", circleStrokes},
+    // A coin: a ring round a filled face (no theme draws one).
+    Symbol{"circle.circle.fill", "", coinStrokes},
     Symbol{"magnifyingglass", "system-search-symbolic", searchStrokes},
     // One theme picture would not tell the pin from the filled pin: always our own.
     Symbol{"pin", "", pinStrokes},

@@ -200,6 +200,12 @@ TEST_F(AppDelegateTest, LaunchPutsTheDressedCatOnTheTongueAndLetsItRest)
     defaults->set(QStringLiteral("setting.bed"), QStringLiteral("pillow"));
     defaults->set(QStringLiteral("setting.yarn"), true);
     defaults->set(QStringLiteral("setting.hat"), QStringLiteral("crown"));
+    defaults->set(QStringLiteral("coins.owned"),
+                  QStringList{QStringLiteral("skin.gray"), QStringLiteral("neck.collar"), QStringLiteral("bed.pillow"),
+                              QStringLiteral("toy.yarn"), QStringLiteral("hat.crown")});
+    // The ledger reads what is owned when the hub makes it.
+    hub.reset();
+    hub = std::make_unique<AppDelegate>(servicesAt(time));
     screens.set({external});
     hub->launch();
 
@@ -272,8 +278,8 @@ TEST_F(AppDelegateTest, SleepPausesTheCatOnAnOpenTongueAndWakeResumesIt)
     EXPECT_TRUE(hub->brain().isPaused());
     // The prankster's tick runs for the whole run; its gate refuses while the screens sleep.
     // So do the heat check's 10 s look at the processor and the daily tip's 10-minute look.
-    EXPECT_EQ(time.pendingTasks(), 4)
-        << "a paused cat and a locked speech keep no timer running; the shelf's quarter-hourly clean-up goes on";
+    EXPECT_EQ(time.pendingTasks(), 5) << "a paused cat and a locked speech keep no timer running; the shelf's "
+                                         "quarter-hourly clean-up and the coins' poll go on";
     session.sessionDidBecomeActive();
     EXPECT_FALSE(hub->brain().isPaused());
     time.advance(60);

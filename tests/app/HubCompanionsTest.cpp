@@ -13,6 +13,7 @@
 #include "games/engine/GameController.h"
 #include "platform/desktop/PasteboardData.h"
 #include "platform/input/KeyCodes.h"
+#include "settings/coins/Coins.h"
 #include "shell/NotchPanel.h"
 #include "tabs/calendar/CatCalendar.h"
 #include "tabs/clipboard/ClipboardHistory.h"
@@ -108,16 +109,29 @@ TEST_F(HubCompanionsTest, HapticsAreFeltOnlyWithTheirSwitchOn)
     EXPECT_TRUE(haptics.performed.isEmpty());
 }
 
-TEST_F(HubCompanionsTest, PettingTrainsTheCatAndHideAndSeekIsRemarkedOn2Point5SecondsLater)
+TEST_F(HubCompanionsTest, PettingAndFindingTheCatCountForTheLedgerAtOnceAndTheSearchIsRemarkedOn2Point5SecondsLater)
 {
+    // The ledger reads its quests when the hub makes it: a hub made after they are stored.
+    hub.reset();
+    defaults->set(QStringLiteral("coins.quests"),
+                  QByteArray(R"([{"kind":"pet3","progress":0,"done":false},)"
+                             R"({"kind":"breakTime","progress":0,"done":false},)"
+                             R"({"kind":"hide","progress":0,"done":false}])"));
+    hub = std::make_unique<AppDelegate>(servicesAt(time));
     launchWithTongueOut();
     CatBrain& brain = hub->brain();
+    Coins& coins = hub->coins();
     const qint64 xp = hub->training().xp();
-    brain.onPurr();
-    EXPECT_EQ(hub->training().xp(), xp + 3);
+    const qint64 balance = coins.balance();
 
-    // Forced past the odds, whether the cat was found or not.
-    for (const bool found : {true, false}) {
+    brain.onPurr();
+    EXPECT_EQ(hub->training().xp(), xp + 3) << "trained once, not by the brain's hook and the ledger both";
+    EXPECT_EQ(coins.quests().at(0).progress, 1);
+
+    // Forced past the odds. The first find of the day pays (its 3 and the quest's 11) and trains
+    // at once; a second one only trains; each search ends in a line 2.5 s later, and the coins'
+    // bubble comes after the first find's line.
+    const auto searchEnds = [&](bool found) {
         time.advance(10); // clear of the last bubble's gap
         const qsizetype said = log.lines(QStringLiteral("speech")).size();
         brain.onHideEnd(found);
@@ -125,7 +139,29 @@ TEST_F(HubCompanionsTest, PettingTrainsTheCatAndHideAndSeekIsRemarkedOn2Point5Se
         EXPECT_EQ(log.lines(QStringLiteral("speech")).size(), said) << found;
         time.advance(0.1);
         EXPECT_EQ(log.lines(QStringLiteral("speech")).size(), said + 1) << found;
-    }
+    };
+    searchEnds(false);
+    EXPECT_FALSE(coins.quests().at(2).done);
+    EXPECT_EQ(coins.balance(), balance);
+    EXPECT_EQ(hub->training().xp(), xp + 3);
+
+    time.advance(10);
+    const qsizetype said = log.lines(QStringLiteral("speech")).size();
+    brain.onHideEnd(true);
+    EXPECT_TRUE(coins.quests().at(2).done) << "counted at once, not with the line";
+    EXPECT_EQ(coins.balance(), balance + 3 + 11);
+    EXPECT_EQ(hub->training().xp(), xp + 3 + 10 + 8);
+    time.advance(2.5);
+    ASSERT_EQ(log.lines(QStringLiteral("speech")).size(), said + 1) << "the find's own line first";
+    EXPECT_FALSE(log.lines(QStringLiteral("speech")).back().contains(QStringLiteral("монет")));
+    time.advance(0.5);
+    EXPECT_EQ(log.lines(QStringLiteral("speech")).size(), said + 3) << "then both credits' bubbles";
+    const QString bubbles = log.lines(QStringLiteral("speech")).mid(said + 1).join(u' ');
+    EXPECT_TRUE(bubbles.contains(QStringLiteral("+3 монет")) && bubbles.contains(QStringLiteral("+11 монет"))) << bubbles.toStdString();
+
+    searchEnds(true);
+    EXPECT_EQ(coins.balance(), balance + 3 + 11) << "the find pays once a day";
+    EXPECT_EQ(hub->training().xp(), xp + 3 + 10 + 8 + 10);
 }
 
 TEST_F(HubCompanionsTest, TrainingPointsTheGamesKeptAreHandedOverOnceAtLaunch)

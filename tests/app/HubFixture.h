@@ -12,6 +12,7 @@
 #include "support/FakeHaptics.h"
 #include "support/FakeHotKeys.h"
 #include "support/FakeInputIdle.h"
+#include "support/FakeKeyCounter.h"
 #include "support/FakeInputMonitor.h"
 #include "support/FakeLocationSource.h"
 #include "support/FakeNetworkReachability.h"
@@ -51,10 +52,20 @@ protected:
     ScopedDefaults defaults;
     LogCapture log;
     VirtualTime time;
+    // A returning user whose day has begun: no welcome gift or first-visit
+    // coins, whose bubbles would stand in the tests' way.
+    bool coinDayBegun = [this] {
+        const QString today = time.localNow().date().toString(Qt::ISODate);
+        defaults->set(QStringLiteral("coins.welcomed"), true);
+        defaults->set(QStringLiteral("coins.visitDay"), today);
+        defaults->set(QStringLiteral("coins.day"), today);
+        return true;
+    }();
     ScriptedRandom random;
     FakeScreens screens;
     SessionEvents session;
     FakeInputIdle idle{time};
+    FakeKeyCounter keys;
     FakeInputMonitor input;
     FakeHotKeys hotKeys;
     FakeAudioOutput audio;
@@ -93,6 +104,7 @@ protected:
                 .screens = screens,
                 .session = session,
                 .idle = idle,
+                .keys = keys,
                 .input = input,
                 .hotKeys = hotKeys,
                 .audio = audio,

@@ -88,8 +88,26 @@ start_compositor() {
 }
 compositing() { xdotool search --name '^picom$' >/dev/null 2>&1; }
 
-# start_app: the real binary in the background; its pid in APP_PID.
+# returning_user: unless the test tells the user's coin story itself (its own
+# "coins.welcomed"), the user was welcomed and today's first visit is paid, so
+# no gift or coin bubble comes before the lines the tests wait for.
+returning_user() {
+    local file="$XDG_CONFIG_HOME/Kestrova/defaults.json" day
+    day=$(date +%F)
+    mkdir -p "${file%/*}"
+    grep -qs '"coins\.welcomed"' "$file" && return
+    local keys="\"coins.welcomed\": {\"bool\": true}, \"coins.visitDay\": {\"string\": \"$day\"}, \"coins.day\": {\"string\": \"$day\"}"
+    if grep -qs '"' "$file"; then
+        sed -i "0,/{/s//{$keys, /" "$file"
+    else
+        echo "{$keys}" >"$file"
+    fi
+}
+
+# start_app: the real binary in the background, as a returning user; its pid
+# in APP_PID.
 start_app() {
+    returning_user
     "$KESTROVA" >"$OUT/app.out" 2>&1 &
     APP_PID=$!
     PIDS+=($APP_PID)

@@ -14,7 +14,8 @@ cat >"$XDG_CONFIG_HOME/Kestrova/defaults.json" <<'JSON'
     "tongueMode": {"string": "always"},
     "setting.hat": {"string": "crown"},
     "setting.bed": {"string": "box"},
-    "setting.yarn": {"bool": true}
+    "setting.yarn": {"bool": true},
+    "coins.owned": {"strings": ["hat.crown", "bed.box", "toy.yarn"]}
 }
 JSON
 

@@ -272,7 +272,8 @@ bool X11InputMonitor::nativeEventFilter(const QByteArray& eventType, void* messa
             // Which key is never read: only that one was typed.
             if (watching_)
                 typedSoon();
-            return true;
+            // Not consumed: the key counter hears it too, and Qt ignores it.
+            return false;
         }
         if (generic->event_type == XCB_INPUT_RAW_MOTION) {
             if (watching_)

@@ -10,7 +10,7 @@
 // when it makes the window: each is called after the page changed the stored
 // setting it names (or when the user asks for the thing), and the hub
 // carries it out. A member whose feature this build lacks is empty, so a
-// page calls it only when set.
+// page calls it only when set (`call`).
 struct SettingsActions {
     std::function<void(TongueMode)> tongueMode;
     std::function<void()> scarf;
@@ -28,4 +28,12 @@ struct SettingsActions {
     std::function<void()> onboarding;
     std::function<void()> openAbout;
     std::function<void(Trick)> trick;
+
+    // Runs a callback when it is set.
+    template <class F, class... Args>
+    static void call(const F& callback, Args&&... args)
+    {
+        if (callback)
+            callback(std::forward<Args>(args)...);
+    }
 };

@@ -1,0 +1,47 @@
+#include "settings/window/CatWindowView.h"
+
+#include "settings/window/CatSidebar.h"
+#include "settings/window/CatWindowModel.h"
+
+#include <QHBoxLayout>
+
+CatWindowView::CatWindowView(CatWindowModel& model, PageMaker makePage, std::function<bool(CatPage)> available,
+                             QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+    , makePage_(std::move(makePage))
+    , available_(std::move(available))
+    , sidebar_(new CatSidebar(available_, this))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(sidebar_);
+    connect(sidebar_, &CatSidebar::picked, &model_, [this](CatPage page) { model_.setPage(page); });
+    connect(&model_, &CatWindowModel::pageChanged, this, &CatWindowView::showPage);
+    showPage();
+}
+
+CatPage CatWindowView::shownPage() const
+{
+    const CatPage asked = model_.page().value_or(CatPage::home);
+    if (available_(asked))
+        return asked;
+    for (const CatPage page : allCases<CatPage>())
+        if (available_(page))
+            return page;
+    return asked;
+}
+
+void CatWindowView::showPage()
+{
+    const CatPage page = shownPage();
+    sidebar_->setCurrent(page);
+    if (built_ == page && detail_)
+        return;
+    delete detail_;
+    detail_ = makePage_ && available_(page) ? makePage_(page, this) : new QWidget(this);
+    built_ = page;
+    static_cast<QHBoxLayout*>(layout())->addWidget(detail_, 1);
+    detail_->show();
+}

@@ -1,0 +1,74 @@
+# The coin economy on a real X server. First the key counter: key presses
+# typed anywhere (xdotool, through XTest) are counted by XInput 2 raw events,
+# never which keys. Then the cat window on its wardrobe page over a ledger
+# holding 100 coins: its sidebar (a 4x crop shows the pixel icons, cells
+# whole pixels), the coat grid, a tap on "Серый" asks before buying, Return
+# buys (the day's first visit added 3: 53 left), and the card then reads "куплено" and is selected.
+# The window comes from a probe until the status menu opens it in the app.
+here=$(dirname "$0")
+source "$here/harness.sh" "$@"
+COUNTER=${KEY_COUNTER_PROBE:?the key counter probe program}
+PROBE=${CAT_WINDOW_PROBE:?the cat window probe program}
+
+start_display 1920x1080
+
+# --- the key counter
+mkfifo "$OUT/keys.in"
+"$COUNTER" <"$OUT/keys.in" >"$OUT/keys.out" 2>"$OUT/keys.err" &
+PIDS+=($!)
+exec 4>"$OUT/keys.in"
+wait_for_line "$OUT/keys.out" '^ready$' 60
+echo count >&4
+wait_for_count "$OUT/keys.out" '^[0-9][0-9]*$' 1
+[ "$(tail -n 1 "$OUT/keys.out")" = 0 ] || fail "keys counted before any was typed: $(cat "$OUT/keys.out")"
+xdotool key a b c shift+d Return
+counted() {
+    local n=$(($(grep -c '^[0-9][0-9]*$' "$OUT/keys.out") + 1))
+    echo count >&4
+    wait_for_count "$OUT/keys.out" '^[0-9][0-9]*$' "$n" 10
+    why="counted $(tail -n 1 "$OUT/keys.out")"
+    [ "$(tail -n 1 "$OUT/keys.out")" = 6 ]
+}
+# Shift+D is two key presses: six in all.
+poll 20 counted || fail "the counter did not see six key presses: $why"
+exec 4>&-
+
+# --- the cat window
+mkdir -p "$XDG_CONFIG_HOME/Kestrova"
+cat >"$XDG_CONFIG_HOME/Kestrova/defaults.json" <<'JSON'
+{"coins.balance": {"int": 100}, "coins.welcomed": {"bool": true}, "setting.catName": {"string": "Барсик"}}
+JSON
+mkfifo "$OUT/probe.in"
+"$PROBE" <"$OUT/probe.in" >"$OUT/probe.out" 2>"$OUT/probe.err" &
+PIDS+=($!)
+exec 5>"$OUT/probe.in"
+wait_for_line "$OUT/probe.out" '^card grayWhite ' 60
+grep -q '^shown Барсик$' "$OUT/probe.out" || fail "the window is not titled with the cat's name: $(cat "$OUT/probe.out")"
+window_shown() { window=$(xdotool search --onlyvisible --name '^Барсик$' 2>/dev/null | head -n 1) && [ -n "$window" ]; }
+poll 30 window_shown || fail "no cat window on screen"
+read -r wx wy ww wh < <(xwininfo -id "$window" |
+    awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x, y, w, h}')
+[ "$ww"x"$wh" = 860x600 ] || fail "the window is ${ww}x${wh}, not 860x600"
+screenshot wardrobe
+convert "$OUT/wardrobe.png" -crop "210x220+$wx+$wy" +repage -filter point -resize 400% "$OUT/sidebar-4x.png"
+convert "$OUT/wardrobe.png" -crop "650x600+$((wx + 210))+$wy" +repage "$OUT/grids.png"
+
+# Tap "Серый": the question, then "Купить" by Return.
+read -r _ _ cx cy < <(grep '^card gray ' "$OUT/probe.out")
+xdotool mousemove "$cx" "$cy" click 1
+alert_shown() { xdotool search --onlyvisible --name '^Купить «Серый» за 50 монет\?$' >/dev/null 2>&1; }
+poll 30 alert_shown || fail "no purchase question after the tap"
+screenshot alert
+xdotool key Return
+poll 30 has_lines "$OUT/probe.out" '^skin$' 1 || fail "the coat was not worn after the purchase"
+echo balance >&5
+wait_for_line "$OUT/probe.out" '^balance ' 30
+grep -q "^balance 53$" "$OUT/probe.out" || fail "the purchase did not take 50 of the 103 coins: $(grep '^balance' "$OUT/probe.out")"
+# The card redraws as bought and selected.
+grid_changed() {
+    screenshot bought
+    convert "$OUT/bought.png" -crop "650x600+$((wx + 210))+$wy" +repage "$OUT/grids-bought.png"
+    ! same grids.png grids-bought.png
+}
+poll 20 grid_changed || fail "the coat grid did not change after the purchase"
+echo quit >&5
