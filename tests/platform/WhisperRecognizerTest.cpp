@@ -7,6 +7,7 @@
 #include "support/ScopedDefaults.h"
 
 #include <QDir>
+#include <QDataStream>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,6 +18,17 @@
 namespace {
 
 const QString modelKey = QString::fromLatin1(WhisperRecognizer::modelKey);
+
+// A file that begins as a whisper.cpp model does (magic "ggml", then the
+// vocabulary's size) and holds nothing after.
+void writeHeader(const QString& path, qint32 vocabulary)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint32(0x67676d6c) << vocabulary;
+}
 
 // A model path that cannot be used leaves the recogniser unavailable and is
 // named once in the log, however often a hold asks.
@@ -30,6 +42,8 @@ TEST(WhisperRecognizer, anUnusableModelIsToldOnceByItsPath)
     file.write(QByteArray(4096, 'x'));
     file.close();
     const QString missing = dir.filePath(QStringLiteral("ggml-base.bin"));
+    const QString english = dir.filePath(QStringLiteral("ggml-base.en.bin"));
+    writeHeader(english, 51864);
 
     struct Case {
         const char* name;
@@ -41,6 +55,7 @@ TEST(WhisperRecognizer, anUnusableModelIsToldOnceByItsPath)
         {"missing", missing, QStringLiteral("нет модели распознавания: ") + missing},
         {"a folder", dir.path(), QStringLiteral("модель распознавания не читается: ") + dir.path()},
         {"not a model", notAModel, QStringLiteral("не модель распознавания: ") + notAModel},
+        {"English only", english, QStringLiteral("модель распознавания знает только английский: ") + english},
     };
     for (const Case& c : cases) {
         ScopedDefaults defaults;
@@ -52,6 +67,22 @@ TEST(WhisperRecognizer, anUnusableModelIsToldOnceByItsPath)
         EXPECT_FALSE(recognizer.available()) << c.name;
         EXPECT_EQ(log.lines(QStringLiteral("voice")).filter(QStringLiteral("модел")), QStringList{c.line}) << c.name;
     }
+}
+
+// Availability reads the model's header only: a multilingual header is
+// enough, as a whole load would hold the interface for seconds.
+TEST(WhisperRecognizer, aMultilingualHeaderMakesItAvailableWithoutLoadingTheModel)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString model = dir.filePath(QStringLiteral("ggml-small.bin"));
+    writeHeader(model, 51865);
+    ScopedDefaults defaults;
+    defaults->set(modelKey, model);
+    LogCapture log;
+    WhisperRecognizer recognizer;
+    EXPECT_TRUE(recognizer.available());
+    EXPECT_EQ(log.lines(QStringLiteral("voice")), QStringList{QStringLiteral("модель распознавания: ") + model});
 }
 
 TEST(WhisperRecognizer, aNewPathIsTriedAgain)

@@ -7,6 +7,7 @@
 
 #include <whisper.h>
 
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -29,6 +30,28 @@ struct LoadedModel {
     LoadedModel& operator=(const LoadedModel&) = delete;
 
     whisper_context* context = nullptr;
+};
+
+// The start of a whisper.cpp model file: its magic, then the vocabulary's
+// size, which tells a multilingual model from an English-only one.
+struct ModelHeader {
+    static constexpr quint32 magic = GGML_FILE_MAGIC;
+    static constexpr qint32 multilingualVocabulary = 51865;
+
+    qint32 vocabulary = 0;
+
+    static std::optional<ModelHeader> read(QFile& file)
+    {
+        QDataStream in(&file);
+        in.setByteOrder(QDataStream::LittleEndian);
+        quint32 fileMagic = 0;
+        ModelHeader header;
+        in >> fileMagic >> header.vocabulary;
+        if (in.status() != QDataStream::Ok || fileMagic != magic || header.vocabulary <= 0)
+            return std::nullopt;
+        return header;
+    }
+    bool multilingual() const { return vocabulary >= multilingualVocabulary; }
 };
 
 // whisper.cpp reports on stderr by default; only its errors matter, and they go to the log.
@@ -79,15 +102,15 @@ void WhisperRecognizer::load(const QString& path)
         DebugLog::write("voice", "модель распознавания не читается:", path);
         return;
     }
-    file.close();
-    // Loaded once to be sure of it; each stretch loads it again on the queue,
-    // so the model's memory is held only while it works.
-    const LoadedModel model(path);
-    if (!model.context) {
+    // Only the header is read here, on the main thread: loading a model takes
+    // seconds. Each stretch loads it on the queue, so its memory is held only
+    // while it works; a model broken past its header fails there.
+    const std::optional<ModelHeader> header = ModelHeader::read(file);
+    if (!header) {
         DebugLog::write("voice", "не модель распознавания:", path);
         return;
     }
-    if (!whisper_is_multilingual(model.context)) {
+    if (!header->multilingual()) {
         DebugLog::write("voice", "модель распознавания знает только английский:", path);
         return;
     }
