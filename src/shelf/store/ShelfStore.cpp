@@ -157,14 +157,20 @@ void ShelfStore::insert(ShelfItem item, bool silent)
 
 void ShelfStore::remove(const QUuid& id)
 {
-    const qsizetype index = indexOf(id);
-    if (index < 0)
+    remove(QSet<QUuid>{id});
+}
+
+void ShelfStore::remove(const QSet<QUuid>& ids)
+{
+    QList<ShelfItem> kept;
+    QList<ShelfItem> gone;
+    for (const ShelfItem& item : items_)
+        (ids.contains(item.id) ? gone : kept).append(item);
+    if (gone.isEmpty())
         return;
-    const ShelfItem item = items_[index];
-    QList<ShelfItem> items = items_;
-    items.removeAt(index);
-    setItems(std::move(items));
-    drop(item);
+    setItems(std::move(kept));
+    for (const ShelfItem& item : std::as_const(gone))
+        drop(item);
     save();
 }
 

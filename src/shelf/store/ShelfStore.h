@@ -79,6 +79,9 @@ public:
     // --- Taking things off
 
     void remove(const QUuid& id);
+    // Takes these entries off at once: one change and one save however many
+    // go; unknown identities are passed over.
+    void remove(const QSet<QUuid>& ids);
     // Takes every unpinned entry off.
     void clear();
     // Takes off the unpinned entries added more than `seconds` ago.
