@@ -51,10 +51,9 @@ qsizetype firstUnpinned(const QList<ShelfItem>& items)
 
 } // namespace
 
-const QStringList& ShelfStore::dropTypes()
+bool ShelfStore::takes(const QMimeData& data)
 {
-    static const QStringList types{QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
-    return types;
+    return data.hasFormat(QStringLiteral("text/uri-list")) || data.hasFormat(QStringLiteral("text/plain"));
 }
 
 ShelfStore::ShelfStore(const Services& services, QObject* parent)
