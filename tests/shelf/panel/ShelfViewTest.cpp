@@ -365,6 +365,18 @@ TEST_F(ShelfViewTest, TheRowAndItsHintLine)
     EXPECT_EQ(area().card(item(0).id), first);
 }
 
+TEST_F(ShelfViewTest, ACardsCloseBadgeTakesTheWholeSelectionOffThoughTheCardGoesFirst)
+{
+    addTexts(4);
+    make();
+    // The card's own widget goes with the first change: nothing may follow it.
+    ui.setSelected({item(0).id, item(1).id, item(2).id});
+    area().card(item(0).id)->closeButton().click();
+    EXPECT_EQ(names(), (QStringList{"t1"}));
+    EXPECT_TRUE(ui.selected().isEmpty());
+    EXPECT_EQ(area().cards().size(), 1);
+}
+
 TEST_F(ShelfViewTest, TheBandSelectsWhatItTouches)
 {
     addTexts(5);
