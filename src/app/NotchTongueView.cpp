@@ -22,7 +22,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -197,8 +196,7 @@ void NotchTongueView::contextMenuEvent(QContextMenuEvent* event)
 bool NotchTongueView::acceptsKind(const QMimeData& data) const
 {
     // Files, links and plain text: what the shelf keeps.
-    const QStringList& types = ShelfStore::dropTypes();
-    return std::any_of(types.begin(), types.end(), [&](const QString& type) { return data.hasFormat(type); });
+    return ShelfStore::takes(data);
 }
 
 void NotchTongueView::dragEnterEvent(QDragEnterEvent* event)

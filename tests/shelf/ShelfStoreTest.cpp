@@ -180,6 +180,20 @@ TEST_F(ShelfStoreOps, RemoveClearAndPinWithUnknownIdentitiesChangeNothing)
     EXPECT_EQ(stored(), before);
 }
 
+TEST_F(ShelfStoreOps, SeveralEntriesGoInOneChange)
+{
+    open();
+    addTexts(4);
+    ASSERT_EQ(names(), (QStringList{"t4", "t3", "t2", "t1"}));
+    QSignalSpy changes(store.get(), &ShelfStore::itemsChanged);
+    store->remove(QSet<QUuid>{item(0).id, item(2).id, QUuid::createUuid()});
+    EXPECT_EQ(changes.count(), 1) << "the row is built again once, not once an entry";
+    EXPECT_EQ(names(), (QStringList{"t3", "t1"}));
+    EXPECT_EQ(storedArray().size(), 2);
+    store->remove(QSet<QUuid>{QUuid::createUuid()});
+    EXPECT_EQ(changes.count(), 1);
+}
+
 TEST_F(ShelfStoreOps, ClearKeepsThePinnedEntriesInTheirOrder)
 {
     open();

@@ -111,6 +111,21 @@ TEST_F(MusicRowTest, ButtonsFollowTheStateAndGoOutThroughTheActions)
     EXPECT_EQ(words->toolTip(), QStringLiteral("Спрятать текст песни"));
 }
 
+TEST_F(MusicRowTest, NothingTicksWhileTheRowIsOffScreen)
+{
+    // Shown and playing: the timeline and the bars run.
+    EXPECT_GT(time.pendingTasks(), 0);
+    // The panel closed: no timer is left, whatever the track does meanwhile.
+    row->hide();
+    EXPECT_EQ(time.pendingTasks(), 0);
+    music.setPlaying(false);
+    music.setPlaying(true);
+    EXPECT_EQ(time.pendingTasks(), 0);
+    // Back on screen, the position is redrawn on time again.
+    row->show();
+    EXPECT_GT(time.pendingTasks(), 0);
+}
+
 TEST_F(MusicRowTest, SoundSettingsAreGreyedWithoutAProgramForThem)
 {
     QTemporaryDir bin;

@@ -197,7 +197,11 @@ TEST_F(MusicWatcherTest, TheFourthEndWithinAMinuteTurnsListeningOff)
         MusicState state(time.now());
         FakeNowPlaying source;
         MusicWatcher w(source, state, lyrics, time, time);
+        int rowChanges = 0;
+        w.onTrackChange = [&rowChanges] { ++rowChanges; };
         w.start();
+        source.send(track(QStringLiteral("a")));
+        ASSERT_EQ(rowChanges, 1);
         source.end();
         time.advance(firstEndAgo - 20);
         source.end();
@@ -208,6 +212,10 @@ TEST_F(MusicWatcherTest, TheFourthEndWithinAMinuteTurnsListeningOff)
         const bool gaveUp = firstEndAgo < 60;
         EXPECT_EQ(w.running(), !gaveUp) << firstEndAgo;
         EXPECT_EQ(source.starts, gaveUp ? 4 : 5) << firstEndAgo;
+        // Given up, nothing reports on the track: its row goes rather than play on.
+        EXPECT_EQ(state.hasTrack(), !gaveUp) << firstEndAgo;
+        EXPECT_EQ(state.playing(), !gaveUp) << firstEndAgo;
+        EXPECT_EQ(rowChanges, gaveUp ? 2 : 1) << firstEndAgo;
     }
     EXPECT_TRUE(log.contains(QStringLiteral("music"),
                              QStringLiteral("процесс падает — выключаю музыку до перезапуска")));

@@ -52,8 +52,10 @@ QPixmap CardInteractionView::fan(const QList<DragPiece>& pieces)
     QPixmap picture(imageSide + last.x(), imageSide + last.y());
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    // The first entry lies on top.
-    for (int k = int(pieces.size()) - 1; k >= 0; --k) {
+    // The first entry lies on top; from the sixth on, the fifth would hide
+    // them all, or leave only a scrap of another shape peeking out round it.
+    const int shown = std::min(int(pieces.size()), fanDepth + 1);
+    for (int k = shown - 1; k >= 0; --k) {
         const QImage& image = pieces[k].image;
         if (image.isNull())
             continue;

@@ -30,7 +30,7 @@ public:
     static QPoint fanOffset(int k);
     // Files as a URI list, texts as plain text (one per line).
     static std::unique_ptr<QMimeData> mimeData(const QList<DragPiece>& pieces);
-    // The fanned pictures in one image; the press point is 22 in and 22 down.
+    // The first five pictures fanned in one image; the press point is 22 in and 22 down.
     static QPixmap fan(const QList<DragPiece>& pieces);
 
     // How a drag leaves (a copy only); tests replace it, since a real drag

@@ -2,10 +2,9 @@
 
 #include "shelf/panel/ShelfUI.h"
 
-void RubberBand::drag(ShelfUI& ui, QPointF start, QPointF now, bool ctrl,
-                      const QHash<QUuid, QRectF>& cardFrames, bool shelfEmpty)
+void RubberBand::drag(ShelfUI& ui, QPointF start, QPointF now, bool ctrl, const QHash<QUuid, QRectF>& cardFrames)
 {
-    if (shelfEmpty)
+    if (cardFrames.isEmpty())
         return;
     if (!band_)
         base_ = ctrl ? ui.selected() : QSet<QUuid>{};

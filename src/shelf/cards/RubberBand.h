@@ -15,10 +15,9 @@ class ShelfUI;
 class RubberBand {
 public:
     // One move of the drag, from where it began to where it is now, over the
-    // frames of the cards laid out, in the page's coordinates. Does nothing
-    // while the shelf is empty.
-    void drag(ShelfUI& ui, QPointF start, QPointF now, bool ctrl, const QHash<QUuid, QRectF>& cardFrames,
-              bool shelfEmpty);
+    // frames of the cards laid out (every entry has one), in the page's
+    // coordinates. Does nothing while there is none: the shelf is empty.
+    void drag(ShelfUI& ui, QPointF start, QPointF now, bool ctrl, const QHash<QUuid, QRectF>& cardFrames);
     // The selection stays as the last move left it.
     void end() { band_.reset(); }
 

@@ -167,13 +167,11 @@ void ShelfCard::remove()
 {
     // The targets are taken now: the selection may have changed since the
     // menu or the badge came up.
-    const QList<ShelfItem> gone = targets();
-    QSet<QUuid> selected = ui_.selected();
-    for (const ShelfItem& item : gone)
-        selected.remove(item.id);
-    ui_.setSelected(selected);
-    for (const ShelfItem& item : gone)
-        store_.remove(item.id);
+    QSet<QUuid> gone;
+    for (const ShelfItem& item : targets())
+        gone.insert(item.id);
+    ui_.setSelected(ui_.selected() - gone);
+    store_.remove(gone);
 }
 
 std::optional<DragPiece> ShelfCard::dragPiece(ShelfStore& store, const ShelfItem& item)

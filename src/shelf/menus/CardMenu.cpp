@@ -109,16 +109,19 @@ QList<MenuEntry> CardMenu::build(const Context& context)
         };
     };
 
+    // Each file is looked up once (a renamed one is found and saved anew
+    // by the look-up): "Открыть с помощью" and sharing take the same list.
+    QList<QUrl> urls;
+    for (const ShelfItem& file : files)
+        if (const auto url = context.store.url(file))
+            urls.append(*url);
+
     QList<MenuEntry> menu;
 
     if (!files.isEmpty()) {
         QList<QUuid> ids;
-        QList<QUrl> urls;
-        for (const ShelfItem& file : files) {
+        for (const ShelfItem& file : files)
             ids.append(file.id);
-            if (const auto url = context.store.url(file))
-                urls.append(*url);
-        }
         menu.append(MenuEntry::item(QStringLiteral("Быстрый просмотр (пробел)"),
                                     [quickLook = context.quickLook, ids] {
                                         if (quickLook)
@@ -164,14 +167,10 @@ QList<MenuEntry> CardMenu::build(const Context& context)
     }
 
     ShareItems share;
-    for (const ShelfItem& item : targets) {
-        if (isFile(item)) {
-            if (const auto url = context.store.url(item))
-                share.files.append(*url);
-        } else if (item.text && !item.text->isEmpty()) {
+    share.files = urls;
+    for (const ShelfItem& item : targets)
+        if (!isFile(item) && item.text && !item.text->isEmpty())
             share.texts.append(*item.text);
-        }
-    }
     if (!share.isEmpty() && context.share) {
         menu.append(MenuEntry::separator());
         menu.append(context.share(share));

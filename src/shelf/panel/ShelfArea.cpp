@@ -232,7 +232,7 @@ void ShelfArea::mouseMoveEvent(QMouseEvent* event)
     if (!band_.rect() && std::hypot(moved.x(), moved.y()) < bandDistance)
         return;
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
-    band_.drag(ui_, *down_, event->position(), ctrl, cardFrames(), store_.items().isEmpty());
+    band_.drag(ui_, *down_, event->position(), ctrl, cardFrames());
     overlay_->update();
 }
 

@@ -214,12 +214,11 @@ bool ShelfController::cardKey(const ShelfKey& key)
     if (isDelete(key.code)) {
         if (targets.isEmpty())
             return false;
-        QSet<QUuid> selected = ui_->selected();
-        for (const ShelfItem& item : std::as_const(targets)) {
-            store_->remove(item.id);
-            selected.remove(item.id);
-        }
-        ui_->setSelected(selected);
+        QSet<QUuid> gone;
+        for (const ShelfItem& item : std::as_const(targets))
+            gone.insert(item.id);
+        store_->remove(gone);
+        ui_->setSelected(ui_->selected() - gone);
         return true;
     }
     if (key.code == KeyCode::a) {

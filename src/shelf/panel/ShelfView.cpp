@@ -415,8 +415,7 @@ void ShelfView::setTargeted(bool on)
 bool ShelfView::takesDrag(const QMimeData& data, const QObject* source)
 {
     // A card carried back onto the panel goes nowhere: its source is ours.
-    return !source && std::any_of(ShelfStore::dropTypes().cbegin(), ShelfStore::dropTypes().cend(),
-                                  [&data](const QString& type) { return data.hasFormat(type); });
+    return !source && ShelfStore::takes(data);
 }
 
 void ShelfView::dragEnterEvent(QDragEnterEvent* event)

@@ -51,10 +51,9 @@ qsizetype firstUnpinned(const QList<ShelfItem>& items)
 
 } // namespace
 
-const QStringList& ShelfStore::dropTypes()
+bool ShelfStore::takes(const QMimeData& data)
 {
-    static const QStringList types{QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
-    return types;
+    return data.hasFormat(QStringLiteral("text/uri-list")) || data.hasFormat(QStringLiteral("text/plain"));
 }
 
 ShelfStore::ShelfStore(const Services& services, QObject* parent)
@@ -157,14 +156,20 @@ void ShelfStore::insert(ShelfItem item, bool silent)
 
 void ShelfStore::remove(const QUuid& id)
 {
-    const qsizetype index = indexOf(id);
-    if (index < 0)
+    remove(QSet<QUuid>{id});
+}
+
+void ShelfStore::remove(const QSet<QUuid>& ids)
+{
+    QList<ShelfItem> kept;
+    QList<ShelfItem> gone;
+    for (const ShelfItem& item : items_)
+        (ids.contains(item.id) ? gone : kept).append(item);
+    if (gone.isEmpty())
         return;
-    const ShelfItem item = items_[index];
-    QList<ShelfItem> items = items_;
-    items.removeAt(index);
-    setItems(std::move(items));
-    drop(item);
+    setItems(std::move(kept));
+    for (const ShelfItem& item : std::as_const(gone))
+        drop(item);
     save();
 }
 

@@ -53,9 +53,9 @@ public:
         int index = 0;
     };
 
-    // The MIME types a drop target of the shelf takes: file URLs and other
-    // URLs as a URI list, and plain text.
-    static const QStringList& dropTypes();
+    // Whether a drag holds what a drop target of the shelf takes: file URLs
+    // and other URLs as a URI list, or plain text.
+    static bool takes(const QMimeData& data);
 
     // Loads "shelf.json" and checks every file entry.
     explicit ShelfStore(const Services& services, QObject* parent = nullptr);
@@ -79,6 +79,9 @@ public:
     // --- Taking things off
 
     void remove(const QUuid& id);
+    // Takes these entries off at once: one change and one save however many
+    // go; unknown identities are passed over.
+    void remove(const QSet<QUuid>& ids);
     // Takes every unpinned entry off.
     void clear();
     // Takes off the unpinned entries added more than `seconds` ago.

@@ -81,14 +81,19 @@ void MusicWatcher::stop()
 {
     if (!running_)
         return;
-    running_ = false;
     controller_.stop();
+    halt();
+    DebugLog::write(tag, QStringLiteral("остановлено"));
+}
+
+void MusicWatcher::halt()
+{
+    running_ = false;
     setBeat(false);
     const bool wasShown = music_.showRow();
     clearTrack();
     if (wasShown && onTrackChange)
         onTrackChange();
-    DebugLog::write(tag, QStringLiteral("остановлено"));
 }
 
 void MusicWatcher::applySetting()
@@ -165,8 +170,8 @@ void MusicWatcher::terminated()
         return;
     }
     DebugLog::write(tag, QStringLiteral("процесс падает — выключаю музыку до перезапуска"));
-    running_ = false;
-    setBeat(false);
+    // Nothing reports on the track any more: its row must not go on playing.
+    halt();
 }
 
 void MusicWatcher::setBeat(bool on)

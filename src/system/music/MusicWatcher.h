@@ -52,6 +52,8 @@ private:
     void terminated();
     void setBeat(bool on);
     void clearTrack();
+    // Listening is over: no beat, no track, and the row goes.
+    void halt();
 
     NowPlaying& controller_;
     MusicState& music_;

@@ -94,6 +94,13 @@ TEST_F(CardInteractionViewTest, SixPicturesFanOutSixPointsEachAndStackFromTheFif
     EXPECT_EQ(image.pixelColor(22, 22), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(22 + 12, 40), QColor(Qt::green));
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+
+    // A sixth picture of another shape does not peek out round the fifth.
+    QImage wide(60, 30, QImage::Format_ARGB32);
+    wide.fill(Qt::yellow);
+    pieces.last().image = wide;
+    pressMoveRelease(5);
+    EXPECT_EQ(picture.toImage().pixelColor(24 + 38, 24 + 22).alpha(), 0);
 }
 
 TEST_F(CardInteractionViewTest, FilesLeaveAsAUriListAndTextsAsPlainText)

@@ -23,7 +23,7 @@ protected:
 
     void drag(QPointF start, QPointF now, bool ctrl = false)
     {
-        band.drag(ui, start, now, ctrl, frames, false);
+        band.drag(ui, start, now, ctrl, frames);
     }
 };
 
@@ -59,7 +59,7 @@ TEST_F(RubberBandTest, CtrlAtTheStartKeepsTheOldSelectionWhateverComesLater)
 
 TEST_F(RubberBandTest, AnEmptyShelfDrawsNoBandAndKeepsTheSelection)
 {
-    band.drag(ui, {0, 0}, {100, 100}, false, {}, true);
+    band.drag(ui, {0, 0}, {100, 100}, false, {});
     EXPECT_FALSE(band.rect());
     EXPECT_EQ(ui.selected(), QSet<QUuid>{elsewhere});
 }

@@ -14,7 +14,11 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QScrollArea>
+#include <QTimer>
 
 namespace {
 
@@ -363,6 +367,40 @@ TEST_F(ShelfViewTest, TheRowAndItsHintLine)
     ShelfCard* first = area().card(item(0).id);
     store->remove(item(4).id);
     EXPECT_EQ(area().card(item(0).id), first);
+}
+
+TEST_F(ShelfViewTest, ACardsCloseBadgeTakesTheWholeSelectionOffThoughTheCardGoesFirst)
+{
+    addTexts(4);
+    make();
+    // The card's own widget goes with the first change: nothing may follow it.
+    ui.setSelected({item(0).id, item(1).id, item(2).id});
+    area().card(item(0).id)->closeButton().click();
+    EXPECT_EQ(names(), (QStringList{"t1"}));
+    EXPECT_TRUE(ui.selected().isEmpty());
+    EXPECT_EQ(area().cards().size(), 1);
+}
+
+TEST_F(ShelfViewTest, ACardsMenuTakesTheSelectionWithTheCardItOpenedFromOffTheShelf)
+{
+    addTexts(3);
+    make();
+    view->show();
+    ui.setSelected({item(0).id, item(1).id});
+    ShelfCard* card = area().card(item(0).id);
+    // Chosen while the menu runs, as a click in it would.
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Убрать с полки (2)"))
+                action->trigger();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), card->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(&card->interaction(), &event);
+    EXPECT_EQ(names(), (QStringList{"t1"}));
+    EXPECT_EQ(area().cards().size(), 1);
 }
 
 TEST_F(ShelfViewTest, TheBandSelectsWhatItTouches)

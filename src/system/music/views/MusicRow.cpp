@@ -150,15 +150,32 @@ void MusicRow::refresh()
     update();
 }
 
-// Twice a second while playing, every half minute paused: the running
-// position is worked out at each refresh, never pushed.
+// Twice a second while playing, every half minute paused, and never while
+// the row is not on screen (the closed panel): the running position is
+// worked out at each refresh, never pushed.
 void MusicRow::armTimeline()
 {
+    if (!isVisible()) {
+        timeline_.cancel();
+        return;
+    }
     if (timeline_.isActive() && timelinePlaying_ == music_.playing())
         return;
     timelinePlaying_ = music_.playing();
     timeline_ = scheduler_.every(timelinePlaying_ ? playingRefresh : pausedRefresh,
                                  [this] { update(progressRect().united(QRectF(0, mainLine, width(), height() - mainLine)).toAlignedRect()); });
+}
+
+void MusicRow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    armTimeline();
+}
+
+void MusicRow::hideEvent(QHideEvent* event)
+{
+    timeline_.cancel();
+    QWidget::hideEvent(event);
 }
 
 void MusicRow::resizeEvent(QResizeEvent* event)
