@@ -20,7 +20,7 @@ QFont digitFont()
 
 QFont textFont(double size)
 {
-    return UiFont::rounded(size, QFont::ExtraBold);
+    return UiFont::roundedEmoji(size, QFont::ExtraBold);
 }
 
 // Room for smoothed edges and the texts' shadows.
