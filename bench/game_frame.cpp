@@ -262,6 +262,8 @@ void gameFrame(benchmark::State& state)
         screen.repaint();
     }
     state.SetItemsProcessed(state.iterations());
+    // Times the field under the game was drawn again into its picture.
+    state.counters["layers"] = screen.view.layersMade();
 }
 
 template <class Busy>

@@ -39,6 +39,13 @@ QFont UiFont::rounded(double size, QFont::Weight weight)
     return sized(font, size, weight);
 }
 
+QFont UiFont::roundedEmoji(double size, QFont::Weight weight)
+{
+    QFont font = rounded(size, weight);
+    font.setFamilies({QStringLiteral("Comfortaa"), QStringLiteral("Noto Color Emoji"), QStringLiteral("DejaVu Sans")});
+    return font;
+}
+
 double UiFont::tabularWidth(const QFont& font, QStringView text)
 {
     const QFontMetricsF metrics(font);

@@ -15,6 +15,9 @@ namespace UiFont {
 QFont system(double size, QFont::Weight weight = QFont::Normal);
 // A rounded face with Cyrillic (Comfortaa), the desktop's sans face where it is missing.
 QFont rounded(double size, QFont::Weight weight = QFont::Normal);
+// The same, its signs first from the colour emoji font: the sans face has
+// some emoji (🐱) too, in outline only.
+QFont roundedEmoji(double size, QFont::Weight weight = QFont::Normal);
 
 // Counting numbers stand still when every digit takes the room of the
 // widest one: the width of `text` written so in `font`.

@@ -242,7 +242,8 @@ wait_for_log '\[game\] игра закрыта: typing'
 # Мурбург, the platformer's map hub, last in the same menu: its 400 × 240
 # frame at 2× (800 × 480 at (240, 213) under a 24-high notch) with the
 # chapter's title over it; ↓ turns to the witch's chapter, whose first node
-# has its own colour; Space opens the first level, Esc leaves.
+# has its own colour; Space opens the first level, which is played a little
+# past its comic page, and Esc leaves.
 open_game murburg 6
 wait_for_log '\[game\] игра идёт: murburg'
 # count_near NAME COLOUR WxH+X+Y: pixels within 15 % of a colour.
@@ -266,6 +267,55 @@ witch_hub() { hub_shows "$1" "#e07020"; }
 poll 30 frozen murburg_witch witch_hub || fail "murburg, the witch's chapter: $why"
 xdotool key Up space
 wait_for_log '\[game\] заново: city'
+wait_for_log '\[game\] игра идёт: city'
+
+# The first level opens on its comic page: two white-bordered panels, 172 ×
+# 124 frame pixels each, from (24, 46), under the gold title; Space turns it.
+comic_shows() {
+    in_front || return 1
+    local borders title
+    borders=$(count "$1" "#fafafa" 344x248+288+305) title=$(count_near "$1" "#ffd966" 400x40+440+237)
+    [ "$borders" -gt 4000 ] || { why="no comic page's white borders ($borders pixels)"; return 1; }
+    [ "$title" -gt 150 ] || { why="no title over the comic page ($title gold pixels)"; return 1; }
+}
+poll 30 frozen city_comic comic_shows || fail "city: $why"
+xdotool key space
+# hued NAME WxH+X+Y: bright, strongly coloured pixels (an emoji's, not the night sky's).
+hued() {
+    convert "$OUT/$1.png" -crop "$2" +repage -colorspace HSB -fx "u.g>0.4 && u.b>0.5 ? 1 : 0" \
+        -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+# Then the level: the status line's white type over the frame's top, its
+# fish and cat face in colour (an outline font's cat would be grey).
+level_shows() {
+    local borders status fish cat
+    borders=$(count "$1" "#fafafa" 344x248+288+305) status=$(whites "$1" 300x24+490+219)
+    fish=$(hued "$1" 30x24+532+219) cat=$(hued "$1" 30x24+612+219)
+    [ "$borders" -lt 500 ] || { why="the comic page still shows ($borders border pixels)"; return 1; }
+    [ "$status" -gt 50 ] || { why="no status line over the frame ($status white pixels)"; return 1; }
+    [ "$fish" -gt 30 ] && [ "$cat" -gt 30 ] || { why="the status line's signs are not in colour (fish $fish, cat $cat)"; return 1; }
+}
+poll 30 frozen city_level level_shows || fail "city: $why"
+convert "$OUT/city_level.png" -crop 240x24+520+219 +repage -scale 400% "$OUT/city_status_4x.png"
+# Right held: the hero (its coat's crimson, #7a1e2e) leaves its start on
+# the roof's left, round (290, 545), and runs on along the roofs; Space
+# then lifts it off them (their tops at y 535 and 565 here).
+xdotool keydown Right
+moved() {
+    local start on
+    start=$(count "$1" "#7a1e2e" 60x50+262+515) on=$(count "$1" "#7a1e2e" 700x150+330+412)
+    [ "$start" -lt 20 ] && [ "$on" -gt 100 ] || { why="the hero did not run ($start pixels at its start, $on on)"; return 1; }
+    level_shows "$1"
+}
+poll 30 frozen city_run moved || fail "city: $why"
+xdotool key space
+airborne() {
+    local high
+    high=$(count "$1" "#7a1e2e" 800x100+240+415)
+    [ "$high" -gt 100 ] || { why="the hero did not jump ($high pixels of it above the roofs)"; return 1; }
+}
+poll 30 frozen city_jump airborne || fail "city: $why"
+xdotool keyup Right
 xdotool key Escape
 wait_for_log '\[game\] игра закрыта: city'
 

@@ -738,6 +738,14 @@ TEST_F(GameControllerTest, PlayingAnotherGameClosesTheFirst)
 TEST_F(GameControllerTest, AGameAskingForAnotherKindRestartsIntoIt)
 {
     pixelGames = true;
+    // Each game's frame in a colour of its own.
+    controller.makeGame = [make = controller.makeGame](GameKind kind) {
+        std::unique_ptr<GameBase> game = make(kind);
+        QImage frame(400, 240, QImage::Format_RGBX8888);
+        frame.fill(kind == GameKind::murburg ? Qt::red : Qt::blue);
+        game->pixelFrame = frame;
+        return game;
+    };
     playFrom(GameKind::murburg);
     const int frames = controller.session()->frame();
     FakeGame* hub = &game();
@@ -747,6 +755,9 @@ TEST_F(GameControllerTest, AGameAskingForAnotherKindRestartsIntoIt)
     EXPECT_EQ(phase(), Phase::startCountdown(2.4));
     EXPECT_EQ(controller.session()->frame(), frames); // the switching tick draws nothing
     EXPECT_EQ(game().renders, 1);                     // only the new game's first render
+    // Its first frame shows at once under its texts, not the old game's
+    // until the next tick.
+    EXPECT_EQ(static_cast<GamePanel*>(panel())->pixelView()->frame().pixelColor(0, 0), QColor(Qt::blue));
 }
 
 TEST_F(GameControllerTest, APixelGameShowsItsFrameAndRedrawsItsOverlayOnlyWhenItChanged)

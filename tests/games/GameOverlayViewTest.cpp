@@ -216,3 +216,50 @@ TEST(GameOverlayView, RepaintsOnlyWhatMovedWithinAPhase)
     ASSERT_FALSE(painted.regions.isEmpty());
     EXPECT_EQ(painted.regions.back().boundingRect(), view.rect());
 }
+
+TEST(GameOverlayView, AFieldHeldStillIsLaidFromOnePictureThatLooksTheSame)
+{
+    // A translucent rounded field with an outline, a box sliding over it and
+    // one blinking beside it, dimmed by half: each frame painted by a view
+    // that has watched them all matches one painted afresh by a new view.
+    auto made = std::make_unique<FakeGame>();
+    made->backdrop = 0.5;
+    GameSession session(GameKind::chase, std::move(made));
+    GameBase& game = session.game();
+    game.screen = QSizeF(200, 200);
+    game.notch = QRectF(90, 100, 20, 24);
+    game.boxes = {{QRectF(10.5, 12.25, 170, 120), QColor(255, 255, 255, 10), 26, QColor(255, 255, 255, 56)},
+                  {QRectF(40, 40, 20, 20), QColor(0, 200, 0), 0, std::nullopt},
+                  {QRectF(120, 60, 30, 30), QColor(255, 255, 255, 235), 12, std::nullopt}};
+    GameOverlayView watching(session, {});
+    watching.resize(200, 200);
+    const auto painted = [](GameOverlayView& view) {
+        QImage out(200, 200, QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::transparent);
+        view.render(&out);
+        return out;
+    };
+    const auto frame = [&](int n) {
+        game.boxes[1].rect.moveLeft(40 + n);
+        game.boxes[2].color.setAlpha(n % 4 < 2 ? 235 : 0);
+        session.nextFrame();
+        GameOverlayView fresh(session, {});
+        fresh.resize(200, 200);
+        return painted(watching) == painted(fresh);
+    };
+    for (int n = 0; n < 2 * GameOverlayView::stillAfter; ++n)
+        ASSERT_TRUE(frame(n)) << "frame " << n;
+    // Only the field held still: made once, kept while the rest moves.
+    EXPECT_EQ(watching.layersMade(), 1);
+
+    // The field changes: painted as it is now, and kept again once still.
+    game.boxes[0].color = QColor(255, 255, 255, 30);
+    for (int n = 0; n < 2 * GameOverlayView::stillAfter; ++n)
+        ASSERT_TRUE(frame(n)) << "after the change, frame " << n;
+    EXPECT_EQ(watching.layersMade(), 2);
+
+    // Another dimming is another layer at once.
+    game.backdrop = 0.8;
+    ASSERT_TRUE(frame(0));
+    EXPECT_EQ(watching.layersMade(), 3);
+}

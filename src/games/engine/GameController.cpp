@@ -384,6 +384,8 @@ void GameController::restart(std::optional<GameKind> kind)
     session_->setCelebrate(0);
     session_->setSparks({});
     session_->setPhase(GameSession::Phase::startCountdown(GameSession::countdownSeconds));
+    // The new texts are on the overlay already: the frame under them too.
+    pushPixelFrame();
     DebugLog::write("game", QStringLiteral("заново:"), next);
     input_ = GameInput{};
     if (!cursorHidden_)

@@ -41,6 +41,7 @@ struct GameBox {
     QColor color;
     double radius = 0;
     std::optional<QColor> stroke; // an outline inside the border
+    friend bool operator==(const GameBox&, const GameBox&) = default;
 };
 
 struct GameDot {

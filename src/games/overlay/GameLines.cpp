@@ -17,18 +17,38 @@ double widthOf(const GameLines::Runs& runs, const QFontMetricsF& metrics)
     return width;
 }
 
-// The runs one after another from `start` on the baseline, each in its
-// colour, or all in `only`.
-void write(QPainter& painter, const GameLines::Runs& runs, QPointF start, const QFontMetricsF& metrics,
-           const QColor* only)
+// The runs one after another from `start` on the baseline, each in its colour.
+void write(QPainter& painter, const GameLines::Runs& runs, QPointF start, const QFontMetricsF& metrics)
 {
     for (const auto& [text, colour] : runs) {
         if (!text.isEmpty()) {
-            painter.setPen(only ? *only : colour);
+            painter.setPen(colour);
             painter.drawText(start, text);
         }
         start.rx() += metrics.horizontalAdvance(text);
     }
+}
+
+// The one opacity every written run shares, or none when they differ.
+std::optional<double> sharedOpacity(const GameLines::Runs& runs)
+{
+    std::optional<double> shared;
+    for (const auto& [text, colour] : runs) {
+        if (text.isEmpty())
+            continue;
+        if (shared && *shared != colour.alphaF())
+            return std::nullopt;
+        shared = colour.alphaF();
+    }
+    return shared.value_or(1.0);
+}
+
+QImage blank(QSize size, double ratio)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return image;
 }
 
 } // namespace
@@ -50,59 +70,79 @@ QRectF GameLines::bounds(const Runs& runs, QPointF center, const QFont& font)
     return {center.x() - width / 2, center.y() - metrics.height() / 2, width, metrics.height()};
 }
 
+GameLines::Picture GameLines::make(const Key& key)
+{
+    const QFontMetricsF metrics(key.font);
+    const double width = widthOf(key.runs, metrics);
+    const std::optional<Shadow>& shadow = key.shadow;
+    // Room for the shadow's offset and blur and the letters' overhang.
+    const double room =
+        2 + (shadow ? shadow->blur + std::max(std::abs(shadow->offset.x()), std::abs(shadow->offset.y())) : 0);
+    const QSize size = (QSizeF(width + 2 * room, metrics.height() + 2 * room) * key.ratio).toSize();
+    const QPointF baseline(room, room + metrics.ascent());
+
+    QImage letters = blank(size, key.ratio);
+    QPainter onto(&letters);
+    onto.setRenderHint(QPainter::Antialiasing);
+    onto.setFont(key.font);
+    write(onto, key.runs, baseline, metrics);
+    onto.end();
+
+    QImage image = blank(size, key.ratio);
+    QPainter painter(&image);
+    if (shadow) {
+        // The shadow is the letters' own coverage, so a colour emoji casts
+        // one like any letter.
+        QImage cast = blank(size, key.ratio);
+        QPainter shifted(&cast);
+        shifted.drawImage(shadow->offset, letters);
+        shifted.end();
+        if (shadow->blur > 0) {
+            cast = SoftShadow::blurred(cast, int(std::lround(shadow->blur * key.ratio)), shadow->color);
+            cast.setDevicePixelRatio(key.ratio);
+        } else {
+            QPainter tint(&cast);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(QRectF(QPointF(), QSizeF(size) / key.ratio), shadow->color);
+        }
+        painter.drawImage(QPointF(), cast);
+    }
+    painter.drawImage(QPointF(), letters);
+    painter.end();
+    const QPointF origin = QPointF(-width / 2, (metrics.ascent() - metrics.descent()) / 2) - baseline;
+    return {image, origin};
+}
+
 void GameLines::draw(QPainter& painter, const Runs& runs, QPointF center, const QFont& font,
                      const std::optional<Shadow>& shadow)
 {
-    const QFontMetricsF metrics(font);
-    const double width = widthOf(runs, metrics);
-    // The baseline that centres the letters' height on the point.
-    const QPointF start(center.x() - width / 2, center.y() + (metrics.ascent() - metrics.descent()) / 2);
-    const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    const bool blurred = shadow && shadow->blur > 0;
-    if (!blurred && font.pixelSize() * ratio < largeType) {
-        painter.setFont(font);
-        if (shadow)
-            write(painter, runs, start + shadow->offset, metrics, &shadow->color);
-        write(painter, runs, start, metrics, nullptr);
+    const std::optional<double> opacity = sharedOpacity(runs);
+    if (opacity && *opacity <= 0)
         return;
-    }
-
-    const Key key{runs, font, shadow, ratio};
-    auto found = made_.find(key);
-    if (found == made_.end()) {
-        if (made_.size() >= most)
-            made_.clear();
-        // Room for the shadow's offset and blur and the letters' overhang.
-        const double room =
-            2 + (shadow ? shadow->blur + std::max(std::abs(shadow->offset.x()), std::abs(shadow->offset.y())) : 0);
-        const QSizeF size(width + 2 * room, metrics.height() + 2 * room);
-        QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
-        const QPointF baseline(room, room + metrics.ascent());
-        QPainter onto(&image);
-        onto.setRenderHint(QPainter::Antialiasing);
-        onto.setFont(font);
-        if (blurred) {
-            QImage mask(image.size(), QImage::Format_ARGB32_Premultiplied);
-            mask.setDevicePixelRatio(ratio);
-            mask.fill(Qt::transparent);
-            QPainter shape(&mask);
-            shape.setRenderHint(QPainter::Antialiasing);
-            shape.setFont(font);
-            const QColor black(Qt::black);
-            write(shape, runs, baseline + shadow->offset, metrics, &black);
-            shape.end();
-            QImage glow = SoftShadow::blurred(mask, int(std::lround(shadow->blur * ratio)), shadow->color);
-            glow.setDevicePixelRatio(ratio);
-            onto.drawImage(QPointF(), glow);
-        } else if (shadow) {
-            write(onto, runs, baseline + shadow->offset, metrics, &shadow->color);
+    const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    Key key{runs, font, shadow, ratio};
+    if (opacity)
+        for (auto& run : key.runs)
+            run.second.setAlphaF(1);
+    const Picture* found = made_.object(key);
+    std::optional<Picture> once;
+    if (!found) {
+        Picture made = make(key);
+        ++madeCount_;
+        const qsizetype kib = made.image.sizeInBytes() / 1024 + 1;
+        if (kib <= made_.maxCost()) {
+            made_.insert(key, new Picture(std::move(made)), kib);
+            found = made_.object(key);
+        } else { // larger than all kept pictures together: drawn, not kept
+            once = std::move(made);
+            found = &*once;
         }
-        write(onto, runs, baseline, metrics, nullptr);
-        onto.end();
-        const QPointF origin = QPointF(-width / 2, (metrics.ascent() - metrics.descent()) / 2) - baseline;
-        found = made_.insert(key, {image, origin});
     }
-    painter.drawImage(center + found->origin, found->image);
+    // Laid on whole pixels, as the painter writes letters.
+    const QPointF at = center + found->origin;
+    const QPointF snapped(std::round(at.x() * ratio) / ratio, std::round(at.y() * ratio) / ratio);
+    painter.save();
+    painter.setOpacity(painter.opacity() * opacity.value_or(1.0));
+    painter.drawImage(snapped, found->image);
+    painter.restore();
 }

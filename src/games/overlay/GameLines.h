@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QCache>
 #include <QColor>
 #include <QFont>
-#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPair>
@@ -14,11 +14,13 @@
 
 class QPainter;
 
-// One line of coloured runs centred on a point, over an optional shadow. The
-// painter keeps glyphs only up to 64 pixels and writes larger type as
-// outlines, far dearer; a blurred shadow is dearer still. So a line of large
-// type, or with a blurred shadow, is drawn once into a picture that the next
-// frames lay down again.
+// One line of coloured runs centred on a point, over an optional shadow.
+// Shaping a line costs far more than laying down its picture (a colour emoji
+// is a PNG the font library inflates at every shaping), and the overlay
+// writes its lines again every frame while anything moves: so each line is
+// drawn once into a picture that later frames lay down wherever the line
+// stands. A line fading as a whole (its runs share one opacity) keeps its
+// opaque picture, laid down at that opacity, its shadow fading with it.
 class GameLines {
 public:
     using Runs = QList<QPair<QString, QColor>>;
@@ -36,10 +38,11 @@ public:
     static QRectF bounds(const Runs& runs, QPointF center, const QFont& font);
 
     qsizetype pictures() const { return made_.size(); }
-    // Pictures kept before all are dropped.
-    static constexpr qsizetype most = 32;
-    // Type at least this many pixels high is drawn from pictures.
-    static constexpr double largeType = 48;
+    // Pictures made so far, to tell a kept one from one made again.
+    int madeCount() const { return madeCount_; }
+    // Kibibytes of pictures kept; the one drawn longest ago goes first, so a
+    // clock's line changing every second never pushes out the steady lines.
+    static constexpr qsizetype mostKiB = 4096;
 
 private:
     struct Key {
@@ -54,6 +57,8 @@ private:
         QImage image;
         QPointF origin; // the picture's top-left from the line's centre
     };
+    static Picture make(const Key& key);
 
-    QHash<Key, Picture> made_;
+    QCache<Key, Picture> made_{mostKiB};
+    int madeCount_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -20,7 +21,7 @@ QFont digitFont()
 
 QFont textFont(double size)
 {
-    return UiFont::rounded(size, QFont::ExtraBold);
+    return UiFont::roundedEmoji(size, QFont::ExtraBold);
 }
 
 // Room for smoothed edges and the texts' shadows.
@@ -44,6 +45,14 @@ Clip clipNeeded(const QRectF& clip, const QRectF& sprite)
         if (QRectF(at, corner).intersects(sprite))
             return Clip::corner;
     return clip.contains(sprite) ? Clip::none : Clip::edge;
+}
+
+void drawBox(QPainter& painter, GamePlate& plates, const GameBox& box)
+{
+    if (box.radius <= 0 && !box.stroke)
+        painter.fillRect(box.rect, box.color);
+    else
+        plates.draw(painter, box.rect, box.radius, box.color, box.stroke);
 }
 
 // The texts' shadow, and the countdown digit's soft glow.
@@ -119,7 +128,60 @@ void GameOverlayView::sessionChanged()
     card_->show();
 }
 
-void GameOverlayView::paintEvent(QPaintEvent* /*event*/)
+std::size_t GameOverlayView::paintStill(QPainter& painter, const QRegion& region, const GameBase& game)
+{
+    const std::vector<GameBox>& boxes = game.boxes;
+    stillFor_.resize(boxes.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        stillFor_[i] = i < lastBoxes_.size() && boxes[i] == lastBoxes_[i] ? stillFor_[i] + 1 : 0;
+    lastBoxes_ = boxes;
+    std::size_t still = 0;
+    while (still < boxes.size() && stillFor_[still] >= stillAfter)
+        ++still;
+    const bool kept = layer_.backdrop == game.backdropColor() && layer_.ratio == devicePixelRatioF() &&
+                      layer_.boxes.size() <= boxes.size() &&
+                      std::equal(layer_.boxes.begin(), layer_.boxes.end(), boxes.begin());
+    if (!kept || still > layer_.boxes.size())
+        makeLayer(game, still);
+
+    // The window is cleared before each paint, so the dimming and the layer
+    // are written as they are, not blended.
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& part : region.subtracted(layer_.bounds))
+        painter.fillRect(part, layer_.backdrop);
+    if (!layer_.image.isNull())
+        painter.drawImage(layer_.bounds.topLeft(), layer_.image);
+    painter.restore();
+    return layer_.boxes.size();
+}
+
+void GameOverlayView::makeLayer(const GameBase& game, std::size_t count)
+{
+    layer_.backdrop = game.backdropColor();
+    layer_.ratio = devicePixelRatioF();
+    layer_.boxes.assign(game.boxes.begin(), game.boxes.begin() + std::ptrdiff_t(count));
+    QRectF bounds;
+    for (const GameBox& box : layer_.boxes)
+        bounds |= box.rect;
+    layer_.bounds = bounds.toAlignedRect().intersected(rect());
+    layer_.image = QImage();
+    if (layer_.bounds.isEmpty())
+        return;
+    QImage image((QSizeF(layer_.bounds.size()) * layer_.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(layer_.ratio);
+    image.fill(layer_.backdrop);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-layer_.bounds.topLeft());
+    for (const GameBox& box : layer_.boxes)
+        drawBox(painter, plates_, box);
+    painter.end();
+    layer_.image = image;
+    ++layersMade_;
+}
+
+void GameOverlayView::paintEvent(QPaintEvent* event)
 {
     if (!session_)
         return;
@@ -128,21 +190,10 @@ void GameOverlayView::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    // The window is cleared before each paint, so the dimming is written as
-    // it is, not blended: much cheaper over a whole screen.
-    if (!game.usesPixelLayer()) {
-        painter.save();
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(rect(), game.backdropColor());
-        painter.restore();
-    }
-
-    for (const GameBox& box : game.boxes) {
-        if (box.radius <= 0 && !box.stroke)
-            painter.fillRect(box.rect, box.color);
-        else
-            plates_.draw(painter, box.rect, box.radius, box.color, box.stroke);
-    }
+    // A pixel game's frame lies under the overlay: no dimming, no layer.
+    const std::size_t laid = game.usesPixelLayer() ? 0 : paintStill(painter, event->region(), game);
+    for (std::size_t i = laid; i < game.boxes.size(); ++i)
+        drawBox(painter, plates_, game.boxes[i]);
 
     painter.setPen(Qt::NoPen);
     for (const GameDot& dot : game.dots) {

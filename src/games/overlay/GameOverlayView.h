@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 // Draws the running game over the whole screen, back to front: the dimming,
 // the game's boxes, dots, sprites and texts, the heads-up display, the
@@ -29,11 +30,21 @@ public:
     // The result card, shown while the game is over.
     ResultCardView* card() const { return card_; }
 
+    // Paints after which a box that has not changed joins the still layer.
+    static constexpr int stillAfter = 30;
+    // Times the still layer was made, to tell a kept one from one made again.
+    int layersMade() const { return layersMade_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void sessionChanged();
+    // Lays down the dimming and the leading boxes that have held still,
+    // from one picture; returns how many boxes it laid.
+    std::size_t paintStill(QPainter& painter, const QRegion& region, const GameBase& game);
+    // Makes the picture of the dimming and the first `count` boxes.
+    void makeLayer(const GameBase& game, std::size_t count);
 
     QPointer<GameSession> session_;
     ResultCardView* card_;
@@ -50,4 +61,21 @@ private:
     // What the last frame drew, and in which phase.
     QRect lastDrawn_;
     std::optional<GameSession::Phase::Kind> lastPhase_;
+
+    // A game's field stays as it is under the few things that move over it:
+    // the dimming and the boxes that have not changed for a while are kept
+    // as one picture, laid down with one copy instead of a fill and a blend
+    // of the whole field every frame. It covers only their bounds.
+    struct Layer {
+        QImage image;
+        QRect bounds;
+        QColor backdrop;
+        double ratio = 0;
+        std::vector<GameBox> boxes;
+    };
+    Layer layer_;
+    int layersMade_ = 0;
+    // The boxes of the last paint, and for how many paints each has held still.
+    std::vector<GameBox> lastBoxes_;
+    std::vector<int> stillFor_;
 };
