@@ -1,6 +1,7 @@
 // Finds a run through a level by searching over the real update, and writes
 // it as a key script city-sim replays:
-//   city-route --level N [--budget NODES] [--phase SECONDS] [--out keys.txt]
+//   city-route --level N [--from keys.txt [--until TICK]] [--budget NODES]
+//              [--phase SECONDS] [--out keys.txt]
 // The search goes from target to target (the nearest first: every fish,
 // kitten, checkpoint, gate, each stomp on the fish machine and each hit on
 // the boss), then to the exit, by a weighted A* over held keys in steps of a few
@@ -247,13 +248,15 @@ private:
         const CityGame& g = run_.game;
         const Hero& h = g.hero;
         // A boss fight is a long wait between open moments: its places are
-        // told apart more coarsely, or the search drowns in them.
+        // told apart by far less (where the hero stands against the boss's
+        // state and clock), or the search drowns in them.
         const bool fight = g.boss && g.boss->on && !g.boss->dead;
-        const double coarse = fight ? 4 : 1;
-        std::uint64_t k = std::uint64_t(std::lround(h.x / 2 / coarse)) & 0xFFFF;
-        k = k << 10 | (std::uint64_t(std::lround(h.y / 2 / coarse) + 100) & 0x3FF);
-        k = k << 6 | (std::uint64_t(std::lround(h.vx / 25 / coarse) + 20) & 0x3F);
-        k = k << 6 | (std::uint64_t(std::lround(h.vy / 40 / coarse) + 20) & 0x3F);
+        if (fight)
+            return fightKey();
+        std::uint64_t k = std::uint64_t(std::lround(h.x / 2)) & 0xFFFF;
+        k = k << 10 | (std::uint64_t(std::lround(h.y / 2) + 100) & 0x3FF);
+        k = k << 6 | (std::uint64_t(std::lround(h.vx / 25) + 20) & 0x3F);
+        k = k << 6 | (std::uint64_t(std::lround(h.vy / 40) + 20) & 0x3F);
         k = k << 1 | (h.onGround ? 1 : 0);
         k = k << 6 | keyMask(run_.before);
         k = k << 1 | (h.wallLock > 0 ? 1 : 0);
@@ -261,6 +264,19 @@ private:
         k = k << 4 | std::uint64_t(std::lround(h.mana * 10));
         k = k << 1 | ((h.anchor || h.hook) ? 1 : 0);
         k = k << 1 | (h.slam ? 1 : 0);
+        std::uint64_t progress = progressKey();
+        if (g.flying)
+            progress = progress * 131 + std::uint64_t(std::lround(g.cam / 8));
+        if (phase_ > 0)
+            progress = progress * 131 + std::uint64_t(g.time / phase_);
+        return k ^ (progress * 0x9E3779B97F4A7C15ull);
+    }
+
+    // The progress against the level: enemies left, hits on the machine and
+    // the boss, ice melted, braziers lit, the alarm, the targets reached.
+    std::uint64_t progressKey() const
+    {
+        const CityGame& g = run_.game;
         std::uint64_t progress =
             std::uint64_t(std::ranges::count_if(g.enemies, [](const Enemy& e) { return e.alive; }));
         progress = progress * 131 + std::uint64_t(g.trapHP + 4);
@@ -269,22 +285,39 @@ private:
         progress = progress * 131 + std::uint64_t(std::ranges::count_if(
                                         g.braziers, [](const Brazier& b) { return b.lit > 0 || b.done; }));
         progress = progress * 131 + std::uint64_t(std::lround(g.seen * 10)) * 2 + (g.alarmT > 0 ? 1 : 0);
-        if (g.flying)
-            progress = progress * 131 + std::uint64_t(std::lround(g.cam / 8));
-        // A boss is beaten in its open moments: waiting for one is progress,
-        // its own clock standing for the level's.
-        if (fight) {
-            const Boss& b = *g.boss;
-            progress = progress * 131 + std::uint64_t(b.state);
-            progress = progress * 131 + std::uint64_t(std::lround(std::max(b.timer, 0.0) * 2));
-            progress = progress * 131 + std::uint64_t(std::lround(b.x / 16));
-            progress = progress * 131 + (b.flash > 0 ? 1 : 0);
-        } else if (phase_ > 0) {
-            progress = progress * 131 + std::uint64_t(g.time / phase_);
-        }
         for (const bool r : reached_)
             progress = progress * 3 + (r ? 1 : 0);
-        return k ^ (progress * 0x9E3779B97F4A7C15ull);
+        return progress;
+    }
+
+    // In a fight: the hero in half-tile steps, on the ground or rising or
+    // falling, its power's state, against the boss's place, state, clock
+    // (a tenth of a second), flash and armour.
+    std::uint64_t fightKey() const
+    {
+        const CityGame& g = run_.game;
+        const Hero& h = g.hero;
+        const Boss& b = *g.boss;
+        std::uint64_t k = std::uint64_t(std::lround(h.x / 8)) & 0x3FF;
+        k = k << 8 | (std::uint64_t(std::lround(h.y / 8) + 20) & 0xFF);
+        k = k << 2 | std::uint64_t(h.onGround ? 0 : h.vy < 0 ? 1 : 2);
+        k = k << 2 | std::uint64_t(std::clamp(h.flaps, 0, 3));
+        k = k << 4 | std::uint64_t(std::lround(h.mana * 10));
+        k = k << 1 | ((h.anchor || h.hook) ? 1 : 0);
+        k = k << 1 | (h.slam ? 1 : 0);
+        k = k << 1 | (h.breathing ? 1 : 0);
+        k = k << 4 | std::uint64_t(std::clamp(std::lround(h.charge * 8), 0L, 15L));
+        k = k << 5 | std::uint64_t(std::lround(std::clamp(h.frozen, 0.0, 3.0) * 10));
+        std::uint64_t boss = std::uint64_t(b.state);
+        boss = boss * 131 + std::uint64_t(std::lround(std::max(b.timer, 0.0) * 10));
+        boss = boss * 131 + std::uint64_t(std::lround(b.x / 8));
+        boss = boss * 131 + std::uint64_t(std::lround(b.y / 8));
+        boss = boss * 131 + (b.flash > 0 ? 1 : 0);
+        boss = boss * 131 + std::uint64_t(std::lround(b.armor * 5));
+        boss = boss * 131 + std::uint64_t(b.beamPhase);
+        boss = boss * 131 + std::uint64_t(b.shots);
+        boss = boss * 131 + std::uint64_t(std::lround(std::max(b.laserT, 0.0) * 10));
+        return k ^ ((progressKey() * 131 + boss) * 0x9E3779B97F4A7C15ull);
     }
 
     SimRun& run_;
@@ -372,6 +405,8 @@ int main(int argc, char** argv)
     MapChoice choice;
     choice.level = -1;
     QString out;
+    QString from;
+    int until = 0;
     int budget = 150000;
     double phase = 0.5;
     for (int i = 0; i + 1 < args.size(); i += 2) {
@@ -383,23 +418,58 @@ int main(int argc, char** argv)
             budget = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--out"))
             out = args[i + 1];
+        else if (args[i] == QLatin1String("--from"))
+            from = args[i + 1];
+        else if (args[i] == QLatin1String("--until"))
+            until = args[i + 1].toInt();
     }
     if (choice.level < 0 || choice.level >= CityLevels::count) {
         std::fprintf(stderr,
-                     "usage: city-route --level N [--budget NODES] [--phase SECONDS] [--out keys.txt]\n");
+                     "usage: city-route --level N [--from keys.txt [--until TICK]] [--budget NODES] [--phase SECONDS]\n"
+                     "                  [--out keys.txt]\n");
         return 2;
     }
 
     SimRun run(choice, 1);
-    run.tick(heldKeys(jump)); // the comic page
+    // A stored run to go on from: its keys up to --until (a tick), or to the
+    // moment its boss wakes, or to its end.
+    KeyScript script;
+    if (from.isEmpty()) {
+        script.runs.push_back({1, heldKeys(jump)});
+        run.tick(heldKeys(jump)); // the comic page
+    } else {
+        QString error;
+        const std::optional<KeyScript> stored = KeyScript::read(from, error);
+        if (!stored) {
+            std::fprintf(stderr, "city-route: %s: %s\n", qPrintable(from), qPrintable(error));
+            return 1;
+        }
+        const auto stop = [&run, until] {
+            return run.game.over || (until > 0 ? run.ticks >= until : run.game.boss && run.game.boss->on);
+        };
+        for (const KeyScript::Run& keys : stored->runs) {
+            int played = 0;
+            while (played < keys.ticks && !stop())
+                run.tick(keys.held), ++played;
+            if (played > 0)
+                script.runs.push_back({played, keys.held});
+            if (stop())
+                break;
+        }
+        std::fprintf(stderr, "  going on from tick %d at x=%.0f y=%.0f\n", run.ticks, run.game.hero.x,
+                     run.game.hero.y);
+    }
     const std::vector<Target> targets = targetsOf(run.game);
     Router router(run, targets, budget, phase);
     router.reached_.assign(targets.size(), false);
+    for (std::size_t t = 0; t < targets.size(); ++t)
+        router.reached_[t] = targets[t].reached(run.game);
     std::vector<std::uint8_t> keys;
     Snapshot at = router.save();
     std::vector<int> left;
     for (int t = 0; t < int(targets.size()); ++t)
-        left.push_back(t);
+        if (!at.reached[std::size_t(t)])
+            left.push_back(t);
     QStringList missed;
     // Where the fish machine broke, for the run from it to the exit.
     std::optional<Snapshot> atMachine;
@@ -448,8 +518,6 @@ int main(int argc, char** argv)
 
     router.restore(at);
     const bool outro = run.game.outroOn;
-    KeyScript script;
-    script.runs.push_back({1, heldKeys(jump)});
     for (const std::uint8_t action : keys)
         script.runs.push_back({stepTicks, heldKeys(action)});
     if (outro) // the story page after a chapter's finale
@@ -459,9 +527,10 @@ int main(int argc, char** argv)
     replay.play(script);
     const CityGame& g = replay.game;
     script.expect = KeyScript::Expect{replay.end(), g.fishGot, g.kittensGot, replay.checkpointsOn()};
-    script.comments.append(QStringLiteral("Level %1 (%2), found by city-route.")
+    script.comments.append(QStringLiteral("Level %1 (%2), found by city-route%3.")
                                .arg(choice.level)
-                               .arg(CityLevels::namespaceName(choice.level)));
+                               .arg(CityLevels::namespaceName(choice.level))
+                               .arg(from.isEmpty() ? QString() : QStringLiteral(" on from a stored run")));
     for (const QString& name : missed)
         script.comments.append(QStringLiteral("not reached: ") + name);
     const QString text = script.text();
