@@ -83,6 +83,8 @@ struct Target {
     std::function<bool(const CityGame&)> reached;
     // Whether getting closer helps now.
     std::function<bool(const CityGame&)> lured = [](const CityGame&) { return true; };
+    // Ticks of work left at the target once there (melting a boss's ice).
+    std::function<double(const CityGame&)> work = [](const CityGame&) { return 0.0; };
 };
 
 // The search's place: the run's whole state and the targets reached.
@@ -183,7 +185,9 @@ private:
         std::unordered_set<std::uint64_t> seen;
         bool lands = false;
         for (int depth = 0; depth < 40 && !layer.empty() && !lands; ++depth) {
-            if (run_.game.flying && depth * stepTicks >= 30) {
+            // In a fight the flying hero must also outlast a beam taking aim.
+            const bool fight = run_.game.boss && run_.game.boss->on && !run_.game.boss->dead;
+            if (run_.game.flying && depth * stepTicks >= (fight ? 150 : 30)) {
                 lands = true;
                 break;
             }
@@ -234,7 +238,7 @@ private:
         double best = 1e9;
         for (const int t : wanted) {
             const Target& target = targets_[std::size_t(t)];
-            best = std::min(best, target.lured(g) ? ticksTo(target.box(g)) : 0.0);
+            best = std::min(best, (target.lured(g) ? ticksTo(target.box(g)) : 0.0) + target.work(g));
         }
         return best;
     }
@@ -298,19 +302,24 @@ private:
         const CityGame& g = run_.game;
         const Hero& h = g.hero;
         const Boss& b = *g.boss;
-        std::uint64_t k = std::uint64_t(std::lround(h.x / 8)) & 0x3FF;
-        k = k << 8 | (std::uint64_t(std::lround(h.y / 8) + 20) & 0xFF);
+        // While the boss cannot be hurt the hero only has to stay alive:
+        // a tile is fine enough.
+        const double cell = g.bossOpen() ? 8 : 16;
+        std::uint64_t k = std::uint64_t(std::lround(h.x / cell)) & 0x3FF;
+        k = k << 8 | (std::uint64_t(std::lround(h.y / cell) + 20) & 0xFF);
         k = k << 2 | std::uint64_t(h.onGround ? 0 : h.vy < 0 ? 1 : 2);
         k = k << 2 | std::uint64_t(std::clamp(h.flaps, 0, 3));
-        k = k << 4 | std::uint64_t(std::lround(h.mana * 10));
+        k = k << 3 | std::uint64_t(std::lround(h.mana * 4));
         k = k << 1 | ((h.anchor || h.hook) ? 1 : 0);
         k = k << 1 | (h.slam ? 1 : 0);
         k = k << 1 | (h.breathing ? 1 : 0);
-        k = k << 4 | std::uint64_t(std::clamp(std::lround(h.charge * 8), 0L, 15L));
+        k = k << 2 | std::uint64_t(!h.charging ? 0 : h.charge < CityGame::bigShotCharge ? 1 : 2);
         k = k << 5 | std::uint64_t(std::lround(std::clamp(h.frozen, 0.0, 3.0) * 10));
+        // The boss's clock in steps of the search, so that waiting a step
+        // is always a new place.
         std::uint64_t boss = std::uint64_t(b.state);
-        boss = boss * 131 + std::uint64_t(std::lround(std::max(b.timer, 0.0) * 10));
-        boss = boss * 131 + std::uint64_t(std::lround(b.x / 8));
+        boss = boss * 131 + std::uint64_t(std::floor(std::max(b.timer, 0.0) * 60 / stepTicks));
+        boss = boss * 131 + std::uint64_t(std::lround(b.x / 16));
         boss = boss * 131 + std::uint64_t(std::lround(b.y / 8));
         boss = boss * 131 + (b.flash > 0 ? 1 : 0);
         boss = boss * 131 + std::uint64_t(std::lround(b.armor * 5));
@@ -330,6 +339,19 @@ private:
 WorldRect around(double x, double y, double w, double h)
 {
     return {x, y, w, h};
+}
+
+// Closing in on a boss that cannot be hurt only gets the hero killed; the
+// snow plough's ice is melted close up, and the doctor is reached only on
+// his way down and while down.
+bool bossLures(const CityGame& game)
+{
+    const Boss& b = *game.boss;
+    if (!b.on || b.kind == 8)
+        return true;
+    if (b.kind == 2)
+        return b.flash <= 0 && (b.state == 1 || b.state == 2);
+    return game.bossOpen();
 }
 
 std::vector<Target> targetsOf(const CityGame& g)
@@ -381,8 +403,12 @@ std::vector<Target> targetsOf(const CityGame& g)
             out.push_back({QStringLiteral("the boss, hit %1").arg(hits),
                            [](const CityGame& game) { return around(game.boss->x, game.boss->y, 48, 40); },
                            [left](const CityGame& game) { return game.boss->hp <= left || game.boss->dead; },
-                           // Closing in on a boss that cannot be hurt only gets the hero killed.
-                           [](const CityGame& game) { return !game.boss->on || game.bossOpen(); }});
+                           bossLures,
+                           [](const CityGame& game) {
+                               const Boss& b = *game.boss;
+                               const bool burns = b.kind == 8 || b.kind == 9 || b.gold;
+                               return burns ? b.armor * 60 : 0.0;
+                           }});
         }
     // The fish machine breaks on the third stomp; one target a stomp.
     if (!g.trapBroken)
