@@ -76,6 +76,19 @@ std::uint8_t keyMask(const QSet<int>& held)
     return mask;
 }
 
+// Closing in on a boss that cannot be hurt only gets the hero killed; the
+// snow plough's ice is melted close up, and the doctor is reached only on
+// his way down and while down.
+bool bossLures(const CityGame& game)
+{
+    const Boss& b = *game.boss;
+    if (!b.on || b.kind == 8)
+        return true;
+    if (b.kind == 2)
+        return b.flash <= 0 && (b.state == 1 || b.state == 2);
+    return game.bossOpen();
+}
+
 struct Target {
     QString name;
     // Where it is now, for the search's estimate.
@@ -295,19 +308,21 @@ private:
     }
 
     // In a fight: the hero in half-tile steps, on the ground or rising or
-    // falling, its power's state, against the boss's place, state, clock
-    // (a tenth of a second), flash and armour.
+    // falling, its power's state, against the boss's place, state, clock,
+    // flash and armour.
     std::uint64_t fightKey() const
     {
         const CityGame& g = run_.game;
         const Hero& h = g.hero;
-        const Boss& b = *g.boss;
         // While the boss cannot be hurt the hero only has to stay alive:
-        // a tile is fine enough.
-        const double cell = g.bossOpen() ? 8 : 16;
+        // where he is, to a tile, is enough.
+        const bool open = bossLures(g);
+        const double cell = open ? 8 : 16;
         std::uint64_t k = std::uint64_t(std::lround(h.x / cell)) & 0x3FF;
         k = k << 8 | (std::uint64_t(std::lround(h.y / cell) + 20) & 0xFF);
         k = k << 2 | std::uint64_t(h.onGround ? 0 : h.vy < 0 ? 1 : 2);
+        if (!open)
+            return k ^ ((progressKey() * 131 + bossKey()) * 0x9E3779B97F4A7C15ull);
         k = k << 2 | std::uint64_t(std::clamp(h.flaps, 0, 3));
         k = k << 3 | std::uint64_t(std::lround(h.mana * 4));
         k = k << 1 | ((h.anchor || h.hook) ? 1 : 0);
@@ -315,6 +330,12 @@ private:
         k = k << 1 | (h.breathing ? 1 : 0);
         k = k << 2 | std::uint64_t(!h.charging ? 0 : h.charge < CityGame::bigShotCharge ? 1 : 2);
         k = k << 5 | std::uint64_t(std::lround(std::clamp(h.frozen, 0.0, 3.0) * 10));
+        return k ^ ((progressKey() * 131 + bossKey()) * 0x9E3779B97F4A7C15ull);
+    }
+
+    std::uint64_t bossKey() const
+    {
+        const Boss& b = *run_.game.boss;
         // The boss's clock in steps of the search, so that waiting a step
         // is always a new place.
         std::uint64_t boss = std::uint64_t(b.state);
@@ -326,7 +347,7 @@ private:
         boss = boss * 131 + std::uint64_t(b.beamPhase);
         boss = boss * 131 + std::uint64_t(b.shots);
         boss = boss * 131 + std::uint64_t(std::lround(std::max(b.laserT, 0.0) * 10));
-        return k ^ ((progressKey() * 131 + boss) * 0x9E3779B97F4A7C15ull);
+        return boss;
     }
 
     SimRun& run_;
@@ -339,19 +360,6 @@ private:
 WorldRect around(double x, double y, double w, double h)
 {
     return {x, y, w, h};
-}
-
-// Closing in on a boss that cannot be hurt only gets the hero killed; the
-// snow plough's ice is melted close up, and the doctor is reached only on
-// his way down and while down.
-bool bossLures(const CityGame& game)
-{
-    const Boss& b = *game.boss;
-    if (!b.on || b.kind == 8)
-        return true;
-    if (b.kind == 2)
-        return b.flash <= 0 && (b.state == 1 || b.state == 2);
-    return game.bossOpen();
 }
 
 std::vector<Target> targetsOf(const CityGame& g)
