@@ -145,7 +145,8 @@ public:
                 }
                 if (run_.game.deaths != deaths || run_.game.hero.dead > 0 || run_.overlapTick)
                     continue;
-                if (!seen.insert(key()).second)
+                const std::uint64_t place = key();
+                if (!seen.insert(place).second)
                     continue;
                 const bool done =
                     toExit ? run_.touchedExit || run_.game.over
@@ -153,6 +154,8 @@ public:
                 // A target taken on the way down a pit, or under a strike about
                 // to fall, is no step forward.
                 if (done && !run_.game.over && !run_.game.hero.onGround && !landsSafely())
+                    continue;
+                if (done && banned.contains(place))
                     continue;
                 const double h = estimate(wanted, toExit);
                 Snapshot next = save();
@@ -175,6 +178,7 @@ public:
     }
 
     Snapshot save() const { return {run_.save(), reached_}; }
+    std::uint64_t place() const { return key(); }
 
     void restore(const Snapshot& s)
     {
@@ -184,6 +188,8 @@ public:
     }
 
     std::vector<bool> reached_;
+    // Places a search must not end in: ends from which nothing more was found.
+    std::unordered_set<std::uint64_t> banned;
     Hero farthest;          // the rightmost place the last search got to
     bool exhausted = false; // the last search tried every move it could
 
@@ -507,13 +513,38 @@ int main(int argc, char** argv)
     QStringList missed;
     // Where the fish machine broke, for the run from it to the exit.
     std::optional<Snapshot> atMachine;
+    // Each target's start, to go back to when a fight ends in a corner with
+    // no way on: the hit before is sought again, ending elsewhere.
+    struct Step {
+        Snapshot at;
+        std::size_t keys;
+        std::vector<int> left;
+        std::uint64_t place;
+    };
+    std::vector<Step> steps;
+    int backtracks = 0;
     while (!left.empty()) {
         const bool brokenBefore = run.game.trapBroken;
+        router.restore(at);
+        steps.push_back({at, keys.size(), left, router.place()});
         if (router.reach(left, false, keys, at)) {
             if (!brokenBefore && run.game.trapBroken)
                 atMachine = at;
             std::erase_if(left, [&at](int t) { return at.reached[std::size_t(t)]; });
             std::fprintf(stderr, "  %d ticks, %zu targets left\n", at.run.ticks, left.size());
+            continue;
+        }
+        const bool fight = run.game.boss && run.game.boss->on && !run.game.boss->dead;
+        if (router.exhausted && fight && steps.size() >= 2 && backtracks < 12) {
+            router.banned.insert(steps.back().place);
+            steps.pop_back();
+            const Step back = steps.back();
+            steps.pop_back();
+            at = back.at;
+            keys.resize(back.keys);
+            left = back.left;
+            ++backtracks;
+            std::fprintf(stderr, "  a dead end: back to tick %d\n", at.run.ticks);
             continue;
         }
         if (router.exhausted) { // nothing more can be reached from here
