@@ -98,6 +98,8 @@ struct Target {
     std::function<bool(const CityGame&)> lured = [](const CityGame&) { return true; };
     // Ticks of work left at the target once there (melting a boss's ice).
     std::function<double(const CityGame&)> work = [](const CityGame&) { return 0.0; };
+    // The estimate while not lured: how far from a good place to wait.
+    std::function<double(const CityGame&)> idle = [](const CityGame&) { return 0.0; };
 };
 
 // The search's place: the run's whole state and the targets reached.
@@ -257,7 +259,7 @@ private:
         double best = 1e9;
         for (const int t : wanted) {
             const Target& target = targets_[std::size_t(t)];
-            best = std::min(best, (target.lured(g) ? ticksTo(target.box(g)) : 0.0) + target.work(g));
+            best = std::min(best, (target.lured(g) ? ticksTo(target.box(g)) : target.idle(g)) + target.work(g));
         }
         return best;
     }
@@ -368,6 +370,18 @@ WorldRect around(double x, double y, double w, double h)
     return {x, y, w, h};
 }
 
+// A vacuum boss's opening comes after it has sucked: the hero waits a few
+// tiles off, far enough to outrun the pull, near enough to come back
+// while it is overheated.
+double bossStandOff(const CityGame& game)
+{
+    const Boss& b = *game.boss;
+    if (!b.on || (b.kind != 1 && b.kind != 7 && b.kind != 9))
+        return 0.0;
+    const double gap = std::max(b.x - game.hero.cx(), game.hero.cx() - (b.x + 48));
+    return std::abs(gap - 80) / 100 * 60;
+}
+
 std::vector<Target> targetsOf(const CityGame& g)
 {
     std::vector<Target> out;
@@ -422,7 +436,8 @@ std::vector<Target> targetsOf(const CityGame& g)
                                const Boss& b = *game.boss;
                                const bool burns = b.kind == 8 || b.kind == 9 || b.gold;
                                return burns ? b.armor * 60 : 0.0;
-                           }});
+                           },
+                           bossStandOff});
         }
     // The fish machine breaks on the third stomp; one target a stomp.
     if (!g.trapBroken)
