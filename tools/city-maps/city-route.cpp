@@ -329,6 +329,10 @@ private:
         std::uint64_t k = std::uint64_t(std::lround(h.x / cell)) & 0x3FF;
         k = k << 8 | (std::uint64_t(std::lround(h.y / cell) + 20) & 0xFF);
         k = k << 2 | std::uint64_t(h.onGround ? 0 : h.vy < 0 ? 1 : 2);
+        // A step moves the hero less than a tile: without his speed in the
+        // place, standing still would claim the tile first and a run could
+        // never start.
+        k = k << 2 | std::uint64_t(h.vx < -30 ? 0 : h.vx > 30 ? 2 : 1);
         if (!open)
             return k ^ ((progressKey() * 131 + bossKey()) * 0x9E3779B97F4A7C15ull);
         k = k << 2 | std::uint64_t(std::clamp(h.flaps, 0, 3));
@@ -344,10 +348,12 @@ private:
     std::uint64_t bossKey() const
     {
         const Boss& b = *run_.game.boss;
-        // The boss's clock in steps of the search, so that waiting a step
-        // is always a new place.
+        // The run's clock in steps of the search, so that waiting a step is
+        // always a new place (the boss's own timer, in float steps, would
+        // now and then round two steps alike), and the boss's to a quarter.
         std::uint64_t boss = std::uint64_t(b.state);
-        boss = boss * 131 + std::uint64_t(std::floor(std::max(b.timer, 0.0) * 60 / stepTicks));
+        boss = boss * 131 + std::uint64_t(run_.ticks / stepTicks);
+        boss = boss * 131 + std::uint64_t(std::lround(std::max(b.timer, 0.0) * 4));
         boss = boss * 131 + std::uint64_t(std::lround(b.x / 16));
         boss = boss * 131 + std::uint64_t(std::lround(b.y / 8));
         boss = boss * 131 + (b.flash > 0 ? 1 : 0);
