@@ -385,7 +385,7 @@ double bossStandOff(const CityGame& game)
     if (!b.on || (b.kind != 1 && b.kind != 7 && b.kind != 9))
         return 0.0;
     const double gap = std::max(b.x - game.hero.cx(), game.hero.cx() - (b.x + 48));
-    return std::abs(gap - 80) / 100 * 60;
+    return std::abs(gap - 80) / 100 * 180;
 }
 
 std::vector<Target> targetsOf(const CityGame& g)
@@ -430,7 +430,12 @@ std::vector<Target> targetsOf(const CityGame& g)
                        [i](const CityGame& game) { return game.gates[i].open; }});
     }
     // A boss falls over many open moments; one target a hit keeps each
-    // search short.
+    // search short, and waking it is one of its own, so the way to the
+    // arena and the fight are searched apart.
+    if (g.boss && !g.boss->on && !g.boss->dead)
+        out.push_back({QStringLiteral("the boss woken"),
+                       [](const CityGame& game) { return around(game.boss->minX - 16, 0, 16, 16.0 * game.rowsN); },
+                       [](const CityGame& game) { return game.boss->on || game.boss->dead; }});
     if (g.boss)
         for (int hits = 1; hits <= g.boss->hp; ++hits) {
             const int left = g.boss->hp - hits;
@@ -556,7 +561,7 @@ int main(int argc, char** argv)
             continue;
         }
         const bool fight = run.game.boss && run.game.boss->on && !run.game.boss->dead;
-        if (router.exhausted && fight && steps.size() >= 2 && backtracks < 12) {
+        if (router.exhausted && fight && steps.size() >= 2 && backtracks < 60) {
             router.banned.insert(steps.back().place);
             steps.pop_back();
             const Step back = steps.back();
