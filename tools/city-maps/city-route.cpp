@@ -129,6 +129,8 @@ public:
             int parent;
             std::uint8_t action;
         };
+        // A locked exit touched before (while the boss lived) is no end.
+        const bool touchedBefore = at.run.touchedExit;
         std::vector<Node> nodes{{at, -1, 0}};
         using Entry = std::pair<double, int>;
         std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
@@ -151,7 +153,7 @@ public:
                 if (!seen.insert(place).second)
                     continue;
                 const bool done =
-                    toExit ? run_.touchedExit || run_.game.over
+                    toExit ? run_.game.over || (run_.touchedExit && !touchedBefore)
                            : std::ranges::any_of(wanted, [this](int t) { return reached_[std::size_t(t)]; });
                 // A target taken on the way down a pit, or under a strike about
                 // to fall, is no step forward.
