@@ -1,6 +1,7 @@
 // Finds a run through a level by searching over the real update, and writes
 // it as a key script city-sim replays:
-//   city-route --level N [--budget NODES] [--phase SECONDS] [--out keys.txt]
+//   city-route --level N [--from keys.txt [--until TICK]] [--budget NODES]
+//              [--phase SECONDS] [--out keys.txt]
 // The search goes from target to target (the nearest first: every fish,
 // kitten, checkpoint, gate, each stomp on the fish machine and each hit on
 // the boss), then to the exit, by a weighted A* over held keys in steps of a few
@@ -75,6 +76,19 @@ std::uint8_t keyMask(const QSet<int>& held)
     return mask;
 }
 
+// Closing in on a boss that cannot be hurt only gets the hero killed; the
+// snow plough's ice is melted close up, and the doctor is reached only on
+// his way down and while down.
+bool bossLures(const CityGame& game)
+{
+    const Boss& b = *game.boss;
+    if (!b.on || b.kind == 8)
+        return true;
+    if (b.kind == 2)
+        return b.flash <= 0 && (b.state == 1 || b.state == 2);
+    return game.bossOpen();
+}
+
 struct Target {
     QString name;
     // Where it is now, for the search's estimate.
@@ -82,6 +96,10 @@ struct Target {
     std::function<bool(const CityGame&)> reached;
     // Whether getting closer helps now.
     std::function<bool(const CityGame&)> lured = [](const CityGame&) { return true; };
+    // Ticks of work left at the target once there (melting a boss's ice).
+    std::function<double(const CityGame&)> work = [](const CityGame&) { return 0.0; };
+    // The estimate while not lured: how far from a good place to wait.
+    std::function<double(const CityGame&)> idle = [](const CityGame&) { return 0.0; };
 };
 
 // The search's place: the run's whole state and the targets reached.
@@ -111,6 +129,8 @@ public:
             int parent;
             std::uint8_t action;
         };
+        // A locked exit touched before (while the boss lived) is no end.
+        const bool touchedBefore = at.run.touchedExit;
         std::vector<Node> nodes{{at, -1, 0}};
         using Entry = std::pair<double, int>;
         std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
@@ -129,14 +149,17 @@ public:
                 }
                 if (run_.game.deaths != deaths || run_.game.hero.dead > 0 || run_.overlapTick)
                     continue;
-                if (!seen.insert(key()).second)
+                const std::uint64_t place = key();
+                if (!seen.insert(place).second)
                     continue;
                 const bool done =
-                    toExit ? run_.touchedExit || run_.game.over
+                    toExit ? run_.game.over || (run_.touchedExit && !touchedBefore)
                            : std::ranges::any_of(wanted, [this](int t) { return reached_[std::size_t(t)]; });
                 // A target taken on the way down a pit, or under a strike about
                 // to fall, is no step forward.
                 if (done && !run_.game.over && !run_.game.hero.onGround && !landsSafely())
+                    continue;
+                if (done && banned.contains(place))
                     continue;
                 const double h = estimate(wanted, toExit);
                 Snapshot next = save();
@@ -159,6 +182,7 @@ public:
     }
 
     Snapshot save() const { return {run_.save(), reached_}; }
+    std::uint64_t place() const { return key(); }
 
     void restore(const Snapshot& s)
     {
@@ -168,6 +192,8 @@ public:
     }
 
     std::vector<bool> reached_;
+    // Places a search must not end in: ends from which nothing more was found.
+    std::unordered_set<std::uint64_t> banned;
     Hero farthest;          // the rightmost place the last search got to
     bool exhausted = false; // the last search tried every move it could
 
@@ -182,7 +208,9 @@ private:
         std::unordered_set<std::uint64_t> seen;
         bool lands = false;
         for (int depth = 0; depth < 40 && !layer.empty() && !lands; ++depth) {
-            if (run_.game.flying && depth * stepTicks >= 30) {
+            // In a fight the flying hero must also outlast a beam taking aim.
+            const bool fight = run_.game.boss && run_.game.boss->on && !run_.game.boss->dead;
+            if (run_.game.flying && depth * stepTicks >= (fight ? 150 : 30)) {
                 lands = true;
                 break;
             }
@@ -233,7 +261,7 @@ private:
         double best = 1e9;
         for (const int t : wanted) {
             const Target& target = targets_[std::size_t(t)];
-            best = std::min(best, target.lured(g) ? ticksTo(target.box(g)) : 0.0);
+            best = std::min(best, (target.lured(g) ? ticksTo(target.box(g)) : target.idle(g)) + target.work(g));
         }
         return best;
     }
@@ -247,13 +275,15 @@ private:
         const CityGame& g = run_.game;
         const Hero& h = g.hero;
         // A boss fight is a long wait between open moments: its places are
-        // told apart more coarsely, or the search drowns in them.
+        // told apart by far less (where the hero stands against the boss's
+        // state and clock), or the search drowns in them.
         const bool fight = g.boss && g.boss->on && !g.boss->dead;
-        const double coarse = fight ? 4 : 1;
-        std::uint64_t k = std::uint64_t(std::lround(h.x / 2 / coarse)) & 0xFFFF;
-        k = k << 10 | (std::uint64_t(std::lround(h.y / 2 / coarse) + 100) & 0x3FF);
-        k = k << 6 | (std::uint64_t(std::lround(h.vx / 25 / coarse) + 20) & 0x3F);
-        k = k << 6 | (std::uint64_t(std::lround(h.vy / 40 / coarse) + 20) & 0x3F);
+        if (fight)
+            return fightKey();
+        std::uint64_t k = std::uint64_t(std::lround(h.x / 2)) & 0xFFFF;
+        k = k << 10 | (std::uint64_t(std::lround(h.y / 2) + 100) & 0x3FF);
+        k = k << 6 | (std::uint64_t(std::lround(h.vx / 25) + 20) & 0x3F);
+        k = k << 6 | (std::uint64_t(std::lround(h.vy / 40) + 20) & 0x3F);
         k = k << 1 | (h.onGround ? 1 : 0);
         k = k << 6 | keyMask(run_.before);
         k = k << 1 | (h.wallLock > 0 ? 1 : 0);
@@ -261,6 +291,19 @@ private:
         k = k << 4 | std::uint64_t(std::lround(h.mana * 10));
         k = k << 1 | ((h.anchor || h.hook) ? 1 : 0);
         k = k << 1 | (h.slam ? 1 : 0);
+        std::uint64_t progress = progressKey();
+        if (g.flying)
+            progress = progress * 131 + std::uint64_t(std::lround(g.cam / 8));
+        if (phase_ > 0)
+            progress = progress * 131 + std::uint64_t(g.time / phase_);
+        return k ^ (progress * 0x9E3779B97F4A7C15ull);
+    }
+
+    // The progress against the level: enemies left, hits on the machine and
+    // the boss, ice melted, braziers lit, the alarm, the targets reached.
+    std::uint64_t progressKey() const
+    {
+        const CityGame& g = run_.game;
         std::uint64_t progress =
             std::uint64_t(std::ranges::count_if(g.enemies, [](const Enemy& e) { return e.alive; }));
         progress = progress * 131 + std::uint64_t(g.trapHP + 4);
@@ -269,22 +312,58 @@ private:
         progress = progress * 131 + std::uint64_t(std::ranges::count_if(
                                         g.braziers, [](const Brazier& b) { return b.lit > 0 || b.done; }));
         progress = progress * 131 + std::uint64_t(std::lround(g.seen * 10)) * 2 + (g.alarmT > 0 ? 1 : 0);
-        if (g.flying)
-            progress = progress * 131 + std::uint64_t(std::lround(g.cam / 8));
-        // A boss is beaten in its open moments: waiting for one is progress,
-        // its own clock standing for the level's.
-        if (fight) {
-            const Boss& b = *g.boss;
-            progress = progress * 131 + std::uint64_t(b.state);
-            progress = progress * 131 + std::uint64_t(std::lround(std::max(b.timer, 0.0) * 2));
-            progress = progress * 131 + std::uint64_t(std::lround(b.x / 16));
-            progress = progress * 131 + (b.flash > 0 ? 1 : 0);
-        } else if (phase_ > 0) {
-            progress = progress * 131 + std::uint64_t(g.time / phase_);
-        }
         for (const bool r : reached_)
             progress = progress * 3 + (r ? 1 : 0);
-        return k ^ (progress * 0x9E3779B97F4A7C15ull);
+        return progress;
+    }
+
+    // In a fight: the hero in half-tile steps, on the ground or rising or
+    // falling, its power's state, against the boss's place, state, clock,
+    // flash and armour.
+    std::uint64_t fightKey() const
+    {
+        const CityGame& g = run_.game;
+        const Hero& h = g.hero;
+        // While the boss cannot be hurt the hero only has to stay alive:
+        // where he is, to a tile, is enough.
+        const bool open = bossLures(g);
+        const double cell = open ? 8 : 16;
+        std::uint64_t k = std::uint64_t(std::lround(h.x / cell)) & 0x3FF;
+        k = k << 8 | (std::uint64_t(std::lround(h.y / cell) + 20) & 0xFF);
+        k = k << 2 | std::uint64_t(h.onGround ? 0 : h.vy < 0 ? 1 : 2);
+        // A step moves the hero less than a tile: without his speed in the
+        // place, standing still would claim the tile first and a run could
+        // never start.
+        k = k << 2 | std::uint64_t(h.vx < -30 ? 0 : h.vx > 30 ? 2 : 1);
+        if (!open)
+            return k ^ ((progressKey() * 131 + bossKey()) * 0x9E3779B97F4A7C15ull);
+        k = k << 2 | std::uint64_t(std::clamp(h.flaps, 0, 3));
+        k = k << 3 | std::uint64_t(std::lround(h.mana * 4));
+        k = k << 1 | ((h.anchor || h.hook) ? 1 : 0);
+        k = k << 1 | (h.slam ? 1 : 0);
+        k = k << 1 | (h.breathing ? 1 : 0);
+        k = k << 2 | std::uint64_t(!h.charging ? 0 : h.charge < CityGame::bigShotCharge ? 1 : 2);
+        k = k << 5 | std::uint64_t(std::lround(std::clamp(h.frozen, 0.0, 3.0) * 10));
+        return k ^ ((progressKey() * 131 + bossKey()) * 0x9E3779B97F4A7C15ull);
+    }
+
+    std::uint64_t bossKey() const
+    {
+        const Boss& b = *run_.game.boss;
+        // The run's clock in steps of the search, so that waiting a step is
+        // always a new place (the boss's own timer, in float steps, would
+        // now and then round two steps alike), and the boss's to a quarter.
+        std::uint64_t boss = std::uint64_t(b.state);
+        boss = boss * 131 + std::uint64_t(run_.ticks / stepTicks);
+        boss = boss * 131 + std::uint64_t(std::lround(std::max(b.timer, 0.0) * 4));
+        boss = boss * 131 + std::uint64_t(std::lround(b.x / 16));
+        boss = boss * 131 + std::uint64_t(std::lround(b.y / 8));
+        boss = boss * 131 + (b.flash > 0 ? 1 : 0);
+        boss = boss * 131 + std::uint64_t(std::lround(b.armor * 5));
+        boss = boss * 131 + std::uint64_t(b.beamPhase);
+        boss = boss * 131 + std::uint64_t(b.shots);
+        boss = boss * 131 + std::uint64_t(std::lround(std::max(b.laserT, 0.0) * 10));
+        return boss;
     }
 
     SimRun& run_;
@@ -297,6 +376,18 @@ private:
 WorldRect around(double x, double y, double w, double h)
 {
     return {x, y, w, h};
+}
+
+// A vacuum boss's opening comes after it has sucked: the hero waits a few
+// tiles off, far enough to outrun the pull, near enough to come back
+// while it is overheated.
+double bossStandOff(const CityGame& game)
+{
+    const Boss& b = *game.boss;
+    if (!b.on || (b.kind != 1 && b.kind != 7 && b.kind != 9))
+        return 0.0;
+    const double gap = std::max(b.x - game.hero.cx(), game.hero.cx() - (b.x + 48));
+    return std::abs(gap - 80) / 100 * 180;
 }
 
 std::vector<Target> targetsOf(const CityGame& g)
@@ -341,15 +432,25 @@ std::vector<Target> targetsOf(const CityGame& g)
                        [i](const CityGame& game) { return game.gates[i].open; }});
     }
     // A boss falls over many open moments; one target a hit keeps each
-    // search short.
+    // search short, and waking it is one of its own, so the way to the
+    // arena and the fight are searched apart.
+    if (g.boss && !g.boss->on && !g.boss->dead)
+        out.push_back({QStringLiteral("the boss woken"),
+                       [](const CityGame& game) { return around(game.boss->minX - 16, 0, 16, 16.0 * game.rowsN); },
+                       [](const CityGame& game) { return game.boss->on || game.boss->dead; }});
     if (g.boss)
         for (int hits = 1; hits <= g.boss->hp; ++hits) {
             const int left = g.boss->hp - hits;
             out.push_back({QStringLiteral("the boss, hit %1").arg(hits),
                            [](const CityGame& game) { return around(game.boss->x, game.boss->y, 48, 40); },
                            [left](const CityGame& game) { return game.boss->hp <= left || game.boss->dead; },
-                           // Closing in on a boss that cannot be hurt only gets the hero killed.
-                           [](const CityGame& game) { return !game.boss->on || game.bossOpen(); }});
+                           bossLures,
+                           [](const CityGame& game) {
+                               const Boss& b = *game.boss;
+                               const bool burns = b.kind == 8 || b.kind == 9 || b.gold;
+                               return burns ? b.armor * 60 : 0.0;
+                           },
+                           bossStandOff});
         }
     // The fish machine breaks on the third stomp; one target a stomp.
     if (!g.trapBroken)
@@ -372,6 +473,8 @@ int main(int argc, char** argv)
     MapChoice choice;
     choice.level = -1;
     QString out;
+    QString from;
+    int until = 0;
     int budget = 150000;
     double phase = 0.5;
     for (int i = 0; i + 1 < args.size(); i += 2) {
@@ -383,33 +486,93 @@ int main(int argc, char** argv)
             budget = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--out"))
             out = args[i + 1];
+        else if (args[i] == QLatin1String("--from"))
+            from = args[i + 1];
+        else if (args[i] == QLatin1String("--until"))
+            until = args[i + 1].toInt();
     }
     if (choice.level < 0 || choice.level >= CityLevels::count) {
         std::fprintf(stderr,
-                     "usage: city-route --level N [--budget NODES] [--phase SECONDS] [--out keys.txt]\n");
+                     "usage: city-route --level N [--from keys.txt [--until TICK]] [--budget NODES] [--phase SECONDS]\n"
+                     "                  [--out keys.txt]\n");
         return 2;
     }
 
     SimRun run(choice, 1);
-    run.tick(heldKeys(jump)); // the comic page
+    // A stored run to go on from: its keys up to --until (a tick), or to the
+    // moment its boss wakes, or to its end.
+    KeyScript script;
+    if (from.isEmpty()) {
+        script.runs.push_back({1, heldKeys(jump)});
+        run.tick(heldKeys(jump)); // the comic page
+    } else {
+        QString error;
+        const std::optional<KeyScript> stored = KeyScript::read(from, error);
+        if (!stored) {
+            std::fprintf(stderr, "city-route: %s: %s\n", qPrintable(from), qPrintable(error));
+            return 1;
+        }
+        const auto stop = [&run, until] {
+            return run.game.over || (until > 0 ? run.ticks >= until : run.game.boss && run.game.boss->on);
+        };
+        for (const KeyScript::Run& keys : stored->runs) {
+            int played = 0;
+            while (played < keys.ticks && !stop())
+                run.tick(keys.held), ++played;
+            if (played > 0)
+                script.runs.push_back({played, keys.held});
+            if (stop())
+                break;
+        }
+        std::fprintf(stderr, "  going on from tick %d at x=%.0f y=%.0f\n", run.ticks, run.game.hero.x,
+                     run.game.hero.y);
+    }
     const std::vector<Target> targets = targetsOf(run.game);
     Router router(run, targets, budget, phase);
     router.reached_.assign(targets.size(), false);
+    for (std::size_t t = 0; t < targets.size(); ++t)
+        router.reached_[t] = targets[t].reached(run.game);
     std::vector<std::uint8_t> keys;
     Snapshot at = router.save();
     std::vector<int> left;
     for (int t = 0; t < int(targets.size()); ++t)
-        left.push_back(t);
+        if (!at.reached[std::size_t(t)])
+            left.push_back(t);
     QStringList missed;
     // Where the fish machine broke, for the run from it to the exit.
     std::optional<Snapshot> atMachine;
+    // Each target's start, to go back to when a fight ends in a corner with
+    // no way on: the hit before is sought again, ending elsewhere.
+    struct Step {
+        Snapshot at;
+        std::size_t keys;
+        std::vector<int> left;
+        std::uint64_t place;
+    };
+    std::vector<Step> steps;
+    int backtracks = 0;
     while (!left.empty()) {
         const bool brokenBefore = run.game.trapBroken;
+        router.restore(at);
+        steps.push_back({at, keys.size(), left, router.place()});
         if (router.reach(left, false, keys, at)) {
             if (!brokenBefore && run.game.trapBroken)
                 atMachine = at;
             std::erase_if(left, [&at](int t) { return at.reached[std::size_t(t)]; });
             std::fprintf(stderr, "  %d ticks, %zu targets left\n", at.run.ticks, left.size());
+            continue;
+        }
+        const bool fight = run.game.boss && run.game.boss->on && !run.game.boss->dead;
+        if (router.exhausted && fight && steps.size() >= 2 && backtracks < 60) {
+            router.banned.insert(steps.back().place);
+            steps.pop_back();
+            const Step back = steps.back();
+            steps.pop_back();
+            at = back.at;
+            keys.resize(back.keys);
+            left = back.left;
+            ++backtracks;
+            std::fprintf(stderr, "  a dead end: back to tick %d\n", at.run.ticks);
             continue;
         }
         if (router.exhausted) { // nothing more can be reached from here
@@ -448,8 +611,6 @@ int main(int argc, char** argv)
 
     router.restore(at);
     const bool outro = run.game.outroOn;
-    KeyScript script;
-    script.runs.push_back({1, heldKeys(jump)});
     for (const std::uint8_t action : keys)
         script.runs.push_back({stepTicks, heldKeys(action)});
     if (outro) // the story page after a chapter's finale
@@ -459,9 +620,10 @@ int main(int argc, char** argv)
     replay.play(script);
     const CityGame& g = replay.game;
     script.expect = KeyScript::Expect{replay.end(), g.fishGot, g.kittensGot, replay.checkpointsOn()};
-    script.comments.append(QStringLiteral("Level %1 (%2), found by city-route.")
+    script.comments.append(QStringLiteral("Level %1 (%2), found by city-route%3.")
                                .arg(choice.level)
-                               .arg(CityLevels::namespaceName(choice.level)));
+                               .arg(CityLevels::namespaceName(choice.level))
+                               .arg(from.isEmpty() ? QString() : QStringLiteral(" on from a stored run")));
     for (const QString& name : missed)
         script.comments.append(QStringLiteral("not reached: ") + name);
     const QString text = script.text();

@@ -50,6 +50,7 @@ public:
     static constexpr int frameW = 400;
     static constexpr int frameH = 240;
     static constexpr int lastLevels[] = {6, 13, 20, 27};
+    static constexpr double bigShotCharge = 0.45; // seconds X is held for the big shot
 
     // Fields, in the order every platformer part names them.
     int level;

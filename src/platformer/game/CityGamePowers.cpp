@@ -11,7 +11,6 @@ using CitySteps::towards;
 namespace {
 constexpr double shotCooldown = 0.35;
 constexpr double shootPose = 0.25;
-constexpr double bigShotCharge = 0.45;
 constexpr double shortestRope = 36;
 constexpr double anchorRange = 150;
 
