@@ -113,12 +113,13 @@ start_app() {
     PIDS+=($APP_PID)
 }
 
-# start_app_tongue_out: the app with its tongue always out, so the panel keeps
-# its open frame however slow the start; returns once the panel hangs open at
-# the top centre of a 1920-point-wide screen, its window id in $panel.
+# start_app_tongue_out [MEMBERS]: the app with its tongue always out, so the
+# panel keeps its open frame however slow the start (MEMBERS: more stored
+# settings, as JSON members); returns once the panel hangs open at the top
+# centre of a 1920-point-wide screen, its window id in $panel.
 start_app_tongue_out() {
     mkdir -p "$XDG_CONFIG_HOME/Kestrova"
-    echo '{"tongueMode": {"string": "always"}}' >"$XDG_CONFIG_HOME/Kestrova/defaults.json"
+    echo "{\"tongueMode\": {\"string\": \"always\"}${1:+, $1}}" >"$XDG_CONFIG_HOME/Kestrova/defaults.json"
     start_app
     wait_for_log '\[start\] === Kestrova '
     find_panel

@@ -14,7 +14,9 @@ SHELF="$XDG_DATA_HOME/Kestrova/shelf.json"
 start_display 1920x1080
 blue_desktop
 
-start_app_tongue_out
+# The shelf's first-time hint was read long ago: its capsule would lie over
+# the spot the band starts from, whenever it came up.
+start_app_tongue_out '"hint.shelf": {"bool": true}'
 
 mkdir -p "$HOME/Документы"
 FILE="$HOME/Документы/отчёт за май.txt"
