@@ -60,10 +60,11 @@ std::unique_ptr<StatusItem> makeStatusItem(AppDelegate& hub)
         },
         [&hub](GameKind kind) { return bool(hub.games().makeGame(kind)); });
     Training& training = hub.training();
-    auto item = std::make_unique<StatusItem>(statusActions(hub), [&training] { return training.level(); },
-                                             hub.timers(), games);
-    item->trickMenu().onTrick = onHub<Trick>(
-        hub, [](AppDelegate& h, Trick trick) { HubCommands::performTrick(h, trick, HubCommands::menuTries); });
+    auto item = std::make_unique<StatusItem>(
+        statusActions(hub), [&training] { return training.level(); }, hub.timers(), games);
+    item->trickMenu().onTrick = onHub<Trick>(hub, [](AppDelegate& h, Trick trick) {
+        HubCommands::performTrick(h, trick, HubCommands::menuTries);
+    });
     item->timerMenu().openTab = onHub(hub, [](AppDelegate& h) {
         if (h.shelf())
             h.shelf()->showPage(ShelfPage::timer);
@@ -78,7 +79,8 @@ std::unique_ptr<MenuIcon> makeMenuIcon(AppDelegate& hub)
         [&tray](const QIcon& icon) { tray.setIcon(icon); },
         [&tray](const QString& tip) { tray.setToolTip(tip); },
     };
-    return std::make_unique<MenuIcon>(hub.brain(), hub.sprites(), hub.services().scheduler, std::move(button));
+    return std::make_unique<MenuIcon>(hub.brain(), hub.sprites(), hub.services().scheduler,
+                                      std::move(button));
 }
 
 QString catLine(AppDelegate& hub)

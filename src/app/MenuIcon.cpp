@@ -77,7 +77,8 @@ QImage blank(int width)
 
 } // namespace
 
-MenuIcon::MenuIcon(CatBrain& brain, CatSpriteSheet* sprites, Scheduler& scheduler, Button button, QObject* parent)
+MenuIcon::MenuIcon(CatBrain& brain, CatSpriteSheet* sprites, Scheduler& scheduler, Button button,
+                   QObject* parent)
     : QObject(parent)
     , brain_(brain)
     , sprites_(sprites)
@@ -124,7 +125,9 @@ QIcon MenuIcon::icon(State state)
     if (state == State::away) {
         picture = paws();
     } else if (sprites_) {
-        const SpriteFrame frame = state == State::sleep ? sleepFrame : state == State::purr ? purrFrame : awakeFrame;
+        const SpriteFrame frame = state == State::sleep  ? sleepFrame
+                                  : state == State::purr ? purrFrame
+                                                         : awakeFrame;
         const std::optional<Extra> extra = state == State::sleep  ? std::optional(Extra::snore)
                                            : state == State::purr ? std::optional(Extra::heart)
                                                                   : std::nullopt;
@@ -154,8 +157,8 @@ MenuIcon::State MenuIcon::stateFor(CatPlace place, CatMood mood)
 
 QString MenuIcon::tooltip(const QString& name, State state)
 {
-    static const std::array<QString, 4> doing{
-        QStringLiteral(" дома"), QStringLiteral(" спит"), QStringLiteral(" мурчит"), QStringLiteral(" гуляет")};
+    static const std::array<QString, 4> doing{QStringLiteral(" дома"), QStringLiteral(" спит"),
+                                              QStringLiteral(" мурчит"), QStringLiteral(" гуляет")};
     const QString text = name + doing[std::size_t(state)];
     // A tooltip that looks like markup is drawn as rich text: the name is
     // the user's, so such a one is escaped to show as typed.
@@ -232,7 +235,8 @@ QIcon MenuIcon::trayIcon(const QImage& picture)
         QImage square(side * scale, side * scale, QImage::Format_ARGB32_Premultiplied);
         square.fill(Qt::transparent);
         QPainter painter(&square);
-        const QImage big = picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QImage big =
+            picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         painter.drawImage((square.width() - big.width()) / 2, (square.height() - big.height()) / 2, big);
         painter.end();
         icon.addPixmap(QPixmap::fromImage(square));

@@ -49,7 +49,7 @@ QAction* addItem(QMenu& menu, const QString& title, const char* symbol, std::fun
 }
 
 // Runs the action when set.
-template<typename... Args>
+template <typename... Args>
 std::function<void()> when(const std::function<void(Args...)>& action, Args... args)
 {
     return [action, args...] {
@@ -60,8 +60,8 @@ std::function<void()> when(const std::function<void(Args...)>& action, Args... a
 
 } // namespace
 
-StatusItem::StatusItem(StatusActions actions, std::function<int()> trainingLevel, CatTimer& timers, QMenu* games,
-                       QObject* parent)
+StatusItem::StatusItem(StatusActions actions, std::function<int()> trainingLevel, CatTimer& timers,
+                       QMenu* games, QObject* parent)
     : QObject(parent)
     , actions_(std::move(actions))
     , menu_(std::make_unique<QMenu>())
@@ -118,7 +118,8 @@ void StatusItem::build(QMenu* games)
             when(actions_.showCat, CatPage::character));
     addItem(menu, QStringLiteral("Что умеет кот"), nullptr, when(actions_.showCat, CatPage::guide));
     menu.addSeparator();
-    quit_ = addItem(menu, withKeys(QStringLiteral("Выйти"), quitKeys), nullptr, [] { QCoreApplication::quit(); });
+    quit_ =
+        addItem(menu, withKeys(QStringLiteral("Выйти"), quitKeys), nullptr, [] { QCoreApplication::quit(); });
 }
 
 void StatusItem::refreshCatItem()
@@ -129,5 +130,6 @@ void StatusItem::refreshCatItem()
 void StatusItem::refreshNoteKey()
 {
     const std::optional<QString> key = actions_.noteKey ? actions_.noteKey() : std::nullopt;
-    noteItem_->setText(withKeys(QStringLiteral("Новая заметка"), noteKeys.arg(key.value_or(QStringLiteral("ё")))));
+    noteItem_->setText(
+        withKeys(QStringLiteral("Новая заметка"), noteKeys.arg(key.value_or(QStringLiteral("ё")))));
 }

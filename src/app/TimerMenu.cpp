@@ -42,8 +42,8 @@ QList<MenuEntry> TimerMenu::entries() const
     if (!timers_.favorites().isEmpty()) {
         entries.append(MenuEntry::separator());
         for (const TimerPreset& preset : timers_.favorites()) {
-            const QString title =
-                QStringLiteral("★ %1 · %2").arg(MenuModel::literal(preset.name), CatTimer::label(preset.seconds));
+            const QString title = QStringLiteral("★ %1 · %2")
+                                      .arg(MenuModel::literal(preset.name), CatTimer::label(preset.seconds));
             entries.append(MenuEntry::item(title, [engine, preset] {
                 if (engine)
                     engine->start(preset);

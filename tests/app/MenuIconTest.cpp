@@ -44,8 +44,20 @@ TEST(MenuIconPicture, CropsScalesAndPlacesTheCat)
     };
     const Case cases[]{
         {"narrow, no mark: centred", 32, {10, 20, 4, 10}, false, std::nullopt, {18, 18}, {7, 8, 4, 10}},
-        {"narrow with a mark: left", 32, {10, 20, 4, 10}, false, MenuIcon::Extra::heart, {18, 18}, {0, 8, 4, 10}},
-        {"wide with a mark: 6 more", 32, {2, 20, 20, 12}, false, MenuIcon::Extra::snore, {26, 18}, {0, 6, 20, 12}},
+        {"narrow with a mark: left",
+         32,
+         {10, 20, 4, 10},
+         false,
+         MenuIcon::Extra::heart,
+         {18, 18},
+         {0, 8, 4, 10}},
+        {"wide with a mark: 6 more",
+         32,
+         {2, 20, 20, 12},
+         false,
+         MenuIcon::Extra::snore,
+         {26, 18},
+         {0, 6, 20, 12}},
         {"tall: squeezed to 18", 32, {13, 1, 6, 30}, false, std::nullopt, {18, 18}, {6, 0, 6, 18}},
         {"a dragon at half size", 64, {10, 20, 40, 30}, true, std::nullopt, {20, 18}, {0, 3, 20, 15}},
     };

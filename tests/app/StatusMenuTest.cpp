@@ -78,7 +78,8 @@ TEST_F(StatusMenuTest, ListsItsItemsInOrderWithTheirHeadersSymbolsAndShownKeys)
         EXPECT_EQ(action->isEnabled(), !headers.contains(title)) << title.toStdString();
         EXPECT_EQ(action->icon().isNull(), headers.contains(title) || withoutSymbol.contains(title))
             << title.toStdString();
-        EXPECT_TRUE(action->shortcut().isEmpty()) << "the hot keys are the shelf panel's: " << title.toStdString();
+        EXPECT_TRUE(action->shortcut().isEmpty())
+            << "the hot keys are the shelf panel's: " << title.toStdString();
     }
 
     // The note key is what the key left of 1 types in the layout of the moment.
@@ -172,9 +173,11 @@ TEST(TrickMenu, TheSubmenuNamesTheRankAndOffersWhatTheLevelAllows)
             const Trick trick = allCases<Trick>()[std::size_t(i)];
             const MenuEntry& row = entries[i + 2];
             const bool open = i < c.enabled;
-            EXPECT_EQ(row.kind, open ? MenuEntry::Kind::action : MenuEntry::Kind::disabled) << c.level << " " << i;
-            EXPECT_EQ(row.title, open ? title(trick)
-                                      : QStringLiteral("%1 — с %2 уровня").arg(title(trick)).arg(unlockLevel(trick)));
+            EXPECT_EQ(row.kind, open ? MenuEntry::Kind::action : MenuEntry::Kind::disabled)
+                << c.level << " " << i;
+            EXPECT_EQ(row.title,
+                      open ? title(trick)
+                           : QStringLiteral("%1 — с %2 уровня").arg(title(trick)).arg(unlockLevel(trick)));
             EXPECT_EQ(row.icon.isNull(), !open);
             EXPECT_TRUE(Icons::has(symbol(trick))) << symbol(trick).toStdString();
         }
@@ -186,9 +189,10 @@ TEST(TrickMenu, TheSubmenuNamesTheRankAndOffersWhatTheLevelAllows)
 TEST(TrickMenu, RanksFollowTheLevels)
 {
     const QStringList ranks{
-        QStringLiteral("Котёнок"), QStringLiteral("Котёнок"), QStringLiteral("Ученик"), QStringLiteral("Ученик"),
-        QStringLiteral("Умелец"),  QStringLiteral("Умелец"),  QStringLiteral("Мастер"), QStringLiteral("Мастер"),
-        QStringLiteral("Звезда"),  QStringLiteral("Легенда"),
+        QStringLiteral("Котёнок"), QStringLiteral("Котёнок"), QStringLiteral("Ученик"),
+        QStringLiteral("Ученик"),  QStringLiteral("Умелец"),  QStringLiteral("Умелец"),
+        QStringLiteral("Мастер"),  QStringLiteral("Мастер"),  QStringLiteral("Звезда"),
+        QStringLiteral("Легенда"),
     };
     for (int level = 1; level <= 10; ++level)
         EXPECT_EQ(TrickMenu::rank(level), ranks[level - 1]) << level;
@@ -228,7 +232,8 @@ protected:
 
 TEST_F(TimerMenuTest, QuickTimersStartInColoursOfTheirOwnAndAreListedAsGoing)
 {
-    const QStringList quick{QStringLiteral("5 минут"), QStringLiteral("10 минут"), QStringLiteral("25 минут")};
+    const QStringList quick{QStringLiteral("5 минут"), QStringLiteral("10 минут"),
+                            QStringLiteral("25 минут")};
     const QStringList tail{QStringLiteral("—"), QStringLiteral("Открыть таймер…")};
     EXPECT_EQ(titles(), quick + tail);
 

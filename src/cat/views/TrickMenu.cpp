@@ -15,7 +15,8 @@ struct Rank {
 };
 
 constexpr std::array ranks{
-    Rank{2, "Котёнок"}, Rank{4, "Ученик"}, Rank{6, "Умелец"}, Rank{8, "Мастер"}, Rank{9, "Звезда"}, Rank{10, "Легенда"},
+    Rank{2, "Котёнок"}, Rank{4, "Ученик"}, Rank{6, "Умелец"},
+    Rank{8, "Мастер"},  Rank{9, "Звезда"}, Rank{10, "Легенда"},
 };
 
 QString lockedTitle(Trick trick)

@@ -9,8 +9,6 @@
 #include <functional>
 #include <memory>
 
-
-
 // The tricks offered in menus. As a context menu (the tongue's, the roaming
 // cat's): a header with the training level, then one row per trick. As the
 // status menu's "Трюки" submenu, this object refills the menu each time it
