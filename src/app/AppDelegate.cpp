@@ -23,6 +23,7 @@
 #include "app/HubTongue.h"
 #include "app/HubWatchers.h"
 #include "app/NotchTongueView.h"
+#include "app/MenuIcon.h"
 #include "app/StatusItem.h"
 #include "app/TongueController.h"
 #include "cat/brain/CatBrain.h"
@@ -128,6 +129,7 @@ void AppDelegate::launch()
     sprites_ = HubCat::loadSprites();
     showPanel();
     statusItem_ = HubMenus::makeStatusItem(*this);
+    menuIcon_ = HubMenus::makeMenuIcon(*this);
     HubCat::wireHaptics(*brain_, services_.haptics);
     HubCat::wireSounds(*brain_, *sounds_);
     sounds_->warmUp();

@@ -35,6 +35,7 @@ class GameController;
 class GameStats;
 class InstallerWatcher;
 class Lyrics;
+class MenuIcon;
 class MusicState;
 class MusicWatcher;
 class NetworkWatcher;
@@ -141,6 +142,7 @@ public:
     ShelfController* shelf() const { return shelf_.get(); }
     Prankster* prankster() const { return prankster_.get(); }
     StatusItem* statusItem() const { return statusItem_.get(); }
+    MenuIcon* menuIcon() const { return menuIcon_.get(); }
     CatSpriteSheet* sprites() const { return sprites_.get(); }
     SoundPlayer& sounds() const { return *sounds_; }
     CatTimer& timers() const { return *timers_; }
@@ -217,6 +219,8 @@ private:
     // Made after the tongue and gone before it: its view reads the tongue's state.
     std::unique_ptr<NotchPanel> panel_;
     std::unique_ptr<StatusItem> statusItem_;
+    // Reads the brain and draws into the status item's tray icon: gone before both.
+    std::unique_ptr<MenuIcon> menuIcon_;
     // Reads the cat and the notch panel; made after both and gone before them.
     std::unique_ptr<Speech> speech_;
     // The cat's outings and the thrown ball, on the notch panel: gone before it and the brain.

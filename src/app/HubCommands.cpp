@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/HubCallback.h"
 #include "app/HubCat.h"
+#include "app/HubMenus.h"
 #include "app/HubReactions.h"
 #include "app/TongueController.h"
 #include "cat/brain/CatBrain.h"
@@ -103,6 +104,18 @@ void snap(AppDelegate& hub)
     hub.bubble(QStringLiteral("фото на полке"), BubbleStyle::happy);
 }
 
+void openNote(AppDelegate& hub)
+{
+    if (hub.shelf())
+        hub.shelf()->open(ShelfMode::typing);
+}
+
+void callHome(AppDelegate& hub)
+{
+    if (hub.roamer())
+        hub.brain().roamComeHome();
+}
+
 SettingsActions settingsActions(AppDelegate& hub)
 {
     SettingsActions actions;
@@ -123,14 +136,9 @@ SettingsActions settingsActions(AppDelegate& hub)
     actions.yarn = onHub(hub, [](AppDelegate& h) { h.brain().setPickedYarn(CatSettings::yarn()); });
     actions.play = onHub<GameKind>(hub, [](AppDelegate& h, GameKind kind) { h.playGame(kind); });
     actions.photo = onHub(hub, [](AppDelegate& h) { takePhoto(h); });
-    actions.callHome = onHub(hub, [](AppDelegate& h) {
-        if (h.roamer())
-            h.brain().roamComeHome();
-    });
-    actions.openNote = onHub(hub, [](AppDelegate& h) {
-        if (h.shelf())
-            h.shelf()->open(ShelfMode::typing);
-    });
+    actions.name = onHub(hub, HubMenus::renamed);
+    actions.callHome = onHub(hub, callHome);
+    actions.openNote = onHub(hub, openNote);
     actions.openAbout = onHub(hub, [](AppDelegate& h) { h.showCat(CatPage::about); });
     actions.trick = onHub<Trick>(hub, [](AppDelegate& h, Trick trick) { performTrick(h, trick, menuTries); });
     return actions;

@@ -31,6 +31,10 @@ void takePhoto(AppDelegate& hub);
 // nothing at all when no file could be made.
 void snap(AppDelegate& hub);
 
+// The shelf panel in its typing mode, on a new empty note.
+void openNote(AppDelegate& hub);
+// Calls a roaming cat home.
+void callHome(AppDelegate& hub);
 // What the cat window's pages ask of the hub.
 SettingsActions settingsActions(AppDelegate& hub);
 

@@ -1,16 +1,25 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 class AppDelegate;
+class MenuIcon;
 class StatusItem;
 
-// The hub's wiring of the menus: the status item and what each of its
-// submenus starts.
+// The hub's wiring of the menus: the status item, what each of its items
+// starts, and its live cat icon.
 namespace HubMenus {
 
-// The status item with its "Мини-игры" submenu; a kind this build has no
-// game for stays in the list, greyed out.
+// The status item with its menu; a game kind this build has no game for
+// stays in "Мини-игры", greyed out.
 std::unique_ptr<StatusItem> makeStatusItem(AppDelegate& hub);
+// The cat in the tray, following the brain.
+std::unique_ptr<MenuIcon> makeMenuIcon(AppDelegate& hub);
+// The first line: the cat's name, its level and its coins.
+QString catLine(AppDelegate& hub);
+// After a rename: the first line and the tooltip say the new name.
+void renamed(AppDelegate& hub);
 
 } // namespace HubMenus

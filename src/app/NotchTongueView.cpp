@@ -177,7 +177,7 @@ std::unique_ptr<QMenu> NotchTongueView::trickMenu()
 {
     if (!trainingLevel)
         return nullptr;
-    return makeTrickMenu(trainingLevel(), [this](Trick trick) {
+    return TrickMenu::contextMenu(trainingLevel(), [this](Trick trick) {
         if (onTrick)
             onTrick(trick);
     });

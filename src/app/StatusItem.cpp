@@ -1,59 +1,81 @@
 #include "app/StatusItem.h"
 
-#include "cat/pixel/PixelArt.h"
+#include "app/MenuIcon.h"
+#include "app/MenuRefresher.h"
+#include "app/TimerMenu.h"
+#include "cat/views/TrickMenu.h"
 #include "platform/log/DebugLog.h"
+#include "shell/ActionMenuItem.h"
+#include "shell/Icons.h"
 
 #include <QCoreApplication>
-#include <QIcon>
 #include <QMenu>
-#include <QPixmap>
 #include <QSystemTrayIcon>
 
 namespace {
 
-// A cat's head in pale fur, outlined so it reads on light and dark trays alike.
-// clang-format off
-constexpr std::string_view headRows[] = {
-    "................",
-    "..K.........K...",
-    ".KwK.......KwK..",
-    ".KwwK.....KwwK..",
-    ".KwwwKKKKKwwwK..",
-    ".KwwwwwwwwwwwK..",
-    ".KwwwwwwwwwwwK..",
-    ".KwwKKwwwKKwwK..",
-    ".KwwKKwwwKKwwK..",
-    ".KwwwwwwwwwwwK..",
-    ".KwwwwwKwwwwwK..",
-    "..KwwwwwwwwwK...",
-    "...KwwwwwwwK....",
-    "....KKKKKKK.....",
-    "................",
-    "................",
-};
-// clang-format on
-constexpr PixelInk headPalette[]{{'w', 0xF4F1EA}, {'K', 0x26221E}};
+// The design's Command is Ctrl here and its Option is Alt.
+const QString noteKeys = QStringLiteral("Ctrl+%1");
+const QString clipboardKeys = QStringLiteral("Ctrl+Alt+V");
+const QString colorKeys = QStringLiteral("Ctrl+Alt+C");
+const QString settingsKeys = QStringLiteral("Ctrl+,");
+const QString quitKeys = QStringLiteral("Ctrl+Q");
 
-QIcon headIcon()
+// The keys go after a tab, where a menu shows them right-aligned; nothing
+// is registered, as the hot keys belong to the shelf panel.
+QString withKeys(const QString& title, const QString& keys)
 {
-    const QImage head = PixelArt::image(headRows, headPalette);
-    QIcon icon;
-    for (int scale : {1, 2, 3, 4})
-        icon.addPixmap(QPixmap::fromImage(
-            head.scaled(head.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
-    return icon;
+    return title + QLatin1Char('\t') + keys;
+}
+
+void addHeader(QMenu& menu, const QString& title)
+{
+    // Many styles draw a section as a bare line, dropping its title: a
+    // greyed item shows it everywhere.
+    QAction* header = menu.addAction(title);
+    header->setEnabled(false);
+    QFont font = header->font();
+    font.setBold(true);
+    header->setFont(font);
+}
+
+QAction* addItem(QMenu& menu, const QString& title, const char* symbol, std::function<void()> handler)
+{
+    auto* item = new ActionMenuItem(title, std::move(handler), &menu);
+    if (symbol)
+        item->setIcon(Icons::menuSymbol(QString::fromLatin1(symbol)));
+    menu.addAction(item);
+    return item;
+}
+
+// Runs the action when set.
+template <typename... Args>
+std::function<void()> when(const std::function<void(Args...)>& action, Args... args)
+{
+    return [action, args...] {
+        if (action)
+            action(args...);
+    };
 }
 
 } // namespace
 
-StatusItem::StatusItem(QObject* parent)
+StatusItem::StatusItem(StatusActions actions, std::function<int()> trainingLevel, CatTimer& timers,
+                       QMenu* games, QObject* parent)
     : QObject(parent)
+    , actions_(std::move(actions))
     , menu_(std::make_unique<QMenu>())
-    , tray_(std::make_unique<QSystemTrayIcon>(headIcon()))
+    , tray_(std::make_unique<QSystemTrayIcon>(MenuIcon::head()))
+    , tricks_(new TrickMenu(std::move(trainingLevel), this))
+    , timers_(new TimerMenu(timers, this))
+    , refresher_(new MenuRefresher(this))
 {
-    quit_ = menu_->addAction(QStringLiteral("Выйти"));
-    quit_->setShortcut(QKeySequence::Quit);
-    connect(quit_, &QAction::triggered, qApp, &QCoreApplication::quit);
+    refresher_->onUpdate = [this] {
+        refreshCatItem();
+        refreshNoteKey();
+    };
+    refresher_->attach(*menu_);
+    build(games);
 
     tray_->setToolTip(QStringLiteral("Кот"));
     tray_->setContextMenu(menu_.get());
@@ -64,10 +86,50 @@ StatusItem::StatusItem(QObject* parent)
 
 StatusItem::~StatusItem() = default;
 
-void StatusItem::addGames(QMenu* games)
+void StatusItem::build(QMenu* games)
 {
+    QMenu& menu = *menu_;
+    catItem_ = addItem(menu, QString(), "cat", when(actions_.showCat, CatPage::home));
+    refreshCatItem();
+    menu.addSeparator();
+
+    addHeader(menu, QStringLiteral("Шторка"));
+    addItem(menu, QStringLiteral("Полка"), "tray", when(actions_.showPage, ShelfPage::shelf));
+    noteItem_ = addItem(menu, QString(), "note.text", when(actions_.newNote));
+    refreshNoteKey();
+    addItem(menu, withKeys(QStringLiteral("Буфер обмена"), clipboardKeys), "doc.on.clipboard",
+            when(actions_.clipboard));
+    addItem(menu, withKeys(QStringLiteral("Пипетка"), colorKeys), "eyedropper", when(actions_.pickColor));
+    QMenu* timerMenu = menu.addMenu(Icons::menuSymbol(u"timer"), QStringLiteral("Таймер"));
+    timers_->attach(*timerMenu);
+    menu.addSeparator();
+
+    addHeader(menu, QStringLiteral("Кот"));
+    addItem(menu, QStringLiteral("Позвать домой"), "house", when(actions_.callHome));
+    QMenu* trickMenu = menu.addMenu(Icons::menuSymbol(u"graduationcap"), QStringLiteral("Трюки"));
+    tricks_->attach(*trickMenu);
+    addItem(menu, QStringLiteral("Сфотографировать"), "camera", when(actions_.photo));
     games->setParent(menu_.get(), games->windowFlags());
-    games->setIcon(QIcon::fromTheme(QStringLiteral("applications-games")));
-    menu_->insertMenu(quit_, games);
-    menu_->insertSeparator(quit_);
+    games->setIcon(Icons::menuSymbol(u"gamecontroller"));
+    menu.addMenu(games);
+    menu.addSeparator();
+
+    addItem(menu, withKeys(QStringLiteral("Настройки…"), settingsKeys), nullptr,
+            when(actions_.showCat, CatPage::character));
+    addItem(menu, QStringLiteral("Что умеет кот"), nullptr, when(actions_.showCat, CatPage::guide));
+    menu.addSeparator();
+    quit_ =
+        addItem(menu, withKeys(QStringLiteral("Выйти"), quitKeys), nullptr, [] { QCoreApplication::quit(); });
+}
+
+void StatusItem::refreshCatItem()
+{
+    catItem_->setText(MenuModel::literal(actions_.catLine ? actions_.catLine() : QStringLiteral("Кот")));
+}
+
+void StatusItem::refreshNoteKey()
+{
+    const std::optional<QString> key = actions_.noteKey ? actions_.noteKey() : std::nullopt;
+    noteItem_->setText(
+        withKeys(QStringLiteral("Новая заметка"), noteKeys.arg(key.value_or(QStringLiteral("ё")))));
 }

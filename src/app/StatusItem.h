@@ -1,30 +1,72 @@
 #pragma once
 
+#include "settings/window/CatPage.h"
+#include "shelf/panel/ShelfPage.h"
+
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
+class CatTimer;
+class MenuRefresher;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
+class TimerMenu;
+class TrickMenu;
 
-// The cat's item in the desktop's tray with its menu. Without a tray host the
-// item waits unseen (it appears when a tray starts) and everything else works.
+// What the status menu's items do, set by the hub; an item whose action is
+// empty does nothing.
+struct StatusActions {
+    // The first line: the cat's name with its level and coins.
+    std::function<QString()> catLine;
+    // What the key left of 1 types in the current layout; none for "ё".
+    std::function<std::optional<QString>()> noteKey;
+    std::function<void(CatPage)> showCat;
+    // Opens the shelf panel on the page and gives it the keyboard.
+    std::function<void(ShelfPage)> showPage;
+    std::function<void()> newNote;
+    std::function<void()> clipboard;
+    std::function<void()> pickColor;
+    std::function<void()> callHome;
+    std::function<void()> photo;
+};
+
+// The cat's item in the desktop's tray with its menu: the cat line, the
+// panel's tools, the cat's commands, the settings and quitting. Without a
+// tray host the item waits unseen (it appears when a tray starts) and
+// everything else works. The keys beside items are the global hot keys the
+// shelf panel registers, shown here only.
 class StatusItem final : public QObject {
     Q_OBJECT
 public:
-    explicit StatusItem(QObject* parent = nullptr);
+    // `games` is the "Мини-игры" submenu; the item owns it.
+    StatusItem(StatusActions actions, std::function<int()> trainingLevel, CatTimer& timers, QMenu* games,
+               QObject* parent = nullptr);
     ~StatusItem() override;
 
-    // Puts the games submenu in its place above the quit item; the item owns it.
-    void addGames(QMenu* games);
+    // Sets the first line from `catLine`; runs each time the menu opens.
+    void refreshCatItem();
 
     QMenu& menu() const { return *menu_; }
     QSystemTrayIcon& trayIcon() const { return *tray_; }
+    QAction& catItem() const { return *catItem_; }
     QAction& quitAction() const { return *quit_; }
+    TrickMenu& trickMenu() const { return *tricks_; }
+    TimerMenu& timerMenu() const { return *timers_; }
 
 private:
+    void build(QMenu* games);
+    void refreshNoteKey();
+
+    StatusActions actions_;
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> tray_;
+    TrickMenu* tricks_ = nullptr;
+    TimerMenu* timers_ = nullptr;
+    MenuRefresher* refresher_ = nullptr;
+    QAction* catItem_ = nullptr;
+    QAction* noteItem_ = nullptr;
     QAction* quit_ = nullptr;
 };

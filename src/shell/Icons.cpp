@@ -1,6 +1,8 @@
 #include "shell/Icons.h"
 
+#include <QApplication>
 #include <QIconEngine>
+#include <QPalette>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -211,6 +213,64 @@ constexpr Stroke speakerWavesStrokes[]{{true, speaker}, {false, waveNear}, {fals
 constexpr Stroke speakerSlashStrokes[]{{true, speaker}, {false, slash}};
 constexpr Stroke eyedropperStrokes[]{{true, dropperBulb}, {false, dropperGlass}};
 
+
+// The menus' symbols: the cat's head, a house, a mortarboard, a camera, a game pad.
+constexpr QPointF catHead[]{{2.5, 14.5}, {2.5, 5}, {3.5, 1.5}, {6.5, 4.5}, {9.5, 4.5}, {12.5, 1.5}, {13.5, 5}, {13.5, 14.5}, {2.5, 14.5}};
+constexpr QPointF catEyeLeft[]{{5, 8}, {7, 8}, {7, 10}, {5, 10}};
+constexpr QPointF catEyeRight[]{{9, 8}, {11, 8}, {11, 10}, {9, 10}};
+constexpr QPointF houseRoof[]{{1.5, 8}, {8, 1.5}, {14.5, 8}};
+constexpr QPointF houseWalls[]{{3.5, 6.5}, {3.5, 14.5}, {12.5, 14.5}, {12.5, 6.5}};
+constexpr QPointF houseDoor[]{{6.5, 10}, {9.5, 10}, {9.5, 14.5}, {6.5, 14.5}};
+constexpr QPointF capBoard[]{{8, 2}, {15.5, 6}, {8, 10}, {0.5, 6}};
+constexpr QPointF capBand[]{{4, 8}, {4, 12}, {8, 14}, {12, 12}, {12, 8}};
+constexpr QPointF capTassel[]{{14.5, 6.5}, {14.5, 11.5}};
+constexpr QPointF photoBody[]{{1.5, 5}, {5, 5}, {6.5, 2.5}, {9.5, 2.5}, {11, 5}, {14.5, 5}, {14.5, 13.5}, {1.5, 13.5}, {1.5, 5}};
+constexpr QPointF photoLens[]{{10.5, 9}, {9.77, 10.77}, {8, 11.5}, {6.23, 10.77}, {5.5, 9}, {6.23, 7.23}, {8, 6.5}, {9.77, 7.23}, {10.5, 9}};
+constexpr QPointF padBody[]{{3, 4.5}, {13, 4.5}, {15.5, 12.5}, {12.5, 13.5}, {10.5, 10.5}, {5.5, 10.5}, {3.5, 13.5}, {0.5, 12.5}, {3, 4.5}};
+constexpr QPointF padCrossAcross[]{{3.5, 7.5}, {6.5, 7.5}};
+constexpr QPointF padCrossDown[]{{5, 6}, {5, 9}};
+constexpr QPointF padButton[]{{10, 6.5}, {12, 6.5}, {12, 8.5}, {10, 8.5}};
+// The tricks' symbols.
+constexpr QPointF downStem[]{{8, 1.5}, {8, 10.5}};
+constexpr QPointF downHead[]{{4, 6.5}, {8, 10.5}, {12, 6.5}};
+constexpr QPointF floorLine[]{{2, 14}, {14, 14}};
+constexpr QPointF bedHead[]{{1.5, 3}, {1.5, 14.5}};
+constexpr QPointF bedFoot[]{{1.5, 11}, {14.5, 11}, {14.5, 14.5}};
+constexpr QPointF mattress[]{{1.5, 8}, {14.5, 8}, {14.5, 11}, {1.5, 11}};
+constexpr QPointF pillowLeft[]{{3, 5}, {7, 5}, {7, 7.5}, {3, 7.5}};
+constexpr QPointF pillowRight[]{{9, 5}, {13, 5}, {13, 7.5}, {9, 7.5}};
+constexpr QPointF palm[]{{3.5, 8}, {13.5, 8}, {13, 12}, {10.5, 15}, {6.5, 15}, {3.5, 12}};
+constexpr QPointF fingerFirst[]{{5, 8}, {5, 3.5}};
+constexpr QPointF fingerSecond[]{{7.5, 8}, {7.5, 1.5}};
+constexpr QPointF fingerThird[]{{10, 8}, {10, 2.5}};
+constexpr QPointF fingerFourth[]{{12.5, 8}, {12.5, 4.5}};
+constexpr QPointF figureHead[]{{9.5, 2.5}, {9.06, 3.56}, {8, 4}, {6.94, 3.56}, {6.5, 2.5}, {6.94, 1.44}, {8, 1}, {9.06, 1.44}};
+constexpr QPointF figureBody[]{{8, 5.5}, {8, 10}};
+constexpr QPointF figureArms[]{{4, 8.5}, {8, 6}, {12, 8.5}};
+constexpr QPointF figureLegs[]{{5.5, 15}, {8, 10}, {10.5, 15}};
+constexpr QPointF upwardStem[]{{8, 14}, {8, 2}};
+constexpr QPointF upwardHead[]{{3.5, 6.5}, {8, 2}, {12.5, 6.5}};
+constexpr QPointF bigZ[]{{6.5, 6.5}, {14, 6.5}, {6.5, 14}, {14, 14}};
+constexpr QPointF smallZ[]{{1.5, 1.5}, {5.5, 1.5}, {1.5, 5.5}, {5.5, 5.5}};
+constexpr QPointF maskBack[]{{1.5, 1.5}, {9, 1.5}, {9, 7.5}, {7.5, 10.5}, {5.25, 11.5}, {3, 10.5}, {1.5, 7.5}, {1.5, 1.5}};
+constexpr QPointF maskFront[]{{7, 6}, {14.5, 6}, {14.5, 11}, {13, 14}, {10.75, 15}, {8.5, 14}, {7, 11}};
+constexpr QPointF sparkBig[]{{7, 1}, {8.5, 5.5}, {13, 7}, {8.5, 8.5}, {7, 13}, {5.5, 8.5}, {1, 7}, {5.5, 5.5}};
+constexpr QPointF sparkSmall[]{{12.5, 9.5}, {13.2, 11.8}, {15.5, 12.5}, {13.2, 13.2}, {12.5, 15.5}, {11.8, 13.2}, {9.5, 12.5}, {11.8, 11.8}};
+
+constexpr Stroke catStrokes[]{{false, catHead}, {true, catEyeLeft}, {true, catEyeRight}};
+constexpr Stroke houseStrokes[]{{false, houseRoof}, {false, houseWalls}, {true, houseDoor}};
+constexpr Stroke capStrokes[]{{true, capBoard}, {false, capBand}, {false, capTassel}};
+constexpr Stroke photoStrokes[]{{false, photoBody}, {false, photoLens}};
+constexpr Stroke padStrokes[]{{false, padBody}, {false, padCrossAcross}, {false, padCrossDown}, {true, padButton}};
+constexpr Stroke downToLineStrokes[]{{false, downStem}, {false, downHead}, {false, floorLine}};
+constexpr Stroke bedStrokes[]{{false, bedHead}, {false, bedFoot}, {true, mattress}, {true, pillowLeft}, {true, pillowRight}};
+constexpr Stroke handStrokes[]{{true, palm}, {false, fingerFirst}, {false, fingerSecond}, {false, fingerThird}, {false, fingerFourth}};
+constexpr Stroke figureStrokes[]{{true, figureHead}, {false, figureBody}, {false, figureArms}, {false, figureLegs}};
+constexpr Stroke arrowUpStrokes[]{{false, upwardStem}, {false, upwardHead}};
+constexpr Stroke zzzStrokes[]{{false, bigZ}, {false, smallZ}};
+constexpr Stroke masksStrokes[]{{false, maskBack}, {true, maskFront}};
+constexpr Stroke sparklesStrokes[]{{true, sparkBig}, {true, sparkSmall}};
+
 constexpr std::array symbols{
     Symbol{"play.fill", "media-playback-start-symbolic", playStrokes},
     Symbol{"pause.fill", "media-playback-pause-symbolic", pauseStrokes},
@@ -256,6 +316,21 @@ constexpr std::array symbols{
     Symbol{"speaker.wave.2", "audio-volume-high-symbolic", speakerWavesStrokes},
     Symbol{"speaker.slash", "audio-volume-muted-symbolic", speakerSlashStrokes},
     Symbol{"eyedropper", "color-select-symbolic", eyedropperStrokes},
+    // Themes have no cat, mortarboard, double bed, raised hand, sleep letters,
+    // masks or sparkles: always our own.
+    Symbol{"cat", "", catStrokes},
+    Symbol{"house", "go-home-symbolic", houseStrokes},
+    Symbol{"graduationcap", "", capStrokes},
+    Symbol{"camera", "camera-photo-symbolic", photoStrokes},
+    Symbol{"gamecontroller", "input-gaming-symbolic", padStrokes},
+    Symbol{"arrow.down.to.line", "go-bottom-symbolic", downToLineStrokes},
+    Symbol{"bed.double", "", bedStrokes},
+    Symbol{"hand.raised", "", handStrokes},
+    Symbol{"figure.stand", "", figureStrokes},
+    Symbol{"arrow.up", "go-up-symbolic", arrowUpStrokes},
+    Symbol{"zzz", "", zzzStrokes},
+    Symbol{"theatermasks", "", masksStrokes},
+    Symbol{"sparkles", "", sparklesStrokes},
 };
 
 const Symbol* find(QStringView name)
@@ -357,6 +432,11 @@ private:
 bool Icons::has(QStringView name)
 {
     return find(name) != nullptr;
+}
+
+QIcon Icons::menuSymbol(QStringView name)
+{
+    return symbol(name, QApplication::palette("QMenu").color(QPalette::Active, QPalette::Text));
 }
 
 QIcon Icons::symbol(QStringView name, const QColor& color)

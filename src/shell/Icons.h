@@ -19,6 +19,8 @@ public:
     // The symbol as an icon in `color` (greyed when disabled), sharp at every
     // size; a null icon for a name the set does not know.
     static QIcon symbol(QStringView name, const QColor& color);
+    // The symbol in the colour of menu text, for menu items.
+    static QIcon menuSymbol(QStringView name);
     // Paints the symbol centred in the largest square of `box`.
     static void paint(QPainter& painter, QStringView name, const QRectF& box, const QColor& color);
 };

@@ -3,6 +3,7 @@
 #include "shell/ActionMenuItem.h"
 
 #include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 
 MenuEntry MenuEntry::item(QString title, std::function<void()> action)
@@ -71,6 +72,22 @@ void MenuModel::fill(QMenu& menu, const QList<MenuEntry>& entries)
         }
         }
     }
+}
+
+void MenuModel::refillOnShow(QMenu& menu, const QObject* context, std::function<QList<MenuEntry>()> entries)
+{
+    QPointer<QMenu> target(&menu);
+    QObject::connect(&menu, &QMenu::aboutToShow, context, [target, entries = std::move(entries)] {
+        if (!target)
+            return;
+        target->clear();
+        fill(*target, entries());
+    });
+}
+
+QString MenuModel::literal(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 QStringList MenuModel::titles(const QList<MenuEntry>& entries)

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QMenu;
+class QObject;
 class QToolButton;
 class QWidget;
 
@@ -44,6 +45,11 @@ namespace MenuModel {
 std::unique_ptr<QMenu> menu(const QList<MenuEntry>& entries, QWidget* parent = nullptr);
 // Fills `menu` (its own submenus are its children).
 void fill(QMenu& menu, const QList<MenuEntry>& entries);
+// Empties `menu` and fills it with `entries()` each time it is about to
+// show, while `context` lives.
+void refillOnShow(QMenu& menu, const QObject* context, std::function<QList<MenuEntry>()> entries);
+// User text as a menu shows it literally: "&" doubled, so Qt reads no mnemonic.
+QString literal(QString text);
 // The titles in order, a separator as "—": what a test compares.
 QStringList titles(const QList<MenuEntry>& entries);
 // The entry with this title at the top level; null when none.

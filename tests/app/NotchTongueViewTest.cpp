@@ -293,6 +293,7 @@ TEST_F(NotchTongueViewTest, TheTrickMenuOffersTheUnlockedTricksAndNamesTheLevelO
     for (int i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(actions[i + 1]->text(), rows[i]);
         EXPECT_EQ(actions[i + 1]->isEnabled(), i < 3) << rows[i].toStdString();
+        EXPECT_EQ(actions[i + 1]->icon().isNull(), i >= 3) << "the trick's symbol: " << rows[i].toStdString();
     }
     actions[3]->trigger();
     actions[4]->trigger();

@@ -1,5 +1,8 @@
 #include "app/StatusItem.h"
 #include "support/LogCapture.h"
+#include "support/ScopedDefaults.h"
+#include "support/VirtualTime.h"
+#include "tabs/timers/CatTimer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,24 +14,30 @@
 
 namespace {
 
-TEST(StatusItem, ItsMenuEndsWithQuit)
-{
+class StatusItemTest : public ::testing::Test {
+protected:
     LogCapture log;
-    StatusItem item;
+    ScopedDefaults defaults;
+    VirtualTime time;
+    CatTimer timers{time, time, defaults.store()};
+    StatusItem item{{}, {}, timers, new QMenu(QStringLiteral("Мини-игры"))};
+};
+
+TEST_F(StatusItemTest, ItsMenuEndsWithQuitAndEveryItemWithoutAHubDoesNothing)
+{
     ASSERT_FALSE(item.menu().actions().isEmpty());
-    QAction* last = item.menu().actions().last();
-    EXPECT_EQ(last, &item.quitAction());
-    EXPECT_EQ(last->text(), QStringLiteral("Выйти"));
-    EXPECT_EQ(last->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_EQ(item.menu().actions().last(), &item.quitAction());
     EXPECT_EQ(item.trayIcon().contextMenu(), &item.menu());
     EXPECT_EQ(item.trayIcon().toolTip(), QStringLiteral("Кот"));
     EXPECT_FALSE(item.trayIcon().icon().isNull());
+    EXPECT_EQ(item.catItem().text(), QStringLiteral("Кот"));
+    for (QAction* action : item.menu().actions())
+        if (action != &item.quitAction() && !action->menu())
+            action->trigger();
 }
 
-TEST(StatusItem, QuitEndsTheApplication)
+TEST_F(StatusItemTest, QuitEndsTheApplication)
 {
-    LogCapture log;
-    StatusItem item;
     QTimer::singleShot(0, &item.quitAction(), &QAction::trigger);
     // A safety net only: a quit that fails ends the loop with another status.
     QTimer::singleShot(10'000, qApp, [] { QCoreApplication::exit(1); });

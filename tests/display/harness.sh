@@ -78,6 +78,33 @@ start_display() {
 }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
+# start_tray: an XEmbed tray (trayer, no StatusNotifierItem watcher) 32 high
+# at the bottom right of the screen, as start_display sized it.
+start_tray() {
+    trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 32 \
+        --SetDockType true >"$OUT/trayer.log" 2>&1 &
+    PIDS+=($!)
+}
+# tray_icon: the app's icon in that tray; its window id in $icon.
+tray_icon() {
+    icon=""
+    local w height=$(xdpyinfo | awk '/dimensions:/{split($2, d, "x"); print d[2]}')
+    for w in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
+        [[ $(geometry "$w") =~ ^[0-9]+,([0-9]+), ]] && [ "${BASH_REMATCH[1]}" -ge $((height - 32)) ] && icon=$w
+    done
+    [ -n "$icon" ] || { why="no status icon in the tray"; return 1; }
+}
+# tray_shot NAME: the icon as it is on screen, four times as large, as $OUT/NAME.png.
+tray_shot() {
+    screenshot tray
+    local g=$(geometry "$icon")
+    [[ $g =~ ^([0-9]+),([0-9]+),([0-9]+x[0-9]+)$ ]] || return 1
+    convert "$OUT/tray.png" -crop "${BASH_REMATCH[3]}+${BASH_REMATCH[1]}+${BASH_REMATCH[2]}" +repage \
+        -scale 400% "$OUT/$1.png"
+}
+# tray_pixels NAME FX: how many pixels of $OUT/NAME.png the fx expression picks.
+tray_pixels() { convert "$OUT/$1.png" -fx "$2 ? 1 : 0" -format "%[fx:int(mean*w*h)]" info:; }
+
 # start_compositor: a compositing manager (picom on X's own render extension),
 # as desktops have one: the clear parts of an overlay show what lies below
 # it, and its opacity counts.
@@ -192,8 +219,14 @@ blue_desktop() {
 find_panel() {
     poll 60 panel_shown || fail "no notch panel on screen"
 }
+# The notch panel hangs from the top edge (a tray icon of the app may show too).
 panel_shown() {
-    panel=$(xdotool search --onlyvisible --classname kestrova 2>/dev/null | head -n 1) && [ -n "$panel" ]
+    local w
+    panel=""
+    for w in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
+        [[ $(geometry "$w") =~ ^[0-9]+,0, ]] && panel=$w && break
+    done
+    [ -n "$panel" ]
 }
 
 # geometry WINDOW: x,y,WIDTHxHEIGHT on the screen.

@@ -1,5 +1,7 @@
-# The mini-games as a user meets them: each opened from the status item's
-# "Мини-игры" menu in an XEmbed tray (trayer), full screen in front of
+# The status item in an XEmbed tray (trayer): the cat sitting in its coat as
+# the icon, the menu with its sections and the trick submenu. Then the
+# mini-games as a user meets them: each opened from the status item's
+# "Мини-игры" menu, full screen in front of
 # everything with the keyboard; its countdown, heads-up display, play and
 # result card photographed; played and lost with keys and the pointer; the card's
 # "Ещё раз" plays again and "Выйти" leaves. Then the platformer's map hub
@@ -10,21 +12,10 @@ source "$here/harness.sh" "$@"
 [ -x "${TAB_HOST:-}" ] || fail "TAB_HOST does not name tab-host"
 
 start_display 1280x800
-trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 32 \
-    --SetDockType true >"$OUT/trayer.log" 2>&1 &
-PIDS+=($!)
+start_tray
 start_app
 wait_for_log '\[start\] === Kestrova '
 
-# The cat's head in the tray at the bottom right; its window id in $icon.
-tray_icon() {
-    icon=""
-    local w
-    for w in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
-        [[ $(geometry "$w") =~ ^1[0-9]{3},7[0-9]{2}, ]] && icon=$w
-    done
-    [ -n "$icon" ] || { why="no status icon in the tray"; return 1; }
-}
 poll 60 tray_icon || fail "$why"
 
 # How many of the app's menus are open: its windows but the icon and the notch panel at the top.
@@ -35,13 +26,35 @@ menus_open() {
     done
     [ "$n" -ge "$1" ] || { why="$n menus open, not $1"; return 1; }
 }
+menus_closed() { ! menus_open 1; }
 
-# open_game KIND DOWNS: the status menu, "Мини-игры", then DOWNS items below
-# the first game the build offers (the greyed ones are skipped).
+# The icon is the ginger cat sitting (fur far redder than blue), not the
+# stand-in head; a crop of it four times as large for the eye.
+ginger_icon() {
+    tray_shot tray_icon_4x || { why="no icon geometry"; return 1; }
+    local reds=$(tray_pixels tray_icon_4x "r > b + 0.25")
+    [ "$reds" -gt 200 ] || { why="no ginger fur in the icon ($reds pixels)"; return 1; }
+}
+poll 30 ginger_icon || fail "$why"
+
+# The status menu: the cat line and both sections; then "Трюки", the eighth
+# item that takes the keyboard (headers and separators are passed over).
+xdotool mousemove --window "$icon" 10 15 click 3
+poll 30 menus_open 1 || fail "the status menu: $why"
+screenshot status_menu
+xdotool key Down Down Down Down Down Down Down Down Right
+poll 30 menus_open 2 || fail "the trick submenu: $why"
+screenshot trick_menu
+xdotool key Escape Escape
+poll 30 menus_closed || fail "the status menu stays open"
+
+# open_game KIND DOWNS: the status menu, "Мини-игры" (the tenth item that
+# takes the keyboard), then DOWNS items below the first game the build
+# offers (the greyed ones are skipped).
 open_game() {
     xdotool mousemove --window "$icon" 10 15 click 3
     poll 30 menus_open 1 || fail "the status menu: $why"
-    xdotool key Down Right
+    xdotool key Down Down Down Down Down Down Down Down Down Down Right
     poll 30 menus_open 2 || fail "the games menu: $why"
     local i
     for ((i = 0; i < $2; i++)); do xdotool key Down; done

@@ -5,7 +5,8 @@
 # menu has it sit there, and held still there it listens. A probe pushes an
 # xterm through the window manager as the cat's shove does. Last, at level 2
 # the tongue's trick menu greys out what is not learnt yet and has the cat
-# give its paw. (The thrown yarn ball and its fetch are test_yarn_toss.sh's.)
+# give its paw. The tray's icon shows paw prints while the cat is out. (The
+# thrown yarn ball and its fetch are test_yarn_toss.sh's.)
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 PUSH_PROBE=${WINDOW_PUSH_PROBE:?the window push probe program}
@@ -13,6 +14,7 @@ PUSH_PROBE=${WINDOW_PUSH_PROBE:?the window push probe program}
 start_display 1920x1080
 # The cat's panel is clear around the cat only under a compositor.
 start_compositor
+start_tray
 mkdir -p "$XDG_CONFIG_HOME/Kestrova"
 # The tongue always out, no yarn ball in the strip (a press near it is the
 # ball's), no outings of the cat's own to get in the way, and 20 points of
@@ -100,6 +102,13 @@ grab_and_drop 600 300
 wait_for_log "\[roam\] приземлился на окно $A"
 poll 10 on_top "$A" || fail "the cat's panel is at $(geometry "$roam"), A's top at $(top_of "$A")"
 grep -q '\[roam\] бросили, скорость' "$LOG" || fail "no throw logged"
+# Out on A: the tray shows light paw prints outlined dark, no ginger cat.
+paws_icon() {
+    tray_icon && tray_shot tray_paws_4x || { why="no tray icon"; return 1; }
+    local light=$(tray_pixels tray_paws_4x "r > 0.9 && g > 0.9 && b > 0.85") reds=$(tray_pixels tray_paws_4x "r > b + 0.25")
+    [ "$light" -gt 300 ] && [ "$reds" -lt 20 ] || { why="no paws in the tray: $light light, $reds ginger"; return 1; }
+}
+poll 10 paws_icon || fail "$why"
 # Shots a second apart until the cat has moved along the top.
 x0=$(geometry "$roam" | cut -d, -f1)
 walked=

@@ -49,7 +49,7 @@ void RoamCatView::mouseDoubleClickEvent(QMouseEvent* event)
 
 std::unique_ptr<QMenu> RoamCatView::menu()
 {
-    auto menu = makeTrickMenu(trainingLevel ? trainingLevel() : 1, [this](Trick trick) {
+    auto menu = TrickMenu::contextMenu(trainingLevel ? trainingLevel() : 1, [this](Trick trick) {
         if (onTrick)
             onTrick(trick);
     });

@@ -196,6 +196,13 @@ void ShelfController::open(ShelfMode mode)
     ui_->setClipKeys(false);
 }
 
+void ShelfController::showPage(ShelfPage page)
+{
+    ui_->setTab(page);
+    open(ShelfMode::sticky);
+    makeKey();
+}
+
 void ShelfController::close()
 {
     closeWork_.cancel();

@@ -115,6 +115,8 @@ public:
     // Stops watching and closes the panel; the clean-up timer stays.
     void stop();
     void open(ShelfMode mode);
+    // Opens the panel on `page` to stay, holding the keyboard (the status menu's items).
+    void showPage(ShelfPage page);
     void close();
     void tongueClicked();
     // Fits the open panel's frame again (the music row changed).

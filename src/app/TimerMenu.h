@@ -1,0 +1,29 @@
+#pragma once
+
+#include "shell/MenuModel.h"
+
+#include <QObject>
+
+#include <functional>
+
+class CatTimer;
+class QMenu;
+
+// The status menu's "Таймер" submenu, refilled each time it opens: the
+// timers that exist (paused ones too) as "… — идёт", three quick timers,
+// the favourites and a way to the timer page.
+class TimerMenu final : public QObject {
+    Q_OBJECT
+public:
+    explicit TimerMenu(CatTimer& timers, QObject* parent = nullptr);
+
+    // Shows the timer page; nothing until the hub sets it.
+    std::function<void()> openTab;
+
+    // Empties `menu` and fills it anew whenever it is about to show.
+    void attach(QMenu& menu);
+    QList<MenuEntry> entries() const;
+
+private:
+    CatTimer& timers_;
+};

@@ -1,0 +1,272 @@
+#include "HubFixture.h"
+#include "app/HubMenus.h"
+#include "app/MenuIcon.h"
+#include "app/StatusItem.h"
+#include "app/TimerMenu.h"
+#include "cat/training/Training.h"
+#include "cat/views/TrickMenu.h"
+#include "platform/input/KeyCodes.h"
+#include "settings/coins/Coins.h"
+#include "settings/window/CatWindowModel.h"
+#include "settings/window/SettingsWindow.h"
+#include "shell/CatSettings.h"
+#include "shell/Icons.h"
+#include "tabs/timers/CatTimer.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+namespace {
+
+class StatusMenuTest : public AppDelegateTest {
+protected:
+    void SetUp() override { hub->launch(); }
+
+    StatusItem& item() { return *hub->statusItem(); }
+    void open() { Q_EMIT item().menu().aboutToShow(); }
+
+    QStringList titles()
+    {
+        QStringList titles;
+        for (QAction* action : item().menu().actions())
+            titles.append(action->isSeparator() ? QStringLiteral("—") : action->text());
+        return titles;
+    }
+
+    QAction* find(const QString& title)
+    {
+        for (QAction* action : item().menu().actions())
+            if (action->text() == title)
+                return action;
+        return nullptr;
+    }
+};
+
+TEST_F(StatusMenuTest, ListsItsItemsInOrderWithTheirHeadersSymbolsAndShownKeys)
+{
+    const QStringList expected{
+        QStringLiteral("Кот — уровень 1 · 0 монет"),
+        QStringLiteral("—"),
+        QStringLiteral("Шторка"),
+        QStringLiteral("Полка"),
+        QStringLiteral("Новая заметка\tCtrl+ё"),
+        QStringLiteral("Буфер обмена\tCtrl+Alt+V"),
+        QStringLiteral("Пипетка\tCtrl+Alt+C"),
+        QStringLiteral("Таймер"),
+        QStringLiteral("—"),
+        QStringLiteral("Кот"),
+        QStringLiteral("Позвать домой"),
+        QStringLiteral("Трюки"),
+        QStringLiteral("Сфотографировать"),
+        QStringLiteral("Мини-игры"),
+        QStringLiteral("—"),
+        QStringLiteral("Настройки…\tCtrl+,"),
+        QStringLiteral("Что умеет кот"),
+        QStringLiteral("—"),
+        QStringLiteral("Выйти\tCtrl+Q"),
+    };
+    EXPECT_EQ(titles(), expected);
+
+    const QStringList headers{QStringLiteral("Шторка"), QStringLiteral("Кот")};
+    const QStringList withoutSymbol{QStringLiteral("Настройки…\tCtrl+,"), QStringLiteral("Что умеет кот"),
+                                    QStringLiteral("Выйти\tCtrl+Q")};
+    for (QAction* action : item().menu().actions()) {
+        if (action->isSeparator())
+            continue;
+        const QString title = action->text();
+        EXPECT_EQ(action->isEnabled(), !headers.contains(title)) << title.toStdString();
+        EXPECT_EQ(action->icon().isNull(), headers.contains(title) || withoutSymbol.contains(title))
+            << title.toStdString();
+        EXPECT_TRUE(action->shortcut().isEmpty())
+            << "the hot keys are the shelf panel's: " << title.toStdString();
+    }
+
+    // The note key is what the key left of 1 types in the layout of the moment.
+    hotKeys.characters.insert(KeyCode::grave, QStringLiteral("`"));
+    open();
+    EXPECT_NE(find(QStringLiteral("Новая заметка\tCtrl+`")), nullptr);
+}
+
+TEST_F(StatusMenuTest, TheFirstLineIsReadAtEachOpeningAndShowsTheNameAsTyped)
+{
+    struct Case {
+        std::optional<QString> stored;
+        QString line;
+    };
+    const Case cases[]{
+        {std::nullopt, QStringLiteral("Кот — уровень 1 · 0 монет")},
+        {QStringLiteral(""), QStringLiteral("Кот — уровень 1 · 0 монет")},
+        {QStringLiteral("Мурзик"), QStringLiteral("Мурзик — уровень 1 · 0 монет")},
+        {QStringLiteral("Том & Ко"), QStringLiteral("Том && Ко — уровень 1 · 0 монет")},
+        {QStringLiteral("%2 и %3"), QStringLiteral("%2 и %3 — уровень 1 · 0 монет")},
+    };
+    for (const Case& c : cases) {
+        if (c.stored)
+            defaults->set(QStringLiteral("setting.catName"), *c.stored);
+        else
+            defaults->remove(QStringLiteral("setting.catName"));
+        open();
+        EXPECT_EQ(item().catItem().text(), c.line);
+    }
+
+    // Level and coins change without telling the menu; the next opening shows them.
+    hub->training().gain(30);
+    hub->coins().award(12, QStringLiteral("медаль"));
+    EXPECT_EQ(item().catItem().text(), cases[4].line) << "nothing until the menu opens";
+    open();
+    EXPECT_EQ(item().catItem().text(), QStringLiteral("%2 и %3 — уровень 2 · 12 монет"));
+}
+
+TEST_F(StatusMenuTest, ARenameRefreshesTheFirstLineAndTheTooltip)
+{
+    time.runDue();
+    CatSettings::setCatName(QStringLiteral("  Рыжик\n"));
+    HubMenus::renamed(*hub);
+    EXPECT_TRUE(item().catItem().text().startsWith(QStringLiteral("Рыжик — уровень 1")));
+    EXPECT_TRUE(item().trayIcon().toolTip().startsWith(QStringLiteral("Рыжик ")))
+        << item().trayIcon().toolTip().toStdString();
+}
+
+TEST_F(StatusMenuTest, TheCatWindowItemsOpenItOnTheirPages)
+{
+    struct Case {
+        QString title;
+        CatPage page;
+    };
+    const Case cases[]{
+        {QStringLiteral("Настройки…\tCtrl+,"), CatPage::character},
+        {QStringLiteral("Что умеет кот"), CatPage::guide},
+        {item().catItem().text(), CatPage::home},
+    };
+    for (const Case& c : cases) {
+        QAction* action = find(c.title);
+        ASSERT_NE(action, nullptr) << c.title.toStdString();
+        action->trigger();
+        ASSERT_NE(hub->settingsWindow(), nullptr);
+        EXPECT_EQ(hub->settingsWindow()->model().page(), c.page) << c.title.toStdString();
+    }
+}
+
+TEST(TrickMenu, TheSubmenuNamesTheRankAndOffersWhatTheLevelAllows)
+{
+    struct Case {
+        int level;
+        QString header;
+        int enabled;
+    };
+    const Case cases[]{
+        {1, QStringLiteral("Уровень 1 · Котёнок"), 2},
+        {4, QStringLiteral("Уровень 4 · Ученик"), 5},
+        {10, QStringLiteral("Уровень 10 · Легенда"), 9},
+    };
+    for (const Case& c : cases) {
+        TrickMenu menu([&] { return c.level; });
+        std::vector<Trick> picked;
+        menu.onTrick = [&picked](Trick trick) { picked.push_back(trick); };
+        const QList<MenuEntry> entries = menu.entries();
+        ASSERT_EQ(entries.size(), 11);
+        EXPECT_EQ(entries[0].kind, MenuEntry::Kind::disabled);
+        EXPECT_EQ(entries[0].title, c.header);
+        EXPECT_TRUE(entries[1].isSeparator());
+        for (int i = 0; i < 9; ++i) {
+            const Trick trick = allCases<Trick>()[std::size_t(i)];
+            const MenuEntry& row = entries[i + 2];
+            const bool open = i < c.enabled;
+            EXPECT_EQ(row.kind, open ? MenuEntry::Kind::action : MenuEntry::Kind::disabled)
+                << c.level << " " << i;
+            EXPECT_EQ(row.title,
+                      open ? title(trick)
+                           : QStringLiteral("%1 — с %2 уровня").arg(title(trick)).arg(unlockLevel(trick)));
+            EXPECT_EQ(row.icon.isNull(), !open);
+            EXPECT_TRUE(Icons::has(symbol(trick))) << symbol(trick).toStdString();
+        }
+        entries[2].action();
+        EXPECT_EQ(picked, std::vector<Trick>{Trick::sit});
+    }
+}
+
+TEST(TrickMenu, RanksFollowTheLevels)
+{
+    const QStringList ranks{
+        QStringLiteral("Котёнок"), QStringLiteral("Котёнок"), QStringLiteral("Ученик"),
+        QStringLiteral("Ученик"),  QStringLiteral("Умелец"),  QStringLiteral("Умелец"),
+        QStringLiteral("Мастер"),  QStringLiteral("Мастер"),  QStringLiteral("Звезда"),
+        QStringLiteral("Легенда"),
+    };
+    for (int level = 1; level <= 10; ++level)
+        EXPECT_EQ(TrickMenu::rank(level), ranks[level - 1]) << level;
+}
+
+TEST_F(StatusMenuTest, TheTrickSubmenuIsRefilledAtEachOpening)
+{
+    QMenu* tricks = find(QStringLiteral("Трюки"))->menu();
+    ASSERT_NE(tricks, nullptr);
+    EXPECT_TRUE(tricks->actions().isEmpty()) << "empty until opened";
+    Q_EMIT tricks->aboutToShow();
+    ASSERT_EQ(tricks->actions().size(), 11);
+    EXPECT_EQ(tricks->actions()[0]->text(), QStringLiteral("Уровень 1 · Котёнок"));
+    hub->training().gain(60);
+    Q_EMIT tricks->aboutToShow();
+    ASSERT_EQ(tricks->actions().size(), 11) << "the old rows go";
+    EXPECT_EQ(tricks->actions()[0]->text(), QStringLiteral("Уровень 3 · Ученик"));
+}
+
+class TimerMenuTest : public ::testing::Test {
+protected:
+    LogCapture log;
+    ScopedDefaults defaults;
+    VirtualTime time;
+    CatTimer timers{time, time, defaults.store()};
+    TimerMenu menu{timers};
+
+    QStringList titles() { return MenuModel::titles(menu.entries()); }
+    void choose(const QString& title)
+    {
+        const QList<MenuEntry> entries = menu.entries();
+        const MenuEntry* entry = MenuModel::find(entries, title);
+        ASSERT_NE(entry, nullptr) << title.toStdString();
+        entry->action();
+    }
+};
+
+TEST_F(TimerMenuTest, QuickTimersStartInColoursOfTheirOwnAndAreListedAsGoing)
+{
+    const QStringList quick{QStringLiteral("5 минут"), QStringLiteral("10 минут"),
+                            QStringLiteral("25 минут")};
+    const QStringList tail{QStringLiteral("—"), QStringLiteral("Открыть таймер…")};
+    EXPECT_EQ(titles(), quick + tail);
+
+    choose(QStringLiteral("5 минут"));
+    choose(QStringLiteral("10 минут"));
+    ASSERT_EQ(timers.timers().size(), 2);
+    EXPECT_EQ(timers.timers()[0].name, CatTimer::label(300));
+    EXPECT_EQ(timers.timers()[1].name, CatTimer::label(600));
+    EXPECT_NE(timers.timers()[0].color, timers.timers()[1].color);
+
+    timers.pause(timers.timers()[0].id);
+    const QStringList going{timers.timers()[0].name + QStringLiteral(" — идёт"),
+                            timers.timers()[1].name + QStringLiteral(" — идёт"), QStringLiteral("—")};
+    EXPECT_EQ(titles(), going + quick + tail);
+    EXPECT_EQ(menu.entries()[0].kind, MenuEntry::Kind::disabled);
+}
+
+TEST_F(TimerMenuTest, FavouritesStartAsKeptAndTheLastItemOpensTheTimerPage)
+{
+    const TimerPreset tea{QStringLiteral("Чай & мёд"), 180, 5};
+    timers.toggleFavorite(tea);
+    const QString favourite = QStringLiteral("★ Чай && мёд · ") + CatTimer::label(180);
+    EXPECT_EQ(titles().mid(3), (QStringList{QStringLiteral("—"), favourite, QStringLiteral("—"),
+                                            QStringLiteral("Открыть таймер…")}));
+    choose(favourite);
+    ASSERT_EQ(timers.timers().size(), 1);
+    EXPECT_EQ(timers.timers()[0].name, tea.name);
+    EXPECT_EQ(timers.timers()[0].color, tea.color);
+
+    int opened = 0;
+    menu.openTab = [&opened] { ++opened; };
+    choose(QStringLiteral("Открыть таймер…"));
+    EXPECT_EQ(opened, 1);
+}
+
+} // namespace
