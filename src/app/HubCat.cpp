@@ -59,18 +59,13 @@ void wireSounds(CatBrain& brain, SoundPlayer& sounds)
 void wireHaptics(CatBrain& brain, Haptics& haptics)
 {
     brain.onHaptic = [&haptics](CatHaptic kind) {
-        if (!CatSettings::on(CatSettings::Flag::haptics))
-            return;
         switch (kind) {
         case CatHaptic::purr:
-            haptics.perform(HapticPattern::alignment);
-            break;
+            return CatSettings::feel(haptics, HapticPattern::alignment);
         case CatHaptic::tap:
-            haptics.perform(HapticPattern::generic);
-            break;
+            return CatSettings::feel(haptics, HapticPattern::generic);
         case CatHaptic::alert:
-            haptics.perform(HapticPattern::levelChange);
-            break;
+            return CatSettings::feel(haptics, HapticPattern::levelChange);
         }
     };
 }

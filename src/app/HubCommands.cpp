@@ -96,8 +96,7 @@ void snap(AppDelegate& hub)
     const std::optional<QString> path = CatPhoto::take(brain, hub.sprites(), scene, hub.services().clock);
     if (!path)
         return;
-    if (CatSettings::on(CatSettings::Flag::haptics))
-        hub.services().haptics.perform(HapticPattern::generic);
+    CatSettings::feel(hub.services().haptics, HapticPattern::generic);
     hub.sounds().play(CatSound::shutter);
     if (hub.shelf())
         hub.shelf()->store().addFile(QUrl::fromLocalFile(*path), false, true);

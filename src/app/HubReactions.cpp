@@ -109,8 +109,7 @@ bool quietSkip(AppDelegate& hub, const char* reaction)
 
 void pulse(AppDelegate& hub)
 {
-    if (CatSettings::on(CatSettings::Flag::haptics))
-        hub.services().haptics.perform(HapticPattern::levelChange);
+    CatSettings::feel(hub.services().haptics, HapticPattern::levelChange);
 }
 
 void systemEvent(AppDelegate& hub, const SystemEvent& event)

@@ -37,8 +37,7 @@ void listening(AppDelegate& hub, Haptics& haptics)
 {
     if (hub.gameRuns() || hub.screenAsleep() || hub.tongueHidden())
         return;
-    if (CatSettings::on(CatSettings::Flag::haptics))
-        haptics.perform(HapticPattern::generic);
+    CatSettings::feel(haptics, HapticPattern::generic);
     if (catOut(hub)) {
         hub.bubble(listeningText, BubbleStyle::think);
         return;

@@ -35,6 +35,12 @@ bool switchOn(const QString& key) { return store().boolean(key).value_or(true); 
 
 bool plainFlag(const QString& key) { return store().boolean(key).value_or(false); }
 
+void feel(Haptics& haptics, HapticPattern pattern)
+{
+    if (on(Flag::haptics))
+        haptics.perform(pattern);
+}
+
 CatSkin skin() { return choice(QStringLiteral("setting.skin"), CatSkin::ginger); }
 CatHat hat() { return choice(QStringLiteral("setting.hat"), CatHat::none); }
 CatNeck neck() { return choice(QStringLiteral("setting.neck"), CatNeck::none); }

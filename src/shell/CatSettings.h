@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/NamedEnum.h"
+#include "platform/input/Haptics.h"
 #include "shell/WardrobeCases.h"
 
 #include <QString>
@@ -30,6 +31,9 @@ bool on(Flag flag);
 bool switchOn(const QString& key);
 // Plain Booleans: on only when a Boolean true is stored.
 bool plainFlag(const QString& key);
+
+// Performs the pattern only while the user keeps the haptics switch on.
+void feel(Haptics& haptics, HapticPattern pattern);
 
 CatSkin skin();
 CatHat hat();

@@ -61,8 +61,8 @@ void GameBase::cue(GameSound sound, bool loud) const
 
 void GameBase::haptic(HapticPattern pattern) const
 {
-    if (haptics && CatSettings::on(CatSettings::Flag::haptics))
-        haptics->perform(pattern);
+    if (haptics)
+        CatSettings::feel(*haptics, pattern);
 }
 
 std::unique_ptr<GameBase> GameBase::make(GameKind kind, const PlatformerMaker& platformer)

@@ -365,8 +365,7 @@ void ShelfController::added(ShelfItem::Kind kind)
 
 void ShelfController::haptic()
 {
-    if (CatSettings::on(CatSettings::Flag::haptics))
-        haptics_.perform(HapticPattern::generic);
+    CatSettings::feel(haptics_, HapticPattern::generic);
 }
 
 // --- What the root view calls

@@ -76,8 +76,7 @@ void TimeWheel::set(int wanted, const QString& why)
     const int old = value_;
     value_ = c;
     slideFrom(offset_ + (c - old) * rowHeight);
-    if (CatSettings::on(CatSettings::Flag::haptics))
-        haptics_.perform(HapticPattern::alignment);
+    CatSettings::feel(haptics_, HapticPattern::alignment);
     Q_EMIT valueChanged(c);
 }
 
