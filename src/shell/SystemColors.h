@@ -13,4 +13,7 @@ inline const QColor orange{0xFF, 0x9F, 0x0A};
 inline const QColor purple{0xBF, 0x5A, 0xF2};
 inline const QColor blue{0x0A, 0x84, 0xFF};
 
+// The panels draw their text and strokes in white at an opacity.
+inline QColor white(double opacity) { return QColor::fromRgbF(1, 1, 1, float(opacity)); }
+
 } // namespace SystemColors

@@ -5,6 +5,7 @@
 #include "games/page/GameCardArt.h"
 #include "platform/time/Clock.h"
 #include "shell/PlainButton.h"
+#include "shell/SystemColors.h"
 #include "shell/UiFont.h"
 
 #include <QEnterEvent>
@@ -46,10 +47,7 @@ QFont aboutFont() { return UiFont::rounded(11); }
 QFont goalFont() { return UiFont::rounded(9, QFont::DemiBold); }
 QFont buttonFont() { return UiFont::rounded(13, QFont::ExtraBold); }
 
-QColor white(double opacity)
-{
-    return QColor::fromRgbF(1, 1, 1, float(opacity));
-}
+using SystemColors::white;
 
 double lineHeight(const QFont& font)
 {

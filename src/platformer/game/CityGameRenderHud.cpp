@@ -4,6 +4,7 @@
 #include "platformer/art/CityArt.h"
 #include "platformer/game/CityChapters.h"
 #include "platformer/game/CityPaint.h"
+#include "shell/SystemColors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,10 +27,7 @@ constexpr std::array<std::array<std::uint32_t, 7>, 4> mapColors{{
 constexpr std::array<std::array<std::uint32_t, 2>, 4> bossLamps{
     {{0xF05050, 0x781E1E}, {0xF8D848, 0x8C6418}, {0x8CE0FF, 0x2E5A6E}, {0xF8C838, 0x8C6418}}};
 
-QColor white(double opacity)
-{
-    return QColor::fromRgbF(1, 1, 1, float(opacity));
-}
+using SystemColors::white;
 
 QColor rgbF(double r, double g, double b)
 {

@@ -7,6 +7,7 @@
 #include "shelf/panel/ShelfUI.h"
 #include "shelf/store/ShelfStore.h"
 #include "shell/Icons.h"
+#include "shell/SystemColors.h"
 #include "shell/UiFont.h"
 
 #include <QAbstractButton>
@@ -22,10 +23,7 @@ constexpr double imageSide = 44;
 constexpr double closeSide = 15;
 constexpr double closeMargin = 3;
 
-QColor white(double alpha)
-{
-    return QColor(255, 255, 255, int(alpha * 255 + 0.5));
-}
+using SystemColors::white;
 
 QPainterPath rounded(const QRectF& box)
 {

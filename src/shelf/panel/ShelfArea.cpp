@@ -5,6 +5,7 @@
 #include "shelf/cards/ShelfCard.h"
 #include "shelf/panel/ShelfUI.h"
 #include "shelf/store/ShelfStore.h"
+#include "shell/SystemColors.h"
 #include "shell/UiFont.h"
 
 #include <QMouseEvent>
@@ -24,10 +25,7 @@ constexpr int rowPadding = 2;
 // The panel's two side paddings.
 constexpr double panelPadding = 28;
 
-QColor white(double alpha)
-{
-    return QColor(255, 255, 255, int(alpha * 255 + 0.5));
-}
+using SystemColors::white;
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "shell/Icons.h"
 #include "shell/NotchShape.h"
 #include "shell/PlainButton.h"
+#include "shell/SystemColors.h"
 #include "shell/UiFont.h"
 
 #include <QDropEvent>
@@ -35,10 +36,7 @@ constexpr double titleSize = 12;
 constexpr double titleSpacing = 6;
 constexpr double restoreSide = 20;
 
-QColor white(double alpha)
-{
-    return QColor(255, 255, 255, int(alpha * 255 + 0.5));
-}
+using SystemColors::white;
 
 PlainButton::Look symbolLook(double size, double alpha)
 {

@@ -3,6 +3,7 @@
 #include "platform/desktop/Pasteboard.h"
 #include "platform/time/Scheduler.h"
 #include "shelf/panel/ShelfPanel.h"
+#include "shell/SystemColors.h"
 #include "shell/UiFont.h"
 #include "system/color/ColorPick.h"
 
@@ -18,10 +19,7 @@
 
 namespace {
 
-QColor white(double opacity)
-{
-    return QColor::fromRgbF(1, 1, 1, float(opacity));
-}
+using SystemColors::white;
 
 QFont monospaced(double size)
 {

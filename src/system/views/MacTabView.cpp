@@ -18,10 +18,7 @@
 
 namespace {
 
-QColor white(double opacity)
-{
-    return QColor::fromRgbF(1, 1, 1, float(opacity));
-}
+using SystemColors::white;
 
 constexpr double samplesAcross = SystemStats::historyLength - 1;
 

@@ -3,6 +3,7 @@
 #include "platform/time/Clock.h"
 #include "shell/Icons.h"
 #include "shell/PlainButton.h"
+#include "shell/SystemColors.h"
 #include "shell/UiFont.h"
 #include "system/music/Lyrics.h"
 #include "system/music/MusicState.h"
@@ -32,12 +33,7 @@ constexpr double remainingWidth = 34;
 constexpr double playingRefresh = 0.5;
 constexpr double pausedRefresh = 30;
 
-QColor white(double alpha)
-{
-    QColor colour(Qt::white);
-    colour.setAlphaF(alpha);
-    return colour;
-}
+using SystemColors::white;
 
 PlainButton* symbolButton(const QString& symbol, double symbolSize, int side, const QColor& ink, QWidget* parent)
 {

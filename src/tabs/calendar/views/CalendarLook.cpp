@@ -4,11 +4,6 @@
 #include "shell/UiFont.h"
 #include "tabs/calendar/CatCalendar.h"
 
-QColor CalendarLook::white(double opacity)
-{
-    return faded(Qt::white, opacity);
-}
-
 QColor CalendarLook::faded(QColor color, double opacity)
 {
     color.setAlphaF(float(opacity));

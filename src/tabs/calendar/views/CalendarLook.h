@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/SystemColors.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QString>
@@ -11,8 +13,7 @@ class QWidget;
 // The calendar page's colours and its one capsule button.
 namespace CalendarLook {
 
-// White at an opacity.
-QColor white(double opacity);
+using SystemColors::white;
 // `color` at an opacity.
 QColor faded(QColor color, double opacity);
 

@@ -7,6 +7,7 @@
 #include "shelf/store/ShelfStore.h"
 #include "shell/Icons.h"
 #include "shell/PlainButton.h"
+#include "shell/SystemColors.h"
 #include "shell/UiFont.h"
 #include "tabs/clipboard/ClipboardHistory.h"
 
@@ -27,7 +28,7 @@ constexpr int buttonSide = 16;
 // only as far as it shows.
 constexpr qsizetype shownCharacters = 600;
 
-QColor white(double alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
+using SystemColors::white;
 
 // A white symbol on a grey disc; `filled` false leaves the disc faint, as
 // the pin of an entry that is not pinned.

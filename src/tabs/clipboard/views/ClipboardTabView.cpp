@@ -3,6 +3,7 @@
 #include "platform/input/Paster.h"
 #include "platform/storage/Defaults.h"
 #include "shelf/panel/ShelfArea.h"
+#include "shell/SystemColors.h"
 #include "shell/UiFont.h"
 #include "tabs/clipboard/ClipboardHistory.h"
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-QColor white(double alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
+using SystemColors::white;
 
 // A row that scrolls sideways without a scroll bar; the wheel turns it too.
 class CardRow final : public QScrollArea {

@@ -4,11 +4,6 @@
 #include "shell/UiFont.h"
 #include "tabs/timers/CatTimer.h"
 
-QColor NoteLook::white(double opacity)
-{
-    return QColor::fromRgbF(1, 1, 1, float(opacity));
-}
-
 std::optional<QColor> NoteLook::noteColor(qint64 index)
 {
     if (index < 0)

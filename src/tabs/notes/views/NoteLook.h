@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/SystemColors.h"
+
 #include <QColor>
 #include <QString>
 
@@ -15,7 +17,7 @@ namespace NoteLook {
 // The palette indices the colour dots offer, left to right; -1 is no colour.
 inline constexpr std::array<qint64, 7> dotIndices{-1, 0, 1, 3, 4, 6, 7};
 
-QColor white(double opacity);
+using SystemColors::white;
 // A note's colour: none below 0; any other index is its palette entry
 // (taken modulo 8), also one the dots do not offer.
 std::optional<QColor> noteColor(qint64 index);

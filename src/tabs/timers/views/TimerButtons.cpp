@@ -1,14 +1,12 @@
 #include "tabs/timers/views/TimerButtons.h"
 
 #include "shell/PlainButton.h"
+#include "shell/SystemColors.h"
 #include "shell/UiFont.h"
 
 namespace {
 
-QColor white(float opacity)
-{
-    return QColor::fromRgbF(1, 1, 1, opacity);
-}
+using SystemColors::white;
 
 PlainButton* make(const QString& title, const QString& symbol, const PlainButton::Look& look, QWidget* parent)
 {
