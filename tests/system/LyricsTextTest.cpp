@@ -2,6 +2,7 @@
 
 #include "support/QtPrint.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
@@ -81,15 +82,14 @@ TEST(LyricsTextTest, WronglyTypedFieldsOfARecordAreAbsent)
 
 TEST(LyricsTextTest, TheSearchPicksTheNearestDurationAndTheEarlierOnATie)
 {
-    const QByteArray body = R"([{"duration": 200, "plainLyrics": "first"},
-                               {"duration": 230, "plainLyrics": "second"},
-                               {"plainLyrics": "no duration"}])";
+    const QJsonArray body = QJsonDocument::fromJson(R"([{"duration": 200, "plainLyrics": "first"},
+                                                        {"duration": 230, "plainLyrics": "second"},
+                                                        {"plainLyrics": "no duration"}, 7])")
+                                .array();
     EXPECT_EQ(LyricsText::nearest(body, 215)->plainLyrics, QStringLiteral("first"));
     EXPECT_EQ(LyricsText::nearest(body, 229)->plainLyrics, QStringLiteral("second"));
     EXPECT_EQ(LyricsText::nearest(body, 0)->plainLyrics, QStringLiteral("no duration"));
-    EXPECT_FALSE(LyricsText::nearest("[]", 215));
-    EXPECT_FALSE(LyricsText::nearest("{\"duration\": 200}", 215));
-    EXPECT_FALSE(LyricsText::nearest("<html>busy</html>", 215));
+    EXPECT_FALSE(LyricsText::nearest(QJsonArray(), 215));
 }
 
 } // namespace

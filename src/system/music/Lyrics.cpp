@@ -111,9 +111,10 @@ void Lyrics::searchAnswered(const Query& query, const HttpFetch::Reply& reply)
         return failed(reply.error);
     if (reply.status != 200)
         return failed(QStringLiteral("статус %1").arg(reply.status));
-    if (!QJsonDocument::fromJson(reply.body).isArray())
+    const QJsonDocument document = QJsonDocument::fromJson(reply.body);
+    if (!document.isArray())
         return failed(QStringLiteral("ответ не читается"));
-    const std::optional<LyricsHit> hit = LyricsText::nearest(reply.body, query.duration);
+    const std::optional<LyricsHit> hit = LyricsText::nearest(document.array(), query.duration);
     found(query.id, hit ? LyricsText::parse(*hit) : QList<LyricsLine>());
 }
 

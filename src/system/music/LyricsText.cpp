@@ -82,14 +82,11 @@ QList<LyricsLine> LyricsText::parse(const LyricsHit& hit)
     return lines;
 }
 
-std::optional<LyricsHit> LyricsText::nearest(const QByteArray& searchBody, double duration)
+std::optional<LyricsHit> LyricsText::nearest(const QJsonArray& records, double duration)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(searchBody);
-    if (!document.isArray())
-        return std::nullopt;
     std::optional<LyricsHit> best;
     double bestDistance = 0;
-    for (const QJsonValue& value : document.array()) {
+    for (const QJsonValue& value : records) {
         if (!value.isObject())
             continue;
         LyricsHit hit = LyricsHit::fromJson(value.toObject());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -39,9 +40,9 @@ namespace LyricsText {
 QList<LyricsLine> parse(const LyricsHit& hit);
 
 // The search's answer: the record whose duration (absent: 0) is nearest to
-// `duration`, the earlier on a tie; none for a body that is not a JSON
-// array of records, or an empty one.
-std::optional<LyricsHit> nearest(const QByteArray& searchBody, double duration);
+// `duration`, the earlier on a tie; entries that are not records are passed
+// over; none for a list without records.
+std::optional<LyricsHit> nearest(const QJsonArray& records, double duration);
 
 // Timed: the last line due by `position` + 0.3 s (the first before any is);
 // plain: the first two lines. None without lines.
