@@ -46,7 +46,9 @@ void CatWindowView::showPage()
         detail_->hide();
         detail_->deleteLater();
     }
-    detail_ = makePage_ && available_(page) ? makePage_(page, this) : new QWidget(this);
+    detail_ = makePage_ && available_(page) ? makePage_(page, this) : nullptr;
+    if (!detail_)
+        detail_ = new QWidget(this);
     built_ = page;
     static_cast<QHBoxLayout*>(layout())->addWidget(detail_, 1);
     detail_->show();

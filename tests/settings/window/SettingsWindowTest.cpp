@@ -110,6 +110,15 @@ TEST_F(SettingsWindowTest, APageThatSwitchesToAnotherOutlivesItsOwnHandler)
     EXPECT_FALSE(page) << "gone once it returned";
 }
 
+TEST_F(SettingsWindowTest, WithoutAPageMakerThePageIsBlank)
+{
+    SettingsWindow bare{{time, time, sheet.get()}, {}, {}, [](CatPage) { return true; }};
+    bare.show(CatPage::wardrobe);
+    ASSERT_TRUE(bare.view()->detail());
+    EXPECT_TRUE(bare.view()->detail()->isVisibleTo(bare.window()));
+    EXPECT_EQ(bare.view()->sidebar()->current(), CatPage::wardrobe);
+}
+
 TEST_F(SettingsWindowTest, ReopenedWithinHalfASecondTheWindowStays)
 {
     window.show(CatPage::wardrobe);
