@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QHash>
 
+#include <xcb/xinput.h>
 #include <xcb/xtest.h>
 
 #include <cstdlib>
@@ -28,6 +29,20 @@ bool X11::hasXTest()
         return false;
     const xcb_query_extension_reply_t* test = xcb_get_extension_data(c, &xcb_test_id);
     return test && test->present;
+}
+
+std::vector<std::uint16_t> X11::masterDevices(xcb_connection_t* c, std::uint16_t type)
+{
+    std::vector<std::uint16_t> masters;
+    const std::unique_ptr<xcb_input_xi_query_device_reply_t, decltype(&std::free)> reply(
+        xcb_input_xi_query_device_reply(c, xcb_input_xi_query_device(c, XCB_INPUT_DEVICE_ALL_MASTER), nullptr),
+        &std::free);
+    if (!reply)
+        return masters;
+    for (auto it = xcb_input_xi_query_device_infos_iterator(reply.get()); it.rem; xcb_input_xi_device_info_next(&it))
+        if (it.data->type == type)
+            masters.push_back(it.data->deviceid);
+    return masters;
 }
 
 xcb_window_t X11::rootWindow()

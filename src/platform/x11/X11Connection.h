@@ -3,6 +3,8 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdint>
+#include <vector>
 
 // The X connection Qt opened, shared by every X11 facility of the platform
 // layer. Everything here answers "none" (nullptr, 0) when the app does not
@@ -15,6 +17,10 @@ xcb_atom_t atom(const char* name);
 // Whether the server offers XTest, the extension that makes input as if
 // typed or moved by the user; false without X11.
 bool hasXTest();
+// The ids of the XInput 2 master devices of one type
+// (XCB_INPUT_DEVICE_TYPE_MASTER_POINTER or _MASTER_KEYBOARD); none when the
+// server does not answer. Ask only where the extension is present.
+std::vector<std::uint16_t> masterDevices(xcb_connection_t* c, std::uint16_t type);
 enum class DisplayAnswer { answers, refuses, silent };
 // Whether an X server answers at $DISPLAY, asked on a connection of its own
 // before Qt opens one (Qt aborts when it cannot connect, and waits for ever

@@ -36,20 +36,6 @@ constexpr std::uint32_t wheelUp = 4, wheelDown = 5, wheelLeft = 6, wheelRight = 
 template <class Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
-std::vector<std::uint16_t> masterPointers(xcb_connection_t* c)
-{
-    std::vector<std::uint16_t> masters;
-    ReplyPtr<xcb_input_xi_query_device_reply_t> reply(
-        xcb_input_xi_query_device_reply(c, xcb_input_xi_query_device(c, XCB_INPUT_DEVICE_ALL_MASTER), nullptr),
-        &std::free);
-    if (!reply)
-        return masters;
-    for (auto it = xcb_input_xi_query_device_infos_iterator(reply.get()); it.rem; xcb_input_xi_device_info_next(&it))
-        if (it.data->type == XCB_INPUT_DEVICE_TYPE_MASTER_POINTER)
-            masters.push_back(it.data->deviceid);
-    return masters;
-}
-
 } // namespace
 
 X11InputMonitor::X11InputMonitor()
@@ -60,7 +46,7 @@ X11InputMonitor::X11InputMonitor()
     if (const xcb_query_extension_reply_t* input = xcb_get_extension_data(c, &xcb_input_id);
         input && input->present) {
         inputOpcode_ = input->major_opcode;
-        masters_ = masterPointers(c);
+        masters_ = X11::masterDevices(c, XCB_INPUT_DEVICE_TYPE_MASTER_POINTER);
     } else {
         DebugLog::write("cursor", "нет расширения XInput — кот не видит курсор");
     }

@@ -7,33 +7,12 @@
 
 #include <xcb/xinput.h>
 
-#include <cstdlib>
-#include <memory>
-
-namespace {
-
-std::vector<std::uint16_t> masterKeyboards(xcb_connection_t* c)
-{
-    std::vector<std::uint16_t> keyboards;
-    std::unique_ptr<xcb_input_xi_query_device_reply_t, decltype(&std::free)> reply(
-        xcb_input_xi_query_device_reply(c, xcb_input_xi_query_device(c, XCB_INPUT_DEVICE_ALL_MASTER), nullptr),
-        &std::free);
-    if (!reply)
-        return keyboards;
-    for (auto it = xcb_input_xi_query_device_infos_iterator(reply.get()); it.rem; xcb_input_xi_device_info_next(&it))
-        if (it.data->type == XCB_INPUT_DEVICE_TYPE_MASTER_KEYBOARD)
-            keyboards.push_back(it.data->deviceid);
-    return keyboards;
-}
-
-} // namespace
-
 X11KeyCounter::X11KeyCounter()
 {
     xcb_connection_t* c = X11::connection();
     const xcb_query_extension_reply_t* input = c ? xcb_get_extension_data(c, &xcb_input_id) : nullptr;
     if (input && input->present)
-        keyboards_ = masterKeyboards(c);
+        keyboards_ = X11::masterDevices(c, XCB_INPUT_DEVICE_TYPE_MASTER_KEYBOARD);
     if (keyboards_.empty()) {
         DebugLog::write("coins", "нет XInput 2 — нажатия клавиш не считаются");
         return;

@@ -39,8 +39,16 @@ void CatWindowView::showPage()
     sidebar_->setCurrent(page);
     if (built_ == page && detail_)
         return;
-    delete detail_;
-    detail_ = makePage_ && available_(page) ? makePage_(page, this) : new QWidget(this);
+    if (detail_) {
+        // The page may itself have asked for the switch (a link to another
+        // page) and still be inside its handler: it goes once that returns.
+        layout()->removeWidget(detail_);
+        detail_->hide();
+        detail_->deleteLater();
+    }
+    detail_ = makePage_ && available_(page) ? makePage_(page, this) : nullptr;
+    if (!detail_)
+        detail_ = new QWidget(this);
     built_ = page;
     static_cast<QHBoxLayout*>(layout())->addWidget(detail_, 1);
     detail_->show();

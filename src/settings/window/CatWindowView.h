@@ -14,7 +14,7 @@ class CatWindowModel;
 class CatWindowView final : public QWidget {
     Q_OBJECT
 public:
-    // Builds a page's view; no maker for a page this build cannot show.
+    // Builds a page's view; no maker, or no view from it, leaves the page blank.
     using PageMaker = std::function<QWidget*(CatPage page, QWidget* parent)>;
 
     CatWindowView(CatWindowModel& model, PageMaker makePage, std::function<bool(CatPage)> available,

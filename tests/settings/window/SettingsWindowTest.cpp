@@ -5,7 +5,9 @@
 #include "support/ScopedDefaults.h"
 #include "support/VirtualTime.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -65,6 +67,56 @@ TEST_F(SettingsWindowTest, PagesAreBuiltOnEachSelectionAndMissingOnesGiveWay)
     QTest::mouseClick(window.view()->sidebar(), Qt::LeftButton, {},
                       window.view()->sidebar()->rowRect(CatPage::tricks).center());
     EXPECT_EQ(window.model().page(), CatPage::wardrobe) << "a greyed row takes no click";
+}
+
+// A page with a link to another page, which goes on after following it.
+class LinkingPage final : public QLabel {
+public:
+    LinkingPage(std::function<void()> go, QWidget* parent)
+        : QLabel(QStringLiteral("linking"), parent)
+        , go_(std::move(go))
+    {
+    }
+    void follow()
+    {
+        go_();
+        setText(QStringLiteral("followed"));
+    }
+
+private:
+    std::function<void()> go_;
+};
+
+TEST_F(SettingsWindowTest, APageThatSwitchesToAnotherOutlivesItsOwnHandler)
+{
+    SettingsWindow* self = nullptr;
+    SettingsWindow linking{{time, time, sheet.get()},
+                           {},
+                           [&self](CatPage page, const SettingsActions&, QWidget* parent) -> QWidget* {
+                               if (page == CatPage::games)
+                                   return new QLabel(QStringLiteral("games"), parent);
+                               return new LinkingPage([&self] { self->model().setPage(CatPage::games); }, parent);
+                           },
+                           [](CatPage page) { return page == CatPage::wardrobe || page == CatPage::games; }};
+    self = &linking;
+    linking.show(CatPage::wardrobe);
+    QPointer<LinkingPage> page = dynamic_cast<LinkingPage*>(linking.view()->detail());
+    ASSERT_TRUE(page);
+    page->follow();
+    EXPECT_EQ(static_cast<QLabel*>(linking.view()->detail())->text(), QStringLiteral("games"));
+    ASSERT_TRUE(page) << "still there while its handler runs";
+    EXPECT_FALSE(page->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(page) << "gone once it returned";
+}
+
+TEST_F(SettingsWindowTest, WithoutAPageMakerThePageIsBlank)
+{
+    SettingsWindow bare{{time, time, sheet.get()}, {}, {}, [](CatPage) { return true; }};
+    bare.show(CatPage::wardrobe);
+    ASSERT_TRUE(bare.view()->detail());
+    EXPECT_TRUE(bare.view()->detail()->isVisibleTo(bare.window()));
+    EXPECT_EQ(bare.view()->sidebar()->current(), CatPage::wardrobe);
 }
 
 TEST_F(SettingsWindowTest, ReopenedWithinHalfASecondTheWindowStays)
