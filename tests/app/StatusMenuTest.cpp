@@ -1,5 +1,4 @@
 #include "HubFixture.h"
-#include "app/HubMenus.h"
 #include "app/MenuIcon.h"
 #include "app/StatusItem.h"
 #include "app/TimerMenu.h"
@@ -16,6 +15,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QWidget>
 
 namespace {
 
@@ -118,14 +118,22 @@ TEST_F(StatusMenuTest, TheFirstLineIsReadAtEachOpeningAndShowsTheNameAsTyped)
     EXPECT_EQ(item().catItem().text(), QStringLiteral("%2 и %3 — уровень 2 · 12 монет"));
 }
 
-TEST_F(StatusMenuTest, ARenameRefreshesTheFirstLineAndTheTooltip)
+TEST_F(StatusMenuTest, ARenameRefreshesTheFirstLineTheTooltipAndTheWindowTitle)
 {
     time.runDue();
+    hub->showCat(CatPage::character);
+    ASSERT_NE(hub->settingsWindow(), nullptr);
+    QWidget* window = hub->settingsWindow()->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Кот"));
+
+    // The character page stores the name, then tells the hub.
     CatSettings::setCatName(QStringLiteral("  Рыжик\n"));
-    HubMenus::renamed(*hub);
+    hub->settingsWindow()->actions().name();
     EXPECT_TRUE(item().catItem().text().startsWith(QStringLiteral("Рыжик — уровень 1")));
     EXPECT_TRUE(item().trayIcon().toolTip().startsWith(QStringLiteral("Рыжик ")))
         << item().trayIcon().toolTip().toStdString();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Рыжик"));
 }
 
 TEST_F(StatusMenuTest, TheCatWindowItemsOpenItOnTheirPages)
