@@ -14,6 +14,7 @@
 #include "expression/sound/SoundPlayer.h"
 #include "platform/input/Haptics.h"
 #include "settings/window/SettingsActions.h"
+#include "settings/window/SettingsWindow.h"
 #include "shelf/panel/ShelfController.h"
 #include "shelf/store/ShelfStore.h"
 #include "shell/CatSettings.h"
@@ -135,7 +136,11 @@ SettingsActions settingsActions(AppDelegate& hub)
     actions.yarn = onHub(hub, [](AppDelegate& h) { h.brain().setPickedYarn(CatSettings::yarn()); });
     actions.play = onHub<GameKind>(hub, [](AppDelegate& h, GameKind kind) { h.playGame(kind); });
     actions.photo = onHub(hub, [](AppDelegate& h) { takePhoto(h); });
-    actions.name = onHub(hub, HubMenus::renamed);
+    actions.name = onHub(hub, [](AppDelegate& h) {
+        HubMenus::renamed(h);
+        if (h.settingsWindow())
+            h.settingsWindow()->updateTitle();
+    });
     actions.callHome = onHub(hub, callHome);
     actions.openNote = onHub(hub, openNote);
     actions.openAbout = onHub(hub, [](AppDelegate& h) { h.showCat(CatPage::about); });

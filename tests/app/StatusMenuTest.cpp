@@ -1,5 +1,4 @@
 #include "HubFixture.h"
-#include "app/HubMenus.h"
 #include "app/MenuIcon.h"
 #include "app/StatusItem.h"
 #include "app/TimerMenu.h"
@@ -9,6 +8,8 @@
 #include "settings/coins/Coins.h"
 #include "settings/window/CatWindowModel.h"
 #include "settings/window/SettingsWindow.h"
+#include "shelf/panel/ShelfController.h"
+#include "shelf/panel/ShelfUI.h"
 #include "shell/CatSettings.h"
 #include "shell/Icons.h"
 #include "tabs/timers/CatTimer.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QWidget>
 
 namespace {
 
@@ -118,14 +120,22 @@ TEST_F(StatusMenuTest, TheFirstLineIsReadAtEachOpeningAndShowsTheNameAsTyped)
     EXPECT_EQ(item().catItem().text(), QStringLiteral("%2 и %3 — уровень 2 · 12 монет"));
 }
 
-TEST_F(StatusMenuTest, ARenameRefreshesTheFirstLineAndTheTooltip)
+TEST_F(StatusMenuTest, ARenameRefreshesTheFirstLineTheTooltipAndTheWindowTitle)
 {
     time.runDue();
+    hub->showCat(CatPage::character);
+    ASSERT_NE(hub->settingsWindow(), nullptr);
+    QWidget* window = hub->settingsWindow()->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Кот"));
+
+    // The character page stores the name, then tells the hub.
     CatSettings::setCatName(QStringLiteral("  Рыжик\n"));
-    HubMenus::renamed(*hub);
+    hub->settingsWindow()->actions().name();
     EXPECT_TRUE(item().catItem().text().startsWith(QStringLiteral("Рыжик — уровень 1")));
     EXPECT_TRUE(item().trayIcon().toolTip().startsWith(QStringLiteral("Рыжик ")))
         << item().trayIcon().toolTip().toStdString();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Рыжик"));
 }
 
 TEST_F(StatusMenuTest, TheCatWindowItemsOpenItOnTheirPages)
@@ -145,6 +155,42 @@ TEST_F(StatusMenuTest, TheCatWindowItemsOpenItOnTheirPages)
         action->trigger();
         ASSERT_NE(hub->settingsWindow(), nullptr);
         EXPECT_EQ(hub->settingsWindow()->model().page(), c.page) << c.title.toStdString();
+    }
+}
+
+TEST_F(StatusMenuTest, ThePanelItemsOpenTheShelfPanelOnTheirPagesWhicheverItShowed)
+{
+    // Again with a screen: the shelf panel hangs from the notch panel.
+    hub = std::make_unique<AppDelegate>(servicesAt(time));
+    screens.set({external});
+    hub->launch();
+    ShelfController& shelf = *hub->shelf();
+    struct Case {
+        QString title;
+        ShelfMode mode;
+        ShelfPage page;
+    };
+    const Case cases[]{
+        {QStringLiteral("Полка"), ShelfMode::sticky, ShelfPage::shelf},
+        {QStringLiteral("Новая заметка\tCtrl+ё"), ShelfMode::typing, ShelfPage::notes},
+        {QStringLiteral("Буфер обмена\tCtrl+Alt+V"), ShelfMode::picker, ShelfPage::clipboard},
+        {QStringLiteral("Открыть таймер…"), ShelfMode::sticky, ShelfPage::timer},
+    };
+    QMenu* timerMenu = find(QStringLiteral("Таймер"))->menu();
+    ASSERT_NE(timerMenu, nullptr);
+    Q_EMIT timerMenu->aboutToShow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        shelf.ui().setTab(ShelfPage::calendar);
+        QAction* action = find(c.title);
+        for (QAction* row : timerMenu->actions())
+            if (!action && row->text() == c.title)
+                action = row;
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        EXPECT_EQ(shelf.mode(), c.mode);
+        EXPECT_EQ(shelf.ui().tab(), c.page);
+        shelf.close();
     }
 }
 

@@ -219,14 +219,17 @@ blue_desktop() {
 find_panel() {
     poll 60 panel_shown || fail "no notch panel on screen"
 }
-# The notch panel hangs from the top edge (a tray icon of the app may show too).
 panel_shown() {
-    local w
-    panel=""
-    for w in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
-        [[ $(geometry "$w") =~ ^[0-9]+,0, ]] && panel=$w && break
-    done
+    panel=$(top_windows | head -n 1)
     [ -n "$panel" ]
+}
+# top_windows: the app's windows on screen that hang from the top edge, one
+# id a line: its notch panels, never a tray icon of the app.
+top_windows() {
+    local w
+    for w in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
+        [[ $(geometry "$w") =~ ^[0-9]+,0, ]] && echo "$w"
+    done
 }
 
 # geometry WINDOW: x,y,WIDTHxHEIGHT on the screen.

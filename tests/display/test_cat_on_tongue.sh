@@ -82,14 +82,17 @@ wait_for_log '\[start\] === Kestrova '
 find_panel
 wait_for_log '\[tongue\] прячется'
 # Three seconds after the cat came to rest, by the log's clock. The cat comes
-# to rest as the panel is laid out: after the start line, and just before the
-# status item's line, which comes however long a busy machine took to start.
+# to rest as the panel is laid out: after the start line, and before the
+# tongue's first paint, which comes however long a busy machine took to start
+# (and whether or not a tray took the status icon).
 seconds() { awk -v p="$1" '$0 ~ p { split($1, t, ":"); print t[1] * 3600 + t[2] * 60 + t[3]; exit }' "$LOG"; }
 tucked=$(seconds '\\[tongue\\] прячется')
+painted=$(seconds '\\[tongue\\] на экране')
+[ -n "$tucked" ] && [ -n "$painted" ] || fail "no tuck or no first paint logged"
 since_start=$(awk -v a="$(seconds '\\[start\\] === ')" -v b="$tucked" 'BEGIN { print b - a }')
-since_laid_out=$(awk -v a="$(seconds '\\[start\\] нет области значков')" -v b="$tucked" 'BEGIN { print b - a }')
+since_painted=$(awk -v a="$painted" -v b="$tucked" 'BEGIN { print b - a }')
 awk -v d="$since_start" 'BEGIN { exit !(d >= 3.0) }' || fail "the tongue tucked away $since_start s after the start"
-awk -v d="$since_laid_out" 'BEGIN { exit !(d < 4.5) }' || fail "the tongue tucked away $since_laid_out s after the panel was laid out"
+awk -v d="$since_painted" 'BEGIN { exit !(d < 4.5) }' || fail "the tongue tucked away $since_painted s after it was first painted"
 wait_for_geometry "$panel" 860,0,200x24 "the tucked tongue"
 xprop -id "$panel" _NET_WM_WINDOW_OPACITY | grep -q '= 0$' || fail "the tucked panel is not transparent: $(xprop -id "$panel" _NET_WM_WINDOW_OPACITY)"
 screenshot tucked

@@ -269,7 +269,7 @@ timeout 60 "$KESTROVA" >"$OUT/second.out" 2>&1 || status=$?
 kill -0 "$APP_PID" 2>/dev/null || fail "the first copy stopped"
 [ "$(cat "$MARKER")" = "$marker" ] || fail "the second copy changed the running marker"
 [ "$(tail -n 1 "$LOG" | grep -c 'выход')" -eq 0 ] || fail "the second copy logged an exit"
-[ "$(xdotool search --onlyvisible --classname kestrova | wc -l)" -eq 1 ] || fail "the second copy showed a panel"
+[ "$(top_windows | wc -l)" -eq 1 ] || fail "the second copy showed a panel"
 
 kill -TERM "$APP_PID"
 wait_for_exit "$APP_PID"

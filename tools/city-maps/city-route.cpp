@@ -16,8 +16,8 @@
 #include "SimRun.h"
 
 #include "platform/input/KeyCodes.h"
+#include "platform/storage/AtomicFile.h"
 
-#include <QFile>
 #include <QGuiApplication>
 
 #include <cmath>
@@ -636,12 +636,10 @@ int main(int argc, char** argv)
         std::printf("  from the fish machine to the exit: %.2f s\n", *machineRun);
     for (const QString& name : missed)
         std::printf("  not reached: %s\n", qPrintable(name));
-    if (!out.isEmpty()) {
-        QFile file(out);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0) {
-            std::fprintf(stderr, "city-route: cannot write %s\n", qPrintable(out));
-            return 1;
-        }
+    // Whole or not at all: --out is often the stored run --from read.
+    if (!out.isEmpty() && !AtomicFile::write(out, text.toUtf8())) {
+        std::fprintf(stderr, "city-route: cannot write %s\n", qPrintable(out));
+        return 1;
     }
     return missed.isEmpty() ? 0 : 3;
 }

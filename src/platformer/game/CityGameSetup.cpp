@@ -58,7 +58,10 @@ void CityGame::readMap()
     colsN = rows.isEmpty() ? 0 : int(rows.front().size());
     tiles.assign(std::size_t(colsN) * std::size_t(rowsN), 0);
 
-    std::optional<double> railX;
+    // Where the rail being read began, while one is open. Two plain values:
+    // GCC's optimiser takes an optional here for one read uninitialised.
+    double railX = 0;
+    bool railOpen = false;
     std::vector<int> pressCols;
     std::vector<std::pair<int, int>> pumpkins;
     for (int r = 0; r < rowsN; ++r) {
@@ -152,11 +155,12 @@ void CityGame::readMap()
                 break;
             case Role::railStart:
                 railX = x;
+                railOpen = true;
                 break;
             case Role::railEnd:
-                if (railX) {
-                    trains.push_back({y - 18, *railX, x + 16, 4, 0, 0});
-                    railX.reset();
+                if (railOpen) {
+                    trains.push_back({y - 18, railX, x + 16, 4, 0, 0});
+                    railOpen = false;
                 }
                 break;
             case Role::platform:
