@@ -14,9 +14,8 @@ std::unique_ptr<SettingsWindow> make(AppDelegate& hub, HubServices& services, Ga
                                 hub.sprites()});
     return std::make_unique<SettingsWindow>(
         SettingsWindow::Services{services.clock, services.scheduler, hub.sprites()}, std::move(actions),
-        [pages](CatPage page, const SettingsActions& actions, QWidget* parent) {
-            return pages.make(page, actions, parent);
-        },
+        [pages](CatPage page, const SettingsActions& actions, const SettingsWindow::PageSwitch& openPage,
+                QWidget* parent) { return pages.make(page, actions, openPage, parent); },
         &CatWindowPages::available);
 }
 

@@ -58,11 +58,11 @@ int main(int argc, char* argv[])
     actions.yarn = say("yarn");
     actions.scarf = say("scarf");
     CatWindowPages pages({clock, scheduler, defaults, coins, stats, sprites.get()});
-    SettingsWindow window({clock, scheduler, sprites.get()}, actions,
-                          [&pages](CatPage page, const SettingsActions& actions, QWidget* parent) {
-                              return pages.make(page, actions, parent);
-                          },
-                          &CatWindowPages::available);
+    SettingsWindow window(
+        {clock, scheduler, sprites.get()}, actions,
+        [&pages](CatPage page, const SettingsActions& actions, const SettingsWindow::PageSwitch& openPage,
+                 QWidget* parent) { return pages.make(page, actions, openPage, parent); },
+        &CatWindowPages::available);
     window.show(CatPage::wardrobe);
 
     QTimer::singleShot(500, &app, [&] {

@@ -18,7 +18,8 @@ CatWindowPages::CatWindowPages(Services services)
 
 bool CatWindowPages::available(CatPage page) { return page == CatPage::wardrobe || page == CatPage::games; }
 
-QWidget* CatWindowPages::make(CatPage page, const SettingsActions& actions, QWidget* parent) const
+QWidget* CatWindowPages::make(CatPage page, const SettingsActions& actions, const SettingsWindow::PageSwitch&,
+                             QWidget* parent) const
 {
     switch (page) {
     case CatPage::wardrobe:

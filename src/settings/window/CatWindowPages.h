@@ -2,6 +2,7 @@
 
 #include "settings/window/CatPage.h"
 #include "settings/window/SettingsActions.h"
+#include "settings/window/SettingsWindow.h"
 
 class CatSpriteSheet;
 class QWidget;
@@ -28,7 +29,8 @@ public:
 
     static bool available(CatPage page);
     // A new view of the page, with fresh view state.
-    QWidget* make(CatPage page, const SettingsActions& actions, QWidget* parent) const;
+    QWidget* make(CatPage page, const SettingsActions& actions, const SettingsWindow::PageSwitch& openPage,
+                  QWidget* parent) const;
 
 private:
     Services services_;

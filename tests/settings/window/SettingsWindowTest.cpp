@@ -20,13 +20,14 @@ protected:
     VirtualTime time{QDateTime(QDate(2026, 7, 6), QTime(12, 0), QTimeZone("Europe/Moscow"))};
     std::unique_ptr<CatSpriteSheet> sheet = CatSpriteSheet::load();
     int built = 0;
-    SettingsWindow window{{time, time, sheet.get()},
-                          {},
-                          [this](CatPage page, const SettingsActions&, QWidget* parent) {
-                              ++built;
-                              return new QLabel(rawValue(page), parent);
-                          },
-                          [](CatPage page) { return page == CatPage::wardrobe || page == CatPage::games; }};
+    SettingsWindow window{
+        {time, time, sheet.get()},
+        {},
+        [this](CatPage page, const SettingsActions&, const SettingsWindow::PageSwitch&, QWidget* parent) {
+            ++built;
+            return new QLabel(rawValue(page), parent);
+        },
+        [](CatPage page) { return page == CatPage::wardrobe || page == CatPage::games; }};
 
     QString shown() const { return static_cast<QLabel*>(window.view()->detail())->text(); }
 };
