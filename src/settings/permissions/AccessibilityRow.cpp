@@ -1,5 +1,6 @@
 #include "settings/permissions/AccessibilityRow.h"
 
+#include "settings/permissions/Permissions.h"
 #include "settings/wardrobe/WindowInk.h"
 #include "shell/UiFont.h"
 
@@ -27,4 +28,17 @@ AccessibilityRow::AccessibilityRow(std::function<void()> open, QWidget* parent)
         if (open)
             open();
     });
+}
+
+AccessibilityHook AccessibilityRow::hook(Permissions& permissions, SettingsWindow::PageSwitch openPage)
+{
+    AccessibilityHook made;
+    made.granted = [&permissions] {
+        permissions.refresh();
+        return permissions.state(Permission::accessibility).kind == PermissionState::Kind::granted;
+    };
+    made.row = [openPage = std::move(openPage)](QWidget* parent) {
+        return new AccessibilityRow([openPage] { SettingsActions::call(openPage, CatPage::permissions); }, parent);
+    };
+    return made;
 }

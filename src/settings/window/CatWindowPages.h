@@ -4,7 +4,14 @@
 #include "settings/window/SettingsActions.h"
 #include "settings/window/SettingsWindow.h"
 
+class CatCalendar;
 class CatSpriteSheet;
+class ClipboardHistory;
+class HotKeys;
+class Lyrics;
+class MusicWatcher;
+class Permissions;
+class Training;
 class QWidget;
 class Clock;
 class Coins;
@@ -13,7 +20,8 @@ class GameStats;
 class Scheduler;
 
 // The pages this build can show in the cat window, and how each is built:
-// the wardrobe shop and the games page so far. The other rows stay greyed.
+// home, wardrobe, games, notch, controls and permissions so far. The other
+// rows stay greyed.
 class CatWindowPages {
 public:
     struct Services {
@@ -23,6 +31,13 @@ public:
         Coins& coins;
         GameStats& games;
         CatSpriteSheet* sprites;
+        Training& training;
+        HotKeys& hotKeys;
+        Permissions& permissions;
+        ClipboardHistory& clipboard;
+        CatCalendar& calendar;
+        Lyrics& lyrics;
+        MusicWatcher& music;
     };
 
     explicit CatWindowPages(Services services);
