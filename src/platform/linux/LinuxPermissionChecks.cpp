@@ -27,9 +27,12 @@ bool hasXInput2(xcb_connection_t* c)
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_input_id);
     if (!extension || !extension->present)
         return false;
-    const Reply<xcb_input_xi_query_version_reply_t> version(
-        xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 0), nullptr), &std::free);
-    return version && version->major_version >= 2;
+    // An XI 2 request, not a version query: asking for a lower version than
+    // Qt's own (2.2) is an error on current servers.
+    const Reply<xcb_input_xi_query_device_reply_t> masters(
+        xcb_input_xi_query_device_reply(c, xcb_input_xi_query_device(c, XCB_INPUT_DEVICE_ALL_MASTER), nullptr),
+        &std::free);
+    return masters != nullptr;
 }
 
 // The window a property of `window` names, 0 when none.

@@ -10,9 +10,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int iconWidth = 22;
+constexpr int reasonWidth = 260;
 
 QLabel* label(const QString& text, double size, const QColor& color, QWidget* parent)
 {
@@ -67,8 +70,10 @@ PermissionRow::PermissionRow(const QString& icon, const QString& title, const QS
     case PermissionState::Kind::unavailable:
         mark_ = label(state.reason, 11, WindowInk::secondary(palette()), this);
         mark_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // One line when it fits beside the texts, wrapped when longer.
         mark_->setWordWrap(true);
-        mark_->setMaximumWidth(260);
+        mark_->setMinimumWidth(std::min(mark_->fontMetrics().horizontalAdvance(state.reason) + 2, reasonWidth));
+        mark_->setMaximumWidth(reasonWidth);
         row->addWidget(mark_);
         break;
     }
