@@ -173,6 +173,18 @@ TEST_F(NotchPageTest, ALowerLimitTrimsAtOnceKeepingThePinned)
     EXPECT_TRUE(std::any_of(entries.cbegin(), entries.cend(), [&](const auto& e) { return e.id == oldest; }));
 }
 
+TEST_F(NotchPageTest, AShorterAgeCleansTheHistoryAtOnce)
+{
+    defaults->set(text("setting.clipCleanup"), text("week"));
+    clipboard.start();
+    copied(text("давнее"));
+    time.advance(2 * 3600);
+    ASSERT_EQ(clipboard.entries().size(), 1);
+    const auto page = make();
+    page->row(text("setting.clipCleanup"))->choose(text("hour"));
+    EXPECT_TRUE(clipboard.entries().isEmpty());
+}
+
 TEST_F(NotchPageTest, KeepingBetweenLaunchesSavesTheWholeHistoryAtOnce)
 {
     clipboard.start();
