@@ -5,7 +5,6 @@
 
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/training/Training.h"
-#include "games/kinds/GameStats.h"
 #include "platform/core/Random.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
@@ -41,7 +40,6 @@ int main(int argc, char* argv[])
     Coins coins({clock, scheduler, random, defaults, training, keys, idle});
     coins.validateSelections();
     coins.start();
-    GameStats stats(defaults);
     const std::unique_ptr<CatSpriteSheet> sprites = CatSpriteSheet::load();
 
     SettingsActions actions;
@@ -57,12 +55,15 @@ int main(int argc, char* argv[])
     actions.bed = say("bed");
     actions.yarn = say("yarn");
     actions.scarf = say("scarf");
-    CatWindowPages pages({clock, scheduler, defaults, coins, stats, sprites.get()});
-    SettingsWindow window({clock, scheduler, sprites.get()}, actions,
-                          [&pages](CatPage page, const SettingsActions& actions, QWidget* parent) {
-                              return pages.make(page, actions, parent);
-                          },
-                          &CatWindowPages::available);
+    // The wardrobe alone is built here; the app's window shows the other pages.
+    SettingsWindow window(
+        {clock, scheduler, sprites.get()}, actions,
+        [&](CatPage page, const SettingsActions& actions, const SettingsWindow::PageSwitch&, QWidget* parent) {
+            return page == CatPage::wardrobe
+                       ? static_cast<QWidget*>(new WardrobeTab(coins, defaults, clock, sprites.get(), actions, parent))
+                       : new QWidget(parent);
+        },
+        &CatWindowPages::available);
     window.show(CatPage::wardrobe);
 
     QTimer::singleShot(500, &app, [&] {

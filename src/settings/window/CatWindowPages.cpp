@@ -1,6 +1,10 @@
 #include "settings/window/CatWindowPages.h"
 
 #include "games/page/GamesTab.h"
+#include "settings/controls/ControlsPage.h"
+#include "settings/home/HomePage.h"
+#include "settings/notch/NotchPage.h"
+#include "settings/permissions/PermissionsPage.h"
 #include "settings/wardrobe/WardrobeTab.h"
 
 #include <QVBoxLayout>
@@ -16,11 +20,28 @@ CatWindowPages::CatWindowPages(Services services)
 {
 }
 
-bool CatWindowPages::available(CatPage page) { return page == CatPage::wardrobe || page == CatPage::games; }
+bool CatWindowPages::available(CatPage page)
+{
+    return page == CatPage::home || page == CatPage::wardrobe || page == CatPage::games || page == CatPage::notch ||
+           page == CatPage::controls || page == CatPage::permissions;
+}
 
-QWidget* CatWindowPages::make(CatPage page, const SettingsActions& actions, QWidget* parent) const
+QWidget* CatWindowPages::make(CatPage page, const SettingsActions& actions, const SettingsWindow::PageSwitch& openPage,
+                             QWidget* parent) const
 {
     switch (page) {
+    case CatPage::home:
+        return new HomePage({services_.defaults, services_.coins, services_.training, services_.sprites,
+                             services_.hotKeys},
+                            actions, openPage, parent);
+    case CatPage::notch:
+        return new NotchPage({services_.defaults, services_.hotKeys, services_.clipboard, services_.calendar,
+                              services_.lyrics, services_.music},
+                             actions, parent);
+    case CatPage::controls:
+        return new ControlsPage(services_.defaults, services_.hotKeys, parent);
+    case CatPage::permissions:
+        return new PermissionsPage(services_.permissions, actions, parent);
     case CatPage::wardrobe:
         return new WardrobeTab(services_.coins, services_.defaults, services_.clock, services_.sprites, actions,
                                parent);

@@ -2,8 +2,16 @@
 
 #include "settings/window/CatPage.h"
 #include "settings/window/SettingsActions.h"
+#include "settings/window/SettingsWindow.h"
 
+class CatCalendar;
 class CatSpriteSheet;
+class ClipboardHistory;
+class HotKeys;
+class Lyrics;
+class MusicWatcher;
+class Permissions;
+class Training;
 class QWidget;
 class Clock;
 class Coins;
@@ -12,7 +20,8 @@ class GameStats;
 class Scheduler;
 
 // The pages this build can show in the cat window, and how each is built:
-// the wardrobe shop and the games page so far. The other rows stay greyed.
+// home, wardrobe, games, notch, controls and permissions so far. The other
+// rows stay greyed.
 class CatWindowPages {
 public:
     struct Services {
@@ -22,13 +31,21 @@ public:
         Coins& coins;
         GameStats& games;
         CatSpriteSheet* sprites;
+        Training& training;
+        HotKeys& hotKeys;
+        Permissions& permissions;
+        ClipboardHistory& clipboard;
+        CatCalendar& calendar;
+        Lyrics& lyrics;
+        MusicWatcher& music;
     };
 
     explicit CatWindowPages(Services services);
 
     static bool available(CatPage page);
     // A new view of the page, with fresh view state.
-    QWidget* make(CatPage page, const SettingsActions& actions, QWidget* parent) const;
+    QWidget* make(CatPage page, const SettingsActions& actions, const SettingsWindow::PageSwitch& openPage,
+                  QWidget* parent) const;
 
 private:
     Services services_;
