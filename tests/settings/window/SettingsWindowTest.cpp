@@ -95,7 +95,8 @@ TEST_F(SettingsWindowTest, APageThatSwitchesToAnotherOutlivesItsOwnHandler)
     SettingsWindow* self = nullptr;
     SettingsWindow linking{{time, time, sheet.get()},
                            {},
-                           [&self](CatPage page, const SettingsActions&, QWidget* parent) -> QWidget* {
+                           [&self](CatPage page, const SettingsActions&, const SettingsWindow::PageSwitch&,
+                                   QWidget* parent) -> QWidget* {
                                if (page == CatPage::games)
                                    return new QLabel(QStringLiteral("games"), parent);
                                return new LinkingPage([&self] { self->model().setPage(CatPage::games); }, parent);
