@@ -199,12 +199,17 @@ void GameOverlayView::paintEvent(QPaintEvent* event)
         if (clip == Clip::outside)
             continue;
         painter.save();
+        // Each sprite under a clip of its own, which the repaint always
+        // covers: clipped by a region of several rectangles, Qt scales it
+        // by another path, which places its edges differently on fractions
+        // of a pixel (and passes every line through its thread pool).
+        painter.setClipRect(RepaintTracker::area(sprite));
         if (clip == Clip::edge) {
-            painter.setClipRect(*game.clipRect);
+            painter.setClipRect(*game.clipRect, Qt::IntersectClip);
         } else if (clip == Clip::corner) {
             QPainterPath rounded;
             rounded.addRoundedRect(*game.clipRect, clipRadius, clipRadius);
-            painter.setClipPath(rounded);
+            painter.setClipPath(rounded, Qt::IntersectClip);
         }
         painter.setOpacity(std::clamp(sprite.opacity, 0.0, 1.0));
         painter.translate(sprite.center);

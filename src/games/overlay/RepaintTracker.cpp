@@ -17,6 +17,11 @@ QRect grown(const QRectF& rect)
 
 QRect RepaintTracker::area(const GameBox& box) { return grown(box.rect); }
 
+QRect RepaintTracker::area(const GameSprite& sprite)
+{
+    return grown(QRectF(sprite.center - QPointF(sprite.size.width() / 2, sprite.size.height() / 2), sprite.size));
+}
+
 QRegion RepaintTracker::moving(const GameSession& session)
 {
     const GameBase& game = session.game();
@@ -25,7 +30,7 @@ QRegion RepaintTracker::moving(const GameSession& session)
         region |= grown(QRectF(dot.center.x() - dot.radius, dot.center.y() - dot.radius, 2 * dot.radius,
                                2 * dot.radius));
     for (const GameSprite& sprite : game.sprites)
-        region |= grown(QRectF(sprite.center - QPointF(sprite.size.width() / 2, sprite.size.height() / 2), sprite.size));
+        region |= area(sprite);
     for (const GameText& text : game.texts)
         region |= grown(GameLines::bounds(text.parts, text.center, GameOverlayView::textFont(text.size)));
     region |= grown(GameHud::frame(GameHud::items(session.kind(), game),

@@ -31,8 +31,9 @@ public:
     // Where the session's sprites, dots, texts, heads-up display, countdown
     // digit and sparks lie: what is painted afresh on every frame.
     static QRegion moving(const GameSession& session);
-    // A box's rectangle as it is repainted.
+    // A box's and a sprite's rectangles as they are repainted.
     static QRect area(const GameBox& box);
+    static QRect area(const GameSprite& sprite);
 
 private:
     std::optional<GameSession::Phase::Kind> phase_;
