@@ -18,6 +18,7 @@
 
 #include "games/engine/GameSession.h"
 #include "games/overlay/GameOverlayView.h"
+#include "games/overlay/RepaintTracker.h"
 #include "games/play/ChaseGame.h"
 #include "games/play/FishGame.h"
 #include "games/play/RunnerGame.h"
@@ -206,7 +207,7 @@ struct Screen {
     GameSession& session;
     GameOverlayView view;
     QImage canvas;
-    QRect last;
+    RepaintTracker repaints;
 
     explicit Screen(GameSession& session)
         : session(session)
@@ -223,21 +224,21 @@ struct Screen {
     {
         canvas.fill(Qt::transparent);
         view.render(&canvas, {}, {}, QWidget::DrawChildren);
+        repaints.next(session);
         benchmark::DoNotOptimize(canvas.constBits());
     }
 
-    // What a frame repaints: where the last frame and this one draw, as one
-    // rectangle the way the window's backing store takes it, cleared first.
+    // What a frame repaints, as the overlay asks for it: the window's backing
+    // store clears each rectangle of the region, then the view paints them.
     void repaint()
     {
-        const QRect now = GameOverlayView::drawnBounds(session);
-        const QRect dirty = now | last;
-        last = now;
+        const QRegion dirty = repaints.next(session).value_or(QRegion(view.rect()));
         QPainter clear(&canvas);
         clear.setCompositionMode(QPainter::CompositionMode_Source);
-        clear.fillRect(dirty, Qt::transparent);
+        for (const QRect& part : dirty)
+            clear.fillRect(part, Qt::transparent);
         clear.end();
-        view.render(&canvas, dirty.topLeft(), QRegion(dirty), QWidget::DrawChildren);
+        view.render(&canvas, dirty.boundingRect().topLeft(), dirty, QWidget::DrawChildren);
         benchmark::DoNotOptimize(canvas.constBits());
     }
 };

@@ -1,7 +1,9 @@
 // The cat window's wardrobe page, built and drawn once as the user opens it:
 // cold, with a sprite sheet that holds only ginger (as after the window's
-// release), so every coat, hat and neck preview makes its frames; warm, with
-// those frames cached (a second visit while the window is open).
+// release), so every coat preview in view makes its coat's sheet; warm, with
+// those frames cached (a second visit while the window is open); and every
+// card at once, cold (the page scrolled through). The counter "sheets" is how
+// many coats' sheets the sheet holds after the draw.
 
 #include "RunBenchmarks.h"
 #include "cat/sprites/CatSpriteSheet.h"
@@ -28,21 +30,30 @@ struct NoIdle final : InputIdle {
     double secondsSinceInput() override { return 0; }
 };
 
-// The page at the window's detail size, drawn whole into a pixmap.
-void buildAndDraw(Coins& coins, Defaults& defaults, VirtualTime& time, CatSpriteSheet& sheet)
+enum class Draw { coldInView, warmInView, coldWhole };
+
+// The page at the window's detail size, drawn into a pixmap as the window
+// shows it, or its whole content.
+void buildAndDraw(Coins& coins, Defaults& defaults, VirtualTime& time, CatSpriteSheet& sheet, bool whole)
 {
     WardrobeTab page(coins, defaults, time, &sheet, {});
     page.resize(650, 600);
-    page.widget()->resize(650, page.widget()->sizeHint().height());
-    QPixmap pixmap(page.widget()->size());
-    page.widget()->render(&pixmap);
+    QWidget* shown = &page;
+    if (whole) {
+        shown = page.widget();
+        shown->resize(650, shown->sizeHint().height());
+    }
+    QPixmap pixmap(shown->size());
+    shown->render(&pixmap);
     benchmark::DoNotOptimize(pixmap);
 }
 
 void wardrobePage(benchmark::State& state)
 {
-    const bool cold = state.range(0) == 0;
-    state.SetLabel(cold ? "cold" : "warm");
+    const auto draw = Draw(state.range(0));
+    const bool cold = draw != Draw::warmInView;
+    const bool whole = draw == Draw::coldWhole;
+    state.SetLabel(draw == Draw::coldInView ? "cold" : draw == Draw::warmInView ? "warm" : "cold, every card");
     VirtualTime time;
     Defaults defaults;
     SeededRandom random(1);
@@ -52,17 +63,21 @@ void wardrobePage(benchmark::State& state)
     Coins coins({time, time, random, defaults, training, keys, idle});
     coins.start();
     const auto sheet = CatSpriteSheet::load();
-    buildAndDraw(coins, defaults, time, *sheet);
+    buildAndDraw(coins, defaults, time, *sheet, whole);
     for (auto _ : state) {
         if (cold) {
             state.PauseTiming();
             sheet->trim(CatSkin::ginger, CatHat::none);
             state.ResumeTiming();
         }
-        buildAndDraw(coins, defaults, time, *sheet);
+        buildAndDraw(coins, defaults, time, *sheet, whole);
     }
+    int held = 0;
+    for (const CatSkin skin : allCases<CatSkin>())
+        held += sheet->holdsSheet(skin);
+    state.counters["sheets"] = held;
 }
-BENCHMARK(wardrobePage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(wardrobePage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,11 +3,13 @@
 #include "games/engine/GameSession.h"
 #include "games/overlay/GameHud.h"
 #include "games/overlay/GameOverlayView.h"
+#include "games/overlay/RepaintTracker.h"
 #include "support/QtPrint.h"
 
 #include <QImage>
 #include <QCoreApplication>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -204,10 +206,25 @@ TEST(GameOverlayView, RepaintsOnlyWhatMovedWithinAPhase)
     const QRegion region = painted.regions.back();
     EXPECT_TRUE(region.contains(QRect(400, 120, 20, 20)));
     EXPECT_TRUE(region.contains(QRect(560, 140, 20, 20)));
-    EXPECT_TRUE(region.contains(GameOverlayView::drawnBounds(session)));
-    EXPECT_TRUE(GameOverlayView::drawnBounds(session).contains(
+    EXPECT_TRUE(region.contains(
         GameHud::frame(GameHud::items(GameKind::fish, session.game()), QPointF(500, 82)).toAlignedRect()));
     EXPECT_LT(region.boundingRect().bottom(), 200);
+    // Kept as separate rectangles: not the space between the box's two places.
+    EXPECT_FALSE(region.contains(QPoint(490, 150)));
+
+    // A box that stays where it is, under a dot that moves: the dot's two
+    // places, not the box.
+    session.game().boxes[0].rect = QRectF(100, 300, 600, 400);
+    session.game().dots.push_back({QPointF(200, 400), 5, Qt::white});
+    session.nextFrame();
+    QCoreApplication::processEvents();
+    painted.regions.clear();
+    session.game().dots[0].center = QPointF(220, 400);
+    session.nextFrame();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(painted.regions.size(), 1);
+    EXPECT_TRUE(painted.regions.back().contains(QRect(195, 395, 30, 10)));
+    EXPECT_FALSE(painted.regions.back().contains(QPoint(600, 600)));
 
     // The game ends: everything again.
     painted.regions.clear();
@@ -262,4 +279,61 @@ TEST(GameOverlayView, AFieldHeldStillIsLaidFromOnePictureThatLooksTheSame)
     game.backdrop = 0.8;
     ASSERT_TRUE(frame(0));
     EXPECT_EQ(watching.layersMade(), 3);
+}
+
+TEST(GameOverlayView, RepaintingOnlyTheAskedRegionsLooksLikeAWholePaint)
+{
+    // As the window's backing store does: a picture kept between frames, each
+    // frame's rectangles cleared and painted again. Cats run over a still
+    // rounded field, a box blinks, a banner comes and goes, the score counts:
+    // no frame may leave a trail or a hole.
+    auto made = std::make_unique<FakeGame>();
+    made->backdrop = 0.5;
+    GameSession session(GameKind::chase, std::move(made));
+    GameBase& game = session.game();
+    game.screen = QSizeF(300, 240);
+    game.notch = QRectF(120, 0, 60, 20);
+    game.boxes = {{QRectF(20.5, 90.25, 260, 140), QColor(255, 255, 255, 10), 26, QColor(255, 255, 255, 56)}};
+    session.setPhase({GameSession::Phase::playing, 0});
+    GameOverlayView view(session, {});
+    view.resize(300, 240);
+    RepaintTracker repaints;
+    QImage kept(300, 240, QImage::Format_ARGB32_Premultiplied);
+    kept.fill(Qt::transparent);
+    view.render(&kept);
+    repaints.next(session);
+    const auto whole = [&] {
+        QImage out(300, 240, QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::transparent);
+        GameOverlayView fresh(session, {});
+        fresh.resize(300, 240);
+        fresh.render(&out);
+        return out;
+    };
+    for (int n = 0; n < 2 * GameOverlayView::stillAfter + 10; ++n) {
+        game.sprites.clear();
+        for (int cat = 0; cat < 3; ++cat)
+            game.sprites.push_back({redBlue(), QPointF(60 + 70 * cat + 3 * n % 40, 120 + 2.5 * n * (cat + 1) / 3),
+                                    QSizeF(24, 12), (n + cat) % 2 == 0, 1});
+        game.boxes.resize(1);
+        if (n % 6 < 3)
+            game.boxes.push_back({QRectF(200, 100, 30, 20), QColor(0, 200, 0), 0, std::nullopt});
+        game.texts.clear();
+        if (n % 10 < 5)
+            game.texts.emplace_back(QStringLiteral("Убегай!"), QPointF(150, 140), 14);
+        game.score = n;
+        session.nextFrame();
+        const std::optional<QRegion> region = repaints.next(session);
+        ASSERT_TRUE(region) << "frame " << n;
+        QPainter clear(&kept);
+        clear.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& part : *region)
+            clear.fillRect(part, Qt::transparent);
+        clear.end();
+        view.render(&kept, region->boundingRect().topLeft(), *region);
+        ASSERT_EQ(kept, whole()) << "frame " << n;
+    }
+    // A new phase asks for everything.
+    session.setPhase({GameSession::Phase::over, 0});
+    EXPECT_FALSE(repaints.next(session));
 }

@@ -21,8 +21,12 @@ QImage GameCat::image(SpriteFrame frame, CatSkin skin, CatHat hat, CatNeck neck)
     const std::span<const OverlayPixel> neckPixels = pixels(neck, place.key);
     const std::span<const OverlayPixel> hatPixels = pixels(hat, place.key);
     if (neckPixels.empty() && hatPixels.empty()) {
-        cache_.insert(key, base);
-        return base;
+        // In the overlay's own format: Qt scales such a sprite with a plain
+        // loop, while a sheet's byte order goes span by span through its
+        // thread pool on every frame.
+        const QImage plain = base.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        cache_.insert(key, plain);
+        return plain;
     }
     QImage dressed(base.size(), QImage::Format_ARGB32_Premultiplied);
     if (dressed.isNull())

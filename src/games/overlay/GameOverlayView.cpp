@@ -19,14 +19,6 @@ QFont digitFont()
     return UiFont::rounded(96, QFont::Black);
 }
 
-QFont textFont(double size)
-{
-    return UiFont::roundedEmoji(size, QFont::ExtraBold);
-}
-
-// Room for smoothed edges and the texts' shadows.
-constexpr int edge = 3;
-
 // The game's sprites show inside its clip rectangle with these corners.
 constexpr double clipRadius = 18;
 
@@ -76,27 +68,19 @@ int GameOverlayView::countdownDigit(double seconds)
     return std::max(1, int(std::ceil(seconds / 0.8)));
 }
 
-QRect GameOverlayView::drawnBounds(const GameSession& session)
+QFont GameOverlayView::textFont(double size)
+{
+    return UiFont::roundedEmoji(size, QFont::ExtraBold);
+}
+
+std::optional<QRectF> GameOverlayView::digitBounds(const GameSession& session)
 {
     const GameBase& game = session.game();
-    QRectF drawn;
-    for (const GameBox& box : game.boxes)
-        drawn |= box.rect;
-    for (const GameDot& dot : game.dots)
-        drawn |= QRectF(dot.center.x() - dot.radius, dot.center.y() - dot.radius, 2 * dot.radius, 2 * dot.radius);
-    for (const GameSprite& sprite : game.sprites)
-        drawn |= QRectF(sprite.center - QPointF(sprite.size.width() / 2, sprite.size.height() / 2), sprite.size);
-    for (const GameText& text : game.texts)
-        drawn |= GameLines::bounds(text.parts, text.center, textFont(text.size));
-    drawn |= GameHud::frame(GameHud::items(session.kind(), game),
-                            QPointF(game.screen.width() / 2, game.tongueBottom() + 20));
-    if (session.phase().kind == GameSession::Phase::countdown && !game.usesPixelLayer())
-        drawn |= GameLines::bounds({{QString::number(countdownDigit(session.phase().left)), Qt::white}},
-                                   QPointF(game.screen.width() / 2, game.screen.height() / 2), digitFont())
-                     .adjusted(-digitGlow.blur, -digitGlow.blur, digitGlow.blur, digitGlow.blur);
-    for (const GameSession::Spark& spark : session.sparks())
-        drawn |= QRectF(spark.position - QPointF(3, 3), QSizeF(6, 6));
-    return drawn.toAlignedRect().adjusted(-edge, -edge, edge, edge);
+    if (session.phase().kind != GameSession::Phase::countdown || game.usesPixelLayer())
+        return std::nullopt;
+    return GameLines::bounds({{QString::number(countdownDigit(session.phase().left)), Qt::white}},
+                             QPointF(game.screen.width() / 2, game.screen.height() / 2), digitFont())
+        .adjusted(-digitGlow.blur, -digitGlow.blur, digitGlow.blur, digitGlow.blur);
 }
 
 void GameOverlayView::sessionChanged()
@@ -104,13 +88,10 @@ void GameOverlayView::sessionChanged()
     const GameSession& session = *session_;
     // Within a phase only what moved is painted again (the backdrop under
     // it too): most of a full-screen frame stays as it was.
-    const QRect drawn = drawnBounds(session);
-    if (lastPhase_ == session.phase().kind)
-        update(QRegion(drawn) | lastDrawn_);
+    if (const auto region = repaints_.next(session))
+        update(*region);
     else
         update();
-    lastDrawn_ = drawn;
-    lastPhase_ = session.phase().kind;
     const auto& result = session.result();
     if (session.phase().kind != GameSession::Phase::over || !result) {
         shown_.reset();
@@ -150,8 +131,13 @@ std::size_t GameOverlayView::paintStill(QPainter& painter, const QRegion& region
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& part : region.subtracted(layer_.bounds))
         painter.fillRect(part, layer_.backdrop);
+    // Laid part by part under a plain rectangle clip: clipped by the whole
+    // region, the raster engine walks every line of the picture.
     if (!layer_.image.isNull())
-        painter.drawImage(layer_.bounds.topLeft(), layer_.image);
+        for (const QRect& part : region.intersected(layer_.bounds)) {
+            painter.setClipRect(part);
+            painter.drawImage(layer_.bounds.topLeft(), layer_.image);
+        }
     painter.restore();
     return layer_.boxes.size();
 }
@@ -213,12 +199,17 @@ void GameOverlayView::paintEvent(QPaintEvent* event)
         if (clip == Clip::outside)
             continue;
         painter.save();
+        // Each sprite under a clip of its own, which the repaint always
+        // covers: clipped by a region of several rectangles, Qt scales it
+        // by another path, which places its edges differently on fractions
+        // of a pixel (and passes every line through its thread pool).
+        painter.setClipRect(RepaintTracker::area(sprite));
         if (clip == Clip::edge) {
-            painter.setClipRect(*game.clipRect);
+            painter.setClipRect(*game.clipRect, Qt::IntersectClip);
         } else if (clip == Clip::corner) {
             QPainterPath rounded;
             rounded.addRoundedRect(*game.clipRect, clipRadius, clipRadius);
-            painter.setClipPath(rounded);
+            painter.setClipPath(rounded, Qt::IntersectClip);
         }
         painter.setOpacity(std::clamp(sprite.opacity, 0.0, 1.0));
         painter.translate(sprite.center);

@@ -3,6 +3,7 @@
 #include "games/engine/GameSession.h"
 #include "games/overlay/GameLines.h"
 #include "games/overlay/GamePlate.h"
+#include "games/overlay/RepaintTracker.h"
 #include "games/overlay/ResultCardView.h"
 
 #include <QPointer>
@@ -22,10 +23,10 @@ public:
 
     // The digit shown with `seconds` of countdown left: 3, 2, 1.
     static int countdownDigit(double seconds);
-    // Where the overlay draws the session over its backdrop: the game's lists,
-    // the heads-up display, the countdown digit and the sparks. A frame of the
-    // same phase repaints only this and what the frame before covered.
-    static QRect drawnBounds(const GameSession& session);
+    // The type of the game's texts at a size in points.
+    static QFont textFont(double size);
+    // Where the countdown digit is drawn, glow included; none when there is none.
+    static std::optional<QRectF> digitBounds(const GameSession& session);
 
     // The result card, shown while the game is over.
     ResultCardView* card() const { return card_; }
@@ -58,9 +59,7 @@ private:
         friend bool operator==(const Shown&, const Shown&) = default;
     };
     std::optional<Shown> shown_;
-    // What the last frame drew, and in which phase.
-    QRect lastDrawn_;
-    std::optional<GameSession::Phase::Kind> lastPhase_;
+    RepaintTracker repaints_;
 
     // A game's field stays as it is under the few things that move over it:
     // the dimming and the boxes that have not changed for a while are kept

@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -79,11 +80,14 @@ QString ShopCardGrid::status(const ShopItem& item)
     return QString::number(item.price) + QStringLiteral(" монет");
 }
 
-void ShopCardGrid::paintEvent(QPaintEvent*)
+void ShopCardGrid::paintEvent(QPaintEvent* event)
 {
+    // Only the cards in view: a coat's picture makes that coat's whole sheet,
+    // so a card scrolled out of sight costs nothing until it comes in.
     QPainter painter(this);
     for (int i = 0; i < int(items_.size()); ++i)
-        paintCard(painter, cardRect(i), items_[i]);
+        if (const QRectF box = cardRect(i); event->region().intersects(box.toAlignedRect()))
+            paintCard(painter, box, items_[i]);
 }
 
 void ShopCardGrid::paintCard(QPainter& painter, const QRectF& box, const ShopItem& item) const
