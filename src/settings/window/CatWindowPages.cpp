@@ -1,6 +1,11 @@
 #include "settings/window/CatWindowPages.h"
 
 #include "games/page/GamesTab.h"
+#include "settings/pages/CharacterPage.h"
+#include "settings/pages/CoinsPage.h"
+#include "settings/pages/ReactionsPage.h"
+#include "settings/pages/SoundPage.h"
+#include "settings/pages/TricksPage.h"
 #include "settings/wardrobe/WardrobeTab.h"
 
 #include <QVBoxLayout>
@@ -16,7 +21,21 @@ CatWindowPages::CatWindowPages(Services services)
 {
 }
 
-bool CatWindowPages::available(CatPage page) { return page == CatPage::wardrobe || page == CatPage::games; }
+bool CatWindowPages::available(CatPage page)
+{
+    switch (page) {
+    case CatPage::tricks:
+    case CatPage::wardrobe:
+    case CatPage::games:
+    case CatPage::coins:
+    case CatPage::character:
+    case CatPage::reactions:
+    case CatPage::sound:
+        return true;
+    default:
+        return false;
+    }
+}
 
 QWidget* CatWindowPages::make(CatPage page, const SettingsActions& actions, QWidget* parent) const
 {
@@ -34,6 +53,16 @@ QWidget* CatWindowPages::make(CatPage page, const SettingsActions& actions, QWid
                                        GamesTab::Columns{2, 14}, padded));
         return padded;
     }
+    case CatPage::tricks:
+        return new TricksPage(services_.training, actions, parent);
+    case CatPage::coins:
+        return new CoinsPage(services_.coins, services_.clock, parent);
+    case CatPage::character:
+        return new CharacterPage(services_.defaults, services_.accessibility, parent);
+    case CatPage::reactions:
+        return new ReactionsPage(services_.defaults, parent);
+    case CatPage::sound:
+        return new SoundPage({services_.defaults, services_.sounds, services_.timers, services_.alerts}, parent);
     default:
         return nullptr;
     }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "settings/pages/AccessibilityHook.h"
 #include "settings/window/CatPage.h"
 #include "settings/window/SettingsActions.h"
 
+class AlertSounds;
 class CatSpriteSheet;
+class CatTimer;
+class SoundPlayer;
+class Training;
 class QWidget;
 class Clock;
 class Coins;
@@ -11,8 +16,8 @@ class Defaults;
 class GameStats;
 class Scheduler;
 
-// The pages this build can show in the cat window, and how each is built:
-// the wardrobe shop and the games page so far. The other rows stay greyed.
+// The pages this build can show in the cat window, and how each is built.
+// The other rows stay greyed.
 class CatWindowPages {
 public:
     struct Services {
@@ -22,6 +27,12 @@ public:
         Coins& coins;
         GameStats& games;
         CatSpriteSheet* sprites;
+        Training& training;
+        // Null where the hub has none: the pages then only write their keys.
+        SoundPlayer* sounds = nullptr;
+        CatTimer* timers = nullptr;
+        AlertSounds* alerts = nullptr;
+        AccessibilityHook accessibility = {};
     };
 
     explicit CatWindowPages(Services services);
