@@ -23,10 +23,14 @@ constexpr std::array<Preset, caseCount<CatTemper>()> presets{{
     {"rare", false, false, nullptr, false, "Спокойный", "Сидит дома, гуляет редко, не охотится и не шалит",
      "moon.zzz"},
     {"normal", true, true, "normal", false, "Обычный", "Гуляет и охотится время от времени, прячется", "cat"},
-    {"often", true, true, "often", true, "Активный", "Часто гуляет и охотится, прыгает по окнам, шалит", "hare"},
+    {"often", true, true, "often", true, "Активный", "Часто гуляет и охотится, прыгает по окнам, шалит",
+     "hare"},
 }};
 
-const Preset& preset(CatTemper temper) { return presets[std::size_t(temper)]; }
+const Preset& preset(CatTemper temper)
+{
+    return presets[std::size_t(temper)];
+}
 
 const QString walksKey = QStringLiteral("setting.walks");
 const QString walkPaceKey = QStringLiteral("setting.walkPace");
@@ -55,7 +59,9 @@ void apply(CatTemper temper, Defaults& defaults)
 
 std::optional<CatTemper> current(const Defaults& defaults)
 {
-    const auto flag = [&](const QString& key, bool whenAbsent) { return defaults.boolean(key).value_or(whenAbsent); };
+    const auto flag = [&](const QString& key, bool whenAbsent) {
+        return defaults.boolean(key).value_or(whenAbsent);
+    };
     // A pace stored as another type than text is no pace at all: it matches
     // nothing, as the page's picker shows no option for it.
     const auto pace = [&](const QString& key) {
@@ -65,16 +71,26 @@ std::optional<CatTemper> current(const Defaults& defaults)
         return std::nullopt;
     for (const CatTemper temper : allCases<CatTemper>()) {
         const Preset& p = preset(temper);
-        if (pace(walkPaceKey) == QLatin1String(p.walkPace) && flag(hopsKey, true) == p.hops
-            && flag(huntKey, true) == p.hunt && (!p.huntPace || pace(huntPaceKey) == QLatin1String(p.huntPace))
-            && flag(prankKey, false) == p.prank)
+        if (pace(walkPaceKey) == QLatin1String(p.walkPace) && flag(hopsKey, true) == p.hops &&
+            flag(huntKey, true) == p.hunt &&
+            (!p.huntPace || pace(huntPaceKey) == QLatin1String(p.huntPace)) &&
+            flag(prankKey, false) == p.prank)
             return temper;
     }
     return std::nullopt;
 }
 
-QString name(CatTemper temper) { return QString::fromUtf8(preset(temper).name); }
-QString description(CatTemper temper) { return QString::fromUtf8(preset(temper).description); }
-QString symbol(CatTemper temper) { return QString::fromLatin1(preset(temper).symbol); }
+QString name(CatTemper temper)
+{
+    return QString::fromUtf8(preset(temper).name);
+}
+QString description(CatTemper temper)
+{
+    return QString::fromUtf8(preset(temper).description);
+}
+QString symbol(CatTemper temper)
+{
+    return QString::fromLatin1(preset(temper).symbol);
+}
 
 } // namespace CatTempers

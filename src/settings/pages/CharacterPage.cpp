@@ -26,8 +26,8 @@ CharacterPage::CharacterPage(Defaults& defaults, AccessibilityHook accessibility
     , defaults_(defaults)
     , accessibility_(std::move(accessibility))
 {
-    FormSection* character =
-        addSection(QStringLiteral("Характер"), QStringLiteral("Готовый набор — или настрой по пунктам ниже."));
+    FormSection* character = addSection(QStringLiteral("Характер"),
+                                        QStringLiteral("Готовый набор — или настрой по пунктам ниже."));
     temper_ = new TemperPicker(defaults_, {}, character);
     character->addRow(temper_);
 
@@ -40,21 +40,24 @@ CharacterPage::CharacterPage(Defaults& defaults, AccessibilityHook accessibility
     const QString walksKey = QStringLiteral("setting.walks");
     const QString huntKey = QStringLiteral("setting.hunt");
     add(walks, BoundRow::toggle(defaults_, QStringLiteral("Гуляет по окнам"), walksKey, true));
-    add(walks, BoundRow::picker(defaults_, QStringLiteral("Как часто гуляет"), QStringLiteral("setting.walkPace"),
-                                paces(), QStringLiteral("normal")))
+    add(walks, BoundRow::picker(defaults_, QStringLiteral("Как часто гуляет"),
+                                QStringLiteral("setting.walkPace"), paces(), QStringLiteral("normal")))
         ->enabledWhen(walksKey);
-    add(walks, BoundRow::toggle(defaults_, QStringLiteral("Прыгает между окнами"), QStringLiteral("setting.hops"), true))
+    add(walks, BoundRow::toggle(defaults_, QStringLiteral("Прыгает между окнами"),
+                                QStringLiteral("setting.hops"), true))
         ->enabledWhen(walksKey);
-    add(walks, BoundRow::toggle(defaults_, QStringLiteral("Охотится на курсор, пока ты печатаешь"), huntKey, true));
-    add(walks, BoundRow::picker(defaults_, QStringLiteral("Как часто охотится"), QStringLiteral("setting.huntPace"),
-                                paces(), QStringLiteral("normal")))
+    add(walks,
+        BoundRow::toggle(defaults_, QStringLiteral("Охотится на курсор, пока ты печатаешь"), huntKey, true));
+    add(walks, BoundRow::picker(defaults_, QStringLiteral("Как часто охотится"),
+                                QStringLiteral("setting.huntPace"), paces(), QStringLiteral("normal")))
         ->enabledWhen(huntKey);
     add(walks, BoundRow::toggle(defaults_, QStringLiteral("Играет в прятки — прячется за окнами"),
                                 QStringLiteral("setting.hide"), true));
 
-    FormSection* pranks = addSection({}, QStringLiteral("Раз в 10–20 минут спрыгивает и толкает окно, отбивает лапой "
-                                                        "курсор под вырезом или роняет карточку с полки (её можно "
-                                                        "вернуть)."));
+    FormSection* pranks =
+        addSection({}, QStringLiteral("Раз в 10–20 минут спрыгивает и толкает окно, отбивает лапой "
+                                      "курсор под вырезом или роняет карточку с полки (её можно "
+                                      "вернуть)."));
     add(pranks, BoundRow::toggle(defaults_, QStringLiteral("Проказник"), prankKey, false));
     if (accessibility_.row) {
         accessRow_ = accessibility_.row(pranks);
@@ -83,7 +86,10 @@ BoundRow* CharacterPage::row(const QString& key) const
     return nullptr;
 }
 
-bool CharacterPage::showsAccessibilityRow() const { return accessRow_ && !accessRow_->isHidden(); }
+bool CharacterPage::showsAccessibilityRow() const
+{
+    return accessRow_ && !accessRow_->isHidden();
+}
 
 void CharacterPage::prankChanged()
 {

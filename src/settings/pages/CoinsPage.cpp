@@ -10,21 +10,30 @@
 #include "shell/UiFont.h"
 
 #include <QDateTime>
-#include <QTimeZone>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QTimeZone>
 
 namespace {
 
 constexpr double dateWidth = 92;
 constexpr double rowGap = 6;
 
-QFont dateFont() { return UiFont::system(10); }
-QFont textFont() { return UiFont::system(12); }
-QFont amountFont() { return UiFont::system(12, QFont::DemiBold); }
+QFont dateFont()
+{
+    return UiFont::system(10);
+}
+QFont textFont()
+{
+    return UiFont::system(12);
+}
+QFont amountFont()
+{
+    return UiFont::system(12, QFont::DemiBold);
+}
 
 QLabel* secondaryLabel(const QString& text, QWidget* parent)
 {
@@ -72,7 +81,8 @@ protected:
             const QRectF box(0, y, width(), line);
             painter.setFont(dateFont());
             painter.setPen(WindowInk::secondary(palette()));
-            UiFont::drawTabular(painter, QRectF(box.left(), box.top(), dateWidth, line), Qt::AlignLeft, row.date);
+            UiFont::drawTabular(painter, QRectF(box.left(), box.top(), dateWidth, line), Qt::AlignLeft,
+                                row.date);
 
             painter.setFont(amountFont());
             painter.setPen(row.tone == Tone::credit  ? SystemColors::green
@@ -83,8 +93,10 @@ protected:
 
             painter.setFont(textFont());
             painter.setPen(WindowInk::primary(palette()));
-            const QRectF textBox(box.left() + dateWidth, box.top(), box.width() - dateWidth - amountWidth - 12, line);
-            const QString text = QFontMetricsF(textFont()).elidedText(row.text, Qt::ElideRight, textBox.width());
+            const QRectF textBox(box.left() + dateWidth, box.top(),
+                                 box.width() - dateWidth - amountWidth - 12, line);
+            const QString text =
+                QFontMetricsF(textFont()).elidedText(row.text, Qt::ElideRight, textBox.width());
             painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, text);
             y += line;
         }
@@ -125,8 +137,8 @@ CoinsPage::CoinsPage(Coins& coins, Clock& clock, QWidget* parent)
     }
     grid->setColumnStretch(0, 1);
     earn->addRow(table);
-    earn->addNote(QStringLiteral("Больше ") + QString::number(Coins::dailyCap)
-                  + QStringLiteral(" монет в день не набрать (медали — сверх этого)."));
+    earn->addNote(QStringLiteral("Больше ") + QString::number(Coins::dailyCap) +
+                  QStringLiteral(" монет в день не набрать (медали — сверх этого)."));
 
     FormSection* history = addSection(QStringLiteral("История"));
     empty_ = secondaryLabel(QStringLiteral("Пока пусто"), history);
@@ -156,9 +168,10 @@ CoinsPage::Row CoinsPage::row(const CoinEntry& entry, const Clock& clock)
     const QDateTime moment =
         QDateTime::fromMSecsSinceEpoch(qint64(std::llround(entry.date * 1000)), QTimeZone::utc())
             .toTimeZone(clock.timeZone());
-    const QString date = QLocale(QLocale::Russian, QLocale::Russia).toString(moment, QStringLiteral("d MMM, HH:mm"));
-    const QString amount =
-        entry.amount > 0 ? QStringLiteral("+") + QString::number(entry.amount) : QString::number(entry.amount);
+    const QString date =
+        QLocale(QLocale::Russian, QLocale::Russia).toString(moment, QStringLiteral("d MMM, HH:mm"));
+    const QString amount = entry.amount > 0 ? QStringLiteral("+") + QString::number(entry.amount)
+                                            : QString::number(entry.amount);
     const Tone tone = entry.amount > 0 ? Tone::credit : entry.amount < 0 ? Tone::debit : Tone::none;
     return {date, entry.text, amount, tone};
 }
@@ -166,9 +179,13 @@ CoinsPage::Row CoinsPage::row(const CoinEntry& entry, const Clock& clock)
 QList<CoinsPage::Row> CoinsPage::rows() const
 {
     QList<Row> rows;
-    for (const CoinEntry& entry : coins_.history().first(std::min<qsizetype>(shownEntries, coins_.history().size())))
+    for (const CoinEntry& entry :
+         coins_.history().first(std::min<qsizetype>(shownEntries, coins_.history().size())))
         rows.append(row(entry, clock_));
     return rows;
 }
 
-bool CoinsPage::showsEmptyHistory() const { return !empty_->isHidden(); }
+bool CoinsPage::showsEmptyHistory() const
+{
+    return !empty_->isHidden();
+}

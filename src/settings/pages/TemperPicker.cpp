@@ -38,9 +38,10 @@ public:
     int heightForWidth(int width) const override
     {
         const QStringList lines = descriptionLines(width);
-        const double text = QFontMetricsF(nameFont()).height()
-                            + QFontMetricsF(descriptionFont()).lineSpacing() * double(lines.size());
-        return std::max(TemperPicker::minimumCardHeight, int(std::ceil(margin * 2 + symbolSize + gap * 2 + text)));
+        const double text = QFontMetricsF(nameFont()).height() +
+                            QFontMetricsF(descriptionFont()).lineSpacing() * double(lines.size());
+        return std::max(TemperPicker::minimumCardHeight,
+                        int(std::ceil(margin * 2 + symbolSize + gap * 2 + text)));
     }
 
 protected:
@@ -62,7 +63,8 @@ protected:
 
         double y = margin;
         Icons::paint(painter, CatTempers::symbol(temper_),
-                     QRectF(width() / 2.0 - symbolSize / 2, y, symbolSize, symbolSize), WindowInk::primary(palette()));
+                     QRectF(width() / 2.0 - symbolSize / 2, y, symbolSize, symbolSize),
+                     WindowInk::primary(palette()));
         y += symbolSize + gap;
         painter.setFont(nameFont());
         painter.setPen(WindowInk::primary(palette()));
@@ -83,8 +85,8 @@ private:
     static QFont descriptionFont() { return UiFont::system(10.5); }
     QStringList descriptionLines(int width) const
     {
-        return UiFont::wrapped(descriptionFont(), std::max(1.0, width - margin * 2), CatTempers::description(temper_),
-                               8);
+        return UiFont::wrapped(descriptionFont(), std::max(1.0, width - margin * 2),
+                               CatTempers::description(temper_), 8);
     }
 
     CatTemper temper_;
@@ -116,7 +118,10 @@ TemperPicker::TemperPicker(Defaults& defaults, std::function<void()> onChange, Q
     follow();
 }
 
-QAbstractButton* TemperPicker::card(CatTemper temper) const { return cards_.value(qsizetype(temper)); }
+QAbstractButton* TemperPicker::card(CatTemper temper) const
+{
+    return cards_.value(qsizetype(temper));
+}
 
 void TemperPicker::follow()
 {

@@ -22,8 +22,8 @@ constexpr int symbolWidth = 22;
 constexpr int symbolSide = 16;
 
 // By level: 1–2, 3–4, 5–6, 7–8, 9, 10.
-constexpr std::array<const char*, Training::topLevel> ranks{"Котёнок", "Котёнок", "Ученик", "Ученик", "Умелец",
-                                                             "Умелец",  "Мастер",  "Мастер", "Звезда", "Легенда"};
+constexpr std::array<const char*, Training::topLevel> ranks{
+    "Котёнок", "Котёнок", "Ученик", "Ученик", "Умелец", "Умелец", "Мастер", "Мастер", "Звезда", "Легенда"};
 
 void tint(QLabel* label, bool secondary)
 {
@@ -54,9 +54,10 @@ TricksPage::TricksPage(Training& training, SettingsActions actions, QWidget* par
     , actions_(std::move(actions))
 {
     FormSection* level = addSection(
-        {}, QStringLiteral("Опыт: погладить — 3, мини-игра — 10, нашёл в прятках — 10, задание дня — 8, заметка — 2, "
-                           "вещь на полку — 1. В день не больше ")
-                + QString::number(Training::dailyCap) + QStringLiteral(". Монеты не тратятся."));
+        {}, QStringLiteral(
+                "Опыт: погладить — 3, мини-игра — 10, нашёл в прятках — 10, задание дня — 8, заметка — 2, "
+                "вещь на полку — 1. В день не больше ") +
+                QString::number(Training::dailyCap) + QStringLiteral(". Монеты не тратятся."));
     auto* column = new QWidget(level);
     auto* rows = new QVBoxLayout(column);
     rows->setContentsMargins(0, 4, 0, 4);
@@ -99,14 +100,17 @@ TricksPage::TricksPage(Training& training, SettingsActions actions, QWidget* par
         lockLine->setContentsMargins(0, 0, 0, 0);
         lockLine->setSpacing(4);
         auto* lockSymbol = new QLabel(parts.lock);
-        lockSymbol->setPixmap(symbolPicture(QStringLiteral("lock"), WindowInk::secondary(palette()), devicePixelRatioF()));
+        lockSymbol->setPixmap(
+            symbolPicture(QStringLiteral("lock"), WindowInk::secondary(palette()), devicePixelRatioF()));
         lockLine->addWidget(lockSymbol);
-        parts.lockText = label(QStringLiteral("с ") + QString::number(unlockLevel(trick)) + QStringLiteral(" уровня"),
-                               parts.lock, UiFont::system(11.5), true);
+        parts.lockText =
+            label(QStringLiteral("с ") + QString::number(unlockLevel(trick)) + QStringLiteral(" уровня"),
+                  parts.lock, UiFont::system(11.5), true);
         lockLine->addWidget(parts.lockText);
         line->addWidget(parts.lock);
         parts.show = new QPushButton(QStringLiteral("Показать"), row);
-        connect(parts.show, &QPushButton::clicked, this, [this, trick] { SettingsActions::call(actions_.trick, trick); });
+        connect(parts.show, &QPushButton::clicked, this,
+                [this, trick] { SettingsActions::call(actions_.trick, trick); });
         line->addWidget(parts.show);
         list->addRow(row);
         tricks_.insert(trick, parts);
@@ -116,7 +120,10 @@ TricksPage::TricksPage(Training& training, SettingsActions actions, QWidget* par
     refresh();
 }
 
-QString TricksPage::rank(int level) { return QString::fromUtf8(ranks[std::size_t(std::clamp(level, 1, 10) - 1)]); }
+QString TricksPage::rank(int level)
+{
+    return QString::fromUtf8(ranks[std::size_t(std::clamp(level, 1, 10) - 1)]);
+}
 
 QString TricksPage::progressText(int level, qint64 toNext, int today)
 {
@@ -133,10 +140,12 @@ QString TricksPage::voiceHint(const QString& catName)
 {
     // Reworded for this desktop: the tray instead of the menu bar, a touchpad
     // instead of a trackpad.
-    return QStringLiteral("Попросить трюк: правый клик по Kestrova, меню кота в трее или голосом — зажми кота мышью "
-                          "или тачпадом и скажи «")
-           + catName
-           + QStringLiteral(", сидеть». Ещё понимает: «место» (домой), «спать», «проснись», «голос», «фото», «гуляй».");
+    return QStringLiteral(
+               "Попросить трюк: правый клик по Kestrova, меню кота в трее или голосом — зажми кота мышью "
+               "или тачпадом и скажи «") +
+           catName +
+           QStringLiteral(
+               ", сидеть». Ещё понимает: «место» (домой), «спать», «проснись», «голос», «фото», «гуляй».");
 }
 
 void TricksPage::refresh()
@@ -151,19 +160,38 @@ void TricksPage::refresh()
     const QColor secondary = WindowInk::secondary(palette());
     for (auto it = tricks_.cbegin(); it != tricks_.cend(); ++it) {
         const bool locked = level < unlockLevel(it.key());
-        it->symbol->setPixmap(symbolPicture(symbol(it.key()), locked ? secondary : accent, devicePixelRatioF()));
+        it->symbol->setPixmap(
+            symbolPicture(symbol(it.key()), locked ? secondary : accent, devicePixelRatioF()));
         tint(it->title, locked);
         it->lock->setVisible(locked);
         it->show->setVisible(!locked);
     }
 }
 
-QString TricksPage::levelText() const { return level_->text(); }
-QString TricksPage::rankText() const { return rank_->text(); }
-QString TricksPage::daysText() const { return days_->text(); }
-QString TricksPage::progressLine() const { return progressLine_->text(); }
-int TricksPage::progressPercent() const { return progress_->value() / 10; }
-QString TricksPage::hint() const { return hint_->text(); }
+QString TricksPage::levelText() const
+{
+    return level_->text();
+}
+QString TricksPage::rankText() const
+{
+    return rank_->text();
+}
+QString TricksPage::daysText() const
+{
+    return days_->text();
+}
+QString TricksPage::progressLine() const
+{
+    return progressLine_->text();
+}
+int TricksPage::progressPercent() const
+{
+    return progress_->value() / 10;
+}
+QString TricksPage::hint() const
+{
+    return hint_->text();
+}
 
 QPushButton* TricksPage::showButton(Trick trick) const
 {

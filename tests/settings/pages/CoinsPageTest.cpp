@@ -62,13 +62,13 @@ TEST_F(CoinsPageTest, AMomentReadsInTheClocksZoneAndAnAmountCarriesItsSign)
         const char* date;
         const char* shown;
     } const cases[] = {
-        {QDateTime(QDate(2026, 3, 5), QTime(9, 7), QTimeZone("Europe/Moscow")), "Europe/Moscow", 8, "5 мар., 09:07",
-         "+8"},
+        {QDateTime(QDate(2026, 3, 5), QTime(9, 7), QTimeZone("Europe/Moscow")), "Europe/Moscow", 8,
+         "5 мар., 09:07", "+8"},
         // 23:30 in Moscow is already the next day in Tokyo.
         {QDateTime(QDate(2026, 12, 31), QTime(23, 30), QTimeZone("Europe/Moscow")), "Asia/Tokyo", -120,
          "1 янв., 05:30", "-120"},
-        {QDateTime(QDate(2026, 5, 15), QTime(0, 0), QTimeZone("Europe/Moscow")), "Europe/Moscow", 0, "15 мая, 00:00",
-         "0"},
+        {QDateTime(QDate(2026, 5, 15), QTime(0, 0), QTimeZone("Europe/Moscow")), "Europe/Moscow", 0,
+         "15 мая, 00:00", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date);

@@ -33,9 +33,9 @@ TEST(ReactionsPageTest, EverySwitchIsOnWhenAbsentAndTipsGreyWithSpeechOff)
     Defaults defaults;
     defaults.set(QStringLiteral("setting.tips"), false);
     ReactionsPage page(defaults);
-    const QStringList keys{"setting.speech",  "setting.tips",   "setting.caps",    "setting.system",
-                           "setting.camera",  "setting.heat",   "setting.network", "setting.volume",
-                           "setting.music",   "setting.away",   "setting.installers"};
+    const QStringList keys{"setting.speech", "setting.tips", "setting.caps",      "setting.system",
+                           "setting.camera", "setting.heat", "setting.network",   "setting.volume",
+                           "setting.music",  "setting.away", "setting.installers"};
     ASSERT_EQ(page.rows().size(), keys.size());
     for (int i = 0; i < keys.size(); ++i) {
         SCOPED_TRACE(keys[i].toStdString());
@@ -77,8 +77,8 @@ struct SoundPageTest : ::testing::Test {
 
     std::unique_ptr<SoundPage> open()
     {
-        return std::make_unique<SoundPage>(SoundPage::Services{defaults.store(), player.get(), timers.get(),
-                                                               alerts.get()});
+        return std::make_unique<SoundPage>(
+            SoundPage::Services{defaults.store(), player.get(), timers.get(), alerts.get()});
     }
 
     void pick(SoundPage& page, const QString& label)

@@ -60,7 +60,8 @@ TEST_F(TricksPageTest, TheLevelRankAndLocksFollowExperience)
                       open ? QString() : QStringLiteral("с %1 уровня").arg(unlockLevel(trick)));
         }
     }
-    EXPECT_EQ(TricksPage::progressText(3, 40, 25), QStringLiteral("До 4 уровня — 40 опыта · сегодня 25 из 150"));
+    EXPECT_EQ(TricksPage::progressText(3, 40, 25),
+              QStringLiteral("До 4 уровня — 40 опыта · сегодня 25 из 150"));
 }
 
 TEST_F(TricksPageTest, AGainRedrawsAndShowAsksTheHub)
