@@ -1,11 +1,16 @@
 #include "settings/window/CatWindowPages.h"
 
 #include "games/page/GamesTab.h"
+#include "settings/controls/ControlsPage.h"
+#include "settings/home/HomePage.h"
+#include "settings/notch/NotchPage.h"
 #include "settings/pages/CharacterPage.h"
 #include "settings/pages/CoinsPage.h"
 #include "settings/pages/ReactionsPage.h"
 #include "settings/pages/SoundPage.h"
 #include "settings/pages/TricksPage.h"
+#include "settings/permissions/AccessibilityRow.h"
+#include "settings/permissions/PermissionsPage.h"
 #include "settings/wardrobe/WardrobeTab.h"
 
 #include <QVBoxLayout>
@@ -23,23 +28,25 @@ CatWindowPages::CatWindowPages(Services services)
 
 bool CatWindowPages::available(CatPage page)
 {
-    switch (page) {
-    case CatPage::tricks:
-    case CatPage::wardrobe:
-    case CatPage::games:
-    case CatPage::coins:
-    case CatPage::character:
-    case CatPage::reactions:
-    case CatPage::sound:
-        return true;
-    default:
-        return false;
-    }
+    return page != CatPage::guide && page != CatPage::about;
 }
 
-QWidget* CatWindowPages::make(CatPage page, const SettingsActions& actions, QWidget* parent) const
+QWidget* CatWindowPages::make(CatPage page, const SettingsActions& actions, const SettingsWindow::PageSwitch& openPage,
+                             QWidget* parent) const
 {
     switch (page) {
+    case CatPage::home:
+        return new HomePage({services_.defaults, services_.coins, services_.training, services_.sprites,
+                             services_.hotKeys},
+                            actions, openPage, parent);
+    case CatPage::notch:
+        return new NotchPage({services_.defaults, services_.hotKeys, services_.clipboard, services_.calendar,
+                              services_.lyrics, services_.music},
+                             actions, parent);
+    case CatPage::controls:
+        return new ControlsPage(services_.defaults, services_.hotKeys, parent);
+    case CatPage::permissions:
+        return new PermissionsPage(services_.permissions, actions, parent);
     case CatPage::wardrobe:
         return new WardrobeTab(services_.coins, services_.defaults, services_.clock, services_.sprites, actions,
                                parent);
@@ -58,7 +65,7 @@ QWidget* CatWindowPages::make(CatPage page, const SettingsActions& actions, QWid
     case CatPage::coins:
         return new CoinsPage(services_.coins, services_.clock, parent);
     case CatPage::character:
-        return new CharacterPage(services_.defaults, services_.accessibility, parent);
+        return new CharacterPage(services_.defaults, AccessibilityRow::hook(services_.permissions, openPage), parent);
     case CatPage::reactions:
         return new ReactionsPage(services_.defaults, parent);
     case CatPage::sound:

@@ -1,12 +1,18 @@
 #pragma once
 
-#include "settings/pages/AccessibilityHook.h"
 #include "settings/window/CatPage.h"
 #include "settings/window/SettingsActions.h"
+#include "settings/window/SettingsWindow.h"
 
 class AlertSounds;
+class CatCalendar;
 class CatSpriteSheet;
 class CatTimer;
+class ClipboardHistory;
+class HotKeys;
+class Lyrics;
+class MusicWatcher;
+class Permissions;
 class SoundPlayer;
 class Training;
 class QWidget;
@@ -16,8 +22,8 @@ class Defaults;
 class GameStats;
 class Scheduler;
 
-// The pages this build can show in the cat window, and how each is built.
-// The other rows stay greyed.
+// The pages this build can show in the cat window, and how each is built:
+// all but the guide and about pages so far. The other rows stay greyed.
 class CatWindowPages {
 public:
     struct Services {
@@ -28,18 +34,24 @@ public:
         GameStats& games;
         CatSpriteSheet* sprites;
         Training& training;
-        // Null where the hub has none: the pages then only write their keys.
+        HotKeys& hotKeys;
+        Permissions& permissions;
+        ClipboardHistory& clipboard;
+        CatCalendar& calendar;
+        Lyrics& lyrics;
+        MusicWatcher& music;
+        // Null where the hub has none: the sound page then only writes its keys.
         SoundPlayer* sounds = nullptr;
         CatTimer* timers = nullptr;
         AlertSounds* alerts = nullptr;
-        AccessibilityHook accessibility = {};
     };
 
     explicit CatWindowPages(Services services);
 
     static bool available(CatPage page);
     // A new view of the page, with fresh view state.
-    QWidget* make(CatPage page, const SettingsActions& actions, QWidget* parent) const;
+    QWidget* make(CatPage page, const SettingsActions& actions, const SettingsWindow::PageSwitch& openPage,
+                  QWidget* parent) const;
 
 private:
     Services services_;
