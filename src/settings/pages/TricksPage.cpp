@@ -1,6 +1,7 @@
 #include "settings/pages/TricksPage.h"
 
 #include "cat/training/Training.h"
+#include "cat/views/TrickMenu.h"
 #include "settings/DaysWord.h"
 #include "settings/wardrobe/FormSection.h"
 #include "settings/wardrobe/WindowInk.h"
@@ -14,16 +15,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <array>
 
 namespace {
 
 constexpr int symbolWidth = 22;
 constexpr int symbolSide = 16;
-
-// By level: 1–2, 3–4, 5–6, 7–8, 9, 10.
-constexpr std::array<const char*, Training::topLevel> ranks{
-    "Котёнок", "Котёнок", "Ученик", "Ученик", "Умелец", "Умелец", "Мастер", "Мастер", "Звезда", "Легенда"};
 
 void tint(QLabel* label, bool secondary)
 {
@@ -120,11 +116,6 @@ TricksPage::TricksPage(Training& training, SettingsActions actions, QWidget* par
     refresh();
 }
 
-QString TricksPage::rank(int level)
-{
-    return QString::fromUtf8(ranks[std::size_t(std::clamp(level, 1, 10) - 1)]);
-}
-
 QString TricksPage::progressText(int level, qint64 toNext, int today)
 {
     if (level >= Training::topLevel)
@@ -152,7 +143,7 @@ void TricksPage::refresh()
 {
     const int level = training_.level();
     level_->setText(QStringLiteral("Уровень ") + QString::number(level));
-    rank_->setText(rank(level));
+    rank_->setText(TrickMenu::rank(level));
     days_->setText(daysWord(training_.days()) + QStringLiteral(" вместе"));
     progress_->setValue(int(std::lround(std::clamp(training_.progress(), 0.0, 1.0) * 1000)));
     progressLine_->setText(progressText(level, training_.toNext(), training_.today()));

@@ -19,7 +19,6 @@ class TricksPage final : public FormPage {
 public:
     TricksPage(Training& training, SettingsActions actions, QWidget* parent = nullptr);
 
-    static QString rank(int level);
     // "До 4 уровня — 40 опыта · сегодня 25 из 150", or the top level's line.
     static QString progressText(int level, qint64 toNext, int today);
     // The voice hint under the tricks, with the cat's name ("Кот" when none).
