@@ -157,10 +157,10 @@ CoinsPage::CoinsPage(Coins& coins, Clock& clock, QWidget* parent)
 
 QString CoinsPage::medalsText()
 {
-    QStringList parts;
+    QStringList texts;
     for (const int coins : GameKinds::medalCoins)
-        parts.append(QStringLiteral("+") + QString::number(coins));
-    return parts.join(QStringLiteral(" / "));
+        texts.append(QStringLiteral("+") + QString::number(coins));
+    return texts.join(QStringLiteral(" / "));
 }
 
 CoinsPage::Row CoinsPage::row(const CoinEntry& entry, const Clock& clock)

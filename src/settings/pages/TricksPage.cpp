@@ -83,33 +83,33 @@ TricksPage::TricksPage(Training& training, SettingsActions actions, QWidget* par
         auto* row = new QWidget(list);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        TrickRow parts;
-        parts.symbol = new QLabel(row);
-        parts.symbol->setFixedWidth(symbolWidth);
-        parts.symbol->setAlignment(Qt::AlignCenter);
-        line->addWidget(parts.symbol);
-        parts.title = new QLabel(title(trick), row);
-        line->addWidget(parts.title);
+        TrickRow cells;
+        cells.symbol = new QLabel(row);
+        cells.symbol->setFixedWidth(symbolWidth);
+        cells.symbol->setAlignment(Qt::AlignCenter);
+        line->addWidget(cells.symbol);
+        cells.title = new QLabel(title(trick), row);
+        line->addWidget(cells.title);
         line->addStretch();
-        parts.lock = new QWidget(row);
-        auto* lockLine = new QHBoxLayout(parts.lock);
+        cells.lock = new QWidget(row);
+        auto* lockLine = new QHBoxLayout(cells.lock);
         lockLine->setContentsMargins(0, 0, 0, 0);
         lockLine->setSpacing(4);
-        auto* lockSymbol = new QLabel(parts.lock);
+        auto* lockSymbol = new QLabel(cells.lock);
         lockSymbol->setPixmap(
             symbolPicture(QStringLiteral("lock"), WindowInk::secondary(palette()), devicePixelRatioF()));
         lockLine->addWidget(lockSymbol);
-        parts.lockText =
+        cells.lockText =
             label(QStringLiteral("с ") + QString::number(unlockLevel(trick)) + QStringLiteral(" уровня"),
-                  parts.lock, UiFont::system(11.5), true);
-        lockLine->addWidget(parts.lockText);
-        line->addWidget(parts.lock);
-        parts.show = new QPushButton(QStringLiteral("Показать"), row);
-        connect(parts.show, &QPushButton::clicked, this,
+                  cells.lock, UiFont::system(11.5), true);
+        lockLine->addWidget(cells.lockText);
+        line->addWidget(cells.lock);
+        cells.show = new QPushButton(QStringLiteral("Показать"), row);
+        connect(cells.show, &QPushButton::clicked, this,
                 [this, trick] { SettingsActions::call(actions_.trick, trick); });
-        line->addWidget(parts.show);
+        line->addWidget(cells.show);
         list->addRow(row);
-        tricks_.insert(trick, parts);
+        tricks_.insert(trick, cells);
     }
 
     connect(&training_, &Training::changed, this, &TricksPage::refresh);
