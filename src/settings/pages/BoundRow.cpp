@@ -29,8 +29,8 @@ BoundRow* BoundRow::toggle(Defaults& defaults, const QString& label, const QStri
     return row;
 }
 
-BoundRow* BoundRow::picker(Defaults& defaults, const QString& label, const QString& key, QList<Option> options,
-                           Defaults::Value whenAbsent, QWidget* parent)
+BoundRow* BoundRow::picker(Defaults& defaults, const QString& label, const QString& key,
+                           QList<Option> options, Defaults::Value whenAbsent, QWidget* parent)
 {
     auto* row = new BoundRow(defaults, key, std::move(whenAbsent), parent);
     auto* line = new QHBoxLayout(row);
@@ -63,7 +63,8 @@ BoundRow* BoundRow::enabledWhen(std::function<bool()> condition)
 BoundRow* BoundRow::enabledWhen(const QString& switchKey, bool whenAbsent)
 {
     Defaults& defaults = defaults_;
-    return enabledWhen([&defaults, switchKey, whenAbsent] { return switchOn(defaults, switchKey, whenAbsent); });
+    return enabledWhen(
+        [&defaults, switchKey, whenAbsent] { return switchOn(defaults, switchKey, whenAbsent); });
 }
 
 BoundRow* BoundRow::onChange(Action action)
@@ -84,9 +85,15 @@ Defaults::Value BoundRow::shownValue() const
     return defaults_.value(key_).value_or(whenAbsent_);
 }
 
-bool BoundRow::isOn() const { return toggle_ && toggle_->isChecked(); }
+bool BoundRow::isOn() const
+{
+    return toggle_ && toggle_->isChecked();
+}
 
-int BoundRow::selectedIndex() const { return picker_ ? picker_->currentIndex() : -1; }
+int BoundRow::selectedIndex() const
+{
+    return picker_ ? picker_->currentIndex() : -1;
+}
 
 QString BoundRow::selectedLabel() const
 {

@@ -29,8 +29,8 @@ public:
 
     static BoundRow* toggle(Defaults& defaults, const QString& label, const QString& key, bool whenAbsent,
                             QWidget* parent = nullptr);
-    static BoundRow* picker(Defaults& defaults, const QString& label, const QString& key, QList<Option> options,
-                            Defaults::Value whenAbsent, QWidget* parent = nullptr);
+    static BoundRow* picker(Defaults& defaults, const QString& label, const QString& key,
+                            QList<Option> options, Defaults::Value whenAbsent, QWidget* parent = nullptr);
 
     // Greys the control out, keeping its stored value, while `condition` is
     // false; asked again after every change of the store.

@@ -4,6 +4,12 @@
 #include "settings/controls/ControlsPage.h"
 #include "settings/home/HomePage.h"
 #include "settings/notch/NotchPage.h"
+#include "settings/pages/CharacterPage.h"
+#include "settings/pages/CoinsPage.h"
+#include "settings/pages/ReactionsPage.h"
+#include "settings/pages/SoundPage.h"
+#include "settings/pages/TricksPage.h"
+#include "settings/permissions/AccessibilityRow.h"
 #include "settings/permissions/PermissionsPage.h"
 #include "settings/wardrobe/WardrobeTab.h"
 
@@ -22,8 +28,7 @@ CatWindowPages::CatWindowPages(Services services)
 
 bool CatWindowPages::available(CatPage page)
 {
-    return page == CatPage::home || page == CatPage::wardrobe || page == CatPage::games || page == CatPage::notch ||
-           page == CatPage::controls || page == CatPage::permissions;
+    return page != CatPage::guide && page != CatPage::about;
 }
 
 QWidget* CatWindowPages::make(CatPage page, const SettingsActions& actions, const SettingsWindow::PageSwitch& openPage,
@@ -55,6 +60,16 @@ QWidget* CatWindowPages::make(CatPage page, const SettingsActions& actions, cons
                                        GamesTab::Columns{2, 14}, padded));
         return padded;
     }
+    case CatPage::tricks:
+        return new TricksPage(services_.training, actions, parent);
+    case CatPage::coins:
+        return new CoinsPage(services_.coins, services_.clock, parent);
+    case CatPage::character:
+        return new CharacterPage(services_.defaults, AccessibilityRow::hook(services_.permissions, openPage), parent);
+    case CatPage::reactions:
+        return new ReactionsPage(services_.defaults, parent);
+    case CatPage::sound:
+        return new SoundPage({services_.defaults, services_.sounds, services_.timers, services_.alerts}, parent);
     default:
         return nullptr;
     }

@@ -4,13 +4,16 @@
 #include "settings/window/SettingsActions.h"
 #include "settings/window/SettingsWindow.h"
 
+class AlertSounds;
 class CatCalendar;
 class CatSpriteSheet;
+class CatTimer;
 class ClipboardHistory;
 class HotKeys;
 class Lyrics;
 class MusicWatcher;
 class Permissions;
+class SoundPlayer;
 class Training;
 class QWidget;
 class Clock;
@@ -20,8 +23,7 @@ class GameStats;
 class Scheduler;
 
 // The pages this build can show in the cat window, and how each is built:
-// home, wardrobe, games, notch, controls and permissions so far. The other
-// rows stay greyed.
+// all but the guide and about pages so far. The other rows stay greyed.
 class CatWindowPages {
 public:
     struct Services {
@@ -38,6 +40,10 @@ public:
         CatCalendar& calendar;
         Lyrics& lyrics;
         MusicWatcher& music;
+        // Null where the hub has none: the sound page then only writes its keys.
+        SoundPlayer* sounds = nullptr;
+        CatTimer* timers = nullptr;
+        AlertSounds* alerts = nullptr;
     };
 
     explicit CatWindowPages(Services services);

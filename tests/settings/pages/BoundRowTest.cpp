@@ -28,10 +28,8 @@ struct Shown {
 TEST(BoundRowTest, APickerShowsTheStoredValueOrTheDefaultAndNothingForAStrangeOne)
 {
     const Shown cases[] = {
-        {"absent: the default", std::nullopt, 1},
-        {"stored", QStringLiteral("rare"), 2},
-        {"unknown text", QStringLiteral("fast"), -1},
-        {"wrong type", qint64(1), -1},
+        {"absent: the default", std::nullopt, 1},      {"stored", QStringLiteral("rare"), 2},
+        {"unknown text", QStringLiteral("fast"), -1},  {"wrong type", qint64(1), -1},
         {"case matters", QStringLiteral("Often"), -1},
     };
     for (const Shown& c : cases) {
@@ -39,8 +37,8 @@ TEST(BoundRowTest, APickerShowsTheStoredValueOrTheDefaultAndNothingForAStrangeOn
         Defaults defaults;
         if (c.stored)
             defaults.set(key, *c.stored);
-        std::unique_ptr<BoundRow> row(
-            BoundRow::picker(defaults, QStringLiteral("Как часто гуляет"), key, paces, QStringLiteral("normal")));
+        std::unique_ptr<BoundRow> row(BoundRow::picker(defaults, QStringLiteral("Как часто гуляет"), key,
+                                                       paces, QStringLiteral("normal")));
         EXPECT_EQ(row->selectedIndex(), c.index);
         EXPECT_EQ(row->pickerControl()->currentIndex(), c.index);
         EXPECT_EQ(defaults.value(key), c.stored);
@@ -58,7 +56,8 @@ TEST(BoundRowTest, APickerShowsTheStoredValueOrTheDefaultAndNothingForAStrangeOn
         if (c.stored)
             defaults.set(QStringLiteral("setting.clipLimit"), *c.stored);
         std::unique_ptr<BoundRow> row(BoundRow::picker(defaults, QStringLiteral("Сколько записей"),
-                                                       QStringLiteral("setting.clipLimit"), limits, qint64(10)));
+                                                       QStringLiteral("setting.clipLimit"), limits,
+                                                       qint64(10)));
         EXPECT_EQ(row->selectedIndex(), c.index);
         EXPECT_EQ(defaults.value(QStringLiteral("setting.clipLimit")), c.stored);
     }
@@ -84,8 +83,8 @@ TEST(BoundRowTest, AToggleShowsItsDefaultForAnAbsentOrWronglyTypedValue)
         Defaults defaults;
         if (c.stored)
             defaults.set(QStringLiteral("setting.hops"), *c.stored);
-        std::unique_ptr<BoundRow> row(
-            BoundRow::toggle(defaults, QStringLiteral("Прыгает"), QStringLiteral("setting.hops"), c.whenAbsent));
+        std::unique_ptr<BoundRow> row(BoundRow::toggle(defaults, QStringLiteral("Прыгает"),
+                                                       QStringLiteral("setting.hops"), c.whenAbsent));
         EXPECT_EQ(row->isOn(), c.on);
         EXPECT_EQ(row->toggleControl()->isChecked(), c.on);
         EXPECT_EQ(defaults.value(QStringLiteral("setting.hops")), c.stored);
