@@ -5,14 +5,18 @@
 # everything with the keyboard; its countdown, heads-up display, play and
 # result card photographed; played and lost with keys and the pointer; the card's
 # "Ещё раз" plays again and "Выйти" leaves. Then the platformer's map hub
-# from the same menu, and the games page in a window, one card under the
-# pointer.
+# from the same menu, each chapter's first level and finale opened from it and
+# played a while, and the games page in a window, one card under the pointer.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 [ -x "${TAB_HOST:-}" ] || fail "TAB_HOST does not name tab-host"
 
 start_display 1280x800
 start_tray
+# Each chapter's sixth level has a record, so its finale opens from the hub.
+mkdir -p "$XDG_CONFIG_HOME/Kestrova"
+echo '{"games.records": {"strings": ["city6=500", "witch6=500", "guard6=500", "dragon6=500"]}}' \
+    >"$XDG_CONFIG_HOME/Kestrova/defaults.json"
 start_app
 wait_for_log '\[start\] === Kestrova '
 
@@ -331,6 +335,50 @@ poll 30 frozen city_jump airborne || fail "city: $why"
 xdotool keyup Right
 xdotool key Escape
 wait_for_log '\[game\] игра закрыта: city'
+
+# Each chapter's first level and its finale, opened from the hub as a user
+# who has come that far (each chapter's sixth level has a record, so → goes
+# from the first node straight to the seventh): the comic page, turned, then
+# a while of play with the keys, the hero gone from where it started (the
+# frame at 2×: the start cell (1, 10) at (288, 565), a flying level's (3, 6)
+# at (352, 437)). ↓ turns the chapter; the hub remembers it.
+left_start() { # NAME: against $START_SHOT in the box $START_BOX
+    local a b
+    a=$(convert "$OUT/$START_SHOT.png" -crop "$START_BOX" +repage rgb:- | md5sum)
+    b=$(convert "$OUT/$1.png" -crop "$START_BOX" +repage rgb:- | md5sum)
+    [ "$a" != "$b" ] || { why="the hero's start looks as it did"; return 1; }
+    level_shows "$1"
+}
+play_level() { # KIND TIMES START: the level the hub opened for the TIMESth time
+    wait_for_count "$LOG" "\[game\] игра идёт: $1\$" "$2"
+    poll 30 frozen "$1_comic" comic_shows || fail "$1: $why"
+    xdotool key space
+    poll 30 frozen "$1_start" level_shows || fail "$1: $why"
+    xdotool keydown Right
+    xdotool key --delay 500 space space space space space
+    START_SHOT=$1_start START_BOX=$3
+    poll 30 frozen "$1_play" left_start || fail "$1: $why"
+    xdotool keyup Right
+    xdotool key Escape
+    wait_for_count "$LOG" "\[game\] игра закрыта: $1\$" "$2"
+}
+hubs=1
+open_hub() { # DOWNS: the hub from the menu, DOWNS chapters on
+    open_game murburg 6
+    wait_for_count "$LOG" '\[game\] игра идёт: murburg' $((hubs += 1))
+    [ "$1" -eq 0 ] || xdotool key Down
+}
+ground=48x40+264+525 flying=48x40+328+397
+for levels in "city 2 $ground city7 $ground" "witch1 1 $ground witch7 $flying" \
+    "guard1 1 $ground guard7 $ground" "dragon1 1 $ground dragon7 $ground"; do
+    set -- $levels
+    open_hub $((hubs > 1))
+    xdotool key space
+    play_level "$1" "$2" "$3"
+    open_hub 0
+    xdotool key Right space
+    play_level "$4" 1 "$5"
+done
 
 # The games page as the cat window shows it, the first card under the pointer:
 # it grows over its resting place.

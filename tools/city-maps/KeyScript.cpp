@@ -76,6 +76,8 @@ std::optional<KeyScript> KeyScript::read(const QString& path, QString& error)
     };
     for (const QByteArray& raw : file.readAll().split('\n')) {
         ++lineNumber;
+        if (const QString whole = QString::fromUtf8(raw).trimmed(); whole.startsWith(QLatin1Char('#')))
+            script.comments.append(whole.mid(1).trimmed());
         const QString line = QString::fromUtf8(raw).section(QLatin1Char('#'), 0, 0).trimmed();
         if (line.isEmpty())
             continue;

@@ -29,7 +29,7 @@ struct KeyScript {
 
     std::vector<Run> runs;
     std::optional<Expect> expect;
-    QStringList comments; // written first, each after "# "
+    QStringList comments; // whole-line comments, written first, each after "# "
 
     static std::optional<KeyScript> read(const QString& path, QString& error);
     // The runs spelled out: the keys held at each tick.

@@ -6,8 +6,9 @@
 // checkpoints, the finish) are always printed; --trace adds the hero's state
 // every tick. --runs replays every level's stored run DIR/NN.keys with seed 1,
 // prints one line per level (time, pick-ups, score, rank, medal) and fails
-// when a run is missing, ends otherwise than it expects, or puts the hero
-// inside a solid cell.
+// when a run is missing, ends otherwise than it expects, leaves a fish, a
+// kitten or a checkpoint behind or stops short of the finish without its
+// script naming it ("not reached: ..."), or puts the hero inside a solid cell.
 #include "KeyScript.h"
 #include "MapFile.h"
 #include "SimRun.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -53,15 +55,34 @@ bool checkRun(int level, const QString& path)
                           .arg(script->expect->fish)
                           .arg(script->expect->kittens)
                           .arg(script->expect->checkpoints));
+    // A run takes every fish, kitten and checkpoint and finishes; what it
+    // leaves its script names ("not reached: ..."), as the level's open faults.
+    const auto named = [&script](const char* what) {
+        return int(std::ranges::count_if(script->comments, [what](const QString& line) {
+            return line.startsWith(QStringLiteral("not reached: ") + QLatin1String(what));
+        }));
+    };
+    const int fishLeft = int(std::ranges::count_if(g.fish, [](const Fish& f) { return !f.taken; }));
+    const int kittensLeft = int(g.kittens.size()) - g.kittensGot;
+    const int checkpointsLeft = int(g.checkpoints.size()) - run.checkpointsOn();
+    if (fishLeft > named("fish") || kittensLeft > named("kitten") || checkpointsLeft > named("checkpoint"))
+        faults.append(QStringLiteral("left %1 fish, %2 kittens, %3 checkpoints behind unnamed")
+                          .arg(fishLeft)
+                          .arg(kittensLeft)
+                          .arg(checkpointsLeft));
+    if (!g.over && named("the exit") + named("the boss") == 0)
+        faults.append(QStringLiteral("no finish, and no word why"));
+    const int open = fishLeft + kittensLeft + checkpointsLeft + (g.over ? 0 : 1);
     // A run that stops at the locked exit shows what finishing there would
     // give, marked with '*'.
     const QString mark = g.over ? QString() : QStringLiteral("*");
     std::printf(
         "%2d  %-8s %6.2f s  fish %3d/%-3d kittens %d/%zu  checkpoints %d/%zu  deaths %d  score %4d%s  %s  "
-        "%s%s\n",
+        "%s%s%s\n",
         level, qPrintable(run.end()), g.time, g.fishGot, int(g.fish.size()), g.kittensGot, g.kittens.size(),
         run.checkpointsOn(), g.checkpoints.size(), g.deaths, outcome.score, qPrintable(mark),
         qPrintable(outcome.rank), qPrintable(medalText(level, outcome.score)),
+        open > 0 ? qPrintable(QStringLiteral("  (%1 not reached)").arg(open)) : "",
         faults.isEmpty() ? "" : qPrintable(QStringLiteral("  FAIL ") + faults.join(QStringLiteral("; "))));
     return faults.isEmpty();
 }
