@@ -13,6 +13,7 @@
 #include "expression/photo/CatPhoto.h"
 #include "expression/sound/SoundPlayer.h"
 #include "platform/input/Haptics.h"
+#include "settings/onboarding/Onboarding.h"
 #include "settings/window/SettingsActions.h"
 #include "shelf/panel/ShelfController.h"
 #include "shelf/store/ShelfStore.h"
@@ -139,6 +140,7 @@ SettingsActions settingsActions(AppDelegate& hub)
     actions.name = onHub(hub, HubMenus::renamed);
     actions.callHome = onHub(hub, callHome);
     actions.openNote = onHub(hub, openNote);
+    actions.onboarding = onHub(hub, [](AppDelegate& h) { h.onboarding().show(); });
     actions.openAbout = onHub(hub, [](AppDelegate& h) { h.showCat(CatPage::about); });
     actions.trick = onHub<Trick>(hub, [](AppDelegate& h, Trick trick) { performTrick(h, trick, menuTries); });
     return actions;

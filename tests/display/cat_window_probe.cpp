@@ -7,8 +7,10 @@
 #include "cat/training/Training.h"
 #include "games/kinds/GameStats.h"
 #include "platform/core/Random.h"
+#include "platform/linux/LinuxWorkspace.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
+#include "platform/x11/X11HotKeys.h"
 #include "platform/x11/X11InputIdle.h"
 #include "platform/x11/X11KeyCounter.h"
 #include "settings/coins/Coins.h"
@@ -57,7 +59,9 @@ int main(int argc, char* argv[])
     actions.bed = say("bed");
     actions.yarn = say("yarn");
     actions.scarf = say("scarf");
-    CatWindowPages pages({clock, scheduler, defaults, coins, stats, sprites.get()});
+    X11HotKeys hotKeys;
+    LinuxWorkspace workspace;
+    CatWindowPages pages({clock, scheduler, defaults, coins, stats, sprites.get(), hotKeys, workspace});
     SettingsWindow window({clock, scheduler, sprites.get()}, actions,
                           [&pages](CatPage page, const SettingsActions& actions, QWidget* parent) {
                               return pages.make(page, actions, parent);

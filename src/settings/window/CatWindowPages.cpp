@@ -1,7 +1,12 @@
 #include "settings/window/CatWindowPages.h"
 
 #include "games/page/GamesTab.h"
+#include "platform/input/HotKeys.h"
+#include "platform/input/KeyCodes.h"
+#include "settings/about/AboutTab.h"
+#include "settings/guide/GuidePage.h"
 #include "settings/wardrobe/WardrobeTab.h"
+#include "shell/CatSettings.h"
 
 #include <QVBoxLayout>
 
@@ -16,7 +21,10 @@ CatWindowPages::CatWindowPages(Services services)
 {
 }
 
-bool CatWindowPages::available(CatPage page) { return page == CatPage::wardrobe || page == CatPage::games; }
+bool CatWindowPages::available(CatPage page)
+{
+    return page == CatPage::wardrobe || page == CatPage::games || page == CatPage::guide || page == CatPage::about;
+}
 
 QWidget* CatWindowPages::make(CatPage page, const SettingsActions& actions, QWidget* parent) const
 {
@@ -34,6 +42,11 @@ QWidget* CatWindowPages::make(CatPage page, const SettingsActions& actions, QWid
                                        GamesTab::Columns{2, 14}, padded));
         return padded;
     }
+    case CatPage::guide:
+        return new GuidePage(
+            GuidePage::topics(services_.hotKeys.character(KeyCode::grave), CatSettings::prank()), parent);
+    case CatPage::about:
+        return new AboutTab(actions, services_.workspace, AboutTab::Build::current(), parent);
     default:
         return nullptr;
     }

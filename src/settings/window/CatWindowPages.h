@@ -9,10 +9,13 @@ class Clock;
 class Coins;
 class Defaults;
 class GameStats;
+class HotKeys;
 class Scheduler;
+class Workspace;
 
 // The pages this build can show in the cat window, and how each is built:
-// the wardrobe shop and the games page so far. The other rows stay greyed.
+// the wardrobe shop, the games page, the guide and the about page so far.
+// The other rows stay greyed.
 class CatWindowPages {
 public:
     struct Services {
@@ -22,6 +25,9 @@ public:
         Coins& coins;
         GameStats& games;
         CatSpriteSheet* sprites;
+        // The guide's note key; the about page's log and licence notices.
+        HotKeys& hotKeys;
+        Workspace& workspace;
     };
 
     explicit CatWindowPages(Services services);
