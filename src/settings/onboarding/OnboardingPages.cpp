@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <span>
 
 namespace {
 

@@ -57,7 +57,9 @@ TEST(AboutTabTest, TheButtonsReplayTheIntroductionRevealTheLogAndOpenTheLicences
 
     const QString installed = folder.filePath(QStringLiteral("share/kestrova/ThirdPartyLicenses.txt"));
     QDir(folder.path()).mkpath(QStringLiteral("share/kestrova"));
-    QFile(installed).open(QIODevice::WriteOnly);
+    QFile file(installed);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
     AboutTab inBin(actions, workspace, {QStringLiteral("1.2"), folder.filePath(QStringLiteral("bin"))});
     QDir(folder.path()).mkdir(QStringLiteral("bin"));
     QTest::mouseClick(inBin.licencesButton(), Qt::LeftButton);

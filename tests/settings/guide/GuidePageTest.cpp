@@ -2,6 +2,7 @@
 
 #include "shell/Icons.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,8 @@ TEST(GuidePageTest, LongLinesWrapInsideTheirRows)
     GuidePage page(GuidePage::topics(std::nullopt, false));
     page.resize(600, 500);
     page.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     int wrapped = 0;
     for (const QLabel* label : page.widget()->findChildren<QLabel*>()) {
         if (label->text().size() < 60)

@@ -172,8 +172,8 @@ TEST_F(OnboardingTest, ASecondShowKeepsThePageAndAShowAfterTheEndStartsAnew)
     EXPECT_EQ(onboarding.window(), first);
     EXPECT_EQ(view().page(), 2);
     toPage(6);
-    QTest::keyClick(onboarding.window(), Qt::Key_Return);
-    EXPECT_EQ(finished, 1) << "Return on the last page runs «Готово»";
+    QTest::keyClick(view().leadingButton(), Qt::Key_Return);
+    EXPECT_EQ(finished, 1) << "Return on the last page runs «Готово», whichever button has the focus";
     EXPECT_EQ(onboarding.window(), nullptr);
     defaults->set(QStringLiteral("setting.catName"), QStringLiteral("Пух"));
     onboarding.show();
