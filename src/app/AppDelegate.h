@@ -146,6 +146,7 @@ public:
     MenuIcon* menuIcon() const { return menuIcon_.get(); }
     CatSpriteSheet* sprites() const { return sprites_.get(); }
     SoundPlayer& sounds() const { return *sounds_; }
+    AlertSounds* alerts() const { return alerts_.get(); }
     CatTimer& timers() const { return *timers_; }
     CatCalendar& calendar() const { return *calendar_; }
     NotesStore& notes() const { return *notes_; }

@@ -11,7 +11,8 @@ std::unique_ptr<SettingsWindow> make(AppDelegate& hub, HubServices& services, Ga
                                      SettingsActions actions)
 {
     const CatWindowPages pages({services.clock, services.scheduler, Defaults::standard(), hub.coins(), games,
-                                hub.sprites(), services.hotKeys, services.workspace});
+                                hub.sprites(), hub.training(), services.hotKeys, services.workspace, &hub.sounds(),
+                                &hub.timers(), hub.alerts()});
     return std::make_unique<SettingsWindow>(
         SettingsWindow::Services{services.clock, services.scheduler, hub.sprites()}, std::move(actions),
         [pages](CatPage page, const SettingsActions& actions, QWidget* parent) {

@@ -177,7 +177,18 @@ constexpr Stroke plusStrokes[]{{false, plusDown}, {false, plusAcross}};
 constexpr Stroke chevronStrokes[]{{false, chevronBack}};
 constexpr Stroke checkStrokes[]{{false, tick}};
 constexpr Stroke starStrokes[]{{true, star}};
+constexpr QPointF moonCrescent[]{{12.4, 10.4}, {11.5, 12.6}, {9.8, 14.2}, {7.5, 15}, {5.1, 14.7}, {3.1, 13.4},
+                                 {1.8, 11.4}, {1.5, 9},     {2.3, 6.7},  {3.9, 5},   {6.1, 4.1},  {5.7, 5.9},
+                                 {6.1, 7.8},  {7.1, 9.4},   {8.7, 10.4}, {10.6, 10.8}};
+constexpr QPointF moonZ[]{{10, 2.5}, {13.5, 2.5}, {10, 6}, {13.5, 6}};
+constexpr QPointF hareHead[]{{12.5, 10.5}, {11.9, 12.5}, {10.2, 14}, {8, 14.5}, {5.8, 14}, {4.1, 12.5}, {3.5, 10.5}, {4.1, 8.5}, {5.7, 7}, {8, 6.5}, {10.2, 7}, {11.9, 8.5}, {12.5, 10.5}};
+constexpr QPointF hareEarLeft[]{{6.3, 6.8}, {5.2, 1.8}, {6.6, 1.5}, {7.6, 6.6}};
+constexpr QPointF hareEarRight[]{{8.4, 6.6}, {9.4, 1.5}, {10.8, 1.8}, {9.7, 6.8}};
+constexpr QPointF lockOutline[]{{3, 7.5}, {13, 7.5}, {13, 14.5}, {3, 14.5}, {3, 7.5}};
 constexpr Stroke lockStrokes[]{{true, lockBody}, {false, lockShackle}};
+constexpr Stroke lockOpenStrokes[]{{false, lockOutline}, {false, lockShackle}};
+constexpr Stroke moonStrokes[]{{true, moonCrescent}, {false, moonZ}};
+constexpr Stroke hareStrokes[]{{false, hareHead}, {false, hareEarLeft}, {false, hareEarRight}};
 constexpr Stroke starOutlineStrokes[]{{false, starOutline}};
 constexpr Stroke arrowDownStrokes[]{{false, arrowStem}, {false, arrowHead}};
 constexpr Stroke gearStrokes[]{{true, gear}};
@@ -388,6 +399,9 @@ constexpr std::array symbols{
     Symbol{"zzz", "", zzzStrokes},
     Symbol{"theatermasks", "", masksStrokes},
     Symbol{"sparkles", "", sparklesStrokes},
+    Symbol{"lock", "", lockOpenStrokes},
+    Symbol{"moon.zzz", "", moonStrokes},
+    Symbol{"hare", "", hareStrokes},
     // The guide's and the introduction's: drawn here, as no theme has most of them.
     Symbol{"eye", "", eyeStrokes},
     Symbol{"figure.walk", "", walkStrokes},

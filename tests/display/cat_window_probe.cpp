@@ -1,7 +1,12 @@
-// The cat window on its wardrobe page over a real coin ledger, for
-// test_cat_window.sh, until the status menu opens it in the app. Prints
-// "shown", where each coat card's centre lies on the screen, and one line per
-// wardrobe callback; "close" on stdin closes the window and "quit" quits.
+// The cat window on its wardrobe page over a real coin ledger, training and
+// timer engine, for test_cat_window.sh. Prints "shown", where each coat card's
+// centre lies on the screen, and one line per wardrobe callback. On stdin:
+// "close" closes the window, "page <name>" shows a page ("page <name>" once
+// drawn), "bottom" scrolls it to its end, "where <key>" prints the screen
+// centre of the control bound to the key ("at <key> x y"), "state <key>" its
+// state ("state <key> on|off|<label>|none enabled|greyed"), "get <key>" the
+// stored value ("value <key> <text>|absent"), "quit" quits; anything else
+// prints the balance.
 
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/training/Training.h"
@@ -14,12 +19,18 @@
 #include "platform/x11/X11InputIdle.h"
 #include "platform/x11/X11KeyCounter.h"
 #include "settings/coins/Coins.h"
+#include "settings/pages/BoundRow.h"
+#include "settings/pages/FormPage.h"
 #include "settings/wardrobe/ShopCardGrid.h"
 #include "settings/wardrobe/WardrobeTab.h"
 #include "settings/window/CatWindowPages.h"
 #include "settings/window/SettingsWindow.h"
+#include "tabs/timers/CatTimer.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QScrollBar>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -61,7 +72,9 @@ int main(int argc, char* argv[])
     actions.scarf = say("scarf");
     X11HotKeys hotKeys;
     LinuxWorkspace workspace;
-    CatWindowPages pages({clock, scheduler, defaults, coins, stats, sprites.get(), hotKeys, workspace});
+    CatTimer timers(clock, scheduler, defaults);
+    CatWindowPages pages({clock, scheduler, defaults, coins, stats, sprites.get(), training, hotKeys, workspace,
+                          nullptr, &timers, nullptr});
     SettingsWindow window({clock, scheduler, sprites.get()}, actions,
                           [&pages](CatPage page, const SettingsActions& actions, QWidget* parent) {
                               return pages.make(page, actions, parent);
@@ -89,9 +102,61 @@ int main(int argc, char* argv[])
             app.quit();
             return;
         }
-        if (line == "close" && window.window())
+        const QStringList words = QString::fromStdString(line).split(u' ');
+        const QString word = words.value(1);
+        const auto row = [&]() -> BoundRow* {
+            QWidget* page = window.view() ? window.view()->detail() : nullptr;
+            for (BoundRow* r : page ? page->findChildren<BoundRow*>() : QList<BoundRow*>())
+                if (r->key() == word)
+                    return r;
+            return nullptr;
+        };
+        if (line == "close" && window.window()) {
             window.window()->close();
-        std::printf("balance %lld\n", static_cast<long long>(coins.balance()));
+        } else if (words.first() == QLatin1String("page")) {
+            if (const std::optional<CatPage> page = fromRawValue<CatPage>(word))
+                window.show(*page);
+            // Printed once the page has been laid out and drawn.
+            QTimer::singleShot(300, &app, [word] {
+                std::printf("page %s\n", word.toUtf8().constData());
+                std::fflush(stdout);
+            });
+            return;
+        } else if (line == "bottom") {
+            if (auto* form = qobject_cast<FormPage*>(window.view()->detail()))
+                form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
+            QTimer::singleShot(300, &app, [] {
+                std::printf("bottom\n");
+                std::fflush(stdout);
+            });
+            return;
+        } else if (words.first() == QLatin1String("where") && row()) {
+            QWidget* control = row()->isToggle() ? static_cast<QWidget*>(row()->toggleControl())
+                                                 : static_cast<QWidget*>(row()->pickerControl());
+            // A toggle's box sits at its left end.
+            const QPoint spot = row()->isToggle() ? QPoint(8, control->height() / 2) : control->rect().center();
+            const QPoint at = control->mapToGlobal(spot);
+            std::printf("at %s %d %d\n", word.toUtf8().constData(), at.x(), at.y());
+        } else if (words.first() == QLatin1String("state") && row()) {
+            BoundRow* r = row();
+            const QString shown = r->isToggle() ? (r->isOn() ? QStringLiteral("on") : QStringLiteral("off"))
+                                  : r->selectedIndex() < 0 ? QStringLiteral("none")
+                                                           : r->selectedLabel();
+            std::printf("state %s %s %s\n", word.toUtf8().constData(), shown.toUtf8().constData(),
+                        r->isEnabled() ? "enabled" : "greyed");
+        } else if (words.first() == QLatin1String("get")) {
+            const std::optional<Defaults::Value> value = defaults.value(word);
+            QString text = QStringLiteral("absent");
+            if (value && std::holds_alternative<bool>(*value))
+                text = std::get<bool>(*value) ? QStringLiteral("true") : QStringLiteral("false");
+            else if (value && std::holds_alternative<QString>(*value))
+                text = std::get<QString>(*value);
+            else if (value)
+                text = QStringLiteral("other");
+            std::printf("value %s %s\n", word.toUtf8().constData(), text.toUtf8().constData());
+        } else {
+            std::printf("balance %lld\n", static_cast<long long>(coins.balance()));
+        }
         std::fflush(stdout);
     });
     return app.exec();

@@ -4,7 +4,11 @@
 # holding 100 coins: its sidebar (a 4x crop shows the pixel icons, cells
 # whole pixels), the coat grid, a tap on "Серый" asks before buying, Return
 # buys (the day's first visit added 3: 53 left), and the card then reads "куплено" and is selected.
-# The window comes from a probe until the status menu opens it in the app.
+# Then the settings pages, each shown whole (at its top and scrolled to its
+# end): tricks, coins, character, reactions, sound; on the character page a
+# real click switches walking off, which greys the walk pace without
+# touching its stored value.
+# The window comes from a probe over the real window and pages.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 COUNTER=${KEY_COUNTER_PROBE:?the key counter probe program}
@@ -36,7 +40,8 @@ exec 4>&-
 # --- the cat window
 mkdir -p "$XDG_CONFIG_HOME/Kestrova"
 cat >"$XDG_CONFIG_HOME/Kestrova/defaults.json" <<'JSON'
-{"coins.balance": {"int": 100}, "coins.welcomed": {"bool": true}, "setting.catName": {"string": "Барсик"}}
+{"coins.balance": {"int": 100}, "coins.welcomed": {"bool": true}, "setting.catName": {"string": "Барсик"},
+ "training.xp": {"int": 130}, "setting.walkPace": {"string": "rare"}}
 JSON
 mkfifo "$OUT/probe.in"
 "$PROBE" <"$OUT/probe.in" >"$OUT/probe.out" 2>"$OUT/probe.err" &
@@ -71,4 +76,44 @@ grid_changed() {
     ! same grids.png grids-bought.png
 }
 poll 20 grid_changed || fail "the coat grid did not change after the purchase"
+
+# --- the settings pages
+ask() { # ask COMMAND PATTERN: sends COMMAND and waits for one more line matching PATTERN
+    local n=$(($(grep -c -- "$2" "$OUT/probe.out") + 1))
+    echo "$1" >&5
+    wait_for_count "$OUT/probe.out" "$2" "$n" 30
+}
+page_shot() {
+    screenshot "$1-screen"
+    convert "$OUT/$1-screen.png" -crop "650x600+$((wx + 210))+$wy" +repage "$OUT/$1.png"
+    rm "$OUT/$1-screen.png"
+}
+previous=grids-bought.png
+for page in tricks coins character reactions sound; do
+    ask "page $page" "^page $page\$"
+    page_shot "page-$page"
+    same "$previous" "page-$page.png" && fail "the window did not change to the $page page"
+    ask bottom '^bottom$'
+    page_shot "page-$page-end"
+    previous=page-$page.png
+done
+
+ask "page character" '^page character$'
+ask "state setting.walkPace" '^state setting.walkPace '
+[ "$(grep '^state setting.walkPace ' "$OUT/probe.out" | tail -n 1)" = "state setting.walkPace Редко enabled" ] ||
+    fail "the stored walk pace is not shown: $(grep '^state' "$OUT/probe.out")"
+ask "where setting.walks" '^at setting.walks '
+read -r _ _ tx ty < <(grep '^at setting.walks ' "$OUT/probe.out" | tail -n 1)
+xdotool mousemove "$tx" "$ty" click 1
+greyed() {
+    ask "state setting.walkPace" '^state setting.walkPace '
+    why=$(grep '^state setting.walkPace ' "$OUT/probe.out" | tail -n 1)
+    [ "$why" = "state setting.walkPace Редко greyed" ]
+}
+poll 20 greyed || fail "walking off did not grey the walk pace: $why"
+ask "get setting.walks" '^value setting.walks '
+ask "get setting.walkPace" '^value setting.walkPace '
+grep -q '^value setting.walks false$' "$OUT/probe.out" || fail "the click did not store walking off"
+grep -q '^value setting.walkPace rare$' "$OUT/probe.out" || fail "greying changed the stored walk pace"
+page_shot page-character-walks-off
 echo quit >&5

@@ -43,9 +43,9 @@ FormSection::FormSection(const QString& header, const QString& footer, QWidget* 
     rows_->setSpacing(6);
     column->addWidget(plate_);
     if (!footer.isEmpty()) {
-        QLabel* below = captionLabel(footer, 10, this);
-        below->setContentsMargins(8, 0, 8, 0);
-        column->addWidget(below);
+        footer_ = captionLabel(footer, 10, this);
+        footer_->setContentsMargins(8, 0, 8, 0);
+        column->addWidget(footer_);
     }
 }
 

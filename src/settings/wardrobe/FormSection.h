@@ -16,6 +16,8 @@ public:
     void addRow(QWidget* row);
     // A note line under the rows, on the plate (footnote size, secondary colour).
     QLabel* addNote(const QString& text);
+    // The footer under the plate; null without one.
+    QLabel* footer() const { return footer_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,4 +25,5 @@ protected:
 private:
     QWidget* plate_;
     QVBoxLayout* rows_;
+    QLabel* footer_ = nullptr;
 };

@@ -5,6 +5,11 @@
 #include "platform/input/KeyCodes.h"
 #include "settings/about/AboutTab.h"
 #include "settings/guide/GuidePage.h"
+#include "settings/pages/CharacterPage.h"
+#include "settings/pages/CoinsPage.h"
+#include "settings/pages/ReactionsPage.h"
+#include "settings/pages/SoundPage.h"
+#include "settings/pages/TricksPage.h"
 #include "settings/wardrobe/WardrobeTab.h"
 #include "shell/CatSettings.h"
 
@@ -23,7 +28,20 @@ CatWindowPages::CatWindowPages(Services services)
 
 bool CatWindowPages::available(CatPage page)
 {
-    return page == CatPage::wardrobe || page == CatPage::games || page == CatPage::guide || page == CatPage::about;
+    switch (page) {
+    case CatPage::tricks:
+    case CatPage::wardrobe:
+    case CatPage::games:
+    case CatPage::coins:
+    case CatPage::character:
+    case CatPage::reactions:
+    case CatPage::sound:
+    case CatPage::guide:
+    case CatPage::about:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QWidget* CatWindowPages::make(CatPage page, const SettingsActions& actions, QWidget* parent) const
@@ -42,6 +60,16 @@ QWidget* CatWindowPages::make(CatPage page, const SettingsActions& actions, QWid
                                        GamesTab::Columns{2, 14}, padded));
         return padded;
     }
+    case CatPage::tricks:
+        return new TricksPage(services_.training, actions, parent);
+    case CatPage::coins:
+        return new CoinsPage(services_.coins, services_.clock, parent);
+    case CatPage::character:
+        return new CharacterPage(services_.defaults, services_.accessibility, parent);
+    case CatPage::reactions:
+        return new ReactionsPage(services_.defaults, parent);
+    case CatPage::sound:
+        return new SoundPage({services_.defaults, services_.sounds, services_.timers, services_.alerts}, parent);
     case CatPage::guide:
         return new GuidePage(
             GuidePage::topics(services_.hotKeys.character(KeyCode::grave), CatSettings::prank()), parent);

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "settings/pages/AccessibilityHook.h"
 #include "settings/window/CatPage.h"
 #include "settings/window/SettingsActions.h"
 
+class AlertSounds;
 class CatSpriteSheet;
+class CatTimer;
+class SoundPlayer;
+class Training;
 class QWidget;
 class Clock;
 class Coins;
@@ -13,8 +18,7 @@ class HotKeys;
 class Scheduler;
 class Workspace;
 
-// The pages this build can show in the cat window, and how each is built:
-// the wardrobe shop, the games page, the guide and the about page so far.
+// The pages this build can show in the cat window, and how each is built.
 // The other rows stay greyed.
 class CatWindowPages {
 public:
@@ -25,9 +29,15 @@ public:
         Coins& coins;
         GameStats& games;
         CatSpriteSheet* sprites;
+        Training& training;
         // The guide's note key; the about page's log and licence notices.
         HotKeys& hotKeys;
         Workspace& workspace;
+        // Null where the hub has none: the pages then only write their keys.
+        SoundPlayer* sounds = nullptr;
+        CatTimer* timers = nullptr;
+        AlertSounds* alerts = nullptr;
+        AccessibilityHook accessibility = {};
     };
 
     explicit CatWindowPages(Services services);
