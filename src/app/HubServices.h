@@ -15,6 +15,7 @@ class HttpFetch;
 class LocationSource;
 class NetworkReachability;
 class NowPlaying;
+class PermissionChecks;
 class PowerSource;
 class RemovableVolumes;
 class SoundServer;
@@ -87,4 +88,6 @@ struct HubServices {
     SpeechAuthorizer& speechAuthorizer;
     SpeechRecognizer& recognizer;
     AudioCapture& microphone;
+    // What the permissions page checks: the X server, the tray, the buses.
+    PermissionChecks& permissions;
 };

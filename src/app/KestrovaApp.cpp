@@ -7,6 +7,7 @@
 #include "platform/linux/GeoClueLocation.h"
 #include "platform/linux/InotifyFileEvents.h"
 #include "platform/linux/LinuxHaptics.h"
+#include "platform/linux/LinuxPermissionChecks.h"
 #include "platform/linux/LinuxPowerAssertions.h"
 #include "platform/linux/LinuxPowerSource.h"
 #include "platform/linux/LinuxWorkspace.h"
@@ -137,6 +138,7 @@ int KestrovaApp::run(int argc, char* argv[])
     NoSpeechRecognizer recognizer;
 #endif
     QtAudioCapture microphone;
+    LinuxPermissionChecks permissionChecks;
     AppDelegate hub({.clock = clock,
                      .scheduler = scheduler,
                      .random = random,
@@ -169,7 +171,8 @@ int KestrovaApp::run(int argc, char* argv[])
                      .location = location,
                      .speechAuthorizer = speechAuthorizer,
                      .recognizer = recognizer,
-                     .microphone = microphone});
+                     .microphone = microphone,
+                     .permissions = permissionChecks});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &hub, &AppDelegate::terminate);
     hub.launch();
 

@@ -268,6 +268,18 @@ constexpr QPointF maskFront[]{{7, 6}, {14.5, 6}, {14.5, 11}, {13, 14}, {10.75, 1
 constexpr QPointF sparkBig[]{{7, 1}, {8.5, 5.5}, {13, 7}, {8.5, 8.5}, {7, 13}, {5.5, 8.5}, {1, 7}, {5.5, 5.5}};
 constexpr QPointF sparkSmall[]{{12.5, 9.5}, {13.2, 11.8}, {15.5, 12.5}, {13.2, 13.2}, {12.5, 15.5}, {11.8, 13.2}, {9.5, 12.5}, {11.8, 11.8}};
 
+constexpr QPointF pointer[]{{14, 2}, {2, 7.5}, {7.5, 8.5}, {8.5, 14}};
+constexpr QPointF micHead[]{{5.5, 4}, {6.2, 2.2}, {8, 1.5}, {9.8, 2.2}, {10.5, 4}, {10.5, 8}, {9.8, 9.8}, {8, 10.5}, {6.2, 9.8}, {5.5, 8}};
+constexpr QPointF micCup[]{{3, 7.5}, {3.7, 10.5}, {5.5, 12.3}, {8, 13}, {10.5, 12.3}, {12.3, 10.5}, {13, 7.5}};
+constexpr QPointF micStand[]{{8, 13}, {8, 15}};
+constexpr QPointF ringedStem[]{{8, 4.5}, {8, 11}};
+constexpr QPointF ringedHead[]{{5, 8}, {8, 11}, {11, 8}};
+constexpr QPointF ringedTick[]{{5, 8.3}, {7.2, 10.5}, {11, 5.7}};
+
+constexpr Stroke locationStrokes[]{{true, pointer}};
+constexpr Stroke micStrokes[]{{true, micHead}, {false, micCup}, {false, micStand}};
+constexpr Stroke downCircleStrokes[]{{false, ring}, {false, ringedStem}, {false, ringedHead}};
+constexpr Stroke checkCircleStrokes[]{{false, ring}, {false, ringedTick}};
 constexpr Stroke catStrokes[]{{false, catHead}, {true, catEyeLeft}, {true, catEyeRight}};
 constexpr Stroke houseStrokes[]{{false, houseRoof}, {false, houseWalls}, {true, houseDoor}};
 constexpr Stroke capStrokes[]{{true, capBoard}, {false, capBand}, {false, capTassel}};
@@ -417,6 +429,10 @@ constexpr std::array symbols{
     Symbol{"tshirt", "", shirtStrokes},
     Symbol{"building.2", "", housesStrokes},
     Symbol{"checkmark.seal.fill", "", sealStrokes},
+    Symbol{"location", "mark-location-symbolic", locationStrokes},
+    Symbol{"mic", "audio-input-microphone-symbolic", micStrokes},
+    Symbol{"arrow.down.circle", "folder-download-symbolic", downCircleStrokes},
+    Symbol{"checkmark.circle.fill", "emblem-ok-symbolic", checkCircleStrokes},
 };
 
 const Symbol* find(QStringView name)

@@ -4,6 +4,7 @@
 #include "platform/desktop/SessionEvents.h"
 #include "platform/network/HttpFetch.h"
 #include "support/FakeAudioCapture.h"
+#include "support/FakePermissionChecks.h"
 #include "support/FakeAudioOutput.h"
 #include "support/FakeCalendarStore.h"
 #include "support/FakeCameraDevices.h"
@@ -94,6 +95,7 @@ protected:
     FakeSpeechAuthorizer speechAuthorizer;
     FakeSpeechRecognizer recognizer;
     FakeAudioCapture microphone;
+    FakePermissionChecks permissionChecks;
 
     // Everything from the fakes above, the time from `clock`.
     AppDelegate::Services servicesAt(VirtualTime& clock)
@@ -135,7 +137,8 @@ protected:
                 .location = location,
                 .speechAuthorizer = speechAuthorizer,
                 .recognizer = recognizer,
-                .microphone = microphone};
+                .microphone = microphone,
+                .permissions = permissionChecks};
     }
 
     std::unique_ptr<AppDelegate> hub = std::make_unique<AppDelegate>(servicesAt(time));

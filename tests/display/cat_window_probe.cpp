@@ -10,17 +10,19 @@
 
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/training/Training.h"
-#include "games/kinds/GameStats.h"
 #include "platform/core/Random.h"
-#include "platform/linux/LinuxWorkspace.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
-#include "platform/x11/X11HotKeys.h"
 #include "platform/x11/X11InputIdle.h"
 #include "platform/x11/X11KeyCounter.h"
 #include "settings/coins/Coins.h"
 #include "settings/pages/BoundRow.h"
+#include "settings/pages/CharacterPage.h"
+#include "settings/pages/CoinsPage.h"
 #include "settings/pages/FormPage.h"
+#include "settings/pages/ReactionsPage.h"
+#include "settings/pages/SoundPage.h"
+#include "settings/pages/TricksPage.h"
 #include "settings/wardrobe/ShopCardGrid.h"
 #include "settings/wardrobe/WardrobeTab.h"
 #include "settings/window/CatWindowPages.h"
@@ -54,7 +56,6 @@ int main(int argc, char* argv[])
     Coins coins({clock, scheduler, random, defaults, training, keys, idle});
     coins.validateSelections();
     coins.start();
-    GameStats stats(defaults);
     const std::unique_ptr<CatSpriteSheet> sprites = CatSpriteSheet::load();
 
     SettingsActions actions;
@@ -70,16 +71,30 @@ int main(int argc, char* argv[])
     actions.bed = say("bed");
     actions.yarn = say("yarn");
     actions.scarf = say("scarf");
-    X11HotKeys hotKeys;
-    LinuxWorkspace workspace;
     CatTimer timers(clock, scheduler, defaults);
-    CatWindowPages pages({clock, scheduler, defaults, coins, stats, sprites.get(), training, hotKeys, workspace,
-                          nullptr, &timers, nullptr});
-    SettingsWindow window({clock, scheduler, sprites.get()}, actions,
-                          [&pages](CatPage page, const SettingsActions& actions, QWidget* parent) {
-                              return pages.make(page, actions, parent);
-                          },
-                          &CatWindowPages::available);
+    // The wardrobe and the pages over the ledger, the training and the
+    // settings alone; the app's own window shows the others.
+    SettingsWindow window(
+        {clock, scheduler, sprites.get()}, actions,
+        [&](CatPage page, const SettingsActions& actions, const SettingsWindow::PageSwitch&, QWidget* parent) -> QWidget* {
+            switch (page) {
+            case CatPage::wardrobe:
+                return new WardrobeTab(coins, defaults, clock, sprites.get(), actions, parent);
+            case CatPage::tricks:
+                return new TricksPage(training, actions, parent);
+            case CatPage::coins:
+                return new CoinsPage(coins, clock, parent);
+            case CatPage::character:
+                return new CharacterPage(defaults, {}, parent);
+            case CatPage::reactions:
+                return new ReactionsPage(defaults, parent);
+            case CatPage::sound:
+                return new SoundPage({defaults, nullptr, &timers, nullptr}, parent);
+            default:
+                return new QWidget(parent);
+            }
+        },
+        &CatWindowPages::available);
     window.show(CatPage::wardrobe);
 
     QTimer::singleShot(500, &app, [&] {

@@ -8,7 +8,10 @@
 # end): tricks, coins, character, reactions, sound; on the character page a
 # real click switches walking off, which greys the walk pace without
 # touching its stored value.
-# The window comes from a probe over the real window and pages.
+# The window comes from a probe over the real window and those pages.
+# Then the settings pages in the app's own window, opened from the status
+# menu: home, «Шторка» (top and scrolled to its end), «Управление» and
+# «Разрешения» (settings_pages).
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 COUNTER=${KEY_COUNTER_PROBE:?the key counter probe program}
@@ -117,3 +120,56 @@ grep -q '^value setting.walks false$' "$OUT/probe.out" || fail "the click did no
 grep -q '^value setting.walkPace rare$' "$OUT/probe.out" || fail "greying changed the stored walk pace"
 page_shot page-character-walks-off
 echo quit >&5
+
+# settings_pages: the real app in a tray, its status menu's first item (the
+# cat's line) opens the cat window on the home page; sidebar clicks show the
+# notch, controls and permissions pages. Each page must draw something new.
+settings_pages() {
+    start_tray
+    start_app
+    wait_for_log '\[start\] === Kestrova '
+    poll 60 tray_icon || fail "$why"
+    xdotool mousemove --window "$icon" 10 15 click 3
+    # The menu: a window of the app's that is neither the icon nor a panel at the top.
+    menu_open() {
+        local w
+        for w in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
+            [ "$w" != "$icon" ] && [[ ! $(geometry "$w") =~ ^[0-9]+,0, ]] && return 0
+        done
+        return 1
+    }
+    poll 30 menu_open || fail "the status menu did not open"
+    xdotool key Down Return
+    app_window() { window=$(xdotool search --onlyvisible --name '^Барсик$' 2>/dev/null | head -n 1) && [ -n "$window" ]; }
+    poll 30 app_window || fail "the status menu's cat line opened no cat window"
+    read -r wx wy ww wh < <(xwininfo -id "$window" |
+        awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x, y, w, h}')
+    [ "$ww"x"$wh" = 860x600 ] || fail "the app's cat window is ${ww}x${wh}, not 860x600"
+    local previous=""
+    # page_shot NAME: the window's page (right of the sidebar) once it differs from the last one shot.
+    page_shot() {
+        local name=$1
+        page_drawn() {
+            screenshot "$name-screen"
+            convert "$OUT/$name-screen.png" -crop "860x600+$wx+$wy" +repage "$OUT/$name.png"
+            [ -z "$previous" ] || ! same "$previous.png" "$name.png"
+        }
+        poll 20 page_drawn || fail "$name: the page did not change"
+        previous=$name
+    }
+    page_shot home
+    # Sidebar rows: 10 points inset, a 28-point header per section, 30 a row.
+    xdotool mousemove $((wx + 100)) $((wy + 320)) click 1
+    page_shot notch
+    xdotool mousemove $((wx + 500)) $((wy + 300))
+    for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do xdotool click 5; done
+    page_shot notch-end
+    xdotool mousemove $((wx + 100)) $((wy + 350)) click 1
+    page_shot controls
+    xdotool mousemove $((wx + 500)) $((wy + 300))
+    for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do xdotool click 5; done
+    page_shot controls-end
+    xdotool mousemove $((wx + 100)) $((wy + 380)) click 1
+    page_shot permissions
+}
+settings_pages

@@ -4,12 +4,17 @@
 #include "platform/input/HotKeys.h"
 #include "platform/input/KeyCodes.h"
 #include "settings/about/AboutTab.h"
+#include "settings/controls/ControlsPage.h"
 #include "settings/guide/GuidePage.h"
+#include "settings/home/HomePage.h"
+#include "settings/notch/NotchPage.h"
 #include "settings/pages/CharacterPage.h"
 #include "settings/pages/CoinsPage.h"
 #include "settings/pages/ReactionsPage.h"
 #include "settings/pages/SoundPage.h"
 #include "settings/pages/TricksPage.h"
+#include "settings/permissions/AccessibilityRow.h"
+#include "settings/permissions/PermissionsPage.h"
 #include "settings/wardrobe/WardrobeTab.h"
 #include "shell/CatSettings.h"
 
@@ -28,25 +33,27 @@ CatWindowPages::CatWindowPages(Services services)
 
 bool CatWindowPages::available(CatPage page)
 {
-    switch (page) {
-    case CatPage::tricks:
-    case CatPage::wardrobe:
-    case CatPage::games:
-    case CatPage::coins:
-    case CatPage::character:
-    case CatPage::reactions:
-    case CatPage::sound:
-    case CatPage::guide:
-    case CatPage::about:
-        return true;
-    default:
-        return false;
-    }
+    // Every page of the window is built now.
+    (void)page;
+    return true;
 }
 
-QWidget* CatWindowPages::make(CatPage page, const SettingsActions& actions, QWidget* parent) const
+QWidget* CatWindowPages::make(CatPage page, const SettingsActions& actions, const SettingsWindow::PageSwitch& openPage,
+                             QWidget* parent) const
 {
     switch (page) {
+    case CatPage::home:
+        return new HomePage({services_.defaults, services_.coins, services_.training, services_.sprites,
+                             services_.hotKeys},
+                            actions, openPage, parent);
+    case CatPage::notch:
+        return new NotchPage({services_.defaults, services_.hotKeys, services_.clipboard, services_.calendar,
+                              services_.lyrics, services_.music},
+                             actions, parent);
+    case CatPage::controls:
+        return new ControlsPage(services_.defaults, services_.hotKeys, parent);
+    case CatPage::permissions:
+        return new PermissionsPage(services_.permissions, actions, parent);
     case CatPage::wardrobe:
         return new WardrobeTab(services_.coins, services_.defaults, services_.clock, services_.sprites, actions,
                                parent);
@@ -65,7 +72,11 @@ QWidget* CatWindowPages::make(CatPage page, const SettingsActions& actions, QWid
     case CatPage::coins:
         return new CoinsPage(services_.coins, services_.clock, parent);
     case CatPage::character:
-        return new CharacterPage(services_.defaults, services_.accessibility, parent);
+        return new CharacterPage(services_.defaults,
+                                 services_.accessibility.granted
+                                     ? services_.accessibility
+                                     : AccessibilityRow::hook(services_.permissions, openPage),
+                                 parent);
     case CatPage::reactions:
         return new ReactionsPage(services_.defaults, parent);
     case CatPage::sound:

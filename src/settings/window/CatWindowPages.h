@@ -3,10 +3,16 @@
 #include "settings/pages/AccessibilityHook.h"
 #include "settings/window/CatPage.h"
 #include "settings/window/SettingsActions.h"
+#include "settings/window/SettingsWindow.h"
 
 class AlertSounds;
+class CatCalendar;
 class CatSpriteSheet;
 class CatTimer;
+class ClipboardHistory;
+class Lyrics;
+class MusicWatcher;
+class Permissions;
 class SoundPlayer;
 class Training;
 class QWidget;
@@ -30,9 +36,14 @@ public:
         GameStats& games;
         CatSpriteSheet* sprites;
         Training& training;
-        // The guide's note key; the about page's log and licence notices.
+        // The guide's and the pages' note key; the about page's log and licence notices.
         HotKeys& hotKeys;
         Workspace& workspace;
+        Permissions& permissions;
+        ClipboardHistory& clipboard;
+        CatCalendar& calendar;
+        Lyrics& lyrics;
+        MusicWatcher& music;
         // Null where the hub has none: the pages then only write their keys.
         SoundPlayer* sounds = nullptr;
         CatTimer* timers = nullptr;
@@ -44,7 +55,8 @@ public:
 
     static bool available(CatPage page);
     // A new view of the page, with fresh view state.
-    QWidget* make(CatPage page, const SettingsActions& actions, QWidget* parent) const;
+    QWidget* make(CatPage page, const SettingsActions& actions, const SettingsWindow::PageSwitch& openPage,
+                  QWidget* parent) const;
 
 private:
     Services services_;

@@ -59,8 +59,15 @@ void SettingsWindow::show(CatPage page)
         auto* window = new Window([this] { releaseLater(); });
         auto* layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
+        // The switch waits for the next turn: the page that asks is deleted by it.
+        const PageSwitch openPage = [this](CatPage page) {
+            QMetaObject::invokeMethod(&model_, [this, page] { model_.setPage(page); }, Qt::QueuedConnection);
+        };
         layout->addWidget(new CatWindowView(
-            model_, [this](CatPage page, QWidget* parent) { return makePage_ ? makePage_(page, actions_, parent) : nullptr; },
+            model_,
+            [this, openPage](CatPage page, QWidget* parent) {
+                return makePage_ ? makePage_(page, actions_, openPage, parent) : nullptr;
+            },
             available_, window));
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame(QPoint(), size);

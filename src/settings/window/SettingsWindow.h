@@ -34,10 +34,13 @@ public:
         CatSpriteSheet* sprites;
     };
 
+    // Switches the window to another page (a page's link to another).
+    using PageSwitch = std::function<void(CatPage page)>;
     // `makePage` builds a page's view with the actions the pages call;
     // `available` says which pages this build has (the others are greyed out
     // in the sidebar).
-    using PageMaker = std::function<QWidget*(CatPage page, const SettingsActions& actions, QWidget* parent)>;
+    using PageMaker = std::function<QWidget*(CatPage page, const SettingsActions& actions,
+                                             const PageSwitch& openPage, QWidget* parent)>;
     SettingsWindow(Services services, SettingsActions actions, PageMaker makePage,
                    std::function<bool(CatPage)> available, QObject* parent = nullptr);
     ~SettingsWindow() override;

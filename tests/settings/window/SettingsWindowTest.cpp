@@ -20,13 +20,16 @@ protected:
     VirtualTime time{QDateTime(QDate(2026, 7, 6), QTime(12, 0), QTimeZone("Europe/Moscow"))};
     std::unique_ptr<CatSpriteSheet> sheet = CatSpriteSheet::load();
     int built = 0;
-    SettingsWindow window{{time, time, sheet.get()},
-                          {},
-                          [this](CatPage page, const SettingsActions&, QWidget* parent) {
-                              ++built;
-                              return new QLabel(rawValue(page), parent);
-                          },
-                          [](CatPage page) { return page == CatPage::wardrobe || page == CatPage::games; }};
+    SettingsWindow::PageSwitch openPage;
+    SettingsWindow window{
+        {time, time, sheet.get()},
+        {},
+        [this](CatPage page, const SettingsActions&, const SettingsWindow::PageSwitch& open, QWidget* parent) {
+            ++built;
+            openPage = open;
+            return new QLabel(rawValue(page), parent);
+        },
+        [](CatPage page) { return page == CatPage::wardrobe || page == CatPage::games; }};
 
     QString shown() const { return static_cast<QLabel*>(window.view()->detail())->text(); }
 };
@@ -65,6 +68,18 @@ TEST_F(SettingsWindowTest, PagesAreBuiltOnEachSelectionAndMissingOnesGiveWay)
     QTest::mouseClick(window.view()->sidebar(), Qt::LeftButton, {},
                       window.view()->sidebar()->rowRect(CatPage::tricks).center());
     EXPECT_EQ(window.model().page(), CatPage::wardrobe) << "a greyed row takes no click";
+}
+
+TEST_F(SettingsWindowTest, APageSwitchesToAnotherOnceItsOwnEventIsDone)
+{
+    window.show(CatPage::wardrobe);
+    QPointer<QWidget> asking = window.view()->detail();
+    openPage(CatPage::games);
+    // The asking page is still there for the rest of its click.
+    EXPECT_EQ(window.view()->detail(), asking.data());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(shown(), QStringLiteral("games"));
+    EXPECT_FALSE(asking);
 }
 
 TEST_F(SettingsWindowTest, ReopenedWithinHalfASecondTheWindowStays)

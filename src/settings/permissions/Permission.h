@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/core/NamedEnum.h"
+
+#include <QString>
+
+// The rows of the permissions page, in its order.
+NAMED_ENUM(Permission, location, accessibility, calendar, reminders, downloads, voice, tray, services)
+
+// A row's state: granted, askable (the row's button asks), or unavailable
+// for a reason the row shows in grey, with no button.
+struct PermissionState {
+    enum class Kind { granted, askable, unavailable };
+    Kind kind = Kind::unavailable;
+    QString reason;
+
+    static PermissionState granted() { return {Kind::granted, {}}; }
+    static PermissionState askable() { return {Kind::askable, {}}; }
+    static PermissionState missing(const QString& reason) { return {Kind::unavailable, reason}; }
+    bool operator==(const PermissionState&) const = default;
+};

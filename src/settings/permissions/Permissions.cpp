@@ -1,0 +1,121 @@
+#include "settings/permissions/Permissions.h"
+
+#include "platform/location/LocationSource.h"
+#include "platform/speech/SpeechRecognizer.h"
+#include "platform/storage/AppPaths.h"
+#include "platform/storage/Defaults.h"
+#include "platform/system/PermissionChecks.h"
+#include "tabs/calendar/CatCalendar.h"
+
+#include <QFileInfo>
+
+#include <dirent.h>
+
+namespace {
+
+PermissionState from(const std::optional<QString>& missing)
+{
+    return missing ? PermissionState::missing(*missing) : PermissionState::granted();
+}
+
+} // namespace
+
+Permissions::Permissions(Scheduler& scheduler, Sources sources, QObject* parent)
+    : QObject(parent)
+    , scheduler_(scheduler)
+    , sources_(sources)
+{
+    for (const Permission permission : allCases<Permission>())
+        states_[permission] = read(permission);
+}
+
+PermissionState Permissions::state(Permission permission) const { return states_.at(permission); }
+
+void Permissions::refresh()
+{
+    bool differs = false;
+    for (const Permission permission : allCases<Permission>()) {
+        PermissionState now = read(permission);
+        if (states_[permission] != now) {
+            states_[permission] = std::move(now);
+            differs = true;
+        }
+    }
+    if (differs)
+        Q_EMIT changed();
+}
+
+TimerHandle Permissions::follow()
+{
+    return scheduler_.every(refreshSeconds, [this] { refresh(); });
+}
+
+void Permissions::ask(Permission permission, const SettingsActions& actions)
+{
+    if (state(permission).kind != PermissionState::Kind::askable)
+        return;
+    switch (permission) {
+    case Permission::location:
+        // The scarf follows the weather from now on, whatever the answer;
+        // the scarf action asks for the place at once, and GeoClue's agent
+        // asks the user.
+        sources_.defaults.set(QStringLiteral("setting.scarf"), QStringLiteral("weather"));
+        SettingsActions::call(actions.scarf);
+        break;
+    case Permission::calendar:
+        sources_.calendar.requestEvents();
+        break;
+    case Permission::reminders:
+        sources_.calendar.requestReminders();
+        break;
+    default:
+        break;
+    }
+}
+
+bool Permissions::listable(const QString& path)
+{
+    DIR* folder = ::opendir(QFile::encodeName(path).constData());
+    if (!folder)
+        return false;
+    ::closedir(folder);
+    return true;
+}
+
+PermissionState Permissions::read(Permission permission) const
+{
+    switch (permission) {
+    case Permission::location: {
+        const LocationSource::Status status = sources_.location.status();
+        if (LocationSource::granted(status))
+            return PermissionState::granted();
+        if (status == LocationSource::Status::restricted)
+            return PermissionState::missing(QStringLiteral("нет службы GeoClue"));
+        return PermissionState::askable();
+    }
+    case Permission::accessibility:
+        return from(sources_.checks.windowControl());
+    case Permission::calendar:
+        return sources_.calendar.eventsAccess() ? PermissionState::granted() : PermissionState::askable();
+    case Permission::reminders:
+        return sources_.calendar.remindersAccess() ? PermissionState::granted() : PermissionState::askable();
+    case Permission::downloads: {
+        const QString folder = AppPaths::downloadsFolder();
+        if (listable(folder))
+            return PermissionState::granted();
+        return PermissionState::missing(QFileInfo::exists(folder) ? QStringLiteral("папка не открывается")
+                                                                  : QStringLiteral("папки нет"));
+    }
+    case Permission::voice:
+        if (!sources_.checks.audioInput())
+            return PermissionState::missing(QStringLiteral("нет микрофона"));
+        if (!sources_.recognizer.available())
+            return PermissionState::missing(QStringLiteral("нет модели распознавания речи"));
+        return PermissionState::granted();
+    case Permission::tray:
+        return from(sources_.checks.trayHost());
+    case Permission::services:
+        return from(sources_.checks.systemServices());
+    }
+    return PermissionState::missing({});
+}
