@@ -3,6 +3,7 @@
 #include "platform/storage/Defaults.h"
 #include "platform/x11/X11Windows.h"
 #include "settings/onboarding/OnboardingView.h"
+#include "settings/permissions/Permissions.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -56,7 +57,8 @@ void Onboarding::show()
                                                     self->finish();
                                             }};
         layout->addWidget(new OnboardingView(
-            {services_.scheduler, services_.location, services_.hotKeys, services_.sprites ? services_.sprites() : nullptr},
+            {services_.scheduler, services_.location, services_.hotKeys,
+             services_.sprites ? services_.sprites() : nullptr, services_.permissions},
             std::move(callbacks), window));
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame(QPoint(), size);

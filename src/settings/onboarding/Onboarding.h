@@ -6,8 +6,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class CatSpriteSheet;
+class Permissions;
 class HotKeys;
 class LocationSource;
 class OnboardingView;
@@ -31,6 +33,8 @@ public:
         // The cat's sheet for the portrait, once launch has loaded it (null
         // before, or when it could not be loaded).
         std::function<CatSpriteSheet*()> sprites;
+        // The desktop's permissions for the permission page, made while it shows.
+        std::function<std::unique_ptr<Permissions>()> permissions;
     };
 
     explicit Onboarding(Services services, QObject* parent = nullptr);

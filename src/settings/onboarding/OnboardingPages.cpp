@@ -1,7 +1,13 @@
 #include "settings/onboarding/OnboardingPages.h"
 
 #include "cat/sprites/Wardrobe.h"
+#include "platform/input/HotKeys.h"
+#include "platform/input/KeyCodes.h"
 #include "platform/storage/Defaults.h"
+#include "settings/notch/ShelfPageToggles.h"
+#include "settings/pages/TemperPicker.h"
+#include "settings/permissions/PermissionRow.h"
+#include "settings/permissions/Permissions.h"
 #include "settings/wardrobe/WardrobePictures.h"
 #include "settings/wardrobe/WindowInk.h"
 #include "shell/CatSettings.h"
@@ -16,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <initializer_list>
+#include <vector>
 #include <span>
 
 namespace {
@@ -170,7 +178,7 @@ QWidget* howTo(const OnboardingPages::Context& context, QWidget* parent)
         {QStringLiteral("mic"), QStringLiteral("Зажми и держи"), OnboardingPages::voiceText(name)},
         {QStringLiteral("rectangle.topthird.inset.filled"), QStringLiteral("Клик или свайп вниз по вырезу"),
          QStringLiteral("откроется шторка")},
-        {QStringLiteral("keyboard"), OnboardingPages::keysTitle(context.noteKey),
+        {QStringLiteral("keyboard"), OnboardingPages::keysTitle(context.hotKeys.character(KeyCode::grave)),
          QStringLiteral("заметка · буфер · пипетка — из любого места")},
     }};
     for (const auto& [symbol, heading, text] : rows)
@@ -195,23 +203,45 @@ QWidget* character(QWidget* parent)
     layout->addWidget(secondary(QStringLiteral("Сколько мне гулять, охотиться на курсор и шалить. Потом можно "
                                                "поменять и настроить по пунктам."),
                                 page));
+    auto* picker = new TemperPicker(Defaults::standard(), [] {}, page);
+    picker->setMinimumWidth(580 - 2 * sideMargin);
+    layout->addWidget(picker);
     layout->addWidget(note(QStringLiteral("«Активный» включает проказника: иногда толкаю окна — это получается в "
                                           "сеансе X11 с оконным менеджером."),
                            page));
     return page;
 }
 
-QWidget* tabs(QWidget* parent)
+QWidget* tabs(const OnboardingPages::Context& context, QWidget* parent)
 {
     QVBoxLayout* layout = nullptr;
     QWidget* page = column(parent, false, 12, layout);
     layout->addWidget(title(QStringLiteral("Что будет в шторке"), page));
     layout->addWidget(secondary(QStringLiteral("Полка есть всегда. Остальное — по желанию, лишнее можно спрятать."), page));
+    auto* toggles = new ShelfPageToggles(context.hotKeys, page);
+    toggles->setContentsMargins(20, 0, 20, 0);
+    layout->addWidget(toggles);
     layout->addWidget(note(QStringLiteral("Поменять можно в окне кота → Шторка."), page));
     return page;
 }
 
-QWidget* permissions(QWidget* parent)
+// The rows' plate: the secondary colour at 0.08, rounded.
+class RowPlate final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath plate;
+        plate.addRoundedRect(QRectF(rect()), 12, 12);
+        painter.fillPath(plate, WindowInk::wash(palette(), 0.08 * WindowInk::secondary(palette()).alphaF()));
+    }
+};
+
+QWidget* permissions(const OnboardingPages::Context& context, QWidget* parent)
 {
     QVBoxLayout* layout = nullptr;
     QWidget* page = column(parent, true, 12, layout);
@@ -219,6 +249,7 @@ QWidget* permissions(QWidget* parent)
     layout->addWidget(secondary(QStringLiteral("Всё необязательно: без разрешения просто не работает своя часть. "
                                                "Можно разрешить и потом — окно кота → Разрешения."),
                                 page));
+    layout->addWidget(OnboardingPages::permissionRows(context, page));
     return page;
 }
 
@@ -241,6 +272,47 @@ QWidget* done(QWidget* parent)
 } // namespace
 
 namespace OnboardingPages {
+
+QWidget* permissionRows(const Context& context, QWidget* parent)
+{
+    auto* plate = new RowPlate(parent);
+    plate->setObjectName(QStringLiteral("permissionRows"));
+    auto* rows = new QVBoxLayout(plate);
+    rows->setContentsMargins(14, 14, 14, 14);
+    rows->setSpacing(10);
+    // The weather row is the introduction's own: granted once the scarf
+    // follows the weather by the user's choice here.
+    const bool scarfFollows =
+        Defaults::standard().string(QStringLiteral("setting.scarf")).value_or(QStringLiteral("weather")) ==
+        QLatin1String("weather");
+    rows->addWidget(new PermissionRow(
+        QStringLiteral("location"), QStringLiteral("Шарф по погоде"),
+        QStringLiteral("Город с точностью до 3 км — только для погоды"),
+        context.weatherChosen && scarfFollows ? PermissionState::granted() : PermissionState::askable(),
+        context.chooseWeather, plate));
+    Permissions* permissions = context.permissions;
+    const auto state = [permissions](Permission permission) {
+        return permissions ? permissions->state(permission) : PermissionState::missing(QString());
+    };
+    const auto ask = [permissions](std::initializer_list<Permission> asked) {
+        return [permissions, list = std::vector<Permission>(asked)] {
+            if (permissions)
+                for (const Permission permission : list)
+                    permissions->ask(permission, {});
+        };
+    };
+    rows->addWidget(new PermissionRow(QStringLiteral("calendar"), QStringLiteral("Календарь и напоминания"),
+                                      QStringLiteral("Вкладка «Календарь», предупрежу о встрече"),
+                                      state(Permission::calendar),
+                                      ask({Permission::calendar, Permission::reminders}), plate));
+    rows->addWidget(new PermissionRow(QStringLiteral("mic"), QStringLiteral("Микрофон и распознавание речи"),
+                                      QStringLiteral("Голос — только пока держишь меня"), state(Permission::voice),
+                                      ask({Permission::voice}), plate));
+    rows->addWidget(new PermissionRow(QStringLiteral("hand.raised"), QStringLiteral("Универсальный доступ"),
+                                      QStringLiteral("Проказник толкает окна; Enter в буфере сразу вставляет"),
+                                      state(Permission::accessibility), ask({Permission::accessibility}), plate));
+    return plate;
+}
 
 QString voiceText(const QString& name)
 {
@@ -288,9 +360,9 @@ QWidget* make(int page, const Context& context, QWidget* parent)
     case 3:
         return character(parent);
     case 4:
-        return tabs(parent);
+        return tabs(context, parent);
     case 5:
-        return permissions(parent);
+        return permissions(context, parent);
     default:
         return done(parent);
     }

@@ -6,7 +6,8 @@
 #include <optional>
 
 class CatSpriteSheet;
-class QBoxLayout;
+class HotKeys;
+class Permissions;
 class QWidget;
 
 // The introduction's pages, each built anew when it shows: what they say
@@ -15,8 +16,9 @@ namespace OnboardingPages {
 
 struct Context {
     CatSpriteSheet* sprites;
-    // What the note key types in the layout in use, none when nothing.
-    std::optional<QString> noteKey;
+    HotKeys& hotKeys;
+    // The desktop's permissions, as last read; null while their page is not shown.
+    Permissions* permissions;
     bool weatherChosen;
     // The weather row's button.
     std::function<void()> chooseWeather;
@@ -24,6 +26,11 @@ struct Context {
 
 // The page's content for `page` 0 to 6.
 QWidget* make(int page, const Context& context, QWidget* parent);
+
+// The permission page's four rows on their plate, as `context` reads them:
+// the weather scarf, the calendar and reminders, the microphone, pushing
+// windows. Made anew each time the states are read again.
+QWidget* permissionRows(const Context& context, QWidget* parent);
 
 // The voice row's text with the name as stored ("Кот" when empty).
 QString voiceText(const QString& name);

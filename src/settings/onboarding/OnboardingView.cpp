@@ -1,10 +1,9 @@
 #include "settings/onboarding/OnboardingView.h"
 
-#include "platform/input/HotKeys.h"
-#include "platform/input/KeyCodes.h"
 #include "platform/location/LocationSource.h"
 #include "platform/storage/Defaults.h"
 #include "settings/onboarding/OnboardingPages.h"
+#include "settings/permissions/Permissions.h"
 #include "settings/wardrobe/WindowInk.h"
 #include "shell/CatSettings.h"
 #include "shell/UiFont.h"
@@ -80,6 +79,8 @@ OnboardingView::OnboardingView(Services services, Callbacks callbacks, QWidget* 
     showPage();
 }
 
+OnboardingView::~OnboardingView() = default;
+
 QLineEdit* OnboardingView::nameField() const
 {
     return pageView_ ? pageView_->findChild<QLineEdit*>(QStringLiteral("name")) : nullptr;
@@ -148,9 +149,11 @@ void OnboardingView::storeName()
 void OnboardingView::showPage()
 {
     delete pageView_;
-    const OnboardingPages::Context context{services_.sprites, services_.hotKeys.character(KeyCode::grave),
-                                           weatherChosen_, [this] { chooseWeather(); }};
-    pageView_ = OnboardingPages::make(page_, context, this);
+    if (page_ == 5 && !permissions_ && services_.permissions)
+        permissions_ = services_.permissions();
+    else if (page_ != 5)
+        permissions_.reset();
+    pageView_ = OnboardingPages::make(page_, context(), this);
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, pageView_, 1);
     pageView_->show();
 
@@ -173,7 +176,25 @@ void OnboardingView::showPage()
         forward_->setFocus();
 }
 
+OnboardingPages::Context OnboardingView::context()
+{
+    return {services_.sprites, services_.hotKeys, permissions_.get(), weatherChosen_, [this] { chooseWeather(); }};
+}
+
 void OnboardingView::refreshPermissions()
 {
+    if (page_ != 5)
+        return;
     ++tick_;
+    if (permissions_)
+        permissions_->refresh();
+    // The rows are made anew; the old ones go once their button's press is over.
+    QWidget* old = pageView_->findChild<QWidget*>(QStringLiteral("permissionRows"));
+    if (!old)
+        return;
+    QWidget* rows = OnboardingPages::permissionRows(context(), old->parentWidget());
+    delete old->parentWidget()->layout()->replaceWidget(old, rows);
+    old->hide();
+    old->setParent(nullptr);
+    old->deleteLater();
 }

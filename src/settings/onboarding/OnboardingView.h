@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/time/Scheduler.h"
+#include "settings/onboarding/OnboardingPages.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class CatSpriteSheet;
+class Permissions;
 class HotKeys;
 class LocationSource;
 class QAbstractButton;
@@ -29,6 +32,8 @@ public:
         LocationSource& location;
         HotKeys& hotKeys;
         CatSpriteSheet* sprites;
+        // The desktop's permissions, made while their page shows.
+        std::function<std::unique_ptr<Permissions>()> permissions;
     };
     // Each does nothing once its controller is gone.
     struct Callbacks {
@@ -38,6 +43,7 @@ public:
     };
 
     OnboardingView(Services services, Callbacks callbacks, QWidget* parent = nullptr);
+    ~OnboardingView() override;
 
     int page() const { return page_; }
     bool weatherChosen() const { return weatherChosen_; }
@@ -66,6 +72,7 @@ private:
     void storeName();
     void showPage();
     void refreshPermissions();
+    OnboardingPages::Context context();
 
     Services services_;
     Callbacks callbacks_;
@@ -73,6 +80,7 @@ private:
     bool weatherChosen_ = false;
     int tick_ = 0;
     TimerHandle refresh_;
+    std::unique_ptr<Permissions> permissions_;
     QWidget* pageView_ = nullptr;
     QWidget* dots_;
     QPushButton* leading_;

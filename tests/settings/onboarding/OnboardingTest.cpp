@@ -2,11 +2,12 @@
 
 #include "settings/onboarding/OnboardingPages.h"
 #include "settings/onboarding/OnboardingView.h"
+#include "settings/permissions/PermissionRow.h"
+#include "settings/permissions/PermissionsFixture.h"
 #include "support/FakeHotKeys.h"
-#include "support/FakeLocationSource.h"
-#include "support/ScopedDefaults.h"
-#include "support/VirtualTime.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,21 +19,32 @@ namespace {
 
 using Status = LocationSource::Status;
 
-// The introduction over fake callbacks that count their calls, a fake
-// location permission and virtual time.
-class OnboardingTest : public ::testing::Test {
+// Types `text` into the field as key presses (QTest's only know ASCII).
+void type(QWidget* field, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(field, &press);
+    }
+}
+
+// The introduction over fake callbacks that count their calls, the
+// permissions over fakes (the place not yet asked for) and virtual time.
+class OnboardingTest : public PermissionsFixture {
 protected:
-    ScopedDefaults defaults;
-    VirtualTime time;
-    FakeLocationSource location;
     FakeHotKeys hotKeys;
-    Onboarding onboarding{{time, location, hotKeys, [] { return nullptr; }}};
+    Onboarding onboarding{{time, location, hotKeys, [] { return nullptr; }, [this] {
+                               calendar = std::make_unique<CatCalendar>(time, time, defaults.store(), store, session);
+                               return std::make_unique<Permissions>(
+                                   time, Permissions::Sources{checks, location, *calendar, recognizer, defaults.store()});
+                           }}};
     int weather = 0;
     int named = 0;
     int finished = 0;
 
     void SetUp() override
     {
+        location.preset(Status::notDetermined);
         onboarding.onWeather = [this] { ++weather; };
         onboarding.onName = [this] { ++named; };
         onboarding.onFinish = [this] { ++finished; };
@@ -47,6 +59,10 @@ protected:
             forward();
     }
     std::optional<QString> stored(const char* key) { return defaults.store().string(QString::fromLatin1(key)); }
+    QList<PermissionRow*> permissionRows() const
+    {
+        return onboarding.view()->pageView()->findChildren<PermissionRow*>();
+    }
     QStringList rowTexts() const
     {
         QStringList texts;
@@ -76,7 +92,7 @@ TEST_F(OnboardingTest, TheWindowHasATitleBarButNoCloseButtonAndRefusesToClose)
 TEST_F(OnboardingTest, SkippingOnTheFirstPageStoresTheTrimmedNameAndEndsTheIntroduction)
 {
     onboarding.show();
-    QTest::keyClicks(view().nameField(), QStringLiteral("  Мурка "));
+    type(view().nameField(), QStringLiteral("  Мурка "));
     EXPECT_EQ(stored("setting.catName"), QStringLiteral("  Мурка ")) << "every keystroke is stored";
     leading();
     EXPECT_EQ(stored("setting.catName"), QStringLiteral("Мурка"));
@@ -91,14 +107,14 @@ TEST_F(OnboardingTest, SkippingOnTheFirstPageStoresTheTrimmedNameAndEndsTheIntro
 TEST_F(OnboardingTest, ReturnInTheNameFieldGoesOnAndEachLeavingOfTheFirstPageStoresTheName)
 {
     onboarding.show();
-    QTest::keyClicks(view().nameField(), QStringLiteral("Бублик"));
+    type(view().nameField(), QStringLiteral("Бублик"));
     QTest::keyClick(view().nameField(), Qt::Key_Return);
     EXPECT_EQ(view().page(), 1);
     EXPECT_EQ(named, 1);
     leading();
     EXPECT_EQ(view().page(), 0);
     EXPECT_EQ(view().nameField()->text(), QStringLiteral("Бублик"));
-    QTest::keyClicks(view().nameField(), QStringLiteral(" "));
+    type(view().nameField(), QStringLiteral(" "));
     forward();
     EXPECT_EQ(view().page(), 1);
     EXPECT_EQ(named, 2);
@@ -151,10 +167,14 @@ TEST_F(OnboardingTest, TheWeatherButtonAsksOnceAndTheEndLeavesTheWeatherScarf)
     defaults->set(QStringLiteral("setting.scarf"), QStringLiteral("never"));
     onboarding.show();
     toPage(5);
-    view().chooseWeather();
+    ASSERT_EQ(permissionRows().size(), 4);
+    ASSERT_NE(permissionRows()[0]->button(), nullptr) << "the weather row asks";
+    QTest::mouseClick(permissionRows()[0]->button(), Qt::LeftButton);
     EXPECT_TRUE(view().weatherChosen());
     EXPECT_EQ(weather, 1);
     EXPECT_EQ(stored("setting.scarf"), QStringLiteral("weather"));
+    time.advance(OnboardingView::refreshInterval);
+    EXPECT_EQ(permissionRows()[0]->shownState(), QStringLiteral("Разрешено"));
     forward();
     forward();
     EXPECT_EQ(finished, 1);
@@ -190,7 +210,7 @@ TEST_F(OnboardingTest, TheVoiceRowSaysTheStoredNameOrKotAndTheUsersTextStaysText
     EXPECT_TRUE(rowTexts().filter(QStringLiteral("<b>Ctrl+ё · Ctrl+Alt+V · Ctrl+Alt+C</b>")).size() == 1)
         << "no character from the layout: ё";
     leading();
-    QTest::keyClicks(view().nameField(), QStringLiteral("<i>Том"));
+    type(view().nameField(), QStringLiteral("<i>Том"));
     hotKeys.characters.insert(50, QStringLiteral("`"));
     forward();
     EXPECT_TRUE(rowTexts().filter(QStringLiteral("скажи «&lt;i&gt;Том, сидеть»")).size() == 1) << rowTexts().join('\n').toStdString();
@@ -202,8 +222,24 @@ TEST_F(OnboardingTest, ThePermissionRowsAreReadAgainEveryOneAndAHalfSecondsOnlyO
     onboarding.show();
     time.advance(3);
     EXPECT_EQ(view().tick(), 0);
+    checks.windowControlMissing = QStringLiteral("нет XTEST");
     toPage(5);
-    time.advance(3.1);
+    const auto states = [this] {
+        QStringList shown;
+        for (const PermissionRow* row : permissionRows())
+            shown.append(row->shownState());
+        return shown;
+    };
+    const QStringList before = states();
+    EXPECT_EQ(before.size(), 4);
+    EXPECT_NE(before[3], QStringLiteral("Разрешено")) << "no pushing windows without X11";
+    checks.windowControlMissing.reset();
+    time.advance(1.4);
+    EXPECT_EQ(states(), before);
+    time.advance(0.2);
+    EXPECT_EQ(view().tick(), 1);
+    EXPECT_EQ(states()[3], QStringLiteral("Разрешено")) << "the rows follow a change made elsewhere";
+    time.advance(1.5);
     EXPECT_EQ(view().tick(), 2);
     forward();
     time.advance(3);
