@@ -12,6 +12,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/linux/kestrova.desktop
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/resources/linux/copyright
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrova)
+# The about page's licence notices (Credits::licenceFile looks in share/kestrova).
+install(FILES ${CMAKE_BINARY_DIR}/src/ThirdPartyLicenses.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrova)
 
 # What the app needs at run time besides the libraries it links (found by
 # dpkg-shlibdeps): the one list in scripts/packages.sh.

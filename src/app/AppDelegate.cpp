@@ -11,6 +11,7 @@
 #include "app/HubMonitor.h"
 #include "app/HubMusic.h"
 #include "app/HubNotes.h"
+#include "app/HubOnboarding.h"
 #include "app/HubPranks.h"
 #include "app/HubReactions.h"
 #include "app/HubRoam.h"
@@ -50,6 +51,7 @@
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "settings/coins/Coins.h"
+#include "settings/onboarding/Onboarding.h"
 #include "settings/window/SettingsWindow.h"
 #include "shelf/panel/ShelfController.h"
 #include "shell/CatHostingView.h"
@@ -113,6 +115,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     , colorPick_(HubMonitor::makeColorPick(services))
     , quietWatch_(std::make_unique<QuietWatch>(services.assertions, services.applications))
     , voice_(HubVoice::makeVoice(services))
+    , onboarding_(HubOnboarding::make(*this, services_))
 {
     HubTimers::wireRing(*timers_, *alerts_, services.hotKeys, spaceKey_);
     HubGames::wireMaker(*games_);
@@ -177,6 +180,7 @@ void AppDelegate::launch()
     HubCoins::wire(*this, *gameStats_, services_);
     coins_->start();
     HubSession::observe(*this, services_.screens, services_.session);
+    HubOnboarding::wire(*this);
 }
 
 void AppDelegate::terminate()

@@ -42,6 +42,7 @@ class NetworkWatcher;
 class NotchPanel;
 class NotchTongueView;
 class NotesStore;
+class Onboarding;
 class PawSignal;
 class Prankster;
 class QuietWatch;
@@ -64,7 +65,7 @@ class YarnToss;
 // the launch sequence. What connects one feature to another lives in the
 // wiring file named for its concern (HubCat, HubTongue, HubShelf, HubSpeech,
 // HubMenus, HubGames, HubTimers, HubNotes, HubSession, HubPranks, HubRoam,
-// HubEffects, HubWatchers, HubReactions, HubTips, HubVoice), which gets the
+// HubEffects, HubWatchers, HubReactions, HubTips, HubVoice, HubOnboarding), which gets the
 // hub's parts explicitly and asks the hub's shared questions below.
 class AppDelegate final : public QObject {
     Q_OBJECT
@@ -169,6 +170,7 @@ public:
     Fireworks& fireworks() const { return *fireworks_; }
     FireBreath& fireBreath() const { return *fireBreath_; }
     VoiceCommands& voice() const { return *voice_; }
+    Onboarding& onboarding() const { return *onboarding_; }
 
 private:
     void buildPanel(const Rect& frame);
@@ -237,6 +239,8 @@ private:
     std::unique_ptr<CatTips> tips_;
     // Its actions call into every part above.
     std::unique_ptr<SettingsWindow> settingsWindow_;
+    // The first-run introduction; its window opens the cat window when it ends.
+    std::unique_ptr<Onboarding> onboarding_;
     bool screenAsleep_ = false;
     bool tongueHidden_ = false;
 };

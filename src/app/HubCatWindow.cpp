@@ -16,9 +16,9 @@ std::unique_ptr<SettingsWindow> make(AppDelegate& hub, HubServices& services, Ga
         services.scheduler, Permissions::Sources{services.permissions, services.location, hub.calendar(),
                                                  services.recognizer, Defaults::standard()});
     const CatWindowPages pages({services.clock, services.scheduler, Defaults::standard(), hub.coins(), games,
-                                hub.sprites(), hub.training(), services.hotKeys, *permissions, hub.clipboard(),
-                                hub.calendar(), hub.lyrics(), hub.musicWatcher(),
-                                &hub.sounds(), &hub.timers(), hub.alerts()});
+                                hub.sprites(), hub.training(), services.hotKeys, services.workspace, *permissions,
+                                hub.clipboard(), hub.calendar(), hub.lyrics(), hub.musicWatcher(), &hub.sounds(),
+                                &hub.timers(), hub.alerts()});
     return std::make_unique<SettingsWindow>(
         SettingsWindow::Services{services.clock, services.scheduler, hub.sprites()}, std::move(actions),
         [pages, permissions](CatPage page, const SettingsActions& actions, const SettingsWindow::PageSwitch& openPage,

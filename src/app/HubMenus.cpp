@@ -14,6 +14,7 @@
 #include "platform/input/HotKeys.h"
 #include "platform/input/KeyCodes.h"
 #include "settings/coins/Coins.h"
+#include "settings/window/SettingsWindow.h"
 #include "shelf/panel/ShelfController.h"
 #include "shell/CatSettings.h"
 #include "system/color/ColorPick.h"
@@ -97,6 +98,8 @@ void renamed(AppDelegate& hub)
         hub.statusItem()->refreshCatItem();
     if (hub.menuIcon())
         hub.menuIcon()->updateTooltip();
+    if (hub.settingsWindow())
+        hub.settingsWindow()->updateTitle();
 }
 
 } // namespace HubMenus

@@ -19,7 +19,7 @@ std::unique_ptr<StatusItem> makeStatusItem(AppDelegate& hub);
 std::unique_ptr<MenuIcon> makeMenuIcon(AppDelegate& hub);
 // The first line: the cat's name, its level and its coins.
 QString catLine(AppDelegate& hub);
-// After a rename: the first line and the tooltip say the new name.
+// After a rename: the first line, the tooltip and the cat window's title say the new name.
 void renamed(AppDelegate& hub);
 
 } // namespace HubMenus

@@ -1,6 +1,7 @@
 #include "app/KestrovaApp.h"
 
 #include "app/AppDelegate.h"
+#include "app/MenuIcon.h"
 #include "app/SingleInstance.h"
 #include "platform/core/Random.h"
 #include "platform/linux/GeoClueLocation.h"
@@ -81,6 +82,8 @@ int KestrovaApp::run(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
+    // The app's own icon (windows' title bars, the about page): the tray's cat head.
+    QApplication::setWindowIcon(MenuIcon::head());
 
     // Before anything logs: a refused copy must not start the log as its owner.
     InstanceLock lock;

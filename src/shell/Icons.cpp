@@ -294,6 +294,63 @@ constexpr Stroke zzzStrokes[]{{false, bigZ}, {false, smallZ}};
 constexpr Stroke masksStrokes[]{{false, maskBack}, {true, maskFront}};
 constexpr Stroke sparklesStrokes[]{{true, sparkBig}, {true, sparkSmall}};
 
+// The cat window's guide and the introduction: an eye, a walking figure, the
+// notch's curtain, a speech bubble, a paw print, rings, a click, a pointing
+// hand, four-way arrows, a keyboard, a T-shirt, houses and a seal.
+constexpr QPointF eyeOutline[]{{1, 8}, {3.5, 4.8}, {8, 3.5}, {12.5, 4.8}, {15, 8}, {12.5, 11.2}, {8, 12.5}, {3.5, 11.2}, {1, 8}};
+constexpr QPointF pupil[]{{8.00, 5.80}, {9.56, 6.44}, {10.20, 8.00}, {9.56, 9.56}, {8.00, 10.20}, {6.44, 9.56}, {5.80, 8.00}, {6.44, 6.44}};
+constexpr QPointF walkerBody[]{{8, 5.5}, {7, 10}};
+constexpr QPointF walkerArms[]{{4, 8.5}, {7.7, 6.2}, {11, 8.5}};
+constexpr QPointF walkerLegs[]{{4, 15}, {7, 10}, {9.5, 12}, {11, 15}};
+constexpr QPointF curtainFrame[]{{1.5, 2.5}, {14.5, 2.5}, {14.5, 13.5}, {1.5, 13.5}, {1.5, 2.5}};
+constexpr QPointF curtainBand[]{{3.5, 4.5}, {12.5, 4.5}, {12.5, 7}, {3.5, 7}};
+constexpr QPointF pawPad[]{{5, 10}, {8, 8.5}, {11, 10}, {12, 13}, {8, 14.5}, {4, 13}};
+constexpr QPointF toeOuterLeft[]{{2.6, 4.6}, {4.2, 6.6}, {2.6, 8.6}, {1, 6.6}};
+constexpr QPointF toeInnerLeft[]{{6, 1.5}, {7.6, 3.5}, {6, 5.5}, {4.4, 3.5}};
+constexpr QPointF toeInnerRight[]{{10, 1.5}, {11.6, 3.5}, {10, 5.5}, {8.4, 3.5}};
+constexpr QPointF toeOuterRight[]{{13.4, 4.6}, {15, 6.6}, {13.4, 8.6}, {11.8, 6.6}};
+constexpr QPointF innerRing[]{{8.00, 4.50}, {9.75, 4.97}, {11.03, 6.25}, {11.50, 8.00}, {11.03, 9.75}, {9.75, 11.03}, {8.00, 11.50}, {6.25, 11.03}, {4.97, 9.75}, {4.50, 8.00}, {4.97, 6.25}, {6.25, 4.97}, {8.00, 4.50}};
+constexpr QPointF clickArrow[]{{5, 5}, {5, 14.5}, {7.5, 12}, {9.5, 15.5}, {11, 14.8}, {9, 11.3}, {12.5, 11}};
+constexpr QPointF clickRayUp[]{{5, 1}, {5.5, 2.8}};
+constexpr QPointF clickRayLeft[]{{1, 5}, {2.8, 5.5}};
+constexpr QPointF clickRayAcross[]{{1.8, 1.8}, {3.2, 3.2}};
+constexpr QPointF pointingPalm[]{{6, 8}, {12, 7}, {14.5, 10}, {13, 14.5}, {8, 15}, {6, 12}};
+constexpr QPointF pointingFinger[]{{7.5, 8.5}, {3, 2}};
+constexpr QPointF moveDown[]{{8, 1.5}, {8, 14.5}};
+constexpr QPointF moveAcross[]{{1.5, 8}, {14.5, 8}};
+constexpr QPointF moveHeadUp[]{{6, 3.5}, {8, 1.5}, {10, 3.5}};
+constexpr QPointF moveHeadDown[]{{6, 12.5}, {8, 14.5}, {10, 12.5}};
+constexpr QPointF moveHeadLeft[]{{3.5, 6}, {1.5, 8}, {3.5, 10}};
+constexpr QPointF moveHeadRight[]{{12.5, 6}, {14.5, 8}, {12.5, 10}};
+constexpr QPointF keyboardFrame[]{{1, 4}, {15, 4}, {15, 12.5}, {1, 12.5}, {1, 4}};
+constexpr QPointF keyLeft[]{{3, 6}, {5, 6}, {5, 7.5}, {3, 7.5}};
+constexpr QPointF keyMiddle[]{{7, 6}, {9, 6}, {9, 7.5}, {7, 7.5}};
+constexpr QPointF keyRight[]{{11, 6}, {13, 6}, {13, 7.5}, {11, 7.5}};
+constexpr QPointF spaceBar[]{{5, 9.5}, {11, 9.5}, {11, 11}, {5, 11}};
+constexpr QPointF shirt[]{{5, 1.5}, {1, 4.5}, {3, 8}, {4.5, 7}, {4.5, 14.5}, {11.5, 14.5}, {11.5, 7}, {13, 8}, {15, 4.5}, {11, 1.5}, {9.5, 3}, {6.5, 3}, {5, 1.5}};
+constexpr QPointF tallHouse[]{{2, 2}, {8, 2}, {8, 14.5}, {2, 14.5}, {2, 2}};
+constexpr QPointF lowHouse[]{{8, 6}, {14, 6}, {14, 14.5}, {8, 14.5}};
+constexpr QPointF windowHigh[]{{4, 5}, {6, 5}, {6, 6.5}, {4, 6.5}};
+constexpr QPointF windowLow[]{{4, 9}, {6, 9}, {6, 10.5}, {4, 10.5}};
+constexpr QPointF windowRight[]{{10, 9}, {12, 9}, {12, 10.5}, {10, 10.5}};
+// A filled seal with a tick cut out: the outline runs in to the tick and
+// back along the same line, so the even-odd fill leaves the tick open.
+constexpr QPointF seal[]{{8.00, 1.00}, {9.55, 2.20}, {11.50, 1.94}, {12.24, 3.76}, {14.06, 4.50}, {13.80, 6.45}, {15.00, 8.00}, {13.80, 9.55}, {14.06, 11.50}, {12.24, 12.24}, {11.50, 14.06}, {9.55, 13.80}, {8.00, 15.00}, {6.45, 13.80}, {4.50, 14.06}, {3.76, 12.24}, {1.94, 11.50}, {2.20, 9.55}, {1.00, 8.00}, {2.20, 6.45}, {1.94, 4.50}, {3.76, 3.76}, {4.50, 1.94}, {6.45, 2.20}, {8.00, 1.00}, {10.4, 5.0}, {11.6, 6.2}, {7.3, 10.8}, {4.8, 8.2}, {6.0, 7.0}, {7.3, 8.4}, {10.4, 5.0}, {8.00, 1.00}};
+
+constexpr Stroke eyeStrokes[]{{false, eyeOutline}, {true, pupil}};
+constexpr Stroke walkStrokes[]{{true, figureHead}, {false, walkerBody}, {false, walkerArms}, {false, walkerLegs}};
+constexpr Stroke curtainStrokes[]{{false, curtainFrame}, {true, curtainBand}};
+constexpr Stroke bubbleStrokes[]{{false, bubble}};
+constexpr Stroke pawStrokes[]{{true, pawPad}, {true, toeOuterLeft}, {true, toeInnerLeft}, {true, toeInnerRight}, {true, toeOuterRight}};
+constexpr Stroke ringsStrokes[]{{false, ring}, {false, innerRing}};
+constexpr Stroke clickStrokes[]{{true, clickArrow}, {false, clickRayUp}, {false, clickRayLeft}, {false, clickRayAcross}};
+constexpr Stroke pointingStrokes[]{{true, pointingPalm}, {false, pointingFinger}};
+constexpr Stroke moveStrokes[]{{false, moveDown}, {false, moveAcross}, {false, moveHeadUp}, {false, moveHeadDown}, {false, moveHeadLeft}, {false, moveHeadRight}};
+constexpr Stroke keyboardStrokes[]{{false, keyboardFrame}, {true, keyLeft}, {true, keyMiddle}, {true, keyRight}, {true, spaceBar}};
+constexpr Stroke shirtStrokes[]{{false, shirt}};
+constexpr Stroke housesStrokes[]{{false, tallHouse}, {false, lowHouse}, {true, windowHigh}, {true, windowLow}, {true, windowRight}};
+constexpr Stroke sealStrokes[]{{true, seal}};
+
 constexpr std::array symbols{
     Symbol{"play.fill", "media-playback-start-symbolic", playStrokes},
     Symbol{"pause.fill", "media-playback-pause-symbolic", pauseStrokes},
@@ -357,6 +414,21 @@ constexpr std::array symbols{
     Symbol{"lock", "", lockOpenStrokes},
     Symbol{"moon.zzz", "", moonStrokes},
     Symbol{"hare", "", hareStrokes},
+    // The guide's and the introduction's: drawn here, as no theme has most of them.
+    Symbol{"eye", "", eyeStrokes},
+    Symbol{"figure.walk", "", walkStrokes},
+    Symbol{"rectangle.topthird.inset.filled", "", curtainStrokes},
+    Symbol{"bubble.left", "", bubbleStrokes},
+    Symbol{"pawprint", "", pawStrokes},
+    Symbol{"circle.circle", "", ringsStrokes},
+    Symbol{"cursorarrow.click", "", clickStrokes},
+    Symbol{"hand.draw", "", handStrokes},
+    Symbol{"hand.point.up.left", "", pointingStrokes},
+    Symbol{"arrow.up.and.down.and.arrow.left.and.right", "", moveStrokes},
+    Symbol{"keyboard", "input-keyboard-symbolic", keyboardStrokes},
+    Symbol{"tshirt", "", shirtStrokes},
+    Symbol{"building.2", "", housesStrokes},
+    Symbol{"checkmark.seal.fill", "", sealStrokes},
     Symbol{"location", "mark-location-symbolic", locationStrokes},
     Symbol{"mic", "audio-input-microphone-symbolic", micStrokes},
     Symbol{"arrow.down.circle", "folder-download-symbolic", downCircleStrokes},

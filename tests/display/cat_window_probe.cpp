@@ -72,12 +72,11 @@ int main(int argc, char* argv[])
     actions.yarn = say("yarn");
     actions.scarf = say("scarf");
     CatTimer timers(clock, scheduler, defaults);
-    // The wardrobe and the pages that need no more than the probe has; the
-    // app's own window shows the others.
+    // The wardrobe and the pages over the ledger, the training and the
+    // settings alone; the app's own window shows the others.
     SettingsWindow window(
         {clock, scheduler, sprites.get()}, actions,
-        [&](CatPage page, const SettingsActions& actions, const SettingsWindow::PageSwitch&,
-            QWidget* parent) -> QWidget* {
+        [&](CatPage page, const SettingsActions& actions, const SettingsWindow::PageSwitch&, QWidget* parent) -> QWidget* {
             switch (page) {
             case CatPage::wardrobe:
                 return new WardrobeTab(coins, defaults, clock, sprites.get(), actions, parent);

@@ -115,20 +115,37 @@ start_compositor() {
 }
 compositing() { xdotool search --name '^picom$' >/dev/null 2>&1; }
 
-# returning_user: unless the test tells the user's coin story itself (its own
+# returning_user: the user has been through the introduction (unless the
+# test stores "onboarded" itself), so it does not cover the screen; and
+# unless the test tells the user's coin story itself (its own
 # "coins.welcomed"), the user was welcomed and today's first visit is paid, so
 # no gift or coin bubble comes before the lines the tests wait for.
 returning_user() {
-    local file="$XDG_CONFIG_HOME/Kestrova/defaults.json" day
+    local day
     day=$(date +%F)
+    grep -qs '"onboarded"' "$(defaults_file)" || add_defaults '"onboarded": {"bool": true}'
+    grep -qs '"coins\.welcomed"' "$(defaults_file)" && return
+    add_defaults "\"coins.welcomed\": {\"bool\": true}, \"coins.visitDay\": {\"string\": \"$day\"}, \"coins.day\": {\"string\": \"$day\"}"
+}
+defaults_file() { echo "$XDG_CONFIG_HOME/Kestrova/defaults.json"; }
+# add_defaults MEMBERS: more stored settings (JSON members) in the defaults file.
+add_defaults() {
+    local file
+    file=$(defaults_file)
     mkdir -p "${file%/*}"
-    grep -qs '"coins\.welcomed"' "$file" && return
-    local keys="\"coins.welcomed\": {\"bool\": true}, \"coins.visitDay\": {\"string\": \"$day\"}, \"coins.day\": {\"string\": \"$day\"}"
     if grep -qs '"' "$file"; then
-        sed -i "0,/{/s//{$keys, /" "$file"
+        sed -i "0,/{/s//{$1, /" "$file"
     else
-        echo "{$keys}" >"$file"
+        echo "{$1}" >"$file"
     fi
+}
+
+# start_new_user_app: the real binary in a fresh home, as a new user who
+# has not seen the introduction; its pid in APP_PID.
+start_new_user_app() {
+    "$KESTROVA" >"$OUT/app.out" 2>&1 &
+    APP_PID=$!
+    PIDS+=($APP_PID)
 }
 
 # start_app: the real binary in the background, as a returning user; its pid

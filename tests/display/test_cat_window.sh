@@ -4,10 +4,10 @@
 # holding 100 coins: its sidebar (a 4x crop shows the pixel icons, cells
 # whole pixels), the coat grid, a tap on "Серый" asks before buying, Return
 # buys (the day's first visit added 3: 53 left), and the card then reads "куплено" and is selected.
-# Then the settings pages the probe builds, each shown whole (at its top and
-# scrolled to its end): tricks, coins, character, reactions, sound; on the
-# character page a real click switches walking off, which greys the walk pace
-# without touching its stored value.
+# Then the settings pages, each shown whole (at its top and scrolled to its
+# end): tricks, coins, character, reactions, sound; on the character page a
+# real click switches walking off, which greys the walk pace without
+# touching its stored value.
 # The window comes from a probe over the real window and those pages.
 # Then the settings pages in the app's own window, opened from the status
 # menu: home, «Шторка» (top and scrolled to its end), «Управление» and

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -83,4 +84,18 @@ QPoint X11::nativePoint(QPointF logical)
         return (origin + (logical - origin) * screen->devicePixelRatio()).toPoint();
     }
     return logical.toPoint();
+}
+
+void X11::keepOnAllDesktops(QWindow& window)
+{
+    xcb_connection_t* c = X11::connection();
+    if (!c)
+        return;
+    const auto id = xcb_window_t(window.winId());
+    const xcb_atom_t sticky = X11::atom("_NET_WM_STATE_STICKY");
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, id, X11::atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &sticky);
+    const std::uint32_t allDesktops = 0xFFFFFFFF;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, X11::atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
+                        &allDesktops);
+    xcb_flush(c);
 }

@@ -3,6 +3,8 @@
 #include <xcb/xcb.h>
 
 #include <QRect>
+
+class QWindow;
 #include <QtGlobal>
 
 #include <cstdint>
@@ -24,4 +26,8 @@ QRectF logicalRect(const QRect& native);
 // The other way, for a point in Qt's device-independent pixels: X pixels
 // relative to the root, through the screen that holds it.
 QPoint nativePoint(QPointF logical);
+// Puts an ordinary window of ours on every desktop (sticky, as the window
+// manager reads it when the window is mapped). Call before the first show;
+// nothing off X11.
+void keepOnAllDesktops(QWindow& window);
 } // namespace X11

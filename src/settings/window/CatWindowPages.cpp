@@ -1,7 +1,11 @@
 #include "settings/window/CatWindowPages.h"
 
 #include "games/page/GamesTab.h"
+#include "platform/input/HotKeys.h"
+#include "platform/input/KeyCodes.h"
+#include "settings/about/AboutTab.h"
 #include "settings/controls/ControlsPage.h"
+#include "settings/guide/GuidePage.h"
 #include "settings/home/HomePage.h"
 #include "settings/notch/NotchPage.h"
 #include "settings/pages/CharacterPage.h"
@@ -12,6 +16,7 @@
 #include "settings/permissions/AccessibilityRow.h"
 #include "settings/permissions/PermissionsPage.h"
 #include "settings/wardrobe/WardrobeTab.h"
+#include "shell/CatSettings.h"
 
 #include <QVBoxLayout>
 
@@ -28,7 +33,9 @@ CatWindowPages::CatWindowPages(Services services)
 
 bool CatWindowPages::available(CatPage page)
 {
-    return page != CatPage::guide && page != CatPage::about;
+    // Every page of the window is built now.
+    (void)page;
+    return true;
 }
 
 QWidget* CatWindowPages::make(CatPage page, const SettingsActions& actions, const SettingsWindow::PageSwitch& openPage,
@@ -70,6 +77,11 @@ QWidget* CatWindowPages::make(CatPage page, const SettingsActions& actions, cons
         return new ReactionsPage(services_.defaults, parent);
     case CatPage::sound:
         return new SoundPage({services_.defaults, services_.sounds, services_.timers, services_.alerts}, parent);
+    case CatPage::guide:
+        return new GuidePage(
+            GuidePage::topics(services_.hotKeys.character(KeyCode::grave), CatSettings::prank()), parent);
+    case CatPage::about:
+        return new AboutTab(actions, services_.workspace, AboutTab::Build::current(), parent);
     default:
         return nullptr;
     }

@@ -9,7 +9,6 @@ class CatCalendar;
 class CatSpriteSheet;
 class CatTimer;
 class ClipboardHistory;
-class HotKeys;
 class Lyrics;
 class MusicWatcher;
 class Permissions;
@@ -20,10 +19,12 @@ class Clock;
 class Coins;
 class Defaults;
 class GameStats;
+class HotKeys;
 class Scheduler;
+class Workspace;
 
-// The pages this build can show in the cat window, and how each is built:
-// all but the guide and about pages so far. The other rows stay greyed.
+// The pages this build can show in the cat window, and how each is built.
+// The other rows stay greyed.
 class CatWindowPages {
 public:
     struct Services {
@@ -34,7 +35,9 @@ public:
         GameStats& games;
         CatSpriteSheet* sprites;
         Training& training;
+        // The guide's and the pages' note key; the about page's log and licence notices.
         HotKeys& hotKeys;
+        Workspace& workspace;
         Permissions& permissions;
         ClipboardHistory& clipboard;
         CatCalendar& calendar;
