@@ -132,6 +132,7 @@ TEST_F(SettingsWindowTest, APageSwitchesToAnotherOnceItsOwnEventIsDone)
     EXPECT_EQ(window.view()->detail(), asking.data());
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(shown(), QStringLiteral("games"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(asking);
 }
 
