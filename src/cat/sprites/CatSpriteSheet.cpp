@@ -79,12 +79,30 @@ std::uint32_t CatSpriteSheet::cacheKey(SpriteFrame frame, CatSkin skin, CatHat h
 
 QImage CatSpriteSheet::image(SpriteFrame frame, CatSkin skin, CatHat hat)
 {
+    return lookUp(frame, skin, hat, false);
+}
+
+QImage CatSpriteSheet::preview(SpriteFrame frame, CatSkin skin, CatHat hat)
+{
+    return lookUp(frame, skin, hat, true);
+}
+
+QImage CatSpriteSheet::lookUp(SpriteFrame frame, CatSkin skin, CatHat hat, bool byRow)
+{
     if (frame.col < 0 || frame.col >= 8 || frame.row < 0 || frame.row >= rowLimit)
         return {};
     const std::uint32_t key = cacheKey(frame, skin, hat);
     if (const auto cached = m_cache.constFind(key); cached != m_cache.cend())
         return *cached;
-    QImage made = makeFrame(frame, skin, hat);
+    // A row of the coat's sheet is its sheet's pixels there: the colours are
+    // swapped pixel by pixel and the costume painted cell by cell.
+    QImage made;
+    if (byRow && !holdsSheet(skin) && !isDragon(skin)) {
+        if (const QImage& row = coatRow(skin, frame.row); !row.isNull())
+            made = cut(row, frame.row, frame, skin, hat);
+    }
+    if (made.isNull())
+        made = cut(coatSheet(skin), 0, frame, skin, hat);
     if (!made.isNull())
         m_cache.insert(key, made);
     return made;
@@ -108,11 +126,27 @@ const QImage& CatSpriteSheet::coatSheet(CatSkin skin)
     return held;
 }
 
-QImage CatSpriteSheet::makeFrame(SpriteFrame frame, CatSkin skin, CatHat hat)
+const QImage& CatSpriteSheet::coatRow(CatSkin skin, int row)
 {
-    const QImage& sheet = coatSheet(skin);
+    if (m_row.skin == skin && m_row.row == row)
+        return m_row.image;
+    // The made rows are drawn from other rows, and past the cat sheet's end
+    // the coat's sheet is made of made rows and clear cells; a sheet whose
+    // cells are not 32 pixels square is left to the whole sheet's making.
+    constexpr int cell = 32;
+    const bool drawn = (row < firstMadeRow || row >= firstMadeRow + madeRowCount) &&
+                       m_sheet.width() == 8 * cell && qint64(row + 1) * cell <= m_sheet.height();
+    m_row = {skin, row,
+             drawn ? recolor(skin, m_sheet.copy(0, row * cell, m_sheet.width(), cell), m_tables, row)
+                   : QImage()};
+    return m_row.image;
+}
+
+QImage CatSpriteSheet::cut(const QImage& sheet, int firstRow, SpriteFrame frame, CatSkin skin,
+                           CatHat hat) const
+{
     const int size = isDragon(skin) ? 64 : 32;
-    const QRect cell(frame.col * size, frame.row * size, size, size);
+    const QRect cell(frame.col * size, (frame.row - firstRow) * size, size, size);
     if (sheet.isNull() || !sheet.rect().contains(cell))
         return {};
     QImage crop = sheet.copy(cell);
@@ -129,6 +163,7 @@ void CatSpriteSheet::trim(CatSkin keep, CatHat hat)
         if (skin != keep && skin != CatSkin::ginger)
             m_sheets[index(skin)] = QImage();
     }
+    m_row = {};
     const std::uint32_t kept = cacheKey({}, keep, hat);
     m_cache.removeIf([kept](const auto& entry) { return (entry.key() & outfitBits) != kept; });
 }

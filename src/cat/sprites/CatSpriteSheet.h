@@ -45,6 +45,13 @@ public:
     // same request gives the same shared image.
     QImage image(SpriteFrame frame, CatSkin skin, CatHat hat);
 
+    // The same frame as image() gives, for a coat shown for a moment (the
+    // wardrobe's cards): while the coat's sheet is not held, only the row of
+    // cells the frame lies in is made (the last such row is kept), not the
+    // whole sheet, which would cost every card the time and memory of a coat
+    // being worn. The rows made in code still need the whole sheet.
+    QImage preview(SpriteFrame frame, CatSkin skin, CatHat hat);
+
     // Gives memory back: keeps the ginger sheet and `keep`'s, and only the
     // frames of `keep` wearing `hat`. Anything dropped is made again on demand.
     void trim(CatSkin keep, CatHat hat);
@@ -61,8 +68,13 @@ private:
 
     static std::size_t index(CatSkin skin) { return static_cast<std::size_t>(skin); }
     static std::uint32_t cacheKey(SpriteFrame frame, CatSkin skin, CatHat hat);
+    QImage lookUp(SpriteFrame frame, CatSkin skin, CatHat hat, bool byRow);
     const QImage& coatSheet(CatSkin skin);
-    QImage makeFrame(SpriteFrame frame, CatSkin skin, CatHat hat);
+    // The coat's row of cells `row`, or a null image when it is not one of
+    // the cat sheet's drawn rows.
+    const QImage& coatRow(CatSkin skin, int row);
+    // The cell of `sheet`, whose top is row `firstRow`, with the hat's erase.
+    QImage cut(const QImage& sheet, int firstRow, SpriteFrame frame, CatSkin skin, CatHat hat) const;
 
     ImageSource m_source;
     SpriteTables m_tables;
@@ -70,6 +82,13 @@ private:
     // ginger's sheet, which is never let go.
     QImage m_sheet;
     std::array<QImage, caseCount<CatSkin>()> m_sheets;
+    // The last row made for a preview: its other cells and hats come cheap.
+    struct CoatRow {
+        CatSkin skin = CatSkin::ginger;
+        int row = -1;
+        QImage image;
+    };
+    CoatRow m_row;
     // Keyed by cacheKey(): a warm look-up is one hash search.
     QHash<std::uint32_t, QImage> m_cache;
 };

@@ -50,7 +50,8 @@ bool isPupil(const SheetGrid& before, int row, int col, QPoint eye)
 
 // Boots on the two lowest rows that hold anything opaque; a mask around each
 // eye, with the pupil turned pale.
-void heroSuit(SheetCanvas& sheet, const SheetGrid& before, int row, int col, const SpriteTables& tables)
+void heroSuit(SheetCanvas& sheet, const SheetGrid& before, int row, int col, int key,
+              const SpriteTables& tables)
 {
     int bottom = grid - 1;
     auto rowIsClear = [&](int y) {
@@ -71,7 +72,7 @@ void heroSuit(SheetCanvas& sheet, const SheetGrid& before, int row, int col, con
                 sheet.paint(row, col, x, y, *color == SheetColor::shade ? bootShade : boot);
         }
     }
-    for (QPoint eye : eyeCentres(tables.glasses->pixels(row * 8 + col))) {
+    for (QPoint eye : eyeCentres(tables.glasses->pixels(key))) {
         for (int y = eye.y() - 1; y <= eye.y(); ++y) {
             for (int x = eye.x() - 2; x <= eye.x() + 1; ++x) {
                 if (isFur(before, row, col, x, y))
@@ -83,10 +84,9 @@ void heroSuit(SheetCanvas& sheet, const SheetGrid& before, int row, int col, con
     }
 }
 
-void capeSuit(const Cape& cape, SheetCanvas& sheet, const SheetGrid& before, int row, int col,
+void capeSuit(const Cape& cape, SheetCanvas& sheet, const SheetGrid& before, int row, int col, int key,
               const SpriteTables& tables)
 {
-    const int key = row * 8 + col;
     for (QPoint eye : eyeCentres(tables.glasses->pixels(key))) {
         if (isPupil(before, row, col, eye))
             sheet.paint(row, col, eye.x(), eye.y(), cape.eye);
@@ -123,16 +123,19 @@ bool hasCostume(CatSkin skin)
     return skin == CatSkin::hero || skin == CatSkin::witch || skin == CatSkin::guardian;
 }
 
-void paintCostume(CatSkin skin, SheetCanvas& sheet, const SheetGrid& before, const SpriteTables& tables)
+void paintCostume(CatSkin skin, SheetCanvas& sheet, const SheetGrid& before, const SpriteTables& tables,
+                  int firstRow)
 {
     if (!hasCostume(skin))
         return;
     for (int row = 0; row < before.rows(); ++row) {
         for (int col = 0; col < 8; ++col) {
+            const int key = (firstRow + row) * 8 + col;
             if (skin == CatSkin::hero)
-                heroSuit(sheet, before, row, col, tables);
+                heroSuit(sheet, before, row, col, key, tables);
             else
-                capeSuit(skin == CatSkin::witch ? witchCape : guardianCape, sheet, before, row, col, tables);
+                capeSuit(skin == CatSkin::witch ? witchCape : guardianCape, sheet, before, row, col, key,
+                         tables);
         }
     }
 }

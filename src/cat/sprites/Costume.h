@@ -19,8 +19,10 @@ bool hasCostume(CatSkin skin);
 // Paints the coat's costume into `sheet` (already colour-swapped), placing it
 // by `before`, the same sheet before the swap: boots and a mask for the hero,
 // a cape from the collar for the witch and the guardian, new eyes for all
-// three. A coat without a costume paints nothing.
-void paintCostume(CatSkin skin, SheetCanvas& sheet, const SheetGrid& before, const SpriteTables& tables);
+// three. A coat without a costume paints nothing. The sheet's top row of
+// cells is the cat sheet's row `firstRow`: the tables are looked up by that.
+void paintCostume(CatSkin skin, SheetCanvas& sheet, const SheetGrid& before, const SpriteTables& tables,
+                  int firstRow = 0);
 
 // The pupils a glasses overlay frames: every grid pixel off the glasses whose
 // four neighbours are all on them, inside the cell's border, in order of y

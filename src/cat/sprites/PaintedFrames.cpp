@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int drawnRows = 51;
-constexpr int madeRows = 6;
-
 namespace Row {
 constexpr int hang = 51, fly = 52, hangSwipe = 53, broom = 54, glide = 55, cover = 56;
 }
@@ -177,7 +174,7 @@ QImage extend(const QImage& sheet, CatSkin skin)
     if (drawn.isNull() || cell == 0)
         return {};
     // A short sheet still gets its made rows where they belong.
-    const int height = std::max(drawn.height() + madeRows * cell, (drawnRows + madeRows) * cell);
+    const int height = std::max(drawn.height() + madeRowCount * cell, (firstMadeRow + madeRowCount) * cell);
     QImage image(drawn.width(), height, SheetGrid::format);
     if (image.isNull())
         return {};

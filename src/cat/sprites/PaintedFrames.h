@@ -13,6 +13,9 @@
 // face with both paws (56). They are copies of drawn cells with arms, paws, a
 // broom and a wing painted in the coat's colours, so a costume comes along.
 
+inline constexpr int firstMadeRow = 51;
+inline constexpr int madeRowCount = 6;
+
 // The coat's sheet with the made rows added: 57 rows of cells, or more when
 // the sheet was taller. The result is in SheetGrid::format; a null image
 // means it could not be made (the caller keeps the sheet it had).

@@ -30,7 +30,7 @@ void swapColors(QImage& image, std::span<const ColorSwap> swaps)
 
 } // namespace
 
-QImage recolor(CatSkin skin, const QImage& sheet, const SpriteTables& tables)
+QImage recolor(CatSkin skin, const QImage& sheet, const SpriteTables& tables, int firstRow)
 {
     const auto swaps = palette(skin);
     if (swaps.empty())
@@ -45,6 +45,6 @@ QImage recolor(CatSkin skin, const QImage& sheet, const SpriteTables& tables)
     if (swapped.isNull())
         return {};
     swapColors(swapped, swaps);
-    paintCostume(skin, canvas, SheetGrid(before), tables);
+    paintCostume(skin, canvas, SheetGrid(before), tables, firstRow);
     return swapped;
 }

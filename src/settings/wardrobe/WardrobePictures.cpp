@@ -20,7 +20,7 @@ constexpr double bedLift = 4;
 // The frame stretched to the box without smoothing; false when there is none.
 bool paintFrame(QPainter& painter, const QRectF& box, CatSpriteSheet* sheet, CatSkin skin, CatHat hat)
 {
-    const QImage frame = sheet ? sheet->image(seated, skin, hat) : QImage();
+    const QImage frame = sheet ? sheet->preview(seated, skin, hat) : QImage();
     if (frame.isNull())
         return false;
     painter.save();

@@ -1,5 +1,6 @@
 #include "cat/sprites/CatAnim.h"
 #include "cat/sprites/CatSpriteSheet.h"
+#include "cat/sprites/PaintedFrames.h"
 #include "cat/sprites/Wardrobe.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,46 @@ TEST(BundledSheets, EveryAnimationFrameInEveryCoat)
         }
         sheet->trim(CatSkin::ginger, CatHat::none);
     }
+}
+
+// A preview makes only its row of the coat's sheet: every drawn cell, in every
+// coat, bare and in a hat whose erase differs from cell to cell, is the frame
+// cut from the whole sheet, and no coat's whole sheet is made for it.
+TEST(BundledSheets, PreviewsAreTheWholeSheetsFramesWithoutTheSheets)
+{
+    const auto previews = CatSpriteSheet::load();
+    const auto whole = CatSpriteSheet::load();
+    ASSERT_TRUE(previews && whole) << "the application carries its cat sheet";
+    const int drawnRows =
+        std::min(firstMadeRow, CatSpriteSheet::bundleImage(QStringLiteral("cat-quorvane")).height() / 32);
+    ASSERT_EQ(drawnRows, firstMadeRow) << "the cat sheet draws every row above the made ones";
+    for (CatSkin skin : allCases<CatSkin>()) {
+        if (isDragon(skin) || skin == CatSkin::ginger)
+            continue;
+        for (CatHat hat : {CatHat::none, CatHat::witch}) {
+            for (int row = 0; row < drawnRows; ++row) {
+                for (int col = 0; col < 8; ++col) {
+                    const QImage preview = previews->preview({row, col}, skin, hat);
+                    ASSERT_FALSE(previews->holdsSheet(skin))
+                        << caseName(skin) << " (" << row << "," << col << ")";
+                    EXPECT_EQ(preview, whole->image({row, col}, skin, hat))
+                        << caseName(skin) << " " << caseName(hat) << " (" << row << "," << col << ")";
+                }
+            }
+        }
+        ASSERT_TRUE(whole->holdsSheet(skin));
+        whole->trim(CatSkin::ginger, CatHat::none);
+    }
+    for (CatSkin skin : allCases<CatSkin>())
+        EXPECT_EQ(previews->holdsSheet(skin), skin == CatSkin::ginger) << caseName(skin);
+
+    // A row made in code comes from the coat's whole sheet, which later
+    // previews then cut from.
+    const QImage fly = whole->image({firstMadeRow + 1, 0}, CatSkin::hero, CatHat::crown);
+    EXPECT_EQ(previews->preview({firstMadeRow + 1, 0}, CatSkin::hero, CatHat::crown), fly);
+    EXPECT_TRUE(previews->holdsSheet(CatSkin::hero));
+    EXPECT_EQ(previews->preview({3, 4}, CatSkin::hero, CatHat::bow),
+              whole->image({3, 4}, CatSkin::hero, CatHat::bow));
 }
 
 TEST(BundledSheets, DragonsHaveSheetsOfTheirOwn)

@@ -40,6 +40,7 @@ TEST(WardrobePictures, APortraitStaysSquareAndADragonWearsNothing)
         WardrobePictures::paintPortrait(painter, QRectF(0, 0, 128, 64), sheet.get(), CatSkin::white, CatHat::bow,
                                         CatNeck::bowtie);
     }
+    EXPECT_FALSE(sheet->holdsSheet(CatSkin::white)) << "a card makes no coat's whole sheet";
     for (int y = 0; y < 64; ++y) {
         EXPECT_EQ(qAlpha(wide.pixel(31, y)), 0);
         EXPECT_EQ(qAlpha(wide.pixel(96, y)), 0);
