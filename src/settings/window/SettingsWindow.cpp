@@ -59,10 +59,8 @@ void SettingsWindow::show(CatPage page)
         auto* window = new Window([this] { releaseLater(); });
         auto* layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
-        // The switch waits for the next turn: the page that asks is deleted by it.
-        const PageSwitch openPage = [this](CatPage page) {
-            QMetaObject::invokeMethod(&model_, [this, page] { model_.setPage(page); }, Qt::QueuedConnection);
-        };
+        // The asking page outlives its own handler: the view deletes pages later.
+        const PageSwitch openPage = [this](CatPage page) { model_.setPage(page); };
         layout->addWidget(new CatWindowView(
             model_,
             [this, openPage](CatPage page, QWidget* parent) {

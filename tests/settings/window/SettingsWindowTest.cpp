@@ -123,15 +123,14 @@ TEST_F(SettingsWindowTest, WithoutAPageMakerThePageIsBlank)
     EXPECT_EQ(bare.view()->sidebar()->current(), CatPage::wardrobe);
 }
 
-TEST_F(SettingsWindowTest, APageSwitchesToAnotherOnceItsOwnEventIsDone)
+TEST_F(SettingsWindowTest, APageSwitchesToAnotherAndGoesOnceItsOwnEventIsDone)
 {
     window.show(CatPage::wardrobe);
     QPointer<QWidget> asking = window.view()->detail();
     openPage(CatPage::games);
-    // The asking page is still there for the rest of its click.
-    EXPECT_EQ(window.view()->detail(), asking.data());
-    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(shown(), QStringLiteral("games"));
+    // The asking page is still there for the rest of its click.
+    EXPECT_TRUE(asking);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(asking);
 }
