@@ -13,6 +13,8 @@
 
 // A title bar without a close button; the window manager's close request
 // (its menu, a key) is refused too: the introduction ends by its buttons.
+// The application's own closing (quitting from the menu, a signal) goes
+// through: refusing it would keep the app from quitting.
 class Onboarding::Window final : public QWidget {
 public:
     Window()
@@ -23,7 +25,11 @@ public:
     }
 
 protected:
-    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (event->spontaneous())
+            event->ignore();
+    }
 };
 
 Onboarding::Onboarding(Services services, QObject* parent)

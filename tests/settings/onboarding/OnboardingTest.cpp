@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCloseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -82,11 +83,23 @@ TEST_F(OnboardingTest, TheWindowHasATitleBarButNoCloseButtonAndRefusesToClose)
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowTitleHint));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::CustomizeWindowHint));
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_FALSE(window->close()) << "the window manager's close request is refused";
+    QCloseEvent request;
+    QSpontaneKeyEvent::setSpontaneous(&request); // as the window manager's request arrives
+    // Delivered as the platform delivers it: sendEvent would drop the flag.
+    static_cast<QObject*>(window)->event(&request);
+    EXPECT_FALSE(request.isAccepted()) << "the window manager's close request is refused";
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(view().page(), 0);
     EXPECT_EQ(view().leadingButton()->text(), QStringLiteral("Пропустить знакомство"));
     EXPECT_EQ(view().forwardButton()->text(), QStringLiteral("Дальше"));
+}
+
+TEST_F(OnboardingTest, QuittingTheAppClosesTheIntroduction)
+{
+    onboarding.show();
+    // What QCoreApplication::quit asks of every window: a refusal would keep
+    // the app from quitting from its menu or on a signal.
+    EXPECT_TRUE(onboarding.window()->close());
 }
 
 TEST_F(OnboardingTest, SkippingOnTheFirstPageStoresTheTrimmedNameAndEndsTheIntroduction)
