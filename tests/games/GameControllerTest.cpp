@@ -711,7 +711,9 @@ TEST_F(GameControllerTest, ClosingThePanelFromOutsideClosesTheGame)
 {
     playFrom(GameKind::snake);
     calls.clear();
-    panel()->close(); // as the window manager's close shortcut does
+    // As the window manager's close shortcut and the application's quit do;
+    // a refused close would hold up the quit.
+    EXPECT_TRUE(panel()->close());
     EXPECT_FALSE(controller.window());
     EXPECT_FALSE(controller.session());
     EXPECT_FALSE(controller.cursorHidden());

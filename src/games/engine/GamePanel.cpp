@@ -69,8 +69,9 @@ void GamePanel::paintEvent(QPaintEvent* /*event*/)
     painter.fillRect(rect(), session_->game().backdropColor());
 }
 
-void GamePanel::closeEvent(QCloseEvent* event)
+void GamePanel::closeEvent(QCloseEvent* /*event*/)
 {
-    event->ignore();
+    // Accepted: the application's quit asks every window to close, and a
+    // refusal here kept it from quitting while a game was open.
     Q_EMIT closeRequested();
 }
