@@ -90,12 +90,12 @@ int KestrovaApp::run(int argc, char* argv[])
     if (!SingleInstance::claim(lock))
         return 0;
 
-    Defaults defaults(Defaults::standardFilePath());
+    SystemClock clock;
+    Defaults defaults(Defaults::standardFilePath(), clock);
     Defaults::setStandard(&defaults);
     DebugLog::start();
     QuitOnSignal::install();
 
-    SystemClock clock;
     QtScheduler scheduler;
     SeededRandom random;
     QtScreens screens;

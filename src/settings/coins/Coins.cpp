@@ -9,6 +9,7 @@
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Defaults.h"
+#include "platform/storage/StoredFile.h"
 #include "platform/time/Clock.h"
 #include "settings/coins/CoinLists.h"
 #include "settings/wardrobe/ShopCatalog.h"
@@ -81,8 +82,7 @@ void Coins::setAside(const QString& key, const QByteArray& stored, int dropped)
 {
     if (dropped == 0)
         return;
-    const QString path = AppPaths::dataFolder() + u'/' + key + QStringLiteral(".unreadable-")
-                         + clock_.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".json");
+    const QString path = StoredFile::asidePath(AppPaths::dataFolder() + u'/' + key, clock_, u".json");
     if (AtomicFile::write(path, stored))
         DebugLog::write("coins", key, "не читается целиком, пропущено:", dropped, "— копия в", path);
     else

@@ -269,20 +269,20 @@ TEST_F(CoinsTest, APurchaseIsSavedInOneWrite)
     const QString path = AppPaths::configFolder() + QStringLiteral("/coins-purchase.json");
     QFile::remove(path);
     {
-        Defaults store(path);
+        Defaults store(path, time);
         store.set(QStringLiteral("coins.balance"), qint64(80));
         store.save();
         Coins ledger(Coins::Services{time, time, random, store, training, keys, idle});
         ASSERT_TRUE(ledger.buy(QStringLiteral("skin.white"), 80, QStringLiteral("Белый")));
         // Nothing of it reaches the file before the turn ends...
-        Defaults before(path);
+        Defaults before(path, time);
         EXPECT_EQ(before.integer(QStringLiteral("coins.balance")), 80);
         EXPECT_FALSE(before.contains(QStringLiteral("coins.owned")));
         EXPECT_FALSE(before.contains(QStringLiteral("coins.history")));
         QCoreApplication::processEvents();
     }
     // ...and all of it after.
-    Defaults after(path);
+    Defaults after(path, time);
     EXPECT_EQ(after.integer(QStringLiteral("coins.balance")), 0);
     EXPECT_EQ(after.stringList(QStringLiteral("coins.owned")), QStringList{QStringLiteral("skin.white")});
     EXPECT_EQ(CoinLists::decodeHistory(*after.bytes(QStringLiteral("coins.history"))).items.size(), 1);
