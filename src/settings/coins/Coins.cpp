@@ -31,7 +31,7 @@ const QString hideDayKey = QStringLiteral("coins.hideDay");
 const QString welcomedKey = QStringLiteral("coins.welcomed");
 const QString yarnSetting = QStringLiteral("setting.yarn");
 
-constexpr qint64 mostCoins = 1'000'000'000;
+using CoinLists::mostCoins;
 
 // The pools today's three quests are drawn from, one kind from each.
 constexpr std::array<QuestKind, 4> chorePool{QuestKind::pet3, QuestKind::note, QuestKind::shelf2, QuestKind::play};
@@ -179,12 +179,14 @@ void Coins::earn(qint64 amount, const QString& text)
 
 void Coins::award(qint64 amount, const QString& text)
 {
-    if (amount < 1)
+    // A full balance takes only what fits, and only that is told and kept.
+    const qint64 credited = std::min(amount, mostCoins - saved_);
+    if (credited < 1)
         return;
-    setBalance(std::min(saved_ + std::min(amount, mostCoins), mostCoins));
-    log(amount, text);
+    setBalance(saved_ + credited);
+    log(credited, text);
     if (onEarn)
-        onEarn(amount, QStringLiteral("+") + QString::number(amount) + QStringLiteral(" монет"));
+        onEarn(credited, QStringLiteral("+") + QString::number(credited) + QStringLiteral(" монет"));
 }
 
 void Coins::log(qint64 amount, const QString& text)

@@ -71,7 +71,8 @@ public:
     // (they keep it while nothing receives it): the day's rollover and the
     // play quest's step of `track(CoinEvent::game)`.
     void played();
-    // Coins outside the daily cap (game medals); nothing below 1.
+    // Coins outside the daily cap (game medals); nothing below 1. The balance
+    // stops at `CoinLists::mostCoins`: what it takes is what is told and kept.
     void award(qint64 amount, const QString& text);
     // A purchase: true when the item may be worn (bought now, owned before,
     // or free), false when the balance is too small.

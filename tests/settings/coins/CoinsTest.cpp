@@ -7,6 +7,7 @@
 #include "settings/coins/CoinLists.h"
 #include "support/FakeKeyCounter.h"
 #include "support/LogCapture.h"
+#include "support/QtPrint.h"
 #include "support/ScriptedRandom.h"
 #include "support/VirtualTime.h"
 
@@ -162,6 +163,38 @@ TEST_F(CoinsTest, TheCapStopsCappedCreditsAndMedalsPassIt)
     EXPECT_EQ(earned, (std::vector<Earned>{{15, QStringLiteral("+15 монет")}}));
     coins->award(0, QStringLiteral("ничего"));
     EXPECT_EQ(coins->history().size(), lines + 1);
+}
+
+TEST_F(CoinsTest, AMedalNearTheTopOfTheBalanceTellsAndKeepsWhatFits)
+{
+    constexpr qint64 most = CoinLists::mostCoins;
+    const struct {
+        qint64 balance;
+        qint64 award;
+        qint64 added; // 0: nothing told, nothing kept
+    } cases[] = {
+        {most - 10, 15, 10},
+        {most - 10, 10, 10},
+        {0, most + 5, most},
+        {most, 1, 0},
+    };
+    for (const auto& c : cases) {
+        defaults.set(QStringLiteral("coins.balance"), c.balance);
+        defaults.remove(QStringLiteral("coins.history"));
+        earned.clear();
+        make();
+        coins->award(c.award, QStringLiteral("Змейка: золото"));
+        const std::string at = std::to_string(c.balance) + " + " + std::to_string(c.award);
+        EXPECT_EQ(coins->balance(), c.balance + c.added) << at;
+        if (c.added == 0) {
+            EXPECT_TRUE(earned.empty()) << at;
+            EXPECT_TRUE(coins->history().isEmpty()) << at;
+            continue;
+        }
+        EXPECT_EQ(earned, (std::vector<Earned>{{c.added, QStringLiteral("+%1 монет").arg(c.added)}})) << at;
+        ASSERT_EQ(coins->history().size(), 1) << at;
+        EXPECT_EQ(coins->history()[0].amount, c.added) << at;
+    }
 }
 
 TEST_F(CoinsTest, TheThirdQuestIsHideOnlyWhenHidingIsOn)
