@@ -67,26 +67,32 @@ void Coins::loadLists()
     if (const std::optional<QByteArray> stored = d_.bytes(questsKey)) {
         CoinLists::Decoded<Quest> decoded = CoinLists::decodeQuests(*stored);
         quests_ = std::move(decoded.items);
-        setAside(questsKey, *stored, decoded.dropped);
+        // Once copied, what was read replaces the damaged value: the next
+        // launch reads it and has nothing to copy again.
+        if (setAside(questsKey, *stored, decoded.dropped))
+            saveQuests();
     }
     if (const std::optional<QByteArray> stored = d_.bytes(historyKey)) {
         CoinLists::Decoded<CoinEntry> decoded = CoinLists::decodeHistory(*stored);
         history_ = std::move(decoded.items);
         if (history_.size() > historyLimit)
             history_.resize(historyLimit);
-        setAside(historyKey, *stored, decoded.dropped);
+        if (setAside(historyKey, *stored, decoded.dropped))
+            d_.set(historyKey, CoinLists::encode(history_));
     }
 }
 
-void Coins::setAside(const QString& key, const QByteArray& stored, int dropped)
+bool Coins::setAside(const QString& key, const QByteArray& stored, int dropped)
 {
     if (dropped == 0)
-        return;
+        return false;
     const QString path = StoredFile::asidePath(AppPaths::dataFolder() + u'/' + key, clock_, u".json");
-    if (AtomicFile::write(path, stored))
-        DebugLog::write("coins", key, "не читается целиком, пропущено:", dropped, "— копия в", path);
-    else
+    if (!AtomicFile::write(path, stored)) {
         DebugLog::write("coins", key, "не читается целиком, пропущено:", dropped, "— копию сохранить не удалось:", path);
+        return false;
+    }
+    DebugLog::write("coins", key, "не читается целиком, пропущено:", dropped, "— копия в", path);
+    return true;
 }
 
 QString Coins::today() const

@@ -408,6 +408,50 @@ TEST_F(CoinsTest, StoredListsAreReadEntryByEntryAndTheDamagedValueIsKept)
     EXPECT_EQ(log.lines(QStringLiteral("coins")).size(), 2);
 }
 
+// A defaults file as a launch left it, with today's quest list and the
+// history damaged; two launches that day read it.
+TEST_F(CoinsTest, ADamagedListIsCopiedOnceAndWhatWasReadIsWhatTheNextLaunchFinds)
+{
+    const QString path = AppPaths::configFolder() + QStringLiteral("/coins-damaged.json");
+    const QString today = time.localNow().date().toString(Qt::ISODate);
+    const QByteArray quests = R"([{"kind":"pet3","progress":1,"done":false},{"kind":"dance"},7])";
+    const QByteArray history = R"([{"date":1.5e9,"amount":3,"text":"a"},{"date":"x"}])";
+    const auto tagged = [](const char* type, const QJsonValue& value) { return QJsonObject{{QLatin1StringView(type), value}}; };
+    const auto bytes = [](const QByteArray& b) { return QString::fromLatin1(b.toBase64()); };
+    AppPaths::ensureFolder(AppPaths::configFolder());
+    AppPaths::ensureFolder(AppPaths::dataFolder());
+    QFile fixture(path);
+    ASSERT_TRUE(fixture.open(QIODevice::WriteOnly));
+    fixture.write(QJsonDocument(QJsonObject{{QStringLiteral("coins.welcomed"), tagged("bool", true)},
+                                            {QStringLiteral("coins.day"), tagged("string", today)},
+                                            {QStringLiteral("coins.visitDay"), tagged("string", today)},
+                                            {QStringLiteral("coins.quests"), tagged("bytes", bytes(quests))},
+                                            {QStringLiteral("coins.history"), tagged("bytes", bytes(history))}})
+                      .toJson());
+    fixture.close();
+
+    const QDir data(AppPaths::dataFolder());
+    const QStringList pattern{QStringLiteral("coins.*.unreadable-*")};
+    for (const QString& name : data.entryList(pattern))
+        QFile::remove(data.filePath(name));
+    for (int launch = 1; launch <= 2; ++launch) {
+        {
+            Defaults store(path, time);
+            Coins ledger(Coins::Services{time, time, random, store, training, keys, idle});
+            ledger.start();
+            EXPECT_EQ(ledger.quests(), (QList<Quest>{{QuestKind::pet3, 1, false}})) << launch;
+            EXPECT_EQ(ledger.history(), (QList<CoinEntry>{{1.5e9, 3, QStringLiteral("a")}})) << launch;
+        } // saved on the way out
+        time.advance(60);
+    }
+    EXPECT_EQ(data.entryList(pattern),
+              (QStringList{QStringLiteral("coins.history.unreadable-20260302-090000.json"),
+                           QStringLiteral("coins.quests.unreadable-20260302-090000.json")}))
+        << "one copy each, stamped with the first launch's local time";
+    for (const QString& name : data.entryList(pattern))
+        QFile::remove(data.filePath(name));
+}
+
 TEST_F(CoinsTest, ChangesNotifyOnlyWhenAValueChanges)
 {
     start(0, 0, 0);
