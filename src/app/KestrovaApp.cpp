@@ -138,7 +138,7 @@ int KestrovaApp::run(int argc, char* argv[])
     NoSpeechRecognizer recognizer;
 #endif
     QtAudioCapture microphone;
-    LinuxPermissionChecks permissionChecks;
+    LinuxPermissionChecks permissionChecks(QDBusConnection::sessionBus(), QDBusConnection::systemBus());
     AppDelegate hub({.clock = clock,
                      .scheduler = scheduler,
                      .random = random,

@@ -76,6 +76,13 @@ QDBusMessage busQuestion(const char* method)
 
 } // namespace
 
+LinuxPermissionChecks::LinuxPermissionChecks(QDBusConnection session, QDBusConnection system, QObject* parent)
+    : QObject(parent)
+    , session_(std::move(session))
+    , system_(std::move(system))
+{
+}
+
 std::optional<QString> LinuxPermissionChecks::windowControl()
 {
     if (qgetenv("XDG_SESSION_TYPE") == "wayland" || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -103,7 +110,7 @@ void LinuxPermissionChecks::trayHost(Answer answer)
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get.setArguments({QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("IsStatusNotifierHostRegistered")});
     get.setAutoStartService(false);
-    whenAnswered(QDBusConnection::sessionBus().asyncCall(get, busTimeoutMs),
+    whenAnswered(session_.asyncCall(get, busTimeoutMs),
                  [answer = std::move(answer)](const QDBusPendingCall& call) {
                      const QDBusPendingReply<QDBusVariant> reply = call;
                      const bool host = reply.isValid() && reply.value().variant().toBool();
@@ -114,14 +121,13 @@ void LinuxPermissionChecks::trayHost(Answer answer)
 void LinuxPermissionChecks::systemServices(Answer answer)
 {
     QStringList missing;
-    if (!QDBusConnection::sessionBus().isConnected())
+    if (!session_.isConnected())
         missing << QStringLiteral("сеансовая шина");
-    QDBusConnection system = QDBusConnection::systemBus();
     const auto tell = [answer](const QStringList& missing) {
         answer(missing.isEmpty() ? std::nullopt
                                  : std::optional(QStringLiteral("не отвечают: ") + missing.join(QStringLiteral(", "))));
     };
-    if (!system.isConnected()) {
+    if (!system_.isConnected()) {
         tell(missing << QStringLiteral("системная шина"));
         return;
     }
@@ -144,8 +150,8 @@ void LinuxPermissionChecks::systemServices(Answer answer)
             all << QStringLiteral("UPower");
         tell(all);
     };
-    whenAnswered(system.asyncCall(busQuestion("ListNames"), busTimeoutMs), collect);
-    whenAnswered(system.asyncCall(busQuestion("ListActivatableNames"), busTimeoutMs), collect);
+    whenAnswered(system_.asyncCall(busQuestion("ListNames"), busTimeoutMs), collect);
+    whenAnswered(system_.asyncCall(busQuestion("ListActivatableNames"), busTimeoutMs), collect);
 }
 
 void LinuxPermissionChecks::whenAnswered(const QDBusPendingCall& call,

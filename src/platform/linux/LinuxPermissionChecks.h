@@ -2,6 +2,7 @@
 
 #include "platform/system/PermissionChecks.h"
 
+#include <QDBusConnection>
 #include <QObject>
 
 class QDBusPendingCall;
@@ -13,7 +14,7 @@ class QDBusPendingCall;
 class LinuxPermissionChecks final : public QObject, public PermissionChecks {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    LinuxPermissionChecks(QDBusConnection session, QDBusConnection system, QObject* parent = nullptr);
 
     std::optional<QString> windowControl() override;
     bool audioInput() override;
@@ -22,4 +23,7 @@ public:
 
 private:
     void whenAnswered(const QDBusPendingCall& call, std::function<void(const QDBusPendingCall&)> then);
+
+    QDBusConnection session_;
+    QDBusConnection system_;
 };
