@@ -20,7 +20,7 @@ std::unique_ptr<SettingsWindow> make(AppDelegate& hub, HubServices& services, Ga
                                 hub.clipboard(), hub.calendar(), hub.lyrics(), hub.musicWatcher(), &hub.sounds(),
                                 &hub.timers(), hub.alerts()});
     return std::make_unique<SettingsWindow>(
-        SettingsWindow::Services{services.clock, services.scheduler, hub.sprites()}, std::move(actions),
+        SettingsWindow::Services{services.clock, services.scheduler, hub.sprites(), services.screens}, std::move(actions),
         [pages, permissions](CatPage page, const SettingsActions& actions, const SettingsWindow::PageSwitch& openPage,
                              QWidget* parent) { return pages.make(page, actions, openPage, parent); },
         &CatWindowPages::available);

@@ -23,7 +23,7 @@ std::unique_ptr<Onboarding> make(AppDelegate& hub, const HubServices& services)
     return std::make_unique<Onboarding>(
         Onboarding::Services{services.scheduler, services.location, services.hotKeys,
                              [guard]() -> CatSpriteSheet* { return guard ? guard->sprites() : nullptr; },
-                             permissions});
+                             permissions, services.screens});
 }
 
 void wire(AppDelegate& hub)

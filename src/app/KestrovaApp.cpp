@@ -90,12 +90,12 @@ int KestrovaApp::run(int argc, char* argv[])
     if (!SingleInstance::claim(lock))
         return 0;
 
-    Defaults defaults(Defaults::standardFilePath());
+    SystemClock clock;
+    Defaults defaults(Defaults::standardFilePath(), clock);
     Defaults::setStandard(&defaults);
     DebugLog::start();
     QuitOnSignal::install();
 
-    SystemClock clock;
     QtScheduler scheduler;
     SeededRandom random;
     QtScreens screens;
@@ -138,7 +138,7 @@ int KestrovaApp::run(int argc, char* argv[])
     NoSpeechRecognizer recognizer;
 #endif
     QtAudioCapture microphone;
-    LinuxPermissionChecks permissionChecks;
+    LinuxPermissionChecks permissionChecks(QDBusConnection::sessionBus(), QDBusConnection::systemBus());
     AppDelegate hub({.clock = clock,
                      .scheduler = scheduler,
                      .random = random,

@@ -11,6 +11,7 @@
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/training/Training.h"
 #include "platform/core/Random.h"
+#include "platform/linux/QtScreens.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
 #include "platform/x11/X11InputIdle.h"
@@ -74,8 +75,9 @@ int main(int argc, char* argv[])
     CatTimer timers(clock, scheduler, defaults);
     // The wardrobe and the pages over the ledger, the training and the
     // settings alone; the app's own window shows the others.
+    QtScreens screens;
     SettingsWindow window(
-        {clock, scheduler, sprites.get()}, actions,
+        {clock, scheduler, sprites.get(), screens}, actions,
         [&](CatPage page, const SettingsActions& actions, const SettingsWindow::PageSwitch&, QWidget* parent) -> QWidget* {
             switch (page) {
             case CatPage::wardrobe:

@@ -133,7 +133,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
-    Defaults defaults(QString{});
+    Defaults defaults;
     // As the app kept it: the stored history stays as it is.
     defaults.set(QStringLiteral("setting.clipboardPersist"), true);
     Defaults::setStandard(&defaults);

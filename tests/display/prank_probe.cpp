@@ -81,11 +81,11 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    Defaults store(Defaults::standardFilePath());
+    SystemClock clock;
+    Defaults store(Defaults::standardFilePath(), clock);
     Defaults::setStandard(&store);
     DebugLog::start();
 
-    SystemClock clock;
     AheadClock prankClock;
     QtScheduler scheduler;
     SeededRandom random;

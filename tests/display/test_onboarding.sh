@@ -5,7 +5,8 @@
 # first), each screenshot; «Готово» ends it, "onboarded" is stored and the
 # cat window opens; then its guide and about pages. The screenshots are
 # there to be looked at: intro-0.png … intro-6.png, after-intro.png,
-# guide.png, about.png.
+# guide.png, about.png, permissions.png (the tray and services rows from
+# the bus answers, which come after the page is built).
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 
@@ -30,6 +31,13 @@ echo "introduction after ${elapsed} ms"
 # hints say, so here the close request itself is tried: it is refused).
 # On every desktop.
 read -r fx fy < <(geometry "$intro" | awk -F, '{print $1, $2}')
+# centred X Y WIDTH HEIGHT: the window's middle within a title bar of the
+# screen's (no panel here: the work area is the whole 1920 × 1080).
+centred() {
+    local dx=$(($1 + $3 / 2 - 960)) dy=$(($2 + $4 / 2 - 540))
+    (( dx * dx <= 900 && dy * dy <= 900 ))
+}
+centred "$fx" "$fy" 580 540 || fail "the introduction is not centred on the screen: $(geometry "$intro")"
 hints=$(xprop -id "$intro" _MOTIF_WM_HINTS)
 [[ $hints =~ =\ (0x[0-9a-f]+),\ (0x[0-9a-f]+), ]] || fail "the introduction has no Motif hints: $hints"
 (( BASH_REMATCH[1] & 1 )) || fail "the Motif hints leave the functions to the window manager: $hints"
@@ -77,6 +85,7 @@ poll 30 stored || fail "the name and \"onboarded\" were not stored: $(cat "$(def
 poll 30 named Pushok || fail "no cat window after the introduction"
 cat_window=$window
 read -r wx wy < <(geometry "$cat_window" | awk -F, '{print $1, $2}')
+centred "$wx" "$wy" 860 600 || fail "the cat window is not centred on the screen: $(geometry "$cat_window")"
 cat_shot() { import -window root -crop "860x600+$wx+$wy" +repage "$OUT/$1.png"; }
 # Once drawn: two pictures in a row alike.
 settled() {
@@ -98,3 +107,12 @@ page_drawn() {
 }
 sidebar_to 438 guide
 sidebar_to 468 about
+sidebar_to 380 permissions
+# Once the bus has answered: its rows filled in, two pictures in a row alike.
+answered() {
+    cat_shot permissions-next
+    same permissions.png permissions-next.png && return
+    mv "$OUT/permissions-next.png" "$OUT/permissions.png"
+    return 1
+}
+poll 10 answered || true

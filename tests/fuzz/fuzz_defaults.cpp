@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "platform/storage/Defaults.h"
+#include "platform/time/VirtualTime.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -18,7 +19,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString path = FuzzSupport::scratchFile(FuzzSupport::bytesOf(data, size));
-    Defaults first(path);
+    const VirtualTime time;
+    Defaults first(path, time);
     for (const QString& key : first.keys()) {
         (void)first.boolean(key);
         (void)first.integer(key);
@@ -38,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray once = saved.readAll();
     saved.close();
 
-    Defaults second(path);
+    Defaults second(path, time);
     if (second.keys().size() != first.keys().size())
         FuzzSupport::broken("a saved value did not read back");
     for (const QString& key : first.keys())

@@ -6,6 +6,7 @@
 
 #include "games/kinds/GameStats.h"
 #include "platform/storage/Defaults.h"
+#include "platform/time/VirtualTime.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -16,7 +17,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString path = FuzzSupport::scratchFile(FuzzSupport::bytesOf(data, size));
-    Defaults store(path);
+    const VirtualTime time;
+    Defaults store(path, time);
     GameStats stats(store);
     int last = 0;
     for (const GameKind kind : allCases<GameKind>()) {

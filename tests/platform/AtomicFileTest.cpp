@@ -1,5 +1,6 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Defaults.h"
+#include "platform/time/VirtualTime.h"
 #include "support/FullDisk.h"
 #include "support/LogCapture.h"
 
@@ -100,6 +101,7 @@ class OnAFullDisk : public ::testing::Test {
 protected:
     FullDisk disk;
     LogCapture log;
+    VirtualTime time;
 
     void SetUp() override
     {
@@ -130,7 +132,7 @@ TEST_F(OnAFullDisk, AFailedWriteKeepsTheOriginalWhole)
 TEST_F(OnAFullDisk, TheSettingsSurviveASaveThatDoesNotFit)
 {
     {
-        Defaults store(path());
+        Defaults store(path(), time);
         store.set(QStringLiteral("setting.name"), QStringLiteral("Барсик"));
         store.set(QStringLiteral("timer.last"), qint64(300));
         ASSERT_TRUE(store.save());
@@ -138,12 +140,12 @@ TEST_F(OnAFullDisk, TheSettingsSurviveASaveThatDoesNotFit)
     const QByteArray saved = contents(path());
     ASSERT_TRUE(disk.fill());
     {
-        Defaults store(path());
+        Defaults store(path(), time);
         store.set(QStringLiteral("setting.name"), QStringLiteral("Мурзик"));
         EXPECT_FALSE(store.save());
     } // and once more on the way out
     EXPECT_EQ(contents(path()), saved);
-    Defaults reread(path());
+    Defaults reread(path(), time);
     EXPECT_EQ(reread.string(QStringLiteral("setting.name")), QStringLiteral("Барсик"));
     EXPECT_EQ(reread.integer(QStringLiteral("timer.last")), 300);
 }

@@ -1,4 +1,6 @@
 #include "platform/storage/Defaults.h"
+#include "platform/storage/StoredFile.h"
+#include "platform/time/VirtualTime.h"
 #include "support/LogCapture.h"
 
 #include <QCoreApplication>
@@ -19,6 +21,7 @@ namespace {
 class DefaultsFile : public ::testing::Test {
 protected:
     QTemporaryDir dir;
+    VirtualTime time;
     QString path() const { return dir.filePath(QStringLiteral("Kestrova/defaults.json")); }
 };
 
@@ -26,7 +29,7 @@ TEST_F(DefaultsFile, KeepsEveryTypeAcrossASaveAndALoad)
 {
     const QDateTime when = QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC);
     {
-        Defaults store(path());
+        Defaults store(path(), time);
         store.set(QStringLiteral("b"), true);
         store.set(QStringLiteral("i"), qint64(7));
         store.set(QStringLiteral("d"), 7.0);
@@ -36,7 +39,7 @@ TEST_F(DefaultsFile, KeepsEveryTypeAcrossASaveAndALoad)
         store.set(QStringLiteral("date"), when);
         ASSERT_TRUE(store.save());
     }
-    Defaults loaded(path());
+    Defaults loaded(path(), time);
     EXPECT_EQ(loaded.boolean(QStringLiteral("b")), true);
     EXPECT_EQ(loaded.integer(QStringLiteral("i")), 7);
     EXPECT_EQ(loaded.integer(QStringLiteral("d")), std::nullopt) << "a real stays a real";
@@ -86,13 +89,13 @@ TEST(Defaults, ReadersSeeTheNewValueInsideTheChangeSignal)
 
 TEST_F(DefaultsFile, ChangesOfOneEventLoopTurnAreSavedTogether)
 {
-    Defaults store(path());
+    Defaults store(path(), time);
     store.set(QStringLiteral("a"), true);
     store.set(QStringLiteral("b"), false);
     EXPECT_FALSE(QFile::exists(path())) << "nothing written before the loop turns";
     QCoreApplication::processEvents();
     ASSERT_TRUE(QFile::exists(path()));
-    Defaults reread(path());
+    Defaults reread(path(), time);
     EXPECT_EQ(reread.boolean(QStringLiteral("b")), false);
 }
 
@@ -105,11 +108,13 @@ TEST_F(DefaultsFile, AnUnreadableFileIsSetAsideNotOverwritten)
     broken.close();
 
     LogCapture log;
-    Defaults store(path());
+    // Past midnight in Moscow, still the day before in UTC: the stamp is the clock's local time.
+    time.setWallTime(QDateTime(QDate(2026, 3, 2), QTime(1, 30, 5), time.timeZone()));
+    Defaults store(path(), time);
     EXPECT_TRUE(store.keys().isEmpty());
     const QStringList aside = QDir(dir.filePath(QStringLiteral("Kestrova")))
                                   .entryList({QStringLiteral("defaults.json.unreadable-*")}, QDir::Files);
-    ASSERT_EQ(aside.size(), 1);
+    ASSERT_EQ(aside, QStringList{QStringLiteral("defaults.json.unreadable-20260302-013005")});
     QFile kept(dir.filePath(QStringLiteral("Kestrova/")) + aside.first());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("{ not json"));
@@ -124,7 +129,7 @@ TEST_F(DefaultsFile, OneBadEntryDoesNotLoseTheOthers)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(R"({"good": {"bool": true}, "bad": {"bool": "yes"}, "odd": 5})");
     file.close();
-    Defaults store(path());
+    Defaults store(path(), time);
     EXPECT_EQ(store.boolean(QStringLiteral("good")), true);
     EXPECT_FALSE(store.contains(QStringLiteral("bad")));
     EXPECT_FALSE(store.contains(QStringLiteral("odd")));
@@ -132,7 +137,7 @@ TEST_F(DefaultsFile, OneBadEntryDoesNotLoseTheOthers)
 
 TEST_F(DefaultsFile, SaveIsAtomicAndLeavesNoTemporaryFiles)
 {
-    Defaults store(path());
+    Defaults store(path(), time);
     store.set(QStringLiteral("k"), QStringLiteral("v"));
     ASSERT_TRUE(store.save());
     const QStringList files = QDir(dir.filePath(QStringLiteral("Kestrova"))).entryList(QDir::Files | QDir::Hidden);
@@ -151,7 +156,7 @@ TEST_F(DefaultsFile, EntriesThisBuildCannotReadGoBackUnchangedUntilSet)
 
     LogCapture log;
     {
-        Defaults store(path());
+        Defaults store(path(), time);
         EXPECT_EQ(store.keys(), QStringList{QStringLiteral("good")});
         EXPECT_EQ(store.integer(QStringLiteral("fraction")), std::nullopt) << "2.5 is no integer, not 0";
         EXPECT_EQ(store.real(QStringLiteral("huge")), std::nullopt);
@@ -183,7 +188,7 @@ TEST_F(DefaultsFile, SettingsThatCannotBeReachedAreNeverSavedOver)
     for (const QString& where : {dir.filePath(QStringLiteral("blocker/defaults.json")),
                                  dir.filePath(QStringLiteral("loop.json"))}) {
         LogCapture log;
-        Defaults store(where);
+        Defaults store(where, time);
         store.set(QStringLiteral("k"), true);
         EXPECT_FALSE(store.save()) << where.toStdString();
         EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("loop.json"))).isSymLink());
@@ -204,7 +209,7 @@ TEST_F(DefaultsFile, AFolderOrAPipeUnderTheNameIsSetAsideWithoutBlocking)
             ASSERT_TRUE(QDir().mkpath(path() + QStringLiteral("/kept")));
         {
             LogCapture log;
-            Defaults store(path());
+            Defaults store(path(), time);
             EXPECT_EQ(log.lines(QStringLiteral("defaults")).size(), 1);
             store.set(QStringLiteral("k"), true);
             EXPECT_TRUE(store.save()) << "a new file takes its place";
@@ -213,9 +218,28 @@ TEST_F(DefaultsFile, AFolderOrAPipeUnderTheNameIsSetAsideWithoutBlocking)
                                                          QDir::AllEntries | QDir::System);
         ASSERT_EQ(aside.size(), 1) << pipe;
         EXPECT_EQ(QFileInfo(folder + u'/' + aside.first()).isDir(), !pipe);
-        EXPECT_EQ(Defaults(path()).boolean(QStringLiteral("k")), true);
+        EXPECT_EQ(Defaults(path(), time).boolean(QStringLiteral("k")), true);
         QDir(folder).removeRecursively();
     }
+}
+
+// Stores that keep a copy rather than move the file add its extension after the stamp.
+TEST(StoredFile, AsideNamesAreStampedWithTheClocksLocalTime)
+{
+    VirtualTime time(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59), QTimeZone(QByteArrayLiteral("Asia/Tokyo"))),
+                     QTimeZone(QByteArrayLiteral("America/New_York")));
+    const struct {
+        QString path;
+        QString extension;
+        QString aside;
+    } cases[] = {
+        {QStringLiteral("/d/shelf.json"), {}, QStringLiteral("/d/shelf.json.unreadable-20261231-095959")},
+        {QStringLiteral("/d/timer-state"), QStringLiteral(".json"),
+         QStringLiteral("/d/timer-state.unreadable-20261231-095959.json")},
+        {QStringLiteral("/d/clipboard"), {}, QStringLiteral("/d/clipboard.unreadable-20261231-095959")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StoredFile::asidePath(c.path, time, c.extension), c.aside) << c.path.toStdString();
 }
 
 } // namespace

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "platform/system/PermissionChecks.h"
+#include "platform/time/Scheduler.h"
 
-// The desktop's answers as the test sets them; counts the questions.
+#include <vector>
+
+// The desktop's answers as the test sets them; counts the questions. The bus
+// answers come at once, or, with `answerLater`, that many seconds later on
+// the scheduler's (virtual) time, as a slow bus would give them.
 class FakePermissionChecks final : public PermissionChecks {
 public:
     std::optional<QString> windowControlMissing;
@@ -10,9 +15,31 @@ public:
     std::optional<QString> servicesMissing;
     bool input = true;
     int asked = 0;
+    int busQuestions = 0;
 
     std::optional<QString> windowControl() override { return ++asked, windowControlMissing; }
-    std::optional<QString> trayHost() override { return trayMissing; }
-    std::optional<QString> systemServices() override { return servicesMissing; }
     bool audioInput() override { return input; }
+    void trayHost(Answer answer) override { reply(std::move(answer), &FakePermissionChecks::trayMissing); }
+    void systemServices(Answer answer) override { reply(std::move(answer), &FakePermissionChecks::servicesMissing); }
+
+    void answerLater(Scheduler& scheduler, double seconds)
+    {
+        scheduler_ = &scheduler;
+        delay_ = seconds;
+    }
+
+private:
+    void reply(Answer answer, std::optional<QString> FakePermissionChecks::*missing)
+    {
+        ++busQuestions;
+        if (!scheduler_) {
+            answer(this->*missing);
+            return;
+        }
+        pending_.push_back(scheduler_->after(delay_, [this, answer = std::move(answer), missing] { answer(this->*missing); }));
+    }
+
+    Scheduler* scheduler_ = nullptr;
+    double delay_ = 0;
+    std::vector<TimerHandle> pending_;
 };

@@ -77,11 +77,11 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
-    Defaults defaults(AppPaths::configFolder() + QStringLiteral("/tab-host.json"));
+    SystemClock clock;
+    Defaults defaults(AppPaths::configFolder() + QStringLiteral("/tab-host.json"), clock);
     Defaults::setStandard(&defaults);
     DebugLog::startAsGuest();
 
-    SystemClock clock;
     QtScheduler scheduler;
     SeededRandom random;
     LinuxHaptics haptics;

@@ -4,9 +4,10 @@
 
 #include <QAudioDevice>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusInterface>
-#include <QDBusReply>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QMediaDevices>
 #include <QStringList>
 
@@ -64,29 +65,23 @@ bool xembedTray(xcb_connection_t* c)
     return owner && owner->owner != XCB_NONE;
 }
 
-bool statusNotifierHost()
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")))
-        return false;
-    QDBusInterface watcher(QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
-                           QStringLiteral("org.kde.StatusNotifierWatcher"), bus);
-    watcher.setTimeout(busTimeoutMs);
-    return watcher.property("IsStatusNotifierHostRegistered").toBool();
-}
+const QString trayMissing = QStringLiteral("нет области значков (в GNOME — расширение AppIndicator)");
 
-bool answers(QDBusConnection bus, const QString& service)
+// A question to the bus itself, which answers for every service.
+QDBusMessage busQuestion(const char* method)
 {
-    QDBusConnectionInterface* driver = bus.interface();
-    if (!driver)
-        return false;
-    if (driver->isServiceRegistered(service))
-        return true;
-    const QDBusReply<QStringList> activatable = driver->activatableServiceNames();
-    return activatable.isValid() && activatable.value().contains(service);
+    return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                          QStringLiteral("org.freedesktop.DBus"), QLatin1StringView(method));
 }
 
 } // namespace
+
+LinuxPermissionChecks::LinuxPermissionChecks(QDBusConnection session, QDBusConnection system, QObject* parent)
+    : QObject(parent)
+    , session_(std::move(session))
+    , system_(std::move(system))
+{
+}
 
 std::optional<QString> LinuxPermissionChecks::windowControl()
 {
@@ -107,31 +102,66 @@ std::optional<QString> LinuxPermissionChecks::windowControl()
     return QStringLiteral("нет: ") + missing.join(QStringLiteral(", "));
 }
 
-std::optional<QString> LinuxPermissionChecks::trayHost()
+void LinuxPermissionChecks::trayHost(Answer answer)
 {
-    if (statusNotifierHost() || xembedTray(X11::connection()))
-        return std::nullopt;
-    return QStringLiteral("нет области значков (в GNOME — расширение AppIndicator)");
+    // Never started for the question: a watcher that is not running is no host.
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get.setArguments({QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("IsStatusNotifierHostRegistered")});
+    get.setAutoStartService(false);
+    whenAnswered(session_.asyncCall(get, busTimeoutMs),
+                 [answer = std::move(answer)](const QDBusPendingCall& call) {
+                     const QDBusPendingReply<QDBusVariant> reply = call;
+                     const bool host = reply.isValid() && reply.value().variant().toBool();
+                     answer(host || xembedTray(X11::connection()) ? std::nullopt : std::optional(trayMissing));
+                 });
 }
 
-std::optional<QString> LinuxPermissionChecks::systemServices()
+void LinuxPermissionChecks::systemServices(Answer answer)
 {
     QStringList missing;
-    const QDBusConnection session = QDBusConnection::sessionBus();
-    const QDBusConnection system = QDBusConnection::systemBus();
-    if (!session.isConnected())
+    if (!session_.isConnected())
         missing << QStringLiteral("сеансовая шина");
-    if (!system.isConnected()) {
-        missing << QStringLiteral("системная шина");
-    } else {
-        if (!answers(system, QStringLiteral("org.freedesktop.login1")))
-            missing << QStringLiteral("logind");
-        if (!answers(system, QStringLiteral("org.freedesktop.UPower")))
-            missing << QStringLiteral("UPower");
+    const auto tell = [answer](const QStringList& missing) {
+        answer(missing.isEmpty() ? std::nullopt
+                                 : std::optional(QStringLiteral("не отвечают: ") + missing.join(QStringLiteral(", "))));
+    };
+    if (!system_.isConnected()) {
+        tell(missing << QStringLiteral("системная шина"));
+        return;
     }
-    if (missing.isEmpty())
-        return std::nullopt;
-    return QStringLiteral("не отвечают: ") + missing.join(QStringLiteral(", "));
+    // A service answers when it runs or the bus can start it: both lists are asked at once.
+    struct Gathered {
+        QStringList names;
+        int left = 2;
+    };
+    const auto gathered = std::make_shared<Gathered>();
+    const auto collect = [gathered, missing, tell](const QDBusPendingCall& call) {
+        const QDBusPendingReply<QStringList> reply = call;
+        if (reply.isValid())
+            gathered->names += reply.value();
+        if (--gathered->left > 0)
+            return;
+        QStringList all = missing;
+        if (!gathered->names.contains(QStringLiteral("org.freedesktop.login1")))
+            all << QStringLiteral("logind");
+        if (!gathered->names.contains(QStringLiteral("org.freedesktop.UPower")))
+            all << QStringLiteral("UPower");
+        tell(all);
+    };
+    whenAnswered(system_.asyncCall(busQuestion("ListNames"), busTimeoutMs), collect);
+    whenAnswered(system_.asyncCall(busQuestion("ListActivatableNames"), busTimeoutMs), collect);
+}
+
+void LinuxPermissionChecks::whenAnswered(const QDBusPendingCall& call,
+                                         std::function<void(const QDBusPendingCall&)> then)
+{
+    auto* watcher = new QDBusPendingCallWatcher(call, this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [then = std::move(then)](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        then(*w);
+    });
 }
 
 bool LinuxPermissionChecks::audioInput() { return !QMediaDevices::audioInputs().isEmpty(); }

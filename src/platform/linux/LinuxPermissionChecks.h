@@ -2,14 +2,28 @@
 
 #include "platform/system/PermissionChecks.h"
 
+#include <QDBusConnection>
+#include <QObject>
+
+class QDBusPendingCall;
+
 // The desktop's answers on Linux: the X server's extensions and window
-// manager, the tray's hosts, the D-Bus services and the sound inputs. Every
-// D-Bus question waits at most half a second, so a hung bus cannot freeze
-// the page that asks every 2 s.
-class LinuxPermissionChecks final : public PermissionChecks {
+// manager, the tray's hosts, the D-Bus services and the sound inputs. The
+// D-Bus questions are asynchronous and wait at most half a second each; an
+// answer still on its way when this goes is dropped.
+class LinuxPermissionChecks final : public QObject, public PermissionChecks {
+    Q_OBJECT
 public:
+    LinuxPermissionChecks(QDBusConnection session, QDBusConnection system, QObject* parent = nullptr);
+
     std::optional<QString> windowControl() override;
-    std::optional<QString> trayHost() override;
-    std::optional<QString> systemServices() override;
     bool audioInput() override;
+    void trayHost(Answer answer) override;
+    void systemServices(Answer answer) override;
+
+private:
+    void whenAnswered(const QDBusPendingCall& call, std::function<void(const QDBusPendingCall&)> then);
+
+    QDBusConnection session_;
+    QDBusConnection system_;
 };

@@ -6,6 +6,7 @@
 #include "platform/storage/JsonDates.h"
 #include "platform/storage/JsonFields.h"
 #include "platform/storage/StoredFile.h"
+#include "platform/time/Clock.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -80,10 +81,11 @@ std::optional<Defaults::Value> decode(const QJsonValue& json)
 
 } // namespace
 
-Defaults::Defaults(QString filePath, QObject* parent) : QObject(parent), filePath_(std::move(filePath))
+Defaults::Defaults() = default;
+
+Defaults::Defaults(QString filePath, const Clock& clock) : filePath_(std::move(filePath)), clock_(&clock)
 {
-    if (!filePath_.isEmpty())
-        load();
+    load();
 }
 
 Defaults::~Defaults()
@@ -98,7 +100,8 @@ Defaults& Defaults::standard()
 {
     if (!installed) {
         static std::unique_ptr<Defaults> fallback;
-        fallback = std::make_unique<Defaults>(standardFilePath());
+        static const SystemClock clock;
+        fallback = std::make_unique<Defaults>(standardFilePath(), clock);
         installed = fallback.get();
     }
     return *installed;
@@ -228,7 +231,7 @@ void Defaults::load()
 
 void Defaults::setAsideUnreadable(const QString& why)
 {
-    const StoredFile::Aside aside = StoredFile::setAside(filePath_, QDateTime::currentDateTime());
+    const StoredFile::Aside aside = StoredFile::setAside(filePath_, *clock_);
     // What could not be moved away must not be saved over either.
     keepsFile_ = !aside.moved;
     DebugLog::warn(QStringLiteral("defaults"), QStringLiteral("настройки не читаются:"), why,

@@ -11,6 +11,8 @@
 #include <optional>
 #include <variant>
 
+class Clock;
+
 // The user defaults: a typed key-value store kept as JSON. Types are kept, so
 // a reader asking for a type that the key does not hold gets no value and
 // falls back to the key's own default.
@@ -19,8 +21,11 @@ class Defaults : public QObject {
 public:
     using Value = std::variant<bool, qint64, double, QString, QStringList, QByteArray, QDateTime>;
 
-    // A store saved to `filePath`; with no path the values live in memory only.
-    explicit Defaults(QString filePath = {}, QObject* parent = nullptr);
+    // Values in memory only.
+    Defaults();
+    // A store saved to `filePath`; a file it cannot read is set aside under
+    // a name stamped with `clock`'s local time.
+    Defaults(QString filePath, const Clock& clock);
     // Saves what has not been saved yet.
     ~Defaults() override;
 
@@ -74,6 +79,7 @@ private:
     void scheduleSave();
 
     QString filePath_;
+    const Clock* clock_ = nullptr; // with a file only
     QHash<QString, Value> values_;
     // Entries of the file this build cannot read (a newer build's type, a
     // damaged value): invisible to readers, written back unchanged until the

@@ -1,5 +1,7 @@
 #include "platform/storage/StoredFile.h"
 
+#include "platform/time/Clock.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -23,8 +25,14 @@ StoredFile::Contents StoredFile::read(const QString& path)
     return {Contents::State::read, file.readAll(), {}};
 }
 
-StoredFile::Aside StoredFile::setAside(const QString& path, const QDateTime& localNow)
+QString StoredFile::asidePath(const QString& path, const Clock& clock, QStringView extension)
 {
-    const QString aside = path + QStringLiteral(".unreadable-") + localNow.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".unreadable-") + clock.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return aside.append(extension);
+}
+
+StoredFile::Aside StoredFile::setAside(const QString& path, const Clock& clock)
+{
+    const QString aside = asidePath(path, clock);
     return {aside, QFile::rename(path, aside)};
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
+#include <QStringView>
+
+class Clock;
 
 // A store's own file, read the one way every store reads it: no file is a
 // first start; a file that cannot be read is set aside under a name of its
@@ -25,11 +27,16 @@ struct Contents {
 // Opens nothing but a regular file: a FIFO under the name would block.
 Contents read(const QString& path);
 
+// The one name anything unreadable is kept under, whether moved or copied:
+// `<path>.unreadable-<yyyyMMdd-HHmmss><extension>`, stamped with the clock's
+// local time. Files already set aside carry these names, so they never change.
+QString asidePath(const QString& path, const Clock& clock, QStringView extension = {});
+
 struct Aside {
-    QString path; // `<path>.unreadable-<yyyyMMdd-HHmmss>`
+    QString path; // `asidePath(path, clock)`
     bool moved = false;
 };
-// Moves the file out of the way, stamped with the local time `localNow`.
-Aside setAside(const QString& path, const QDateTime& localNow);
+// Moves the file out of the way.
+Aside setAside(const QString& path, const Clock& clock);
 
 } // namespace StoredFile

@@ -11,7 +11,6 @@ namespace CoinLists {
 namespace {
 
 constexpr double farthestSeconds = 3000.0 * 365.25 * 86400;
-constexpr qint64 mostCoins = 1'000'000'000;
 
 // Each object of a JSON array through `read`; anything else counts as dropped.
 template <class T, class Read>

@@ -12,6 +12,9 @@
 // all counts as one).
 namespace CoinLists {
 
+// The most a balance holds, and so the most any one movement can be.
+inline constexpr qint64 mostCoins = 1'000'000'000;
+
 template <class T>
 struct Decoded {
     QList<T> items;

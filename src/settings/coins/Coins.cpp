@@ -9,6 +9,7 @@
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Defaults.h"
+#include "platform/storage/StoredFile.h"
 #include "platform/time/Clock.h"
 #include "settings/coins/CoinLists.h"
 #include "settings/wardrobe/ShopCatalog.h"
@@ -30,7 +31,7 @@ const QString hideDayKey = QStringLiteral("coins.hideDay");
 const QString welcomedKey = QStringLiteral("coins.welcomed");
 const QString yarnSetting = QStringLiteral("setting.yarn");
 
-constexpr qint64 mostCoins = 1'000'000'000;
+using CoinLists::mostCoins;
 
 // The pools today's three quests are drawn from, one kind from each.
 constexpr std::array<QuestKind, 4> chorePool{QuestKind::pet3, QuestKind::note, QuestKind::shelf2, QuestKind::play};
@@ -66,27 +67,32 @@ void Coins::loadLists()
     if (const std::optional<QByteArray> stored = d_.bytes(questsKey)) {
         CoinLists::Decoded<Quest> decoded = CoinLists::decodeQuests(*stored);
         quests_ = std::move(decoded.items);
-        setAside(questsKey, *stored, decoded.dropped);
+        // Once copied, what was read replaces the damaged value: the next
+        // launch reads it and has nothing to copy again.
+        if (setAside(questsKey, *stored, decoded.dropped))
+            saveQuests();
     }
     if (const std::optional<QByteArray> stored = d_.bytes(historyKey)) {
         CoinLists::Decoded<CoinEntry> decoded = CoinLists::decodeHistory(*stored);
         history_ = std::move(decoded.items);
         if (history_.size() > historyLimit)
             history_.resize(historyLimit);
-        setAside(historyKey, *stored, decoded.dropped);
+        if (setAside(historyKey, *stored, decoded.dropped))
+            d_.set(historyKey, CoinLists::encode(history_));
     }
 }
 
-void Coins::setAside(const QString& key, const QByteArray& stored, int dropped)
+bool Coins::setAside(const QString& key, const QByteArray& stored, int dropped)
 {
     if (dropped == 0)
-        return;
-    const QString path = AppPaths::dataFolder() + u'/' + key + QStringLiteral(".unreadable-")
-                         + clock_.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".json");
-    if (AtomicFile::write(path, stored))
-        DebugLog::write("coins", key, "не читается целиком, пропущено:", dropped, "— копия в", path);
-    else
+        return false;
+    const QString path = StoredFile::asidePath(AppPaths::dataFolder() + u'/' + key, clock_, u".json");
+    if (!AtomicFile::write(path, stored)) {
         DebugLog::write("coins", key, "не читается целиком, пропущено:", dropped, "— копию сохранить не удалось:", path);
+        return false;
+    }
+    DebugLog::write("coins", key, "не читается целиком, пропущено:", dropped, "— копия в", path);
+    return true;
 }
 
 QString Coins::today() const
@@ -179,12 +185,14 @@ void Coins::earn(qint64 amount, const QString& text)
 
 void Coins::award(qint64 amount, const QString& text)
 {
-    if (amount < 1)
+    // A full balance takes only what fits, and only that is told and kept.
+    const qint64 credited = std::min(amount, mostCoins - saved_);
+    if (credited < 1)
         return;
-    setBalance(std::min(saved_ + std::min(amount, mostCoins), mostCoins));
-    log(amount, text);
+    setBalance(saved_ + credited);
+    log(credited, text);
     if (onEarn)
-        onEarn(amount, QStringLiteral("+") + QString::number(amount) + QStringLiteral(" монет"));
+        onEarn(credited, QStringLiteral("+") + QString::number(credited) + QStringLiteral(" монет"));
 }
 
 void Coins::log(qint64 amount, const QString& text)

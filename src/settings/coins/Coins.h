@@ -49,7 +49,8 @@ public:
         InputIdle& idle;
     };
 
-    // Loads what is stored; writes nothing.
+    // Loads what is stored; writes nothing but the readable part of a damaged
+    // list, once a copy of the damaged one is kept.
     explicit Coins(Services services, QObject* parent = nullptr);
 
     // Published: each has its signal, which fires only on a real change.
@@ -71,7 +72,8 @@ public:
     // (they keep it while nothing receives it): the day's rollover and the
     // play quest's step of `track(CoinEvent::game)`.
     void played();
-    // Coins outside the daily cap (game medals); nothing below 1.
+    // Coins outside the daily cap (game medals); nothing below 1. The balance
+    // stops at `CoinLists::mostCoins`: what it takes is what is told and kept.
     void award(qint64 amount, const QString& text);
     // A purchase: true when the item may be worn (bought now, owned before,
     // or free), false when the balance is too small.
@@ -113,8 +115,8 @@ private:
     QString today() const;
     void loadLists();
     // Keeps a copy of a stored list that could not be read whole, since the
-    // next movement writes over it.
-    void setAside(const QString& key, const QByteArray& stored, int dropped);
+    // next movement writes over it; true when the copy was written.
+    bool setAside(const QString& key, const QByteArray& stored, int dropped);
 
     Clock& clock_;
     Scheduler& scheduler_;

@@ -4,10 +4,9 @@
 #include "platform/x11/X11Windows.h"
 #include "settings/onboarding/OnboardingView.h"
 #include "settings/permissions/Permissions.h"
+#include "shell/WindowPlacement.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -66,11 +65,7 @@ void Onboarding::show()
             {services_.scheduler, services_.location, services_.hotKeys,
              services_.sprites ? services_.sprites() : nullptr, services_.permissions},
             std::move(callbacks), window));
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(), size);
-            frame.moveCenter(screen->availableGeometry().center());
-            window->move(frame.topLeft());
-        }
+        WindowPlacement::centre(*window, services_.screens);
         window->winId();
         if (QWindow* handle = window->windowHandle())
             X11::keepOnAllDesktops(*handle);

@@ -14,6 +14,7 @@ class HotKeys;
 class LocationSource;
 class OnboardingView;
 class Scheduler;
+class Screens;
 
 // The first-run introduction's controller: the hub makes the one instance
 // with the hub, fills its three callbacks at launch and calls `show` while
@@ -35,6 +36,8 @@ public:
         std::function<CatSpriteSheet*()> sprites;
         // The desktop's permissions for the permission page, made while it shows.
         std::function<std::unique_ptr<Permissions>()> permissions;
+        // The window is built centred on the primary one.
+        const Screens& screens;
     };
 
     explicit Onboarding(Services services, QObject* parent = nullptr);

@@ -8,6 +8,7 @@
 #include "tabs/calendar/CatCalendar.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 #include <dirent.h>
 
@@ -26,7 +27,9 @@ Permissions::Permissions(Scheduler& scheduler, Sources sources, QObject* parent)
     , sources_(sources)
 {
     for (const Permission permission : allCases<Permission>())
-        states_[permission] = read(permission);
+        states_[permission] = read(permission).value_or(PermissionState::missing({}));
+    askBus(Permission::tray);
+    askBus(Permission::services);
 }
 
 PermissionState Permissions::state(Permission permission) const { return states_.at(permission); }
@@ -35,14 +38,40 @@ void Permissions::refresh()
 {
     bool differs = false;
     for (const Permission permission : allCases<Permission>()) {
-        PermissionState now = read(permission);
-        if (states_[permission] != now) {
-            states_[permission] = std::move(now);
+        std::optional<PermissionState> now = read(permission);
+        if (now && states_[permission] != *now) {
+            states_[permission] = std::move(*now);
             differs = true;
         }
     }
     if (differs)
         Q_EMIT changed();
+    askBus(Permission::tray);
+    askBus(Permission::services);
+}
+
+void Permissions::askBus(Permission permission)
+{
+    if (!asking_.insert(permission).second)
+        return;
+    // The page, and so this, may be gone when a slow bus answers.
+    PermissionChecks::Answer answer = [self = QPointer(this), permission](std::optional<QString> missing) {
+        if (self)
+            self->answered(permission, from(missing));
+    };
+    if (permission == Permission::tray)
+        sources_.checks.trayHost(std::move(answer));
+    else
+        sources_.checks.systemServices(std::move(answer));
+}
+
+void Permissions::answered(Permission permission, PermissionState state)
+{
+    asking_.erase(permission);
+    if (states_[permission] == state)
+        return;
+    states_[permission] = std::move(state);
+    Q_EMIT changed();
 }
 
 TimerHandle Permissions::follow()
@@ -82,7 +111,7 @@ bool Permissions::listable(const QString& path)
     return true;
 }
 
-PermissionState Permissions::read(Permission permission) const
+std::optional<PermissionState> Permissions::read(Permission permission) const
 {
     switch (permission) {
     case Permission::location: {
@@ -113,9 +142,8 @@ PermissionState Permissions::read(Permission permission) const
             return PermissionState::missing(QStringLiteral("нет модели распознавания речи"));
         return PermissionState::granted();
     case Permission::tray:
-        return from(sources_.checks.trayHost());
     case Permission::services:
-        return from(sources_.checks.systemServices());
+        return std::nullopt;
     }
     return PermissionState::missing({});
 }

@@ -7,6 +7,8 @@
 #include <QObject>
 
 #include <map>
+#include <optional>
+#include <set>
 
 class CatCalendar;
 class Defaults;
@@ -18,6 +20,9 @@ class SpeechRecognizer;
 // on `refresh`: the hub makes the one the app uses; the permissions page
 // follows it every 2 s while shown and whenever a window of the app gains
 // focus, and the character page asks it whether windows can be pushed.
+// The tray and services rows are D-Bus questions: their states follow when
+// the answers come (unavailable with no reason until the first), and a
+// question still unanswered is not asked again.
 class Permissions final : public QObject {
     Q_OBJECT
 public:
@@ -33,9 +38,9 @@ public:
 
     Permissions(Scheduler& scheduler, Sources sources, QObject* parent = nullptr);
 
-    // As of the last refresh (the first is made here).
+    // As of the last refresh (the first is made here), or the last answer.
     PermissionState state(Permission permission) const;
-    // Reads every state again; `changed` when one differs.
+    // Reads every state again, or asks for it; `changed` when one differs.
     void refresh();
     // Refreshes every `refreshSeconds` until the handle goes.
     [[nodiscard]] TimerHandle follow();
@@ -49,9 +54,13 @@ Q_SIGNALS:
     void changed();
 
 private:
-    PermissionState read(Permission permission) const;
+    // Nothing for the rows answered over the bus.
+    std::optional<PermissionState> read(Permission permission) const;
+    void askBus(Permission permission);
+    void answered(Permission permission, PermissionState state);
 
     Scheduler& scheduler_;
     Sources sources_;
     std::map<Permission, PermissionState> states_;
+    std::set<Permission> asking_;
 };

@@ -6,10 +6,9 @@
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "shell/CatSettings.h"
+#include "shell/WindowPlacement.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
 
 // The platform window: closing only hides it and tells the controller.
@@ -67,11 +66,7 @@ void SettingsWindow::show(CatPage page)
                 return makePage_ ? makePage_(page, actions_, openPage, parent) : nullptr;
             },
             available_, window));
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(), size);
-            frame.moveCenter(screen->availableGeometry().center());
-            window->move(frame.topLeft());
-        }
+        WindowPlacement::centre(*window, services_.screens);
         window_ = window;
         DebugLog::write("window", "окно кота открыто");
     }

@@ -15,6 +15,7 @@
 class CatSpriteSheet;
 class Clock;
 class Scheduler;
+class Screens;
 
 // The cat window's controller: the hub makes one the first time the window
 // must show and keeps it. The window itself is built on `show` and released
@@ -32,6 +33,8 @@ public:
         Scheduler& scheduler;
         // Null when the sheet could not be loaded: nothing to trim.
         CatSpriteSheet* sprites;
+        // The window is built centred on the primary one.
+        const Screens& screens;
     };
 
     // Switches the window to another page (a page's link to another).

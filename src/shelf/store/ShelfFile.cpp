@@ -3,6 +3,7 @@
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/StoredFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,17 +12,11 @@
 
 namespace {
 
-QString asidePath(const QString& file, const QDateTime& localNow)
+void setAside(const QString& file, const Clock& clock, const QString& why)
 {
-    return file + QStringLiteral(".unreadable-") + localNow.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-}
-
-void setAside(const QString& file, const QDateTime& localNow, const QString& why)
-{
-    const QString aside = asidePath(file, localNow);
-    const bool moved = QFile::rename(file, aside);
+    const StoredFile::Aside aside = StoredFile::setAside(file, clock);
     DebugLog::write("shelf", "shelf.json не читается:", why,
-                    moved ? QStringLiteral("отложен в") : QStringLiteral("не отложить в"), aside);
+                    aside.moved ? QStringLiteral("отложен в") : QStringLiteral("не отложить в"), aside.path);
 }
 
 } // namespace
@@ -33,7 +28,7 @@ QString ShelfFile::path()
     return folder + QStringLiteral("/shelf.json");
 }
 
-QList<ShelfItem> ShelfFile::load(const QDateTime& localNow)
+QList<ShelfItem> ShelfFile::load(const Clock& clock)
 {
     const QString file = path();
     const QFileInfo info(file);
@@ -41,19 +36,19 @@ QList<ShelfItem> ShelfFile::load(const QDateTime& localNow)
         return {};
     // Opening anything but a file (a FIFO) could wait for ever.
     if (!info.isFile()) {
-        setAside(file, localNow, QStringLiteral("не файл"));
+        setAside(file, clock, QStringLiteral("не файл"));
         return {};
     }
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) {
-        setAside(file, localNow, in.errorString());
+        setAside(file, clock, in.errorString());
         return {};
     }
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &error);
     in.close();
     if (error.error != QJsonParseError::NoError || !doc.isArray()) {
-        setAside(file, localNow,
+        setAside(file, clock,
                  error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("не массив"));
         return {};
     }
@@ -67,7 +62,7 @@ QList<ShelfItem> ShelfFile::load(const QDateTime& localNow)
     }
     if (skipped > 0) {
         // The next save writes the shelf without them: a copy keeps them.
-        const QString aside = asidePath(file, localNow);
+        const QString aside = StoredFile::asidePath(file, clock);
         const bool kept = QFile::copy(file, aside);
         DebugLog::write("shelf", "пропущено непонятных записей:", skipped,
                         kept ? QStringLiteral("копия в") : QStringLiteral("копия не сделана:"), aside);

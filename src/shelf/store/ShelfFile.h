@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class Clock;
+
 // "shelf.json" in the data folder: one JSON array of every entry in shelf
 // order, no wrapper and no version.
 namespace ShelfFile {
@@ -17,7 +19,7 @@ QString path();
 // "shelf.json.unreadable-<yyyyMMdd-HHmmss>" and logged, so the next save does
 // not replace the only copy; an entry that cannot be read is skipped and
 // counted in the log, the others load, and a copy of the file is kept there.
-QList<ShelfItem> load(const QDateTime& localNow);
+QList<ShelfItem> load(const Clock& clock);
 
 // Writes the whole list (`AtomicFile`); false, and the file as it was, on failure.
 bool save(const QList<ShelfItem>& items);

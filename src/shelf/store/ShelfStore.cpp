@@ -63,7 +63,7 @@ ShelfStore::ShelfStore(const Services& services, QObject* parent)
       workspace_(services.workspace),
       pasteboard_(services.pasteboard),
       defaults_(services.defaults),
-      items_(ShelfFile::load(services.clock.localNow())),
+      items_(ShelfFile::load(services.clock)),
       worker_(services.worker, services.scheduler),
       thumbnails_(worker_)
 {

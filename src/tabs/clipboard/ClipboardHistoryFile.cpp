@@ -7,6 +7,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/JsonDates.h"
 #include "platform/storage/JsonFields.h"
+#include "platform/storage/StoredFile.h"
 #include "platform/time/Clock.h"
 #include "shell/CatSettings.h"
 
@@ -232,8 +233,7 @@ std::optional<ClipboardHistory::Entry> ClipboardHistory::entryOf(const Stored& r
 
 void ClipboardHistory::setAside(const QString& why)
 {
-    const QString stamped = folder_ + QStringLiteral(".unreadable-")
-                            + clock_.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stamped = StoredFile::asidePath(folder_, clock_);
     QString aside = stamped;
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = stamped + u'-' + QString::number(n);

@@ -224,7 +224,7 @@ void NotesStore::load()
 
 void NotesStore::setAside(const QString& why)
 {
-    const StoredFile::Aside aside = StoredFile::setAside(path_, clock_.localNow());
+    const StoredFile::Aside aside = StoredFile::setAside(path_, clock_);
     // What could not be moved away must not be saved over either.
     mayWrite_ = aside.moved;
     if (mayWrite_)

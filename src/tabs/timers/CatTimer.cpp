@@ -5,6 +5,7 @@
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Defaults.h"
+#include "platform/storage/StoredFile.h"
 #include "platform/time/Clock.h"
 
 #include <QPointer>
@@ -120,8 +121,7 @@ void CatTimer::restore()
 // silently replace the only copy of the user's timers.
 void CatTimer::setAsideUnreadable(const QByteArray& stored)
 {
-    const QString path = AppPaths::dataFolder() + QStringLiteral("/timer-state.unreadable-")
-                         + clock_.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".json");
+    const QString path = StoredFile::asidePath(AppPaths::dataFolder() + QStringLiteral("/timer-state"), clock_, u".json");
     // Only a copy written whole lets the stored value go.
     if (!AtomicFile::write(path, stored)) {
         DebugLog::write(QStringLiteral("timer"), "сохранённые таймеры не читаются; отложить не удалось:", path);

@@ -7,6 +7,7 @@
 #include "settings/coins/CoinLists.h"
 #include "support/FakeKeyCounter.h"
 #include "support/LogCapture.h"
+#include "support/QtPrint.h"
 #include "support/ScriptedRandom.h"
 #include "support/VirtualTime.h"
 
@@ -164,6 +165,38 @@ TEST_F(CoinsTest, TheCapStopsCappedCreditsAndMedalsPassIt)
     EXPECT_EQ(coins->history().size(), lines + 1);
 }
 
+TEST_F(CoinsTest, AMedalNearTheTopOfTheBalanceTellsAndKeepsWhatFits)
+{
+    constexpr qint64 most = CoinLists::mostCoins;
+    const struct {
+        qint64 balance;
+        qint64 award;
+        qint64 added; // 0: nothing told, nothing kept
+    } cases[] = {
+        {most - 10, 15, 10},
+        {most - 10, 10, 10},
+        {0, most + 5, most},
+        {most, 1, 0},
+    };
+    for (const auto& c : cases) {
+        defaults.set(QStringLiteral("coins.balance"), c.balance);
+        defaults.remove(QStringLiteral("coins.history"));
+        earned.clear();
+        make();
+        coins->award(c.award, QStringLiteral("Змейка: золото"));
+        const std::string at = std::to_string(c.balance) + " + " + std::to_string(c.award);
+        EXPECT_EQ(coins->balance(), c.balance + c.added) << at;
+        if (c.added == 0) {
+            EXPECT_TRUE(earned.empty()) << at;
+            EXPECT_TRUE(coins->history().isEmpty()) << at;
+            continue;
+        }
+        EXPECT_EQ(earned, (std::vector<Earned>{{c.added, QStringLiteral("+%1 монет").arg(c.added)}})) << at;
+        ASSERT_EQ(coins->history().size(), 1) << at;
+        EXPECT_EQ(coins->history()[0].amount, c.added) << at;
+    }
+}
+
 TEST_F(CoinsTest, TheThirdQuestIsHideOnlyWhenHidingIsOn)
 {
     for (const bool on : {false, true}) {
@@ -269,20 +302,20 @@ TEST_F(CoinsTest, APurchaseIsSavedInOneWrite)
     const QString path = AppPaths::configFolder() + QStringLiteral("/coins-purchase.json");
     QFile::remove(path);
     {
-        Defaults store(path);
+        Defaults store(path, time);
         store.set(QStringLiteral("coins.balance"), qint64(80));
         store.save();
         Coins ledger(Coins::Services{time, time, random, store, training, keys, idle});
         ASSERT_TRUE(ledger.buy(QStringLiteral("skin.white"), 80, QStringLiteral("Белый")));
         // Nothing of it reaches the file before the turn ends...
-        Defaults before(path);
+        Defaults before(path, time);
         EXPECT_EQ(before.integer(QStringLiteral("coins.balance")), 80);
         EXPECT_FALSE(before.contains(QStringLiteral("coins.owned")));
         EXPECT_FALSE(before.contains(QStringLiteral("coins.history")));
         QCoreApplication::processEvents();
     }
     // ...and all of it after.
-    Defaults after(path);
+    Defaults after(path, time);
     EXPECT_EQ(after.integer(QStringLiteral("coins.balance")), 0);
     EXPECT_EQ(after.stringList(QStringLiteral("coins.owned")), QStringList{QStringLiteral("skin.white")});
     EXPECT_EQ(CoinLists::decodeHistory(*after.bytes(QStringLiteral("coins.history"))).items.size(), 1);
@@ -373,6 +406,50 @@ TEST_F(CoinsTest, StoredListsAreReadEntryByEntryAndTheDamagedValueIsKept)
         copy.remove();
     }
     EXPECT_EQ(log.lines(QStringLiteral("coins")).size(), 2);
+}
+
+// A defaults file as a launch left it, with today's quest list and the
+// history damaged; two launches that day read it.
+TEST_F(CoinsTest, ADamagedListIsCopiedOnceAndWhatWasReadIsWhatTheNextLaunchFinds)
+{
+    const QString path = AppPaths::configFolder() + QStringLiteral("/coins-damaged.json");
+    const QString today = time.localNow().date().toString(Qt::ISODate);
+    const QByteArray quests = R"([{"kind":"pet3","progress":1,"done":false},{"kind":"dance"},7])";
+    const QByteArray history = R"([{"date":1.5e9,"amount":3,"text":"a"},{"date":"x"}])";
+    const auto tagged = [](const char* type, const QJsonValue& value) { return QJsonObject{{QLatin1StringView(type), value}}; };
+    const auto bytes = [](const QByteArray& b) { return QString::fromLatin1(b.toBase64()); };
+    AppPaths::ensureFolder(AppPaths::configFolder());
+    AppPaths::ensureFolder(AppPaths::dataFolder());
+    QFile fixture(path);
+    ASSERT_TRUE(fixture.open(QIODevice::WriteOnly));
+    fixture.write(QJsonDocument(QJsonObject{{QStringLiteral("coins.welcomed"), tagged("bool", true)},
+                                            {QStringLiteral("coins.day"), tagged("string", today)},
+                                            {QStringLiteral("coins.visitDay"), tagged("string", today)},
+                                            {QStringLiteral("coins.quests"), tagged("bytes", bytes(quests))},
+                                            {QStringLiteral("coins.history"), tagged("bytes", bytes(history))}})
+                      .toJson());
+    fixture.close();
+
+    const QDir data(AppPaths::dataFolder());
+    const QStringList pattern{QStringLiteral("coins.*.unreadable-*")};
+    for (const QString& name : data.entryList(pattern))
+        QFile::remove(data.filePath(name));
+    for (int launch = 1; launch <= 2; ++launch) {
+        {
+            Defaults store(path, time);
+            Coins ledger(Coins::Services{time, time, random, store, training, keys, idle});
+            ledger.start();
+            EXPECT_EQ(ledger.quests(), (QList<Quest>{{QuestKind::pet3, 1, false}})) << launch;
+            EXPECT_EQ(ledger.history(), (QList<CoinEntry>{{1.5e9, 3, QStringLiteral("a")}})) << launch;
+        } // saved on the way out
+        time.advance(60);
+    }
+    EXPECT_EQ(data.entryList(pattern),
+              (QStringList{QStringLiteral("coins.history.unreadable-20260302-090000.json"),
+                           QStringLiteral("coins.quests.unreadable-20260302-090000.json")}))
+        << "one copy each, stamped with the first launch's local time";
+    for (const QString& name : data.entryList(pattern))
+        QFile::remove(data.filePath(name));
 }
 
 TEST_F(CoinsTest, ChangesNotifyOnlyWhenAValueChanges)

@@ -5,6 +5,7 @@
 #include "settings/permissions/PermissionRow.h"
 #include "settings/permissions/PermissionsFixture.h"
 #include "support/FakeHotKeys.h"
+#include "support/FakeScreens.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -34,11 +35,14 @@ void type(QWidget* field, const QString& text)
 class OnboardingTest : public PermissionsFixture {
 protected:
     FakeHotKeys hotKeys;
-    Onboarding onboarding{{time, location, hotKeys, [] { return nullptr; }, [this] {
+    FakeScreens screens;
+    Onboarding onboarding{{time, location, hotKeys, [] { return nullptr; },
+                           [this] {
                                calendar = std::make_unique<CatCalendar>(time, time, defaults.store(), store, session);
                                return std::make_unique<Permissions>(
                                    time, Permissions::Sources{checks, location, *calendar, recognizer, defaults.store()});
-                           }}};
+                           },
+                           screens}};
     int weather = 0;
     int named = 0;
     int finished = 0;

@@ -149,4 +149,38 @@ TEST_F(PermissionsTest, FollowingRereadsEveryTwoSecondsUntilTheHandleGoes)
     EXPECT_EQ(checks.asked, asked);
 }
 
+// The tray and services rows wait on the bus; a bus that takes 5 s holds up
+// neither the page's other rows nor its 2-s rhythm, and is not asked again
+// before it answers.
+TEST_F(PermissionsTest, ASlowBusHoldsUpOnlyItsOwnRowsAndIsAskedOnceAtATime)
+{
+    checks.answerLater(time, 5);
+    checks.trayMissing = text("нет области значков");
+    Permissions& p = make();
+    EXPECT_EQ(p.state(Permission::accessibility), PermissionState::granted()) << "read at once";
+    EXPECT_EQ(p.state(Permission::tray), PermissionState::missing({})) << "not known yet";
+    EXPECT_EQ(p.state(Permission::services), PermissionState::missing({}));
+    EXPECT_EQ(checks.busQuestions, 2);
+
+    QSignalSpy changed(&p, &Permissions::changed);
+    TimerHandle following = p.follow();
+    checks.windowControlMissing = text("нет: XTEST");
+    time.advance(4);
+    EXPECT_EQ(p.state(Permission::accessibility), PermissionState::missing(text("нет: XTEST")));
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(checks.busQuestions, 2) << "two refreshes while the answers are on their way";
+
+    time.advance(1);
+    EXPECT_EQ(p.state(Permission::tray), PermissionState::missing(text("нет области значков")));
+    EXPECT_EQ(p.state(Permission::services), PermissionState::granted());
+    EXPECT_EQ(changed.size(), 3);
+    time.advance(1);
+    EXPECT_EQ(checks.busQuestions, 4) << "answered, so asked again at the next refresh";
+
+    // The page closes with the answers still on their way: they are dropped.
+    following.cancel();
+    permissions.reset();
+    time.advance(10);
+}
+
 } // namespace

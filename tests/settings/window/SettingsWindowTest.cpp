@@ -2,6 +2,7 @@
 
 #include "cat/sprites/CatSpriteSheet.h"
 #include "settings/window/CatSidebar.h"
+#include "support/FakeScreens.h"
 #include "support/ScopedDefaults.h"
 #include "support/VirtualTime.h"
 
@@ -21,10 +22,11 @@ protected:
     ScopedDefaults defaults;
     VirtualTime time{QDateTime(QDate(2026, 7, 6), QTime(12, 0), QTimeZone("Europe/Moscow"))};
     std::unique_ptr<CatSpriteSheet> sheet = CatSpriteSheet::load();
+    FakeScreens screens;
     int built = 0;
     SettingsWindow::PageSwitch openPage;
     SettingsWindow window{
-        {time, time, sheet.get()},
+        {time, time, sheet.get(), screens},
         {},
         [this](CatPage page, const SettingsActions&, const SettingsWindow::PageSwitch& open, QWidget* parent) {
             ++built;
@@ -93,7 +95,7 @@ private:
 TEST_F(SettingsWindowTest, APageThatSwitchesToAnotherOutlivesItsOwnHandler)
 {
     SettingsWindow* self = nullptr;
-    SettingsWindow linking{{time, time, sheet.get()},
+    SettingsWindow linking{{time, time, sheet.get(), screens},
                            {},
                            [&self](CatPage page, const SettingsActions&, const SettingsWindow::PageSwitch&,
                                    QWidget* parent) -> QWidget* {
@@ -116,7 +118,7 @@ TEST_F(SettingsWindowTest, APageThatSwitchesToAnotherOutlivesItsOwnHandler)
 
 TEST_F(SettingsWindowTest, WithoutAPageMakerThePageIsBlank)
 {
-    SettingsWindow bare{{time, time, sheet.get()}, {}, {}, [](CatPage) { return true; }};
+    SettingsWindow bare{{time, time, sheet.get(), screens}, {}, {}, [](CatPage) { return true; }};
     bare.show(CatPage::wardrobe);
     ASSERT_TRUE(bare.view()->detail());
     EXPECT_TRUE(bare.view()->detail()->isVisibleTo(bare.window()));
