@@ -2,8 +2,8 @@
 # The cat window's memory: the display tests' probe over the real window (a
 # sprite sheet, a coin ledger, the pages) opens it on the wardrobe page in a
 # private Xvfb, so every card in view is drawn, then closes it. VmRSS with its
-# anonymous part before the window, while it is open, and after its release
-# (half a second after closing, when the sheet is trimmed to the worn coat).
+# anonymous part while it is open and after its release (half a second after
+# closing, when the sheet is trimmed to the worn coat).
 # Usage: bench/cat_window_memory.sh CAT_WINDOW_PROBE [SETTLE_SECONDS]
 set -euo pipefail
 probe=$(realpath "$1")
