@@ -1,10 +1,10 @@
 // The cat window's wardrobe page, built and drawn once as the user opens it:
 // cold, with a sprite sheet that holds only ginger (as after the window's
 // release), so every coat preview in view makes its row of the coat's sheet
-// and every dragon preview reads its dragon's sheet; warm, with those frames
-// cached (a second visit while the window is open); and every card at once,
-// cold (the page scrolled through). The counter "sheets" is how
-// many coats' sheets the sheet holds after the draw.
+// and every dragon preview reads its sheet down to that row; warm, with those
+// frames cached (a second visit while the window is open); and every card at
+// once, cold (the page scrolled through). The counter "sheets" is how many
+// coats' sheets the sheet holds after the draw.
 
 #include "RunBenchmarks.h"
 #include "cat/sprites/CatSpriteSheet.h"

@@ -152,7 +152,7 @@ int main(int argc, char* argv[])
 
     CatSpriteSheet::ImageSource source = CatSpriteSheet::bundleImage;
     if (sheets) {
-        source = [folder = *sheets](const QString& name) {
+        source = [folder = *sheets](const QString& name, int) {
             return QImageReader(QStringLiteral("%1/%2.png").arg(folder, name)).read();
         };
     }

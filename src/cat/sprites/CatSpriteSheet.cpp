@@ -3,12 +3,14 @@
 #include "cat/sprites/FrameKey.h"
 #include "cat/sprites/OverlayPainter.h"
 #include "cat/sprites/PaintedFrames.h"
+#include "cat/sprites/PngRows.h"
 #include "cat/sprites/Recolor.h"
 #include "cat/sprites/SheetGrid.h"
 #include "cat/sprites/Wardrobe.h"
 
 #include <QImageReader>
 #include <QRect>
+#include <QResource>
 
 #include <cstring>
 
@@ -37,18 +39,23 @@ QString dragonSheetName(CatSkin skin)
 
 } // namespace
 
-QImage CatSpriteSheet::bundleImage(const QString& name)
+QImage CatSpriteSheet::bundleImage(const QString& name, int rows)
 {
+    const QString path = QStringLiteral(":/sprites/%1.png").arg(name);
+    if (rows > 0) {
+        if (QImage top = PngRows::top(QResource(path).uncompressedData(), rows); !top.isNull())
+            return top;
+    }
     // Named as PNG, Qt's own reader takes it: unnamed, every image plugin on
     // the system is loaded to guess, which costs the start and the memory.
-    QImageReader reader(QStringLiteral(":/sprites/%1.png").arg(name), "png");
+    QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
 }
 
 std::unique_ptr<CatSpriteSheet> CatSpriteSheet::load(ImageSource source, SpriteTables tables)
 {
-    QImage sheet = source(catSheetName).convertToFormat(SheetGrid::format);
+    QImage sheet = source(catSheetName, 0).convertToFormat(SheetGrid::format);
     if (sheet.isNull())
         return nullptr;
     return std::unique_ptr<CatSpriteSheet>(new CatSpriteSheet(std::move(source), std::move(tables), sheet));
@@ -97,7 +104,7 @@ QImage CatSpriteSheet::lookUp(SpriteFrame frame, CatSkin skin, CatHat hat, bool 
     // A row of the coat's sheet is its sheet's pixels there: the colours are
     // swapped pixel by pixel and the costume painted cell by cell.
     QImage made;
-    if (byRow && !holdsSheet(skin) && !isDragon(skin)) {
+    if (byRow && !holdsSheet(skin)) {
         if (const QImage& row = coatRow(skin, frame.row); !row.isNull())
             made = cut(row, frame.row, frame, skin, hat);
     }
@@ -115,7 +122,7 @@ const QImage& CatSpriteSheet::coatSheet(CatSkin skin)
         return held;
     if (isDragon(skin)) {
         // A missing dragon sheet is asked for again on the next frame.
-        held = m_source(dragonSheetName(skin)).convertToFormat(SheetGrid::format);
+        held = m_source(dragonSheetName(skin), 0).convertToFormat(SheetGrid::format);
         return held;
     }
     const QImage recolored = recolor(skin, m_sheet, m_tables);
@@ -130,6 +137,16 @@ const QImage& CatSpriteSheet::coatRow(CatSkin skin, int row)
 {
     if (m_row.skin == skin && m_row.row == row)
         return m_row.image;
+    if (isDragon(skin)) {
+        // The sheet read down to the row, and that row kept.
+        constexpr int cell = 64;
+        const int bottom = (row + 1) * cell;
+        const QImage top = m_source(dragonSheetName(skin), bottom);
+        m_row = {skin, row,
+                 top.height() >= bottom ? top.copy(0, row * cell, top.width(), cell).convertToFormat(SheetGrid::format)
+                                        : QImage()};
+        return m_row.image;
+    }
     // The made rows are drawn from other rows, and past the cat sheet's end
     // the coat's sheet is made of made rows and clear cells; a sheet whose
     // cells are not 32 pixels square is left to the whole sheet's making.

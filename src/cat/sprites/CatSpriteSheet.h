@@ -28,11 +28,13 @@
 class CatSpriteSheet {
 public:
     // Gives the named sheet ("cat-quorvane", "dragon-azure", ...) or a null
-    // image when it is missing or unreadable.
-    using ImageSource = std::function<QImage(const QString& name)>;
+    // image when it is missing or unreadable. With `rows` above 0 only the
+    // sheet's top `rows` pixel rows are needed (more, the whole, will do).
+    using ImageSource = std::function<QImage(const QString& name, int rows)>;
 
-    // The sheets carried by the application (":/sprites/<name>.png").
-    static QImage bundleImage(const QString& name);
+    // The sheets carried by the application (":/sprites/<name>.png"); a top
+    // part is decoded no further than it reaches.
+    static QImage bundleImage(const QString& name, int rows = 0);
 
     // No sheet when the cat sheet cannot be had: then no cat frame can be made.
     static std::unique_ptr<CatSpriteSheet> load(ImageSource source = bundleImage, SpriteTables tables = {});
@@ -49,7 +51,8 @@ public:
     // wardrobe's cards): while the coat's sheet is not held, only the row of
     // cells the frame lies in is made (the last such row is kept), not the
     // whole sheet, which would cost every card the time and memory of a coat
-    // being worn. The rows made in code still need the whole sheet.
+    // being worn; a dragon's sheet is read down to that row only. The rows
+    // made in code still need the whole sheet.
     QImage preview(SpriteFrame frame, CatSkin skin, CatHat hat);
 
     // Gives memory back: keeps the ginger sheet and `keep`'s, and only the
@@ -71,7 +74,7 @@ private:
     QImage lookUp(SpriteFrame frame, CatSkin skin, CatHat hat, bool byRow);
     const QImage& coatSheet(CatSkin skin);
     // The coat's row of cells `row`, or a null image when it is not one of
-    // the cat sheet's drawn rows.
+    // the cat sheet's drawn rows (a dragon: beyond its sheet).
     const QImage& coatRow(CatSkin skin, int row);
     // The cell of `sheet`, whose top is row `firstRow`, with the hat's erase.
     QImage cut(const QImage& sheet, int firstRow, SpriteFrame frame, CatSkin skin, CatHat hat) const;

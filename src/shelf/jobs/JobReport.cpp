@@ -40,10 +40,11 @@ void JobReport::noFace(int source) { send(ShelfJobEvent::of(Kind::noFace, source
 
 void JobReport::skipped(int source) { send(ShelfJobEvent::of(Kind::skipped, source)); }
 
-void JobReport::picture(int source, const QImage& image, std::optional<int> pdfIndex)
+void JobReport::picture(int source, const QImage& image, std::optional<int> pdfIndex, int pages)
 {
     ShelfJobEvent event = ShelfJobEvent::of(Kind::picture, source);
     event.pdfIndex = pdfIndex;
+    event.pages = pages;
     event.image = image;
     send(event);
 }

@@ -28,7 +28,7 @@ public:
     void release(const QString& path);
     void noFace(int source);
     void skipped(int source);
-    void picture(int source, const QImage& image, std::optional<int> pdfIndex = std::nullopt);
+    void picture(int source, const QImage& image, std::optional<int> pdfIndex = std::nullopt, int pages = 0);
     void send(const ShelfJobEvent& event) { send_(event); }
 
 private:

@@ -4,8 +4,8 @@
 #include "shelf/jobs/ImageCodec.h"
 #include "shelf/jobs/JobReport.h"
 #include "shelf/jobs/PdfAssembly.h"
+#include "shelf/jobs/PdfPages.h"
 #include "shelf/protocol/OutputName.h"
-#include "shelf/protocol/PdfPages.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -136,4 +136,18 @@ void PdfJobs::pages(const ShelfJob& job, JobReport& report)
         if (shown == 0)
             report.skipped(i);
     }
+}
+
+void PdfJobs::look(const ShelfJob& job, JobReport& report)
+{
+    if (job.pages.size() != 1 || !job.pages.first().pdfIndex)
+        return;
+    const ShelfJobPage& page = job.pages.first();
+    report.progress(page.file);
+    const std::unique_ptr<Poppler::Document> doc = PdfPages::open(job.files[page.file]);
+    const QImage picture = doc ? PdfPages::drawn(*doc, *page.pdfIndex, job.size) : QImage();
+    if (picture.isNull())
+        report.skipped(page.file);
+    else
+        report.picture(page.file, picture, page.pdfIndex, doc->numPages());
 }

@@ -28,5 +28,9 @@ void build(const ShelfJob& job, JobReport& report);
 // The builder's pages: every page of each PDF, one page per picture, each
 // as a picture fitted into `job.size` pixels.
 void pages(const ShelfJob& job, JobReport& report);
+// Quick Look's page: the one page of `job.pages` (a PDF's page) fitted into
+// `job.size` pixels, told with the document's page count; skipped when the
+// file is no readable PDF or has no such page.
+void look(const ShelfJob& job, JobReport& report);
 
 } // namespace PdfJobs

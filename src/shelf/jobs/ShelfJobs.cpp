@@ -30,6 +30,7 @@ void ShelfJobs::run(const ShelfJob& job, JobReport& report, FaceDetector* faces)
     case ShelfJob::Kind::makepdf: PdfJobs::make(job, report); break;
     case ShelfJob::Kind::pages: PdfJobs::pages(job, report); break;
     case ShelfJob::Kind::buildpdf: PdfJobs::build(job, report); break;
+    case ShelfJob::Kind::look: PdfJobs::look(job, report); break;
     }
     report.send(ShelfJobEvent::of(ShelfJobEvent::Kind::done));
 }

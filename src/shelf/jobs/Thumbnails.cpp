@@ -2,7 +2,7 @@
 
 #include "shelf/jobs/ImageCodec.h"
 #include "shelf/jobs/JobReport.h"
-#include "shelf/protocol/PdfPages.h"
+#include "shelf/jobs/PdfPages.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>

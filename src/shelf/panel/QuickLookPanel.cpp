@@ -2,6 +2,7 @@
 
 #include "platform/desktop/FileIcons.h"
 #include "shelf/store/FilePicture.h"
+#include "shelf/store/ShelfWorker.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMimeDatabase>
 #include <QPainter>
+#include <QPointer>
 #include <QWindow>
 
 namespace {
@@ -49,42 +51,121 @@ void QuickLookPanel::makeKey()
         window->requestActivate();
 }
 
+QString QuickLookPanel::path() const
+{
+    return index_ < urls_.size() ? urls_[index_].toLocalFile() : QString();
+}
+
 QString QuickLookPanel::name() const
 {
-    return index_ < urls_.size() ? QFileInfo(urls_[index_].toLocalFile()).fileName() : QString();
+    return QFileInfo(path()).fileName();
+}
+
+int QuickLookPanel::pixels() const
+{
+    return int(side * devicePixelRatioF());
 }
 
 void QuickLookPanel::load()
 {
-    const QString path = urls_[index_].toLocalFile();
-    pages_ = FilePicture::pdfPages(path);
-    showPage(0);
+    const QString file = path();
+    ++shown_;
+    page_ = 0;
+    pages_ = 0;
+    pdf_ = false;
+    text_.clear();
+    picture_ = FilePicture::of(file, pixels());
+    if (!picture_.isNull()) {
+        picture_.setDevicePixelRatio(devicePixelRatioF());
+        content_ = Content::picture;
+    } else if (worker_ && FilePicture::isPdf(file)) {
+        // Blank until its first page is drawn.
+        pdf_ = true;
+        content_ = Content::none;
+        drawPage();
+    } else if (QFile text(file); QMimeDatabase().mimeTypeForFile(file).inherits(QStringLiteral("text/plain")) &&
+                                 text.open(QIODevice::ReadOnly)) {
+        text_ = QString::fromUtf8(text.read(textLimit));
+        content_ = Content::text;
+    } else {
+        showIcon(file);
+    }
+    showTitle();
+    update();
 }
 
 void QuickLookPanel::showPage(int page)
 {
-    const QString path = urls_[index_].toLocalFile();
     page_ = page;
-    text_.clear();
-    picture_ = FilePicture::of(path, int(side * devicePixelRatioF()), page);
-    if (!picture_.isNull()) {
-        picture_.setDevicePixelRatio(devicePixelRatioF());
-        content_ = Content::picture;
-    } else if (QFile file(path); QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("text/plain")) &&
-                                 file.open(QIODevice::ReadOnly)) {
-        text_ = QString::fromUtf8(file.read(textLimit));
-        content_ = Content::text;
-    } else {
-        picture_ = FileIcons::image(path, iconPixels);
-        content_ = Content::icon;
+    showTitle();
+    drawPage();
+}
+
+void QuickLookPanel::drawPage()
+{
+    // One job at a time: its end asks for the page wanted by then.
+    if (drawing_)
+        return;
+    const PageJob job{shown_, page_};
+    drawing_ = job;
+    ShelfJob look;
+    look.kind = ShelfJob::Kind::look;
+    look.files = {path()};
+    look.size = pixels();
+    look.pages = {ShelfJobPage{0, page_, 0}};
+    const QPointer<QuickLookPanel> self(this);
+    worker_->run(
+        look,
+        [self, job](const ShelfJobEvent& event) {
+            if (self && event.kind == ShelfJobEvent::Kind::picture && event.pdfIndex == job.page)
+                self->pageDrawn(job, event.image, event.pages);
+        },
+        [self, job](const ShelfWorker::End&) {
+            if (self)
+                self->pageJobEnded(job);
+        });
+}
+
+void QuickLookPanel::pageDrawn(const PageJob& job, const QImage& image, int pages)
+{
+    if (job.shown != shown_ || image.isNull())
+        return;
+    pages_ = pages;
+    picture_ = image;
+    picture_.setDevicePixelRatio(devicePixelRatioF());
+    content_ = Content::picture;
+    showTitle();
+    update();
+}
+
+void QuickLookPanel::pageJobEnded(const PageJob& job)
+{
+    drawing_.reset();
+    if (!pdf_)
+        return;
+    if (job.shown != shown_ || job.page != page_) {
+        drawPage();
+    } else if (content_ == Content::none) {
+        // Not even its first page could be drawn.
+        showIcon(path());
+        update();
     }
+}
+
+void QuickLookPanel::showIcon(const QString& file)
+{
+    picture_ = FileIcons::image(file, iconPixels);
+    content_ = Content::icon;
+}
+
+void QuickLookPanel::showTitle()
+{
     QString title = name();
     if (pages_ > 1)
         title += QStringLiteral(" — стр. %1 из %2").arg(page_ + 1).arg(pages_);
     if (urls_.size() > 1)
         title += QStringLiteral(" (%1 из %2)").arg(index_ + 1).arg(urls_.size());
     setWindowTitle(title);
-    update();
 }
 
 void QuickLookPanel::paintEvent(QPaintEvent*)

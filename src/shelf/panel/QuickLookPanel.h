@@ -6,11 +6,17 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <optional>
+
+class ShelfWorker;
+
 // The preview of shelf files (the design's Quick Look): a window over the
 // others showing one file at a time, large: a picture as it is, a PDF page
 // by page, a text file's beginning, anything else its icon and name. Left
 // and Right step through the files, Up and Down (or Page Up and Page Down)
-// through a PDF's pages, Escape closes it.
+// through a PDF's pages, Escape closes it. A PDF's pages are drawn by the
+// shelf's worker program, one job at a time: the page asked for last shows
+// when its job ends, the one before it staying until then.
 class QuickLookPanel : public QWidget {
     Q_OBJECT
 public:
@@ -23,14 +29,19 @@ public:
 
     QuickLookPanel();
 
+    // The worker that draws PDF pages; without one a PDF shows its icon.
+    void setWorker(ShelfWorker* worker) { worker_ = worker; }
+
     const QList<QUrl>& urls() const { return urls_; }
     void setUrls(QList<QUrl> urls);
     // Shows the file at `index` of the list, from its first page.
     void showItem(int index);
     int index() const { return index_; }
     int page() const { return page_; }
+    // A PDF's pages, once its first page has been drawn.
     int pageCount() const { return pages_; }
     Content content() const { return content_; }
+    const QImage& picture() const { return picture_; }
 
     bool isKey() const { return isActiveWindow(); }
     void makeKey();
@@ -40,12 +51,30 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // A PDF page job: which file shown (`shown_`) and which page it draws.
+    struct PageJob {
+        int shown = 0;
+        int page = 0;
+    };
+
     void load();
     void showPage(int page);
+    void drawPage();
+    void pageDrawn(const PageJob& job, const QImage& image, int pages);
+    void pageJobEnded(const PageJob& job);
+    void showIcon(const QString& path);
+    void showTitle();
+    QString path() const;
     QString name() const;
+    int pixels() const;
 
+    ShelfWorker* worker_ = nullptr;
     QList<QUrl> urls_;
     int index_ = 0;
+    // Counts the files shown, so a page job knows whether its file still is.
+    int shown_ = 0;
+    bool pdf_ = false;
+    std::optional<PageJob> drawing_;
     int page_ = 0;
     int pages_ = 0;
     Content content_ = Content::none;

@@ -50,6 +50,7 @@ ShelfController::ShelfController(std::unique_ptr<ShelfStore> store, CatBrain& br
     , keys_(std::make_unique<ShelfKeyFilter>())
     , pdfBuilder_(std::make_unique<PDFBuilder>(*store_))
 {
+    panel_->quickLook().setWorker(&store_->worker());
     QPointer<ShelfController> self(this);
     CardHooks cards;
     cards.onQuickLook = [self](const QList<QUuid>& ids) {

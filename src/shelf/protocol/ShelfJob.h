@@ -34,7 +34,8 @@ NAMED_ENUM(ShelfJobKind,
            docphoto,   // document photos: "output" per file made, "noFace" per picture without a face
            makepdf,    // pictures and PDFs joined: one "output" with its page count
            pages,      // the PDF builder's pages: "picture" per page, in document order
-           buildpdf)   // the PDF builder's document: one "output" with its page count
+           buildpdf,   // the PDF builder's document: one "output" with its page count
+           look)       // Quick Look's page (the one --page) of a PDF: one "picture" with the page count
 
 // One page of the builder's document: a file of the job, the page in it (none
 // for a picture) and the turn to add, clockwise in degrees.
@@ -64,10 +65,10 @@ struct ShelfJob {
     // docphoto: the `DocPhoto` id (--doc) and the white ground (--white).
     QString docPhoto;
     bool white = false;
-    // thumbnails, pages: the pictures' longest side in pixels (--size).
+    // thumbnails, pages, look: the pictures' longest side in pixels (--size).
     int size = 0;
     // buildpdf: the document's name as typed (--name) and its pages in order
-    // (--page FILE:INDEX:TURN, INDEX "-" for a picture).
+    // (--page FILE:INDEX:TURN, INDEX "-" for a picture); look: the page drawn.
     QString name;
     QList<ShelfJobPage> pages;
 
@@ -84,7 +85,7 @@ NAMED_ENUM(ShelfJobEventKind,
            output,   // `path` is written whole, from `source` (`pages`: its page count)
            noFace,   // `source` shows no face
            skipped,  // `source` gives nothing: unreadable, too large, or its work failed
-           picture,  // `image` of `source` (`pdfIndex`: its page)
+           picture,  // `image` of `source` (`pdfIndex`: its page; `pages`, for a look: the PDF's page count)
            log,      // a line for the app's log: `tag` and `text`
            done)     // the job is over
 

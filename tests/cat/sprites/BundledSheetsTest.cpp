@@ -1,7 +1,10 @@
 #include "cat/sprites/CatAnim.h"
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/sprites/PaintedFrames.h"
+#include "cat/sprites/PngRows.h"
 #include "cat/sprites/Wardrobe.h"
+
+#include <QResource>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +86,39 @@ TEST(BundledSheets, PreviewsAreTheWholeSheetsFramesWithoutTheSheets)
     EXPECT_TRUE(previews->holdsSheet(CatSkin::hero));
     EXPECT_EQ(previews->preview({3, 4}, CatSkin::hero, CatHat::bow),
               whole->image({3, 4}, CatSkin::hero, CatHat::bow));
+}
+
+// A dragon's preview reads its sheet only down to the frame's row: the
+// sheets' tops decoded that way are Qt's whole decode, pixel for pixel, and
+// every cell of the rows tried is the frame cut from the whole sheet, with no
+// sheet held for it.
+TEST(BundledSheets, DragonPreviewsAreTheWholeSheetsFramesWithoutTheSheets)
+{
+    const auto previews = CatSpriteSheet::load();
+    const auto whole = CatSpriteSheet::load();
+    ASSERT_TRUE(previews && whole) << "the application carries its cat sheet";
+    for (const char* name : {"dragon-azure", "dragon-emerald", "dragon-ruby"}) {
+        const QImage sheet = CatSpriteSheet::bundleImage(QString::fromLatin1(name));
+        ASSERT_EQ(sheet.width(), 8 * 64) << name;
+        const QByteArray file = QResource(QStringLiteral(":/sprites/%1.png").arg(QLatin1String(name))).uncompressedData();
+        const QImage top = PngRows::top(file, sheet.height());
+        ASSERT_FALSE(top.isNull()) << name << " is read in part, not whole";
+        EXPECT_EQ(top.convertToFormat(QImage::Format_ARGB32), sheet.convertToFormat(QImage::Format_ARGB32)) << name;
+        EXPECT_EQ(CatSpriteSheet::bundleImage(QString::fromLatin1(name), 64).height(), 64) << name;
+    }
+    const int rows = CatSpriteSheet::bundleImage(QStringLiteral("dragon-azure")).height() / 64;
+    for (CatSkin skin : {CatSkin::dragonAzure, CatSkin::dragonEmerald, CatSkin::dragonRuby}) {
+        for (int row : {0, 1, rows / 2, rows - 1}) {
+            for (int col = 0; col < 8; ++col) {
+                const QImage preview = previews->preview({row, col}, skin, CatHat::witch);
+                EXPECT_EQ(preview, whole->image({row, col}, skin, CatHat::witch))
+                    << caseName(skin) << " (" << row << "," << col << ")";
+            }
+        }
+        EXPECT_FALSE(previews->holdsSheet(skin)) << caseName(skin);
+        EXPECT_TRUE(previews->preview({rows, 0}, skin, CatHat::none).isNull()) << "below the sheet";
+        whole->trim(CatSkin::ginger, CatHat::none);
+    }
 }
 
 TEST(BundledSheets, DragonsHaveSheetsOfTheirOwn)

@@ -18,7 +18,7 @@ struct Bundle {
 
     CatSpriteSheet::ImageSource source()
     {
-        return [this](const QString& name) {
+        return [this](const QString& name, int) {
             ++asked[name];
             const auto found = images.find(name);
             return found == images.end() ? QImage() : found->second;

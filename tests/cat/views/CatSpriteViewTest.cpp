@@ -18,7 +18,7 @@ protected:
 
     static std::unique_ptr<CatSpriteSheet> sheetWith(int x, int y, bool dragons = true)
     {
-        return CatSpriteSheet::load([x, y, dragons](const QString& name) {
+        return CatSpriteSheet::load([x, y, dragons](const QString& name, int) {
             if (name.startsWith(QStringLiteral("dragon"))) {
                 if (!dragons)
                     return QImage();

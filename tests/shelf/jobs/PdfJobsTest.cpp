@@ -139,4 +139,39 @@ TEST_F(PdfJobsTest, PagesOfTheBuilderAreEveryPdfPageAndOnePerPicture)
     EXPECT_EQ(of(ShelfJobEvent::Kind::skipped).size(), 1);
 }
 
+// Quick Look's page: the one page asked for, fitted, with the page count;
+// nothing but "skipped" for a page beyond the end or a file poppler cannot read.
+TEST_F(PdfJobsTest, ALookIsTheOnePageAskedWithThePageCount)
+{
+    const QString three = pdf("three.pdf", 3);
+    struct Case {
+        const char* name;
+        QString file;
+        int page;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"the last page", three, 2, true},
+        {"beyond the end", three, 3, false},
+        {"a broken PDF", file("broken.pdf", "%PDF-1.4"), 0, false},
+        {"a picture", picture("photo.jpg", {80, 40}), 0, false},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        ShelfJob look = job(ShelfJob::Kind::look, {c.file});
+        look.size = 300;
+        look.pages = {{0, c.page, 0}};
+        PdfJobs::look(look, report);
+        const QList<ShelfJobEvent> pictures = of(ShelfJobEvent::Kind::picture);
+        ASSERT_EQ(pictures.size(), c.drawn ? 1 : 0) << c.name;
+        EXPECT_EQ(of(ShelfJobEvent::Kind::skipped).size(), c.drawn ? 0 : 1) << c.name;
+        if (c.drawn) {
+            EXPECT_EQ(pictures[0].pdfIndex, c.page);
+            EXPECT_EQ(pictures[0].pages, 3);
+            EXPECT_EQ(pictures[0].image.height(), 300) << "fitted to its longer side";
+            EXPECT_EQ(ShelfJobEvent::fromLine(pictures[0].toLine())->pages, 3) << "the count goes over the wire";
+        }
+    }
+}
+
 } // namespace

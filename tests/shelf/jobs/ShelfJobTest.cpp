@@ -31,7 +31,12 @@ TEST(ShelfJob, EveryJobGoesAsArgumentsAndComesBackTheSame)
     photos.kind = ShelfJob::Kind::docphoto;
     photos.docPhoto = QStringLiteral("35x45");
     photos.white = true;
-    for (const ShelfJob& job : {convert, compress, build, photos}) {
+    ShelfJob look;
+    look.kind = ShelfJob::Kind::look;
+    look.size = 1120;
+    look.files = {QStringLiteral("/report.pdf")};
+    look.pages = {{0, 7, 0}};
+    for (const ShelfJob& job : {convert, compress, build, photos, look}) {
         const auto back = ShelfJob::fromArguments(job.arguments());
         ASSERT_TRUE(back) << job.arguments().join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(*back, job);

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-// PDF pages drawn with poppler, for Quick Look in the app and the worker's
-// thumbnails and builder pages alike. Any thread.
+// PDF pages drawn with poppler, in the worker only: Quick Look's pages (the
+// look job), thumbnails and the builder's pages. Any thread.
 namespace PdfPages {
 
 // The document, ready to draw pages smoothly; null when it cannot be read or

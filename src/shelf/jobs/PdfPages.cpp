@@ -1,4 +1,4 @@
-#include "shelf/protocol/PdfPages.h"
+#include "shelf/jobs/PdfPages.h"
 
 std::unique_ptr<Poppler::Document> PdfPages::open(const QString& path)
 {

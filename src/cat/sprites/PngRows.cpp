@@ -1,0 +1,137 @@
+#include "cat/sprites/PngRows.h"
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr int bytesPerPixel = 4;
+// Far beyond any sheet, and small enough that a row's size stays an int.
+constexpr std::uint32_t largestSide = 1 << 15;
+
+std::uint32_t bigEndian(const unsigned char* bytes)
+{
+    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 |
+           std::uint32_t(bytes[3]);
+}
+
+int paeth(int left, int up, int upLeft)
+{
+    const int guess = left + up - upLeft;
+    const int toLeft = std::abs(guess - left);
+    const int toUp = std::abs(guess - up);
+    const int toUpLeft = std::abs(guess - upLeft);
+    if (toLeft <= toUp && toLeft <= toUpLeft)
+        return left;
+    return toUp <= toUpLeft ? up : upLeft;
+}
+
+// Undoes the row's filter in place; `above` is the row before, already
+// undone (zeros for the first). False for an unknown filter.
+bool unfilter(unsigned char filter, unsigned char* row, const unsigned char* above, int length)
+{
+    for (int i = 0; i < length; ++i) {
+        const int left = i >= bytesPerPixel ? row[i - bytesPerPixel] : 0;
+        const int upLeft = i >= bytesPerPixel ? above[i - bytesPerPixel] : 0;
+        int predicted = 0;
+        switch (filter) {
+        case 0: break;
+        case 1: predicted = left; break;
+        case 2: predicted = above[i]; break;
+        case 3: predicted = (left + above[i]) / 2; break;
+        case 4: predicted = paeth(left, above[i], upLeft); break;
+        default: return false;
+        }
+        row[i] = static_cast<unsigned char>(row[i] + predicted);
+    }
+    return true;
+}
+
+} // namespace
+
+QImage PngRows::top(QByteArrayView png, int rows)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(png.data());
+    const qsizetype size = png.size();
+    if (rows < 1 || size < qsizetype(sizeof signature) || std::memcmp(bytes, signature, sizeof signature) != 0)
+        return {};
+
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return {};
+    struct Ender {
+        z_stream& stream;
+        ~Ender() { inflateEnd(&stream); }
+    } ender{stream};
+
+    int width = 0;
+    int stride = 0;
+    // The filtered rows as they come out of the stream: a filter byte, then the row.
+    std::vector<unsigned char> filtered;
+    qsizetype at = sizeof signature;
+    bool header = false;
+    while (at + 12 <= size) {
+        const std::uint32_t length = bigEndian(bytes + at);
+        if (length > std::uint32_t(size - at - 12))
+            return {};
+        const unsigned char* type = bytes + at + 4;
+        const unsigned char* data = type + 4;
+        if (crc32(crc32(0, nullptr, 0), type, length + 4) != bigEndian(data + length))
+            return {};
+        at += 12 + qsizetype(length);
+        if (std::memcmp(type, "IHDR", 4) == 0) {
+            if (header || length != 13)
+                return {};
+            const std::uint32_t w = bigEndian(data);
+            const std::uint32_t h = bigEndian(data + 4);
+            // 8 bits, RGBA, deflate, standard filters, no interlacing.
+            const bool plain = data[8] == 8 && data[9] == 6 && data[10] == 0 && data[11] == 0 && data[12] == 0;
+            if (!plain || w == 0 || w > largestSide || h > largestSide || std::uint32_t(rows) > h)
+                return {};
+            width = int(w);
+            stride = 1 + width * bytesPerPixel;
+            filtered.resize(std::size_t(stride) * std::size_t(rows));
+            stream.next_out = filtered.data();
+            stream.avail_out = uInt(filtered.size());
+            header = true;
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (!header)
+                return {};
+            stream.next_in = const_cast<unsigned char*>(data);
+            stream.avail_in = length;
+            while (stream.avail_in > 0 && stream.avail_out > 0) {
+                const int result = inflate(&stream, Z_NO_FLUSH);
+                if (result == Z_STREAM_END)
+                    break;
+                if (result != Z_OK)
+                    return {};
+            }
+            if (stream.avail_out == 0)
+                break;
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            break;
+        }
+    }
+    if (!header || stream.avail_out != 0)
+        return {};
+
+    QImage image(width, rows, QImage::Format_RGBA8888);
+    if (image.isNull())
+        return {};
+    const int length = stride - 1;
+    const std::vector<unsigned char> zeros(std::size_t(length), 0);
+    const unsigned char* above = zeros.data();
+    for (int y = 0; y < rows; ++y) {
+        unsigned char* row = filtered.data() + std::size_t(y) * std::size_t(stride);
+        if (!unfilter(row[0], row + 1, above, length))
+            return {};
+        std::memcpy(image.scanLine(y), row + 1, std::size_t(length));
+        above = row + 1;
+    }
+    return image;
+}
