@@ -70,9 +70,8 @@ struct Shelf {
 void loadFifty(benchmark::State& state)
 {
     Shelf shelf;
-    const QDateTime now = shelf.time.localNow();
     for (auto _ : state)
-        benchmark::DoNotOptimize(ShelfFile::load(now));
+        benchmark::DoNotOptimize(ShelfFile::load(shelf.time));
 }
 BENCHMARK(loadFifty)->Unit(benchmark::kMicrosecond);
 
