@@ -40,12 +40,13 @@ TEST_F(ShelfStoreFile, EveryEntryComesBackInOrderAfterARestart)
 
 TEST_F(ShelfStoreFile, OneBadEntryIsSkippedAndLoggedAndTheOthersLoad)
 {
-    writeStored(R"([
+    const QByteArray damaged = R"([
         {"id": "11111111-1111-1111-1111-111111111111", "kind": "text", "name": "", "text": "один", "added": 10},
         {"id": "22222222-2222-2222-2222-222222222222", "kind": "folder", "name": "", "added": 11},
         "not an entry",
         {"id": "33333333-3333-3333-3333-333333333333", "kind": "text", "name": "", "text": "три", "added": 12, "pinned": false}
-    ])");
+    ])";
+    writeStored(damaged);
     open();
     EXPECT_EQ(names(), (QStringList{str("один"), str("три")}));
     EXPECT_FALSE(item(1).isPinned());
@@ -53,13 +54,66 @@ TEST_F(ShelfStoreFile, OneBadEntryIsSkippedAndLoggedAndTheOthersLoad)
                          + time.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     EXPECT_EQ(log.lines("shelf"), QStringList{str("пропущено непонятных записей: 2 копия в ") + copy});
 
-    // The next change writes the shelf without them; the copy still has them.
-    const QByteArray before = stored();
+    // The shelf is written without them; the copy still has them.
     store->addText(QStringLiteral("новое"));
     EXPECT_EQ(storedArray().size(), 3);
     QFile kept(copy);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), before);
+    EXPECT_EQ(kept.readAll(), damaged);
+}
+
+// Launches a minute apart with no change between them: the first that can
+// keep a copy of the damaged file stores what it read in its place, so later
+// ones have nothing to copy. Until a copy is made (a folder holds the first
+// launch's name) the file stays as it was.
+TEST_F(ShelfStoreFile, ADamagedFileIsCopiedAsideOnceAndWhatWasReadReplacesItOnlyOnceCopied)
+{
+    const QByteArray damaged = R"([
+        {"id": "11111111-1111-1111-1111-111111111111", "kind": "text", "name": "", "text": "один", "added": 10},
+        {"kind": "text"},
+        {"id": "33333333-3333-3333-3333-333333333333", "kind": "text", "name": "", "text": "три", "added": 12}
+    ])";
+    const struct {
+        const char* name;
+        bool firstCopyBlocked;
+    } cases[] = {{"copied", false}, {"first copy blocked", true}};
+    for (const auto& c : cases) {
+        QDir(AppPaths::dataFolder()).removeRecursively();
+        log.clear();
+        writeStored(damaged);
+        const auto asideName = [this] {
+            return QStringLiteral("shelf.json.unreadable-") + time.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        };
+        const QDir data(AppPaths::dataFolder());
+        if (c.firstCopyBlocked) {
+            ASSERT_TRUE(data.mkdir(asideName())) << c.name;
+            open();
+            EXPECT_EQ(names(), (QStringList{str("один"), str("три")})) << c.name;
+            store.reset();
+            EXPECT_EQ(stored(), damaged) << c.name << ": without a copy the file stays as it was";
+            EXPECT_EQ(log.lines("shelf"),
+                      QStringList{str("пропущено непонятных записей: 1 копия не сделана: ") + data.filePath(asideName())})
+                << c.name;
+            log.clear();
+            time.advance(60);
+        }
+        const QString copy = data.filePath(asideName());
+        for (int launch = 1; launch <= 3; ++launch) {
+            open();
+            EXPECT_EQ(names(), (QStringList{str("один"), str("три")})) << c.name << " launch " << launch;
+            store.reset();
+            time.advance(60);
+        }
+        EXPECT_EQ(data.entryList({QStringLiteral("shelf.json.unreadable-*")}, QDir::Files),
+                  QStringList{QFileInfo(copy).fileName()})
+            << c.name << ": one copy, made by the first launch that could";
+        QFile kept(copy);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << c.name;
+        EXPECT_EQ(kept.readAll(), damaged) << c.name;
+        EXPECT_EQ(storedArray().size(), 2) << c.name << ": what was read is stored in its place";
+        EXPECT_EQ(log.lines("shelf"), QStringList{str("пропущено непонятных записей: 1 копия в ") + copy})
+            << c.name << ": later launches find nothing to skip";
+    }
 }
 
 TEST_F(ShelfStoreFile, SomethingOtherThanAFileInItsPlaceIsSetAsideWithoutWaitingOnIt)

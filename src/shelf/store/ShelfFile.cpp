@@ -44,9 +44,10 @@ QList<ShelfItem> ShelfFile::load(const Clock& clock)
         setAside(file, clock, in.errorString());
         return {};
     }
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &error);
+    const QByteArray bytes = in.readAll();
     in.close();
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray()) {
         setAside(file, clock,
                  error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("не массив"));
@@ -61,11 +62,16 @@ QList<ShelfItem> ShelfFile::load(const Clock& clock)
             ++skipped;
     }
     if (skipped > 0) {
-        // The next save writes the shelf without them: a copy keeps them.
+        // The copy becomes the only one holding the skipped entries, so it is
+        // written whole (and never over anything) before the file goes. Once
+        // it is, what was read replaces the file: the next launch reads that
+        // and has nothing to copy again.
         const QString aside = StoredFile::asidePath(file, clock);
-        const bool kept = QFile::copy(file, aside);
+        const bool kept = !QFileInfo::exists(aside) && AtomicFile::write(aside, bytes);
         DebugLog::write("shelf", "пропущено непонятных записей:", skipped,
                         kept ? QStringLiteral("копия в") : QStringLiteral("копия не сделана:"), aside);
+        if (kept)
+            save(items);
     }
     return items;
 }

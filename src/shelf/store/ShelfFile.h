@@ -18,7 +18,9 @@ QString path();
 // file that is not a JSON array is set aside beside itself as
 // "shelf.json.unreadable-<yyyyMMdd-HHmmss>" and logged, so the next save does
 // not replace the only copy; an entry that cannot be read is skipped and
-// counted in the log, the others load, and a copy of the file is kept there.
+// counted in the log, the others load, a copy of the file is kept there and,
+// once it is, the readable entries are written in the file's place; without
+// a copy the file is left as it was.
 QList<ShelfItem> load(const Clock& clock);
 
 // Writes the whole list (`AtomicFile`); false, and the file as it was, on failure.
