@@ -1,13 +1,12 @@
 #include "platform/linux/LinuxPermissionChecks.h"
 
+#include "platform/linux/PulseAudioCapture.h"
 #include "platform/x11/X11Connection.h"
 
-#include <QAudioDevice>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDBusReply>
-#include <QMediaDevices>
 #include <QStringList>
 
 #include <xcb/xinput.h>
@@ -134,4 +133,4 @@ std::optional<QString> LinuxPermissionChecks::systemServices()
     return QStringLiteral("не отвечают: ") + missing.join(QStringLiteral(", "));
 }
 
-bool LinuxPermissionChecks::audioInput() { return !QMediaDevices::audioInputs().isEmpty(); }
+bool LinuxPermissionChecks::audioInput() { return PulseAudioCapture::inputPresent(); }
