@@ -35,9 +35,9 @@ struct Heard {
 
     std::function<void(const std::vector<float>&)> taker()
     {
-        return [this](const std::vector<float>& piece) {
+        return [this](const std::vector<float>& chunk) {
             offMainThread = offMainThread || QThread::currentThread() != qApp->thread();
-            samples.insert(samples.end(), piece.begin(), piece.end());
+            samples.insert(samples.end(), chunk.begin(), chunk.end());
         };
     }
     float loudest() const
@@ -127,7 +127,7 @@ TEST(PulseAudioCapture, RecordsWhatTheInputHearsAsMonoSamplesOnTheMainThreadUnti
     capture.stop();
     EXPECT_FALSE(capture.running());
     const std::size_t kept = heard.samples.size();
-    // Pieces read before the stop but not yet delivered are dropped with it.
+    // Chunks read before the stop but not yet delivered are dropped with it.
     QCoreApplication::processEvents();
     EXPECT_EQ(heard.samples.size(), kept);
     voice->stop();

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int pieceMillis = 20;
+constexpr int chunkMillis = 20;
 constexpr std::chrono::milliseconds answerLimit{500};
 
 QString refusal(int error)
@@ -22,11 +22,11 @@ QString refusal(int error)
 } // namespace
 
 // Shared by the main thread and the reading thread; the receiver lives on the
-// main thread and is the context its pieces are delivered in, so a piece
+// main thread and is the context its chunks are delivered in, so a chunk
 // read after `stop` is dropped with it.
 struct PulseAudioCapture::Recording {
     pa_simple* stream = nullptr;
-    std::size_t piece = 0;
+    std::size_t chunk = 0;
     std::atomic<bool> stopping{false};
     std::thread reader;
     std::unique_ptr<QObject> receiver = std::make_unique<QObject>();
@@ -35,7 +35,7 @@ struct PulseAudioCapture::Recording {
     void read()
     {
         while (!stopping) {
-            std::vector<float> out(piece);
+            std::vector<float> out(chunk);
             int error = 0;
             if (pa_simple_read(stream, out.data(), out.size() * sizeof(float), &error) < 0)
                 return;
@@ -76,16 +76,16 @@ std::optional<QString> PulseAudioCapture::start(int sampleRate,
     // within the question's limit is not waited for.
     if (!inputPresent(server_))
         return QStringLiteral("нет устройства ввода");
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, uint32_t(sampleRate), 1};
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, uint32_t(sampleRate), 1};
     auto recording = std::make_shared<Recording>();
-    recording->piece = std::max<std::size_t>(1, std::size_t(sampleRate) * pieceMillis / 1000);
-    // The server hands over a piece at a time rather than its own larger default.
+    recording->chunk = std::max<std::size_t>(1, std::size_t(sampleRate) * chunkMillis / 1000);
+    // The server hands over a chunk at a time rather than its own larger default.
     pa_buffer_attr attributes{};
     attributes.maxlength = uint32_t(-1);
-    attributes.fragsize = uint32_t(recording->piece * sizeof(float));
+    attributes.fragsize = uint32_t(recording->chunk * sizeof(float));
     int error = 0;
     recording->stream = pa_simple_new(server_.isEmpty() ? nullptr : server_.constData(), "Kestrova",
-                                      PA_STREAM_RECORD, nullptr, "voice commands", &spec, nullptr,
+                                      PA_STREAM_RECORD, nullptr, "voice commands", &format, nullptr,
                                       &attributes, &error);
     if (!recording->stream)
         return refusal(error);
@@ -97,7 +97,7 @@ std::optional<QString> PulseAudioCapture::start(int sampleRate,
 
 void PulseAudioCapture::stop()
 {
-    // The reader ends after the piece it waits for, at most one piece's time.
+    // The reader ends after the chunk it waits for, at most one chunk's time.
     recording_.reset();
 }
 

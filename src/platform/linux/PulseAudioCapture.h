@@ -12,7 +12,7 @@
 // that does not answer within half a second, or has no input but the
 // monitors of its outputs, refuses the recording. The stream opens on the
 // main thread, so a refusal is known at once; a thread of its own reads it,
-// and the samples reach the main thread in 20 ms pieces.
+// and the samples reach the main thread in 20 ms chunks.
 class PulseAudioCapture final : public AudioCapture {
 public:
     // `server`: the server's address; empty for the desktop's own.
