@@ -70,9 +70,8 @@ KESTROVA_RUN_PACKAGES+=(opencv-data)
 KESTROVA_TEST_PACKAGES+=(poppler-utils opencv-doc)
 # Budgets: the resting-CPU yardstick that bench/resting.sh runs beside the app.
 KESTROVA_TEST_PACKAGES+=(oneko)
-# Voice commands: the microphone through Qt Multimedia (QAudioSource on the sound server).
-KESTROVA_BUILD_PACKAGES+=(qt6-multimedia-dev)
-KESTROVA_RUN_PACKAGES+=(libqt6multimedia6)
+# Voice commands: the microphone on the sound server through libpulse-simple
+# (libpulse-dev carries its headers).
 # The speech recogniser: whisper.cpp's sources come from npm (scripts/whisper-sources.sh).
 # A Node.js from elsewhere brings its own npm and conflicts with Debian's.
 command -v npm >/dev/null || KESTROVA_BUILD_PACKAGES+=(npm)

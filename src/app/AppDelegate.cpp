@@ -135,7 +135,7 @@ void AppDelegate::launch()
     menuIcon_ = HubMenus::makeMenuIcon(*this);
     HubCat::wireHaptics(*brain_, services_.haptics);
     HubCat::wireSounds(*brain_, *sounds_);
-    sounds_->warmUp();
+    HubCat::warmUpSounds(*this);
     // What the user wears but does not own goes back before the cat is dressed.
     coins_->validateSelections();
     HubCat::dressAndRest(*brain_, services_.clock);

@@ -1,6 +1,7 @@
 #include "app/HubCat.h"
 
 #include "app/AppDelegate.h"
+#include "app/NotchTongueView.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/sprites/Wardrobe.h"
@@ -20,6 +21,8 @@ namespace {
 
 // The user has a moment to see the cat before it speaks.
 constexpr double hideLineDelay = 2.5;
+// The sounds wait at most this long for the tongue's first paint.
+constexpr double warmUpLimit = 3;
 
 } // namespace
 
@@ -54,6 +57,26 @@ void wireSounds(CatBrain& brain, SoundPlayer& sounds)
         if (sounds)
             sounds->moodChanged(rawValue(mood));
     };
+}
+
+void warmUpSounds(AppDelegate& hub)
+{
+    QPointer<AppDelegate> guard(&hub);
+    auto warm = [guard] {
+        if (guard)
+            guard->sounds().warmUp();
+    };
+    NotchTongueView* tongue = hub.tongueView();
+    if (!tongue || hub.tongueHidden()) {
+        warm();
+        return;
+    }
+    tongue->onFirstPaint = [guard, warm] {
+        if (guard)
+            guard->after(0, warm);
+    };
+    // A tongue hidden before its first paint (a full-screen window) paints later.
+    hub.after(warmUpLimit, warm);
 }
 
 void wireHaptics(CatBrain& brain, Haptics& haptics)

@@ -15,9 +15,9 @@
 #include "platform/linux/MprisNowPlaying.h"
 #include "platform/linux/NetworkManagerReachability.h"
 #include "platform/linux/ProcSystemCounters.h"
+#include "platform/linux/PulseAudioCapture.h"
 #include "platform/linux/PulseAudioOutput.h"
 #include "platform/linux/PulseSoundServer.h"
-#include "platform/linux/QtAudioCapture.h"
 #include "platform/linux/QtPasteboard.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/QuitOnSignal.h"
@@ -137,7 +137,7 @@ int KestrovaApp::run(int argc, char* argv[])
 #else
     NoSpeechRecognizer recognizer;
 #endif
-    QtAudioCapture microphone;
+    PulseAudioCapture microphone;
     LinuxPermissionChecks permissionChecks(QDBusConnection::sessionBus(), QDBusConnection::systemBus());
     AppDelegate hub({.clock = clock,
                      .scheduler = scheduler,

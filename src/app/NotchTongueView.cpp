@@ -55,6 +55,9 @@ class TongueShape : public LayerStack {
 public:
     using LayerStack::LayerStack;
 
+    // Once, after the first paint's figures are logged.
+    std::function<void()> firstPainted;
+
     void setRefusing(bool refusing)
     {
         if (refusing_ == refusing)
@@ -77,6 +80,8 @@ protected:
         if (!painted_) {
             painted_ = true;
             logFirstPaint();
+            if (firstPainted)
+                firstPainted();
         }
     }
 
@@ -96,6 +101,10 @@ NotchTongueView::NotchTongueView(CatBrain& brain, TongueState& tongue, CatSprite
     , home_(new HomeCatLayer(brain, sheet, shape_))
 {
     setAcceptDrops(true);
+    shape_->firstPainted = [this] {
+        if (onFirstPaint)
+            onFirstPaint();
+    };
     new BedLayerView(brain, false, things_);
     new YarnView(brain, things_);
     if (timers)

@@ -56,6 +56,9 @@ public:
     std::function<void(Trick)> onTrick;
     // The click is the end of a grab of the cat: ignored. Unset: never.
     std::function<bool()> justLetGo;
+    // Runs once, just after the tongue's first paint: what the first look at
+    // the app does not need waits for it.
+    std::function<void()> onFirstPaint;
     // The cat's training level; the context menu shows only once it is set.
     std::function<int()> trainingLevel;
 

@@ -194,6 +194,8 @@ TEST_F(HubCompanionsTest, TheGamesSubmenuListsEveryKindAndGreysOutThoseThisBuild
     launchWithTongueOut();
     QMenu* games = gamesMenu();
     ASSERT_NE(games, nullptr);
+    // The kinds are asked for their games as the submenu opens.
+    Q_EMIT games->aboutToShow();
     const QList<QAction*> items = games->actions();
     ASSERT_EQ(items.size(), 7);
     EXPECT_EQ(hub->statusItem()->menu().actions().last(), &hub->statusItem()->quitAction())

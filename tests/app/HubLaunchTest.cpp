@@ -1,5 +1,6 @@
 #include "HubFixture.h"
 
+#include "app/NotchTongueView.h"
 #include "app/TongueController.h"
 #include "cat/training/Training.h"
 #include "expression/speech/Speech.h"
@@ -20,6 +21,10 @@
 #include "app/CatTips.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/brain/CatEvent.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThreadPool>
 
 namespace {
 
@@ -110,6 +115,42 @@ TEST_F(HubLaunchTest, WithTheMusicSwitchOffTheMusicWatcherNeverStarts)
     hub->launch();
     EXPECT_FALSE(hub->musicWatcher().running());
     EXPECT_FALSE(log.contains(QStringLiteral("music"), QStringLiteral("слушаю")));
+}
+
+// The sounds are decoded on a pool thread; the start's processor goes to the
+// tongue first.
+TEST_F(HubLaunchTest, TheSoundsAreDecodedAfterTheTonguesFirstPaintOrAtOnceWithoutATongue)
+{
+    enum class Then { nothing, paint, wait };
+    struct Case {
+        const char* name;
+        bool screen;
+        Then then;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {"a tongue, not yet painted", true, Then::nothing, false},
+        {"a tongue, painted", true, Then::paint, true},
+        {"a tongue that does not paint in 3 s", true, Then::wait, true},
+        {"no screen, no tongue", false, Then::nothing, true},
+    };
+    for (const Case& c : cases) {
+        hub.reset();
+        hub = std::make_unique<AppDelegate>(servicesAt(time));
+        log.clear();
+        screens.set(c.screen ? QList<ScreenInfo>{external} : QList<ScreenInfo>{});
+        hub->launch();
+        if (c.then == Then::paint) {
+            QImage image(hub->tongueView()->size(), QImage::Format_ARGB32_Premultiplied);
+            hub->tongueView()->render(&image, {}, {}, QWidget::DrawChildren);
+        }
+        time.advance(c.then == Then::wait ? 3 : 0);
+        // Only the decoding's own answer is let through, not a paint of the panel.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        EXPECT_EQ(log.lines(QStringLiteral("sound")).filter(QStringLiteral("подготовлено")).size(), c.decoded ? 1 : 0)
+            << c.name;
+    }
 }
 
 } // namespace

@@ -196,11 +196,15 @@ TEST_F(NotchTongueViewTest, TheTongueHasSquareTopAndRoundedBottomCorners)
 
 // The start-up benchmark times the app up to this line: it comes with the
 // first paint, only once, and carries the time and the processor time the
-// start took.
-TEST_F(NotchTongueViewTest, TheFirstPaintIsLoggedOnceWithTheStartsFigures)
+// start took. What waits for the first paint is told once, after the line:
+// its work is not counted in the start's figures.
+TEST_F(NotchTongueViewTest, TheFirstPaintIsLoggedOnceWithTheStartsFiguresThenTold)
 {
+    QList<int> linesWhenTold;
+    view.onFirstPaint = [&] { linesWhenTold << log.lines(QStringLiteral("tongue")).size(); };
     render();
     render();
+    EXPECT_EQ(linesWhenTold, QList<int>{1});
     const QStringList lines = log.lines(QStringLiteral("tongue"));
     ASSERT_EQ(lines.size(), 1);
     const QRegularExpression figures(

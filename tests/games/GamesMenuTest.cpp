@@ -28,10 +28,18 @@ TEST(GamesMenu, OneItemPerMenuKindStartingItsGame)
     EXPECT_EQ(GamesMenu::kindForTag(-1), std::nullopt);
 }
 
+// Asking may make the game: only as the menu first opens, and once.
 TEST(GamesMenu, AKindWithoutAGameIsGreyedOutButKeepsItsPlaceAndTag)
 {
-    const std::unique_ptr<QMenu> menu(
-        GamesMenu::make([](GameKind) {}, [](GameKind kind) { return kind == GameKind::snake; }));
+    int asked = 0;
+    const std::unique_ptr<QMenu> menu(GamesMenu::make([](GameKind) {}, [&](GameKind kind) {
+        ++asked;
+        return kind == GameKind::snake;
+    }));
+    EXPECT_EQ(asked, 0);
+    Q_EMIT menu->aboutToShow();
+    Q_EMIT menu->aboutToShow();
+    EXPECT_EQ(asked, 7);
     const QList<QAction*> items = menu->actions();
     ASSERT_EQ(items.size(), 7);
     for (QAction* item : items)

@@ -47,8 +47,12 @@ SoundPlayer::SoundPlayer(AudioOutput& output, Scheduler& scheduler, Clock& clock
     , clock_(clock)
     , random_(random)
 {
-    // A run that starts with sounds off warms up once they are switched on.
-    connect(&Defaults::standard(), &Defaults::changed, this, &SoundPlayer::warmUp);
+    // A run that starts with sounds off warms up once they are switched on;
+    // other settings changing (the start writes some) leave the warm-up to its owner.
+    connect(&Defaults::standard(), &Defaults::changed, this, [this](const QString& key) {
+        if (key == QStringLiteral("setting.sounds"))
+            warmUp();
+    });
 }
 
 SoundPlayer::~SoundPlayer() = default;

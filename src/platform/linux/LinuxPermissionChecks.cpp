@@ -1,14 +1,13 @@
 #include "platform/linux/LinuxPermissionChecks.h"
 
+#include "platform/linux/PulseAudioCapture.h"
 #include "platform/x11/X11Connection.h"
 
-#include <QAudioDevice>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QMediaDevices>
 #include <QStringList>
 
 #include <xcb/xinput.h>
@@ -164,4 +163,4 @@ void LinuxPermissionChecks::whenAnswered(const QDBusPendingCall& call,
     });
 }
 
-bool LinuxPermissionChecks::audioInput() { return !QMediaDevices::audioInputs().isEmpty(); }
+bool LinuxPermissionChecks::audioInput() { return PulseAudioCapture::inputPresent(); }

@@ -267,6 +267,16 @@ TEST_F(SoundPlayerTest, ARunStartedWithSoundsOffWarmsUpWhenTheyAreSwitchedOn)
     EXPECT_EQ(log.lines(QStringLiteral("sound")), QStringList{QStringLiteral("подготовлено: 8")});
 }
 
+TEST_F(SoundPlayerTest, AnotherSettingChangingLeavesTheWarmUpToItsTime)
+{
+    LogCapture log;
+    auto sounds = player();
+    defaults->set(QStringLiteral("setting.hunt"), false);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(log.lines(QStringLiteral("sound")).isEmpty());
+}
+
 TEST_F(SoundPlayerTest, AnUnreadableFileIsSilentAndTriedAgainLater)
 {
     folder.remove(QStringLiteral("happy.wav"));
