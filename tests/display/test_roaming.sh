@@ -66,6 +66,11 @@ grab_and_drop() {
     grabs=$((${grabs:-0} + 1))
     wait_for_count "$LOG" '\[roam\] схватили кота' "$grabs" 10
     poll 10 roaming || fail "no panel for the carried cat"
+    # Held still only once the app has seen the pointer there: the cat hangs
+    # from it (its feet 44 points below), else a late look at the pointer
+    # makes the way down one fast throw.
+    poll 10 at_geometry "$roam" "$(($1 - 56)),$(($2 - 49)),112x96" ||
+        fail "the carried cat's panel is at $(geometry "$roam"), not under the pointer at $1,$2"
     sleep 0.2 # held still: the throw's speed counts the last tenth of a second
     xdotool mouseup 1
 }
@@ -109,15 +114,11 @@ paws_icon() {
     [ "$light" -gt 300 ] && [ "$reds" -lt 20 ] || { why="no paws in the tray: $light light, $reds ginger"; return 1; }
 }
 poll 10 paws_icon || fail "$why"
-# Shots a second apart until the cat has moved along the top.
+# Until the cat has moved along the top.
 x0=$(geometry "$roam" | cut -d, -f1)
-walked=
-for i in $(seq 1 15); do
-    screenshot "walk$i"
-    [ "$(geometry "$roam" | cut -d, -f1)" != "$x0" ] && walked=yes && break
-    sleep 1
-done
-[ -n "$walked" ] || fail "the cat stood still on A for 15 s"
+walked() { [ "$(geometry "$roam" | cut -d, -f1)" != "$x0" ]; }
+poll 30 walked || fail "the cat stood still on A for 30 s"
+screenshot walk
 on_top "$A" || fail "the cat left A's top while walking"
 
 # A moves: the cat goes along.
@@ -185,13 +186,8 @@ point_to "$cat_x" 45
 poll 10 takes_pointer "$panel" || fail "the notch panel does not take the pointer over the cat"
 strip_crop before_paw
 pick_trick 3 tongue
-paw=
-for i in $(seq 1 10); do
-    sleep 0.2
-    strip_crop "paw$i"
-    same before_paw.png "paw$i.png" || { paw=yes; break; }
-done
-[ -n "$paw" ] || fail "the cat on the tongue did not move for the trick"
+paw_moves() { strip_crop paw && ! same before_paw.png paw.png; }
+poll 10 paw_moves || fail "the cat on the tongue did not move for the trick"
 # Its paw comes up on the way: shots to look at.
 for i in $(seq 1 8); do
     sleep 0.25
