@@ -78,6 +78,10 @@ frozen() {
     kill -CONT "$APP_PID"
     return $status
 }
+# ran_frozen NAME CHECK: frozen's look after the app has run half a second,
+# for what takes the game's time to come: between a busy machine's slow
+# looks the game would get a tenth of a second, too little to get there.
+ran_frozen() { sleep 0.5 && frozen "$@"; }
 rgb() { convert "$OUT/$1.png" -crop "1x1+$2+$3" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" info:; }
 whites() { # NAME WxH+X+Y: white pixels in that part of a screenshot
     convert "$OUT/$1.png" -crop "$2" +repage -fill black +opaque white -format "%[fx:int(mean*w*h)]" info:
@@ -215,7 +219,7 @@ fish_running() {
     done
     [ "$n" -gt 40 ] || { why="nothing falling ($n pixels)"; return 1; }
 }
-poll 60 frozen fish_play fish_running || fail "fish: $why"
+poll 60 ran_frozen fish_play fish_running || fail "fish: $why"
 sweeps=()
 for ((k = 0; k < 3; k++)); do sweeps+=(mousemove 100 400 sleep 0.6 mousemove 1180 400 sleep 0.6); done
 xdotool "${sweeps[@]}" mousemove 0 400

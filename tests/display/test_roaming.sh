@@ -54,13 +54,29 @@ cat_at_home() {
     [ -n "${w:-}" ] && [ "$w" -ge 10 ] && [ "$w" -lt 80 ] || return 1
     cat_x=$((870 + x + w / 2))
 }
+# press_on_cat: the left button pressed with the pointer on the cat on the
+# tongue. The cat strolls there, on a busy machine far enough between a look
+# and a press to be missed: the app stands still from the last look to the
+# press, which comes only while the cat is still under the pointer.
+press_on_cat() {
+    cat_at_home || { why="no cat on the tongue"; return 1; }
+    point_to "$cat_x" 45
+    poll 10 takes_pointer "$panel" || { why="the notch panel does not take the pointer over the cat"; return 1; }
+    local aimed=$cat_x
+    kill -STOP "$APP_PID"
+    if cat_at_home && [ "$cat_x" -ge $((aimed - 6)) ] && [ "$cat_x" -le $((aimed + 6)) ] && takes_pointer "$panel"; then
+        xdotool mousedown 1
+        kill -CONT "$APP_PID"
+        return 0
+    fi
+    kill -CONT "$APP_PID"
+    why="the cat walked on from under the pointer"
+    return 1
+}
 # grab_and_drop X Y: takes the cat on the tongue and lets go of it, held
 # still, at X Y: it falls from there.
 grab_and_drop() {
-    poll 20 cat_at_home || fail "no cat on the tongue"
-    point_to "$cat_x" 45
-    poll 10 takes_pointer "$panel" || fail "the notch panel does not take the pointer over the cat"
-    xdotool mousedown 1
+    poll 30 press_on_cat || fail "$why"
     point_to "$cat_x" 200
     point_to "$1" "$2"
     grabs=$((${grabs:-0} + 1))
@@ -106,20 +122,15 @@ A=$window
 grab_and_drop 600 300
 wait_for_log "\[roam\] приземлился на окно $A"
 poll 10 on_top "$A" || fail "the cat's panel is at $(geometry "$roam"), A's top at $(top_of "$A")"
-grep -q '\[roam\] бросили, скорость' "$LOG" || fail "no throw logged"
-# Out on A: the tray shows light paw prints outlined dark, no ginger cat.
-paws_icon() {
-    tray_icon && tray_shot tray_paws_4x || { why="no tray icon"; return 1; }
-    local light=$(tray_pixels tray_paws_4x "r > 0.9 && g > 0.9 && b > 0.85") reds=$(tray_pixels tray_paws_4x "r > b + 0.25")
-    [ "$light" -gt 300 ] && [ "$reds" -lt 20 ] || { why="no paws in the tray: $light light, $reds ginger"; return 1; }
-}
-poll 10 paws_icon || fail "$why"
-# Until the cat has moved along the top.
 x0=$(geometry "$roam" | cut -d, -f1)
-walked() { [ "$(geometry "$roam" | cut -d, -f1)" != "$x0" ]; }
-poll 30 walked || fail "the cat stood still on A for 30 s"
+grep -q '\[roam\] бросили, скорость' "$LOG" || fail "no throw logged"
+# Until the cat has moved along the top from where it landed.
+walked() {
+    on_top "$A" || { why="the cat left A's top while walking: at $(geometry "$roam")"; return 1; }
+    [ "$(geometry "$roam" | cut -d, -f1)" != "$x0" ] || { why="the cat stood still on A for 30 s"; return 1; }
+}
+poll 30 walked || fail "$why"
 screenshot walk
-on_top "$A" || fail "the cat left A's top while walking"
 
 # A moves: the cat goes along.
 xdotool windowmove "$A" 500 600
@@ -159,6 +170,15 @@ pick_trick 1 roaming
 on_top "$B" || fail "the cat left B's top for the trick"
 [ "$(grep -c '\[roam\] дома' "$LOG")" = 2 ] || fail "the cat went home for the trick"
 screenshot sits_on_B
+# Out on B, the tray shows light paw prints outlined dark, no ginger cat.
+# Looked at here, where the trick keeps the cat a while: a thrown cat stays
+# on a window 8 to 15 s, and on A a busy machine needs them all.
+paws_icon() {
+    tray_icon && tray_shot tray_paws_4x || { why="no tray icon"; return 1; }
+    local light=$(tray_pixels tray_paws_4x "r > 0.9 && g > 0.9 && b > 0.85") reds=$(tray_pixels tray_paws_4x "r > b + 0.25")
+    [ "$light" -gt 300 ] && [ "$reds" -lt 20 ] || { why="no paws in the tray: $light light, $reds ginger"; return 1; }
+}
+poll 10 paws_icon || fail "$why"
 
 # Held still on B, the cat listens. No speech model is set here: the hold
 # answers in a thought that recognition is unavailable, and the log says
