@@ -57,24 +57,26 @@ cat_at_home() {
 # press_on_cat: the left button pressed with the pointer on the cat on the
 # tongue. The cat strolls there, on a busy machine far enough between a look
 # and a press to be missed: the app stands still from the last look to the
-# press, which comes only while the cat is still under the pointer.
+# press, and the pointer goes where that look found the cat.
 press_on_cat() {
     cat_at_home || { why="no cat on the tongue"; return 1; }
     point_to "$cat_x" 45
     poll 10 takes_pointer "$panel" || { why="the notch panel does not take the pointer over the cat"; return 1; }
-    local aimed=$cat_x
+    local status=1
     kill -STOP "$APP_PID"
-    if cat_at_home && [ "$cat_x" -ge $((aimed - 6)) ] && [ "$cat_x" -le $((aimed + 6)) ] && takes_pointer "$panel"; then
-        xdotool mousedown 1
-        kill -CONT "$APP_PID"
-        return 0
+    why="no cat on the tongue"
+    if cat_at_home; then
+        point_to "$cat_x" 45
+        why="the notch panel does not take the pointer over the cat"
+        takes_pointer "$panel" && xdotool mousedown 1 && status=0
     fi
     kill -CONT "$APP_PID"
-    why="the cat walked on from under the pointer"
-    return 1
+    return $status
 }
-# grab_and_drop X Y: takes the cat on the tongue and lets go of it, held
-# still, at X Y: it falls from there.
+# grab_and_drop X Y [CHECK]: takes the cat on the tongue and lets go of it,
+# held still, at X Y: it falls from there. CHECK, polled, looks while the
+# cat hangs there, which lasts as long as the button is down (a thrown cat
+# stays on a window 8 to 15 s, which a busy machine needs for the rest).
 grab_and_drop() {
     poll 30 press_on_cat || fail "$why"
     point_to "$cat_x" 200
@@ -87,6 +89,7 @@ grab_and_drop() {
     # makes the way down one fast throw.
     poll 10 at_geometry "$roam" "$(($1 - 56)),$(($2 - 49)),112x96" ||
         fail "the carried cat's panel is at $(geometry "$roam"), not under the pointer at $1,$2"
+    [ -z "${3:-}" ] || poll 30 "$3" || fail "$why"
     sleep 0.2 # held still: the throw's speed counts the last tenth of a second
     xdotool mouseup 1
 }
@@ -116,10 +119,17 @@ strip_crop() {
 # on_top WINDOW: the roaming panel stands on the window's top (feet 3 points up).
 on_top() { [ "$(geometry "$roam" | cut -d, -f2)" = "$(($(top_of "$1") - 93))" ]; }
 
+# Out, held up too, the tray shows light paw prints outlined dark, no ginger cat.
+paws_icon() {
+    tray_icon && tray_shot tray_paws_4x || { why="no tray icon"; return 1; }
+    local light=$(tray_pixels tray_paws_4x "r > 0.9 && g > 0.9 && b > 0.85") reds=$(tray_pixels tray_paws_4x "r > b + 0.25")
+    [ "$light" -gt 300 ] && [ "$reds" -lt 20 ] || { why="no paws in the tray: $light light, $reds ginger"; return 1; }
+}
+
 open_xterm A 70x20+300+500
 A=$window
 # Dropped above A, the cat lands on A's top and walks there.
-grab_and_drop 600 300
+grab_and_drop 600 300 paws_icon
 wait_for_log "\[roam\] приземлился на окно $A"
 poll 10 on_top "$A" || fail "the cat's panel is at $(geometry "$roam"), A's top at $(top_of "$A")"
 x0=$(geometry "$roam" | cut -d, -f1)
@@ -170,15 +180,6 @@ pick_trick 1 roaming
 on_top "$B" || fail "the cat left B's top for the trick"
 [ "$(grep -c '\[roam\] дома' "$LOG")" = 2 ] || fail "the cat went home for the trick"
 screenshot sits_on_B
-# Out on B, the tray shows light paw prints outlined dark, no ginger cat.
-# Looked at here, where the trick keeps the cat a while: a thrown cat stays
-# on a window 8 to 15 s, and on A a busy machine needs them all.
-paws_icon() {
-    tray_icon && tray_shot tray_paws_4x || { why="no tray icon"; return 1; }
-    local light=$(tray_pixels tray_paws_4x "r > 0.9 && g > 0.9 && b > 0.85") reds=$(tray_pixels tray_paws_4x "r > b + 0.25")
-    [ "$light" -gt 300 ] && [ "$reds" -lt 20 ] || { why="no paws in the tray: $light light, $reds ginger"; return 1; }
-}
-poll 10 paws_icon || fail "$why"
 
 # Held still on B, the cat listens. No speech model is set here: the hold
 # answers in a thought that recognition is unavailable, and the log says
