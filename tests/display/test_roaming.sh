@@ -183,7 +183,11 @@ screenshot sits_on_B
 
 # Held still on B, the cat listens. No speech model is set here: the hold
 # answers in a thought that recognition is unavailable, and the log says
-# what is missing.
+# what is missing. The menu had the pointer a while: the press waits until
+# the cat's panel takes it again.
+read -r rx ry < <(geometry "$roam" | awk -F, '{print $1, $2}')
+point_to $((rx + 56)) $((ry + 96 - 15))
+poll 10 takes_pointer "$roam" || fail "the roaming panel does not take the pointer over the cat"
 xdotool mousedown 1
 wait_for_log '\[roam\] держат кота — слушаю' 10
 wait_for_log '\[voice\] нет модели распознавания' 10
