@@ -47,20 +47,17 @@ sleep 0.3 # the slide's own length
 poll 30 came_out || fail "$why"
 takes_pointer "$panel" || fail "the panel does not take the pointer while it is over the cat"
 
-# A click on the cat: it answers at once.
+# A click on the cat: it answers, as soon as the app gets to it.
 xdotool click 1
-reacted=""
-for i in $(seq 12); do
-    sleep 0.15
-    screenshot "click$i"
-    cat_box "click$i"
-    if ! same out_cat.png "click${i}_cat.png"; then
-        reacted=$i
-        break
-    fi
-done
-[ -n "$reacted" ] || fail "the cat did not answer the click"
-echo "the cat answered the click in shot $reacted"
+shots=0
+answered() {
+    shots=$((shots + 1))
+    screenshot "click$shots"
+    cat_box "click$shots"
+    ! same out_cat.png "click${shots}_cat.png"
+}
+poll 10 answered || fail "the cat did not answer the click"
+echo "the cat answered the click in shot $shots"
 # The rest of the answer, for the eye: it gets up, faces the viewer and meows.
 for i in $(seq 8); do
     sleep 0.2

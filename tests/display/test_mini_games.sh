@@ -78,6 +78,10 @@ frozen() {
     kill -CONT "$APP_PID"
     return $status
 }
+# ran_frozen NAME CHECK: frozen's look after the app has run half a second,
+# for what takes the game's time to come: between a busy machine's slow
+# looks the game would get a tenth of a second, too little to get there.
+ran_frozen() { sleep 0.5 && frozen "$@"; }
 rgb() { convert "$OUT/$1.png" -crop "1x1+$2+$3" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" info:; }
 whites() { # NAME WxH+X+Y: white pixels in that part of a screenshot
     convert "$OUT/$1.png" -crop "$2" +repage -fill black +opaque white -format "%[fx:int(mean*w*h)]" info:
@@ -215,7 +219,7 @@ fish_running() {
     done
     [ "$n" -gt 40 ] || { why="nothing falling ($n pixels)"; return 1; }
 }
-poll 60 frozen fish_play fish_running || fail "fish: $why"
+poll 60 ran_frozen fish_play fish_running || fail "fish: $why"
 sweeps=()
 for ((k = 0; k < 3; k++)); do sweeps+=(mousemove 100 400 sleep 0.6 mousemove 1180 400 sleep 0.6); done
 xdotool "${sweeps[@]}" mousemove 0 400
@@ -316,7 +320,10 @@ poll 30 frozen city_level level_shows || fail "city: $why"
 convert "$OUT/city_level.png" -crop 240x24+520+219 +repage -scale 400% "$OUT/city_status_4x.png"
 # Right held: the hero (its coat's crimson, #7a1e2e) leaves its start on
 # the roof's left, round (290, 545), and runs on along the roofs; Space
-# then lifts it off them (their tops at y 535 and 565 here).
+# then lifts it off them (their tops at y 535 and 565 here). Space is held:
+# a tap's jump is cut short as soon as the game sees the key up, and on a
+# busy machine down and up come in one step, a hop too low to leave the
+# roofs' band.
 xdotool keydown Right
 moved() {
     local start on
@@ -325,14 +332,19 @@ moved() {
     level_shows "$1"
 }
 poll 30 frozen city_run moved || fail "city: $why"
-xdotool key space
 airborne() {
     local high
     high=$(count "$1" "#7a1e2e" 800x100+240+415)
     [ "$high" -gt 100 ] || { why="the hero did not jump ($high pixels of it above the roofs)"; return 1; }
 }
-poll 30 frozen city_jump airborne || fail "city: $why"
-xdotool keyup Right
+# A jump is under a second of the game's time: if the looks all missed it
+# (the app runs on between them), Space goes up and down again.
+jumps() {
+    xdotool keyup space keydown space
+    poll 5 frozen city_jump airborne
+}
+poll 30 jumps || fail "city: $why"
+xdotool keyup space keyup Right
 xdotool key Escape
 wait_for_log '\[game\] игра закрыта: city'
 

@@ -284,6 +284,8 @@ twin2=$!
 PIDS+=($twin1 $twin2)
 poll 60 has_lines "$LOG" "$REFUSED" 2 || fail "neither twin refused"
 [ "$(grep -c -- "$REFUSED" "$LOG")" -eq 2 ] || fail "both twins refused"
+# The refused twin leaves in its own time, slow on a busy machine.
+poll 60 eval 'ended $twin1 || ended $twin2' || fail "the refused twin still runs"
 sleep 1 # a twin that wrongly quits too would be gone by now
 alive=0
 for pid in $twin1 $twin2; do kill -0 "$pid" 2>/dev/null && alive=$((alive + 1)); done

@@ -54,18 +54,42 @@ cat_at_home() {
     [ -n "${w:-}" ] && [ "$w" -ge 10 ] && [ "$w" -lt 80 ] || return 1
     cat_x=$((870 + x + w / 2))
 }
-# grab_and_drop X Y: takes the cat on the tongue and lets go of it, held
-# still, at X Y: it falls from there.
-grab_and_drop() {
-    poll 20 cat_at_home || fail "no cat on the tongue"
+# press_on_cat: the left button pressed with the pointer on the cat on the
+# tongue. The cat strolls there, on a busy machine far enough between a look
+# and a press to be missed: the app stands still from the last look to the
+# press, and the pointer goes where that look found the cat.
+press_on_cat() {
+    cat_at_home || { why="no cat on the tongue"; return 1; }
     point_to "$cat_x" 45
-    poll 10 takes_pointer "$panel" || fail "the notch panel does not take the pointer over the cat"
-    xdotool mousedown 1
+    poll 10 takes_pointer "$panel" || { why="the notch panel does not take the pointer over the cat"; return 1; }
+    local status=1
+    kill -STOP "$APP_PID"
+    why="no cat on the tongue"
+    if cat_at_home; then
+        point_to "$cat_x" 45
+        why="the notch panel does not take the pointer over the cat"
+        takes_pointer "$panel" && xdotool mousedown 1 && status=0
+    fi
+    kill -CONT "$APP_PID"
+    return $status
+}
+# grab_and_drop X Y [CHECK]: takes the cat on the tongue and lets go of it,
+# held still, at X Y: it falls from there. CHECK, polled, looks while the
+# cat hangs there, which lasts as long as the button is down (a thrown cat
+# stays on a window 8 to 15 s, which a busy machine needs for the rest).
+grab_and_drop() {
+    poll 30 press_on_cat || fail "$why"
     point_to "$cat_x" 200
     point_to "$1" "$2"
     grabs=$((${grabs:-0} + 1))
     wait_for_count "$LOG" '\[roam\] схватили кота' "$grabs" 10
     poll 10 roaming || fail "no panel for the carried cat"
+    # Held still only once the app has seen the pointer there: the cat hangs
+    # from it (its feet 44 points below), else a late look at the pointer
+    # makes the way down one fast throw.
+    poll 10 at_geometry "$roam" "$(($1 - 56)),$(($2 - 49)),112x96" ||
+        fail "the carried cat's panel is at $(geometry "$roam"), not under the pointer at $1,$2"
+    [ -z "${3:-}" ] || poll 30 "$3" || fail "$why"
     sleep 0.2 # held still: the throw's speed counts the last tenth of a second
     xdotool mouseup 1
 }
@@ -95,30 +119,28 @@ strip_crop() {
 # on_top WINDOW: the roaming panel stands on the window's top (feet 3 points up).
 on_top() { [ "$(geometry "$roam" | cut -d, -f2)" = "$(($(top_of "$1") - 93))" ]; }
 
-open_xterm A 70x20+300+500
-A=$window
-# Dropped above A, the cat lands on A's top and walks there.
-grab_and_drop 600 300
-wait_for_log "\[roam\] приземлился на окно $A"
-poll 10 on_top "$A" || fail "the cat's panel is at $(geometry "$roam"), A's top at $(top_of "$A")"
-grep -q '\[roam\] бросили, скорость' "$LOG" || fail "no throw logged"
-# Out on A: the tray shows light paw prints outlined dark, no ginger cat.
+# Out, held up too, the tray shows light paw prints outlined dark, no ginger cat.
 paws_icon() {
     tray_icon && tray_shot tray_paws_4x || { why="no tray icon"; return 1; }
     local light=$(tray_pixels tray_paws_4x "r > 0.9 && g > 0.9 && b > 0.85") reds=$(tray_pixels tray_paws_4x "r > b + 0.25")
     [ "$light" -gt 300 ] && [ "$reds" -lt 20 ] || { why="no paws in the tray: $light light, $reds ginger"; return 1; }
 }
-poll 10 paws_icon || fail "$why"
-# Shots a second apart until the cat has moved along the top.
+
+open_xterm A 70x20+300+500
+A=$window
+# Dropped above A, the cat lands on A's top and walks there.
+grab_and_drop 600 300 paws_icon
+wait_for_log "\[roam\] приземлился на окно $A"
+poll 10 on_top "$A" || fail "the cat's panel is at $(geometry "$roam"), A's top at $(top_of "$A")"
 x0=$(geometry "$roam" | cut -d, -f1)
-walked=
-for i in $(seq 1 15); do
-    screenshot "walk$i"
-    [ "$(geometry "$roam" | cut -d, -f1)" != "$x0" ] && walked=yes && break
-    sleep 1
-done
-[ -n "$walked" ] || fail "the cat stood still on A for 15 s"
-on_top "$A" || fail "the cat left A's top while walking"
+grep -q '\[roam\] бросили, скорость' "$LOG" || fail "no throw logged"
+# Until the cat has moved along the top from where it landed.
+walked() {
+    on_top "$A" || { why="the cat left A's top while walking: at $(geometry "$roam")"; return 1; }
+    [ "$(geometry "$roam" | cut -d, -f1)" != "$x0" ] || { why="the cat stood still on A for 30 s"; return 1; }
+}
+poll 30 walked || fail "$why"
+screenshot walk
 
 # A moves: the cat goes along.
 xdotool windowmove "$A" 500 600
@@ -161,7 +183,11 @@ screenshot sits_on_B
 
 # Held still on B, the cat listens. No speech model is set here: the hold
 # answers in a thought that recognition is unavailable, and the log says
-# what is missing.
+# what is missing. The menu had the pointer a while: the press waits until
+# the cat's panel takes it again.
+read -r rx ry < <(geometry "$roam" | awk -F, '{print $1, $2}')
+point_to $((rx + 56)) $((ry + 96 - 15))
+poll 10 takes_pointer "$roam" || fail "the roaming panel does not take the pointer over the cat"
 xdotool mousedown 1
 wait_for_log '\[roam\] держат кота — слушаю' 10
 wait_for_log '\[voice\] нет модели распознавания' 10
@@ -185,13 +211,8 @@ point_to "$cat_x" 45
 poll 10 takes_pointer "$panel" || fail "the notch panel does not take the pointer over the cat"
 strip_crop before_paw
 pick_trick 3 tongue
-paw=
-for i in $(seq 1 10); do
-    sleep 0.2
-    strip_crop "paw$i"
-    same before_paw.png "paw$i.png" || { paw=yes; break; }
-done
-[ -n "$paw" ] || fail "the cat on the tongue did not move for the trick"
+paw_moves() { strip_crop paw && ! same before_paw.png paw.png; }
+poll 10 paw_moves || fail "the cat on the tongue did not move for the trick"
 # Its paw comes up on the way: shots to look at.
 for i in $(seq 1 8); do
     sleep 0.25

@@ -5,6 +5,7 @@
 #include "platform/x11/X11WindowList.h"
 #include "platform/x11/X11WindowMover.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QThread>
 
@@ -46,9 +47,12 @@ int main(int argc, char* argv[])
         mover.moveFrame(id, {before->minX(), before->maxY() - 90 * (1 - done * done)});
         QThread::msleep(30);
     }
-    // The manager moves in its own time: read until the window settles.
+    // The manager moves in its own time, slow on a busy machine: read until
+    // the window settles, for half a minute at most.
     std::optional<Rect> after;
-    for (int i = 0; i < 50; ++i) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!waited.hasExpired(30000)) {
         QThread::msleep(40);
         after = frameOf(list, id);
         if (after && after->maxY() <= before->maxY() - 90)
