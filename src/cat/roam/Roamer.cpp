@@ -77,7 +77,7 @@ constexpr double pollTolerance = 0.1;
 // Seconds between hop attempts.
 constexpr Range hopRange{10, 20};
 constexpr double hopTolerance = 1;
-// The typing check: once a second; a key this recent counts; so many checks
+// The typing check: once a second while keys come; a key this recent counts; so many checks
 // in a row with the mouse at rest this long start a hunt; none this soon
 // after the roamer was made.
 constexpr double typingInterval = 1;
@@ -207,9 +207,8 @@ void Roamer::start()
     running_ = true;
     scheduleWalk();
     grabMonitor_ = std::make_unique<LeftPressMonitor>([this](Point p) { return mouseDown(p); });
-    typingTimer_ = timer(typingInterval, true, typingTolerance, [this] { checkTyping(); });
     connect(&services_.desktop, &DesktopWindows::spaceChanged, this, &Roamer::spaceChanged);
-    connect(&services_.input, &InputMonitor::keyPressed, this, [this] { lastKeyAt_ = now(); });
+    connect(&services_.input, &InputMonitor::keyPressed, this, &Roamer::keyPressed);
 }
 
 void Roamer::stop()
@@ -395,11 +394,20 @@ void Roamer::tryHop(bool force)
         scheduleHop();
 }
 
+void Roamer::keyPressed()
+{
+    lastKeyAt_ = now();
+    // The checks run only while keys come, so a resting cat wakes nothing.
+    if (!typingTimer_.isActive())
+        typingTimer_ = timer(typingInterval, true, typingTolerance, [this] { checkTyping(); });
+}
+
 void Roamer::checkTyping()
 {
     const double t = now();
     if (t - lastKeyAt_ >= typingRecent) {
         typingStreak_ = 0;
+        typingTimer_.cancel();
         return;
     }
     ++typingStreak_;

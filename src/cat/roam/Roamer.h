@@ -148,6 +148,7 @@ private:
     void pollWindow();
     void scheduleHop();
     void tryHop(bool force);
+    void keyPressed();
     void checkTyping();
     // The cursor feed without counting a move (the hover refresh).
     void feedCursor(Point p);

@@ -1,6 +1,7 @@
 #include "expression/sound/SoundPlayer.h"
 
 #include "cat/sprites/Wardrobe.h"
+#include "expression/sound/SoundResources.h"
 #include "expression/sound/SoundVoice.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/MainThread.h"
@@ -144,6 +145,8 @@ void SoundPlayer::warmUp()
             for (const auto& clip : clips)
                 self->bank_.add(clip);
             DebugLog::write(QStringLiteral("sound"), QStringLiteral("подготовлено:"), int(clips.size()));
+            // What the run keeps is decoded now; the rest of the set waits in the binary.
+            SoundResources::release();
         });
     });
 }

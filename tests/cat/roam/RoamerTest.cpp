@@ -303,6 +303,26 @@ TEST_F(RoamerTest, TypingWithTheMouseStillStartsAHunt)
     EXPECT_TRUE(has(QStringLiteral("охота: курсор 700 400")));
 }
 
+// A resting roamer arms no typing check: a key arms it and it lets go once
+// the keys have stopped, so nothing wakes the app each second at rest.
+TEST_F(RoamerTest, TheTypingCheckRunsOnlyWhileKeysCome)
+{
+    roamer.start();
+    const int resting = time.pendingTasks();
+    time.advance(5);
+    ASSERT_EQ(time.pendingTasks(), resting);
+    for (int burst = 0; burst < 2; ++burst) {
+        input.pressKey();
+        EXPECT_EQ(time.pendingTasks(), resting + 1) << "burst " << burst;
+        input.pressKey(); // a second key while armed arms nothing more
+        time.advance(1);
+        EXPECT_EQ(time.pendingTasks(), resting + 1) << "burst " << burst << ": the key is still recent";
+        time.advance(1);
+        EXPECT_EQ(time.pendingTasks(), resting) << "burst " << burst << ": the keys have stopped";
+        time.advance(3);
+    }
+}
+
 TEST_F(RoamerTest, ARepeatedHuntRefusalIsToldOnce)
 {
     roamer.start();

@@ -4,11 +4,13 @@
 #include "expression/sound/GameAudio.h"
 #include "expression/sound/SoundBank.h"
 #include "expression/sound/SoundPlayer.h"
+#include "expression/sound/SoundResources.h"
 #include "platform/audio/AudioClip.h"
 #include "support/FakeAudioOutput.h"
 #include "support/ScriptedRandom.h"
 #include "support/VirtualTime.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -129,6 +131,30 @@ TEST_F(SoundSet, OneShotsStartAndEndInSilence)
         ASSERT_TRUE(c);
         EXPECT_LT(std::abs(c->samples().front()), 200) << path.toStdString();
         EXPECT_LT(std::abs(c->samples().back()), 200) << path.toStdString();
+    }
+}
+
+// The warm-up gives the packed set's pages back; what is read afterwards comes
+// again from the binary byte for byte, cat sounds and music alike.
+TEST_F(SoundSet, TheSetReadsTheSameAfterItsPagesAreGivenBack)
+{
+    QStringList files = cat.variants(CatSound::meow, false) + cat.variants(CatSound::purr, true);
+    for (const QString& name : {QStringLiteral("music_city2"), QStringLiteral("music_city_boss")})
+        files << *bank.find(name, {QStringLiteral("wav")});
+    const auto read = [](const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    };
+    QList<QByteArray> before;
+    for (const QString& path : files)
+        before << read(path);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_GT(SoundResources::release(), std::size_t(4) << 20) << "round " << round;
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            ASSERT_FALSE(before[i].isEmpty()) << files[i].toStdString();
+            EXPECT_EQ(read(files[i]), before[i]) << files[i].toStdString() << ", round " << round;
+        }
     }
 }
 
