@@ -5,7 +5,6 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/StoredFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,21 +30,18 @@ QString ShelfFile::path()
 QList<ShelfItem> ShelfFile::load(const Clock& clock)
 {
     const QString file = path();
-    const QFileInfo info(file);
-    if (!info.exists() && !info.isSymLink())
+    const StoredFile::Contents stored = StoredFile::read(file);
+    switch (stored.state) {
+    case StoredFile::Contents::State::missing:
+    case StoredFile::Contents::State::unknown:
         return {};
-    // Opening anything but a file (a FIFO) could wait for ever.
-    if (!info.isFile()) {
-        setAside(file, clock, QStringLiteral("не файл"));
+    case StoredFile::Contents::State::unreadable:
+        setAside(file, clock, stored.why);
         return {};
+    case StoredFile::Contents::State::read:
+        break;
     }
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        setAside(file, clock, in.errorString());
-        return {};
-    }
-    const QByteArray bytes = in.readAll();
-    in.close();
+    const QByteArray& bytes = stored.bytes;
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray()) {
