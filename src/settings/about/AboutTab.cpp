@@ -55,9 +55,7 @@ QLabel* secondaryLabel(const QString& text, double size, QWidget* parent)
     label->setFont(UiFont::system(size));
     label->setAlignment(Qt::AlignHCenter);
     label->setWordWrap(true);
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText, WindowInk::secondary(colors));
-    label->setPalette(colors);
+    WindowInk::makeSecondary(*label);
     return label;
 }
 

@@ -24,9 +24,7 @@ QWidget* referenceRow(const QString& title, const QString& value, QWidget* paren
     line->addStretch(1);
     auto* shown = new QLabel(value, row);
     shown->setObjectName(title);
-    QPalette colors = shown->palette();
-    colors.setColor(QPalette::WindowText, WindowInk::secondary(colors));
-    shown->setPalette(colors);
+    WindowInk::makeSecondary(*shown);
     line->addWidget(shown);
     return row;
 }

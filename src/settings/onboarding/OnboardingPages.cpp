@@ -64,9 +64,7 @@ QLabel* secondary(const QString& text, QWidget* parent)
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter);
     label->setFont(UiFont::system(12));
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText, WindowInk::secondary(colors));
-    label->setPalette(colors);
+    WindowInk::makeSecondary(*label);
     return label;
 }
 

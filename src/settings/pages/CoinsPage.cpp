@@ -38,9 +38,7 @@ QFont amountFont()
 QLabel* secondaryLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText, WindowInk::secondary(colors));
-    label->setPalette(colors);
+    WindowInk::makeSecondary(*label);
     return label;
 }
 

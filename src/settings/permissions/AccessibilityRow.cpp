@@ -18,9 +18,7 @@ AccessibilityRow::AccessibilityRow(std::function<void()> open, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     auto* hint = new QLabel(text, this);
     hint->setFont(UiFont::system(12));
-    QPalette colors = hint->palette();
-    colors.setColor(QPalette::WindowText, WindowInk::secondary(colors));
-    hint->setPalette(colors);
+    WindowInk::makeSecondary(*hint);
     row->addWidget(hint);
     row->addStretch(1);
     row->addWidget(button_);

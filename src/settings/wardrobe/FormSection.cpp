@@ -17,9 +17,7 @@ QLabel* captionLabel(const QString& text, double size, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     label->setFont(UiFont::system(size));
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText, WindowInk::secondary(colors));
-    label->setPalette(colors);
+    WindowInk::makeSecondary(*label);
     return label;
 }
 
