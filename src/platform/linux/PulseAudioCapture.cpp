@@ -77,7 +77,7 @@ std::optional<QString> PulseAudioCapture::start(int sampleRate,
     if (!inputPresent(server_))
         return QStringLiteral("нет устройства ввода");
     const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, uint32_t(sampleRate), 1};
-    auto recording = std::make_shared<Recording>();
+    auto recording = std::make_unique<Recording>();
     recording->chunk = std::max<std::size_t>(1, std::size_t(sampleRate) * chunkMillis / 1000);
     // The server hands over a chunk at a time rather than its own larger default.
     pa_buffer_attr attributes{};

@@ -27,9 +27,9 @@ public:
     // false when it does not answer within half a second.
     static bool inputPresent(const QByteArray& server = {});
 
+private:
     struct Recording;
 
-private:
     QByteArray server_;
-    std::shared_ptr<Recording> recording_;
+    std::unique_ptr<Recording> recording_;
 };
