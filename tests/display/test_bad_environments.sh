@@ -7,11 +7,6 @@ here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 start_display 1280x720
 
-folder="$XDG_CONFIG_HOME/Kestrova"
-settings="$folder/defaults.json"
-state="$XDG_STATE_HOME/Kestrova"
-data="$XDG_DATA_HOME/Kestrova"
-mkdir -p "$folder" "$state" "$data"
 saved='{"setting.catName": {"string": "Барсик"}, "tongueMode": {"string": "always"}}'
 # A timer that ended while the app was closed: the app saves at once on start.
 ended=$(printf '{"timers":[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"Чай","color":2,"seconds":60,"total":60,"left":0,"end":%d}],"favorites":[],"recent":[]}' \
@@ -23,7 +18,32 @@ root=false
 as_user() {
     if $root; then exec setpriv --reuid=65534 --regid=65534 --clear-groups --inh-caps=-all "$@"; else exec "$@"; fi
 }
-$root && chown -R 65534:65534 "$HOME" "$XDG_RUNTIME_DIR"
+# The build tree may lie where nobody cannot enter (a clone in root's 0700
+# home), so the user's folders and a copy of the binary move to a fresh
+# folder in the system's temp folder that nobody can reach.
+if $root; then
+    reach=$(mktemp -d /tmp/kestrova-nobody.XXXXXX)
+    trap 'cleanup; rm -rf "$reach"' EXIT
+    chmod 755 "$reach"
+    cp "$KESTROVA" "$reach/kestrova"
+    KESTROVA="$reach/kestrova"
+    export HOME="$reach/home" XDG_RUNTIME_DIR="$reach/runtime"
+    export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_STATE_HOME="$HOME/.local/state"
+    export XDG_CACHE_HOME="$HOME/.cache" LOG="$HOME/.local/state/Kestrova/kestrova.log"
+    mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    chown -R 65534:65534 "$HOME" "$XDG_RUNTIME_DIR"
+    if ! setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$KESTROVA" -a -w "$HOME"; then
+        echo "skipped: user nobody cannot reach $reach (its parent folders are closed to it)"
+        exit 0
+    fi
+fi
+folder="$XDG_CONFIG_HOME/Kestrova"
+settings="$folder/defaults.json"
+state="$XDG_STATE_HOME/Kestrova"
+data="$XDG_DATA_HOME/Kestrova"
+mkdir -p "$folder" "$state" "$data"
+$root && chown -R 65534:65534 "$HOME"
 
 # start NAME [as_user]: the app in the background, its output in $OUT/NAME.out.
 start() {
