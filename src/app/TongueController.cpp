@@ -148,12 +148,17 @@ void TongueController::collapse()
         return;
     DebugLog::write("tongue", "прячется");
     animating_ = true;
+    tucking_ = true;
     slide(true, QEasingCurve::InQuad);
     scheduler_.post(slideDuration + settleGap, this, [this] {
         animating_ = false;
-        // The cursor came close, the shelf opened or the cat got up meanwhile.
-        if (!wantHidden()) {
+        tucking_ = false;
+        // The cursor came close, the shelf opened, the cat got up or someone
+        // called the tongue out meanwhile.
+        if (calledBack_ || !wantHidden()) {
+            calledBack_ = false;
             slide(false, QEasingCurve::OutQuad);
+            evaluate();
             return;
         }
         collapsed_ = true;
@@ -172,6 +177,9 @@ bool TongueController::expand()
 {
     hideWork_.cancel();
     if (!collapsed_) {
+        // A tuck-away under way turns back when its slide ends: whoever
+        // called has something to show on the tongue.
+        calledBack_ = tucking_;
         evaluate();
         return !animating_;
     }

@@ -109,6 +109,9 @@ private:
     TimerHandle hideWork_;
     TimerHandle slideTimer_;
     bool animating_ = false;
+    // The slide under way tucks the tongue away, and expand() asked it back.
+    bool tucking_ = false;
+    bool calledBack_ = false;
     bool pausedBrain_ = false;
     bool collapsed_ = false;
 };
