@@ -718,15 +718,29 @@ TEST_F(HubReactionsTest, ATipIsSpentOnlyWhenTheCatCanBeHeard)
 
 TEST_F(HubReactionsTest, ReactionsOutlivingTheHubDoNothing)
 {
+    defaults->set(QStringLiteral("setting.haptics"), true);
     const auto onEvent = hub->systemWatcher().onEvent;
     const auto onSoon = hub->calendar().onSoon;
+    CalendarEvent meeting;
+    meeting.title = QStringLiteral("Планёрка");
+    meeting.start = time.now().addSecs(300);
+    // What the same calls leave behind while the hub lives: a line said and a pulse felt.
+    onEvent(SystemEvent::charging());
+    onSoon(meeting);
+    time.advance(1);
+    ASSERT_FALSE(said().isEmpty());
+    ASSERT_FALSE(haptics.performed.isEmpty());
+
+    settle();
+    haptics.performed.clear();
     HubReactions::networkChanged(*hub, true);
     hub.reset();
-    time.advance(1);
+    log.clear();
     onEvent(SystemEvent::charging());
-    onSoon(CalendarEvent{});
-    time.advance(1);
-    EXPECT_TRUE(events.isEmpty());
+    onSoon(meeting);
+    time.advance(Speech::gap + 1);
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(haptics.performed.isEmpty());
 }
 
 } // namespace
