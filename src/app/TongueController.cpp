@@ -111,6 +111,8 @@ bool TongueController::wantHidden() const
         return false;
     if (shelfOpen && shelfOpen())
         return false;
+    if (bubbleShown && bubbleShown())
+        return false;
     if (brain_.place() != CatPlace::home || brain_.outing() != Outing::none ||
         brain_.activity() != Activity::idle)
         return false;

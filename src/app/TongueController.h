@@ -82,6 +82,8 @@ public:
     std::function<bool()> canRun;
     // Is the shelf panel open; false while unset.
     std::function<bool()> shelfOpen;
+    // Does a bubble hang from the tongue; false while unset.
+    std::function<bool()> bubbleShown;
 
 private:
     bool wantHidden() const;

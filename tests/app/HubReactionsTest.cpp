@@ -606,7 +606,8 @@ TEST_F(HubReactionsTest, ATuckedTongueComesOutForAMeetingAndAPickedColour)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         settle();
-        for (int i = 0; i < 100 && !hub->tongue()->collapsed(); ++i)
+        // Past the last case's offer, which keeps the tongue out while it waits.
+        for (int i = 0; i < 300 && !hub->tongue()->collapsed(); ++i)
             time.advance(0.1);
         ASSERT_TRUE(hub->tongue()->collapsed());
         ASSERT_TRUE(hub->quiet()) << "tucked away, the cat counts as quiet";
@@ -617,6 +618,27 @@ TEST_F(HubReactionsTest, ATuckedTongueComesOutForAMeetingAndAPickedColour)
         EXPECT_EQ(said(), QStringList{c.line});
         EXPECT_TRUE(hub->speech()->panel().isVisible());
     }
+}
+
+TEST_F(HubReactionsTest, TheTongueStaysOutUnderAnOfferAndTucksAwayOnceItHasGone)
+{
+    hub->tongue()->setMode(TongueMode::automatic);
+    CalendarEvent call;
+    call.title = QStringLiteral("Планёрка");
+    call.url = QUrl(QStringLiteral("https://meet.example.org/abc"));
+    call.start = time.now().addSecs(300);
+    hub->calendar().onSoon(call);
+    time.advance(Speech::offerWait - 1);
+    EXPECT_TRUE(hub->speech()->shown());
+    EXPECT_FALSE(hub->tongue()->collapsed()) << "the offer hangs from the tongue while it waits";
+    EXPECT_FALSE(hub->tongue()->animating());
+
+    hub->speech()->ui().onButton(1);
+    time.advance(Speech::fadeOut + TongueController::hideDelay - 0.1);
+    EXPECT_FALSE(hub->speech()->shown());
+    EXPECT_FALSE(hub->tongue()->animating()) << "the delay counts from the bubble's going";
+    time.advance(0.1 + TongueController::slideDuration + 0.1);
+    EXPECT_TRUE(hub->tongue()->collapsed());
 }
 
 TEST_F(HubReactionsTest, AMeetingWarningNeverShownIsLogged)
