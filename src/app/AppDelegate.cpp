@@ -55,6 +55,7 @@
 #include "settings/window/SettingsWindow.h"
 #include "shelf/panel/ShelfController.h"
 #include "shell/CatHostingView.h"
+#include "shell/CatSettings.h"
 #include "shell/NotchGeometry.h"
 #include "shell/NotchPanel.h"
 #include "system/color/ColorPick.h"
@@ -179,6 +180,8 @@ void AppDelegate::launch()
     HubVoice::setUpVoice(*this, services_.haptics);
     HubCoins::wire(*this, *gameStats_, services_);
     coins_->start();
+    // A new user's welcome gift is the yarn ball: it lies in the notch from this launch on.
+    brain_->setPickedYarn(CatSettings::yarn());
     HubSession::observe(*this, services_.screens, services_.session);
     HubOnboarding::wire(*this);
 }

@@ -10,7 +10,8 @@ class GameStats;
 class Training;
 
 // The hub's wiring of the coin ledger: made with the hub, its credits ring
-// the coin sound and show in a bubble, the hide quest is drawn only while
+// the coin sound and show in a bubble (the tongue out first, credits that
+// come together one after the other), the hide quest is drawn only while
 // the cat may hide, the note quest names the note key of the layout, and the
 // games' medals and plays reach it (what they kept meanwhile is paid).
 namespace HubCoins {

@@ -49,8 +49,13 @@ void colorPicked(AppDelegate& hub, const QString& text)
 {
     if (HubReactions::catOut(hub) || hub.tongueHidden())
         return;
+    // Tucked away, the cat counts as quiet: the tongue comes out (and wakes
+    // the cat it paused) before the cat notices.
+    hub.tongueFirst([guard = QPointer<AppDelegate>(&hub), line = text + QStringLiteral(" — в буфере")] {
+        if (guard)
+            guard->bubble(line, BubbleStyle::happy);
+    });
     hub.brain().send(CatEvent::plain(CatEventKind::notice));
-    hub.bubble(text + QStringLiteral(" — в буфере"), BubbleStyle::happy);
 }
 
 void heat(AppDelegate& hub)

@@ -246,11 +246,21 @@ void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
         return;
     const double left = double(hub.services().clock.now().msecsTo(start)) / 1000;
     const QString text = meetingText(title, left);
-    if (catOut(hub) || hub.shelfOpen() || hub.tongueHidden()) {
-        if (catOut(hub))
-            hub.brain().roamComeHome();
-        if (tries < 1)
+    if (catOut(hub)) {
+        hub.brain().roamComeHome();
+    } else if (hub.tongueFolded() && !hub.tongueHidden() && !hub.shelfOpen()) {
+        // Tucked away, the cat counts as quiet and the offer would be refused:
+        // the tongue comes out and the warning looks again once it is out.
+        hub.tongueFirst(onHub(hub, [title, start, link, tries](AppDelegate& h) {
+            meetingSoon(h, title, start, link, tries);
+        }));
+        return;
+    }
+    if (catOut(hub) || !hub.canSpeak()) {
+        if (tries < 1) {
+            DebugLog::write("calendar", "предупреждение о встрече не показано: кот так и не смог сказать");
             return;
+        }
         hub.after(meetingRetry, onHub(hub, [title, start, link, tries](AppDelegate& h) {
                       meetingSoon(h, title, start, link, tries - 1);
                   }));

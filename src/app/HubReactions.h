@@ -56,8 +56,9 @@ void scarfRuleChanged(AppDelegate& hub);
 // "начинается: …" under 45 s, else "через N мин: …" (1 under two minutes, halves up).
 QString meetingText(const QString& title, double secondsLeft);
 // A meeting about to begin: an offer to join when it has a link, else a
-// bubble; while the cat is out, the shelf is open or the tongue hidden it is
-// tried again 2 s later, `tries` more times.
+// bubble. A tucked tongue is brought out first; while the cat is out or
+// cannot be heard (the shelf open, the tongue hidden, a video in front) it is
+// tried again 2 s later, `tries` more times, and the give-up is logged.
 void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start, const std::optional<QUrl>& link,
                  int tries);
 // Only web links are opened: the link comes from someone's invitation.

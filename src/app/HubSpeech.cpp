@@ -17,6 +17,15 @@ std::unique_ptr<Speech> makeSpeech(AppDelegate& hub, const HubServices& services
     QPointer<AppDelegate> guard(&hub);
     speech->canSpeak = [guard] { return guard && guard->canSpeak(); };
     speech->reveal = [guard] { return !guard || !guard->tongue() || guard->tongue()->expand(); };
+    // The tongue stays out under a bubble (an offer waits 20 s for its
+    // answer) and looks again once the bubble has gone.
+    if (TongueController* tongue = hub.tongue()) {
+        tongue->bubbleShown = [bubble = QPointer<Speech>(speech.get())] { return bubble && bubble->shown(); };
+        speech->onGone = [tongue = QPointer<TongueController>(tongue)] {
+            if (tongue)
+                tongue->evaluate();
+        };
+    }
     return speech;
 }
 

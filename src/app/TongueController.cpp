@@ -111,6 +111,8 @@ bool TongueController::wantHidden() const
         return false;
     if (shelfOpen && shelfOpen())
         return false;
+    if (bubbleShown && bubbleShown())
+        return false;
     if (brain_.place() != CatPlace::home || brain_.outing() != Outing::none ||
         brain_.activity() != Activity::idle)
         return false;
@@ -148,12 +150,17 @@ void TongueController::collapse()
         return;
     DebugLog::write("tongue", "прячется");
     animating_ = true;
+    tucking_ = true;
     slide(true, QEasingCurve::InQuad);
     scheduler_.post(slideDuration + settleGap, this, [this] {
         animating_ = false;
-        // The cursor came close, the shelf opened or the cat got up meanwhile.
-        if (!wantHidden()) {
+        tucking_ = false;
+        // The cursor came close, the shelf opened, the cat got up or someone
+        // called the tongue out meanwhile.
+        if (calledBack_ || !wantHidden()) {
+            calledBack_ = false;
             slide(false, QEasingCurve::OutQuad);
+            evaluate();
             return;
         }
         collapsed_ = true;
@@ -172,6 +179,9 @@ bool TongueController::expand()
 {
     hideWork_.cancel();
     if (!collapsed_) {
+        // A tuck-away under way turns back when its slide ends: whoever
+        // called has something to show on the tongue.
+        calledBack_ = tucking_;
         evaluate();
         return !animating_;
     }

@@ -82,6 +82,8 @@ public:
     std::function<bool()> canRun;
     // Is the shelf panel open; false while unset.
     std::function<bool()> shelfOpen;
+    // Does a bubble hang from the tongue; false while unset.
+    std::function<bool()> bubbleShown;
 
 private:
     bool wantHidden() const;
@@ -109,6 +111,9 @@ private:
     TimerHandle hideWork_;
     TimerHandle slideTimer_;
     bool animating_ = false;
+    // The slide under way tucks the tongue away, and expand() asked it back.
+    bool tucking_ = false;
+    bool calledBack_ = false;
     bool pausedBrain_ = false;
     bool collapsed_ = false;
 };

@@ -1,5 +1,7 @@
 #include "HubFixture.h"
 
+#include "app/TongueController.h"
+#include "cat/brain/CatBrain.h"
 #include "cat/training/Training.h"
 #include "expression/speech/Speech.h"
 #include "expression/speech/SpeechUI.h"
@@ -29,18 +31,30 @@ protected:
     }
 };
 
-TEST_F(HubCoinsTest, ANewUsersFirstLaunchGivesTheBallAndTheVisitAndSaysSo)
+TEST_F(HubCoinsTest, ANewUsersFirstLaunchShowsTheBallAndSaysTheGiftThenTheVisitThoughTheTongueTucksAway)
 {
     for (const char* key : {"coins.welcomed", "coins.visitDay", "coins.day"})
         defaults->remove(QString::fromLatin1(key));
-    launchWithTongueOut();
+    // An afternoon: no morning greeting. The tongue in its automatic mode.
+    time.setWallTime(QDateTime(QDate(2026, 3, 2), QTime(15, 0), time.timeZone()));
+    screens.set({external});
+    hub->launch();
     EXPECT_EQ(hub->coins().balance(), 3);
     EXPECT_TRUE(hub->coins().owns(Coins::yarnKey));
     EXPECT_EQ(hub->coins().quests().size(), 3);
+    EXPECT_TRUE(hub->brain().ballX().has_value()) << "the gift lies in the notch in this very launch";
+
     time.advance(2.9);
     EXPECT_EQ(bubbleText(), QString()) << "the coin's bubble follows its sound 3 s later";
-    time.advance(0.1);
-    EXPECT_EQ(bubbleText(), QStringLiteral("+3 монет"));
+    // The tongue set out to tuck itself away just then: it turns back for the line.
+    time.advance(0.6);
+    EXPECT_FALSE(hub->tongue()->collapsed());
+    EXPECT_EQ(bubbleText(), QStringLiteral("подарок: клубок!"));
+    time.advance(Speech::shownFor + 1);
+    EXPECT_EQ(bubbleText(), QStringLiteral("+3 монет")) << "the second line waits for the first to go";
+    time.advance(10);
+    EXPECT_EQ(log.lines(QStringLiteral("speech")),
+              (QStringList{QStringLiteral("«подарок: клубок!»"), QStringLiteral("«+3 монет»")}));
 }
 
 TEST_F(HubCoinsTest, WhatIsWornButNotOwnedIsPutBackBeforeTheCatIsDressed)

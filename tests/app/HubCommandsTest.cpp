@@ -294,13 +294,31 @@ TEST_F(HubCommandsTest, TheCleanupActionRemovesOnlyWhatIsOlderThanTheChosenAge)
 TEST_F(HubCommandsTest, ActionsOutlivingTheHubDoNothing)
 {
     launchAtLevel(0);
+    hub->games().makeGame = [](GameKind) { return std::make_unique<FakeGame>(); };
     hub->showCat(CatPage::home);
     const SettingsActions actions = hub->settingsWindow()->actions();
+    const auto callAll = [&] {
+        actions.photo();
+        // The pose and its shutter, before the game pauses the cat.
+        time.advance(3);
+        actions.trick(Trick::dig);
+        actions.openAbout();
+        actions.play(GameKind::snake);
+        time.advance(2);
+    };
+    // While the hub lives they leave their marks: a photo, a refusal said, a game.
+    callAll();
+    ASSERT_EQ(photos().size(), 1);
+    ASSERT_FALSE(log.lines(QStringLiteral("speech")).isEmpty());
+    ASSERT_FALSE(log.lines(QStringLiteral("game")).isEmpty());
+
+    hub->games().stop();
     hub.reset();
-    actions.photo();
-    actions.trick(Trick::sit);
-    actions.openAbout();
-    actions.play(GameKind::snake);
+    QDir(CatPhoto::folder()).removeRecursively();
+    log.clear();
+    callAll();
+    EXPECT_TRUE(photos().isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

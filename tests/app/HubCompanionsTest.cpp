@@ -155,9 +155,11 @@ TEST_F(HubCompanionsTest, PettingAndFindingTheCatCountForTheLedgerAtOnceAndTheSe
     ASSERT_EQ(log.lines(QStringLiteral("speech")).size(), said + 1) << "the find's own line first";
     EXPECT_FALSE(log.lines(QStringLiteral("speech")).back().contains(QStringLiteral("монет")));
     time.advance(0.5);
-    EXPECT_EQ(log.lines(QStringLiteral("speech")).size(), said + 3) << "then both credits' bubbles";
-    const QString bubbles = log.lines(QStringLiteral("speech")).mid(said + 1).join(u' ');
-    EXPECT_TRUE(bubbles.contains(QStringLiteral("+3 монет")) && bubbles.contains(QStringLiteral("+11 монет"))) << bubbles.toStdString();
+    EXPECT_EQ(log.lines(QStringLiteral("speech")).size(), said + 2) << "then the first credit's bubble";
+    time.advance(Speech::shownFor + Speech::fadeOut + 0.1);
+    EXPECT_EQ(log.lines(QStringLiteral("speech")).mid(said + 1),
+              (QStringList{QStringLiteral("«+11 монет»"), QStringLiteral("«+3 монет»")}))
+        << "and the second once the first has gone";
 
     searchEnds(true);
     EXPECT_EQ(coins.balance(), balance + 3 + 11) << "the find pays once a day";

@@ -7,6 +7,7 @@
 #include "app/HubTimers.h"
 #include "app/HubTips.h"
 #include "app/CatTips.h"
+#include "app/TongueController.h"
 #include "cat/brain/CatBrain.h"
 #include "expression/speech/Speech.h"
 #include "expression/speech/SpeechTopic.h"
@@ -17,6 +18,7 @@
 #include "settings/window/SettingsActions.h"
 #include "shelf/panel/ShelfController.h"
 #include "shelf/store/ShelfStore.h"
+#include "shell/NotchPanel.h"
 #include "cat/training/Training.h"
 #include "system/color/ColorPick.h"
 #include "system/stats/SystemStats.h"
@@ -573,6 +575,85 @@ TEST_F(HubReactionsTest, AMeetingCallsARoamingCatHomeAndSleepOrAGameDropItWithou
     }
 }
 
+TEST_F(HubReactionsTest, ATuckedTongueComesOutForAMeetingAndAPickedColour)
+{
+    hub->tongue()->setMode(TongueMode::automatic);
+    CalendarEvent call;
+    call.title = QStringLiteral("Планёрка");
+    call.url = QUrl(QStringLiteral("https://meet.example.org/abc"));
+    CalendarEvent lunch;
+    lunch.title = QStringLiteral("Обед");
+    const struct {
+        const char* name;
+        std::function<void()> fire;
+        QString line;
+    } cases[] = {
+        {"meeting offer",
+         [&] {
+             call.start = time.now().addSecs(300);
+             hub->calendar().onSoon(call);
+         },
+         QStringLiteral("предложение «через 5 мин: Планёрка»")},
+        {"meeting bubble",
+         [&] {
+             lunch.start = time.now().addSecs(300);
+             hub->calendar().onSoon(lunch);
+         },
+         QStringLiteral("«через 5 мин: Обед»")},
+        {"colour", [&] { hub->colorPick().onPicked(QStringLiteral("#1E90FF")); },
+         QStringLiteral("«#1E90FF — в буфере»")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settle();
+        // Past the last case's offer, which keeps the tongue out while it waits.
+        for (int i = 0; i < 300 && !hub->tongue()->collapsed(); ++i)
+            time.advance(0.1);
+        ASSERT_TRUE(hub->tongue()->collapsed());
+        ASSERT_TRUE(hub->quiet()) << "tucked away, the cat counts as quiet";
+        log.clear();
+        c.fire();
+        time.advance(0.5);
+        EXPECT_FALSE(hub->tongue()->collapsed());
+        EXPECT_EQ(said(), QStringList{c.line});
+        EXPECT_TRUE(hub->speech()->panel().isVisible());
+    }
+}
+
+TEST_F(HubReactionsTest, TheTongueStaysOutUnderAnOfferAndTucksAwayOnceItHasGone)
+{
+    hub->tongue()->setMode(TongueMode::automatic);
+    CalendarEvent call;
+    call.title = QStringLiteral("Планёрка");
+    call.url = QUrl(QStringLiteral("https://meet.example.org/abc"));
+    call.start = time.now().addSecs(300);
+    hub->calendar().onSoon(call);
+    time.advance(Speech::offerWait - 1);
+    EXPECT_TRUE(hub->speech()->shown());
+    EXPECT_FALSE(hub->tongue()->collapsed()) << "the offer hangs from the tongue while it waits";
+    EXPECT_FALSE(hub->tongue()->animating());
+
+    hub->speech()->ui().onButton(1);
+    time.advance(Speech::fadeOut + TongueController::hideDelay - 0.1);
+    EXPECT_FALSE(hub->speech()->shown());
+    EXPECT_FALSE(hub->tongue()->animating()) << "the delay counts from the bubble's going";
+    time.advance(0.1 + TongueController::slideDuration + 0.1);
+    EXPECT_TRUE(hub->tongue()->collapsed());
+}
+
+TEST_F(HubReactionsTest, AMeetingWarningNeverShownIsLogged)
+{
+    CalendarEvent meeting;
+    meeting.title = QStringLiteral("Планёрка");
+    meeting.start = time.now().addSecs(600);
+    close(Gate::quiet);
+    hub->calendar().onSoon(meeting);
+    time.advance(HubReactions::meetingRetry * HubReactions::meetingTries + 1);
+    EXPECT_TRUE(said().isEmpty());
+    EXPECT_EQ(log.lines(QStringLiteral("calendar")),
+              QStringList{QStringLiteral("предупреждение о встрече не показано: кот так и не смог сказать")});
+}
+
 TEST_F(HubReactionsTest, ALevelUpIsFeltAndSaidAtHome)
 {
     defaults->set(QStringLiteral("setting.haptics"), true);
@@ -612,6 +693,7 @@ TEST_F(HubReactionsTest, APickedColourIsShownAtHomeAndTheHeatInAThought)
 {
     hub->colorPick().onPicked(QStringLiteral("#1E90FF"));
     EXPECT_EQ(events, QList<CatEventKind>{CatEventKind::notice});
+    time.advance(0.01);
     EXPECT_EQ(said(), QStringList{QStringLiteral("«#1E90FF — в буфере»")});
 
     settle();
@@ -658,15 +740,29 @@ TEST_F(HubReactionsTest, ATipIsSpentOnlyWhenTheCatCanBeHeard)
 
 TEST_F(HubReactionsTest, ReactionsOutlivingTheHubDoNothing)
 {
+    defaults->set(QStringLiteral("setting.haptics"), true);
     const auto onEvent = hub->systemWatcher().onEvent;
     const auto onSoon = hub->calendar().onSoon;
+    CalendarEvent meeting;
+    meeting.title = QStringLiteral("Планёрка");
+    meeting.start = time.now().addSecs(300);
+    // What the same calls leave behind while the hub lives: a line said and a pulse felt.
+    onEvent(SystemEvent::charging());
+    onSoon(meeting);
+    time.advance(1);
+    ASSERT_FALSE(said().isEmpty());
+    ASSERT_FALSE(haptics.performed.isEmpty());
+
+    settle();
+    haptics.performed.clear();
     HubReactions::networkChanged(*hub, true);
     hub.reset();
-    time.advance(1);
+    log.clear();
     onEvent(SystemEvent::charging());
-    onSoon(CalendarEvent{});
-    time.advance(1);
-    EXPECT_TRUE(events.isEmpty());
+    onSoon(meeting);
+    time.advance(Speech::gap + 1);
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(haptics.performed.isEmpty());
 }
 
 } // namespace

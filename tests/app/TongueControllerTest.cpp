@@ -171,6 +171,26 @@ TEST_F(TongueControllerTest, TheCursorArrivingDuringTheTuckAwayBringsTheTongueBa
     EXPECT_TRUE(tongue->expand()) << "out and still";
 }
 
+TEST_F(TongueControllerTest, ExpandingDuringTheTuckAwayTurnsItBackAndTucksAgainOnlyAfterTheFullDelay)
+{
+    make();
+    tongue->evaluate();
+    time.advance(3.1);
+    ASSERT_TRUE(tongue->animating());
+
+    EXPECT_FALSE(tongue->expand()) << "still sliding";
+    time.advance(0.17);
+    EXPECT_FALSE(tongue->collapsed()) << "a bubble due now must find the tongue out";
+    EXPECT_FALSE(brain.isPaused());
+    time.advance(0.25);
+    EXPECT_EQ(tongue->state().raised(), 0);
+    EXPECT_TRUE(tongue->expand()) << "out and still";
+    time.advance(TongueController::hideDelay - 0.1);
+    EXPECT_FALSE(tongue->animating());
+    time.advance(0.1 + 0.3);
+    EXPECT_TRUE(tongue->collapsed()) << "nothing keeps it out any longer";
+}
+
 TEST_F(TongueControllerTest, ExpandingSlidesTheTongueOutAndResumesTheCatItPaused)
 {
     make();

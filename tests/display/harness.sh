@@ -249,6 +249,32 @@ top_windows() {
     done
 }
 
+# bubble_of HEIGHT: the app's bubble that high, hanging from the open
+# tongue's bottom edge at 62; its id in $bubble, its left edge and width in
+# $bx and $bw.
+bubble_of() {
+    local window
+    for window in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
+        [[ "$(geometry "$window")" =~ ^([0-9]+),60,([0-9]+)x$1$ ]] &&
+            { bubble=$window bx=${BASH_REMATCH[1]} bw=${BASH_REMATCH[2]}; return 0; }
+    done
+    why="no bubble $1 points high under the tongue"
+    return 1
+}
+# bubble_drawn NAME HEIGHT: that bubble drawn, its line written (the letters'
+# smoothing gives many shades), in screenshot NAME; the tongue and the bubble
+# cut out at 2× as NAME_2x.png.
+bubble_drawn() {
+    bubble_of "$2" || return 1
+    screenshot "$1"
+    local shades
+    shades=$(convert "$OUT/$1.png" -crop "${bw}x$2+$bx+60" +repage -format '%k' info:)
+    [ "$shades" -gt 20 ] || { why="nothing written in the bubble in $1 ($shades colours)"; return 1; }
+    local left=$((bx < 860 ? bx : 860)) right=$((bx + bw > 1060 ? bx + bw : 1060))
+    convert "$OUT/$1.png" -crop "$((right - left + 40))x$(($2 + 80))+$((left - 20))+0" +repage \
+        -filter point -resize 200% "$OUT/$1_2x.png"
+}
+
 # geometry WINDOW: x,y,WIDTHxHEIGHT on the screen.
 geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x","y","w"x"h}'

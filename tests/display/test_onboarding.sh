@@ -1,12 +1,14 @@
 # A new user's first run: in a fresh home the introduction comes up a second
 # after the start, 580 x 540, on every desktop, with a title bar but no
 # close button, and a close request from the window manager leaves it up.
-# Its seven pages are stepped through with Return (the name typed on the
+# Meanwhile the welcome gift shows: the yarn ball on the tongue, the gift's
+# line and then the day's first visit, each in its own bubble. Its seven pages are stepped through with Return (the name typed on the
 # first), each screenshot; «Готово» ends it, "onboarded" is stored and the
 # cat window opens; then its guide and about pages. The screenshots are
 # there to be looked at: intro-0.png … intro-6.png, after-intro.png,
 # guide.png, about.png, permissions.png (the tray and services rows from
-# the bus answers, which come after the page is built).
+# the bus answers, which come after the page is built), and gift_2x.png and
+# visit_2x.png (the welcome gift's lines, the yarn ball on the tongue).
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 
@@ -25,6 +27,19 @@ poll 60 intro_shown || fail "no introduction window on screen"
 elapsed=$(((${EPOCHREALTIME/./} - started) / 1000))
 [ "$elapsed" -ge 1000 ] || fail "the introduction came up ${elapsed} ms after the start, before its second"
 echo "introduction after ${elapsed} ms"
+
+# The welcome gift in this very launch, though the tongue was about to tuck
+# itself away: the yarn ball lies on the tongue while the cat says so, and
+# the day's first visit is said after it, not over it.
+wait_for_log '\[speech\] «подарок: клубок!»'
+poll 20 bubble_drawn gift 50 || fail "$why"
+# The ball's two reds on the tongue.
+ball=$(convert "$OUT/gift.png" -crop 200x62+860+0 +repage txt:- | grep -c -E '#(EC5A82|C83260)') || true
+[ "$ball" -ge 8 ] || fail "no yarn ball on the tongue ($ball pixels of its reds)"
+wait_for_log '\[speech\] «+3 монет»'
+poll 20 bubble_drawn visit 50 || fail "$why"
+grep -o '\[speech\] «[^»]*»' "$LOG" | head -n 2 | tr '\n' '|' | grep -qx '\[speech\] «подарок: клубок!»|\[speech\] «+3 монет»|' ||
+    fail "the gift and the visit were not said one after the other: $(grep '\[speech\]' "$LOG")"
 
 # No close button: the Motif hints a window manager reads give moving and
 # resizing but not closing (openbox keeps its close button whatever the

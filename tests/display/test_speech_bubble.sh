@@ -2,6 +2,10 @@
 # bubble hangs under the tongue over the cat, its Russian line drawn in the
 # bubble's font. The X server's idle count, which tells the cat the user has
 # gone, grows while nobody touches anything and starts again at a move.
+# Then, in the default automatic mode with the tongue tucked away, what the
+# user must see still reaches them: a meeting in a calendar file warns with
+# its offer, and a colour picked with the eyedropper (Ctrl+Alt+C) is
+# acknowledged, the loupe neither hiding the tongue nor refused the keyboard.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 PROBE=${INPUT_IDLE_PROBE:?the input idle probe program}
@@ -91,4 +95,46 @@ convert "$OUT/speech_bubble.png" -crop "$((bw + 40))x120+$((bx - 20))+0" +repage
 # The bubble goes after three seconds (and a fade).
 bubble_gone() { ! xdotool search --onlyvisible --classname kestrova 2>/dev/null | grep -qx "$bubble"; }
 poll 20 bubble_gone || fail "the bubble stayed"
+
+# The default automatic mode, a returning user in the afternoon, a fresh log.
+kill "$APP_PID"
+wait_for_exit "$APP_PID"
+mv "$LOG" "$OUT/morning.log"
+rm "$(defaults_file)"
+at_hour 15
+# A call with a link 10 min 25 s ahead: warned of 10 minutes ahead, so 25 s
+# after now, well after the tongue has tucked itself away.
+calendars="$XDG_DATA_HOME/Kestrova/Calendars"
+mkdir -p "$calendars"
+stamp() { date -u -d "@$(($(date +%s) + $1))" +%Y%m%dT%H%M%SZ; }
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nX-WR-CALNAME:Работа\r\nBEGIN:VEVENT\r\nUID:standup\r\nDTSTART:%s\r\nDTEND:%s\r\nSUMMARY:Планёрка\r\nLOCATION:https://meet.google.com/abc-defg-hij\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' \
+    "$(stamp 625)" "$(stamp 2425)" >"$calendars/work.ics"
+start_app
+wait_for_log '\[start\] === Kestrova '
+find_panel
+wait_for_log '\[tongue\] прячется'
+wait_for_log '\[speech\] предложение «через 10 мин: Планёрка»' 90
+# The warning came while the tongue was tucked: it brought the tongue out first.
+tongue_before=$(sed -n '/\[speech\] предложение/q;/\[tongue\]/p' "$LOG" | tail -n 2)
+[[ $tongue_before == *прячется*выезжает* ]] || fail "the tongue was not tucked when the warning came: $tongue_before"
+# The offer: 72 points high, the title and its two buttons.
+poll 20 bubble_drawn meeting 72 || fail "$why"
+[ "$(geometry "$panel")" = 860,0,200x62 ] || fail "the tongue is not out over the offer: $(geometry "$panel")"
+
+# The eyedropper from its hot key while the tongue is tucked again; the
+# pointer is put (not moved) on the desktop's blue, so the tongue stays in.
+wait_for_count "$LOG" '\[tongue\] прячется' 2 60
+xdotool mousemove 300 700
+xdotool key ctrl+alt+c
+wait_for_log '\[color\] пипетка на экране'
+screenshot loupe
+# Past the full-screen watcher's second look at 1.5 s, it has not hidden the tongue.
+poll 2 false || true
+grep -q '\[system\] полный экран' "$LOG" && fail "the loupe was taken for a full-screen program"
+xdotool click 1
+copied() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "#3B6EA8" ]; }
+poll 30 copied || fail "the clipboard holds '$(xclip -selection clipboard -o 2>&1)', not #3B6EA8"
+wait_for_log '\[speech\] «#3B6EA8 — в буфере»'
+poll 20 bubble_drawn picked 50 || fail "$why"
+grep -q 'клавиатура занята' "$LOG" && fail "the loupe did not get the keyboard: $(grep 'пипетка' "$LOG")"
 echo "ok"

@@ -292,11 +292,21 @@ void Speech::hide(bool animated)
         fade_.cancel();
     if (!panel_->isVisible())
         return;
-    if (animated)
-        fade_.to(0, fadeOut, [this] { panel_->hide(); });
-    else
-        panel_->hide();
+    if (animated) {
+        fade_.to(0, fadeOut, [this] { gone(); });
+    } else {
+        gone();
+    }
 }
+
+void Speech::gone()
+{
+    panel_->hide();
+    if (onGone)
+        onGone();
+}
+
+bool Speech::shown() const { return panel_->isVisible(); }
 
 void Speech::appear(const QString& text, BubbleStyle style, const QStringList& buttons, Point anchor,
                     Size size, const std::optional<Rect>& screen)

@@ -99,6 +99,10 @@ public:
     std::function<bool()> canSpeak = [] { return true; };
     // Brings the tongue out; true when it already was out.
     std::function<bool()> reveal = [] { return true; };
+    // The bubble has left the screen (after its fade).
+    std::function<void()> onGone;
+    // A bubble is on screen, fading out included.
+    bool shown() const;
 
     double lastSaid() const { return lastSaid_; }
     bool away() const { return away_; }
@@ -125,6 +129,8 @@ private:
     void show(const QString& text, BubbleStyle style, bool outside);
     void present(const QString& text, BubbleStyle style, Point anchor, const std::optional<Rect>& screen);
     void hide(bool animated);
+    // Takes the panel off screen and tells `onGone`.
+    void gone();
     // Puts the text (and an offer's buttons) in the bubble and fades the
     // panel in, `size` large, hanging from `anchor` (the cat's x) within `screen`.
     void appear(const QString& text, BubbleStyle style, const QStringList& buttons, Point anchor, Size size,

@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,6 +53,17 @@ std::optional<QRect> nativeFrame(xcb_connection_t* c, xcb_window_t window)
     return frame;
 }
 
+// One of this app's own top-level windows (the eyedropper's loupe, a game):
+// ours cover the screen on purpose and never hide the tongue as a
+// full-screen program would.
+bool ownWindow(xcb_window_t window)
+{
+    const QList<QWindow*> windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(), [window](QWindow* w) {
+        return w->handle() && xcb_window_t(w->winId()) == window;
+    });
+}
+
 } // namespace
 
 X11DesktopWindows::X11DesktopWindows(QObject* parent) : DesktopWindows(parent)
@@ -90,7 +103,7 @@ bool X11DesktopWindows::managed()
 bool X11DesktopWindows::fullScreen(xcb_window_t window)
 {
     xcb_connection_t* c = X11::connection();
-    if (!c || window == XCB_WINDOW_NONE)
+    if (!c || window == XCB_WINDOW_NONE || ownWindow(window))
         return false;
     const xcb_atom_t state = X11::atom("_NET_WM_STATE");
     const xcb_atom_t full = X11::atom("_NET_WM_STATE_FULLSCREEN");

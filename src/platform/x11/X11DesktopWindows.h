@@ -13,7 +13,8 @@
 // (_NET_ACTIVE_WINDOW, _NET_CURRENT_DESKTOP) and of the active window
 // (_NET_WM_STATE, for full screen), heard on Qt's X connection; new windows
 // from _NET_CLIENT_LIST. Without an
-// EWMH window manager nothing is ever full screen.
+// EWMH window manager nothing is ever full screen, and the app's own windows
+// never are.
 class X11DesktopWindows final : public DesktopWindows, private QAbstractNativeEventFilter {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include "system/color/views/LoupeOverlay.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -42,8 +43,10 @@ void LoupeSampler::show(ColorFormat format, std::function<void(std::optional<qui
     underPointer->activateWindow();
     underPointer->setFocus(Qt::ActiveWindowFocusReason);
     // Escape must reach the loupe whatever window the desktop keeps in front.
-    if (!underPointer->windowHandle()->setKeyboardGrabEnabled(true))
-        DebugLog::write("color", "пипетка: клавиатура занята другим приложением");
+    // X grants the keyboard only to a window on screen: the grab waits for
+    // the overlay's first exposure.
+    grabbing_ = underPointer->windowHandle();
+    grabbing_->installEventFilter(this);
     DebugLog::write("color", "пипетка на экране, экранов:", qint64(overlays_.size()));
     // The keyboard going to another program ends the pick, as Escape would.
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
@@ -55,6 +58,17 @@ void LoupeSampler::show(ColorFormat format, std::function<void(std::optional<qui
         if (focused_)
             finish(std::nullopt);
     });
+}
+
+bool LoupeSampler::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grabbing_ && event->type() == QEvent::Expose && grabbing_->isExposed()) {
+        grabbing_->removeEventFilter(this);
+        if (!grabbing_->setKeyboardGrabEnabled(true))
+            DebugLog::write("color", "пипетка: клавиатура занята другим приложением");
+        grabbing_ = nullptr;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 std::vector<LoupeOverlay*> LoupeSampler::overlays() const
@@ -79,6 +93,9 @@ void LoupeSampler::finish(std::optional<quint32> color)
 void LoupeSampler::closeOverlays()
 {
     disconnect(qGuiApp, nullptr, this, nullptr);
+    if (grabbing_)
+        grabbing_->removeEventFilter(this);
+    grabbing_ = nullptr;
     for (const auto& overlay : overlays_) {
         if (!overlay)
             continue;

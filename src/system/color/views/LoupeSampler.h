@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWindow>
 
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     // The overlays while the pick is on (tests look at them).
     std::vector<LoupeOverlay*> overlays() const;
 
+protected:
+    // The overlay under the pointer grabs the keyboard once it is first exposed.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void finish(std::optional<quint32> color);
     void closeOverlays();
@@ -32,4 +37,6 @@ private:
     std::function<void(std::optional<quint32>)> done_;
     // One of the overlays has had the keyboard.
     bool focused_ = false;
+    // The overlay waiting to be exposed before it grabs the keyboard.
+    QPointer<QWindow> grabbing_;
 };
