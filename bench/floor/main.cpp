@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QPixmap mark(22, 22);
     mark.fill(Qt::black);
-    QSystemTrayIcon tray(QIcon(mark));
+    QSystemTrayIcon tray{QIcon(mark)};
     tray.show();
     FloorWindow window;
     const QRect screen = QApplication::primaryScreen()->geometry();
