@@ -21,14 +21,16 @@ millis() {
     echo $(((10#$h * 3600 + 10#$m * 60 + 10#$s) * 1000 + 10#$ms))
 }
 
-figures=() cpu=() floors=()
+figures=() cpu=() floors=() floor_cpu=()
 for _ in $(seq "$runs"); do
     started=$(millis "$(date +%H:%M:%S.%3N)")
     "$floor" >"$OUT/floor.out" 2>&1 &
     floor_pid=$!
     PIDS+=($floor_pid)
     wait_for_line "$OUT/floor.out" 'first paint' 60
-    floors+=($(($(millis "$(grep -m1 -o '^[0-9:.]*' "$OUT/floor.out")") - started)))
+    painted=$(grep -m1 'first paint' "$OUT/floor.out")
+    floors+=($(($(millis "${painted%% *}") - started)))
+    floor_cpu+=($(sed -n 's/.*cpu \([0-9.]*\) s.*/\1/p' <<<"$painted" | awk '{printf "%d", $1 * 1000}'))
     kill "$floor_pid"
     wait_for_exit "$floor_pid"
 
@@ -55,7 +57,10 @@ summary() {
 summary "start to tongue" "${figures[@]}"
 summary "processor time to the tongue" "${cpu[@]}"
 summary "floor's start to first paint" "${floors[@]}"
+summary "floor's processor time to first paint" "${floor_cpu[@]}"
 # median NUMBERS...: the middle one.
 median() { local sorted=($(printf '%s\n' "$@" | sort -n)); echo "${sorted[$(($# / 2))]}"; }
 awk -v k="$(median "${figures[@]}")" -v f="$(median "${floors[@]}")" \
-    'BEGIN { printf "start to tongue / floor: %.2f (budget 1.20)\n", f > 0 ? k / f : 0 }'
+    'BEGIN { printf "start to tongue / floor: %.2f (budget 1.20)\n", (f > 0 ? k / f : 0) }'
+awk -v k="$(median "${cpu[@]}")" -v f="$(median "${floor_cpu[@]}")" \
+    'BEGIN { printf "processor time to the tongue / floor: %.2f\n", (f > 0 ? k / f : 0) }'
