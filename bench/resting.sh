@@ -5,13 +5,17 @@
 # closed. After a settling minute both are watched for SECONDS: CPU time
 # (every thread), wake-ups, and the app's resident memory with its split and
 # the mappings that hold most of it. The budget is half of oneko's CPU and
-# 40 MiB. scripts/bench.sh runs it on the Release build, tongue tucked.
-# Usage: bench/resting.sh KESTROVA_BINARY [SECONDS] [SETTLE_SECONDS] [tucked|out]
+# 40 MiB; the floor (bench/floor: a bare Qt Widgets window with a tray icon)
+# rests beside them, so the memory above what any Qt program takes shows.
+# scripts/bench.sh runs it on the Release build, tongue tucked.
+# Usage: bench/resting.sh KESTROVA_BINARY [SECONDS] [SETTLE_SECONDS] [tucked|out] [FLOOR_BINARY]
 set -euo pipefail
 binary=$(realpath "$1")
 seconds=${2:-180}
 settle=${3:-60}
 tongue=${4:-tucked}
+floor=$(realpath "${5:-$(dirname "$binary")/../bench/floor_window}")
+[ -x "$floor" ] || { echo "resting: the floor program $floor is missing (build target floor_window)" >&2; exit 1; }
 case "$tongue" in tucked | out) ;; *) echo "resting: the tongue is tucked or out, not '$tongue'" >&2; exit 2 ;; esac
 oneko=/usr/games/oneko
 [ -x "$oneko" ] || { echo "resting: $oneko is missing (scripts/setup.sh test installs it)" >&2; exit 1; }
@@ -34,6 +38,9 @@ if [ "$tongue" = out ]; then start_app_tongue_out; else start_app; fi
 "$oneko" >"$OUT/oneko.out" 2>&1 &
 ONEKO_PID=$!
 PIDS+=($ONEKO_PID)
+"$floor" >"$OUT/floor.out" 2>&1 &
+FLOOR_PID=$!
+PIDS+=($FLOOR_PID)
 wait_for_log '\[tongue\] на экране'
 # resting: the tongue as asked and the shelf panel never opened.
 resting() {
@@ -49,11 +56,12 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 # Voluntary and involuntary context switches of every live thread: its wake-ups.
 switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/{n += $2} END {print n}'; }
 
-app_cpu=$(cpu_ticks "$APP_PID") oneko_cpu=$(cpu_ticks "$ONEKO_PID")
+app_cpu=$(cpu_ticks "$APP_PID") oneko_cpu=$(cpu_ticks "$ONEKO_PID") floor_cpu=$(cpu_ticks "$FLOOR_PID")
 app_wakes=$(switches "$APP_PID") oneko_wakes=$(switches "$ONEKO_PID")
 sleep "$seconds"
-for pid in "$APP_PID" "$ONEKO_PID"; do kill -0 "$pid" 2>/dev/null || fail "process $pid ended while measured"; done
+for pid in "$APP_PID" "$ONEKO_PID" "$FLOOR_PID"; do kill -0 "$pid" 2>/dev/null || fail "process $pid ended while measured"; done
 app_cpu=$(($(cpu_ticks "$APP_PID") - app_cpu)) oneko_cpu=$(($(cpu_ticks "$ONEKO_PID") - oneko_cpu))
+floor_cpu=$(($(cpu_ticks "$FLOOR_PID") - floor_cpu))
 app_wakes=$(($(switches "$APP_PID") - app_wakes)) oneko_wakes=$(($(switches "$ONEKO_PID") - oneko_wakes))
 resting || fail "stopped resting while measured (tongue $tongue, shelf panel closed)"
 
@@ -63,8 +71,14 @@ awk -v s="$seconds" -v t="$tongue" -v hz="$ticks" -v a="$app_cpu" -v o="$oneko_c
     if (o > 0) printf "kestrova/oneko CPU: %.2f (budget 0.50)\n", a / o
     else print "kestrova/oneko CPU: oneko used no measurable CPU"
 }'
+awk -v hz="$ticks" -v f="$floor_cpu" 'BEGIN {printf "floor CPU: %.2f s\n", f / hz}'
 awk '/^(VmRSS|RssAnon|RssFile|RssShmem)/ {printf "%s %.1f MiB  ", $1, $2 / 1024} END {print "(budget 40 MiB)"}' \
     "/proc/$APP_PID/status"
+rss() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
+awk -v k="$(rss "$APP_PID")" -v f="$(rss "$FLOOR_PID")" 'BEGIN {
+    printf "resident: kestrova %.1f MiB, floor %.1f MiB, above the floor %.1f MiB (kestrova/floor %.2f)\n",
+           k / 1024, f / 1024, (k - f) / 1024, k / f
+}'
 echo "largest resident mappings (MiB):"
 awk '/^[0-9a-f]+-[0-9a-f]+ / {name = NF >= 6 ? $6 : "[anonymous]"; sub(".*/", "", name)}
      /^Rss:/ {rss[name] += $2}

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Start to tongue: from starting the binary to the first paint of the tongue,
 # measured over several cold starts in a private Xvfb with a window manager,
-# as a user's desktop has one. scripts/bench.sh runs it on the Release build.
-# Usage: bench/start_to_tongue.sh KESTROVA_BINARY [RUNS]
+# as a user's desktop has one, each beside a start of the floor (bench/floor:
+# a bare Qt Widgets window with a tray icon) in the same display, so the
+# budget is a ratio to what this machine takes for any Qt program.
+# scripts/bench.sh runs it on the Release build.
+# Usage: bench/start_to_tongue.sh KESTROVA_BINARY [RUNS] [FLOOR_BINARY]
 set -euo pipefail
 binary=$(realpath "$1")
 runs=${2:-10}
+floor=$(realpath "${3:-$(dirname "$binary")/../bench/floor_window}")
+[ -x "$floor" ] || { echo "start_to_tongue: the floor program $floor is missing (build target floor_window)" >&2; exit 1; }
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/display/harness.sh" "$binary" "$(mktemp -d)/start_to_tongue"
 start_display
@@ -16,8 +21,19 @@ millis() {
     echo $(((10#$h * 3600 + 10#$m * 60 + 10#$s) * 1000 + 10#$ms))
 }
 
-figures=() cpu=()
+figures=() cpu=() floors=() floor_cpu=()
 for _ in $(seq "$runs"); do
+    started=$(millis "$(date +%H:%M:%S.%3N)")
+    "$floor" >"$OUT/floor.out" 2>&1 &
+    floor_pid=$!
+    PIDS+=($floor_pid)
+    wait_for_line "$OUT/floor.out" 'first paint' 60
+    painted=$(grep -m1 'first paint' "$OUT/floor.out")
+    floors+=($(($(millis "${painted%% *}") - started)))
+    floor_cpu+=($(sed -n 's/.*cpu \([0-9.]*\) s.*/\1/p' <<<"$painted" | awk '{printf "%d", $1 * 1000}'))
+    kill "$floor_pid"
+    wait_for_exit "$floor_pid"
+
     rm -f "$LOG"
     started=$(millis "$(date +%H:%M:%S.%3N)")
     start_app
@@ -40,4 +56,11 @@ summary() {
 }
 summary "start to tongue" "${figures[@]}"
 summary "processor time to the tongue" "${cpu[@]}"
-echo "(budget: start to tongue under 150 ms)"
+summary "floor's start to first paint" "${floors[@]}"
+summary "floor's processor time to first paint" "${floor_cpu[@]}"
+# median NUMBERS...: the middle one.
+median() { local sorted=($(printf '%s\n' "$@" | sort -n)); echo "${sorted[$(($# / 2))]}"; }
+awk -v k="$(median "${figures[@]}")" -v f="$(median "${floors[@]}")" \
+    'BEGIN { printf "start to tongue / floor: %.2f (budget 1.20)\n", (f > 0 ? k / f : 0) }'
+awk -v k="$(median "${cpu[@]}")" -v f="$(median "${floor_cpu[@]}")" \
+    'BEGIN { printf "processor time to the tongue / floor: %.2f\n", (f > 0 ? k / f : 0) }'

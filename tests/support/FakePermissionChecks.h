@@ -5,22 +5,35 @@
 
 #include <vector>
 
-// The desktop's answers as the test sets them; counts the questions. The bus
-// answers come at once, or, with `answerLater`, that many seconds later on
-// the scheduler's (virtual) time, as a slow bus would give them.
+// The desktop's answers as the test sets them; counts the questions. The
+// answers asked aside come at once, or, with `answerLater`, that many seconds
+// later on the scheduler's (virtual) time, as a slow bus or sound server would give them.
 class FakePermissionChecks final : public PermissionChecks {
 public:
     std::optional<QString> windowControlMissing;
     std::optional<QString> trayMissing;
     std::optional<QString> servicesMissing;
-    bool input = true;
+    std::optional<QString> inputMissing;
     int asked = 0;
     int busQuestions = 0;
+    int soundQuestions = 0;
 
     std::optional<QString> windowControl() override { return ++asked, windowControlMissing; }
-    bool audioInput() override { return input; }
-    void trayHost(Answer answer) override { reply(std::move(answer), &FakePermissionChecks::trayMissing); }
-    void systemServices(Answer answer) override { reply(std::move(answer), &FakePermissionChecks::servicesMissing); }
+    void audioInput(Answer answer) override
+    {
+        ++soundQuestions;
+        reply(std::move(answer), &FakePermissionChecks::inputMissing);
+    }
+    void trayHost(Answer answer) override
+    {
+        ++busQuestions;
+        reply(std::move(answer), &FakePermissionChecks::trayMissing);
+    }
+    void systemServices(Answer answer) override
+    {
+        ++busQuestions;
+        reply(std::move(answer), &FakePermissionChecks::servicesMissing);
+    }
 
     void answerLater(Scheduler& scheduler, double seconds)
     {
@@ -31,7 +44,6 @@ public:
 private:
     void reply(Answer answer, std::optional<QString> FakePermissionChecks::*missing)
     {
-        ++busQuestions;
         if (!scheduler_) {
             answer(this->*missing);
             return;

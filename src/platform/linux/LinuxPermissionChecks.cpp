@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxPermissionChecks.h"
 
+#include "platform/core/MainThread.h"
 #include "platform/linux/PulseAudioCapture.h"
 #include "platform/x11/X11Connection.h"
 
@@ -8,7 +9,10 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <xcb/xinput.h>
 
@@ -163,4 +167,15 @@ void LinuxPermissionChecks::whenAnswered(const QDBusPendingCall& call,
     });
 }
 
-bool LinuxPermissionChecks::audioInput() { return PulseAudioCapture::inputPresent(); }
+void LinuxPermissionChecks::audioInput(Answer answer)
+{
+    // Connecting to the sound server takes a while even when it answers; the
+    // page asks every two seconds, so the question never runs on the main thread.
+    QThreadPool::globalInstance()->start([answer = std::move(answer), self = QPointer(this)]() mutable {
+        const bool present = PulseAudioCapture::inputPresent();
+        MainThread::post(QCoreApplication::instance(), [answer = std::move(answer), self, present] {
+            if (self)
+                answer(present ? std::nullopt : std::optional(QStringLiteral("нет микрофона")));
+        });
+    });
+}

@@ -9,15 +9,16 @@ class QDBusPendingCall;
 
 // The desktop's answers on Linux: the X server's extensions and window
 // manager, the tray's hosts, the D-Bus services and the sound inputs. The
-// D-Bus questions are asynchronous and wait at most half a second each; an
-// answer still on its way when this goes is dropped.
+// D-Bus questions are asynchronous and the sound server is asked on a worker
+// thread, each waited for at most half a second; an answer still on its way
+// when this goes is dropped.
 class LinuxPermissionChecks final : public QObject, public PermissionChecks {
     Q_OBJECT
 public:
     LinuxPermissionChecks(QDBusConnection session, QDBusConnection system, QObject* parent = nullptr);
 
     std::optional<QString> windowControl() override;
-    bool audioInput() override;
+    void audioInput(Answer answer) override;
     void trayHost(Answer answer) override;
     void systemServices(Answer answer) override;
 

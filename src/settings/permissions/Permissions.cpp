@@ -28,8 +28,7 @@ Permissions::Permissions(Scheduler& scheduler, Sources sources, QObject* parent)
 {
     for (const Permission permission : allCases<Permission>())
         states_[permission] = read(permission).value_or(PermissionState::missing({}));
-    askBus(Permission::tray);
-    askBus(Permission::services);
+    askAside();
 }
 
 PermissionState Permissions::state(Permission permission) const { return states_.at(permission); }
@@ -46,23 +45,34 @@ void Permissions::refresh()
     }
     if (differs)
         Q_EMIT changed();
-    askBus(Permission::tray);
-    askBus(Permission::services);
+    askAside();
 }
 
-void Permissions::askBus(Permission permission)
+void Permissions::askAside()
 {
-    if (!asking_.insert(permission).second)
-        return;
-    // The page, and so this, may be gone when a slow bus answers.
-    PermissionChecks::Answer answer = [self = QPointer(this), permission](std::optional<QString> missing) {
-        if (self)
-            self->answered(permission, from(missing));
-    };
-    if (permission == Permission::tray)
-        sources_.checks.trayHost(std::move(answer));
-    else
-        sources_.checks.systemServices(std::move(answer));
+    for (const Permission permission : {Permission::tray, Permission::services, Permission::voice}) {
+        if (!asking_.insert(permission).second)
+            continue;
+        // The page, and so this, may be gone when a slow server answers.
+        PermissionChecks::Answer answer = [self = QPointer(this), permission](std::optional<QString> missing) {
+            if (self)
+                self->answered(permission, self->answer(permission, missing));
+        };
+        if (permission == Permission::tray)
+            sources_.checks.trayHost(std::move(answer));
+        else if (permission == Permission::services)
+            sources_.checks.systemServices(std::move(answer));
+        else
+            sources_.checks.audioInput(std::move(answer));
+    }
+}
+
+PermissionState Permissions::answer(Permission permission, const std::optional<QString>& missing) const
+{
+    // A microphone is not yet a voice: the recogniser needs its model too.
+    if (permission == Permission::voice && !missing && !sources_.recognizer.available())
+        return PermissionState::missing(QStringLiteral("нет модели распознавания речи"));
+    return from(missing);
 }
 
 void Permissions::answered(Permission permission, PermissionState state)
@@ -136,11 +146,6 @@ std::optional<PermissionState> Permissions::read(Permission permission) const
                                                                   : QStringLiteral("папки нет"));
     }
     case Permission::voice:
-        if (!sources_.checks.audioInput())
-            return PermissionState::missing(QStringLiteral("нет микрофона"));
-        if (!sources_.recognizer.available())
-            return PermissionState::missing(QStringLiteral("нет модели распознавания речи"));
-        return PermissionState::granted();
     case Permission::tray:
     case Permission::services:
         return std::nullopt;

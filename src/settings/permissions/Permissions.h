@@ -20,9 +20,9 @@ class SpeechRecognizer;
 // on `refresh`: the hub makes the one the app uses; the permissions page
 // follows it every 2 s while shown and whenever a window of the app gains
 // focus, and the character page asks it whether windows can be pushed.
-// The tray and services rows are D-Bus questions: their states follow when
-// the answers come (unavailable with no reason until the first), and a
-// question still unanswered is not asked again.
+// The tray, services and voice rows are asked aside (D-Bus, the sound
+// server): their states follow when the answers come (unavailable with no
+// reason until the first), and a question still unanswered is not asked again.
 class Permissions final : public QObject {
     Q_OBJECT
 public:
@@ -54,9 +54,10 @@ Q_SIGNALS:
     void changed();
 
 private:
-    // Nothing for the rows answered over the bus.
+    // Nothing for the rows asked aside.
     std::optional<PermissionState> read(Permission permission) const;
-    void askBus(Permission permission);
+    void askAside();
+    PermissionState answer(Permission permission, const std::optional<QString>& missing) const;
     void answered(Permission permission, PermissionState state);
 
     Scheduler& scheduler_;

@@ -63,7 +63,7 @@ TEST_F(PermissionsTest, EachRowIsGrantedAskableOrMissingWithItsReason)
          PermissionState::missing(text("папка не открывается"))},
         {"voice: microphone and recogniser", Permission::voice, [] {},
          PermissionState::granted()},
-        {"voice: no microphone", Permission::voice, [this] { checks.input = false; },
+        {"voice: no microphone", Permission::voice, [this] { checks.inputMissing = text("нет микрофона"); },
          PermissionState::missing(text("нет микрофона"))},
         {"voice: no recogniser", Permission::voice,
          [this] { recognizer.isAvailable = false; },
@@ -149,10 +149,11 @@ TEST_F(PermissionsTest, FollowingRereadsEveryTwoSecondsUntilTheHandleGoes)
     EXPECT_EQ(checks.asked, asked);
 }
 
-// The tray and services rows wait on the bus; a bus that takes 5 s holds up
-// neither the page's other rows nor its 2-s rhythm, and is not asked again
-// before it answers.
-TEST_F(PermissionsTest, ASlowBusHoldsUpOnlyItsOwnRowsAndIsAskedOnceAtATime)
+// The tray and services rows wait on the bus and the voice row on the sound
+// server; a bus or server that takes 5 s holds up neither the page's other
+// rows nor its 2-s rhythm (the main thread never waits for them), and is not
+// asked again before it answers.
+TEST_F(PermissionsTest, ASlowBusOrSoundServerHoldsUpOnlyItsOwnRowsAndIsAskedOnceAtATime)
 {
     checks.answerLater(time, 5);
     checks.trayMissing = text("нет области значков");
@@ -160,7 +161,9 @@ TEST_F(PermissionsTest, ASlowBusHoldsUpOnlyItsOwnRowsAndIsAskedOnceAtATime)
     EXPECT_EQ(p.state(Permission::accessibility), PermissionState::granted()) << "read at once";
     EXPECT_EQ(p.state(Permission::tray), PermissionState::missing({})) << "not known yet";
     EXPECT_EQ(p.state(Permission::services), PermissionState::missing({}));
+    EXPECT_EQ(p.state(Permission::voice), PermissionState::missing({}));
     EXPECT_EQ(checks.busQuestions, 2);
+    EXPECT_EQ(checks.soundQuestions, 1);
 
     QSignalSpy changed(&p, &Permissions::changed);
     TimerHandle following = p.follow();
@@ -169,13 +172,16 @@ TEST_F(PermissionsTest, ASlowBusHoldsUpOnlyItsOwnRowsAndIsAskedOnceAtATime)
     EXPECT_EQ(p.state(Permission::accessibility), PermissionState::missing(text("нет: XTEST")));
     EXPECT_EQ(changed.size(), 1);
     EXPECT_EQ(checks.busQuestions, 2) << "two refreshes while the answers are on their way";
+    EXPECT_EQ(checks.soundQuestions, 1);
 
     time.advance(1);
     EXPECT_EQ(p.state(Permission::tray), PermissionState::missing(text("нет области значков")));
     EXPECT_EQ(p.state(Permission::services), PermissionState::granted());
-    EXPECT_EQ(changed.size(), 3);
+    EXPECT_EQ(p.state(Permission::voice), PermissionState::granted());
+    EXPECT_EQ(changed.size(), 4);
     time.advance(1);
     EXPECT_EQ(checks.busQuestions, 4) << "answered, so asked again at the next refresh";
+    EXPECT_EQ(checks.soundQuestions, 2);
 
     // The page closes with the answers still on their way: they are dropped.
     following.cancel();
