@@ -224,9 +224,9 @@ void IcsCalendarFile::readEvent(icalcomponent* component, QStringList& problems)
         // under a name of ours that is never written into the file.
         const QString made = madeUpUid(component);
         e.uid = made;
-        for (int n = 2; madeUpUids_.values().contains(e.uid); ++n)
+        for (int n = 2; madeUpUids_.contains(e.uid); ++n)
             e.uid = made + QLatin1Char('-') + QString::number(n);
-        madeUpUids_.insert(component, e.uid);
+        madeUpUids_.insert(e.uid, component);
     }
     e.title = plainText(component, ICAL_SUMMARY_PROPERTY);
     e.location = plainText(component, ICAL_LOCATION_PROPERTY);
@@ -610,7 +610,7 @@ std::optional<QByteArray> IcsCalendarFile::itemCalendar(const QString& uid) cons
          c = icalcomponent_get_next_component(root_.get(), ICAL_ANY_COMPONENT)) {
         const icalcomponent_kind kind = icalcomponent_isa(c);
         const bool item = (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT) &&
-                          madeUpUids_.value(c, uidOf(c)) == uid;
+                          (uidOf(c) == uid || madeUpUids_.value(uid) == c);
         if (item || kind == ICAL_VTIMEZONE_COMPONENT)
             icalcomponent_add_component(calendar.get(), icalcomponent_new_clone(c));
         found = found || item;

@@ -122,6 +122,6 @@ private:
     std::vector<Todo> todos_;
     // Per repeating event, the starts of the occurrences changed on their own.
     QHash<QString, QSet<qint64>> overridden_;
-    // The identities given to events that came without UID.
-    QHash<icalcomponent*, QString> madeUpUids_;
+    // The identities given to events that came without UID, and their components.
+    QHash<QString, icalcomponent*> madeUpUids_;
 };
