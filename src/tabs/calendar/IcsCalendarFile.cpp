@@ -172,7 +172,8 @@ std::unique_ptr<IcsCalendarFile> IcsCalendarFile::parse(const QByteArray& text, 
     lossyErrors(calendar, lossy);
     file->damaged_ = !lossy.isEmpty();
     if (file->damaged_)
-        problems << QStringLiteral("календарь только для чтения, не читаются строки: ") + lossy.join(QStringLiteral("; "));
+        problems << QStringLiteral("календарь только для чтения, не читаются строки: ") +
+                        lossy.join(QStringLiteral("; "));
 
     CalendarInfo& info = file->info_;
     info.id = id;
@@ -442,7 +443,8 @@ void IcsCalendarFile::layOut(qint64 from, qint64 to, bool& capped, QStringList& 
         stuck->givenUp = true;
         stuck->weeks.clear();
         damaged_ = true;
-        problems << QStringLiteral("повторение %1 не раскладывается за %2 с, пропускаю его; календарь только для чтения")
+        problems << QStringLiteral("повторение %1 не раскладывается за %2 с, пропускаю его; "
+                                   "календарь только для чтения")
                         .arg(ruleText(stuck->rule))
                         .arg(double(layoutBudget.count()) / 1000.0);
         while (next < walks.size() && places[next].rule == stuck)

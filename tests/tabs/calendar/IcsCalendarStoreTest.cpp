@@ -472,7 +472,8 @@ END:VEVENT
     asked.restart();
     EXPECT_EQ(starts(day(3, 28, {work})), QStringList{str("03-28 11:00")});
     EXPECT_LT(asked.elapsed(), IcsCalendarFile::layoutBudget.count()) << "a rule given up is not waited for again";
-    EXPECT_EQ(calendarLog().filter(str("не раскладывается за 1 с")).size(), 1) << calendarLog().join('\n').toStdString();
+    EXPECT_EQ(calendarLog().filter(str("не раскладывается за 1 с")).size(), 1)
+        << calendarLog().join('\n').toStdString();
 }
 
 TEST_F(StoreFixture, ARepetitionGivesAtMostTenThousandInstancesToAQuestion)

@@ -49,7 +49,8 @@ TEST_F(StoreFixture, ExportedCalendarsShowEveryEventAtItsInstantAndStayWritable)
         EXPECT_TRUE(info(id).writable);
     }
     EXPECT_TRUE(calendarLog().filter(str("часовые пояса")).isEmpty()) << calendarLog().join('\n').toStdString();
-    EXPECT_TRUE(calendarLog().filter(str("только для чтения, не читаются")).isEmpty()) << calendarLog().join('\n').toStdString();
+    EXPECT_TRUE(calendarLog().filter(str("только для чтения, не читаются")).isEmpty())
+        << calendarLog().join('\n').toStdString();
     EXPECT_EQ(calendarLog().filter(str("не наступает никогда")).size(), 2);
 }
 
@@ -111,7 +112,9 @@ END:VEVENT
     EXPECT_FALSE(written.contains("X-LIC-ERROR")) << "libical's notes stay out of the file";
 
     EXPECT_FALSE(info(lossy).writable);
-    write(str("lossy.ics"), "BEGIN:VEVENT\nUID:a\nDTSTART:20260327T120000Z\nDTEND:garbage\nX-VENDOR;NOVALUE:x\nEND:VEVENT\n");
+    // Read again after a change, the same reasons are not told again.
+    write(str("lossy.ics"),
+          "BEGIN:VEVENT\nUID:a\nDTSTART:20260327T120000Z\nDTEND:garbage\nX-VENDOR;NOVALUE:x\nEND:VEVENT\n");
     EXPECT_FALSE(info(lossy).writable);
     const QStringList told = calendarLog().filter(str("lossy.ics: календарь только для чтения"));
     ASSERT_EQ(told.size(), 1) << calendarLog().join('\n').toStdString();
