@@ -418,37 +418,38 @@ void IcsCalendarFile::layOut(qint64 from, qint64 to, bool& capped, QStringList& 
         }
     }
 
-    std::size_t next = 0;
-    while (next < walks.size()) {
-        std::vector<IcsWalks::Walk> batch(walks.begin() + std::ptrdiff_t(next), walks.end());
-        const std::size_t done = IcsWalks::run(batch, instanceLimit, layoutBudget);
-        for (std::size_t i = 0; i < done; ++i) {
-            const Place& place = places[next + i];
+    IcsWalks::run(walks, instanceLimit, layoutBudget);
+    for (std::size_t i = 0; i < walks.size(); ++i) {
+        const Place& place = places[i];
+        if (place.rule->givenUp)
+            continue;
+        switch (walks[i].state) {
+        case IcsWalks::Walk::State::done: {
             const bool whole = place.week == wholeRule;
             const qint64 begin = whole ? 0 : place.week * weekMs;
             std::vector<qint64> starts;
-            for (const icaltimetype& reading : batch[i].found) {
+            for (const icaltimetype& reading : walks[i].found) {
                 const qint64 start = time_.msecs(reading, place.event->zone);
                 if (whole || (start >= begin && start < begin + weekMs))
                     starts.push_back(start);
             }
-            capped = capped || !batch[i].whole;
+            capped = capped || !walks[i].whole;
             place.rule->weeks.emplace(place.week, std::move(starts));
-        }
-        next += done;
-        if (next == walks.size())
             break;
-        // The rule still walking is given up, with the weeks it had.
-        const Rule* stuck = places[next].rule;
-        stuck->givenUp = true;
-        stuck->weeks.clear();
-        damaged_ = true;
-        problems << QStringLiteral("повторение %1 не раскладывается за %2 с, пропускаю его; "
-                                   "календарь только для чтения")
-                        .arg(ruleText(stuck->rule))
-                        .arg(double(layoutBudget.count()) / 1000.0);
-        while (next < walks.size() && places[next].rule == stuck)
-            ++next;
+        }
+        case IcsWalks::Walk::State::running:
+            // Given up, with the weeks it had.
+            place.rule->givenUp = true;
+            place.rule->weeks.clear();
+            damaged_ = true;
+            problems << QStringLiteral("повторение %1 не раскладывается за %2 с, пропускаю его; "
+                                       "календарь только для чтения")
+                            .arg(ruleText(place.rule->rule))
+                            .arg(double(layoutBudget.count()) / 1000.0);
+            break;
+        case IcsWalks::Walk::State::waiting:
+            break; // asked again with the next question
+        }
     }
 }
 

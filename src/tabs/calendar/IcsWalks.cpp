@@ -1,5 +1,6 @@
 #include "tabs/calendar/IcsWalks.h"
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <memory>
@@ -9,13 +10,15 @@
 
 namespace {
 
-// What the worker and the caller share; the caller may leave before the worker ends.
+// What the workers and the caller share; the caller may leave before they end.
 struct Shared {
     std::mutex lock;
     std::condition_variable ended;
     std::vector<IcsWalks::Walk> walks;
     std::vector<std::string> scales; // the rules' RSCALE texts, owned here
-    std::size_t done = 0;
+    std::size_t taken = 0;           // walks handed to a worker
+    std::size_t finished = 0;
+    bool left = false; // the caller has gone: begin no more walks
 };
 
 void walkOne(IcsWalks::Walk& w, int limit)
@@ -63,10 +66,10 @@ bool leap(int year)
 
 } // namespace
 
-std::size_t IcsWalks::run(std::vector<Walk>& walks, int limit, std::chrono::milliseconds budget)
+void IcsWalks::run(std::vector<Walk>& walks, int limit, std::chrono::milliseconds budget)
 {
     if (walks.empty())
-        return 0;
+        return;
     auto shared = std::make_shared<Shared>();
     shared->walks = walks;
     shared->scales.reserve(walks.size());
@@ -76,23 +79,36 @@ std::size_t IcsWalks::run(std::vector<Walk>& walks, int limit, std::chrono::mill
         shared->scales.emplace_back(w.rule.rscale);
         w.rule.rscale = shared->scales.back().data();
     }
-    std::thread([shared, limit] {
-        for (std::size_t i = 0; i < shared->walks.size(); ++i) {
-            // Walk i is the worker's alone until `done` passes it.
-            walkOne(shared->walks[i], limit);
-            const std::lock_guard guard(shared->lock);
-            shared->done = i + 1;
+    const auto work = [shared, limit] {
+        for (;;) {
+            std::unique_lock guard(shared->lock);
+            if (shared->left || shared->taken == shared->walks.size())
+                return;
+            Walk& w = shared->walks[shared->taken++];
+            w.state = Walk::State::running;
+            // The walk is this worker's alone until it is marked done.
+            guard.unlock();
+            walkOne(w, limit);
+            guard.lock();
+            w.state = Walk::State::done;
+            ++shared->finished;
             shared->ended.notify_all();
         }
-    }).detach();
+    };
+    for (std::size_t i = 0; i < std::min(walks.size(), std::size_t(workers)); ++i)
+        std::thread(work).detach();
 
     std::unique_lock guard(shared->lock);
-    shared->ended.wait_for(guard, budget, [&] { return shared->done == shared->walks.size(); });
-    for (std::size_t i = 0; i < shared->done; ++i) {
-        walks[i].found = std::move(shared->walks[i].found);
-        walks[i].whole = shared->walks[i].whole;
+    shared->ended.wait_for(guard, budget, [&] { return shared->finished == shared->walks.size(); });
+    shared->left = true;
+    for (std::size_t i = 0; i < walks.size(); ++i) {
+        Walk& from = shared->walks[i];
+        walks[i].state = from.state;
+        if (from.state != Walk::State::done)
+            continue;
+        walks[i].found = std::move(from.found);
+        walks[i].whole = from.whole;
     }
-    return shared->done;
 }
 
 bool IcsWalks::canOccur(const icalrecurrencetype& rule)

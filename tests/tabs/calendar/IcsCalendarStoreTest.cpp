@@ -449,13 +449,19 @@ END:VEVENT
     EXPECT_TRUE(info(work).writable);
 }
 
-TEST_F(StoreFixture, ARuleLibicalCannotLayOutWithinTheBudgetIsGivenUpAndTheRestShows)
+TEST_F(StoreFixture, RulesLibicalCannotLayOutWithinTheBudgetAreGivenUpTogetherAndTheRestShows)
 {
-    // Monday the 29th of February comes in 2044: libical walks 18 years of minutes to it.
+    // A Monday or a Friday on the 29th of February comes in 2044 and 2036:
+    // libical walks ten and more years of minutes to it.
     const QString work = write(str("work.ics"), R"(BEGIN:VEVENT
 UID:rare
 DTSTART:20260302T080000Z
 RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO
+END:VEVENT
+BEGIN:VEVENT
+UID:rare-too
+DTSTART:20260302T080000Z
+RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=29;BYDAY=FR
 END:VEVENT
 BEGIN:VEVENT
 UID:daily
@@ -468,12 +474,13 @@ END:VEVENT
     asked.start();
     EXPECT_EQ(starts(day(3, 27, {work})), QStringList{str("03-27 11:00")});
     EXPECT_LT(asked.elapsed(), 10000);
+    EXPECT_EQ(calendarLog().filter(str("не раскладывается за 1 с")).size(), 2)
+        << "both in the one question's budget: " << calendarLog().join('\n').toStdString();
     EXPECT_FALSE(info(work).writable) << "marked damaged";
     asked.restart();
     EXPECT_EQ(starts(day(3, 28, {work})), QStringList{str("03-28 11:00")});
     EXPECT_LT(asked.elapsed(), IcsCalendarFile::layoutBudget.count()) << "a rule given up is not waited for again";
-    EXPECT_EQ(calendarLog().filter(str("не раскладывается за 1 с")).size(), 1)
-        << calendarLog().join('\n').toStdString();
+    EXPECT_EQ(calendarLog().filter(str("не раскладывается")).size(), 2) << "each said once";
 }
 
 TEST_F(StoreFixture, ARepetitionGivesAtMostTenThousandInstancesToAQuestion)
