@@ -146,6 +146,37 @@ else
     report+=("full disk: skipped (mounting a small tmpfs needs root)")
 fi
 
+# A calendar invite whose rules never come (the 30th of February) or come
+# once in decades, in the returning user's automatic tongue mode: the start
+# goes on, each rule is told once, the tongue comes to the pointer, and
+# SIGTERM ends the app.
+mkdir -p "$data/Calendars"
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:never\r\nDTSTART:%s\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:rare\r\nDTSTART:%s\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' \
+    "$(date -u +%Y%m%dT080000Z)" "$(date -u +%Y%m%dT090000Z)" >"$data/Calendars/invite.ics"
+rm -f "$settings"
+returning_user
+blue_desktop
+tucked=$(log_count '\[tongue\] прячется') out=$(log_count '\[tongue\] выезжает')
+began=$SECONDS
+start calendars
+poll 60 eval '[ "$(log_count "\[tongue\] прячется")" -gt "$tucked" ]' || fail "calendars: the tongue never settled"
+find_panel
+wait_for_geometry "$panel" 540,0,200x24 "the tucked tongue"
+point_to 640 45
+poll 60 eval '[ "$(log_count "\[tongue\] выезжает")" -gt "$out" ]' || fail "calendars: the tongue did not come to the pointer"
+wait_for_geometry "$panel" 540,0,200x62 "the tongue that came out"
+cat_shown() {
+    screenshot calendars
+    convert "$OUT/calendars.png" -crop 64x62+608+0 +repage "$OUT/calendars_cat.png"
+    [ "$(coloured calendars_cat.png)" -ge 150 ]
+}
+poll 30 cat_shown || fail "calendars: no cat on the tongue"
+quit "calendars"
+[ "$(log_count 'invite.ics: повторение .* не наступает никогда')" -eq 1 ] || fail "calendars: the never-occurring rule was not told once"
+[ "$(log_count 'invite.ics: повторение .* не раскладывается')" -eq 1 ] || fail "calendars: the rule given up was not told once"
+report+=("calendar rules that never or hardly ever occur: tongue and quit after $((SECONDS - began)) s; log '$(grep -o 'повторение .* не раскладывается.*' "$LOG" | head -n 1)'")
+rm -rf "$data/Calendars"
+
 # Two copies started at the same moment: one runs, the other says so and leaves.
 echo "$saved" >"$settings"
 before=$(log_count 'кот уже запущен — вторая копия закрывается')

@@ -1,6 +1,6 @@
 #include "tabs/calendar/IcsCalendarFile.h"
 
-#include <QFileInfo>
+#include <QCryptographicHash>
 
 #include <algorithm>
 #include <cstdlib>
@@ -78,6 +78,70 @@ QByteArray serialized(icalcomponent* component)
     return result;
 }
 
+// libical is told once how to treat what it does not know: unknown
+// parameters (CHARSET=…, vendors' own) are kept, so writing a file back keeps them.
+void setUpLibical()
+{
+    static const bool done = [] {
+        icalerror_set_errors_are_fatal(0);
+        ical_set_unknown_token_handling_setting(ICAL_ASSUME_IANA_TOKEN);
+        return true;
+    }();
+    (void)done;
+}
+
+// What libical could not read, in the component and all it holds, except
+// what writing back loses nothing of: a property without a value
+// ("DESCRIPTION:", as many programs export), which reads as none.
+void lossyErrors(icalcomponent* component, QStringList& found)
+{
+    for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY); p;
+         p = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY)) {
+        const QString error = text(icalproperty_get_xlicerror(p)).simplified();
+        icalparameter* type = icalproperty_get_first_parameter(p, ICAL_XLICERRORTYPE_PARAMETER);
+        const bool empty = type && icalparameter_get_xlicerrortype(type) == ICAL_XLICERRORTYPE_VALUEPARSEERROR &&
+                           error.startsWith(QLatin1String("No value for ")) && error.endsWith(QLatin1Char(':'));
+        if (!empty && !found.contains(error))
+            found << error;
+    }
+    for (icalcomponent* c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
+        lossyErrors(c, found);
+}
+
+// An identity for an event without UID, from its own lines: the same while
+// those lines stay, whatever the export time in DTSTAMP says.
+QString madeUpUid(icalcomponent* component)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(component, ICAL_ANY_PROPERTY)) {
+        const icalproperty_kind kind = icalproperty_isa(p);
+        if (kind == ICAL_DTSTAMP_PROPERTY || kind == ICAL_XLICERROR_PROPERTY)
+            continue;
+        char* line = icalproperty_as_ical_string_r(p);
+        hash.addData(QByteArrayView(line));
+        icalmemory_free_buffer(line);
+    }
+    return QStringLiteral("no-uid-") + QString::fromLatin1(hash.result().toHex().left(20));
+}
+
+QByteArray serializedWithoutErrors(icalcomponent* component)
+{
+    // libical's notes on what it could not read stay out of the user's file.
+    icalcomponent_strip_errors(component);
+    return serialized(component);
+}
+
+// A rule as the file writes it, for the log.
+QString ruleText(icalrecurrencetype rule)
+{
+    char* buffer = icalrecurrencetype_as_string_r(&rule);
+    const QString result = text(buffer);
+    icalmemory_free_buffer(buffer);
+    return result;
+}
+
 void addStamps(icalcomponent* component, const QDateTime& now)
 {
     const icaltimetype stamp = IcsTime::utcReading(now);
@@ -98,14 +162,18 @@ std::unique_ptr<IcsCalendarFile> IcsCalendarFile::parse(const QByteArray& text, 
                                                         const QString& fileTitle, const QTimeZone& local,
                                                         QStringList& problems)
 {
+    setUpLibical();
     IcalComponentPtr root(icalparser_parse_string(text.constData()));
     if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
         return nullptr;
     std::unique_ptr<IcsCalendarFile> file(new IcsCalendarFile(std::move(root), local));
     icalcomponent* calendar = file->root_.get();
-    file->damaged_ = icalcomponent_count_errors(calendar) > 0;
+    QStringList lossy;
+    lossyErrors(calendar, lossy);
+    file->damaged_ = !lossy.isEmpty();
     if (file->damaged_)
-        problems << QStringLiteral("в файле есть строки, которые не читаются; календарь только для чтения");
+        problems << QStringLiteral("календарь только для чтения, не читаются строки: ") +
+                        lossy.join(QStringLiteral("; "));
 
     CalendarInfo& info = file->info_;
     info.id = id;
@@ -124,8 +192,11 @@ std::unique_ptr<IcsCalendarFile> IcsCalendarFile::parse(const QByteArray& text, 
         else if (icalcomponent_isa(c) == ICAL_VTODO_COMPONENT)
             file->readTodo(c, problems);
     }
-    for (const QString& zone : file->time_.unknownZones())
-        problems << QStringLiteral("неизвестный часовой пояс «%1», время читаю как местное").arg(zone);
+    if (const QStringList& zones = file->time_.unknownZones(); !zones.isEmpty())
+        problems << QStringLiteral("неизвестные часовые пояса «%1», время читаю как местное")
+                        .arg(zones.join(QStringLiteral("», «")));
+    if (!file->madeUpUids_.isEmpty())
+        problems << QStringLiteral("событий без UID: %1, показываю их только для чтения").arg(file->madeUpUids_.size());
     return file;
 }
 
@@ -143,11 +214,20 @@ QByteArray IcsCalendarFile::emptyCalendar(const QString& title)
 void IcsCalendarFile::readEvent(icalcomponent* component, QStringList& problems)
 {
     icalproperty* start = icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY);
+    if (!start) {
+        problems << QStringLiteral("событие без DTSTART пропущено");
+        return;
+    }
     Event e;
     e.uid = uidOf(component);
-    if (e.uid.isEmpty() || !start) {
-        problems << QStringLiteral("событие без UID или DTSTART пропущено");
-        return;
+    if (e.uid.isEmpty()) {
+        // Programs people use show such events, so they show here too,
+        // under a name of ours that is never written into the file.
+        const QString made = madeUpUid(component);
+        e.uid = made;
+        for (int n = 2; madeUpUids_.contains(e.uid); ++n)
+            e.uid = made + QLatin1Char('-') + QString::number(n);
+        madeUpUids_.insert(e.uid, component);
     }
     e.title = plainText(component, ICAL_SUMMARY_PROPERTY);
     e.location = plainText(component, ICAL_LOCATION_PROPERTY);
@@ -194,7 +274,13 @@ void IcsCalendarFile::readEvent(icalcomponent* component, QStringList& problems)
                 until.zone = nullptr;
                 rule.until = time_.reading(time_.msecs(until, zone), e.zone, e.allDay);
             }
-            e.rules.push_back({rule, {}});
+            // libical would look for such a rule until its last year.
+            if (!IcsWalks::canOccur(rule)) {
+                problems << QStringLiteral("повторение %1 не наступает никогда, показываю только начало")
+                                .arg(ruleText(rule));
+                continue;
+            }
+            e.rules.push_back({rule, {}, false});
         }
         for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY); p;
              p = icalcomponent_get_next_property(component, ICAL_RDATE_PROPERTY)) {
@@ -271,6 +357,7 @@ bool overlaps(qint64 start, qint64 end, qint64 from, qint64 to)
 void IcsCalendarFile::occurrences(qint64 from, qint64 to, QList<CalendarEvent>& out, QStringList& problems) const
 {
     bool capped = false;
+    layOut(from, to, capped, problems);
     for (const Event& e : events_) {
         if (e.rules.empty() && e.extraStarts.isEmpty()) {
             if (overlaps(e.startMs, e.endMs, from, to))
@@ -281,6 +368,89 @@ void IcsCalendarFile::occurrences(qint64 from, qint64 to, QList<CalendarEvent>& 
     }
     if (capped)
         problems << QStringLiteral("повторений больше %1, лишние не показаны").arg(instanceLimit);
+}
+
+std::pair<qint64, qint64> IcsCalendarFile::weeksAsked(const Event& e, const Rule& r, qint64 from, qint64 to) const
+{
+    if (r.rule.count > 0)
+        return {wholeRule, wholeRule};
+    const qint64 longest = e.allDay ? qint64(e.days) * dayMs : e.lengthMs;
+    return {floorDiv(from - longest, weekMs), floorDiv(to - 1, weekMs)};
+}
+
+void IcsCalendarFile::layOut(qint64 from, qint64 to, bool& capped, QStringList& problems) const
+{
+    struct Place {
+        const Event* event;
+        const Rule* rule;
+        qint64 week;
+    };
+    std::vector<Place> places;
+    std::vector<IcsWalks::Walk> walks;
+    for (const Event& e : events_) {
+        for (const Rule& r : e.rules) {
+            if (r.givenUp)
+                continue;
+            const auto [first, last] = weeksAsked(e, r, from, to);
+            std::vector<qint64> missing;
+            for (qint64 index = first; index <= last; ++index)
+                if (!r.weeks.contains(index))
+                    missing.push_back(index);
+            if (!missing.empty() && r.weeks.size() + missing.size() > keptWeeks) {
+                r.weeks.clear();
+                missing.clear();
+                for (qint64 index = first; index <= last; ++index)
+                    missing.push_back(index);
+            }
+            for (qint64 index : missing) {
+                IcsWalks::Walk walk;
+                walk.rule = r.rule;
+                walk.start = e.start;
+                if (index != wholeRule) {
+                    // Readings are compared on the wall clock of the event's
+                    // zone, which is cheap; a day either side covers any offset.
+                    walk.low = time_.reading(index * weekMs - dayMs, e.zone, e.allDay);
+                    walk.high = time_.reading((index + 1) * weekMs + dayMs, e.zone, e.allDay);
+                }
+                walks.push_back(walk);
+                places.push_back({&e, &r, index});
+            }
+        }
+    }
+
+    IcsWalks::run(walks, instanceLimit, layoutBudget);
+    for (std::size_t i = 0; i < walks.size(); ++i) {
+        const Place& place = places[i];
+        if (place.rule->givenUp)
+            continue;
+        switch (walks[i].state) {
+        case IcsWalks::Walk::State::done: {
+            const bool whole = place.week == wholeRule;
+            const qint64 begin = whole ? 0 : place.week * weekMs;
+            std::vector<qint64> starts;
+            for (const icaltimetype& reading : walks[i].found) {
+                const qint64 start = time_.msecs(reading, place.event->zone);
+                if (whole || (start >= begin && start < begin + weekMs))
+                    starts.push_back(start);
+            }
+            capped = capped || !walks[i].whole;
+            place.rule->weeks.emplace(place.week, std::move(starts));
+            break;
+        }
+        case IcsWalks::Walk::State::running:
+            // Given up, with the weeks it had.
+            place.rule->givenUp = true;
+            place.rule->weeks.clear();
+            damaged_ = true;
+            problems << QStringLiteral("повторение %1 не раскладывается за %2 с, пропускаю его; "
+                                       "календарь только для чтения")
+                            .arg(ruleText(place.rule->rule))
+                            .arg(double(layoutBudget.count()) / 1000.0);
+            break;
+        case IcsWalks::Walk::State::waiting:
+            break; // asked again with the next question
+        }
+    }
 }
 
 void IcsCalendarFile::repeat(const Event& e, qint64 from, qint64 to, QList<CalendarEvent>& out, bool& capped) const
@@ -305,13 +475,15 @@ void IcsCalendarFile::repeat(const Event& e, qint64 from, qint64 to, QList<Calen
     const qint64 earliest = from - longest;
     int produced = 0;
     for (const Rule& r : e.rules) {
-        const bool counted = r.rule.count > 0;
-        const qint64 first = counted ? wholeRule : floorDiv(earliest, weekMs);
-        const qint64 last = counted ? wholeRule : floorDiv(to - 1, weekMs);
+        if (r.givenUp)
+            continue;
+        const auto [first, last] = weeksAsked(e, r, from, to);
         for (qint64 index = first; index <= last; ++index) {
-            const std::vector<qint64>& starts = week(e, r, index, capped);
-            for (auto it = std::lower_bound(starts.cbegin(), starts.cend(), earliest); it != starts.cend() && *it < to;
-                 ++it) {
+            const auto week = r.weeks.find(index);
+            if (week == r.weeks.end())
+                continue;
+            for (auto it = std::lower_bound(week->second.cbegin(), week->second.cend(), earliest);
+                 it != week->second.cend() && *it < to; ++it) {
                 if (++produced > instanceLimit) {
                     capped = true;
                     break;
@@ -335,64 +507,6 @@ void IcsCalendarFile::repeat(const Event& e, qint64 from, qint64 to, QList<Calen
         if (overlaps(start, end, from, to))
             out << occurrence(e, start, end);
     }
-}
-
-const std::vector<qint64>& IcsCalendarFile::week(const Event& e, const Rule& r, qint64 index, bool& capped) const
-{
-    const auto known = r.weeks.find(index);
-    if (known != r.weeks.end())
-        return known->second;
-    if (r.weeks.size() >= keptWeeks)
-        r.weeks.clear();
-    std::vector<qint64> starts;
-    int produced = 0;
-    const auto keep = [&](qint64 start) { starts.push_back(start); };
-    bool whole;
-    if (index == wholeRule) {
-        whole = walk(e, r.rule, nullptr, nullptr, std::numeric_limits<qint64>::max(), produced, keep);
-    } else {
-        // Readings are compared on the wall clock of the event's zone first,
-        // which is cheap; a day either side covers any zone's offset.
-        const qint64 begin = index * weekMs;
-        const qint64 end = begin + weekMs;
-        const icaltimetype low = time_.reading(begin - dayMs, e.zone, e.allDay);
-        const icaltimetype high = time_.reading(end + dayMs, e.zone, e.allDay);
-        whole = walk(e, r.rule, &low, &high, end, produced, [&](qint64 start) {
-            if (start >= begin)
-                keep(start);
-        });
-    }
-    capped = capped || !whole;
-    return r.weeks.emplace(index, std::move(starts)).first->second;
-}
-
-bool IcsCalendarFile::walk(const Event& e, const icalrecurrencetype& rule, const icaltimetype* low,
-                           const icaltimetype* high, qint64 to, int& produced,
-                           const std::function<void(qint64)>& found) const
-{
-    icalrecur_iterator* it = icalrecur_iterator_new(rule, e.start);
-    if (!it)
-        return true;
-    if (low && icaltime_compare(*low, e.start) > 0)
-        icalrecur_iterator_set_start(it, *low);
-    bool whole = true;
-    for (icaltimetype next = icalrecur_iterator_next(it); !icaltime_is_null_time(next);
-         next = icalrecur_iterator_next(it)) {
-        if (++produced > instanceLimit) {
-            whole = false;
-            break;
-        }
-        if (low && icaltime_compare(next, *low) < 0)
-            continue;
-        if (high && icaltime_compare(next, *high) > 0)
-            break;
-        const qint64 start = time_.msecs(next, e.zone);
-        if (start >= to)
-            break;
-        found(start);
-    }
-    icalrecur_iterator_free(it);
-    return whole;
 }
 
 void IcsCalendarFile::incompleteTodos(std::optional<qint64> from, qint64 to, QList<CalendarReminder>& out) const
@@ -419,7 +533,7 @@ QByteArray IcsCalendarFile::textWith(icalcomponent* added) const
 {
     IcalComponentPtr copy(icalcomponent_new_clone(root_.get()));
     icalcomponent_add_component(copy.get(), added);
-    return serialized(copy.get());
+    return serializedWithoutErrors(copy.get());
 }
 
 QByteArray IcsCalendarFile::withEvent(const CalendarEvent& event, const QDateTime& now) const
@@ -484,7 +598,7 @@ std::optional<QByteArray> IcsCalendarFile::withCompleted(const QString& uid, con
         icalcomponent_add_property(t, icalproperty_new_completed(stamp));
         icalcomponent_add_property(t, icalproperty_new_percentcomplete(100));
         icalcomponent_add_property(t, icalproperty_new_lastmodified(stamp));
-        return serialized(copy.get());
+        return serializedWithoutErrors(copy.get());
     }
     return std::nullopt;
 }
@@ -498,12 +612,13 @@ std::optional<QByteArray> IcsCalendarFile::itemCalendar(const QString& uid) cons
     for (icalcomponent* c = icalcomponent_get_first_component(root_.get(), ICAL_ANY_COMPONENT); c;
          c = icalcomponent_get_next_component(root_.get(), ICAL_ANY_COMPONENT)) {
         const icalcomponent_kind kind = icalcomponent_isa(c);
-        const bool item = (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT) && uidOf(c) == uid;
+        const bool item = (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT) &&
+                          (uidOf(c) == uid || madeUpUids_.value(uid) == c);
         if (item || kind == ICAL_VTIMEZONE_COMPONENT)
             icalcomponent_add_component(calendar.get(), icalcomponent_new_clone(c));
         found = found || item;
     }
     if (!found)
         return std::nullopt;
-    return serialized(calendar.get());
+    return serializedWithoutErrors(calendar.get());
 }

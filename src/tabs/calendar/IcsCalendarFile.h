@@ -4,6 +4,7 @@
 #include "tabs/calendar/CalendarInfo.h"
 #include "tabs/calendar/CalendarReminder.h"
 #include "tabs/calendar/IcsTime.h"
+#include "tabs/calendar/IcsWalks.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -13,7 +14,7 @@
 
 #include <libical/ical.h>
 
-#include <functional>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +32,9 @@ class IcsCalendarFile {
 public:
     // A repetition gives at most this many instances to one question.
     static constexpr int instanceLimit = 10000;
+    // The longest one question waits for libical to lay out a file's
+    // repetitions; a rule that takes longer is given up.
+    static constexpr std::chrono::milliseconds layoutBudget{1000};
 
     // None when libical cannot read the text as a calendar. What was read
     // with trouble (components left out, unknown zones) is added to `problems`.
@@ -42,8 +46,8 @@ public:
     // Title, colour and id; `writable` is left to the caller, who knows the file.
     const CalendarInfo& info() const { return info_; }
     const QTimeZone& local() const { return time_.local(); }
-    // libical reported errors in the text: writing it back would lose what it
-    // could not read, so the calendar is read-only.
+    // libical reported errors in the text that writing it back would lose, or
+    // a repetition could not be laid out: the calendar is read-only.
     bool damaged() const { return damaged_; }
 
     // Occurrences overlapping [from, to), per event in time order.
@@ -66,6 +70,8 @@ private:
         // weeks. A rule that counts its occurrences can only be walked from its
         // beginning; it is laid out whole, as week `whole`.
         mutable std::map<qint64, std::vector<qint64>> weeks;
+        // Not laid out within the budget once: never asked again.
+        mutable bool givenUp = false;
     };
     struct Event {
         QString uid;
@@ -99,23 +105,23 @@ private:
     IcsCalendarFile(IcalComponentPtr root, const QTimeZone& local);
     void readEvent(icalcomponent* component, QStringList& problems);
     void readTodo(icalcomponent* component, QStringList& problems);
+    // Lays out the weeks of every rule that a question over [from, to) needs
+    // and no earlier question laid out.
+    void layOut(qint64 from, qint64 to, bool& capped, QStringList& problems) const;
     void repeat(const Event& event, qint64 from, qint64 to, QList<CalendarEvent>& out, bool& capped) const;
-    // The starts of the rule's occurrences in one week (all of them for a
-    // counted rule), laid out on first use.
-    const std::vector<qint64>& week(const Event& event, const Rule& rule, qint64 index, bool& capped) const;
-    // Walks the rule from the event's start, turning readings between `low`
-    // and `high` into starts before `to`; false when it gave up at the limit.
-    bool walk(const Event& event, const icalrecurrencetype& rule, const icaltimetype* low, const icaltimetype* high,
-              qint64 to, int& produced, const std::function<void(qint64)>& found) const;
+    // The weeks (or the whole counted rule) a question over [from, to) reads.
+    std::pair<qint64, qint64> weeksAsked(const Event& event, const Rule& rule, qint64 from, qint64 to) const;
     CalendarEvent occurrence(const Event& event, qint64 start, qint64 end) const;
     QByteArray textWith(icalcomponent* added) const;
 
     IcalComponentPtr root_;
     IcsTime time_;
     CalendarInfo info_;
-    bool damaged_ = false;
+    mutable bool damaged_ = false;
     std::vector<Event> events_;
     std::vector<Todo> todos_;
     // Per repeating event, the starts of the occurrences changed on their own.
     QHash<QString, QSet<qint64>> overridden_;
+    // The identities given to events that came without UID, and their components.
+    QHash<QString, icalcomponent*> madeUpUids_;
 };

@@ -39,18 +39,6 @@ QString fileTitle(const QFileInfo& file)
     return name;
 }
 
-// libical is told once how to treat what it does not know: unknown
-// parameters are kept, so writing a file back keeps them.
-void setUpLibical()
-{
-    static const bool done = [] {
-        icalerror_set_errors_are_fatal(0);
-        ical_set_unknown_token_handling_setting(ICAL_ASSUME_IANA_TOKEN);
-        return true;
-    }();
-    (void)done;
-}
-
 } // namespace
 
 QString IcsCalendarStore::standardFolder()
@@ -71,7 +59,6 @@ IcsCalendarStore::IcsCalendarStore(QString folder, Clock& clock, Scheduler& sche
     , scheduler_(scheduler)
     , workspace_(workspace)
 {
-    setUpLibical();
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &IcsCalendarStore::noticeChange);
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &IcsCalendarStore::noticeChange);
     if (!openFolder())
@@ -155,8 +142,13 @@ void IcsCalendarStore::refresh()
 void IcsCalendarStore::logProblems(const QString& path, const QStringList& problems)
 {
     const QString name = QFileInfo(path).fileName() + QLatin1Char(':');
-    for (const QString& problem : problems)
+    QStringList& told = told_[path];
+    for (const QString& problem : problems) {
+        if (told.contains(problem))
+            continue;
+        told << problem;
         DebugLog::write(tag, name, problem);
+    }
 }
 
 QList<CalendarInfo> IcsCalendarStore::calendars()

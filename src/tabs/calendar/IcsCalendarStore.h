@@ -70,6 +70,7 @@ private:
                                    const std::function<std::optional<QByteArray>(const IcsCalendarFile&)>& edit);
     void watch();
     void noticeChange();
+    // Each problem of a file is logged once, however often it is read or asked.
     void logProblems(const QString& path, const QStringList& problems);
 
     QString folder_;
@@ -80,6 +81,7 @@ private:
     QString openError_;
     QStringList order_; // canonical paths, in the folder's order
     QHash<QString, Entry> files_;
+    QHash<QString, QStringList> told_; // problems logged, by path
     QFileSystemWatcher watcher_;
     TimerHandle settle_;
 };

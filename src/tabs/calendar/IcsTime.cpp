@@ -8,6 +8,15 @@ IcsTime::IcsTime(icalcomponent* root, QTimeZone local)
 {
 }
 
+QTimeZone IcsTime::systemZone(const QByteArray& id)
+{
+    // The system's list of zones leaves out the old names it keeps as links
+    // (US/Central, Europe/Kiev): asking for the zone itself finds those too.
+    if (id.isEmpty() || id.startsWith('/') || id.contains(".."))
+        return {};
+    return QTimeZone(id);
+}
+
 IcsZone IcsTime::zoneOf(icalproperty* property)
 {
     const icaltimetype reading = icalvalue_get_datetime(icalproperty_get_value(property));
@@ -22,12 +31,12 @@ IcsZone IcsTime::zoneOf(icalproperty* property)
         return known->second;
 
     IcsZone zone;
-    const QByteArray iana = name.toUtf8();
-    if (QTimeZone::isTimeZoneIdAvailable(iana)) {
-        zone = {IcsZone::Kind::system, QTimeZone(iana), nullptr};
-    } else if (icaltimezone* own = icalcomponent_get_timezone(root_, iana.constData())) {
+    const QByteArray id = name.toUtf8();
+    if (icaltimezone* own = icalcomponent_get_timezone(root_, id.constData())) {
         zone = {IcsZone::Kind::file, {}, own};
-    } else if (const QByteArray windows = QTimeZone::windowsIdToDefaultIanaId(iana); !windows.isEmpty()) {
+    } else if (const QTimeZone system = systemZone(id); system.isValid()) {
+        zone = {IcsZone::Kind::system, system, nullptr};
+    } else if (const QByteArray windows = QTimeZone::windowsIdToDefaultIanaId(id); !windows.isEmpty()) {
         zone = {IcsZone::Kind::system, QTimeZone(windows), nullptr};
     } else {
         unknown_ << name;

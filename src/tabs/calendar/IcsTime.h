@@ -20,8 +20,9 @@ struct IcsZone {
 };
 
 // Turns the readings of one file into instants and back. A TZID is looked up
-// among the system's zone names, then the file's own VTIMEZONEs, then the
-// Windows zone names; an unknown one reads as floating and is reported once.
+// among the file's own VTIMEZONEs, then the system's zones with their old
+// names, then the Windows zone names (CLDR's table, as Qt carries it); an
+// unknown one reads as floating and is reported once.
 class IcsTime {
 public:
     IcsTime(icalcomponent* root, QTimeZone local);
@@ -43,6 +44,8 @@ public:
     static icaltimetype utcReading(const QDateTime& time);
 
 private:
+    static QTimeZone systemZone(const QByteArray& id);
+
     icalcomponent* root_;
     QTimeZone local_;
     std::map<QString, IcsZone> zones_;

@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include <QElapsedTimer>
+
 #include <sys/stat.h>
 
 namespace {
@@ -401,26 +403,84 @@ TEST_F(StoreFixture, AWriteFirstRereadsAFileChangedOnDisk)
     EXPECT_EQ(uids, (QStringList{str("outside"), event.uid}));
 }
 
-TEST_F(StoreFixture, ComponentsWithoutUidOrStartAndUnknownZonesAreReportedOnce)
+TEST_F(StoreFixture, EventsWithoutStartAndUnknownZonesAreReportedOnce)
 {
     const QString work = write(str("work.ics"), R"(BEGIN:VEVENT
-DTSTART:20260327T100000Z
-END:VEVENT
-BEGIN:VEVENT
 UID:no-start
 END:VEVENT
 BEGIN:VEVENT
 UID:mars
 DTSTART;TZID=Mars/Olympus_Mons:20260327T100000
 END:VEVENT
+BEGIN:VEVENT
+UID:venus
+DTSTART;TZID=Venus/Maxwell:20260327T110000
+END:VEVENT
 )");
     open();
     const QList<CalendarEvent> friday = day(3, 27, {work});
     day(3, 27, {work});
-    ASSERT_EQ(friday.size(), 1);
+    ASSERT_EQ(friday.size(), 2);
     EXPECT_EQ(friday[0].start, berlin(3, 27, 10)) << "an unknown zone reads as floating";
-    EXPECT_EQ(calendarLog().filter(str("без UID или DTSTART")).size(), 2);
-    EXPECT_EQ(calendarLog().filter(str("Mars/Olympus_Mons")).size(), 1);
+    EXPECT_EQ(calendarLog().filter(str("без DTSTART")).size(), 1);
+    const QStringList zones = calendarLog().filter(str("Mars/Olympus_Mons"));
+    ASSERT_EQ(zones.size(), 1);
+    EXPECT_TRUE(zones[0].contains(str("Venus/Maxwell"))) << "one line for the file";
+}
+
+TEST_F(StoreFixture, ARuleThatCanNeverOccurIsNotWalkedItsStartShows)
+{
+    // Libical looks for these minute by minute, hour by hour, until 2582.
+    const QString work = write(str("work.ics"), R"(BEGIN:VEVENT
+UID:never
+DTSTART:20260327T080000Z
+RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30
+END:VEVENT
+BEGIN:VEVENT
+UID:never-either
+DTSTART:20260327T090000Z
+RRULE:FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=30
+END:VEVENT
+)");
+    open();
+    EXPECT_EQ(starts(day(3, 27, {work})), (QStringList{str("03-27 09:00"), str("03-27 10:00")}));
+    EXPECT_TRUE(day(3, 28, {work}).isEmpty());
+    EXPECT_EQ(calendarLog().filter(str("FREQ=MINUTELY")).filter(str("не наступает никогда")).size(), 1);
+    EXPECT_TRUE(info(work).writable);
+}
+
+TEST_F(StoreFixture, RulesLibicalCannotLayOutWithinTheBudgetAreGivenUpTogetherAndTheRestShows)
+{
+    // A Monday or a Friday on the 29th of February comes in 2044 and 2036:
+    // libical walks ten and more years of minutes to it.
+    const QString work = write(str("work.ics"), R"(BEGIN:VEVENT
+UID:rare
+DTSTART:20260302T080000Z
+RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO
+END:VEVENT
+BEGIN:VEVENT
+UID:rare-too
+DTSTART:20260302T080000Z
+RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=29;BYDAY=FR
+END:VEVENT
+BEGIN:VEVENT
+UID:daily
+DTSTART:20260301T100000Z
+RRULE:FREQ=DAILY
+END:VEVENT
+)");
+    open();
+    QElapsedTimer asked;
+    asked.start();
+    EXPECT_EQ(starts(day(3, 27, {work})), QStringList{str("03-27 11:00")});
+    EXPECT_LT(asked.elapsed(), 10000);
+    EXPECT_EQ(calendarLog().filter(str("не раскладывается за 1 с")).size(), 2)
+        << "both in the one question's budget: " << calendarLog().join('\n').toStdString();
+    EXPECT_FALSE(info(work).writable) << "marked damaged";
+    asked.restart();
+    EXPECT_EQ(starts(day(3, 28, {work})), QStringList{str("03-28 11:00")});
+    EXPECT_LT(asked.elapsed(), IcsCalendarFile::layoutBudget.count()) << "a rule given up is not waited for again";
+    EXPECT_EQ(calendarLog().filter(str("не раскладывается")).size(), 2) << "each said once";
 }
 
 TEST_F(StoreFixture, ARepetitionGivesAtMostTenThousandInstancesToAQuestion)
