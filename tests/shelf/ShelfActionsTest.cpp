@@ -188,6 +188,7 @@ TEST_F(ShelfActions, TextEntriesBecomeTxtFilesNamedByTheirStartInAPrivateFolder)
         {"/:?\\*\"<>|", "Заметка.txt"},
         {"  первая строка\nвторая строка и ещё немного текста сверх сорока", "первая строка вторая строка и ещё немног.txt"},
         {"\t\tотступ", "отступ.txt"},
+        {" . .скрытый", "скрытый.txt"},
     };
     for (const Case& c : cases) {
         const auto url = store->noteFile(textEntry(str(c.text)));
