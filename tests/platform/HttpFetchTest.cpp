@@ -172,7 +172,8 @@ TEST_F(HttpFetchTest, ABodyThatCannotBeUnpackedIsNoAnswer)
         QByteArray encoding;
         QByteArray body;
     };
-    for (const Case& c : {Case{"bomb", "deflate", bomb}, Case{"broken gzip", "gzip", "\x1f\x8b not gzip at all"}}) {
+    for (const Case& c :
+         {Case{"bomb", "deflate", bomb}, Case{"broken gzip", "gzip", "\x1f\x8b not gzip at all"}}) {
         SCOPED_TRACE(c.name);
         server.respond = [&](const LoopbackHttpServer::Request&) {
             return Response{200, c.body, {{"Content-Encoding", c.encoding}}, false};

@@ -248,8 +248,9 @@ TEST_F(MprisNowPlayingTest, AWildRateStillSeeksWithinRange)
     // No track id, so the seek goes by the difference from where the
     // player's announced rate says it is now.
     FakePlayer a(bus, QStringLiteral("a"));
-    a.metadata.insert(QStringLiteral("mpris:trackid"),
-                      QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"))));
+    a.metadata.insert(
+        QStringLiteral("mpris:trackid"),
+        QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"))));
     a.properties.insert(QStringLiteral("Rate"), 1e300);
     a.join();
     players.start();

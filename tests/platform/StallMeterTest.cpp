@@ -11,8 +11,8 @@
 namespace {
 
 struct StallCase {
-    double lag;   // on the clock that counts suspend
-    double awake; // on the one that does not
+    double lag;       // on the clock that counts suspend
+    double awake;     // on the one that does not
     const char* line; // nullptr: nothing logged
 };
 
@@ -31,7 +31,8 @@ TEST_P(StallThresholds, AStallIsLoggedInMillisecondsOrAsASleepOrAHang)
 
 INSTANTIATE_TEST_SUITE_P(
     Lags, StallThresholds,
-    ::testing::Values(StallCase{0.3, 0.3, nullptr}, StallCase{0.31, 0.31, "подвисание главного потока 310 мс"},
+    ::testing::Values(StallCase{0.3, 0.3, nullptr},
+                      StallCase{0.31, 0.31, "подвисание главного потока 310 мс"},
                       StallCase{2.7189, 2.7189, "подвисание главного потока 2718 мс"},
                       StallCase{10.0, 10.0, "подвисание главного потока 10000 мс"},
                       StallCase{10.001, 0.001, "пауза 10 с (комп спал)"},
@@ -40,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StallCase{30.0, 16.0, "главный поток стоял 30 с (завис или был остановлен)"},
                       StallCase{30.0, 14.0, "пауза 30 с (комп спал)"}),
     [](const auto& info) {
-        return "lag" + std::to_string(std::llround(info.param.lag * 1000)) + "msAwake"
-            + std::to_string(std::llround(info.param.awake * 1000)) + "ms";
+        return "lag" + std::to_string(std::llround(info.param.lag * 1000)) + "msAwake" +
+               std::to_string(std::llround(info.param.awake * 1000)) + "ms";
     });
 
 TEST(StallMeter, StallsWithin5sOfALineWaitAndTheWorstIsNamedByTheNextLine)

@@ -26,5 +26,6 @@ void StallMeter::measured(double lag, double awake)
     else if (slept)
         DebugLog::write("lag", QStringLiteral("пауза %1 с (комп спал)").arg(ms / 1000));
     else
-        DebugLog::write("lag", QStringLiteral("главный поток стоял %1 с (завис или был остановлен)").arg(ms / 1000));
+        DebugLog::write("lag",
+                        QStringLiteral("главный поток стоял %1 с (завис или был остановлен)").arg(ms / 1000));
 }

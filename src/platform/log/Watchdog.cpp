@@ -40,7 +40,8 @@ void Watchdog::run()
         const double sentAt = clock_.uptime();
         const steady_clock::time_point sentAwake = steady_clock::now();
         MainThread::post(receiver_.get(), [this, sentAt, sentAwake] {
-            meter_.measured(clock_.uptime() - sentAt, duration<double>(steady_clock::now() - sentAwake).count());
+            meter_.measured(clock_.uptime() - sentAt,
+                            duration<double>(steady_clock::now() - sentAwake).count());
         });
         due += duration_cast<steady_clock::duration>(duration<double>(interval));
         // A late tick starts the schedule afresh instead of sending a burst.

@@ -53,8 +53,9 @@ QString OutputName::fromTyped(QString name, const QString& fallback)
     for (const QChar c : QStringLiteral("/:\\?*\"<>|\n\r"))
         name.replace(c, QLatin1Char(' '));
     // Leading dots go, with the blanks among them.
+    const auto dotOrBlank = [](QChar c) { return c == QLatin1Char('.') || Blanks::isBlank(c); };
     qsizetype cut = 0;
-    for (qsizetype i = 0; i < name.size() && (name.at(i) == QLatin1Char('.') || Blanks::isBlank(name.at(i))); ++i)
+    for (qsizetype i = 0; i < name.size() && dotOrBlank(name.at(i)); ++i)
         if (name.at(i) == QLatin1Char('.'))
             cut = i + 1;
     name.remove(0, cut);

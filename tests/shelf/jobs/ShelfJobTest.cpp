@@ -106,10 +106,11 @@ TEST(OutputName, ATypedNameBecomesAVisibleFileNameOfItsOwn)
         const char* typed;
         const char* name;
     };
-    for (const Case& c : {Case{"Отчёт", "Отчёт"}, Case{" -- ", " -- "}, Case{"a/b\nc:d", "a b c d"},
-                          Case{"../a", " a"}, Case{"..", "Документ"}, Case{".", "Документ"}, Case{"...pdf", "pdf"},
-                          Case{". .", "Документ"}, Case{" . x", " x"}, Case{"./", "Документ"}, Case{"  ", "Документ"}, Case{"", "Документ"},
-                          Case{"a.b.", "a.b."}}) {
+    for (const Case& c :
+         {Case{"Отчёт", "Отчёт"}, Case{" -- ", " -- "}, Case{"a/b\nc:d", "a b c d"}, Case{"../a", " a"},
+          Case{"..", "Документ"}, Case{".", "Документ"}, Case{"...pdf", "pdf"}, Case{". .", "Документ"},
+          Case{" . x", " x"}, Case{"./", "Документ"}, Case{"  ", "Документ"}, Case{"", "Документ"},
+          Case{"a.b.", "a.b."}}) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(OutputName::fromTyped(QString::fromUtf8(c.typed), QStringLiteral("Документ")),
                   QString::fromUtf8(c.name));

@@ -111,10 +111,12 @@ private:
         // A content or server error standing for an error status (404, 500…)
         // is still an answer; any other error, a broken or oversized body
         // under a success status among them, means none came.
-        const bool contentError = error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError;
-        const bool serverError = error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError;
-        const bool answered =
-            status > 0 && (error == QNetworkReply::NoError || (status >= 400 && (contentError || serverError)));
+        const bool contentError =
+            error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError;
+        const bool serverError =
+            error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError;
+        const bool answered = status > 0 && (error == QNetworkReply::NoError ||
+                                             (status >= 400 && (contentError || serverError)));
         if (!answered)
             // The error's name, not its text: Qt's texts may carry the address.
             return end(FetchProtocol::network, QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error));
