@@ -58,6 +58,8 @@ constexpr std::chrono::milliseconds displayAnswerLimit{5000};
 
 int KestrovaApp::run(int argc, char* argv[])
 {
+    // Before anything writes to stderr or starts a thread.
+    QuitOnSignal::surviveClosedPipes();
     // Kestrova draws its panels with X11 facilities; on a Wayland session it
     // runs through XWayland.
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {

@@ -105,6 +105,19 @@ chmod 755 "$state"
 said unwritable-state 'журнал не открыть (.*kestrova.log: Permission denied) — записи пропадают'
 report+=("unwritable log folder: $(cat "$OUT/unwritable-state.out")")
 
+# A FIFO where the log belongs: neither waited on nor written into; the tongue comes.
+mv "$LOG" "$OUT/kept.log"
+mkfifo "$LOG"
+start fifo-log
+find_panel
+screenshot fifo-log
+quit "fifo log"
+said fifo-log 'журнал не открыть (.*kestrova.log: не обычный файл) — записи пропадают'
+[ -p "$LOG" ] || fail "fifo log: the FIFO was replaced"
+rm "$LOG"
+mv "$OUT/kept.log" "$LOG"
+report+=("log is a FIFO: $(cat "$OUT/fifo-log.out")")
+
 # A data folder that cannot be written with a timer state that cannot be read:
 # the state cannot be set aside there, so it stays in the settings.
 printf '{"timer.state": {"bytes": "%s"}, "tongueMode": {"string": "always"}}\n' "$(echo '{"timers":[' | base64 -w0)" >"$settings"

@@ -148,6 +148,44 @@ TEST_F(HttpFetchTest, TooLargeSilentAndRefusedAreFailures)
     EXPECT_EQ(reply.error, QStringLiteral("нет ответа: ConnectionRefusedError"));
 }
 
+TEST_F(HttpFetchTest, AnEndlessAnswerIsCutOffAsItArrives)
+{
+    server.respond = [&](const LoopbackHttpServer::Request&) {
+        return Response{200, QByteArray(1024 * 1024, 'x'), {}, false, true};
+    };
+    const HttpFetch::Request endless = request(server.url());
+    const HttpFetch::Reply reply = run(endless);
+    EXPECT_FALSE(reply.answered());
+    EXPECT_EQ(reply.error, QStringLiteral("слишком большой ответ"));
+    // What the system buffers on the way is a few megabytes; a worker that
+    // checks only what it has read takes in hundreds of megabytes or more.
+    EXPECT_LT(server.endlessBytesSent(), 8 * endless.maxBytes);
+}
+
+TEST_F(HttpFetchTest, ABodyThatCannotBeUnpackedIsNoAnswer)
+{
+    // Qt unpacks what it asked for; past 10 MB at more than 40:1 it stops
+    // and calls the reply broken.
+    const QByteArray bomb = qCompress(QByteArray(64 * 1024 * 1024, '\0'), 9).mid(4); // zlib's own stream
+    struct Case {
+        const char* name;
+        QByteArray encoding;
+        QByteArray body;
+    };
+    for (const Case& c :
+         {Case{"bomb", "deflate", bomb}, Case{"broken gzip", "gzip", "\x1f\x8b not gzip at all"}}) {
+        SCOPED_TRACE(c.name);
+        server.respond = [&](const LoopbackHttpServer::Request&) {
+            return Response{200, c.body, {{"Content-Encoding", c.encoding}}, false};
+        };
+        HttpFetch::Request packed = request(server.url());
+        packed.maxBytes = 100 * 1024 * 1024;
+        const HttpFetch::Reply reply = run(packed);
+        EXPECT_FALSE(reply.answered()) << reply.status << " " << reply.body.size();
+        EXPECT_TRUE(reply.error.startsWith(QStringLiteral("нет ответа: "))) << reply.error.toStdString();
+    }
+}
+
 TEST_F(HttpFetchTest, AWorkerPastItsTimeIsKilled)
 {
     HttpFetch hanging(script(QStringLiteral("hang"), "exec sleep 60"), time);

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -216,6 +218,35 @@ TEST_F(LogFileTest, LoggingRecoversWhenTheFolderBecomesUsable)
     log.flush();
     EXPECT_EQ(readFile(logPath()), QByteArray("09:15:02.007 [t] recovered\n"));
     EXPECT_GE(log.crashFD(), 0);
+}
+
+TEST_F(LogFileTest, AFifoUnderTheLogsNameIsNeverWrittenNorWaitedFor)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("logs")));
+    const QByteArray fifo = QFile::encodeName(logPath());
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    // First with a reader on the other end (an ordinary open goes through),
+    // then without one (an ordinary open waits for one for ever).
+    const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    for (const bool withReader : {true, false}) {
+        SCOPED_TRACE(withReader ? "with a reader" : "without a reader");
+        if (!withReader)
+            ::close(reader);
+        LogFile log(config());
+        ::testing::internal::CaptureStderr();
+        log.start();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        log.append(QStringLiteral("t"), QStringLiteral("lost"));
+        log.flush();
+        EXPECT_NE(said.find(": не обычный файл)"), std::string::npos) << said;
+        ASSERT_EQ(log.crashFD(), -1);
+        if (withReader) {
+            char byte = 0;
+            EXPECT_EQ(::read(reader, &byte, 1), 0) << "nothing came through the FIFO";
+        }
+        log.stop();
+    }
 }
 
 TEST_F(LogFileTest, LinesFromOneThreadKeepTheirOrder)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -224,6 +225,41 @@ TEST_F(MprisNowPlayingTest, CommandsGoToTheFollowedPlayer)
     waitForCall(a, 5);
     EXPECT_EQ(a.calls.at(4), QStringLiteral("Seek"));
     EXPECT_EQ(a.arguments.at(4).at(0).toLongLong(), -20'000'000);
+}
+
+TEST(MprisNowPlaying, TimesFitTheBusWhateverTheyAre)
+{
+    struct Case {
+        double seconds;
+        qlonglong microseconds;
+    };
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    for (const Case& c : {Case{12.5, 12'500'000}, Case{0, 0}, Case{-3, 0}, Case{-inf, 0},
+                          Case{std::numeric_limits<double>::quiet_NaN(), 0}, Case{1e-7, 0},
+                          Case{9e12, 9'000'000'000'000'000'000}, Case{1e300, 9'000'000'000'000'000'000},
+                          Case{inf, 9'000'000'000'000'000'000}}) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(MprisNowPlaying::microseconds(c.seconds), c.microseconds);
+    }
+}
+
+TEST_F(MprisNowPlayingTest, AWildRateStillSeeksWithinRange)
+{
+    // No track id, so the seek goes by the difference from where the
+    // player's announced rate says it is now.
+    FakePlayer a(bus, QStringLiteral("a"));
+    a.metadata.insert(
+        QStringLiteral("mpris:trackid"),
+        QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"))));
+    a.properties.insert(QStringLiteral("Rate"), 1e300);
+    a.join();
+    players.start();
+    waitForTitle(QStringLiteral("Song of a"));
+    time.advance(1);
+    players.setTime(10);
+    waitForCall(a, 1);
+    EXPECT_EQ(a.calls.at(0), QStringLiteral("Seek"));
+    EXPECT_EQ(a.arguments.at(0).at(0).toLongLong(), 10'000'000 - 9'000'000'000'000'000'000);
 }
 
 TEST_F(MprisNowPlayingTest, ArtworkFromAFileOrTheWebAndNoOtherScheme)

@@ -156,7 +156,7 @@ TEST_F(PDFBuilderWindow, BuildingPutsTheDocumentOnTheShelfAndAFailedBuildKeepsTh
     builder.window()->buildButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return builder.window() == nullptr; }, 120000));
     EXPECT_TRUE(log.contains("shelf", QString::fromUtf8("PDF собран: ••• 1 стр.")));
-    EXPECT_EQ(item(0).name, QString::fromUtf8(".. Счёт.pdf"));
+    EXPECT_EQ(item(0).name, QString::fromUtf8(" Счёт.pdf"));
     EXPECT_TRUE(item(0).isOwned());
     EXPECT_EQ(QFileInfo(*item(0).path).absolutePath(), ShelfStore::ownDir(QStringLiteral("PDF")));
 }

@@ -186,8 +186,10 @@ TEST_F(ShelfActions, TextEntriesBecomeTxtFilesNamedByTheirStartInAPrivateFolder)
     const Case cases[] = {
         {"путь/к:файлу? да", "путь к файлу  да.txt"},
         {"/:?\\*\"<>|", "Заметка.txt"},
-        {"  первая строка\nвторая строка и ещё немного текста сверх сорока", "первая строка вторая строка и ещё немног.txt"},
+        {"  первая строка\nвторая строка и ещё немного текста сверх сорока",
+         "первая строка вторая строка и ещё немног.txt"},
         {"\t\tотступ", "отступ.txt"},
+        {" . .скрытый", "скрытый.txt"},
     };
     for (const Case& c : cases) {
         const auto url = store->noteFile(textEntry(str(c.text)));

@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -353,7 +354,7 @@ void MprisNowPlaying::setTime(double seconds)
     const Player* player = listening_ ? chosen() : nullptr;
     if (!player)
         return;
-    const qlonglong target = qlonglong(std::max(0.0, seconds) * 1e6);
+    const qlonglong target = microseconds(seconds);
     const QString id = trackId(player->metadata);
     const QVariant canSeek = player->properties.value(QStringLiteral("CanSeek"));
     static const QRegularExpression objectPathPattern(QStringLiteral("^/([A-Za-z0-9_]+(/[A-Za-z0-9_]+)*)?$"));
@@ -367,5 +368,13 @@ void MprisNowPlaying::setTime(double seconds)
     if (text(player->properties, QStringLiteral("PlaybackStatus")) == QStringLiteral("Playing"))
         now += double(clock_.now().toMSecsSinceEpoch() - player->positionAt) * 1000
             * number(player->properties, QStringLiteral("Rate")).value_or(1);
-    call(QStringLiteral("Seek"), {qlonglong(double(target) - now)});
+    call(QStringLiteral("Seek"), {target - microseconds(now / 1e6)});
+}
+
+qlonglong MprisNowPlaying::microseconds(double seconds)
+{
+    constexpr double largest = 9e12;
+    if (!(seconds > 0)) // NaN too
+        return 0;
+    return std::llround(std::min(seconds, largest) * 1e6);
 }

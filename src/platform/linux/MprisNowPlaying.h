@@ -40,6 +40,12 @@ public:
     static constexpr double busCheckSeconds = 15;
     static constexpr qint64 largestArtwork = 5 * 1024 * 1024;
 
+    // A position in seconds as the bus carries it, in microseconds. Times
+    // come from players and may be anything: negative and NaN give 0, and
+    // past about 285,000 years (9e12 s) the largest such position, so the
+    // conversion and a difference of two always fit.
+    static qlonglong microseconds(double seconds);
+
 private Q_SLOTS:
     void nameOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
     void propertiesChanged(const QDBusMessage& message);

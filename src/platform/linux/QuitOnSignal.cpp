@@ -18,7 +18,20 @@ void onSignal(int)
     [[maybe_unused]] const ssize_t n = ::write(wakePipe[1], &byte, 1);
 }
 
+void ignored(int) {}
+
 } // namespace
+
+void QuitOnSignal::surviveClosedPipes()
+{
+    // A handler that does nothing rather than SIG_IGN: programs started from
+    // here get the default back at exec, as they expect.
+    struct sigaction action {};
+    action.sa_handler = ignored;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &action, nullptr);
+}
 
 void QuitOnSignal::install()
 {

@@ -45,6 +45,24 @@ std::optional<QString> readMarker(const QString& path)
     return text;
 }
 
+// The log for appending, or -1 with errno set. Only a regular file: opened
+// without blocking, since a FIFO under the name would wait for a reader, and
+// anything else is refused as ENXIO, never written into.
+int openLog(const QString& path, int extraFlags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | extraFlags, 0644);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = ENXIO;
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 LogFile::Config LogFile::standardConfig()
@@ -120,8 +138,9 @@ void LogFile::start(Role role)
     });
     // Nothing else would ever say that nothing is being logged.
     if (openError != 0)
-        std::fprintf(stderr, "kestrova: журнал не открыть (%s: %s) — записи пропадают, пока папка недоступна\n",
-                     QFile::encodeName(logPath()).constData(), std::strerror(openError));
+        std::fprintf(stderr, "kestrova: журнал не открыть (%s: %s) — записи пропадают, пока это так\n",
+                     QFile::encodeName(logPath()).constData(),
+                     openError == ENXIO ? "не обычный файл" : std::strerror(openError));
     append(QStringLiteral("start"), headerText());
     if (role_ == Role::guest)
         return;
@@ -184,8 +203,7 @@ void LogFile::writeOnQueue(const QByteArray& line)
 
 void LogFile::openOnQueue()
 {
-    const QByteArray path = QFile::encodeName(logPath());
-    fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    fd_ = openLog(logPath(), 0);
     written_ = 0;
     if (fd_ >= 0) {
         const off_t end = ::lseek(fd_, 0, SEEK_END);
@@ -201,8 +219,7 @@ void LogFile::reopenRotatedOnQueue()
     fd_ = -1;
     crashFD_.store(-1, std::memory_order_release);
     rotateIfBig();
-    const QByteArray path = QFile::encodeName(logPath());
-    fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    fd_ = openLog(logPath(), O_TRUNC);
     written_ = 0;
     crashFD_.store(fd_, std::memory_order_release);
 }

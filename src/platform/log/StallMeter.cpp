@@ -3,23 +3,29 @@
 #include "platform/log/DebugLog.h"
 #include "platform/time/Clock.h"
 
-#include <algorithm>
 #include <cmath>
 
-void StallMeter::measured(double lag)
+void StallMeter::measured(double lag, double awake)
 {
     if (lag <= 0.3)
         return;
-    worstLag_ = std::max(worstLag_, lag);
+    if (lag > worstLag_) {
+        worstLag_ = lag;
+        worstAwake_ = awake;
+    }
     const double now = clock_.uptime();
     if (now - lastLagLog_ < 5)
         return;
     lastLagLog_ = now;
     const auto ms = static_cast<long long>(std::floor(worstLag_ * 1000));
+    const bool slept = worstLag_ - worstAwake_ > worstLag_ / 2;
     worstLag_ = 0;
+    worstAwake_ = 0;
     if (ms <= 10'000)
         DebugLog::write("lag", QStringLiteral("подвисание главного потока %1 мс").arg(ms));
+    else if (slept)
+        DebugLog::write("lag", QStringLiteral("пауза %1 с (комп спал)").arg(ms / 1000));
     else
         DebugLog::write("lag",
-                        QStringLiteral("пауза %1 с (комп спал или приложение было усыплено)").arg(ms / 1000));
+                        QStringLiteral("главный поток стоял %1 с (завис или был остановлен)").arg(ms / 1000));
 }

@@ -4,7 +4,9 @@ class Clock;
 
 // Judges how long the main thread kept a ping waiting and logs the stalls
 // under "lag": anything over 0.3 s counts, and at most one line in 5 s names
-// the worst stall since the previous line.
+// the worst stall since the previous line. A wait over 10 s is told apart by
+// where the time went: mostly asleep (the machine was suspended) or awake
+// (the thread hung, or the process was stopped).
 class StallMeter {
 public:
     explicit StallMeter(const Clock& clock)
@@ -12,11 +14,13 @@ public:
     {
     }
 
-    // Seconds a ping spent waiting for the main thread; called there.
-    void measured(double lag);
+    // Seconds a ping spent waiting for the main thread, on a clock that
+    // counts suspend (`lag`) and on one that does not (`awake`); called there.
+    void measured(double lag, double awake);
 
 private:
     const Clock& clock_;
     double worstLag_ = 0;
+    double worstAwake_ = 0; // of the worst lag
     double lastLagLog_ = 0; // uptime of the last line
 };

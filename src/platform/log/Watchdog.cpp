@@ -35,8 +35,14 @@ void Watchdog::run()
     for (;;) {
         if (wake_.wait_until(lock, due, [this] { return stopping_; }))
             return;
+        // The uptime counts a suspend, the steady clock does not: the two
+        // tell a sleeping machine from a hung thread.
         const double sentAt = clock_.uptime();
-        MainThread::post(receiver_.get(), [this, sentAt] { meter_.measured(clock_.uptime() - sentAt); });
+        const steady_clock::time_point sentAwake = steady_clock::now();
+        MainThread::post(receiver_.get(), [this, sentAt, sentAwake] {
+            meter_.measured(clock_.uptime() - sentAt,
+                            duration<double>(steady_clock::now() - sentAwake).count());
+        });
         due += duration_cast<steady_clock::duration>(duration<double>(interval));
         // A late tick starts the schedule afresh instead of sending a burst.
         due = std::max(due, steady_clock::now());

@@ -12,7 +12,8 @@ class QObject;
 
 // Watches the main thread from a thread of its own: first 5 s after it
 // starts and then every second it sends the main thread a ping stamped with
-// the uptime, and the main thread measures how long the ping waited.
+// the uptime and the steady clock, and the main thread measures how long the
+// ping waited on each.
 class Watchdog {
 public:
     Watchdog();

@@ -1,6 +1,5 @@
 #include "shelf/jobs/PdfJobs.h"
 
-#include "platform/core/Blanks.h"
 #include "shelf/jobs/ImageCodec.h"
 #include "shelf/jobs/JobReport.h"
 #include "shelf/jobs/PdfAssembly.h"
@@ -100,9 +99,7 @@ void PdfJobs::build(const ShelfJob& job, JobReport& report)
     }
     if (document.count() == 0)
         return;
-    // Typed by the user: blanks at the ends stay, separators do not.
-    const QString typed = OutputName::withoutSeparators(job.name);
-    const QString name = Blanks::trimmed(typed).isEmpty() ? QStringLiteral("Документ") : typed;
+    const QString name = OutputName::fromTyped(job.name, QStringLiteral("Документ"));
     const QString path = report.reserve(job.folder, name, QStringLiteral("pdf"));
     if (!path.isEmpty())
         report.write(0, path, document.written(), document.count());

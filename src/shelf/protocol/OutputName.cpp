@@ -1,5 +1,7 @@
 #include "shelf/protocol/OutputName.h"
 
+#include "platform/core/Blanks.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,9 +48,16 @@ QString OutputName::reserve(const QString& folder, const QString& stem, const QS
     return {};
 }
 
-QString OutputName::withoutSeparators(QString name)
+QString OutputName::fromTyped(QString name, const QString& fallback)
 {
     for (const QChar c : QStringLiteral("/:\\?*\"<>|\n\r"))
         name.replace(c, QLatin1Char(' '));
-    return name;
+    // Leading dots go, with the blanks among them.
+    const auto dotOrBlank = [](QChar c) { return c == QLatin1Char('.') || Blanks::isBlank(c); };
+    qsizetype cut = 0;
+    for (qsizetype i = 0; i < name.size() && dotOrBlank(name.at(i)); ++i)
+        if (name.at(i) == QLatin1Char('.'))
+            cut = i + 1;
+    name.remove(0, cut);
+    return Blanks::trimmed(name).isEmpty() ? fallback : name;
 }

@@ -12,7 +12,10 @@ QString firstFree(const QString& folder, const QString& stem, const QString& ext
 // choose the same one. Empty when no name could be taken (the folder cannot
 // be written). The folder is made when missing.
 QString reserve(const QString& folder, const QString& stem, const QString& extension);
-// A name typed by the user, fit to be one file's name: path separators,
-// line breaks and the characters other systems refuse become blanks.
-QString withoutSeparators(QString name);
+// A name typed by the user, fit to be one file's stem: path separators,
+// line breaks and the characters other systems refuse become blanks, and
+// leading dots go with the blanks among them (a dot first would hide the
+// file). Other blanks at the ends stay.
+// `fallback` when nothing but blanks is left.
+QString fromTyped(QString name, const QString& fallback);
 } // namespace OutputName

@@ -3,6 +3,7 @@
 
 #include "shelf/store/ShelfStore.h"
 
+#include "platform/core/Blanks.h"
 #include "platform/core/Graphemes.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/PasteboardData.h"
@@ -18,18 +19,10 @@
 namespace {
 
 // At most the text's first 40 characters (as a reader counts them), without
-// the characters file names cannot or should not hold.
+// the characters file names cannot or should not hold, nor a dot first.
 QString noteFileName(const QString& text)
 {
-    QString name = OutputName::withoutSeparators(Graphemes::first(text, 40));
-    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    qsizetype from = 0, to = name.size();
-    while (from < to && blank(name[from]))
-        ++from;
-    while (to > from && blank(name[to - 1]))
-        --to;
-    name = name.mid(from, to - from);
-    return name.isEmpty() ? QStringLiteral("Заметка") : name;
+    return Blanks::trimmed(OutputName::fromTyped(Graphemes::first(text, 40), QStringLiteral("Заметка")));
 }
 
 } // namespace

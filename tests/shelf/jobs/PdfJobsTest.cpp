@@ -101,7 +101,7 @@ TEST_F(PdfJobsTest, TheBuildersNameStaysInsideThePdfFolder)
         QString file;
     };
     const Case cases[] = {
-        {"../x", ".. x.pdf"},
+        {"../x", " x.pdf"},
         {"a/b", "a b.pdf"},
         {"  \t", str("Документ.pdf")},
         {"///", str("Документ 2.pdf")},

@@ -98,7 +98,23 @@ TEST(OutputName, ANameIsTakenOnceEvenWhenTwoWritersAskAtOnce)
     EXPECT_TRUE(QFileInfo(first).isFile());
     EXPECT_EQ(OutputName::firstFree(folder, QStringLiteral("a"), QStringLiteral("jpeg")), folder + QStringLiteral("/a 3.jpeg"));
     EXPECT_TRUE(OutputName::reserve(QStringLiteral("/proc/none"), QStringLiteral("a"), QStringLiteral("b")).isEmpty());
-    EXPECT_EQ(OutputName::withoutSeparators(QStringLiteral("../a/b\nc:d")), QStringLiteral(".. a b c d"));
+}
+
+TEST(OutputName, ATypedNameBecomesAVisibleFileNameOfItsOwn)
+{
+    struct Case {
+        const char* typed;
+        const char* name;
+    };
+    for (const Case& c :
+         {Case{"Отчёт", "Отчёт"}, Case{" -- ", " -- "}, Case{"a/b\nc:d", "a b c d"}, Case{"../a", " a"},
+          Case{"..", "Документ"}, Case{".", "Документ"}, Case{"...pdf", "pdf"}, Case{". .", "Документ"},
+          Case{" . x", " x"}, Case{"./", "Документ"}, Case{"  ", "Документ"}, Case{"", "Документ"},
+          Case{"a.b.", "a.b."}}) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(OutputName::fromTyped(QString::fromUtf8(c.typed), QStringLiteral("Документ")),
+                  QString::fromUtf8(c.name));
+    }
 }
 
 } // namespace

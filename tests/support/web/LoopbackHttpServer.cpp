@@ -4,6 +4,12 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <cerrno>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 LoopbackHttpServer::LoopbackHttpServer() : server_(new QTcpServer(this))
 {
     server_->listen(QHostAddress::LocalHost);
@@ -16,7 +22,12 @@ LoopbackHttpServer::LoopbackHttpServer() : server_(new QTcpServer(this))
     });
 }
 
-LoopbackHttpServer::~LoopbackHttpServer() = default;
+LoopbackHttpServer::~LoopbackHttpServer()
+{
+    stopping_ = true;
+    for (std::thread& sender : senders_)
+        sender.join();
+}
 
 quint16 LoopbackHttpServer::port() const { return server_->serverPort(); }
 
@@ -57,6 +68,8 @@ void LoopbackHttpServer::read(QTcpSocket* socket)
     const Response response = respond(request);
     if (response.silent)
         return;
+    if (response.endless)
+        return sendEndlessly(socket, response.body);
     QByteArray answer = "HTTP/1.1 " + QByteArray::number(response.status) + " Answer\r\n";
     for (const auto& [name, value] : response.headers)
         answer += name + ": " + value + "\r\n";
@@ -64,4 +77,30 @@ void LoopbackHttpServer::read(QTcpSocket* socket)
     answer += response.body;
     socket->write(answer);
     socket->disconnectFromHost();
+}
+
+void LoopbackHttpServer::sendEndlessly(QTcpSocket* socket, const QByteArray& body)
+{
+    socket->write("HTTP/1.1 200 Answer\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
+    socket->flush();
+    // Written from a thread of its own straight into the socket: a server
+    // on this event loop would be slower than the client it pushes.
+    const int fd = ::dup(int(socket->socketDescriptor()));
+    const QByteArray chunk = QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n";
+    senders_.emplace_back([this, fd, chunk] {
+        qsizetype at = 0;
+        while (!stopping_) {
+            const ssize_t n = ::send(fd, chunk.constData() + at, size_t(chunk.size() - at), MSG_NOSIGNAL);
+            if (n > 0) {
+                endlessBytesSent_ += n;
+                at = (at + n) % chunk.size();
+            } else if (n < 0 && errno == EAGAIN) {
+                pollfd writable{fd, POLLOUT, 0};
+                ::poll(&writable, 1, 50);
+            } else if (n < 0 && errno != EINTR) {
+                break; // the client hung up
+            }
+        }
+        ::close(fd);
+    });
 }

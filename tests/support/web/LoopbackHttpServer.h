@@ -6,7 +6,10 @@
 #include <QObject>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
+#include <thread>
+#include <vector>
 
 class QTcpServer;
 class QTcpSocket;
@@ -28,6 +31,9 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
         // Takes the request and never answers (a stalled server).
         bool silent = false;
+        // A chunked body without end: `body` (not empty) again and again, as
+        // fast as the client takes it in, until it hangs up.
+        bool endless = false;
     };
 
     LoopbackHttpServer();
@@ -42,9 +48,15 @@ public:
 
     std::function<Response(const Request&)> respond = [](const Request&) { return Response{404, {}, {}, false}; };
     QList<Request> requests;
+    // Bytes the system took from this server for endless bodies.
+    qint64 endlessBytesSent() const { return endlessBytesSent_; }
 
 private:
     void read(QTcpSocket* socket);
+    void sendEndlessly(QTcpSocket* socket, const QByteArray& body);
 
     QTcpServer* server_;
+    std::atomic<qint64> endlessBytesSent_ = 0;
+    std::atomic<bool> stopping_ = false;
+    std::vector<std::thread> senders_;
 };

@@ -48,6 +48,8 @@ struct Options {
 
 class Fetch : public QObject {
 public:
+    static constexpr qint64 readBufferBytes = 64 * 1024;
+
     explicit Fetch(const Options& options) : options_(options)
     {
         silence_.setSingleShot(true);
@@ -73,6 +75,14 @@ private:
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         body_.clear();
         reply_ = manager_.get(request);
+        // Qt's read buffer is unlimited: its network thread would take in a
+        // whole endless answer while the checks below wait their turn. A small
+        // buffer holds the sender back, and progress stops it past the limit.
+        reply_->setReadBufferSize(readBufferBytes);
+        connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
+            if (received > options_.maxBytes)
+                end(FetchProtocol::tooLarge, "answer too large");
+        });
         connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {
             silence_.start();
             const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
@@ -98,10 +108,15 @@ private:
             return end(FetchProtocol::tooLarge, "answer too large");
         const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QNetworkReply::NetworkError error = reply_->error();
-        // Errors from 200 up stand for an answer's status (404, 500…), which
-        // is an answer; below are the ones where none came, and a broken one.
-        const bool answered = status > 0
-            && (error == QNetworkReply::NoError || (error >= QNetworkReply::ContentAccessDenied && error != QNetworkReply::ProtocolFailure));
+        // A content or server error standing for an error status (404, 500…)
+        // is still an answer; any other error, a broken or oversized body
+        // under a success status among them, means none came.
+        const bool contentError =
+            error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError;
+        const bool serverError =
+            error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError;
+        const bool answered = status > 0 && (error == QNetworkReply::NoError ||
+                                             (status >= 400 && (contentError || serverError)));
         if (!answered)
             // The error's name, not its text: Qt's texts may carry the address.
             return end(FetchProtocol::network, QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error));
