@@ -7,7 +7,9 @@
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/training/Training.h"
 #include "games/engine/GameController.h"
+#include "games/engine/KeyReplay.h"
 #include "games/kinds/GameStats.h"
+#include "platform/log/DebugLog.h"
 #include "platformer/game/CityGame.h"
 
 #include <QPointer>
@@ -19,6 +21,15 @@ void wireMaker(GameController& games)
     games.makeGame = [](GameKind kind) {
         return GameBase::make(kind, [](int level) { return std::make_unique<CityGame>(level); });
     };
+    // A display test names a file of keys that plays one game through.
+    if (const QString path = qEnvironmentVariable("KESTROVA_REPLAY"); !path.isEmpty()) {
+        games.replay = KeyReplay::read(path);
+        if (games.replay)
+            DebugLog::write("game", QStringLiteral("повтор клавиш:"), games.replay->kind(),
+                            games.replay->ticks());
+        else
+            DebugLog::write("game", QStringLiteral("повтор клавиш не прочитан:"), path);
+    }
 }
 
 void wire(AppDelegate& hub)

@@ -229,10 +229,20 @@ void GameController::tick()
     case GameSession::Phase::countdown:
         countdownTick(dt);
         break;
-    case GameSession::Phase::playing:
-        if (!playingTick(dt))
+    case GameSession::Phase::playing: {
+        const bool replaying = replay && !replay->done() && session_->kind() == replay->kind();
+        if (replaying) {
+            const QPointF mouse = input_.mouse;
+            input_ = replay->next();
+            input_.mouse = mouse;
+        }
+        if (!playingTick(replaying ? tickInterval : dt))
             return;
+        // The keyboard takes over with nothing held.
+        if (replaying && replay->done())
+            releaseHeldKeys();
         break;
+    }
     case GameSession::Phase::over:
         overTick(dt);
         break;

@@ -3,6 +3,7 @@
 #include "games/engine/GameBase.h"
 #include "games/engine/GameCat.h"
 #include "games/engine/GameInput.h"
+#include "games/engine/KeyReplay.h"
 #include "games/overlay/ResultCardView.h"
 #include "games/kinds/GameKind.h"
 #include "platform/core/Geometry.h"
@@ -50,6 +51,9 @@ public:
     // audio lets its players go; then this lets the hub trim the cat's sprite
     // sheet to the coat and hat given (the cat's own).
     std::function<void(CatSkin skin, CatHat hat)> onCleanUp;
+    // Keys that play one game in place of the keyboard, tick by tick (the
+    // display tests' way to play a platformer level through).
+    std::optional<KeyReplay> replay;
 
     void play(GameKind kind);
     void stop();
