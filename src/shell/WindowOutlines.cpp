@@ -2,7 +2,7 @@
 
 #include "platform/desktop/Compositor.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QBackingStore>
 #include <QPaintEvent>
 #include <QWidget>
@@ -107,7 +107,6 @@ void WindowOutlines::settle(Window& window)
     if (shape == window.sent)
         return;
     window.sent = shape;
-    ++shapesSent_;
     compositor_.setShape(*widget.windowHandle(), shape);
 }
 
@@ -129,8 +128,7 @@ void WindowOutlines::compositorChanged(bool running)
             window.painted = QRegion();
             if (window.sent) {
                 window.sent.reset();
-                ++shapesSent_;
-                compositor_.setShape(*window.widget->windowHandle(), std::nullopt);
+                            compositor_.setShape(*window.widget->windowHandle(), std::nullopt);
             }
         } else {
             // The backing store still holds the last picture.

@@ -31,9 +31,6 @@ public:
     explicit WindowOutlines(Compositor& compositor, Pictures pictures = backingStore, QObject* parent = nullptr);
     ~WindowOutlines() override;
 
-    // How many shapes were sent, for the tests and the budgets.
-    int shapesSent() const { return shapesSent_; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -57,5 +54,4 @@ private:
     Pictures pictures_;
     std::unordered_map<const QWidget*, Window> windows_;
     bool posted_ = false;
-    int shapesSent_ = 0;
 };
