@@ -49,8 +49,7 @@ tucked_away() {
 }
 
 start_app
-wait_for_log '\[start\] === Kestrova '
-grep -q '\[compositor\] композитора нет' "$LOG" || fail "the app did not see that no compositor runs"
+wait_for_log '\[compositor\] композитора нет'
 find_panel
 wait_for_log '\[tongue\] прячется'
 wait_for_geometry "$panel" 860,0,200x24 "the tucked tongue"
