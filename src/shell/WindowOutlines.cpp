@@ -42,8 +42,9 @@ WindowOutlines::~WindowOutlines()
 
 bool WindowOutlines::eventFilter(QObject* watched, QEvent* event)
 {
-    // Every event of the app passes here: only paints go further.
-    if (event->type() != QEvent::Paint || !watched->isWidgetType())
+    // Every event of the app passes here: only paints and shows go further.
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Paint && type != QEvent::Show) || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
     QWidget* window = widget->window();
@@ -52,6 +53,15 @@ bool WindowOutlines::eventFilter(QObject* watched, QEvent* event)
     Window& entry = follow(*window);
     if (compositor_.running())
         return false;
+    if (type == QEvent::Show) {
+        // Sent before the window is mapped: one never shaped yet shows nothing
+        // until its first picture is read, rather than a black box.
+        if (widget == window && !entry.sent && window->windowHandle()) {
+            entry.sent = QRegion();
+            compositor_.setShape(*window->windowHandle(), entry.sent);
+        }
+        return false;
+    }
     const QRegion& region = static_cast<QPaintEvent*>(event)->region();
     entry.painted += widget == window ? region : region.translated(widget->mapTo(window, QPoint()));
     post();

@@ -66,7 +66,8 @@ poll 10 on_top "$LEDGE" || fail "the cat's panel is at $(geometry "$roam"), Ledg
 
 # see_through NAME: around the cat its 112 × 96 panel shows what lay there
 # before (Wall, and the top of Ledge's frame): more than half of it, and no
-# black. The app stands still for the shot, so the panel is where it was read.
+# black; the cat itself changes at least 300 pixels. The app stands still for
+# the shot, so the panel is where it was read.
 see_through() {
     kill -STOP "$APP_PID"
     local g
@@ -77,7 +78,7 @@ see_through() {
     local crop="112x96+${BASH_REMATCH[1]}+${BASH_REMATCH[2]}" same dark
     same=$(unchanged "$1" "$crop")
     dark=$(black "$1" "$crop")
-    [ "$same" -ge 5400 ] && [ "$dark" -le 20 ] ||
+    [ "$same" -ge 5400 ] && [ "$same" -le 10452 ] && [ "$dark" -le 20 ] ||
         { why="$1: $same of the panel's 10752 pixels show what lies below, $dark are black"; return 1; }
 }
 poll 10 see_through landed || fail "$why"

@@ -78,7 +78,8 @@ TEST_F(WindowOutlinesTest, WithoutACompositorAWindowShowsWhatItDrewAndOnlyThat)
 {
     show();
     paint();
-    ASSERT_EQ(compositor.shapes.size(), 1u);
+    ASSERT_EQ(compositor.shapes.size(), 2u);
+    EXPECT_EQ(compositor.shapes.front().shape, QRegion()) << "mapped before its first picture: nothing, not black";
     EXPECT_EQ(compositor.shapes.back().window, window.windowHandle());
     EXPECT_EQ(lastShape(), QRegion(window.sprite)) << "the soft shadow is left out";
 
@@ -87,12 +88,17 @@ TEST_F(WindowOutlinesTest, WithoutACompositorAWindowShowsWhatItDrewAndOnlyThat)
     paint();
     window.update();
     paint();
-    EXPECT_EQ(compositor.shapes.size(), 1u);
+    EXPECT_EQ(compositor.shapes.size(), 2u);
 
     window.sprite.moveLeft(20);
     paint();
-    EXPECT_EQ(compositor.shapes.size(), 2u);
+    EXPECT_EQ(compositor.shapes.size(), 3u);
     EXPECT_EQ(lastShape(), QRegion(window.sprite));
+
+    // Shown again, it keeps the shape of its last picture until the next one.
+    window.hide();
+    show();
+    EXPECT_EQ(compositor.shapes.size(), 3u);
 }
 
 TEST_F(WindowOutlinesTest, AWindowFadedBelowHalfOrFullyClearShowsNothing)
