@@ -55,6 +55,9 @@ KESTROVA_TEST_PACKAGES+=(trayer)
 # Desktop effects: their display test runs a compositing manager, so the
 # overlays' clear parts show the desktop and their fades can be seen.
 KESTROVA_TEST_PACKAGES+=(picom)
+# Desktops without a compositing manager: the overlays take their shape from
+# what they draw (X Shape).
+KESTROVA_BUILD_PACKAGES+=(libxcb-shape0-dev)
 # Clipboard history: the synthetic paste (XTest), pictures copied in any format
 # Qt reads (JPEG, WebP, TIFF…), and the display test's clipboard owner.
 KESTROVA_BUILD_PACKAGES+=(libxcb-xtest0-dev)

@@ -58,6 +58,7 @@
 #include "shell/CatSettings.h"
 #include "shell/NotchGeometry.h"
 #include "shell/NotchPanel.h"
+#include "shell/WindowOutlines.h"
 #include "system/color/ColorPick.h"
 #include "system/music/Lyrics.h"
 #include "system/music/MusicState.h"
@@ -81,6 +82,7 @@
 AppDelegate::AppDelegate(Services services, QObject* parent)
     : QObject(parent)
     , services_(services)
+    , outlines_(std::make_unique<WindowOutlines>(services.compositor))
     , brain_(std::make_unique<CatBrain>(services.clock, services.scheduler, services.random))
     , training_(std::make_unique<Training>(services.clock, Defaults::standard()))
     , coins_(HubCoins::makeCoins(services_, *training_))

@@ -58,6 +58,7 @@ class TongueController;
 class Training;
 class VoiceCommands;
 class VolumeWatcher;
+class WindowOutlines;
 class WeatherWatcher;
 class YarnToss;
 
@@ -176,6 +177,8 @@ private:
     void buildPanel(const Rect& frame);
 
     Services services_;
+    // Shapes every translucent window while no compositor runs: made before them all.
+    std::unique_ptr<WindowOutlines> outlines_;
     std::unique_ptr<CatBrain> brain_;
     std::unique_ptr<Training> training_;
     // Reads the training it feeds: made after it, gone before it.

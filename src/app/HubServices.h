@@ -7,6 +7,7 @@ class AudioCapture;
 class AudioOutput;
 class CalendarStore;
 class CameraDevices;
+class Compositor;
 class Clock;
 class DesktopWindows;
 class FileEvents;
@@ -90,4 +91,6 @@ struct HubServices {
     AudioCapture& microphone;
     // What the permissions page checks: the X server, the tray, the buses.
     PermissionChecks& permissions;
+    // Whether the desktop blends our windows' clear parts, and their shapes where it does not.
+    Compositor& compositor;
 };

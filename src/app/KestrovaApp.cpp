@@ -38,6 +38,7 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11DesktopWindows.h"
 #include "platform/x11/X11HotKeys.h"
+#include "platform/x11/X11Compositor.h"
 #include "platform/x11/X11InputIdle.h"
 #include "platform/x11/X11KeyCounter.h"
 #include "platform/x11/X11InputMonitor.h"
@@ -141,6 +142,7 @@ int KestrovaApp::run(int argc, char* argv[])
 #endif
     PulseAudioCapture microphone;
     LinuxPermissionChecks permissionChecks(QDBusConnection::sessionBus(), QDBusConnection::systemBus());
+    X11Compositor compositor;
     AppDelegate hub({.clock = clock,
                      .scheduler = scheduler,
                      .random = random,
@@ -174,7 +176,8 @@ int KestrovaApp::run(int argc, char* argv[])
                      .speechAuthorizer = speechAuthorizer,
                      .recognizer = recognizer,
                      .microphone = microphone,
-                     .permissions = permissionChecks});
+                     .permissions = permissionChecks,
+                     .compositor = compositor});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &hub, &AppDelegate::terminate);
     hub.launch();
 

@@ -8,6 +8,7 @@
 #include "support/FakeAudioOutput.h"
 #include "support/FakeCalendarStore.h"
 #include "support/FakeCameraDevices.h"
+#include "support/FakeCompositor.h"
 #include "support/FakeDesktopWindows.h"
 #include "support/FakeFileEvents.h"
 #include "support/FakeHaptics.h"
@@ -96,6 +97,7 @@ protected:
     FakeSpeechRecognizer recognizer;
     FakeAudioCapture microphone;
     FakePermissionChecks permissionChecks;
+    FakeCompositor compositor;
 
     // Everything from the fakes above, the time from `clock`.
     AppDelegate::Services servicesAt(VirtualTime& clock)
@@ -138,7 +140,8 @@ protected:
                 .speechAuthorizer = speechAuthorizer,
                 .recognizer = recognizer,
                 .microphone = microphone,
-                .permissions = permissionChecks};
+                .permissions = permissionChecks,
+                .compositor = compositor};
     }
 
     std::unique_ptr<AppDelegate> hub = std::make_unique<AppDelegate>(servicesAt(time));

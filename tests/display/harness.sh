@@ -107,10 +107,11 @@ tray_pixels() { convert "$OUT/$1.png" -fx "$2 ? 1 : 0" -format "%[fx:int(mean*w*
 
 # start_compositor: a compositing manager (picom on X's own render extension),
 # as desktops have one: the clear parts of an overlay show what lies below
-# it, and its opacity counts.
+# it, and its opacity counts. Its pid in COMPOSITOR_PID.
 start_compositor() {
     picom --backend xrender --config /dev/null >"$OUT/picom.log" 2>&1 &
-    PIDS+=($!)
+    COMPOSITOR_PID=$!
+    PIDS+=($COMPOSITOR_PID)
     poll 30 compositing || fail "picom did not start: $(cat "$OUT/picom.log")"
 }
 compositing() { xdotool search --name '^picom$' >/dev/null 2>&1; }
@@ -295,14 +296,85 @@ same() { cmp -s <(convert "$OUT/$1" rgb:-) <(convert "$OUT/$2" rgb:-); }
 # last point of the way is a relative move.
 point_to() { xdotool mousemove $(($1 - 1)) "$2" mousemove_relative 1 0; }
 
-# open_xterm NAME GEOMETRY: an xterm titled NAME, another application's
-# window on the desktop; its window id in $window.
+# open_xterm NAME GEOMETRY [OPTIONS...]: an xterm titled NAME, another
+# application's window on the desktop; its window id in $window.
 open_xterm() {
-    xterm -title "$1" -geometry "$2" &
+    xterm -title "$1" -geometry "$2" "${@:3}" &
     PIDS+=($!)
     poll 30 named "$1" || fail "no xterm $1 on screen"
 }
 named() { window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$window" ]; }
+
+# The cat taken from the tongue (the notch panel in $panel) and thrown onto
+# other windows, where it roams in a panel of its own.
+# top_of WINDOW: the top of its frame (openbox's decoration included), in X coordinates.
+top_of() {
+    local y t
+    y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/{print $NF}')
+    t=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g' | awk '{print $3}')
+    echo $((y - t))
+}
+# roaming: the roaming cat's panel (112 × 96) when shown, in $roam.
+roaming() {
+    roam=$(for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+        [ "$(geometry "$w" | cut -d, -f3)" = 112x96 ] && echo "$w"
+    done | head -n 1) && [ -n "$roam" ]
+}
+gone() { ! roaming; }
+# cat_at_home: the cat's middle on the tongue, found in a screenshot, in $cat_x.
+cat_at_home() {
+    screenshot strip
+    # Inside the rounded corners, with the outlines blacked out: the cat's coat.
+    convert "$OUT/strip.png" -crop 180x34+870+28 +repage -fuzz 6% -fill black -opaque '#222034' \
+        "$OUT/strip_crop.png"
+    local box w x
+    box=$(convert "$OUT/strip_crop.png" -fuzz 8% -trim -format '%w %X' info: 2>/dev/null | tr -d '+')
+    read -r w x <<<"$box"
+    # Nothing drawn yet trims to one pixel.
+    [ -n "${w:-}" ] && [ "$w" -ge 10 ] && [ "$w" -lt 80 ] || return 1
+    cat_x=$((870 + x + w / 2))
+}
+# press_on_cat: the left button pressed with the pointer on the cat on the
+# tongue. The cat strolls there, on a busy machine far enough between a look
+# and a press to be missed: the app stands still from the last look to the
+# press, and the pointer goes where that look found the cat.
+press_on_cat() {
+    cat_at_home || { why="no cat on the tongue"; return 1; }
+    point_to "$cat_x" 45
+    poll 10 takes_pointer "$panel" || { why="the notch panel does not take the pointer over the cat"; return 1; }
+    local status=1
+    kill -STOP "$APP_PID"
+    why="no cat on the tongue"
+    if cat_at_home; then
+        point_to "$cat_x" 45
+        why="the notch panel does not take the pointer over the cat"
+        takes_pointer "$panel" && xdotool mousedown 1 && status=0
+    fi
+    kill -CONT "$APP_PID"
+    return $status
+}
+# grab_and_drop X Y [CHECK]: takes the cat on the tongue and lets go of it,
+# held still, at X Y: it falls from there. CHECK, polled, looks while the
+# cat hangs there, which lasts as long as the button is down (a thrown cat
+# stays on a window 8 to 15 s, which a busy machine needs for the rest).
+grab_and_drop() {
+    poll 30 press_on_cat || fail "$why"
+    point_to "$cat_x" 200
+    point_to "$1" "$2"
+    grabs=$((${grabs:-0} + 1))
+    wait_for_count "$LOG" '\[roam\] схватили кота' "$grabs" 10
+    poll 10 roaming || fail "no panel for the carried cat"
+    # Held still only once the app has seen the pointer there: the cat hangs
+    # from it (its feet 44 points below), else a late look at the pointer
+    # makes the way down one fast throw.
+    poll 10 at_geometry "$roam" "$(($1 - 56)),$(($2 - 49)),112x96" ||
+        fail "the carried cat's panel is at $(geometry "$roam"), not under the pointer at $1,$2"
+    [ -z "${3:-}" ] || poll 30 "$3" || fail "$why"
+    sleep 0.2 # held still: the throw's speed counts the last tenth of a second
+    xdotool mouseup 1
+}
+# on_top WINDOW: the roaming panel stands on the window's top (feet 3 points up).
+on_top() { [ "$(geometry "$roam" | cut -d, -f2)" = "$(($(top_of "$1") - 93))" ]; }
 
 # stacked_below LOWER UPPER: the window manager stacks window LOWER under UPPER.
 stacked_below() {

@@ -30,8 +30,8 @@ wait_for_log '\[start\] === Kestrova '
 find_panel
 wait_for_geometry "$panel" 860,0,200x62 "the tongue"
 
-# At home: the tongue black over the blue desktop (its rounded corners show
-# black too: Xvfb has no compositor), the cat (and its crown) in the middle,
+# At home: the tongue black over the blue desktop (Xvfb has no compositor:
+# the panel is cut to the shape it draws), the cat (and its crown) in the middle,
 # a box bed on the right, the yarn ball on the left. The cat sits there for
 # seconds after the start before it first gets up; the panel may be drawn a
 # little after it shows, late on a busy machine.

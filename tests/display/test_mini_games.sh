@@ -87,9 +87,10 @@ whites() { # NAME WxH+X+Y: white pixels in that part of a screenshot
     convert "$OUT/$1.png" -crop "$2" +repage -fill black +opaque white -format "%[fx:int(mean*w*h)]" info:
 }
 
-# The panel in front, full screen, with the countdown digit in the middle, the
-# heads-up display under the tongue (notch 24 high: the capsule's middle at
-# 82) and the tray covered (dimmed where a compositor blends, black here).
+# The panel in front, full screen, with the countdown digit in the middle and
+# the heads-up display under the tongue (notch 24 high: the capsule's middle
+# at 82). The dimmed backdrop is a soft part a desktop without a compositor
+# cannot show: the tray shows through it here, undimmed.
 in_front() {
     local active state
     active=$(xdotool getactivewindow 2>/dev/null) || { why="no active window"; return 1; }
@@ -103,7 +104,7 @@ counting_down() {
     [ "$(whites "$1" 120x160+580+320)" -gt 400 ] || { why="no countdown digit in the middle"; return 1; }
     [ "$(whites "$1" 500x26+390+69)" -gt 30 ] || { why="no heads-up display under the tongue"; return 1; }
     local tray=$(rgb "$1" 1180 790)
-    [ "${tray%%,*}" -lt 140 ] || { why="the tray is not covered: $tray"; return 1; }
+    [ "${tray%%,*}" -ge 140 ] || { why="the tray is covered: $tray"; return 1; }
 }
 # Playing: the digit is gone, the heads-up display stays, no card yet.
 playing() {
@@ -136,8 +137,9 @@ count() {
 
 # The chase: the pointer waits outside the arena's lower right corner, far
 # from the cat, as play starts (the mouse, drawn 3 × in its grey, stays 16
-# points inside; a faint dot marks the pointer); then it runs circles with
-# the mouse behind it, and stands still until a cat catches the mouse.
+# points inside; the faint dot that marks the pointer is a soft part, left out
+# without a compositor); then it runs circles with the mouse behind it, and
+# stands still until a cat catches the mouse.
 open_game chase 0
 xdotool mousemove 1270 795
 play_through chase
@@ -147,11 +149,7 @@ mouse_near() { # NAME WxH+X+Y: the mouse's grey in that part of the screen
     [ "$n" -gt 300 ] || { why="no mouse in $2: $n of its grey"; return 1; }
 }
 # The arena spans x 102 to 1178 and y 132 (70 under the tongue) to 760: the mouse keeps to (1162, 744).
-outside_arena() {
-    mouse_near "$1" 80x60+1122+714 || return 1
-    local dot=$(rgb "$1" 1270 795)
-    [ "${dot%%,*}" -gt 60 ] && [ "${dot%%,*}" -lt 140 ] || { why="no faint dot at the pointer: $dot"; return 1; }
-}
+outside_arena() { mouse_near "$1" 80x60+1122+714; }
 poll 30 frozen chase_outside outside_arena || fail "chase: $why"
 # Round (640, 560), 400 by 150, below the cat: a little over a turn in about two seconds.
 circles() {

@@ -50,16 +50,17 @@ under() {
 passes_pointer() { [ "$(under 960 30)" = "$(under 1300 30)" ]; }
 poll 30 passes_pointer || fail "the panel catches the mouse"
 
-# Without a compositor the clear panel shows black on the blue behind it; the
-# cat sits in the middle of the tongue, so the spots keep clear of it. A busy
-# app may draw the panel a while after it is shown.
+# The black tongue on the blue behind it, its bottom corners rounded (without
+# a compositor the panel is cut to the shape it draws); the cat sits in the
+# middle of the tongue, so the spots keep clear of it. A busy app may draw the
+# panel a while after it is shown.
 drawn() {
     screenshot notch_panel
     local spot
-    for spot in "860 0" "1059 61" "880 30"; do
+    for spot in "860 0" "1059 0" "880 30" "1050 61"; do
         [ "$(pixel notch_panel $spot)" = "000000" ] || { why="no panel at $spot: $(pixel notch_panel $spot)"; return 1; }
     done
-    for spot in "859 30" "1060 30" "960 62"; do
+    for spot in "859 30" "1060 30" "960 62" "1059 61"; do
         [ "$(pixel notch_panel $spot)" = "3B6EA8" ] || { why="the panel reaches $spot: $(pixel notch_panel $spot)"; return 1; }
     done
 }

@@ -27,72 +27,6 @@ wait_for_log '\[start\] === Kestrova '
 find_panel
 wait_for_geometry "$panel" 860,0,200x62 "the panel"
 
-# The top of WINDOW's frame (openbox's decoration included), in X coordinates.
-top_of() {
-    local y t
-    y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/{print $NF}')
-    t=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g' | awk '{print $3}')
-    echo $((y - t))
-}
-# roaming: the roaming cat's panel (112 × 96) when shown, in $roam.
-roaming() {
-    roam=$(for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
-        [ "$(geometry "$w" | cut -d, -f3)" = 112x96 ] && echo "$w"
-    done | head -n 1) && [ -n "$roam" ]
-}
-gone() { ! roaming; }
-# cat_at_home: the cat's middle on the tongue, found in a screenshot, in $cat_x.
-cat_at_home() {
-    screenshot strip
-    # Inside the rounded corners, with the outlines blacked out: the cat's coat.
-    convert "$OUT/strip.png" -crop 180x34+870+28 +repage -fuzz 6% -fill black -opaque '#222034' \
-        "$OUT/strip_crop.png"
-    local box w x
-    box=$(convert "$OUT/strip_crop.png" -fuzz 8% -trim -format '%w %X' info: 2>/dev/null | tr -d '+')
-    read -r w x <<<"$box"
-    # Nothing drawn yet trims to one pixel.
-    [ -n "${w:-}" ] && [ "$w" -ge 10 ] && [ "$w" -lt 80 ] || return 1
-    cat_x=$((870 + x + w / 2))
-}
-# press_on_cat: the left button pressed with the pointer on the cat on the
-# tongue. The cat strolls there, on a busy machine far enough between a look
-# and a press to be missed: the app stands still from the last look to the
-# press, and the pointer goes where that look found the cat.
-press_on_cat() {
-    cat_at_home || { why="no cat on the tongue"; return 1; }
-    point_to "$cat_x" 45
-    poll 10 takes_pointer "$panel" || { why="the notch panel does not take the pointer over the cat"; return 1; }
-    local status=1
-    kill -STOP "$APP_PID"
-    why="no cat on the tongue"
-    if cat_at_home; then
-        point_to "$cat_x" 45
-        why="the notch panel does not take the pointer over the cat"
-        takes_pointer "$panel" && xdotool mousedown 1 && status=0
-    fi
-    kill -CONT "$APP_PID"
-    return $status
-}
-# grab_and_drop X Y [CHECK]: takes the cat on the tongue and lets go of it,
-# held still, at X Y: it falls from there. CHECK, polled, looks while the
-# cat hangs there, which lasts as long as the button is down (a thrown cat
-# stays on a window 8 to 15 s, which a busy machine needs for the rest).
-grab_and_drop() {
-    poll 30 press_on_cat || fail "$why"
-    point_to "$cat_x" 200
-    point_to "$1" "$2"
-    grabs=$((${grabs:-0} + 1))
-    wait_for_count "$LOG" '\[roam\] схватили кота' "$grabs" 10
-    poll 10 roaming || fail "no panel for the carried cat"
-    # Held still only once the app has seen the pointer there: the cat hangs
-    # from it (its feet 44 points below), else a late look at the pointer
-    # makes the way down one fast throw.
-    poll 10 at_geometry "$roam" "$(($1 - 56)),$(($2 - 49)),112x96" ||
-        fail "the carried cat's panel is at $(geometry "$roam"), not under the pointer at $1,$2"
-    [ -z "${3:-}" ] || poll 30 "$3" || fail "$why"
-    sleep 0.2 # held still: the throw's speed counts the last tenth of a second
-    xdotool mouseup 1
-}
 # trick_menu: a popup of the app at least 150 pixels tall, in $menu.
 trick_menu() {
     menu=$(for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
@@ -116,8 +50,6 @@ strip_crop() {
     screenshot "$1_full"
     convert "$OUT/$1_full.png" -crop 200x34+860+28 +repage "$OUT/$1.png"
 }
-# on_top WINDOW: the roaming panel stands on the window's top (feet 3 points up).
-on_top() { [ "$(geometry "$roam" | cut -d, -f2)" = "$(($(top_of "$1") - 93))" ]; }
 
 # Out, held up too, the tray shows light paw prints outlined dark, no ginger cat.
 paws_icon() {

@@ -49,8 +49,8 @@ wait_for_log '\[tongue\] прячется'
 wait_for_geometry "$panel" 860,0,200x24 "the tucked tongue"
 
 # The strip: black under the notch, and in it "Чай" (the running timer, not
-# the paused one) about half way along in pink. Without a compositor the
-# notch panel, see-through once tucked, shows black itself.
+# the paused one) about half way along in pink; beside and below it the
+# desktop (the tucked notch panel is see-through).
 poll 30 find_strip || fail "$why"
 stacked_below "$panel" "$strip" || fail "the strip is not stacked above the notch panel: $(xprop -root _NET_CLIENT_LIST_STACKING)"
 strip_drawn() {

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QSizeF>
 #include <QString>
 
@@ -14,6 +15,13 @@
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QRegion& region, std::ostream* out)
+{
+    *out << "{";
+    for (const QRect& r : region)
+        *out << " " << r.width() << "x" << r.height() << "+" << r.x() << "+" << r.y();
+    *out << " }";
 }
 inline void PrintTo(const QDateTime& time, std::ostream* out)
 {

@@ -18,21 +18,6 @@ namespace {
 const char* const levelProperty = "kestrovaWindowLevel";
 const char* const clickThroughProperty = "kestrovaClickThrough";
 
-// XFixes answers requests only after the client has said which version it speaks.
-bool xfixesReady(xcb_connection_t* c)
-{
-    static xcb_connection_t* asked = nullptr;
-    static bool ready = false;
-    if (asked != c) {
-        asked = c;
-        xcb_xfixes_query_version_reply_t* reply = xcb_xfixes_query_version_reply(
-            c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr);
-        ready = reply && reply->major_version >= 2;
-        std::free(reply);
-    }
-    return ready;
-}
-
 void addMissingStates(xcb_connection_t* c, xcb_window_t window)
 {
     const xcb_atom_t stateAtom = X11::atom("_NET_WM_STATE");
@@ -61,7 +46,7 @@ void addMissingStates(xcb_connection_t* c, xcb_window_t window)
 void applyInputShape(QWindow& window, bool through)
 {
     xcb_connection_t* c = X11::connection();
-    if (!c || !xfixesReady(c))
+    if (!c || !X11::xfixesReady(c))
         return;
     xcb_xfixes_region_t region = XCB_XFIXES_REGION_NONE;
     if (through) {

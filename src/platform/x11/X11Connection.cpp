@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QHash>
 
+#include <xcb/xfixes.h>
 #include <xcb/xinput.h>
 #include <xcb/xtest.h>
 
@@ -20,6 +21,20 @@ xcb_connection_t* X11::connection()
         return nullptr;
     auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
+}
+
+bool X11::xfixesReady(xcb_connection_t* c)
+{
+    static xcb_connection_t* asked = nullptr;
+    static bool ready = false;
+    if (asked != c) {
+        asked = c;
+        xcb_xfixes_query_version_reply_t* reply = xcb_xfixes_query_version_reply(
+            c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr);
+        ready = reply && reply->major_version >= 2;
+        std::free(reply);
+    }
+    return ready;
 }
 
 bool X11::hasXTest()

@@ -14,6 +14,9 @@ xcb_connection_t* connection();
 xcb_window_t rootWindow();
 // Interned once per name and then served from a cache.
 xcb_atom_t atom(const char* name);
+// Whether XFixes answers on `c`: it does only after the client has said
+// which version it speaks, which this says once per connection.
+bool xfixesReady(xcb_connection_t* c);
 // Whether the server offers XTest, the extension that makes input as if
 // typed or moved by the user; false without X11.
 bool hasXTest();
