@@ -41,7 +41,7 @@ QStringList CatTips::lines(const QString& noteKey)
         QStringLiteral("погладь меня — води курсором туда-сюда"),
         QStringLiteral("потяни меня — полечу"),
         QStringLiteral("кинь файл к вырезу — я подержу его на полке"),
-        QStringLiteral("свайп влево-вправо по вырезу — следующий трек"),
+        QStringLiteral("играет музыка? наверху полки — плеер, там и следующий трек"),
         QStringLiteral("во вкладке «Календарь» плюсик — быстрое событие"),
         QStringLiteral("чем больше играем, тем больше трюков я знаю"),
     };

@@ -5,6 +5,8 @@
 #include "support/ScopedDefaults.h"
 #include "support/VirtualTime.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +63,15 @@ TEST_F(CatTipsTest, ADueTipWaitsWhileTheCatMayNotSpeakAndIsGivenAtTheFirstTickAf
     mayTalk = true;
     tick();
     EXPECT_EQ(said.size(), 1);
+}
+
+// X11 reports no sideways swipe: no tip teaches one.
+TEST(CatTipsLines, NoTipPromisesASidewaysSwipe)
+{
+    const QRegularExpression sideways(QStringLiteral("влево.{0,3}вправо"));
+    for (const QString& tip : CatTips::lines(QStringLiteral("ё")))
+        EXPECT_FALSE(tip.contains(sideways)) << tip.toStdString();
+    EXPECT_EQ(CatTips::lines(QStringLiteral("ё"))[9], QStringLiteral("играет музыка? наверху полки — плеер, там и следующий трек"));
 }
 
 TEST_F(CatTipsTest, NothingBeforeTheOnboardingNorWithTipsOff)

@@ -61,7 +61,7 @@ ControlsPage::ControlsPage(Defaults& defaults, HotKeys& keys, QWidget* parent)
     notch->addRow(referenceRow(text("Клик по вырезу"), text("открыть полку"), notch));
     notch->addRow(BoundRow::toggle(defaults, text("Свайп двумя пальцами вниз — открыть, вверх — закрыть"),
                                    text("setting.swipe"), true, notch));
-    notch->addRow(referenceRow(text("Свайп влево/вправо"), text("музыка — см. «Шторка»"), notch));
+    notch->addRow(referenceRow(text("Музыка"), text("плеер наверху шторки: пауза, трек, перемотка"), notch));
 
     FormSection* hotKeys = addSection(text("Сочетания клавиш — работают везде"));
     hotKeys->addRow(referenceRow(text("Новая заметка"), noteKeyName(keys), hotKeys));

@@ -7,6 +7,8 @@
 #include "support/ScopedDefaults.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,17 @@ TEST_F(ControlsPageTest, TheVoiceLabelUsesTheStoredNameAsStored)
     }
     defaults->set(text("setting.catName"), qint64(5)); // not a text: as if absent
     EXPECT_EQ(ControlsPage::voiceLabel(defaults.store()), text(cases[0].shown));
+}
+
+// X11 reports no sideways touchpad swipe: the notch's rows send the user to
+// the player's buttons instead.
+TEST_F(ControlsPageTest, NoRowPromisesASidewaysSwipe)
+{
+    ControlsPage page(defaults.store(), keys);
+    const QRegularExpression sideways(text("влево.{0,3}вправо"));
+    for (const QLabel* label : page.findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().contains(sideways)) << label->text().toStdString();
+    EXPECT_EQ(page.reference(text("Музыка")), text("плеер наверху шторки: пауза, трек, перемотка"));
 }
 
 TEST_F(ControlsPageTest, TheNoteKeyFollowsTheLayoutAndOnlyTheSwitchesWrite)
