@@ -1,6 +1,7 @@
 #include "settings/controls/ControlsPage.h"
 
 #include "platform/storage/Defaults.h"
+#include "settings/controls/VoiceModelRow.h"
 #include "settings/pages/BoundRow.h"
 #include "settings/wardrobe/FormSection.h"
 #include "settings/wardrobe/WindowInk.h"
@@ -56,6 +57,11 @@ ControlsPage::ControlsPage(Defaults& defaults, HotKeys& keys, QWidget* parent)
     cat->addRow(referenceRow(text("Правый клик"), text("меню трюков"), cat));
     cat->addRow(BoundRow::toggle(defaults, text("Потянуть — схватить и бросить"), text("setting.grab"), true, cat));
     cat->addRow(BoundRow::toggle(defaults, voiceLabel(defaults), text("setting.voice"), true, cat));
+    // The recogniser ships without a model: the user brings one.
+    FormSection* voice = addSection({}, text("Голосу нужна многоязычная модель whisper.cpp (не «.en»), например "
+                                             "ggml-base.bin с huggingface.co/ggerganov/whisper.cpp."));
+    voiceModel_ = new VoiceModelRow(defaults, voice);
+    voice->addRow(voiceModel_);
 
     FormSection* notch = addSection(text("Вырез"));
     notch->addRow(referenceRow(text("Клик по вырезу"), text("открыть полку"), notch));
