@@ -342,6 +342,9 @@ void Roamer::pollWindow()
 {
     if ((mode_ != RoamMode::walk && mode_ != RoamMode::hide && mode_ != RoamMode::shove) || !windowID_)
         return;
+    // On its way home the cat needs no window: a check now would only say it lost one.
+    if (brain_.outing() == Outing::homing)
+        return;
     const std::optional<ScreenInfo> screen = homeScreen();
     if (!screen || brain_.hopPoint())
         return;

@@ -130,6 +130,7 @@ TEST_F(RoamerTest, WalkGoesOntoTheFrontWindowsTopAndThePanelFollows)
     EXPECT_TRUE(has(QStringLiteral("двойной клик — домой")));
     ASSERT_TRUE(until([&] { return brain.place() == CatPlace::home; }));
     EXPECT_FALSE(roamer.panel().isVisible());
+
 }
 
 TEST_F(RoamerTest, EachWalkRefusalIsLoggedAndTriedAgainLater)
@@ -258,11 +259,12 @@ TEST_F(RoamerTest, AnOutingAfterALandedOneStaysOnAWindowAwayFromTheNotch)
         ASSERT_TRUE(roamer.tryWalk(false));
         ASSERT_TRUE(until([&] { return brain.place() == CatPlace::out && brain.canHop(); }));
         ASSERT_TRUE(roamer.onWindow());
+        const int gone = count(QStringLiteral("окно пропало"));
         roamer.doubleClicked();
         ASSERT_TRUE(until([&] { return roamer.mode() == RoamMode::none; }));
         EXPECT_FALSE(roamer.onWindow());
+        EXPECT_EQ(count(QStringLiteral("окно пропало")), gone) << "the way home lost no window";
 
-        const int gone = count(QStringLiteral("окно пропало"));
         ASSERT_TRUE(o.go());
         time.advance(1);
         EXPECT_EQ(roamer.mode(), o.mode);
