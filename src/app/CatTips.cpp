@@ -10,6 +10,8 @@ namespace {
 
 const QString nextKey = QStringLiteral("tips.next");
 const QString dayKey = QStringLiteral("tips.day");
+// The voice tip was passed over while voice could not work.
+const QString voiceLaterKey = QStringLiteral("tips.voiceLater");
 
 } // namespace
 
@@ -41,7 +43,7 @@ QStringList CatTips::lines(const QString& noteKey)
         QStringLiteral("погладь меня — води курсором туда-сюда"),
         QStringLiteral("потяни меня — полечу"),
         QStringLiteral("кинь файл к вырезу — я подержу его на полке"),
-        QStringLiteral("свайп влево-вправо по вырезу — следующий трек"),
+        QStringLiteral("играет музыка? наверху полки — плеер, там и следующий трек"),
         QStringLiteral("во вкладке «Календарь» плюсик — быстрое событие"),
         QStringLiteral("чем больше играем, тем больше трюков я знаю"),
     };
@@ -58,8 +60,13 @@ void CatTips::check()
         lines_ = lines(hotKeys_.character(KeyCode::grave).value_or(QStringLiteral("ё")));
     if (!CatSettings::tips() || !CatSettings::onboarded())
         return;
-    const qint64 index = next();
-    if (index >= count)
+    const bool voice = !voiceWorks || voiceWorks();
+    const bool voiceLater = defaults_.boolean(voiceLaterKey).value_or(false);
+    qint64 index = next();
+    if (index == voiceTip && !voice)
+        ++index;
+    const bool heldVoice = voiceLater && voice;
+    if (index >= count && !heldVoice)
         return;
     // The clock's own day, never the locale's way of writing it.
     const QString today = clock_.localNow().date().toString(Qt::ISODate);
@@ -68,7 +75,16 @@ void CatTips::check()
     if (!canSay || !canSay())
         return;
     defaults_.set(dayKey, today);
-    defaults_.set(nextKey, index + 1);
+    QString tip;
+    if (heldVoice) {
+        defaults_.remove(voiceLaterKey);
+        tip = lines_.at(voiceTip);
+    } else {
+        if (index != next())
+            defaults_.set(voiceLaterKey, true);
+        defaults_.set(nextKey, index + 1);
+        tip = lines_.at(index);
+    }
     if (say)
-        say(lines_.at(index));
+        say(tip);
 }

@@ -22,6 +22,9 @@ public:
     // Asked before a tip is spent: a tip the cat cannot say now stays due.
     std::function<bool()> canSay;
     std::function<void(const QString& tip)> say;
+    // Whether voice commands can work now (a model is there); until then the
+    // tip about them is held back and the others go on. Yes when unset.
+    std::function<bool()> voiceWorks;
 
     // The first look comes one interval from now, then one every interval; once.
     void start();
@@ -32,6 +35,8 @@ public:
     static constexpr double interval = 600;
     static constexpr double tolerance = 60;
     static constexpr int count = 12;
+    // The tip that teaches the voice.
+    static constexpr int voiceTip = 0;
 
 private:
     void check();

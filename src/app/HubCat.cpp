@@ -123,9 +123,10 @@ void wirePlay(AppDelegate& hub)
         // Counted at once: the line waits for the user to see the cat, the reward does not.
         if (found)
             guard->coins().track(CoinEvent::found);
+        // By then the cat is mostly still on its way home: the line goes with it.
         guard->after(hideLineDelay, [speech = QPointer<Speech>(guard->speech()), found] {
             if (speech)
-                speech->say(found ? SpeechTopic::found : SpeechTopic::notFound, true);
+                speech->sayAtCat(found ? SpeechTopic::found : SpeechTopic::notFound);
         });
     };
 }

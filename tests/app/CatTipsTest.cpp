@@ -5,6 +5,8 @@
 #include "support/ScopedDefaults.h"
 #include "support/VirtualTime.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +63,35 @@ TEST_F(CatTipsTest, ADueTipWaitsWhileTheCatMayNotSpeakAndIsGivenAtTheFirstTickAf
     mayTalk = true;
     tick();
     EXPECT_EQ(said.size(), 1);
+}
+
+// The voice tip invites a command that needs a model file: while there is
+// none it is passed over, and told on the first day after one is chosen.
+TEST_F(CatTipsTest, TheVoiceTipWaitsUntilVoiceCanWork)
+{
+    bool voice = false;
+    tips.voiceWorks = [&voice] { return voice; };
+    const QStringList all = CatTips::lines(QStringLiteral("ё"));
+    tips.start();
+    time.advance(CatTips::interval); // 23:59
+    tick();                          // 00:09, the next day
+    EXPECT_EQ(said, (QStringList{all[1], all[2]}));
+    voice = true;
+    for (int i = 0; i < 6 * 24; ++i)
+        tick();
+    for (int i = 0; i < 6 * 24; ++i)
+        tick();
+    EXPECT_EQ(said, (QStringList{all[1], all[2], all[0], all[3]})) << "told once, then the order goes on";
+    EXPECT_EQ(next(), 4);
+}
+
+// X11 reports no sideways swipe: no tip teaches one.
+TEST(CatTipsLines, NoTipPromisesASidewaysSwipe)
+{
+    const QRegularExpression sideways(QStringLiteral("влево.{0,3}вправо"));
+    for (const QString& tip : CatTips::lines(QStringLiteral("ё")))
+        EXPECT_FALSE(tip.contains(sideways)) << tip.toStdString();
+    EXPECT_EQ(CatTips::lines(QStringLiteral("ё"))[9], QStringLiteral("играет музыка? наверху полки — плеер, там и следующий трек"));
 }
 
 TEST_F(CatTipsTest, NothingBeforeTheOnboardingNorWithTipsOff)

@@ -166,6 +166,30 @@ TEST_F(HubCompanionsTest, PettingAndFindingTheCatCountForTheLedgerAtOnceAndTheSe
     EXPECT_EQ(hub->training().xp(), xp + 3 + 10 + 8 + 10);
 }
 
+// The search ends 2.5 s before its line; the cat is mostly still out then,
+// hopping home, and the line goes with it.
+TEST_F(HubCompanionsTest, TheSearchsLineIsSaidBesideACatStillOut)
+{
+    launchWithTongueOut();
+    CatBrain& brain = hub->brain();
+    applications.frontmost = 4242;
+    windowList.list = {FakeWindowList::window(1, {100, 200, 800, 500})};
+    for (const bool found : {false, true}) {
+        ASSERT_TRUE(hub->roamer()->tryWalk(true));
+        for (int i = 0; i < 600 && brain.place() != CatPlace::out; ++i)
+            time.advance(0.1);
+        ASSERT_EQ(brain.place(), CatPlace::out);
+        time.advance(Speech::gap);
+        const qsizetype said = log.lines(QStringLiteral("speech")).size();
+        brain.onHideEnd(found);
+        time.advance(2.5);
+        ASSERT_EQ(brain.place(), CatPlace::out);
+        EXPECT_EQ(log.lines(QStringLiteral("speech")).size(), said + 1) << found;
+        EXPECT_FALSE(bubbleText().isEmpty()) << found;
+        brain.snapHome();
+    }
+}
+
 TEST_F(HubCompanionsTest, TrainingPointsTheGamesKeptAreHandedOverOnceAtLaunch)
 {
     defaults->set(QStringLiteral("games.pendingTraining"), qint64(20));

@@ -102,9 +102,10 @@ TEST_F(HubVoiceTest, TheSwitchOffMakesAHoldDoNothing)
 TEST_F(HubVoiceTest, ARefusalIsAThought)
 {
     recognizer.isAvailable = false;
+    recognizer.reason = QStringLiteral("не выбрана модель речи — см. «Управление»");
     hub->roamer()->onVoiceHold(true);
     speechAuthorizer.grant();
-    EXPECT_EQ(bubbleText(), QStringLiteral("распознавание речи сейчас недоступно"));
+    EXPECT_EQ(bubbleText(), QStringLiteral("не выбрана модель речи — см. «Управление»"));
     EXPECT_FALSE(microphone.running());
 }
 

@@ -7,7 +7,7 @@
 # why it quits and leaves the running copy and its marker alone; of two
 # copies started together exactly one runs. A player on the session bus puts
 # the music row atop the panel: playing, paused, with lyrics (no network here),
-# and the cat bobs to the beat.
+# hidden and brought back from the header, and the cat bobs to the beat.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 [ -n "${DRAG_PROBE:-}" ] || fail "DRAG_PROBE is not set"
@@ -248,6 +248,17 @@ lyrics_drawn() {
     [ "$(non_black music_lyrics 30x20+730+124)" -ge 10 ] || { why="no note in the lyrics line"; return 1; }
 }
 poll 30 lyrics_drawn || fail "$why"
+# × hides the row; «Вернуть плеер», the header's last button before the
+# tongue (x 860), brings it back.
+xdotool mousemove 1187 82 click 1
+wait_for_geometry "$shelf" 710,0,500x202 "the panel without the music row"
+screenshot header_restore
+# The rightmost lit column of the header's left part is the button's symbol.
+restore_x=$(convert "$OUT/header_restore.png" -crop 140x54+716+0 +repage -threshold 25% -scale 140x1! -depth 8 txt:- |
+    awk -F'[,:]' 'NR > 1 && $0 !~ /#000000/ { x = $1 } END { print x }')
+[ -n "$restore_x" ] || fail "nothing in the header before the tongue"
+xdotool mousemove $((716 + restore_x - 5)) 27 click 1
+wait_for_geometry "$shelf" 710,0,500x288 "the music row back from the header's button"
 # The cat on the tongue above, bobbing while the music plays.
 poll 30 escape_closes hover || fail "Escape did not close the panel over the music"
 poll 30 shelf_hidden || fail "the shelf panel did not close"

@@ -114,7 +114,7 @@ on_top "$B" || fail "the cat left B's top for the trick"
 screenshot sits_on_B
 
 # Held still on B, the cat listens. No speech model is set here: the hold
-# answers in a thought that recognition is unavailable, and the log says
+# answers in a thought that no speech model is chosen, and the log says
 # what is missing. The menu had the pointer a while: the press waits until
 # the cat's panel takes it again.
 read -r rx ry < <(geometry "$roam" | awk -F, '{print $1, $2}')
@@ -123,7 +123,7 @@ poll 10 takes_pointer "$roam" || fail "the roaming panel does not take the point
 xdotool mousedown 1
 wait_for_log '\[roam\] держат кота — слушаю' 10
 wait_for_log '\[voice\] нет модели распознавания' 10
-wait_for_log '«распознавание речи сейчас недоступно»' 10
+wait_for_log '«не выбрана модель речи — см. «Управление»»' 10
 screenshot voice_refused
 xdotool mouseup 1
 on_top "$B" || fail "the held cat left B's top"

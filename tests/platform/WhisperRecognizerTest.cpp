@@ -49,13 +49,17 @@ TEST(WhisperRecognizer, anUnusableModelIsToldOnceByItsPath)
         const char* name;
         std::optional<QString> path;
         QString line;
+        QString reason;
     };
+    const QString unfit = QStringLiteral("файл модели речи не подходит");
     const Case cases[] = {
-        {"none set", std::nullopt, QStringLiteral("нет модели распознавания: путь к модели whisper в setting.voiceModel не задан")},
-        {"missing", missing, QStringLiteral("нет модели распознавания: ") + missing},
-        {"a folder", dir.path(), QStringLiteral("модель распознавания не читается: ") + dir.path()},
-        {"not a model", notAModel, QStringLiteral("не модель распознавания: ") + notAModel},
-        {"English only", english, QStringLiteral("модель распознавания знает только английский: ") + english},
+        {"none set", std::nullopt, QStringLiteral("нет модели распознавания: путь к модели whisper в setting.voiceModel не задан"),
+         QStringLiteral("не выбрана модель речи — см. «Управление»")},
+        {"missing", missing, QStringLiteral("нет модели распознавания: ") + missing,
+         QStringLiteral("файл модели речи не найден")},
+        {"a folder", dir.path(), QStringLiteral("модель распознавания не читается: ") + dir.path(), unfit},
+        {"not a model", notAModel, QStringLiteral("не модель распознавания: ") + notAModel, unfit},
+        {"English only", english, QStringLiteral("модель распознавания знает только английский: ") + english, unfit},
     };
     for (const Case& c : cases) {
         ScopedDefaults defaults;
@@ -66,6 +70,7 @@ TEST(WhisperRecognizer, anUnusableModelIsToldOnceByItsPath)
         EXPECT_FALSE(recognizer.available()) << c.name;
         EXPECT_FALSE(recognizer.available()) << c.name;
         EXPECT_EQ(log.lines(QStringLiteral("voice")).filter(QStringLiteral("модел")), QStringList{c.line}) << c.name;
+        EXPECT_EQ(recognizer.unavailableReason(), c.reason) << c.name;
     }
 }
 
@@ -82,6 +87,7 @@ TEST(WhisperRecognizer, aMultilingualHeaderMakesItAvailableWithoutLoadingTheMode
     LogCapture log;
     WhisperRecognizer recognizer;
     EXPECT_TRUE(recognizer.available());
+    EXPECT_EQ(recognizer.unavailableReason(), QString());
     EXPECT_EQ(log.lines(QStringLiteral("voice")), QStringList{QStringLiteral("модель распознавания: ") + model});
 }
 

@@ -6,6 +6,7 @@
 class FakeSpeechRecognizer final : public SpeechRecognizer {
 public:
     bool available() override { return isAvailable; }
+    QString unavailableReason() const override { return reason; }
     bool onDevice() const override { return true; }
     bool streaming() const override { return isStreaming; }
     void start(const QStringList& strings) override
@@ -28,6 +29,7 @@ public:
     }
 
     bool isAvailable = true;
+    QString reason;
     bool isStreaming = true;
     int starts = 0;
     QStringList context;

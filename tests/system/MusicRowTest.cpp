@@ -3,10 +3,13 @@
 #include "shell/PlainButton.h"
 #include "support/ScopedDefaults.h"
 #include "support/VirtualTime.h"
+#include "support/web/LoopbackHttpServer.h"
 #include "system/music/Lyrics.h"
 #include "system/music/MusicState.h"
 #include "system/music/views/EqualizerBars.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,8 +49,12 @@ TEST(EqualizerBarsTest, BarsStayBetweenAThirdAndFullHeight)
 struct MusicRowTest : ::testing::Test {
     ScopedDefaults defaults;
     VirtualTime time;
+    // The lyrics service's stand-in: "/api/get" answers `exact`, the search `search`.
+    LoopbackHttpServer server;
+    LoopbackHttpServer::Response exact{404, "{}", {}, false};
+    LoopbackHttpServer::Response search{200, "[]", {}, false};
     HttpFetch http{QStringLiteral(KESTROVA_FETCH_PROGRAM), time};
-    Lyrics lyrics{http, QUrl(QStringLiteral("http://127.0.0.1:9"))};
+    Lyrics lyrics{http, server.url()};
     MusicState music{time.now()};
     QList<double> seeks;
     int toggles = 0;
@@ -71,6 +78,23 @@ struct MusicRowTest : ::testing::Test {
         row = std::make_unique<MusicRow>(music, lyrics, time, time, nullptr, actions);
         row->resize(420, MusicRow::rowHeight);
         row->show();
+        server.respond = [this](const LoopbackHttpServer::Request& request) {
+            return request.url.path() == QLatin1String("/api/get") ? exact : search;
+        };
+    }
+
+    static QByteArray record(const QString& synced)
+    {
+        return QJsonDocument(QJsonObject{{QStringLiteral("syncedLyrics"), synced}}).toJson(QJsonDocument::Compact);
+    }
+    // Lyrics on, and the words of track `id` asked for; waits for the answer unless told not to.
+    void loadWords(const QString& id, bool wait = true)
+    {
+        lyrics.setEnabled(true);
+        lyrics.load(id, QStringLiteral("Song"), QStringLiteral("Artist"), QString(), 200);
+        if (wait) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !lyrics.loading(); }, 30000));
+        }
     }
 };
 
@@ -124,6 +148,69 @@ TEST_F(MusicRowTest, NothingTicksWhileTheRowIsOffScreen)
     // Back on screen, the position is redrawn on time again.
     row->show();
     EXPECT_GT(time.pendingTasks(), 0);
+}
+
+// What the lyrics line says in place of the words: a failed request is told
+// apart from a song without words.
+TEST_F(MusicRowTest, TheLyricsLineSaysWhyThereAreNoWords)
+{
+    const LoopbackHttpServer::Response none{404, "{}", {}, false};
+    const struct {
+        const char* what;
+        LoopbackHttpServer::Response exact;
+        LoopbackHttpServer::Response search;
+        bool waits;
+        QString note;
+    } cases[] = {
+        {"words", {200, record("[00:00.00] раз\n[00:09.00] два"), {}, false}, none, true, QString()},
+        {"no words for the song", none, {200, "[]", {}, false}, true,
+         QStringLiteral("текста этой песни нет в lrclib.net")},
+        {"an error status", none, {500, "[]", {}, false}, true, QStringLiteral("текст песни не загрузился")},
+        {"an unreadable answer", none, {200, "<html>", {}, false}, true,
+         QStringLiteral("текст песни не загрузился")},
+        {"on its way", {404, {}, {}, true}, none, false, QStringLiteral("ищу текст…")},
+    };
+    lyrics.setEnabled(true);
+    EXPECT_EQ(row->lyricsNote(), QStringLiteral("♪")) << "nothing asked yet";
+    int track = 0;
+    for (const auto& c : cases) {
+        exact = c.exact;
+        search = c.search;
+        lyrics.reset();
+        loadWords(QString::number(++track), c.waits);
+        EXPECT_EQ(row->lyricsNote(), c.note) << c.what;
+    }
+
+    // No service at all.
+    Lyrics offline(http, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(LoopbackHttpServer::closedPort())));
+    MusicRow offlineRow(music, offline, time, time, nullptr, {});
+    offline.setEnabled(true);
+    offline.load(QStringLiteral("x"), QStringLiteral("Song"), QStringLiteral("Artist"), QString(), 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !offline.loading(); }, 30000));
+    EXPECT_EQ(offlineRow.lyricsNote(), QStringLiteral("текст песни не загрузился"));
+}
+
+// A new line comes up over 0.2 s, easing out: three quarters there halfway.
+TEST_F(MusicRowTest, ANewLineOfTheLyricsFadesInOverAFifthOfASecond)
+{
+    exact = {200, record("[00:00.00] раз\n[00:01.00] два\n[00:02.00] три"), {}, false};
+    loadWords(QStringLiteral("1"));
+    time.advance(MusicRow::lineFadeTime);
+    ASSERT_EQ(row->lyricsNote(), QString());
+    EXPECT_DOUBLE_EQ(row->lyricsOpacity(), 1);
+    // The line changes at 1 s; the row sees it at its next refresh.
+    double waited = 0;
+    while (row->lyricsOpacity() == 1 && waited < 1.5) {
+        time.advance(1.0 / 120);
+        waited += 1.0 / 120;
+    }
+    ASSERT_LT(row->lyricsOpacity(), 1) << "no fade came";
+    EXPECT_GE(MusicRow::lineFadeTime + waited, 1 - 1e-9) << "not before the line's time";
+    EXPECT_LT(row->lyricsOpacity(), 0.1);
+    time.advance(MusicRow::lineFadeTime / 2);
+    EXPECT_NEAR(row->lyricsOpacity(), 0.75, 0.1);
+    time.advance(MusicRow::lineFadeTime / 2 + 0.02);
+    EXPECT_DOUBLE_EQ(row->lyricsOpacity(), 1);
 }
 
 TEST_F(MusicRowTest, SoundSettingsAreGreyedWithoutAProgramForThem)

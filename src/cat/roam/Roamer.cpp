@@ -318,10 +318,7 @@ bool Roamer::tryWalk(bool force)
             QStringLiteral("ни у одного окна нет открытого края (активное: %1)").arg(RoamText::frame(front->frame)),
             force);
 
-    mode_ = RoamMode::walk;
-    windowID_ = id;
-    pendingID_.reset();
-    current_ = g;
+    setWindow(RoamMode::walk, id, *g);
     DebugLog::write("roam", "прогулка: окно", RoamText::frame(front->frame), "земля", RoamText::ground(*g));
     const double landX = g->clamp(home_->frame().midX() - g->origin.x);
     brain_.roamWalk(*g, landX, services_.random.uniform(walkLength.lo, walkLength.hi));
@@ -344,6 +341,9 @@ void Roamer::stopWindowPoll()
 void Roamer::pollWindow()
 {
     if ((mode_ != RoamMode::walk && mode_ != RoamMode::hide && mode_ != RoamMode::shove) || !windowID_)
+        return;
+    // On its way home the cat needs no window: a check now would only say it lost one.
+    if (brain_.outing() == Outing::homing)
         return;
     const std::optional<ScreenInfo> screen = homeScreen();
     if (!screen || brain_.hopPoint())
@@ -480,9 +480,21 @@ void Roamer::roamEnded()
     windowID_.reset();
     pendingID_.reset();
     current_.reset();
+    onWindow_ = false;
     shoveWindow_.reset();
     if (running_)
         scheduleWalk();
+}
+
+void Roamer::setWindow(RoamMode mode, quint32 window, const CatGround& ground)
+{
+    mode_ = mode;
+    windowID_ = window;
+    pendingID_.reset();
+    current_ = ground;
+    // Until it lands, the cat's place is no guide to where it stands: the roaming
+    // panel still shows where the last outing ended.
+    onWindow_ = false;
 }
 
 void Roamer::landed(const CatGround& ground)

@@ -160,6 +160,8 @@ private:
     void outMoved(Point point);
     void roamEnded();
     void landed(const CatGround& ground);
+    // An outing takes `window` as its ground; the cat has not landed on it yet.
+    void setWindow(RoamMode mode, quint32 window, const CatGround& ground);
     void showWeb(const std::optional<WebLine>& line);
 
     // Hunts, hides and shoves.

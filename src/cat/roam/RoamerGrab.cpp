@@ -263,10 +263,7 @@ void Roamer::land(const CatGround& ground, std::optional<quint32> window)
     DebugLog::write("roam", "приземлился", window ? QStringLiteral("на окно %1").arg(*window) : QStringLiteral("внизу"),
                     hard ? QStringLiteral("с размаху") : QString());
     if (window) {
-        mode_ = RoamMode::walk;
-        windowID_ = window;
-        pendingID_.reset();
-        current_ = g;
+        setWindow(RoamMode::walk, *window, g);
         startWindowPoll();
         scheduleHop();
     } else {

@@ -144,10 +144,7 @@ bool Roamer::tryHide(bool force)
         return refuseHide(QStringLiteral("нет окна с видимым верхним краем"));
     const auto& [id, g] = candidates[std::size_t(services_.random.integer(0, int(candidates.size()) - 1))];
     const double x = services_.random.uniform(g.minX + hideInset, std::max(g.minX + hideInset, g.maxX - hideInset));
-    mode_ = RoamMode::hide;
-    windowID_ = id;
-    pendingID_.reset();
-    current_ = g;
+    setWindow(RoamMode::hide, id, g);
     DebugLog::write("roam", "прятки: окно", id, "земля", RoamText::ground(g));
     brain_.roamHide(g, x, hideTime);
     startWindowPoll();
@@ -186,10 +183,7 @@ bool Roamer::tryShove()
     if (!focused)
         return refuseShove(QStringLiteral("окно не отдаётся через Accessibility"));
     shoveWindow_ = focused;
-    mode_ = RoamMode::shove;
-    windowID_ = front->id;
-    pendingID_.reset();
-    current_ = g;
+    setWindow(RoamMode::shove, front->id, *g);
     DebugLog::write("roam", "толкаем окно", RoamText::frame(front->frame));
     brain_.roamShove(*g, g->clamp(home_->frame().midX() - g->origin.x));
     startWindowPoll();

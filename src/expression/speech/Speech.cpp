@@ -166,13 +166,24 @@ void Speech::say(SpeechTopic topic, bool force)
         return;
     if (!force && topic == SpeechTopic::poke && random_.unit() >= 0.5)
         return;
+    speak(topic, false);
+}
+
+void Speech::sayAtCat(SpeechTopic topic)
+{
+    if (CatSettings::on(CatSettings::Flag::speech))
+        speak(topic, true);
+}
+
+void Speech::speak(SpeechTopic topic, bool outside)
+{
     const QStringList lines = candidates(topic, CatSettings::catName());
     if (lines.isEmpty())
         return;
     QString line = lines[random_.integer(0, int(lines.size()) - 1)];
     if (isDragon(CatSettings::skin()))
         line = growled(line);
-    show(line, style(topic), false);
+    show(line, style(topic), outside);
 }
 
 void Speech::announce(const QString& text, BubbleStyle style)

@@ -86,6 +86,9 @@ public:
     // A random line of a topic, only while the cat is at home. Unforced,
     // the poke topic speaks only half of the times.
     void say(SpeechTopic topic, bool force);
+    // A random line of a topic wherever the cat is: beside it outside, as
+    // `say` at home.
+    void sayAtCat(SpeechTopic topic);
     // A text of the caller's own; skips the gap and shows under a roaming cat too.
     void announce(const QString& text, BubbleStyle style);
     // A question with buttons, shown whatever the speech switch says.
@@ -126,6 +129,7 @@ private:
 
     double now() const;
     // The gate every plain bubble passes.
+    void speak(SpeechTopic topic, bool outside);
     void show(const QString& text, BubbleStyle style, bool outside);
     void present(const QString& text, BubbleStyle style, Point anchor, const std::optional<Rect>& screen);
     void hide(bool animated);

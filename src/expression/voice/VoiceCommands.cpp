@@ -86,7 +86,8 @@ void VoiceCommands::begin()
 {
     SpeechRecognizer& recognizer = services_.recognizer;
     if (!recognizer.available()) {
-        deny(QStringLiteral("распознавание речи сейчас недоступно"));
+        const QString why = recognizer.unavailableReason();
+        deny(why.isEmpty() ? QStringLiteral("распознавание речи сейчас недоступно") : why);
         return;
     }
     heard_.clear();

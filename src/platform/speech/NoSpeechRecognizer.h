@@ -8,6 +8,7 @@
 class NoSpeechRecognizer final : public SpeechRecognizer {
 public:
     bool available() override;
+    QString unavailableReason() const override { return QStringLiteral("в этой сборке нет распознавания речи"); }
     bool onDevice() const override { return true; }
     bool streaming() const override { return false; }
     void start(const QStringList&) override {}

@@ -18,6 +18,9 @@ public:
 
     // Whether it can recognise now (a usable model is there).
     virtual bool available() = 0;
+    // Why not, in the user's words, after `available` said no; empty when
+    // there is nothing more to say.
+    virtual QString unavailableReason() const { return {}; }
     // Whether it runs on this computer (nothing leaves it).
     virtual bool onDevice() const = 0;
     // Whether it reports partial results while the audio still comes in; one

@@ -1,6 +1,7 @@
 #include "settings/controls/ControlsPage.h"
 
 #include "platform/storage/Defaults.h"
+#include "settings/controls/VoiceModelRow.h"
 #include "settings/pages/BoundRow.h"
 #include "settings/wardrobe/FormSection.h"
 #include "settings/wardrobe/WindowInk.h"
@@ -56,12 +57,17 @@ ControlsPage::ControlsPage(Defaults& defaults, HotKeys& keys, QWidget* parent)
     cat->addRow(referenceRow(text("Правый клик"), text("меню трюков"), cat));
     cat->addRow(BoundRow::toggle(defaults, text("Потянуть — схватить и бросить"), text("setting.grab"), true, cat));
     cat->addRow(BoundRow::toggle(defaults, voiceLabel(defaults), text("setting.voice"), true, cat));
+    // The recogniser ships without a model: the user brings one.
+    FormSection* voice = addSection({}, text("Голосу нужна многоязычная модель whisper.cpp (не «.en»), например "
+                                             "ggml-base.bin с huggingface.co/ggerganov/whisper.cpp."));
+    voiceModel_ = new VoiceModelRow(defaults, voice);
+    voice->addRow(voiceModel_);
 
     FormSection* notch = addSection(text("Вырез"));
     notch->addRow(referenceRow(text("Клик по вырезу"), text("открыть полку"), notch));
     notch->addRow(BoundRow::toggle(defaults, text("Свайп двумя пальцами вниз — открыть, вверх — закрыть"),
                                    text("setting.swipe"), true, notch));
-    notch->addRow(referenceRow(text("Свайп влево/вправо"), text("музыка — см. «Шторка»"), notch));
+    notch->addRow(referenceRow(text("Музыка"), text("плеер наверху шторки: пауза, трек, перемотка"), notch));
 
     FormSection* hotKeys = addSection(text("Сочетания клавиш — работают везде"));
     hotKeys->addRow(referenceRow(text("Новая заметка"), noteKeyName(keys), hotKeys));

@@ -101,11 +101,16 @@ NotchPage::NotchPage(Sources sources, SettingsActions actions, QWidget* parent)
         text("Музыка"), text("Видит то, что плееры сообщают рабочему столу (MPRIS): Rhythmbox, Spotify, браузер. "
                              "Для текста песни название и исполнитель уходят на ") +
                             host + text("."));
-    player->addRow(BoundRow::picker(defaults, text("Свайп влево/вправо по вырезу"), text("setting.musicSwipe"),
-                                    {{text("track"), text("следующий / предыдущий трек")},
-                                     {text("seek"), text("перемотка ±10 с")},
-                                     {text("off"), text("ничего")}},
-                                    text("track"), player));
+    // X11 reports no touchpad gestures, so the sideways swipe never comes:
+    // the choice is kept, greyed, with the reason under it.
+    FormSection* swipe =
+        addSection({}, text("Свайпа вбок на этом рабочем столе нет — трек переключают кнопки плеера."));
+    swipe->addRow(BoundRow::picker(defaults, text("Свайп влево/вправо по вырезу"), text("setting.musicSwipe"),
+                                   {{text("track"), text("следующий / предыдущий трек")},
+                                    {text("seek"), text("перемотка ±10 с")},
+                                    {text("off"), text("ничего")}},
+                                   text("track"), swipe)
+                      ->enabledWhen([] { return false; }));
     // Through the player's own switch, which also drops the old track's
     // lines, asks for the current track's and resizes the row.
     player->addRow(BoundRow::toggle(defaults, text("Текст песни на плеере (") + host + text(")"),

@@ -1,10 +1,12 @@
 #include "shelf/cards/CardInteractionView.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDrag>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,7 @@ CardInteractionView::CardInteractionView(QWidget* parent)
         drag->setHotSpot(QPoint(imageSide / 2, imageSide / 2));
         drag->exec(Qt::CopyAction, Qt::CopyAction);
     };
+    runMenu = [](QMenu& menu, QPoint at) { menu.exec(at); };
 }
 
 QPoint CardInteractionView::fanOffset(int k)
@@ -117,6 +120,16 @@ void CardInteractionView::contextMenuEvent(QContextMenuEvent* event)
 {
     if (!config_.menu)
         return;
-    if (std::unique_ptr<QMenu> menu = config_.menu())
-        menu->exec(event->globalPos());
+    std::unique_ptr<QMenu> menu = config_.menu();
+    if (!menu)
+        return;
+    const QPointer<CardInteractionView> self(this);
+    runMenu(*menu, event->globalPos());
+    // An item may have taken the card off the shelf.
+    if (!self)
+        return;
+    // The menu took the pointer: a leave while it was open never reached the
+    // card, and a card left hovered is what Delete and Space act on.
+    if (config_.onHover && !rect().contains(mapFromGlobal(QCursor::pos())))
+        config_.onHover(false);
 }

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QMenu;
 class QMimeData;
 
 // The mouse under a shelf card: hover, the press, a click when the press
@@ -36,6 +37,9 @@ public:
     // How a drag leaves (a copy only); tests replace it, since a real drag
     // runs an event loop of its own until the drop.
     std::function<void(std::unique_ptr<QMimeData>, QPixmap)> startDrag;
+    // How the context menu runs (until it closes); tests replace it, for the
+    // same reason.
+    std::function<void(QMenu&, QPoint)> runMenu;
 
 protected:
     void enterEvent(QEnterEvent* event) override;

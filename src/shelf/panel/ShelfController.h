@@ -60,8 +60,6 @@ public:
     static constexpr double musicDistance = 40;
     static constexpr double wheelPause = 0.4;
     static constexpr double seekStep = 10;
-    // The timer page's wheels take the wheel in this width of the panel.
-    static constexpr double timerWheelsWidth = 216;
     // A finished note closes the panel after this, unless the pointer is on it.
     static constexpr double noteCloseDelay = 0.7;
     // Items put on the shelf closer together get one reaction.

@@ -7,6 +7,7 @@
 #include "platform/log/DebugLog.h"
 #include "platform/time/Clock.h"
 #include "shelf/panel/ShelfUI.h"
+#include "shelf/panel/ShelfView.h"
 #include "shell/CatSettings.h"
 
 #include <cmath>
@@ -111,23 +112,26 @@ void ShelfController::scrolled(const ScrollEvent& event)
     const Rect zone = isOpen() ? frame.insetBy(-insideMargin, -insideMargin) : tongue_.insetBy(-swipeZone, -swipeZone);
     if (!zone.contains(location) || !CatSettings::on(CatSettings::Flag::swipe) || !swipesAllowed())
         return;
-    // The timer page's wheels take the wheel beside it, below the tongue.
-    if (isOpen() && ui().tab() == ShelfPage::timer &&
-        Rect{frame.x, frame.y, timerWheelsWidth, tongue_.minY() - frame.y}.contains(location))
-        return;
+    // Below the tongue lies the page, whose lists, rows and wheels scroll
+    // with the wheel: only the tongue and the panel's frame round the page
+    // (the band beside the tongue, the side margins) close it. A gesture's
+    // way across the page still counts against a sideways music swipe.
+    const bool overPage = isOpen() && Rect{frame.x + ShelfView::padding, frame.y,
+                                           frame.width - 2 * ShelfView::padding, tongue_.minY() - frame.y}
+                                          .contains(location);
     const double delta = event.precise ? event.deltaY : event.deltaY * wheelStep;
     // Positive when the fingers (or the wheel) moved down.
     const double step = event.inverted ? delta : -delta;
     double acting = 0;
     if (event.phase != ScrollEvent::Phase::none) {
         swipeSum_ += step;
-        if (swipeDone_ || std::abs(swipeSum_) <= swipeDistance || std::abs(swipeSum_) <= std::abs(swipeX_))
+        if (overPage || swipeDone_ || std::abs(swipeSum_) <= swipeDistance || std::abs(swipeSum_) <= std::abs(swipeX_))
             return;
         swipeDone_ = true;
         acting = swipeSum_;
     } else {
         const double now = clock_.uptime();
-        if (delta == 0 || now - lastWheel_ <= wheelPause)
+        if (overPage || delta == 0 || now - lastWheel_ <= wheelPause)
             return;
         lastWheel_ = now;
         acting = step;

@@ -310,33 +310,42 @@ void ShelfView::layOut()
     const double right = width() - padding - bandInset;
     tabBar_->setGeometry(
         QRectF(right - bar.width(), middle - bar.height() / 2.0, bar.width(), bar.height()).toRect());
-    restore_->move(int(right - bar.width() - restoreSide), int(middle - restoreSide / 2));
 
-    double x = padding + bandInset + std::ceil(titleWidth()) + titleSpacing;
+    // The group before the tongue's left edge: the title, the shelf's count
+    // and drag-all handle, the page's action and the music's restore button.
+    // The room beside the tongue is short, so the title gives way first (the
+    // tab bar names the page too), then the handle drops its word; the
+    // buttons themselves are never pushed under the tongue nor dropped.
+    const double start = padding + bandInset;
+    const double end = (width() - ui_.tongue().width) / 2;
+    const bool counted = !count().isEmpty();
+    const bool restoring = restore_->isVisibleTo(this);
     const QSize actionSize = action_ ? action_->sizeHint().expandedTo(QSize(16, 16)) : QSize();
-    bool handle = false;
-    if (!count().isEmpty()) {
-        x += std::ceil(QFontMetricsF(UiFont::system(titleSize)).horizontalAdvance(count())) + titleSpacing;
-        // The group ends where the tongue begins: the room beside it is
-        // short, so the handle drops its word, then gives way to the page
-        // action rather than push it under the tongue.
-        const double room =
-            (width() - ui_.tongue().width) / 2 - x - (action_ ? titleSpacing + actionSize.width() : 0);
-        handle = room >= DragAllHandle::compactWidth;
-        dragAll_->setCompact(room < DragAllHandle::fullWidth);
+    // The shelf's own buttons keep their size; a page's action (the
+    // calendar's date) takes what the title leaves.
+    const bool fixedAction = action_ && ui_.tab() == ShelfPage::shelf;
+    const double countWidth =
+        counted ? std::ceil(QFontMetricsF(UiFont::system(titleSize)).horizontalAdvance(count())) + titleSpacing : 0;
+    const double fixed = countWidth + (counted ? DragAllHandle::compactWidth + titleSpacing : 0) +
+                         (fixedAction ? actionSize.width() + titleSpacing : 0) +
+                         (restoring ? restoreSide + titleSpacing : 0);
+    const double titleRoom = std::max(end - start - fixed - titleSpacing, 0.0);
+    shownTitleWidth_ = std::min(std::ceil(titleWidth()), titleRoom);
+    double x = start + shownTitleWidth_ + titleSpacing + countWidth;
+    if (counted) {
+        dragAll_->setCompact(titleRoom - shownTitleWidth_ < DragAllHandle::fullWidth - DragAllHandle::compactWidth);
         dragAll_->move(int(x), int(middle - dragAll_->height() / 2.0));
-        if (handle)
-            x += dragAll_->width() + titleSpacing;
+        x += dragAll_->width() + titleSpacing;
     }
-    dragAll_->setVisible(handle);
-    // A page's own action asking for more than the room before the tongue
-    // gets that room (and makes itself shorter).
+    dragAll_->setVisible(counted);
     if (action_) {
-        const double room = (width() - ui_.tongue().width) / 2 - x;
-        action_->setGeometry(QRectF(x, middle - actionSize.height() / 2.0,
-                                    std::clamp(room, 16.0, double(actionSize.width())), actionSize.height())
-                                 .toRect());
+        const double room = end - x - (restoring ? restoreSide + titleSpacing : 0);
+        const double actionWidth = std::clamp(room, 16.0, double(actionSize.width()));
+        action_->setGeometry(
+            QRectF(x, middle - actionSize.height() / 2.0, actionWidth, actionSize.height()).toRect());
+        x += actionWidth + titleSpacing;
     }
+    restore_->move(int(std::min(x, end - restoreSide)), int(middle - restoreSide / 2));
 
     placeMusicRow();
     if (page_)
@@ -373,14 +382,15 @@ void ShelfView::paintEvent(QPaintEvent*)
     painter.fillPath(NotchShape::path(rect(), bottomRadius), Qt::black);
     const double left = padding + bandInset;
     const QRectF header(left, 0, width(), bandHeight() - bandBottom);
-    painter.setFont(UiFont::system(titleSize, QFont::DemiBold));
+    const QFont titleFont = UiFont::system(titleSize, QFont::DemiBold);
+    painter.setFont(titleFont);
     painter.setPen(white(0.85));
-    painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter, title());
+    painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetricsF(titleFont).elidedText(title(), Qt::ElideRight, shownTitleWidth_ + 0.5));
     if (const QString n = count(); !n.isEmpty()) {
         painter.setFont(UiFont::system(titleSize));
         painter.setPen(white(0.45));
-        UiFont::drawTabular(painter, header.adjusted(std::ceil(titleWidth()) + titleSpacing, 0, 0, 0),
-                            Qt::AlignLeft, n);
+        UiFont::drawTabular(painter, header.adjusted(shownTitleWidth_ + titleSpacing, 0, 0, 0), Qt::AlignLeft, n);
     }
 }
 

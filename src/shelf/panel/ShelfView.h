@@ -135,4 +135,6 @@ private:
     QPointer<QWidget> action_;
     // What the page action shows now, so it is made again only on a change.
     QString actionKey_;
+    // How much of the title the header's buttons leave room for.
+    double shownTitleWidth_ = 0;
 };

@@ -62,6 +62,7 @@ void Lyrics::load(const QString& id, const QString& title, const QString& artist
         return;
     publish(trackID_, id);
     task_.cancel();
+    publish(loadFailed_, false);
     if (const auto cached = cache_.constFind(id); cached != cache_.constEnd()) {
         publish(lines_, *cached);
         publish(notFound_, cached->isEmpty());
@@ -82,6 +83,7 @@ void Lyrics::reset()
     publish(trackID_, QString());
     publish(lines_, QList<LyricsLine>());
     publish(notFound_, false);
+    publish(loadFailed_, false);
     publish(loading_, false);
 }
 
@@ -131,6 +133,7 @@ void Lyrics::failed(const QString& why)
 {
     publish(lines_, QList<LyricsLine>());
     publish(notFound_, false);
+    publish(loadFailed_, true);
     publish(loading_, false);
     DebugLog::write(tag, bullets, QStringLiteral("не загрузилось:"), why);
 }

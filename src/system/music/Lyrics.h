@@ -35,6 +35,9 @@ public:
     const QString& trackID() const { return trackID_; }
     // The service has no words for this track (a real answer, not a failure).
     bool notFound() const { return notFound_; }
+    // The request for this track failed (no connection, a time-out, an
+    // error status, an unreadable answer): the words are unknown, not missing.
+    bool loadFailed() const { return loadFailed_; }
 
     // The track's lyrics, from the cache or the service; nothing while off,
     // for an empty title, or for the track already shown or on its way.
@@ -71,6 +74,7 @@ private:
     bool loading_ = false;
     QString trackID_;
     bool notFound_ = false;
+    bool loadFailed_ = false;
     QHash<QString, QList<LyricsLine>> cache_;
     HttpFetch::Handle task_;
 };

@@ -232,7 +232,8 @@ TEST_F(YarnTest, TheCatLandsBesideTheBallOnTheSideItComesFrom)
     brain.cancelFetch();
     ASSERT_TRUE(until([&] { return !brain.currentStep(); }));
     ASSERT_TRUE(brain.fetchBall(other, 200));
-    EXPECT_TRUE(std::none_of(steps().begin(), steps().end(), [](const CatStep& s) { return s.hop.has_value(); }));
+    const StepList straight = steps();
+    EXPECT_TRUE(std::none_of(straight.begin(), straight.end(), [](const CatStep& s) { return s.hop.has_value(); }));
 }
 
 TEST_F(YarnTest, AFetchIsRefusedUnlessTheBallIsAwayAndTheCatFreeToGo)

@@ -130,6 +130,7 @@ TEST_F(RoamerTest, WalkGoesOntoTheFrontWindowsTopAndThePanelFollows)
     EXPECT_TRUE(has(QStringLiteral("двойной клик — домой")));
     ASSERT_TRUE(until([&] { return brain.place() == CatPlace::home; }));
     EXPECT_FALSE(roamer.panel().isVisible());
+
 }
 
 TEST_F(RoamerTest, EachWalkRefusalIsLoggedAndTriedAgainLater)
@@ -233,6 +234,44 @@ TEST_F(RoamerTest, TheCatFollowsItsWindowAndGoesHomeWhenItCloses)
     EXPECT_EQ(brain.outing(), Outing::homing);
     ASSERT_TRUE(until([&] { return roamer.mode() == RoamMode::none; }));
     EXPECT_TRUE(has(QStringLiteral("вылазка закончилась")));
+}
+
+// After an outing that landed, the roaming panel is left where the cat jumped
+// home, under the notch. A later outing onto a window that does not span that
+// point must not read it as the cat's place and give up.
+TEST_F(RoamerTest, AnOutingAfterALandedOneStaysOnAWindowAwayFromTheNotch)
+{
+    mover.focused = 1;
+    const struct {
+        const char* what;
+        RoamMode mode;
+        std::function<bool()> go;
+    } outings[] = {
+        {"walk", RoamMode::walk, [&] { return roamer.tryWalk(false); }},
+        {"hide", RoamMode::hide, [&] { return roamer.tryHide(false); }},
+        {"shove", RoamMode::shove, [&] { return roamer.tryShove(); }},
+    };
+    roamer.start();
+    for (const auto& o : outings) {
+        SCOPED_TRACE(o.what);
+        windows.list = {FakeWindowList::window(1, {900, 200, 500, 500})};
+        // First out onto the window and back home by a hop.
+        ASSERT_TRUE(roamer.tryWalk(false));
+        ASSERT_TRUE(until([&] { return brain.place() == CatPlace::out && brain.canHop(); }));
+        ASSERT_TRUE(roamer.onWindow());
+        const int gone = count(QStringLiteral("окно пропало"));
+        roamer.doubleClicked();
+        ASSERT_TRUE(until([&] { return roamer.mode() == RoamMode::none; }));
+        EXPECT_FALSE(roamer.onWindow());
+        EXPECT_EQ(count(QStringLiteral("окно пропало")), gone) << "the way home lost no window";
+
+        ASSERT_TRUE(o.go());
+        time.advance(1);
+        EXPECT_EQ(roamer.mode(), o.mode);
+        EXPECT_EQ(count(QStringLiteral("окно пропало")), gone);
+        brain.snapHome();
+        ASSERT_EQ(roamer.mode(), RoamMode::none);
+    }
 }
 
 TEST_F(RoamerTest, AForcedWalkWhileWalkingHopsAtOnce)

@@ -234,6 +234,12 @@ TEST_F(VoiceCommandsTest, everyRefusalLeavesItIdle)
     const Case cases[] = {
         {"no recogniser", [](VoiceWorld& v) { v.recognizer.isAvailable = false; },
          [](VoiceWorld& v) { v.authorizer.grant(); }, QStringLiteral("распознавание речи сейчас недоступно")},
+        {"no recogniser, and it says why",
+         [](VoiceWorld& v) {
+             v.recognizer.isAvailable = false;
+             v.recognizer.reason = QStringLiteral("не выбрана модель речи — см. «Управление»");
+         },
+         [](VoiceWorld& v) { v.authorizer.grant(); }, QStringLiteral("не выбрана модель речи — см. «Управление»")},
         {"recognition refused", [](VoiceWorld&) {},
          [](VoiceWorld& v) { FakeSpeechAuthorizer::answer(v.authorizer.recognition, false); },
          QStringLiteral("нужно разрешение: Настройки → Конфиденциальность → Распознавание речи")},

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,19 @@ TEST(GuidePageTest, TheNoteKeyLinesFollowTheLayout)
         EXPECT_EQ(topics[5].lines[2], QStringLiteral("Сочетания из любого места: ") + c.label +
                                           QStringLiteral(" — заметка, Ctrl+Alt+V — буфер, Ctrl+Alt+C — пипетка."));
     }
+}
+
+// X11 reports no sideways touchpad swipe: nothing teaches one, the music
+// line sends the user to the player's buttons.
+TEST(GuidePageTest, NoLinePromisesASidewaysSwipe)
+{
+    const QRegularExpression sideways(QStringLiteral("влево.{0,3}вправо"));
+    for (const GuidePage::Topic& topic : GuidePage::topics(std::nullopt, false))
+        for (const QString& line : topic.lines)
+            EXPECT_FALSE(line.contains(sideways)) << line.toStdString();
+    EXPECT_EQ(GuidePage::topics(std::nullopt, false)[5].lines[1],
+              QStringLiteral("Музыка: плеер наверху шторки — пауза, следующий трек, клик по полосе — перемотка, "
+                             "текст песни — кнопкой с кавычками."));
 }
 
 TEST(GuidePageTest, LongLinesWrapInsideTheirRows)

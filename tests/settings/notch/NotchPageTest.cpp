@@ -5,6 +5,7 @@
 #include "platform/network/HttpFetch.h"
 #include "settings/notch/ShelfPageToggles.h"
 #include "settings/pages/BoundRow.h"
+#include "settings/wardrobe/FormSection.h"
 #include "support/FakeCalendarStore.h"
 #include "support/FakeHotKeys.h"
 #include "support/FakeNowPlaying.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -108,6 +110,24 @@ TEST_F(NotchPageTest, EmptyDefaultsShowTheDocumentedDefaults)
     // Showing writes nothing.
     EXPECT_FALSE(defaults->value(text("tongueMode")));
     EXPECT_FALSE(defaults->value(text("setting.clipLimit")));
+}
+
+// X11 reports no sideways touchpad swipe: the choice is greyed, its reason
+// under it, as the haptics switch is.
+TEST_F(NotchPageTest, TheMusicSwipeIsGreyedWithItsReason)
+{
+    defaults->set(text("setting.musicSwipe"), text("seek"));
+    const auto page = make();
+    BoundRow* swipe = page->row(text("setting.musicSwipe"));
+    ASSERT_NE(swipe, nullptr);
+    EXPECT_FALSE(swipe->isEnabled());
+    EXPECT_EQ(swipe->selectedLabel(), text("перемотка ±10 с")) << "the stored choice still shows";
+    FormSection* section = nullptr;
+    for (QObject* up = swipe->parent(); up && !section; up = up->parent())
+        section = qobject_cast<FormSection*>(up);
+    ASSERT_NE(section, nullptr);
+    ASSERT_NE(section->footer(), nullptr);
+    EXPECT_EQ(section->footer()->text(), text("Свайпа вбок на этом рабочем столе нет — трек переключают кнопки плеера."));
 }
 
 TEST_F(NotchPageTest, AnUnknownTongueModeSelectsNothingAndStaysWhileAKnownOneIsHandedOn)

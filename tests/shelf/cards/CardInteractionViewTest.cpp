@@ -1,5 +1,8 @@
 #include "shelf/cards/CardInteractionView.h"
 
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 
@@ -101,6 +104,38 @@ TEST_F(CardInteractionViewTest, SixPicturesFanOutSixPointsEachAndStackFromTheFif
     pieces.last().image = wide;
     pressMoveRelease(5);
     EXPECT_EQ(picture.toImage().pixelColor(24 + 38, 24 + 22).alpha(), 0);
+}
+
+// A menu item chosen away from the card: the card hears no leave while the
+// menu holds the pointer, so it is told when the menu closes.
+TEST_F(CardInteractionViewTest, TheHoverEndsWithTheMenuWhenThePointerIsOffTheCard)
+{
+    const struct {
+        const char* where;
+        QPoint closedAt;
+        QStringList calls;
+    } cases[] = {
+        {"on the card", {30, 40}, {"menu"}},
+        {"below the card", {30, 140}, {"menu", "leave"}},
+        {"left of the card", {-10, 40}, {"menu", "leave"}},
+    };
+    view.setInteraction({
+        .onHover = [this](bool inside) { calls.append(inside ? "enter" : "leave"); },
+        .onPress = {},
+        .onClick = {},
+        .dragItems = {},
+        .menu = [] { return std::make_unique<QMenu>(); },
+    });
+    for (const auto& c : cases) {
+        calls.clear();
+        view.runMenu = [&](QMenu&, QPoint) {
+            calls.append("menu");
+            QCursor::setPos(view.mapToGlobal(c.closedAt));
+        };
+        QContextMenuEvent event(QContextMenuEvent::Mouse, {30, 40}, view.mapToGlobal(QPoint(30, 40)));
+        QCoreApplication::sendEvent(&view, &event);
+        EXPECT_EQ(calls, c.calls) << c.where;
+    }
 }
 
 TEST_F(CardInteractionViewTest, FilesLeaveAsAUriListAndTextsAsPlainText)

@@ -136,24 +136,38 @@ TEST_F(ShelfGesturesTest, SwipesNeedTheZoneTheSwitchAndTheHubsLeave)
     }
 }
 
-TEST_F(ShelfGesturesTest, TheTimerPagesWheelsKeepTheWheelBesideThem)
+// A wheel step up over a page (an agenda, a row of cards, the timer's
+// wheels) scrolls it; only one over the tongue or the frame round the page
+// closes the panel.
+TEST_F(ShelfGesturesTest, APageKeepsTheWheelOnlyTheTongueAndTheFrameClose)
 {
-    make();
-    shelf->ui().setTab(ShelfPage::timer);
-    input.move(overTongue);
-    input.scroll(wheel(true));
-    ASSERT_TRUE(shelf->isOpen());
-    // 216 points from the panel's left edge, below the tongue.
-    for (const Point point : {Point{frame.minX() + 1, frame.minY() + 1}, Point{frame.minX() + 215, tongue.minY() - 1}}) {
-        input.move(point);
-        time.advance(1);
-        input.scroll(wheel(false));
-        EXPECT_TRUE(shelf->isOpen()) << point.x << "," << point.y;
+    const struct {
+        const char* where;
+        Point pointer;
+        bool closes;
+    } cases[] = {
+        {"the page", page, false},
+        {"the page's bottom left corner", {frame.minX() + 15, frame.minY() + 1}, false},
+        {"the page's top right corner", {frame.maxX() - 15, tongue.minY() - 1}, false},
+        {"the tongue", overTongue, true},
+        {"the band beside it", band, true},
+        {"the left margin", {frame.minX() + 13, 950}, true},
+        {"the right margin", {frame.maxX() - 13, 950}, true},
+        {"just outside", {frame.minX() - 5, 950}, true},
+    };
+    for (const ShelfPage tab : {ShelfPage::calendar, ShelfPage::timer, ShelfPage::shelf}) {
+        for (const auto& c : cases) {
+            make();
+            shelf->ui().setTab(tab);
+            input.move(overTongue);
+            input.scroll(wheel(true));
+            ASSERT_TRUE(shelf->isOpen());
+            input.move(c.pointer);
+            time.advance(1);
+            input.scroll(wheel(false));
+            EXPECT_EQ(shelf->isOpen(), !c.closes) << c.where << " on " << rawValue(tab).toStdString();
+        }
     }
-    input.move({frame.minX() + 217, 950});
-    time.advance(1);
-    input.scroll(wheel(false));
-    EXPECT_FALSE(shelf->isOpen());
 }
 
 TEST_F(ShelfGesturesTest, TheMusicSwipeRuleWeighsAcrossAgainstDown)

@@ -146,34 +146,64 @@ TEST_F(ShelfViewTest, TheHeaderOfTheShelfPage)
     EXPECT_EQ(clipAction->geometry().right() + 1, (500 - 200) / 2) << "the tongue's left edge";
 }
 
-TEST_F(ShelfViewTest, TheHeaderKeepsOutFromUnderTheTongue)
+// The header's buttons all lie before the tongue's left edge, apart: the
+// drag-all handle beside «Снять (N)» too, and the music's restore button on
+// every page. The title gives way to them.
+TEST_F(ShelfViewTest, TheHeaderKeepsItsButtonsReachableBeforeTheTongue)
 {
-    // The tongue's left edge; the title group lies before it.
     const int tongueLeft = (500 - 200) / 2;
-    const auto clear = [this, tongueLeft] {
-        const QRect action = view->headerAction()->geometry();
-        EXPECT_LE(action.right(), tongueLeft) << view->count().toStdString();
-        if (CardInteractionView* handle = view->dragAll()) {
-            const QRect box = handle->parentWidget()->geometry();
-            EXPECT_LT(box.right(), action.left()) << "the handle runs into the action";
-        }
+    const struct {
+        const char* what;
+        ShelfPage tab;
+        int items;
+        int selected;
+        bool restore;
+    } cases[] = {
+        {"the clear button", ShelfPage::shelf, 3, 0, false},
+        {"«Снять (3)»", ShelfPage::shelf, 3, 3, false},
+        {"«Снять (12)» of 12", ShelfPage::shelf, 12, 12, false},
+        {"the clear button and the restore button", ShelfPage::shelf, 12, 0, true},
+        {"«Снять (12)» and the restore button", ShelfPage::shelf, 12, 12, true},
+        {"the notes' count and the restore button", ShelfPage::notes, 0, 0, true},
+        {"the timer's restore button", ShelfPage::timer, 0, 0, true},
     };
-    addTexts(3);
-    make();
-    clear();
-    EXPECT_NE(view->dragAll(), nullptr) << "room enough beside the clear button";
-    ui.setSelected({item(0).id, item(1).id, item(2).id});
-    ASSERT_EQ(action()->text(), "Снять (3)");
-    clear();
-    ui.setSelected({});
-    EXPECT_NE(view->dragAll(), nullptr) << "the handle is back with the clear button";
+    bool restore = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->clear();
+        ui.setSelected({});
+        ui.setTab(ShelfPage::shelf);
+        addTexts(c.items);
+        make();
+        view->restoreShown = [&restore] { return restore; };
+        restore = c.restore;
+        QSet<QUuid> chosen;
+        for (int i = 0; i < c.selected; ++i)
+            chosen.insert(item(i).id);
+        ui.setSelected(chosen);
+        ui.setTab(c.tab);
+        view->refreshHeader();
 
-    addTexts(9, "e");
-    clear();
-    EXPECT_NE(view->dragAll(), nullptr);
-    ui.setSelected({item(0).id, item(11).id});
-    ASSERT_EQ(action()->text(), "Снять (2)");
-    clear();
+        QList<QRect> buttons;
+        if (QWidget* a = view->headerAction())
+            buttons.append(a->geometry());
+        if (c.items > 0) {
+            ASSERT_NE(view->dragAll(), nullptr) << "the handle shows with the count";
+            buttons.append(view->dragAll()->parentWidget()->geometry());
+        } else {
+            EXPECT_EQ(view->dragAll(), nullptr);
+        }
+        if (c.restore) {
+            ASSERT_TRUE(view->restoreButton()->isVisibleTo(view.get()));
+            buttons.append(view->restoreButton()->geometry());
+        }
+        for (qsizetype i = 0; i < buttons.size(); ++i) {
+            EXPECT_LE(buttons[i].right() + 1, tongueLeft) << i;
+            EXPECT_GE(buttons[i].left(), 0) << i;
+            for (qsizetype j = 0; j < i; ++j)
+                EXPECT_FALSE(buttons[i].intersects(buttons[j])) << i << " and " << j;
+        }
+    }
 }
 
 TEST_F(ShelfViewTest, TheRestoreButtonShowsWhileTheRowIsHidden)

@@ -239,6 +239,32 @@ TEST_F(ClipboardTabViewTest, TheChoiceScrollsItsCardIntoView)
     EXPECT_EQ(settle(), 0);
 }
 
+// The panel builds the page with the position the last Ctrl+Alt+V choice
+// left, before the page has its size: it still opens at its first card.
+TEST_F(ClipboardTabViewTest, APageOpensAtItsFirstCardWhateverAnEarlierChoiceLeft)
+{
+    for (int i = 1; i <= 10; ++i)
+        copiedText(QStringLiteral("t%1").arg(i));
+    auto fresh = std::make_unique<ClipboardTabView>(ClipboardTabView::Services{*history, *shelf, paster, time, time});
+    fresh->setChoice(false, 6);
+    fresh->resize(400, 126);
+    fresh->show();
+    QCoreApplication::processEvents();
+    auto* scroll = fresh->findChild<QScrollArea*>();
+    auto* animation = fresh->findChild<QPropertyAnimation*>();
+    ASSERT_TRUE(scroll && animation);
+    EXPECT_NE(animation->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0);
+
+    // Scrolled by hand, then a new choice starts at the first card: back to it.
+    scroll->horizontalScrollBar()->setValue(200);
+    fresh->setChoice(false, 0);
+    fresh->setChoice(true, 0);
+    if (animation->state() == QAbstractAnimation::Running)
+        animation->setCurrentTime(animation->duration());
+    EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0);
+}
+
 TEST_F(ClipboardTabViewTest, ThePageDrawsItsCards)
 {
     copiedText(str("Строка, что длиннее шести строк карточки: раз два три четыре пять шесть семь восемь девять десять"));

@@ -17,6 +17,11 @@
 
 namespace {
 
+// What a refused hold tells the user; the log names the path and the fault.
+const QString noModel = QStringLiteral("не выбрана модель речи — см. «Управление»");
+const QString missing = QStringLiteral("файл модели речи не найден");
+const QString unusable = QStringLiteral("файл модели речи не подходит");
+
 // A model loaded for one use and freed after it.
 struct LoadedModel {
     explicit LoadedModel(const QString& path)
@@ -87,13 +92,16 @@ void WhisperRecognizer::load(const QString& path)
 {
     triedPath_ = path;
     model_.clear();
+    reason_ = unusable;
     if (path.isEmpty()) {
+        reason_ = noModel;
         DebugLog::write("voice", "нет модели распознавания: путь к модели whisper в", QString::fromLatin1(modelKey),
                         "не задан");
         return;
     }
     const QFileInfo info(path);
     if (!info.exists()) {
+        reason_ = missing;
         DebugLog::write("voice", "нет модели распознавания:", path);
         return;
     }
@@ -116,6 +124,7 @@ void WhisperRecognizer::load(const QString& path)
     }
     DebugLog::write("voice", "модель распознавания:", path);
     model_ = path;
+    reason_.clear();
 }
 
 void WhisperRecognizer::start(const QStringList& context)

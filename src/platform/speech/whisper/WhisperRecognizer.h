@@ -28,6 +28,7 @@ public:
     ~WhisperRecognizer() override;
 
     bool available() override;
+    QString unavailableReason() const override { return reason_; }
     bool onDevice() const override { return true; }
     bool streaming() const override { return false; }
     void start(const QStringList& context) override;
@@ -43,6 +44,8 @@ private:
 
     // The usable model's path; empty while there is none.
     QString model_;
+    // Why there is none, for the user.
+    QString reason_;
     // The path last loaded or found wanting; each is told once.
     std::optional<QString> triedPath_;
     std::vector<float> audio_;

@@ -64,6 +64,12 @@ MusicRow::MusicRow(MusicState& music, Lyrics& lyrics, Clock& clock, Scheduler& s
     , lyricsButton_(symbolButton(QStringLiteral("quote.bubble"), 11, 22, white(0.45), this))
     , close_(symbolButton(QStringLiteral("xmark"), 9, 18, white(0.45), this))
     , equalizer_(new EqualizerBars(clock, scheduler, this))
+    , lineFade_([this] { return lineProgress_; },
+                [this](double progress) {
+                    lineProgress_ = progress;
+                    update();
+                },
+                scheduler, clock)
 {
     const auto run = [](const std::function<void()>& action) {
         return [&action] {
@@ -141,9 +147,44 @@ void MusicRow::refresh()
                                   : QStringLiteral("Текст песни (из ") + Lyrics::serviceHost()
                                         + QStringLiteral(" — туда уйдут название и исполнитель)"));
     equalizer_->setVisible(music_.playing());
+    followLyrics();
     armTimeline();
     layOut();
     update();
+}
+
+void MusicRow::followLyrics()
+{
+    const std::optional<LyricsPair> pair = lyrics_.enabled() ? lyrics_.line(position()) : std::nullopt;
+    if (pair == shownLine_)
+        return;
+    shownLine_ = pair;
+    if (!pair) {
+        lineFade_.cancel();
+        lineProgress_ = 1;
+        return;
+    }
+    lineProgress_ = 0;
+    lineFade_.to(1, lineFadeTime);
+}
+
+QString MusicRow::lyricsNote() const
+{
+    if (lyrics_.loading())
+        return QStringLiteral("ищу текст…");
+    if (shownLine_)
+        return {};
+    if (lyrics_.notFound())
+        return QStringLiteral("текста этой песни нет в ") + Lyrics::serviceHost();
+    if (lyrics_.loadFailed())
+        return QStringLiteral("текст песни не загрузился");
+    return QStringLiteral("♪");
+}
+
+double MusicRow::lyricsOpacity() const
+{
+    const double rest = 1 - std::clamp(lineProgress_, 0.0, 1.0);
+    return 1 - rest * rest;
 }
 
 // Twice a second while playing, every half minute paused, and never while
@@ -158,8 +199,10 @@ void MusicRow::armTimeline()
     if (timeline_.isActive() && timelinePlaying_ == music_.playing())
         return;
     timelinePlaying_ = music_.playing();
-    timeline_ = scheduler_.every(timelinePlaying_ ? playingRefresh : pausedRefresh,
-                                 [this] { update(progressRect().united(QRectF(0, mainLine, width(), height() - mainLine)).toAlignedRect()); });
+    timeline_ = scheduler_.every(timelinePlaying_ ? playingRefresh : pausedRefresh, [this] {
+        followLyrics();
+        update(progressRect().united(QRectF(0, mainLine, width(), height() - mainLine)).toAlignedRect());
+    });
 }
 
 void MusicRow::showEvent(QShowEvent* event)
@@ -263,7 +306,7 @@ void MusicRow::paintEvent(QPaintEvent*)
     const double p = position();
     paintProgress(painter, p);
     if (lyrics_.enabled())
-        paintLyrics(painter, p);
+        paintLyrics(painter);
 }
 
 void MusicRow::paintTitles(QPainter& painter)
@@ -326,7 +369,7 @@ void MusicRow::paintProgress(QPainter& painter, double position)
     painter.drawRoundedRect(QRectF(track.left(), track.top(), std::max(share * track.width(), 3.0), 3), 1.5, 1.5);
 }
 
-void MusicRow::paintLyrics(QPainter& painter, double position)
+void MusicRow::paintLyrics(QPainter& painter)
 {
     const QRectF block(0, progressRect().bottom() + 4, width(), lyricsHeight);
     painter.setPen(Qt::NoPen);
@@ -334,20 +377,14 @@ void MusicRow::paintLyrics(QPainter& painter, double position)
     painter.drawRoundedRect(block, 6, 6);
     const QRectF inside = block.adjusted(8, 0, -8, 0);
     const QFont plain = UiFont::system(11);
-    const std::optional<LyricsPair> pair = lyrics_.line(position);
-    QString quiet;
-    if (lyrics_.loading())
-        quiet = QStringLiteral("ищу текст…");
-    else if (!pair && lyrics_.notFound())
-        quiet = QStringLiteral("текста этой песни нет в ") + Lyrics::serviceHost();
-    else if (!pair)
-        quiet = QStringLiteral("♪");
-    if (!quiet.isEmpty()) {
+    if (const QString note = lyricsNote(); !note.isEmpty()) {
         painter.setFont(plain);
         painter.setPen(white(0.4));
-        painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, quiet);
+        painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, note);
         return;
     }
+    const std::optional<LyricsPair>& pair = shownLine_;
+    painter.setOpacity(lyricsOpacity());
     const QFont current = UiFont::system(12, QFont::DemiBold);
     const QFont next = UiFont::system(10);
     painter.setFont(current);

@@ -2,6 +2,8 @@
 
 #include "expression/audio/AudioOutputs.h"
 #include "platform/time/Scheduler.h"
+#include "shell/OpacityFade.h"
+#include "system/music/LyricsText.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -28,6 +30,8 @@ class MusicRow final : public QWidget {
 public:
     static constexpr int rowHeight = 52;
     static constexpr int rowHeightWithLyrics = 86;
+    // A new line of the lyrics comes up over this many seconds, easing out.
+    static constexpr double lineFadeTime = 0.2;
 
     struct Actions {
         std::function<void()> previous;
@@ -52,6 +56,11 @@ public:
     PlainButton* button(const QString& symbol) const;
     // The audio-output menu as it would open now.
     QMenu* outputMenu();
+    // The lyrics line's note in place of the words ("ищу текст…", "♪", …);
+    // empty while words show.
+    QString lyricsNote() const;
+    // How far the words shown have come up: 0 just changed, 1 settled.
+    double lyricsOpacity() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -64,11 +73,13 @@ protected:
 private:
     void refresh();
     void armTimeline();
+    // Takes the line sung now; a new one fades in.
+    void followLyrics();
     void layOut();
     double position() const;
     void paintTitles(QPainter& painter);
     void paintProgress(QPainter& painter, double position);
-    void paintLyrics(QPainter& painter, double position);
+    void paintLyrics(QPainter& painter);
     // The top of the row's content, centred in the widget's height.
     double contentTop() const;
     QRectF progressRect() const;
@@ -89,4 +100,8 @@ private:
     QMenu* menu_ = nullptr;
     TimerHandle timeline_;
     bool timelinePlaying_ = false;
+    std::optional<LyricsPair> shownLine_;
+    // The fade's linear progress; the painting eases it out.
+    double lineProgress_ = 1;
+    OpacityFade lineFade_;
 };

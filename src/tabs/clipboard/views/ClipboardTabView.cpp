@@ -76,11 +76,13 @@ QSize ClipboardTabView::sizeHint() const
 
 void ClipboardTabView::setChoice(bool keys, int index)
 {
-    const bool moved = index != index_;
+    // Only a choice on show moves the row: a position an earlier choice left
+    // behind must not scroll a page that opens without one.
+    const bool follow = keys && (index != index_ || !keys_);
     keys_ = keys;
     index_ = index;
     rebuild();
-    if (moved)
+    if (follow)
         scrollToChoice();
 }
 

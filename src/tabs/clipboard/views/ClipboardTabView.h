@@ -36,8 +36,9 @@ public:
     explicit ClipboardTabView(const Services& services, QWidget* parent = nullptr);
 
     // The panel's keyboard choice: on or off, and the position in
-    // `ClipboardHistory::ordered` of the chosen card. A new position scrolls
-    // that card into view; one past the list scrolls nothing.
+    // `ClipboardHistory::ordered` of the chosen card. While the choice is on,
+    // a new position (or the choice coming on) scrolls that card into view;
+    // one past the list scrolls nothing.
     void setChoice(bool keys, int index);
 
     // The cards in the order shown; none while a placeholder shows.
