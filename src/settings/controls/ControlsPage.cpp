@@ -3,7 +3,7 @@
 #include "platform/storage/Defaults.h"
 #include "settings/pages/BoundRow.h"
 #include "settings/wardrobe/FormSection.h"
-#include "settings/wardrobe/WindowInk.h"
+#include "shell/WindowInk.h"
 #include "shelf/panel/ShelfPage.h"
 
 #include <QHBoxLayout>
