@@ -147,6 +147,8 @@ ShelfView::ShelfView(ShelfUI& ui, ShelfStore& store, ShelfPageViews pages, const
         showHint();
     });
     connect(&ui, &ShelfUI::tongueChanged, this, &ShelfView::layOut);
+    capsule_->onRoom = [this](double room) { ui_.setHintRoom(room); };
+    connect(&ui, &ShelfUI::hintRoomChanged, this, &ShelfView::layOut);
     connect(&ui, &ShelfUI::selectedChanged, this, &ShelfView::refreshHeader);
     connect(&store, &ShelfStore::itemsChanged, this, &ShelfView::refreshHeader);
     showPage();
@@ -172,7 +174,7 @@ CardInteractionView* ShelfView::dragAll() const
 
 QString ShelfView::title() const
 {
-    return ::title(ui_.tab());
+    return titleGivesWay_ ? QString() : ::title(ui_.tab());
 }
 
 QString ShelfView::count() const
@@ -185,7 +187,8 @@ QString ShelfView::count() const
 QRect ShelfView::pageRect() const
 {
     const double top = bandHeight() + (musicRowHeight ? musicRowHeight() : 0);
-    return QRectF(padding, top, std::max(width() - 2 * padding, 0.0), std::max(height() - top, 0.0)).toRect();
+    const double bottom = height() - ui_.metrics().hint;
+    return QRectF(padding, top, std::max(width() - 2 * padding, 0.0), std::max(bottom - top, 0.0)).toRect();
 }
 
 void ShelfView::showPage()
@@ -268,7 +271,7 @@ QLabel* ShelfView::headerText(QWidget* parent)
     auto* label = new QLabel(parent);
     label->setFont(UiFont::system(titleSize));
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, white(0.45));
+    palette.setColor(QPalette::WindowText, white(0.55));
     label->setPalette(palette);
     return label;
 }
@@ -312,6 +315,7 @@ void ShelfView::layOut()
         QRectF(right - bar.width(), middle - bar.height() / 2.0, bar.width(), bar.height()).toRect());
     restore_->move(int(right - bar.width() - restoreSide), int(middle - restoreSide / 2));
 
+    titleGivesWay_ = false;
     double x = padding + bandInset + std::ceil(titleWidth()) + titleSpacing;
     const QSize actionSize = action_ ? action_->sizeHint().expandedTo(QSize(16, 16)) : QSize();
     bool handle = false;
@@ -332,7 +336,12 @@ void ShelfView::layOut()
     // A page's own action asking for more than the room before the tongue
     // gets that room (and makes itself shorter).
     if (action_) {
-        const double room = (width() - ui_.tongue().width) / 2 - x;
+        double room = (width() - ui_.tongue().width) / 2 - x;
+        if (room < actionSize.width() && count().isEmpty()) {
+            titleGivesWay_ = true;
+            x = padding + bandInset;
+            room = (width() - ui_.tongue().width) / 2 - x;
+        }
         action_->setGeometry(QRectF(x, middle - actionSize.height() / 2.0,
                                     std::clamp(room, 16.0, double(actionSize.width())), actionSize.height())
                                  .toRect());
@@ -378,7 +387,7 @@ void ShelfView::paintEvent(QPaintEvent*)
     painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter, title());
     if (const QString n = count(); !n.isEmpty()) {
         painter.setFont(UiFont::system(titleSize));
-        painter.setPen(white(0.45));
+        painter.setPen(white(0.55));
         UiFont::drawTabular(painter, header.adjusted(std::ceil(titleWidth()) + titleSpacing, 0, 0, 0),
                             Qt::AlignLeft, n);
     }

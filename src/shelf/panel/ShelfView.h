@@ -60,6 +60,8 @@ public:
     QRect pageRect() const;
 
     // --- The header, as it shows now
+    // The page's name; none while the page's own action needs its room (the
+    // calendar's day and month name the page well enough).
     QString title() const;
     // The shelf's count; empty when not shown.
     QString count() const;
@@ -117,6 +119,7 @@ private:
     void layOut();
     double bandHeight() const;
     double titleWidth() const;
+    bool titleGivesWay_ = false;
     void setTargeted(bool on);
 
     ShelfUI& ui_;

@@ -144,6 +144,11 @@ TEST_F(ShelfViewTest, TheHeaderOfTheShelfPage)
     clipAction->setText("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(clipAction->geometry().right() + 1, (500 - 200) / 2) << "the tongue's left edge";
+    EXPECT_EQ(view->title(), "") << "the page's name gave its room to the action (the calendar's day and month)";
+    EXPECT_EQ(clipAction->x(), int(ShelfView::padding) + 4) << "where the name began";
+    clipAction->setText("xxxxx");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(view->title(), "Буфер") << "and takes it back";
 }
 
 TEST_F(ShelfViewTest, TheHeaderKeepsOutFromUnderTheTongue)
@@ -226,6 +231,26 @@ TEST_F(ShelfViewTest, EachPagesHintShowsOnceAndGoesAfterEightSeconds)
     ASSERT_NE(close, nullptr);
     close->click();
     EXPECT_FALSE(view->hint().text());
+}
+
+TEST_F(ShelfViewTest, TheHintTakesRoomUnderThePageInsteadOfCoveringIt)
+{
+    defaults.store().set(TabHint::key(ShelfPage::mac), false);
+    make();
+    view->show();
+    ui.setTab(ShelfPage::notes);
+    const QRect page = view->pageRect();
+    EXPECT_EQ(ui.metrics().hint, 0);
+    ui.setTab(ShelfPage::mac);
+    ASSERT_TRUE(view->hint().text());
+    const double room = ui.metrics().hint;
+    EXPECT_GE(room, view->hintCapsule()->height() + 8) << "the panel is asked to grow by the capsule's band";
+    // The controller grows the panel by it; the page keeps its height above the capsule.
+    view->resize(view->width(), view->height() + int(room));
+    EXPECT_EQ(view->pageRect().height(), page.height());
+    EXPECT_LE(view->pageRect().bottom(), view->hintCapsule()->veil()->geometry().top());
+    view->hintCapsule()->findChild<QAbstractButton*>()->click();
+    EXPECT_EQ(ui.metrics().hint, 0) << "and gives the room back when it goes";
 }
 
 TEST_F(ShelfViewTest, TheHintFadesInAndOutButItsCloseButtonTakesItAtOnce)
