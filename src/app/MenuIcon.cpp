@@ -228,7 +228,8 @@ QImage MenuIcon::cat(const QImage& frame, bool dragon, std::optional<Extra> extr
     const QImage crop = frame.copy(*bounds);
     const double scale = dragon ? 0.5 : 1.0;
     const double width = scale * crop.width();
-    const int markWidth = extra ? 6 : 0;
+    // The mark with its outline on either side, beside the cat.
+    const int markWidth = extra ? 7 : 0;
     const int pictureWidth = std::max(int(std::ceil(width)) + markWidth, height);
     QImage picture = blank(pictureWidth);
     const double drawnHeight = std::min(scale * crop.height(), double(height));

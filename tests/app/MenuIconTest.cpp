@@ -52,12 +52,12 @@ TEST(MenuIconPicture, CropsScalesAndPlacesTheCat)
          MenuIcon::Extra::heart,
          {18, 18},
          {0, 8, 4, 10}},
-        {"wide with a mark: 6 more",
+        {"wide with a mark: 7 more",
          32,
          {2, 20, 20, 12},
          false,
          MenuIcon::Extra::snore,
-         {26, 18},
+         {27, 18},
          {0, 6, 20, 12}},
         {"tall: squeezed to 18", 32, {13, 1, 6, 30}, false, std::nullopt, {18, 18}, {6, 0, 6, 18}},
         {"a dragon at half size", 64, {10, 20, 40, 30}, true, std::nullopt, {20, 18}, {0, 3, 20, 15}},
@@ -65,7 +65,8 @@ TEST(MenuIconPicture, CropsScalesAndPlacesTheCat)
     for (const Case& c : cases) {
         const QImage picture = MenuIcon::cat(frame(c.side, c.block), c.dragon, c.extra);
         EXPECT_EQ(picture.size(), c.size) << c.what;
-        QImage cat = picture.copy(0, 0, c.size.width() - (c.extra ? 6 : 0), 18);
+        // A mark and its outline take the last 7 columns.
+        QImage cat = picture.copy(0, 0, c.size.width() - (c.extra ? 7 : 0), 18);
         EXPECT_EQ(visible(cat), c.cat) << c.what;
         EXPECT_EQ(picture.pixel(c.cat.left(), c.cat.bottom()), fur) << c.what << ": no smoothing";
     }

@@ -8,6 +8,7 @@
 #include "support/FakeScreens.h"
 #include "support/TextProbe.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -146,6 +147,7 @@ TEST_F(OnboardingTest, TheFocusedCentredNameFieldShowsItsPlaceholderUntilSomethi
     // Qt hides a centred field's placeholder while it has the keyboard.
     onboarding.show();
     QLineEdit* field = view().nameField();
+    QApplication::setActiveWindow(field->window());
     field->setFocus();
     ASSERT_TRUE(field->hasFocus());
     const auto drawn = [field] {
@@ -166,10 +168,10 @@ TEST_F(OnboardingTest, EveryPagesTitleSitsInTheMiddle)
         SCOPED_TRACE(page);
         QWidget* shown = view().pageView();
         QCoreApplication::processEvents();
-        // The title: the first label in the rounded face's large size.
+        // The title: the one label in the heaviest weight.
         QLabel* title = nullptr;
         for (QLabel* label : shown->findChildren<QLabel*>())
-            if (!title && label->font().pointSizeF() >= 24)
+            if (!title && label->font().weight() >= QFont::Black)
                 title = label;
         ASSERT_NE(title, nullptr);
         QRect ink;

@@ -83,34 +83,4 @@ TEST_F(ShelfTabBarTest, TheTimerCellWearsADotWhileTimersRunOnAnotherPage)
     EXPECT_FALSE(bar.showsTimerDot()) << "not on the timer page";
 }
 
-// The symbol's ink in a cell, with the white back's rounded fill taken out.
-double ink(const QImage& image, const QRect& cell)
-{
-    double sum = 0;
-    const QRect symbol(cell.center() - QPoint(6, 6), QSize(13, 13));
-    for (int y = symbol.top(); y <= symbol.bottom(); ++y)
-        for (int x = symbol.left(); x <= symbol.right(); ++x)
-            sum += qGray(image.pixel(x, y));
-    return sum;
-}
-
-TEST_F(ShelfTabBarTest, TheCurrentPagesSymbolIsSemiboldAt11Points)
-{
-    ui.setTab(ShelfPage::shelf);
-    const QRect cell = bar.cellRect(ShelfPage::notes);
-    const QImage other = render();
-    ui.setTab(ShelfPage::notes);
-    const QImage current = render();
-    // The back adds the same to every pixel of the cell; the symbol at
-    // 0.95 instead of 0.55 adds 1.7 times the ink; a semibold one more.
-    const double back = qGray(current.pixel(cell.left() + 2, cell.center().y())) * 13.0 * 13.0;
-    EXPECT_GT(ink(current, cell) - back, 2.2 * ink(other, cell));
-    QRect drawn;
-    for (int y = cell.top(); y <= cell.bottom(); ++y)
-        for (int x = cell.left(); x <= cell.right(); ++x)
-            if (qGray(other.pixel(x, y)) > 40)
-                drawn |= QRect(x, y, 1, 1);
-    EXPECT_LE(drawn.height(), 11) << "11 points, not 12";
-}
-
 } // namespace

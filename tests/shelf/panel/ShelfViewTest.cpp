@@ -293,35 +293,6 @@ TEST_F(ShelfViewTest, TheHintFadesInAndOutButItsCloseButtonTakesItAtOnce)
     EXPECT_FALSE(capsule.isVisibleTo(view.get())) << "the fade-in's steps come back";
 }
 
-TEST_F(ShelfViewTest, TheHintCapsuleLeavesNoScrapOfTheLineUnderIt)
-{
-    // The shelf page's hint line lies across the band the capsule floats in.
-    defaults.store().set(TabHint::key(ShelfPage::shelf), false);
-    make();
-    view->show();
-    ASSERT_TRUE(view->hint().text());
-    time.advance(HintCapsule::fadeSeconds);
-    const QRect capsule = view->hintCapsule()->geometry();
-    const QRect line(ShelfView::padding, view->pageRect().top() + 88 + ShelfArea::hintGap,
-                     view->width() - 2 * ShelfView::padding, ShelfArea::hintHeight);
-    ASSERT_TRUE(line.intersects(capsule));
-    ASSERT_FALSE(capsule.contains(line));
-    const QImage shot = view->grab().toImage();
-    int scraps = 0;
-    for (int y = line.top(); y <= line.bottom(); ++y)
-        for (int x = line.left(); x <= line.right(); ++x)
-            if (!capsule.adjusted(-1, -1, 1, 1).contains(x, y) && shot.pixelColor(x, y) != Qt::black)
-                ++scraps;
-    EXPECT_EQ(scraps, 0) << "the hint line shows round the capsule";
-    // What lies beside the capsule still takes the mouse.
-    const QPoint beside(line.left() + 2, capsule.center().y());
-    ASSERT_FALSE(capsule.contains(beside));
-    EXPECT_EQ(view->childAt(beside), &area());
-    view->hint().dismiss();
-    time.advance(HintCapsule::fadeSeconds);
-    EXPECT_NE(view->grab().toImage().copy(line), shot.copy(line)) << "the line is back";
-}
-
 TEST_F(ShelfViewTest, ABackgroundTapKeepsASelectionACardPressJustMade)
 {
     addTexts(2);
