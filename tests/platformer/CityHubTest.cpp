@@ -103,14 +103,17 @@ TEST(CityHub, TheStoredChapterIsReadSafely)
     }
 }
 
-TEST(CityHub, EveryTextLiesOnADarkPlateAndALockedNumberLeavesItsPadlockSeen)
+TEST(CityHub, TextsOverTheArtLieOnADarkPlateAndALockedNumberLeavesItsPadlockSeen)
 {
     // Over lit windows and padlocks the key line and the numbers did not read.
     Hub hub({{GameKind::city, 300}});
     hub.game.render();
     ASSERT_FALSE(hub.game.texts.empty());
-    for (const GameText& text : hub.game.texts)
-        EXPECT_TRUE(text.plate) << text.parts.value(0).first.toStdString();
+    for (const GameText& text : hub.game.texts) {
+        const QString shown = text.parts.value(0).first;
+        // The open nodes' numbers lie on their plain faces.
+        EXPECT_EQ(text.plate, shown != QStringLiteral("1") && shown != QStringLiteral("2")) << shown.toStdString();
+    }
     const auto numberAt = [&hub](const QString& number) -> std::optional<QPointF> {
         for (const GameText& text : hub.game.texts)
             if (text.parts.value(0).first == number)

@@ -330,13 +330,22 @@ void CityGame::mapTexts()
                        QPointF(col(200), row(226)), 14, white(0.65));
 }
 
-// The overlay is redrawn only when a text or its place changed. Every text
-// of the city lies over busy art (lit windows, padlocks, the boss's bar): each
-// gets a dark plate under it.
+// The overlay is redrawn only when a text or its place changed. The city's
+// texts lie over busy art (lit windows, padlocks, the boss's bar): each gets a
+// dark plate under it, but an open node's number, which has the node's plain
+// face behind it.
 void CityGame::signOverlay()
 {
+    const auto onOpenNode = [this](QPointF at) {
+        for (int i = 0; level < 0 && i <= 6; ++i) {
+            const auto [x, y] = mapPos[std::size_t(i)];
+            if (mapUnlocked(i) && at == QPointF(frame.left() + pxScale * x, frame.top() + pxScale * y))
+                return true;
+        }
+        return false;
+    };
     for (GameText& t : texts)
-        t.plate = true;
+        t.plate = !onOpenNode(t.center);
     QStringList pieces;
     pieces.reserve(qsizetype(texts.size()));
     for (const GameText& t : texts)
