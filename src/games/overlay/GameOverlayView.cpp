@@ -75,6 +75,13 @@ QFont GameOverlayView::textFont(double size)
     return UiFont::roundedEmoji(size, QFont::ExtraBold);
 }
 
+QRectF GameOverlayView::textBounds(const GameText& text)
+{
+    const QRectF lines = GameLines::bounds(text.parts, text.center, textFont(text.size));
+    const double pad = text.plate ? 0.3 * text.size : 0;
+    return lines.adjusted(-2 * pad, -pad, 2 * pad, pad);
+}
+
 std::optional<QRectF> GameOverlayView::digitBounds(const GameSession& session)
 {
     const GameBase& game = session.game();
@@ -223,11 +230,8 @@ void GameOverlayView::paintEvent(QPaintEvent* event)
     painter.restore();
 
     for (const GameText& text : game.texts) {
-        if (text.plate) {
-            const QRectF bounds = GameLines::bounds(text.parts, text.center, textFont(text.size));
-            const double pad = text.size * 0.3;
-            plates_.draw(painter, bounds.adjusted(-2 * pad, -pad, 2 * pad, pad), 2 * pad, textPlate, std::nullopt);
-        }
+        if (text.plate)
+            plates_.draw(painter, textBounds(text), 0.6 * text.size, textPlate, std::nullopt);
         lines_.draw(painter, text.parts, text.center, textFont(text.size), textShadow);
     }
 
