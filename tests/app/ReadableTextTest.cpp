@@ -16,6 +16,7 @@
 #include "settings/window/CatPage.h"
 #include "settings/window/CatWindowModel.h"
 #include "settings/window/SettingsWindow.h"
+#include "shelf/panel/HintCapsule.h"
 #include "shelf/panel/ShelfController.h"
 #include "shelf/panel/ShelfPage.h"
 #include "shelf/panel/ShelfPanel.h"
@@ -287,6 +288,8 @@ TEST_P(ReadableText, EveryShelfPanelTab)
     shelf.close();
     for (ShelfPage page : allCases<ShelfPage>()) {
         shelf.showPage(page);
+        // The page's one-time hint, faded in.
+        time.advance(HintCapsule::fadeSeconds);
         lookThrough(shelf.panel(), look(QStringLiteral("shelf ") + rawValue(page)), faults);
     }
     EXPECT_TRUE(faults.empty()) << report(faults).toStdString();
