@@ -6,11 +6,13 @@
 #include "platform/time/Scheduler.h"
 #include "shell/CatSettings.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QTextDocument>
 
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace {
@@ -60,20 +62,73 @@ void drawGrid(QImage& image, std::span<const std::string_view> rows, int left, i
                 image.setPixel(left + int(j), top + int(i), color);
 }
 
-void drawExtra(QImage& image, MenuIcon::Extra extra)
-{
-    if (extra == MenuIcon::Extra::heart)
-        drawGrid(image, heartRows, image.width() - int(heartRows[0].size()), 0, qRgb(255, 89, 128));
-    else
-        drawGrid(image, snoreRows, image.width() - int(snoreRows[0].size()), 0, qRgb(217, 217, 217));
-}
-
 QImage blank(int width)
 {
     QImage image(width, MenuIcon::height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
+
+// Linux trays draw what they are given, on light panels and dark: `marks`
+// go onto `picture` with a dark outline round them, so they read on both.
+void outlined(QImage& picture, const QImage& marks)
+{
+    for (int y = 0; y < marks.height(); ++y)
+        for (int x = 0; x < marks.width(); ++x) {
+            if (qAlpha(marks.pixel(x, y)) != 0) {
+                picture.setPixel(x, y, marks.pixel(x, y));
+                continue;
+            }
+            bool touches = false;
+            for (int dy = -1; dy <= 1 && !touches; ++dy)
+                for (int dx = -1; dx <= 1 && !touches; ++dx)
+                    touches = marks.valid(x + dx, y + dy) && qAlpha(marks.pixel(x + dx, y + dy)) != 0;
+            if (touches)
+                picture.setPixel(x, y, dark);
+        }
+}
+
+// The mark one pixel in from the top-right corner, leaving its outline room.
+void drawExtra(QImage& image, MenuIcon::Extra extra)
+{
+    const bool heart = extra == MenuIcon::Extra::heart;
+    const std::span<const std::string_view> rows =
+        heart ? std::span<const std::string_view>(heartRows) : std::span<const std::string_view>(snoreRows);
+    QImage mark = blank(image.width());
+    drawGrid(mark, rows, image.width() - 1 - int(rows[0].size()), 1, heart ? qRgb(255, 89, 128) : light);
+    outlined(image, mark);
+}
+
+// A picture made for a tray that asks for `size`: grown by whole pixels
+// (never smoothed) as far as it fits, centred; shrunk without smoothing to
+// fit a smaller size.
+class SharpPicture final : public QIconEngine {
+public:
+    explicit SharpPicture(QImage picture)
+        : picture_(std::move(picture))
+    {
+    }
+
+    QIconEngine* clone() const override { return new SharpPicture(picture_); }
+    QString key() const override { return QStringLiteral("kestrova.sharp"); }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::max(picture_.width(), picture_.height());
+        return {{side, side}, {2 * side, 2 * side}, {3 * side, 3 * side}};
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        return QPixmap::fromImage(MenuIcon::sharp(picture_, size));
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, pixmap((QSizeF(rect.size()) * ratio).toSize(), mode, state));
+    }
+
+private:
+    QImage picture_;
+};
 
 } // namespace
 
@@ -173,7 +228,8 @@ QImage MenuIcon::cat(const QImage& frame, bool dragon, std::optional<Extra> extr
     const QImage crop = frame.copy(*bounds);
     const double scale = dragon ? 0.5 : 1.0;
     const double width = scale * crop.width();
-    const int markWidth = extra ? 6 : 0;
+    // The mark with its outline on either side, beside the cat.
+    const int markWidth = extra ? 7 : 0;
     const int pictureWidth = std::max(int(std::ceil(width)) + markWidth, height);
     QImage picture = blank(pictureWidth);
     const double drawnHeight = std::min(scale * crop.height(), double(height));
@@ -190,23 +246,11 @@ QImage MenuIcon::cat(const QImage& frame, bool dragon, std::optional<Extra> extr
 
 QImage MenuIcon::paws()
 {
-    // Linux trays draw what they are given: light prints with a dark
-    // outline read on light and dark panels alike.
     QImage prints = blank(pawsWidth);
     for (const QPoint origin : pawOrigins)
         drawGrid(prints, pawRows, origin.x(), height - 1 - (origin.y() + 3), light);
-    QImage picture = prints;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < pawsWidth; ++x) {
-            if (qAlpha(prints.pixel(x, y)) != 0)
-                continue;
-            bool touches = false;
-            for (int dy = -1; dy <= 1 && !touches; ++dy)
-                for (int dx = -1; dx <= 1 && !touches; ++dx)
-                    touches = prints.valid(x + dx, y + dy) && qAlpha(prints.pixel(x + dx, y + dy)) != 0;
-            if (touches)
-                picture.setPixel(x, y, dark);
-        }
+    QImage picture = blank(pawsWidth);
+    outlined(picture, prints);
     return picture;
 }
 
@@ -229,27 +273,26 @@ std::optional<QRect> MenuIcon::opaqueBounds(const QImage& image)
 
 QIcon MenuIcon::trayIcon(const QImage& picture)
 {
+    return QIcon(new SharpPicture(picture));
+}
+
+QImage MenuIcon::sharp(const QImage& picture, QSize size)
+{
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
     const int side = std::max(picture.width(), picture.height());
-    QIcon icon;
-    for (const int scale : {1, 2, 3}) {
-        QImage square(side * scale, side * scale, QImage::Format_ARGB32_Premultiplied);
-        square.fill(Qt::transparent);
-        QPainter painter(&square);
-        const QImage big =
-            picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        painter.drawImage((square.width() - big.width()) / 2, (square.height() - big.height()) / 2, big);
-        painter.end();
-        icon.addPixmap(QPixmap::fromImage(square));
-    }
-    return icon;
+    const int room = std::min(size.width(), size.height());
+    if (side <= 0 || room <= 0)
+        return out;
+    const int scale = room / side;
+    const QSize shown = scale >= 1 ? picture.size() * scale : picture.size().scaled(size, Qt::KeepAspectRatio);
+    const QImage drawn = picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QPainter painter(&out);
+    painter.drawImage((size.width() - shown.width()) / 2, (size.height() - shown.height()) / 2, drawn);
+    return out;
 }
 
 QIcon MenuIcon::head()
 {
-    const QImage head = PixelArt::image(headRows, headPalette);
-    QIcon icon;
-    for (const int scale : {1, 2, 3, 4})
-        icon.addPixmap(QPixmap::fromImage(
-            head.scaled(head.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
-    return icon;
+    return trayIcon(PixelArt::image(headRows, headPalette));
 }

@@ -49,8 +49,11 @@ public:
     static QImage paws();
     // The visible pixels' bounds (alpha 128 or more); none when none is.
     static std::optional<QRect> opaqueBounds(const QImage& image);
-    // Square pixmaps at 1×, 2× and 3×, the picture centred, so a tray picks a sharp one.
+    // The picture for a tray: drawn afresh at whatever size the tray asks for
+    // (`sharp`), offering 1×, 2× and 3× squares.
     static QIcon trayIcon(const QImage& picture);
+    // `picture` in a transparent `size`, centred, grown by whole pixels.
+    static QImage sharp(const QImage& picture, QSize size);
     // The cat's head, outlined so it reads on light and dark trays alike.
     static QIcon head();
 

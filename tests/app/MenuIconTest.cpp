@@ -6,6 +6,7 @@
 #include "support/VirtualTime.h"
 
 #include <QPixmap>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -51,12 +52,12 @@ TEST(MenuIconPicture, CropsScalesAndPlacesTheCat)
          MenuIcon::Extra::heart,
          {18, 18},
          {0, 8, 4, 10}},
-        {"wide with a mark: 6 more",
+        {"wide with a mark: 7 more",
          32,
          {2, 20, 20, 12},
          false,
          MenuIcon::Extra::snore,
-         {26, 18},
+         {27, 18},
          {0, 6, 20, 12}},
         {"tall: squeezed to 18", 32, {13, 1, 6, 30}, false, std::nullopt, {18, 18}, {6, 0, 6, 18}},
         {"a dragon at half size", 64, {10, 20, 40, 30}, true, std::nullopt, {20, 18}, {0, 3, 20, 15}},
@@ -64,7 +65,8 @@ TEST(MenuIconPicture, CropsScalesAndPlacesTheCat)
     for (const Case& c : cases) {
         const QImage picture = MenuIcon::cat(frame(c.side, c.block), c.dragon, c.extra);
         EXPECT_EQ(picture.size(), c.size) << c.what;
-        QImage cat = picture.copy(0, 0, c.size.width() - (c.extra ? 6 : 0), 18);
+        // A mark and its outline take the last 7 columns.
+        QImage cat = picture.copy(0, 0, c.size.width() - (c.extra ? 7 : 0), 18);
         EXPECT_EQ(visible(cat), c.cat) << c.what;
         EXPECT_EQ(picture.pixel(c.cat.left(), c.cat.bottom()), fur) << c.what << ": no smoothing";
     }
@@ -72,23 +74,28 @@ TEST(MenuIconPicture, CropsScalesAndPlacesTheCat)
     EXPECT_TRUE(MenuIcon::cat(QImage(), false, std::nullopt).isNull());
 }
 
-TEST(MenuIconPicture, TheMarksSitInTheTopRightCorner)
+TEST(MenuIconPicture, TheMarksSitInTheTopRightCornerOutlinedAsThePawsAre)
 {
+    constexpr QRgb outline = 0xFF26221E;
     const QImage heart = MenuIcon::cat(frame(32, {10, 20, 4, 10}), false, MenuIcon::Extra::heart);
-    // ".X.X." from x = 13 on the top row, "XXXXX" below it, "..X.." at the bottom.
-    EXPECT_EQ(qAlpha(heart.pixel(13, 0)), 0);
-    EXPECT_EQ(heart.pixel(14, 0), qRgb(255, 89, 128));
+    // ".X.X." from x = 12 on row 1, "XXXXX" below it, "..X.." on row 5; one pixel of outline round it.
     EXPECT_EQ(heart.pixel(13, 1), qRgb(255, 89, 128));
-    EXPECT_EQ(heart.pixel(15, 4), qRgb(255, 89, 128));
-    EXPECT_EQ(qAlpha(heart.pixel(14, 4)), 0);
+    EXPECT_EQ(heart.pixel(12, 2), qRgb(255, 89, 128));
+    EXPECT_EQ(heart.pixel(14, 5), qRgb(255, 89, 128));
+    EXPECT_EQ(heart.pixel(13, 5), outline);
+    EXPECT_EQ(heart.pixel(13, 0), outline) << "above it";
+    EXPECT_EQ(heart.pixel(17, 3), outline) << "on its right, the picture's last column";
+    EXPECT_EQ(qAlpha(heart.pixel(15, 7)), 0);
 
     const QImage snore = MenuIcon::cat(frame(32, {10, 20, 4, 10}), false, MenuIcon::Extra::snore);
-    // "XXXX", "..X.", ".X..", "XXXX" from x = 14.
-    EXPECT_EQ(snore.pixel(14, 0), qRgb(217, 217, 217));
-    EXPECT_EQ(qAlpha(snore.pixel(14, 1)), 0);
-    EXPECT_EQ(snore.pixel(16, 1), qRgb(217, 217, 217));
-    EXPECT_EQ(snore.pixel(15, 2), qRgb(217, 217, 217));
-    EXPECT_EQ(snore.pixel(17, 3), qRgb(217, 217, 217));
+    // "XXXX", "..X.", ".X..", "XXXX" from x = 13, light as the paws, outlined.
+    EXPECT_EQ(snore.pixel(13, 1), 0xFFF4F1EA);
+    EXPECT_EQ(snore.pixel(15, 2), 0xFFF4F1EA);
+    EXPECT_EQ(snore.pixel(14, 3), 0xFFF4F1EA);
+    EXPECT_EQ(snore.pixel(16, 4), 0xFFF4F1EA);
+    EXPECT_EQ(snore.pixel(13, 2), outline);
+    EXPECT_EQ(snore.pixel(17, 1), outline);
+    EXPECT_EQ(snore.pixel(14, 0), outline);
 }
 
 TEST(MenuIconPicture, ThePawsAreLightWithADarkOutline)
@@ -105,16 +112,33 @@ TEST(MenuIconPicture, ThePawsAreLightWithADarkOutline)
     EXPECT_EQ(visible(paws), QRect(1, 3, 20, 13));
 }
 
-TEST(MenuIconPicture, TheTrayGetsSquareSharpSizes)
+TEST(MenuIconPicture, TheTrayGetsASharpPictureAtTheSizeItAsksFor)
 {
-    const QIcon icon = MenuIcon::trayIcon(MenuIcon::paws());
-    QList<QSize> sizes = icon.availableSizes();
-    EXPECT_EQ(sizes, (QList<QSize>{{22, 22}, {44, 44}, {66, 66}}));
+    const QImage paws = MenuIcon::paws();
+    const QIcon icon = MenuIcon::trayIcon(paws);
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{22, 22}, {44, 44}, {66, 66}}));
     const QImage big = icon.pixmap(QSize(44, 44)).toImage();
     // Centred: four rows above the 36 of the paws; (3, 11) doubled without smoothing.
     EXPECT_EQ(big.pixel(6, 4 + 22), 0xFFF4F1EA);
     EXPECT_EQ(big.pixel(7, 4 + 23), 0xFFF4F1EA);
     EXPECT_EQ(big.pixel(8, 4 + 22), 0xFF26221E);
+    // Sizes between the offered ones come drawn for them, only in the picture's own colours.
+    QSet<QRgb> own;
+    for (int y = 0; y < paws.height(); ++y)
+        for (int x = 0; x < paws.width(); ++x)
+            own.insert(paws.pixel(x, y));
+    for (const int side : {16, 22, 24, 32, 48}) {
+        SCOPED_TRACE(side);
+        const QImage shown = icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(shown.size(), QSize(side, side));
+        int foreign = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                foreign += own.contains(shown.pixel(x, y)) ? 0 : 1;
+        EXPECT_EQ(foreign, 0) << "no smoothed pixel";
+    }
+    EXPECT_EQ(MenuIcon::sharp(paws, {24, 24}).pixel(1 + 3, 3 + 11), 0xFFF4F1EA) << "centred, one to one";
+    EXPECT_EQ(MenuIcon::sharp(paws, {48, 48}).pixel(2 + 6, 6 + 22), 0xFFF4F1EA) << "centred, doubled";
 }
 
 TEST(MenuIconState, PlaceAndMoodGiveTheState)

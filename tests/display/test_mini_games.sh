@@ -117,7 +117,8 @@ playing() {
 # its middle in AGAIN_X, AGAIN_Y, and a point on "Выйти  esc" beside it in EXIT_X.
 card_shown() {
     local box
-    box=$(convert "$OUT/$1.png" -fill black +opaque "#0a84ff" -format "%@" info:)
+    # The system blue deepened until its white label reads 4.5:1 (#0a84ff before).
+    box=$(convert "$OUT/$1.png" -fill black +opaque "#0072e5" -format "%@" info:)
     [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || { why="no buttons: $box"; return 1; }
     local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
     [ "$w" -ge 100 ] && [ "$h" -ge 20 ] || { why="the first button is $box"; return 1; }
@@ -393,11 +394,12 @@ done
 # The games page as the cat window shows it, the first card under the pointer:
 # it grows over its resting place.
 start_tab_host games
-# The first card's top-left corner is its lightest orange: where it ends on the left.
+# The first card's top-left corner is its lightest orange (deepened so its white
+# texts read, #fa9447 before): where it ends on the left.
 card_left() {
     screenshot "$1"
     local box
-    box=$(convert "$OUT/$1.png" -fuzz 6% -fill black +opaque "#fa9447" -format "%@" info:)
+    box=$(convert "$OUT/$1.png" -fuzz 6% -fill black +opaque "#a04607" -format "%@" info:)
     [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || { why="no card: $box"; return 1; }
     LEFT=${BASH_REMATCH[3]} TOP=${BASH_REMATCH[4]}
 }

@@ -177,6 +177,23 @@ poll 30 menu_closed || fail "the menu stayed open"
 shelf_shown || fail "Escape closed the panel under the menu"
 [ "$(accent menu_closed "$(card_box 1)")" -ge 40 ] || fail "Escape in the menu emptied the selection"
 
+# Space previews the selection: a frameless window of the panel's, 592
+# square, centred under it (8 below the panel's 202).
+previews() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        [[ "$(geometry "$id")" == *,592x592 ]] && { window=$id; return 0; }
+    done
+    return 1
+}
+xdotool mousemove "$(card_x 0)" $CARD_Y key space
+poll 30 previews || fail "no preview on screen"
+wait_for_geometry "$window" 664,210,592x592 "the preview"
+screenshot preview
+xdotool key space
+poll 30 eval '! previews' || fail "Space did not close the preview"
+shelf_shown || fail "the preview took the panel with it"
+
 # Ctrl clicks take the two off again, so each drag carries its own card.
 xdotool mousemove "$(card_x 1)" $CARD_Y keydown ctrl click 1 keyup ctrl
 xdotool mousemove "$(card_x 2)" $CARD_Y keydown ctrl click 1 keyup ctrl

@@ -319,8 +319,11 @@ TEST(GameOverlayView, RepaintingOnlyTheAskedRegionsLooksLikeAWholePaint)
         if (n % 6 < 3)
             game.boxes.push_back({QRectF(200, 100, 30, 20), QColor(0, 200, 0), 0, std::nullopt});
         game.texts.clear();
-        if (n % 10 < 5)
+        if (n % 10 < 5) {
             game.texts.emplace_back(QStringLiteral("Убегай!"), QPointF(150, 140), 14);
+            // On its plate, which comes and goes with it.
+            game.texts.back().plate = true;
+        }
         game.score = n;
         session.nextFrame();
         const std::optional<QRegion> region = repaints.next(session);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 // Arrows: ↑ 126, ↓ 125, ← 123, → 124; Space 49.
@@ -99,6 +101,35 @@ TEST(CityHub, TheStoredChapterIsReadSafely)
         Hub hub({}, c.stored);
         EXPECT_EQ(hub.game.mapCh, c.chapter);
     }
+}
+
+TEST(CityHub, TextsOverTheArtLieOnADarkPlateAndALockedNumberLeavesItsPadlockSeen)
+{
+    // Over lit windows and padlocks the key line and the numbers did not read.
+    Hub hub({{GameKind::city, 300}});
+    hub.game.render();
+    ASSERT_FALSE(hub.game.texts.empty());
+    for (const GameText& text : hub.game.texts) {
+        const QString shown = text.parts.value(0).first;
+        // The open nodes' numbers lie on their plain faces.
+        EXPECT_EQ(text.plate, shown != QStringLiteral("1") && shown != QStringLiteral("2")) << shown.toStdString();
+    }
+    const auto numberAt = [&hub](const QString& number) -> std::optional<QPointF> {
+        for (const GameText& text : hub.game.texts)
+            if (text.parts.value(0).first == number)
+                return text.center;
+        return std::nullopt;
+    };
+    const double scale = hub.game.pxScale;
+    // Nodes 2 and 3 of the map, in its pixels.
+    const std::map<int, QPointF> nodes{{1, {92, 118}}, {2, {144, 158}}};
+    const auto node = [&](int i) {
+        return QPointF(hub.game.frame.left() + scale * nodes.at(i).x(), hub.game.frame.top() + scale * nodes.at(i).y());
+    };
+    ASSERT_TRUE(numberAt(QStringLiteral("2")));
+    EXPECT_EQ(*numberAt(QStringLiteral("2")), node(1)) << "an open node has its number on it";
+    ASSERT_TRUE(numberAt(QStringLiteral("3")));
+    EXPECT_GT(numberAt(QStringLiteral("3"))->y(), node(2).y() + 12 * scale) << "a locked one's goes under it";
 }
 
 TEST(CityChapterTexts, NamesAndStoriesByLevel)

@@ -10,8 +10,9 @@ const QColor panelColor(0x1C, 0x1C, 0x1E);
 
 } // namespace
 
-HostWindow::HostWindow(const QString& name, QSize pageSize)
+HostWindow::HostWindow(const QString& name, QSize pageSize, bool inWindow)
     : pageSize_(pageSize)
+    , inWindow_(inWindow)
 {
     setWindowTitle(QStringLiteral("tab-host: ") + name);
     setFixedSize(pageSize + QSize(2 * padding, 2 * padding));
@@ -41,7 +42,7 @@ void HostWindow::openMenu()
 void HostWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), panelColor);
+    painter.fillRect(rect(), inWindow_ ? palette().color(QPalette::Window) : panelColor);
 }
 
 void HostWindow::mousePressEvent(QMouseEvent* event)

@@ -5,15 +5,16 @@
 
 class QMenu;
 
-// A plain window in the shelf panel's dark colour holding one page at the
-// size the panel gives it. A menu page opens over the window when it first
+// A plain window in the shelf panel's dark colour (or, for a page of the cat
+// window, the desktop palette's window colour) holding one page at the size
+// the panel gives it. A menu page opens over the window when it first
 // shows and again at every click in it.
 class HostWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int padding = 14;
 
-    HostWindow(const QString& name, QSize pageSize);
+    HostWindow(const QString& name, QSize pageSize, bool inWindow = false);
 
     // Takes the page (or the menu) made with this window as its owner.
     void setPage(QWidget* page);
@@ -30,5 +31,6 @@ protected:
 
 private:
     QSize pageSize_;
+    bool inWindow_;
     QPointer<QWidget> page_;
 };

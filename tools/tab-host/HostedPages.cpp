@@ -197,7 +197,7 @@ const std::vector<HostedPage>& hostedPages()
         {QStringLiteral("timers"), QStringLiteral("the timers tab"), {pageWidth, 126}, timersPage},
         {QStringLiteral("notes"), QStringLiteral("the notes page"), {pageWidth, NotesTabView::pageHeight}, notesPage},
         // The cat window's page column (650 × 600) inside its 14-point padding.
-        {QStringLiteral("games"), QStringLiteral("the cat window's games page"), {622, 572}, gamesPage},
+        {QStringLiteral("games"), QStringLiteral("the cat window's games page"), {622, 572}, gamesPage, true},
         {QStringLiteral("clipboard"), QStringLiteral("the clipboard page over the app's own history and shelf"),
          {pageWidth, 126}, clipboardPage},
         {QStringLiteral("mac"), QStringLiteral("the «Комп» page: the colour picker and the machine's live charts"),

@@ -30,6 +30,9 @@ struct HostedPage {
     // Makes the page with the models it needs, all owned by `owner`. A QMenu
     // is shown as a menu that opens over the host window.
     std::function<QWidget*(HostServices& services, QWidget* owner)> make;
+    // A page of the cat window, an ordinary window in the desktop's palette;
+    // the others are the shelf panel's, on its dark colour.
+    bool inWindow = false;
 };
 
 const std::vector<HostedPage>& hostedPages();

@@ -88,7 +88,7 @@ int main(int argc, char* argv[])
     HostServices services{clock, scheduler, random, defaults, haptics};
     int status = 0;
     {
-        HostWindow window(page->name, page->size);
+        HostWindow window(page->name, page->size, page->inWindow);
         window.setPage(page->make(services, &window));
         status = parser.isSet(QStringLiteral("shot")) ? shoot(window, parser.value(QStringLiteral("shot")))
                                                       : (window.show(), QApplication::exec());

@@ -10,7 +10,7 @@ namespace {
 
 const std::array<BubbleLook, caseCount<BubbleStyle>()> looks = {{
     {14, QFont::DemiBold, false, 38, 28, 6, 0, QColor(Qt::black), QColor(Qt::white)},
-    {22, QFont::Black, false, 46, 36, 0, 0, QColor(Qt::black), QColor::fromRgbF(1.0f, 0.85f, 0.2f)},
+    {22, QFont::ExtraBold, false, 46, 36, 0, 0, QColor(Qt::black), QColor::fromRgbF(1.0f, 0.85f, 0.2f)},
     {13, QFont::Medium, true, 42, 28, 12, 0, QColor::fromRgbF(0.12f, 0.12f, 0.12f),
      QColor::fromRgbF(1, 1, 1, 0.8f)},
     {14, QFont::Bold, false, 50, 40, 6, 6, QColor(Qt::white), QColor::fromRgbF(0.1f, 0.1f, 0.1f)},

@@ -26,6 +26,7 @@ struct GameText {
     QList<QPair<QString, QColor>> parts; // runs of one line, each in its own colour
     QPointF center;
     double size = 0; // font size in points
+    bool plate = false; // on a dark plate, for a text over busy art
 
     GameText() = default;
     GameText(const QString& text, QPointF center, double size, QColor color = Qt::white)

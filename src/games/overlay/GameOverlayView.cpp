@@ -49,6 +49,8 @@ void drawBox(QPainter& painter, GamePlate& plates, const GameBox& box)
 
 // The texts' shadow, and the countdown digit's soft glow.
 const GameLines::Shadow textShadow{QColor::fromRgbF(0, 0, 0, 0.6f), QPointF(0, 1)};
+// The plate under a text over busy art: dark enough for white and grey text to read.
+const QColor textPlate = QColor::fromRgbF(0.04f, 0.03f, 0.08f, 0.72f);
 const GameLines::Shadow digitGlow{QColor::fromRgbF(0, 0, 0, 0.33f), QPointF(), 8};
 
 } // namespace
@@ -71,6 +73,13 @@ int GameOverlayView::countdownDigit(double seconds)
 QFont GameOverlayView::textFont(double size)
 {
     return UiFont::roundedEmoji(size, QFont::ExtraBold);
+}
+
+QRectF GameOverlayView::textBounds(const GameText& text)
+{
+    const QRectF lines = GameLines::bounds(text.parts, text.center, textFont(text.size));
+    const double pad = text.plate ? 0.3 * text.size : 0;
+    return lines.adjusted(-2 * pad, -pad, 2 * pad, pad);
 }
 
 std::optional<QRectF> GameOverlayView::digitBounds(const GameSession& session)
@@ -220,8 +229,11 @@ void GameOverlayView::paintEvent(QPaintEvent* event)
     }
     painter.restore();
 
-    for (const GameText& text : game.texts)
+    for (const GameText& text : game.texts) {
+        if (text.plate)
+            plates_.draw(painter, textBounds(text), 0.6 * text.size, textPlate, std::nullopt);
         lines_.draw(painter, text.parts, text.center, textFont(text.size), textShadow);
+    }
 
     GameHud::paint(painter, plates_, GameHud::items(session.kind(), game),
                    QPointF(game.screen.width() / 2, game.tongueBottom() + 20));

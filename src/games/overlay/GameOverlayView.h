@@ -25,6 +25,8 @@ public:
     static int countdownDigit(double seconds);
     // The type of the game's texts at a size in points.
     static QFont textFont(double size);
+    // What a text covers: its lines, and its plate when it has one.
+    static QRectF textBounds(const GameText& text);
     // Where the countdown digit is drawn, glow included; none when there is none.
     static std::optional<QRectF> digitBounds(const GameSession& session);
 

@@ -32,7 +32,7 @@ QRegion RepaintTracker::moving(const GameSession& session)
     for (const GameSprite& sprite : game.sprites)
         region |= area(sprite);
     for (const GameText& text : game.texts)
-        region |= grown(GameLines::bounds(text.parts, text.center, GameOverlayView::textFont(text.size)));
+        region |= grown(GameOverlayView::textBounds(text));
     region |= grown(GameHud::frame(GameHud::items(session.kind(), game),
                                    QPointF(game.screen.width() / 2, game.tongueBottom() + 20)));
     if (const auto digit = GameOverlayView::digitBounds(session))

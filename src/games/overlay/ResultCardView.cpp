@@ -4,6 +4,7 @@
 #include "games/overlay/GameInk.h"
 #include "games/overlay/MedalDot.h"
 #include "games/overlay/SoftShadow.h"
+#include "shell/Contrast.h"
 #include "shell/PlainButton.h"
 #include "shell/UiFont.h"
 
@@ -94,7 +95,8 @@ void ResultCardView::setCard(const ResultCard& card)
         PlainButton::Look look;
         look.shape = PlainButton::Shape::rounded;
         look.radius = 8;
-        look.fill = button.isDefault ? QColor(10, 132, 255) : QColor::fromRgbF(1, 1, 1, 0.16f);
+        look.fill = button.isDefault ? Contrast::against(QColor(10, 132, 255), Qt::white)
+                                     : QColor::fromRgbF(1, 1, 1, 0.16f);
         look.ink = Qt::white;
         look.font = buttonFont();
         look.inset = buttonInset;

@@ -5,6 +5,7 @@
 #include "games/page/GameCardArt.h"
 #include "platform/time/Clock.h"
 #include "shell/PlainButton.h"
+#include "shell/Contrast.h"
 #include "shell/SystemColors.h"
 #include "shell/UiFont.h"
 
@@ -26,7 +27,7 @@ constexpr double cornerRadius = 18;
 constexpr QSizeF iconFrame(40, 34);
 constexpr double iconPadding = 8;
 constexpr double headerGap = 12;
-constexpr int aboutLines = 3;
+constexpr int aboutLines = 4;
 constexpr double aboutMinimum = 30;
 constexpr double stripPadding = 6;
 constexpr double stripGap = 8;
@@ -59,6 +60,16 @@ QSizeF iconTile()
     return {iconFrame.width() + 2 * iconPadding, iconFrame.height() + 2 * iconPadding};
 }
 
+// The card's two colours deep enough for its white texts (the dimmest at
+// 0.85) and for its own colour on the white play button: bright oranges and
+// greens held 2:1 with white.
+std::array<QColor, 2> readable(std::array<QColor, 2> colors)
+{
+    for (QColor& color : colors)
+        color = Contrast::against(color, Qt::white, 6);
+    return colors;
+}
+
 double easeOut(double t)
 {
     t = std::clamp(t, 0.0, 1.0);
@@ -71,7 +82,7 @@ GameCard::GameCard(GameKind kind, const QImage& icon, Clock& clock, Scheduler& s
     : QWidget(parent)
     , kind_(kind)
     , icon_(icon)
-    , colors_(GameCardArt::colors(kind))
+    , colors_(readable(GameCardArt::colors(kind)))
     , clock_(clock)
     , scheduler_(scheduler)
 {
@@ -279,7 +290,7 @@ void GameCard::paintEvent(QPaintEvent* /*event*/)
         const double x = left + i * (cell + stripGap);
         const double top = y + stripPadding;
         MedalDot::paint(painter, QPointF(x + cell / 2, top + medalSize / 2), i, earned, medalSize);
-        painter.setPen(white(earned ? 1.0 : 0.75));
+        painter.setPen(white(earned ? 1.0 : 0.85));
         painter.drawText(QRectF(x, top + medalSize + 2, cell, lineHeight(goalFont())), Qt::AlignHCenter | Qt::AlignVCenter,
                          goalLabel(kind_, i));
     }

@@ -2,12 +2,12 @@
 
 #include "cat/pixel/PixelArt.h"
 #include "games/kinds/GameStats.h"
-#include "games/overlay/GameInk.h"
 #include "games/overlay/MedalDot.h"
 #include "games/page/GameCard.h"
 #include "games/page/GameCardArt.h"
 #include "games/page/GamesPageModel.h"
 #include "shell/UiFont.h"
+#include "shell/WindowInk.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -144,18 +144,18 @@ private:
     {
         QPainterPath shape;
         shape.addRoundedRect(header, 16, 16);
-        painter.fillPath(shape, QColor::fromRgbF(1, 1, 1, 0.05f));
+        painter.fillPath(shape, WindowInk::wash(palette(), 0.05));
         const QRectF inside = header.adjusted(headerPadding, headerPadding, -headerPadding, -headerPadding);
 
         const double leading = lineHeight(headlineFont()) + 4 + noteHeight(header.width());
         double y = inside.center().y() - leading / 2;
         painter.setFont(headlineFont());
-        painter.setPen(GameInk::primary());
+        painter.setPen(WindowInk::primary(palette()));
         painter.drawText(QRectF(inside.left(), y, inside.width(), lineHeight(headlineFont())),
                          Qt::AlignLeft | Qt::AlignVCenter, headline);
         y += lineHeight(headlineFont()) + 4;
         painter.setFont(noteFont());
-        painter.setPen(GameInk::secondary());
+        painter.setPen(WindowInk::secondary(palette()));
         painter.drawText(QRectF(inside.left(), y, std::max(40.0, noteWidth(header.width())), noteHeight(header.width())),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
 
@@ -169,11 +169,11 @@ private:
             x += 12 + 4;
         }
         painter.setFont(countFont());
-        painter.setPen(GameInk::primary());
+        painter.setPen(WindowInk::primary(palette()));
         UiFont::drawTabular(painter, QRectF(x, y, countWidth, count), Qt::AlignLeft, medalsLine());
         y += count + 4;
         painter.setFont(coinsFont());
-        painter.setPen(GameInk::orange());
+        painter.setPen(WindowInk::orange(palette()));
         painter.drawText(QRectF(inside.left(), y, inside.width(), lineHeight(coinsFont())),
                          Qt::AlignRight | Qt::AlignVCenter, coinsLine());
     }
@@ -190,7 +190,7 @@ private:
             MedalDot::paint(painter, QPointF(x + 5.5, line.center().y()), i, true, 11);
             x += 11 + 5;
             const QString text = legendText(i);
-            painter.setPen(GameInk::secondary());
+            painter.setPen(WindowInk::secondary(palette()));
             painter.drawText(QRectF(x, line.top(), advance(font, text) + 1, line.height()),
                              Qt::AlignLeft | Qt::AlignVCenter, text);
             x += advance(font, text) + legendGap;

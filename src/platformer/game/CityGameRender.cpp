@@ -434,6 +434,8 @@ void CityGame::drawKittens(const View& v)
         } else if (isDragonLevel()) {
             raster.blit(CityArt::kitten(), X + 4, Y + 7 - CityPaint::tick(time, 4) % 2);
         } else {
+            // A lit cage: the kitten and the bars read against it, not against the night.
+            box(raster, X + 3, Y + 3, 10, 10, 0xE8D8B0);
             raster.blit(CityArt::kitten(), X + 4, Y + 4);
             raster.blit(CityArt::cageBars(), X, Y);
         }

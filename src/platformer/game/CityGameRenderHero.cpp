@@ -46,6 +46,27 @@ std::optional<PixelSprite> halved(const QImage& cell)
     return PixelSprite::fromImage(small);
 }
 
+// The witch's dark purple coat on the witch levels' purple skies: a pale
+// rim round the figure lets it stand out.
+QImage rimmed(const QImage& cell)
+{
+    const QImage in = cell.convertToFormat(QImage::Format_ARGB32);
+    QImage out = in;
+    const QRgb rim = qRgb(0xF0, 0xE0, 0xFF);
+    for (int y = 0; y < in.height(); ++y)
+        for (int x = 0; x < in.width(); ++x) {
+            if (qAlpha(in.pixel(x, y)) != 0)
+                continue;
+            const bool edge = (x > 0 && qAlpha(in.pixel(x - 1, y)) != 0) ||
+                              (x + 1 < in.width() && qAlpha(in.pixel(x + 1, y)) != 0) ||
+                              (y > 0 && qAlpha(in.pixel(x, y - 1)) != 0) ||
+                              (y + 1 < in.height() && qAlpha(in.pixel(x, y + 1)) != 0);
+            if (edge)
+                out.setPixel(x, y, rim);
+        }
+    return out;
+}
+
 } // namespace
 
 int CityGame::dressChapter() const
@@ -88,7 +109,7 @@ const PixelSprite* CityGame::heroSprite(SpriteFrame f)
         sprite = PixelSprite::fromImage(cats->image(f, CatSkin::hero, CatHat::none, CatNeck::none));
         break;
     case 1:
-        sprite = PixelSprite::fromImage(cats->image(f, CatSkin::witch, CatHat::witch, CatNeck::none));
+        sprite = PixelSprite::fromImage(rimmed(cats->image(f, CatSkin::witch, CatHat::witch, CatNeck::none)));
         break;
     case 2:
         sprite = PixelSprite::fromImage(cats->image(f, CatSkin::guardian, CatHat::none, CatNeck::none));

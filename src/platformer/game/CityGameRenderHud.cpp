@@ -197,10 +197,17 @@ void CityGame::drawComic()
     const int chapter = dressChapter();
     if (!outro) {
         blitScaled(raster, CityArt::chaser(), 46, 58, 2, true);
+        // A bolt two pixels thick with a dark edge, zigzagging down: a thin
+        // squiggle read as ">".
         const PixelWord bolt = Pixel::fromRgb(0xF8E878);
-        raster.line(40, 58, 46, 66, bolt);
-        for (int i = 0; i < 4; ++i)
-            raster.pixel(45 - i, 67 + i, bolt);
+        const PixelWord edge = Pixel::fromRgb(0x1A1428);
+        const int zigzag[][2] = {{44, 52}, {36, 64}, {44, 64}, {34, 80}};
+        for (const int dx : {-1, 2})
+            for (int i = 0; i + 1 < 4; ++i)
+                raster.line(zigzag[i][0] + dx, zigzag[i][1], zigzag[i + 1][0] + dx, zigzag[i + 1][1], edge);
+        for (const int dx : {0, 1})
+            for (int i = 0; i + 1 < 4; ++i)
+                raster.line(zigzag[i][0] + dx, zigzag[i][1], zigzag[i + 1][0] + dx, zigzag[i + 1][1], bolt);
     } else {
         const PixelSprite& treasure = chapter == 1 ? CityArt::star() : chapter == 3 ? CityArt::coin()[0] : CityArt::fish();
         for (int k = 0; k <= 4; ++k) {
@@ -304,8 +311,10 @@ void CityGame::mapTexts()
     const auto record = [&](int i) { return stats ? stats->record(CityChapters::kind(chapter, i)) : 0; };
     for (int i = 0; i <= 6; ++i) {
         const auto [x, y] = mapPos[std::size_t(i)];
-        texts.emplace_back(QString::number(i + 1), QPointF(col(x), row(y)), 20,
-                           mapUnlocked(i) ? QColor(Qt::white) : QColor(Qt::gray));
+        // A locked node's number goes under it, leaving its padlock to be seen.
+        const bool open = mapUnlocked(i);
+        texts.emplace_back(QString::number(i + 1), QPointF(col(x), row(open ? y : y + 24)), open ? 20 : 15,
+                           open ? QColor(Qt::white) : QColor(0xC8, 0xC8, 0xD0));
         if (const int g = record(i); g > 0)
             texts.emplace_back(rankLetter(g), QPointF(col(x), row(y + 24)), 15, QColor(Qt::yellow));
     }
@@ -321,9 +330,22 @@ void CityGame::mapTexts()
                        QPointF(col(200), row(226)), 14, white(0.65));
 }
 
-// The overlay is redrawn only when a text or its place changed.
+// The overlay is redrawn only when a text or its place changed. The city's
+// texts lie over busy art (lit windows, padlocks, the boss's bar): each gets a
+// dark plate under it, but an open node's number, which has the node's plain
+// face behind it.
 void CityGame::signOverlay()
 {
+    const auto onOpenNode = [this](QPointF at) {
+        for (int i = 0; level < 0 && i <= 6; ++i) {
+            const auto [x, y] = mapPos[std::size_t(i)];
+            if (mapUnlocked(i) && at == QPointF(frame.left() + pxScale * x, frame.top() + pxScale * y))
+                return true;
+        }
+        return false;
+    };
+    for (GameText& t : texts)
+        t.plate = !onOpenNode(t.center);
     QStringList pieces;
     pieces.reserve(qsizetype(texts.size()));
     for (const GameText& t : texts)

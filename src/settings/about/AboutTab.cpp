@@ -3,7 +3,7 @@
 #include "platform/desktop/Workspace.h"
 #include "platform/log/DebugLog.h"
 #include "settings/about/Credits.h"
-#include "settings/wardrobe/WindowInk.h"
+#include "shell/WindowInk.h"
 #include "shell/UiFont.h"
 
 #include <QCoreApplication>

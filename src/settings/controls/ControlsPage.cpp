@@ -4,7 +4,7 @@
 #include "settings/controls/VoiceModelRow.h"
 #include "settings/pages/BoundRow.h"
 #include "settings/wardrobe/FormSection.h"
-#include "settings/wardrobe/WindowInk.h"
+#include "shell/WindowInk.h"
 #include "shelf/panel/ShelfPage.h"
 
 #include <QHBoxLayout>

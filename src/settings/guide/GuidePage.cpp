@@ -1,7 +1,7 @@
 #include "settings/guide/GuidePage.h"
 
 #include "settings/wardrobe/FormSection.h"
-#include "settings/wardrobe/WindowInk.h"
+#include "shell/WindowInk.h"
 #include "shell/Icons.h"
 #include "shell/UiFont.h"
 

@@ -9,7 +9,7 @@
 #include "settings/wardrobe/CoinsLine.h"
 #include "settings/wardrobe/FormSection.h"
 #include "settings/wardrobe/WardrobePictures.h"
-#include "settings/wardrobe/WindowInk.h"
+#include "shell/WindowInk.h"
 #include "shelf/panel/ShelfPage.h"
 #include "shell/CatSettings.h"
 #include "shell/Icons.h"
@@ -115,6 +115,7 @@ HomePage::HomePage(Sources sources, SettingsActions actions, SettingsWindow::Pag
     name_ = new QLineEdit(head);
     name_->setFrame(false);
     name_->setPlaceholderText(QStringLiteral("Как зовут кота?"));
+    WindowInk::makePlaceholderReadable(*name_);
     name_->setFont(UiFont::rounded(24, QFont::Bold));
     name_->setText(sources_.defaults.string(nameKey).value_or(QString()));
     // Stored as typed, each keystroke: the window title and the menu follow.
@@ -222,7 +223,7 @@ void HomePage::showQuests()
         }
         line->addLayout(texts, 1);
         line->addWidget(textLabel(QStringLiteral("+%1").arg(quest.reward()), UiFont::system(13, QFont::DemiBold),
-                                  quest.done ? WindowInk::secondary(row->palette()) : WindowInk::orange(), row));
+                                  quest.done ? WindowInk::secondary(row->palette()) : WindowInk::orange(row->palette()), row));
         rows->addWidget(row);
     }
 }

@@ -1,6 +1,6 @@
 #include "settings/notch/ShelfPageToggles.h"
 
-#include "settings/wardrobe/WindowInk.h"
+#include "shell/WindowInk.h"
 #include "shell/Icons.h"
 
 #include <QCheckBox>

@@ -5,11 +5,12 @@
 #include "platform/input/KeyCodes.h"
 #include "platform/storage/Defaults.h"
 #include "settings/notch/ShelfPageToggles.h"
+#include "settings/onboarding/NameField.h"
 #include "settings/pages/TemperPicker.h"
 #include "settings/permissions/PermissionRow.h"
 #include "settings/permissions/Permissions.h"
 #include "settings/wardrobe/WardrobePictures.h"
-#include "settings/wardrobe/WindowInk.h"
+#include "shell/WindowInk.h"
 #include "shell/CatSettings.h"
 #include "shell/Icons.h"
 #include "shell/UiFont.h"
@@ -121,7 +122,8 @@ QWidget* column(QWidget* parent, bool centred, int spacing, QVBoxLayout*& layout
     layout = new QVBoxLayout(page);
     layout->setContentsMargins(sideMargin, topMargin, sideMargin, 0);
     layout->setSpacing(spacing);
-    layout->setAlignment(centred ? Qt::AlignTop | Qt::AlignHCenter : Qt::AlignTop | Qt::AlignLeft);
+    // A column of rows spans the page's width, so its centred title sits in the middle.
+    layout->setAlignment(centred ? Qt::AlignTop | Qt::AlignHCenter : Qt::AlignTop);
     return page;
 }
 
@@ -142,11 +144,10 @@ QWidget* hello(const OnboardingPages::Context& context, QWidget* parent)
         QStringLiteral("Сижу в чёрном язычке под вырезом экрана, иногда выхожу погулять. Под вырезом — шторка с "
                        "полкой, заметками, календарём и прочим. Всё управление — значок кота в панели."),
         page));
-    auto* field = new QLineEdit(page);
+    auto* field = new NameField(page);
     field->setObjectName(QStringLiteral("name"));
     field->setPlaceholderText(QStringLiteral("Как меня зовут?"));
     field->setFont(UiFont::system(16));
-    field->setAlignment(Qt::AlignHCenter);
     field->setFixedWidth(260);
     field->setText(Defaults::standard().string(nameKey).value_or(QString()));
     // Each keystroke is stored; the name is trimmed when the page is left.
@@ -332,7 +333,7 @@ QWidget* row(const QString& symbol, const QString& title, const QString& text, Q
     auto* picture = new QLabel(row);
     picture->setFixedWidth(symbolFrame);
     picture->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    picture->setPixmap(Icons::symbol(symbol, WindowInk::orange()).pixmap(QSize(int(symbolSize), int(symbolSize))));
+    picture->setPixmap(Icons::symbol(symbol, WindowInk::orange(row->palette())).pixmap(QSize(int(symbolSize), int(symbolSize))));
     layout->addWidget(picture, 0, Qt::AlignTop);
     // The texts are the user's own in part (the cat's name): escaped.
     auto* words = new QLabel(QStringLiteral("<b>") + title.toHtmlEscaped() + QStringLiteral("</b> — ") +

@@ -4,7 +4,7 @@
 #include "platform/storage/Defaults.h"
 #include "settings/onboarding/OnboardingPages.h"
 #include "settings/permissions/Permissions.h"
-#include "settings/wardrobe/WindowInk.h"
+#include "shell/WindowInk.h"
 #include "shell/CatSettings.h"
 #include "shell/UiFont.h"
 

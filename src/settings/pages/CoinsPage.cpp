@@ -5,7 +5,7 @@
 #include "settings/coins/Coins.h"
 #include "settings/wardrobe/CoinsLine.h"
 #include "settings/wardrobe/FormSection.h"
-#include "settings/wardrobe/WindowInk.h"
+#include "shell/WindowInk.h"
 #include "shell/SystemColors.h"
 #include "shell/UiFont.h"
 

@@ -1,7 +1,7 @@
 #include "settings/pages/TemperPicker.h"
 
 #include "platform/storage/Defaults.h"
-#include "settings/wardrobe/WindowInk.h"
+#include "shell/WindowInk.h"
 #include "shell/Icons.h"
 #include "shell/UiFont.h"
 

@@ -4,7 +4,7 @@
 #include "cat/views/TrickMenu.h"
 #include "settings/DaysWord.h"
 #include "settings/wardrobe/FormSection.h"
-#include "settings/wardrobe/WindowInk.h"
+#include "shell/WindowInk.h"
 #include "shell/CatSettings.h"
 #include "shell/Icons.h"
 #include "shell/UiFont.h"

@@ -1,7 +1,7 @@
 #include "settings/permissions/AccessibilityRow.h"
 
 #include "settings/permissions/Permissions.h"
-#include "settings/wardrobe/WindowInk.h"
+#include "shell/WindowInk.h"
 #include "shell/UiFont.h"
 
 #include <QHBoxLayout>

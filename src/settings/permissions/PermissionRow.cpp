@@ -1,6 +1,7 @@
 #include "settings/permissions/PermissionRow.h"
 
-#include "settings/wardrobe/WindowInk.h"
+#include "shell/Contrast.h"
+#include "shell/WindowInk.h"
 #include "shell/Icons.h"
 #include "shell/SystemColors.h"
 #include "shell/UiFont.h"
@@ -55,7 +56,8 @@ PermissionRow::PermissionRow(const QString& icon, const QString& title, const QS
         auto* check = new QLabel(this);
         check->setPixmap(Icons::symbol(u"checkmark.circle.fill", SystemColors::green).pixmap(14, 14));
         row->addWidget(check);
-        mark_ = label(QStringLiteral("Разрешено"), 12, SystemColors::green, this);
+        mark_ = label(QStringLiteral("Разрешено"), 12,
+                      Contrast::against(SystemColors::green, palette().color(QPalette::Window), 6), this);
         row->addWidget(mark_);
         break;
     }
@@ -70,9 +72,11 @@ PermissionRow::PermissionRow(const QString& icon, const QString& title, const QS
     case PermissionState::Kind::unavailable:
         mark_ = label(state.reason, 11, WindowInk::secondary(palette()), this);
         mark_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // One line when it fits beside the texts, wrapped when longer.
-        mark_->setWordWrap(true);
-        mark_->setMinimumWidth(std::min(mark_->fontMetrics().horizontalAdvance(state.reason) + 2, reasonWidth));
+        // One line when it fits beside the texts, wrapped when longer (a
+        // wrapping label was laid out a line too low for a short reason).
+        const int wide = mark_->fontMetrics().horizontalAdvance(state.reason) + 4;
+        mark_->setWordWrap(wide > reasonWidth);
+        mark_->setMinimumWidth(std::min(wide, reasonWidth));
         mark_->setMaximumWidth(reasonWidth);
         row->addWidget(mark_);
         break;

@@ -1,7 +1,7 @@
 #include "settings/wardrobe/CoinsLine.h"
 
 #include "settings/coins/Coins.h"
-#include "settings/wardrobe/WindowInk.h"
+#include "shell/WindowInk.h"
 #include "shell/Icons.h"
 #include "shell/UiFont.h"
 
@@ -41,9 +41,9 @@ void CoinsLine::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = rect();
     const QRectF symbol(0, box.center().y() - symbolSide / 2, symbolSide, symbolSide);
-    Icons::paint(painter, u"circle.circle.fill", symbol, WindowInk::orange());
+    Icons::paint(painter, u"circle.circle.fill", symbol, WindowInk::orange(palette()));
     painter.setFont(headline());
-    painter.setPen(WindowInk::orange());
+    painter.setPen(WindowInk::orange(palette()));
     painter.drawText(box.adjusted(symbolSide + symbolGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, balanceText());
     painter.setFont(caption());
     painter.setPen(WindowInk::secondary(palette()));

@@ -1,6 +1,6 @@
 #include "settings/wardrobe/FormSection.h"
 
-#include "settings/wardrobe/WindowInk.h"
+#include "shell/WindowInk.h"
 #include "shell/UiFont.h"
 
 #include <QLabel>

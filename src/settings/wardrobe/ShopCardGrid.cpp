@@ -1,6 +1,6 @@
 #include "settings/wardrobe/ShopCardGrid.h"
 
-#include "settings/wardrobe/WindowInk.h"
+#include "shell/WindowInk.h"
 #include "shell/Icons.h"
 #include "shell/UiFont.h"
 
@@ -26,9 +26,15 @@ constexpr double lockSide = 11;
 QFont titleFont() { return UiFont::system(11); }
 QFont statusFont(bool price) { return UiFont::system(9, price ? QFont::DemiBold : QFont::Normal); }
 
+// A title takes up to two lines, whole; every card has room for two, so the rows stay even.
+double titleHeight()
+{
+    return 2 * QFontMetricsF(titleFont()).height();
+}
+
 double cardHeight()
 {
-    return inner + pictureSide + partGap + QFontMetricsF(titleFont()).height() + partGap +
+    return inner + pictureSide + partGap + titleHeight() + partGap +
            QFontMetricsF(statusFont(true)).height() + inner;
 }
 
@@ -116,21 +122,18 @@ void ShopCardGrid::paintCard(QPainter& painter, const QRectF& box, const ShopIte
                      WindowInk::secondary(colors));
 
     double y = picture.bottom() + partGap;
-    const QFont title = titleFont();
-    const double titleHeight = QFontMetricsF(title).height();
-    const QRectF titleBox(box.left() + inner, y, box.width() - 2 * inner, titleHeight);
-    painter.setFont(title);
+    const QRectF titleBox(box.left() + inner, y, box.width() - 2 * inner, titleHeight());
+    painter.setFont(titleFont());
     painter.setPen(WindowInk::primary(colors));
-    painter.drawText(titleBox, Qt::AlignHCenter | Qt::AlignVCenter,
-                     QFontMetricsF(title).elidedText(item.title, Qt::ElideRight, titleBox.width()));
-    y += titleHeight + partGap;
+    painter.drawText(titleBox, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, item.title);
+    y += titleHeight() + partGap;
 
     const QString line = status(item);
     if (line.isEmpty())
         return;
     const bool price = !item.costume && !item.owned;
     painter.setFont(statusFont(price));
-    painter.setPen(price ? WindowInk::orange() : WindowInk::secondary(colors));
+    painter.setPen(price ? WindowInk::orange(colors) : WindowInk::secondary(colors));
     painter.drawText(QRectF(box.left(), y, box.width(), QFontMetricsF(statusFont(true)).height()),
                      Qt::AlignHCenter | Qt::AlignVCenter, line);
 }

@@ -1,6 +1,7 @@
 #include "settings/window/CatSidebar.h"
 
-#include "settings/wardrobe/WindowInk.h"
+#include "shell/Contrast.h"
+#include "shell/WindowInk.h"
 #include "settings/window/PixelIcon.h"
 #include "shell/UiFont.h"
 
@@ -80,7 +81,8 @@ void CatSidebar::paintEvent(QPaintEvent*)
             painter.setRenderHint(QPainter::Antialiasing);
             QPainterPath plate;
             plate.addRoundedRect(QRectF(row), rowRadius, rowRadius);
-            painter.fillPath(plate, WindowInk::accent(colors));
+            // The desktop's accent, deepened where white on it would not read.
+            painter.fillPath(plate, Contrast::against(WindowInk::accent(colors), Qt::white));
             painter.setRenderHint(QPainter::Antialiasing, false);
         }
         QColor ink = selected ? QColor(Qt::white) : WindowInk::primary(colors);

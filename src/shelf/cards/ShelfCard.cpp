@@ -284,7 +284,11 @@ void ShelfCard::paintFile(QPainter& painter, const QRectF& box) const
 
     const QFont font = UiFont::system(10);
     const QRectF nameBox(box.left() + 4, picture.bottom() + gap, box.width() - 8, nameHeight);
-    const QString name = store_.missing().contains(item_.id) ? QStringLiteral("нет файла") : item_.name;
+    const bool missing = store_.missing().contains(item_.id);
+    const QString name = missing ? QStringLiteral("нет файла") : item_.name;
+    // The card is dimmed; what it says about it reads at full strength.
+    if (missing)
+        painter.setOpacity(1);
     painter.setFont(font);
     painter.setPen(white(0.85));
     const QStringList lines = UiFont::wrapped(font, nameBox.width(), name, 2, Qt::ElideMiddle);

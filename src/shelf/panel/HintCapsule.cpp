@@ -22,9 +22,6 @@ constexpr double padY = 5;
 constexpr double spacing = 6;
 constexpr double textSize = 10;
 constexpr double closeSide = 8;
-// The band the veil covers at least: a page's last line of text (its
-// 28-point hint line) and the room under it.
-constexpr double veilBand = 44;
 
 QColor ink(double opacity)
 {
@@ -100,6 +97,8 @@ void HintCapsule::hideNow()
     setOpacity(0);
     hide();
     veil_->hide();
+    if (onRoom)
+        onRoom(0);
 }
 
 void HintCapsule::setOpacity(double opacity)
@@ -116,9 +115,11 @@ void HintCapsule::place()
         return;
     const QRectF panel(parentWidget()->rect());
     const QSizeF size = fitted(panel.width() - 2 * ShelfView::padding);
+    if (onRoom)
+        onRoom(std::ceil(size.height() + 2 * bottomGap));
     const QRectF box((panel.width() - size.width()) / 2, panel.height() - bottomGap - size.height(), size.width(),
                      size.height());
-    const double veilTop = std::min(box.top() - bottomGap, panel.height() - veilBand);
+    const double veilTop = box.top() - bottomGap;
     veil_->setGeometry(QRectF(0, veilTop, panel.width(), panel.height() - veilTop).toRect());
     setGeometry(box.toRect());
     veil_->raise();

@@ -3,6 +3,8 @@
 #include "shell/OpacityFade.h"
 
 #include <QString>
+
+#include <functional>
 #include <QWidget>
 
 class Clock;
@@ -11,10 +13,10 @@ class PlainButton;
 class Scheduler;
 
 // The yellow capsule of the panel's one-time hint at the panel's bottom
-// edge, with its close button. It lies on a veil of the panel's black
-// across the band it floats in, so a line of the page it half covers does
-// not peek out round it; the veil lets the mouse through to the page. Both
-// fade in and out with the hint; the close button takes them away at once.
+// edge, with its close button, on a veil of the panel's black across the
+// band it floats in. The panel grows by that band while the capsule shows
+// (`onRoom`), so it covers none of the page. Both fade in and out with the
+// hint; the close button takes them away at once.
 class HintCapsule final : public QWidget {
 public:
     static constexpr double fadeSeconds = 0.3;
@@ -24,6 +26,9 @@ public:
     // Lays the capsule and its veil out over the panel, on top of its other children.
     void place();
     double opacity() const { return opacity_; }
+    // Told the height the capsule takes under the page: its band while it
+    // shows, 0 once it has gone.
+    std::function<void(double room)> onRoom;
     QWidget* veil() const { return veil_; }
 
 protected:

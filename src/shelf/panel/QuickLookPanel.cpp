@@ -11,7 +11,10 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,7 +25,7 @@ const QColor background(0x1E, 0x1E, 0x1E);
 } // namespace
 
 QuickLookPanel::QuickLookPanel()
-    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
@@ -49,6 +52,28 @@ void QuickLookPanel::makeKey()
     activateWindow();
     if (QWindow* window = windowHandle())
         window->requestActivate();
+}
+
+QRect QuickLookPanel::frameUnder(const QRect& panel, const QRect& screen, QSize size)
+{
+    constexpr int gap = 8;
+    QRect frame(QPoint(panel.center().x() + 1 - size.width() / 2, panel.bottom() + 1 + gap), size);
+    if (screen.isEmpty())
+        return frame;
+    frame.moveLeft(std::clamp(frame.left(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())));
+    frame.moveTop(std::clamp(frame.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height())));
+    return frame;
+}
+
+void QuickLookPanel::showUnder(QWidget& panel)
+{
+    const QScreen* screen = panel.screen();
+    setGeometry(frameUnder(panel.frameGeometry(), screen ? screen->availableGeometry() : QRect(), size()));
+    // A window of the panel's: the window manager keeps it with the panel.
+    winId();
+    if (QWindow* window = windowHandle())
+        window->setTransientParent(panel.windowHandle());
+    show();
 }
 
 QString QuickLookPanel::path() const

@@ -10,8 +10,8 @@
 
 class ShelfWorker;
 
-// The preview of shelf files (the design's Quick Look): a window over the
-// others showing one file at a time, large: a picture as it is, a PDF page
+// The preview of shelf files (the design's Quick Look): a frameless window of
+// the shelf panel's, centred under it, showing one file at a time, large: a picture as it is, a PDF page
 // by page, a text file's beginning, anything else its icon and name. Left
 // and Right step through the files, Up and Down (or Page Up and Page Down)
 // through a PDF's pages, Escape closes it. A PDF's pages are drawn by the
@@ -45,6 +45,11 @@ public:
 
     bool isKey() const { return isActiveWindow(); }
     void makeKey();
+    // Where the preview of a panel at `panel` shows: centred under it, 8
+    // points down, kept on `screen` (all in Qt's global coordinates).
+    static QRect frameUnder(const QRect& panel, const QRect& screen, QSize size);
+    // Shows it under `panel`, as the panel's own window.
+    void showUnder(QWidget& panel);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

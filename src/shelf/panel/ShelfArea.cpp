@@ -186,7 +186,7 @@ void ShelfArea::paintEvent(QPaintEvent*)
         const QRectF field = cardsRect();
         paintDashedField(painter, field, white(targeted_ ? 0.6 : 0.18));
         painter.setFont(UiFont::system(12));
-        painter.setPen(white(targeted_ ? 0.8 : 0.4));
+        painter.setPen(white(targeted_ ? 0.8 : 0.55));
         painter.drawText(field, Qt::AlignCenter, fieldText());
     }
     paintHintLine(painter, QRectF(0, cardsHeight + hintGap, width(), hintHeight), hintLine());
@@ -209,9 +209,9 @@ void ShelfArea::paintHintLine(QPainter& painter, const QRectF& line, const QStri
 {
     const QFont font = UiFont::system(10);
     painter.setFont(font);
-    painter.setPen(white(0.35));
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(font).elidedText(text, Qt::ElideRight, line.width()));
+    painter.setPen(white(0.55));
+    // A line too long for the width takes the second line the strip has room for.
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
 }
 
 void ShelfArea::mousePressEvent(QMouseEvent* event)

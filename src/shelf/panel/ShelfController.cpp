@@ -80,6 +80,8 @@ ShelfController::ShelfController(std::unique_ptr<ShelfStore> store, CatBrain& br
     root_->makeMusicRow = [self](QWidget* parent) -> QWidget* {
         return self && self->music && self->music->row ? self->music->row(parent) : nullptr;
     };
+    // The panel grows under the page while its hint shows.
+    connect(ui_.get(), &ShelfUI::hintRoomChanged, this, &ShelfController::refit);
     root_->onTabChange = [self] {
         if (self)
             self->scheduler_.post(0, self, [self] { self->refit(); });
@@ -129,7 +131,7 @@ double ShelfController::musicRowHeight() const
 Rect ShelfController::shelfFrame() const
 {
     const double width = ui_->metrics().width;
-    const double below = ui_->metrics().extra + pageRoom + musicRowHeight();
+    const double below = ui_->metrics().extra + pageRoom + musicRowHeight() + ui_->metrics().hint;
     return {std::round(tongue_.midX() - width / 2), tongue_.minY() - below, width, tongue_.height + below};
 }
 

@@ -251,7 +251,7 @@ void ShelfController::quickLook(const QList<QUuid>& ids)
     QuickLookPanel& preview = panel_->quickLook();
     preview.setUrls(urls);
     preview.showItem(0);
-    preview.show();
+    preview.showUnder(*panel_);
     preview.makeKey();
     DebugLog::write("shelf", "быстрый просмотр", int(urls.size()));
 }

@@ -10,6 +10,9 @@ struct ShelfMetrics {
 
     double width = minimumWidth;
     double extra = 0;
+    // The room under the page for its one-time hint while the hint shows, so
+    // the hint covers none of the page.
+    double hint = 0;
 
     // The tongue's width and 300, to the nearest point, at least 480.
     static double widthFor(double tongueWidth);

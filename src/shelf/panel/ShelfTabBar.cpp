@@ -13,7 +13,10 @@
 namespace {
 
 constexpr double cornerRadius = 6;
-constexpr double symbolSide = 12;
+// The symbol as the system font's at 11 points.
+constexpr double symbolSide = 11;
+// Drawn again this far to the right, the current page's symbol is semibold.
+constexpr double semiboldShift = 0.5;
 constexpr double dotSide = 5;
 const QColor dotColor(0xFF, 0x95, 0x00);
 
@@ -84,7 +87,10 @@ void ShelfTabBar::paintEvent(QPaintEvent*)
         }
         const QRectF box(cell.center().x() - symbolSide / 2, cell.center().y() - symbolSide / 2, symbolSide,
                          symbolSide);
-        Icons::paint(painter, icon(page), box, QColor(255, 255, 255, int((current ? 0.95 : 0.55) * 255)));
+        const QColor ink(255, 255, 255, int((current ? 0.95 : 0.55) * 255));
+        Icons::paint(painter, icon(page), box, ink);
+        if (current)
+            Icons::paint(painter, icon(page), box.translated(semiboldShift, 0), ink);
         if (page == ShelfPage::timer && showsTimerDot()) {
             // In the cell's top trailing corner, 3 in and 2 down.
             const QRectF dot(cell.right() - dotSide - 3, cell.top() + 2, dotSide, dotSide);

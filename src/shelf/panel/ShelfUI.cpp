@@ -28,6 +28,8 @@ void ShelfUI::setTab(ShelfPage tab)
     publishChange(*this, &ShelfUI::tabChanged, tab_, tab);
 }
 
+void ShelfUI::setHintRoom(double room) { publishChange(*this, &ShelfUI::hintRoomChanged, metrics_.hint, room); }
+
 void ShelfUI::setNoteID(std::optional<QUuid> id) { publishChange(*this, &ShelfUI::noteIDChanged, noteID_, id); }
 
 void ShelfUI::setClipKeys(bool on) { publishChange(*this, &ShelfUI::clipKeysChanged, clipKeys_, on); }

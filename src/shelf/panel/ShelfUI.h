@@ -55,6 +55,7 @@ public:
 
     const ShelfMetrics& metrics() const { return metrics_; }
     void setWidth(double width) { metrics_.width = width; }
+    void setHintRoom(double room);
 
 Q_SIGNALS:
     void tongueChanged();
@@ -66,6 +67,7 @@ Q_SIGNALS:
     void noteIDChanged();
     void clipKeysChanged();
     void clipIndexChanged();
+    void hintRoomChanged();
 
 private:
     Size tongue_;

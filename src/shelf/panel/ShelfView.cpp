@@ -147,6 +147,8 @@ ShelfView::ShelfView(ShelfUI& ui, ShelfStore& store, ShelfPageViews pages, const
         showHint();
     });
     connect(&ui, &ShelfUI::tongueChanged, this, &ShelfView::layOut);
+    capsule_->onRoom = [this](double room) { ui_.setHintRoom(room); };
+    connect(&ui, &ShelfUI::hintRoomChanged, this, &ShelfView::layOut);
     connect(&ui, &ShelfUI::selectedChanged, this, &ShelfView::refreshHeader);
     connect(&store, &ShelfStore::itemsChanged, this, &ShelfView::refreshHeader);
     showPage();
@@ -172,7 +174,7 @@ CardInteractionView* ShelfView::dragAll() const
 
 QString ShelfView::title() const
 {
-    return ::title(ui_.tab());
+    return titleGivesWay_ ? QString() : ::title(ui_.tab());
 }
 
 QString ShelfView::count() const
@@ -185,7 +187,8 @@ QString ShelfView::count() const
 QRect ShelfView::pageRect() const
 {
     const double top = bandHeight() + (musicRowHeight ? musicRowHeight() : 0);
-    return QRectF(padding, top, std::max(width() - 2 * padding, 0.0), std::max(height() - top, 0.0)).toRect();
+    const double bottom = height() - ui_.metrics().hint;
+    return QRectF(padding, top, std::max(width() - 2 * padding, 0.0), std::max(bottom - top, 0.0)).toRect();
 }
 
 void ShelfView::showPage()
@@ -268,7 +271,7 @@ QLabel* ShelfView::headerText(QWidget* parent)
     auto* label = new QLabel(parent);
     label->setFont(UiFont::system(titleSize));
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, white(0.45));
+    palette.setColor(QPalette::WindowText, white(0.55));
     label->setPalette(palette);
     return label;
 }
@@ -313,27 +316,27 @@ void ShelfView::layOut()
 
     // The group before the tongue's left edge: the title, the shelf's count
     // and drag-all handle, the page's action and the music's restore button.
-    // The room beside the tongue is short, so the title gives way first (the
-    // tab bar names the page too), then the handle drops its word; the
-    // buttons themselves are never pushed under the tongue nor dropped.
+    // The room beside the tongue is short: the handle drops its word first,
+    // then the title gives way whole (the tab bar names the page too, and a
+    // cut name reads as a fault); the buttons are never pushed under the
+    // tongue nor dropped.
     const double start = padding + bandInset;
     const double end = (width() - ui_.tongue().width) / 2;
     const bool counted = !count().isEmpty();
     const bool restoring = restore_->isVisibleTo(this);
     const QSize actionSize = action_ ? action_->sizeHint().expandedTo(QSize(16, 16)) : QSize();
-    // The shelf's own buttons keep their size; a page's action (the
-    // calendar's date) takes what the title leaves.
-    const bool fixedAction = action_ && ui_.tab() == ShelfPage::shelf;
     const double countWidth =
         counted ? std::ceil(QFontMetricsF(UiFont::system(titleSize)).horizontalAdvance(count())) + titleSpacing : 0;
-    const double fixed = countWidth + (counted ? DragAllHandle::compactWidth + titleSpacing : 0) +
-                         (fixedAction ? actionSize.width() + titleSpacing : 0) +
-                         (restoring ? restoreSide + titleSpacing : 0);
-    const double titleRoom = std::max(end - start - fixed - titleSpacing, 0.0);
-    shownTitleWidth_ = std::min(std::ceil(titleWidth()), titleRoom);
-    double x = start + shownTitleWidth_ + titleSpacing + countWidth;
+    const double buttons = countWidth + (counted ? DragAllHandle::compactWidth + titleSpacing : 0) +
+                           (action_ ? actionSize.width() + titleSpacing : 0) +
+                           (restoring ? restoreSide + titleSpacing : 0);
+    titleGivesWay_ = false;
+    const double wholeTitle = std::ceil(titleWidth()) + titleSpacing;
+    titleGivesWay_ = start + wholeTitle + buttons > end;
+    titleRoom_ = titleGivesWay_ ? 0 : wholeTitle;
+    double x = start + titleRoom_ + countWidth;
     if (counted) {
-        dragAll_->setCompact(titleRoom - shownTitleWidth_ < DragAllHandle::fullWidth - DragAllHandle::compactWidth);
+        dragAll_->setCompact(end - x - (buttons - countWidth) < DragAllHandle::fullWidth - DragAllHandle::compactWidth);
         dragAll_->move(int(x), int(middle - dragAll_->height() / 2.0));
         x += dragAll_->width() + titleSpacing;
     }
@@ -382,15 +385,13 @@ void ShelfView::paintEvent(QPaintEvent*)
     painter.fillPath(NotchShape::path(rect(), bottomRadius), Qt::black);
     const double left = padding + bandInset;
     const QRectF header(left, 0, width(), bandHeight() - bandBottom);
-    const QFont titleFont = UiFont::system(titleSize, QFont::DemiBold);
-    painter.setFont(titleFont);
+    painter.setFont(UiFont::system(titleSize, QFont::DemiBold));
     painter.setPen(white(0.85));
-    painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(titleFont).elidedText(title(), Qt::ElideRight, shownTitleWidth_ + 0.5));
+    painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter, title());
     if (const QString n = count(); !n.isEmpty()) {
         painter.setFont(UiFont::system(titleSize));
-        painter.setPen(white(0.45));
-        UiFont::drawTabular(painter, header.adjusted(shownTitleWidth_ + titleSpacing, 0, 0, 0), Qt::AlignLeft, n);
+        painter.setPen(white(0.55));
+        UiFont::drawTabular(painter, header.adjusted(titleRoom_, 0, 0, 0), Qt::AlignLeft, n);
     }
 }
 

@@ -60,6 +60,8 @@ public:
     QRect pageRect() const;
 
     // --- The header, as it shows now
+    // The page's name; none while the page's own action needs its room (the
+    // calendar's day and month name the page well enough).
     QString title() const;
     // The shelf's count; empty when not shown.
     QString count() const;
@@ -117,6 +119,7 @@ private:
     void layOut();
     double bandHeight() const;
     double titleWidth() const;
+    bool titleGivesWay_ = false;
     void setTargeted(bool on);
 
     ShelfUI& ui_;
@@ -135,6 +138,6 @@ private:
     QPointer<QWidget> action_;
     // What the page action shows now, so it is made again only on a change.
     QString actionKey_;
-    // How much of the title the header's buttons leave room for.
-    double shownTitleWidth_ = 0;
+    // The header's room the title takes, its spacing included: none when it gives way.
+    double titleRoom_ = 0;
 };

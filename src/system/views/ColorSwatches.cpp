@@ -91,7 +91,7 @@ void ColorSwatches::paintEvent(QPaintEvent* /*event*/)
     const QList<quint32>& history = pick_.history();
     if (history.isEmpty()) {
         painter.setFont(UiFont::system(10));
-        painter.setPen(white(0.4));
+        painter.setPen(white(0.55));
         painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line());
         return;
     }

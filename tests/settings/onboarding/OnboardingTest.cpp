@@ -6,7 +6,9 @@
 #include "settings/permissions/PermissionsFixture.h"
 #include "support/FakeHotKeys.h"
 #include "support/FakeScreens.h"
+#include "support/TextProbe.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -138,6 +140,48 @@ TEST_F(OnboardingTest, ReturnInTheNameFieldGoesOnAndEachLeavingOfTheFirstPageSto
     EXPECT_EQ(stored("setting.catName"), QStringLiteral("Бублик"));
     forward();
     EXPECT_EQ(named, 2) << "only leaving the first page stores the name";
+}
+
+TEST_F(OnboardingTest, TheFocusedCentredNameFieldShowsItsPlaceholderUntilSomethingIsTyped)
+{
+    // Qt hides a centred field's placeholder while it has the keyboard.
+    onboarding.show();
+    QLineEdit* field = view().nameField();
+    QApplication::setActiveWindow(field->window());
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    const auto drawn = [field] {
+        QStringList texts;
+        for (const DrawnText& text : drawnTexts(*field))
+            texts << text.text;
+        return texts;
+    };
+    EXPECT_EQ(drawn(), QStringList{QStringLiteral("Как меня зовут?")});
+    type(field, QStringLiteral("Б"));
+    EXPECT_EQ(drawn(), QStringList{QStringLiteral("Б")});
+}
+
+TEST_F(OnboardingTest, EveryPagesTitleSitsInTheMiddle)
+{
+    onboarding.show();
+    for (int page = 0; page < OnboardingView::pages; ++page) {
+        SCOPED_TRACE(page);
+        QWidget* shown = view().pageView();
+        QCoreApplication::processEvents();
+        // The title: the one label in the heaviest weight.
+        QLabel* title = nullptr;
+        for (QLabel* label : shown->findChildren<QLabel*>())
+            if (!title && label->font().weight() >= QFont::Black)
+                title = label;
+        ASSERT_NE(title, nullptr);
+        QRect ink;
+        for (const DrawnText& text : drawnTexts(*title))
+            ink |= text.ink.toAlignedRect();
+        const int middle = title->mapTo(shown, ink.center()).x();
+        EXPECT_NEAR(middle, shown->width() / 2, 2) << title->text().toStdString();
+        if (page + 1 < OnboardingView::pages)
+            view().next();
+    }
 }
 
 // Ending on the last page without the weather row's button: a scarf that

@@ -157,3 +157,27 @@ TEST_F(QuickLookPanelTest, APdfThatCannotBeDrawnShowsItsIcon)
 }
 
 } // namespace
+
+namespace {
+
+TEST(QuickLookPlacement, CentredUnderThePanelFramelessAndKeptOnTheScreen)
+{
+    const QSize size(592, 592);
+    const QRect screen(0, 0, 1920, 1080);
+    const struct {
+        const char* name;
+        QRect panel;
+        QPoint corner;
+    } cases[]{{"under a centred panel", {710, 0, 500, 160}, {664, 168}},
+              {"pushed in from the left edge", {0, 0, 300, 160}, {0, 168}},
+              {"pushed up from the bottom", {710, 600, 500, 160}, {664, 488}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QuickLookPanel::frameUnder(c.panel, screen, size), QRect(c.corner, size));
+    }
+    QuickLookPanel preview;
+    EXPECT_TRUE(preview.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(preview.windowFlags() & Qt::WindowType_Mask, Qt::Tool) << "the panel's own, not a window of its own";
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "shelf/panel/QuickLookPanel.h"
 #include "shelf/panel/ShelfArea.h"
 #include "shelf/panel/ShelfView.h"
+#include "shelf/panel/TabHint.h"
 
 #include <QMenu>
 #include <QMimeData>
@@ -12,8 +13,16 @@ namespace {
 
 using ShelfControllerTest = ShelfPanelTest;
 
+// Every page has had its one-time hint: the frames below are the pages' own.
+void hintsSeen(ScopedDefaults& defaults)
+{
+    for (const ShelfPage page : allCases<ShelfPage>())
+        defaults->set(TabHint::key(page), true);
+}
+
 TEST_F(ShelfControllerTest, ThePanelHangsAroundTheTongueAsWideAsItsMetrics)
 {
+    hintsSeen(defaults);
     struct Case {
         Rect tongue;
         ShelfPage page;
@@ -363,6 +372,7 @@ TEST_F(ShelfControllerTest, WhatIsDroppedOnThePanelGoesOntoTheShelf)
 
 TEST_F(ShelfControllerTest, TheRootShowsThePageOfTheTabAndAFreshOneEachTime)
 {
+    hintsSeen(defaults);
     make();
     EXPECT_NE(qobject_cast<ShelfArea*>(shelf->rootView().page()), nullptr) << "the shelf page is the panel's own";
     shelf->ui().setTab(ShelfPage::notes);

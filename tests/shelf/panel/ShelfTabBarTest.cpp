@@ -83,4 +83,31 @@ TEST_F(ShelfTabBarTest, TheTimerCellWearsADotWhileTimersRunOnAnotherPage)
     EXPECT_FALSE(bar.showsTimerDot()) << "not on the timer page";
 }
 
+// The pixels of a cell brighter than `floor`, the bar drawn on black.
+QRect lit(ShelfTabBar& bar, const QRect& cell, int floor)
+{
+    QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    bar.render(&image, {}, {}, QWidget::DrawChildren);
+    QRect box;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (qGray(image.pixel(x, y)) > floor)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST_F(ShelfTabBarTest, TheCurrentPagesSymbolIsSemiboldAt11Points)
+{
+    const QRect cell = bar.cellRect(ShelfPage::notes);
+    ui.setTab(ShelfPage::shelf);
+    const QRect other = lit(bar, cell, 40);
+    EXPECT_LE(other.height(), 11) << "11 points, not 12";
+    EXPECT_LE(other.width(), 11);
+    ui.setTab(ShelfPage::notes);
+    // Over the current cell's white back (0.16, 41 grey).
+    const QRect current = lit(bar, cell, 41 + 40);
+    EXPECT_GT(current.width(), other.width()) << "semibold: the strokes thicker";
+}
+
 } // namespace

@@ -144,6 +144,11 @@ TEST_F(ShelfViewTest, TheHeaderOfTheShelfPage)
     clipAction->setText("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(clipAction->geometry().right() + 1, (500 - 200) / 2) << "the tongue's left edge";
+    EXPECT_EQ(view->title(), "") << "the page's name gave its room to the action (the calendar's day and month)";
+    EXPECT_EQ(clipAction->x(), int(ShelfView::padding) + 4) << "where the name began";
+    clipAction->setText("xxxxx");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(view->title(), "Буфер") << "and takes it back";
 }
 
 // The header's buttons all lie before the tongue's left edge, apart: the
@@ -258,6 +263,26 @@ TEST_F(ShelfViewTest, EachPagesHintShowsOnceAndGoesAfterEightSeconds)
     EXPECT_FALSE(view->hint().text());
 }
 
+TEST_F(ShelfViewTest, TheHintTakesRoomUnderThePageInsteadOfCoveringIt)
+{
+    defaults.store().set(TabHint::key(ShelfPage::mac), false);
+    make();
+    view->show();
+    ui.setTab(ShelfPage::notes);
+    const QRect page = view->pageRect();
+    EXPECT_EQ(ui.metrics().hint, 0);
+    ui.setTab(ShelfPage::mac);
+    ASSERT_TRUE(view->hint().text());
+    const double room = ui.metrics().hint;
+    EXPECT_GE(room, view->hintCapsule()->height() + 8) << "the panel is asked to grow by the capsule's band";
+    // The controller grows the panel by it; the page keeps its height above the capsule.
+    view->resize(view->width(), view->height() + int(room));
+    EXPECT_EQ(view->pageRect().height(), page.height());
+    EXPECT_LE(view->pageRect().bottom(), view->hintCapsule()->veil()->geometry().top());
+    view->hintCapsule()->findChild<QAbstractButton*>()->click();
+    EXPECT_EQ(ui.metrics().hint, 0) << "and gives the room back when it goes";
+}
+
 TEST_F(ShelfViewTest, TheHintFadesInAndOutButItsCloseButtonTakesItAtOnce)
 {
     defaults.store().set(TabHint::key(ShelfPage::calendar), false);
@@ -296,35 +321,6 @@ TEST_F(ShelfViewTest, TheHintFadesInAndOutButItsCloseButtonTakesItAtOnce)
     EXPECT_FALSE(capsule.veil()->isVisibleTo(view.get()));
     time.advance(HintCapsule::fadeSeconds);
     EXPECT_FALSE(capsule.isVisibleTo(view.get())) << "the fade-in's steps come back";
-}
-
-TEST_F(ShelfViewTest, TheHintCapsuleLeavesNoScrapOfTheLineUnderIt)
-{
-    // The shelf page's hint line lies across the band the capsule floats in.
-    defaults.store().set(TabHint::key(ShelfPage::shelf), false);
-    make();
-    view->show();
-    ASSERT_TRUE(view->hint().text());
-    time.advance(HintCapsule::fadeSeconds);
-    const QRect capsule = view->hintCapsule()->geometry();
-    const QRect line(ShelfView::padding, view->pageRect().top() + 88 + ShelfArea::hintGap,
-                     view->width() - 2 * ShelfView::padding, ShelfArea::hintHeight);
-    ASSERT_TRUE(line.intersects(capsule));
-    ASSERT_FALSE(capsule.contains(line));
-    const QImage shot = view->grab().toImage();
-    int scraps = 0;
-    for (int y = line.top(); y <= line.bottom(); ++y)
-        for (int x = line.left(); x <= line.right(); ++x)
-            if (!capsule.adjusted(-1, -1, 1, 1).contains(x, y) && shot.pixelColor(x, y) != Qt::black)
-                ++scraps;
-    EXPECT_EQ(scraps, 0) << "the hint line shows round the capsule";
-    // What lies beside the capsule still takes the mouse.
-    const QPoint beside(line.left() + 2, capsule.center().y());
-    ASSERT_FALSE(capsule.contains(beside));
-    EXPECT_EQ(view->childAt(beside), &area());
-    view->hint().dismiss();
-    time.advance(HintCapsule::fadeSeconds);
-    EXPECT_NE(view->grab().toImage().copy(line), shot.copy(line)) << "the line is back";
 }
 
 TEST_F(ShelfViewTest, ABackgroundTapKeepsASelectionACardPressJustMade)

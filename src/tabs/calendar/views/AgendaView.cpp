@@ -36,12 +36,12 @@ AgendaView::AgendaView(CatCalendar& cal, Clock& clock, Workspace& workspace, QWi
     , rows_(new QVBoxLayout)
     , eventsButton_(CalendarLook::pill(QStringLiteral("Показывать и встречи — разрешить календарь"),
                                        QStringLiteral("calendar"), this))
-    , empty_(new LineLabel(UiFont::system(11), white(0.4), this))
+    , empty_(new LineLabel(UiFont::system(11), white(0.55), this))
     // The column's spacing makes up the rest of the room above the text.
     , emptySpace_(space(20 - 4))
 {
     PlainButton::Look plain;
-    plain.ink = white(0.45);
+    plain.ink = white(0.55);
     plain.font = UiFont::system(10);
     remindersButton_ = new PlainButton(QStringLiteral("Показывать и напоминания"), QString(), plain, this);
     remindersButton_->setFixedSize(remindersButton_->sizeHint() + QSize(8, 6));

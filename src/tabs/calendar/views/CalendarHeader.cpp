@@ -87,6 +87,6 @@ void CalendarHeader::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setFont(dateFont());
-    painter.setPen(QColor::fromRgbF(1, 1, 1, 0.45f));
+    painter.setPen(QColor::fromRgbF(1, 1, 1, 0.55f));
     painter.drawText(QRectF(0, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, date());
 }

@@ -28,7 +28,7 @@ QPalette CalendarLook::darkPalette(QPalette from)
     from.setColor(QPalette::AlternateBase, QColor(0x3A, 0x3A, 0x3C));
     from.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3C));
     from.setColor(QPalette::Highlight, QColor(0x0A, 0x84, 0xFF));
-    from.setColor(QPalette::PlaceholderText, white(0.35));
+    from.setColor(QPalette::PlaceholderText, white(0.55));
     from.setColor(QPalette::Disabled, QPalette::Text, white(0.35));
     from.setColor(QPalette::Disabled, QPalette::WindowText, white(0.35));
     from.setColor(QPalette::Disabled, QPalette::ButtonText, white(0.35));

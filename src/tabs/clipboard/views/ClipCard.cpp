@@ -19,11 +19,16 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double cornerRadius = 10;
 constexpr int iconSide = 40;
 constexpr int buttonSide = 16;
+// The picker's number badge in the top-left corner.
+constexpr double badgeTop = 4;
+constexpr double badgeSide = 13;
 // More than six lines of the card's width ever hold: a long text is laid out
 // only as far as it shows.
 constexpr qsizetype shownCharacters = 600;
@@ -214,12 +219,16 @@ void ClipCard::paintContent(QPainter& painter) const
 {
     if (const QString* text = entry_.text()) {
         const QFont font = UiFont::system(10);
-        const QRectF box = QRectF(rect()).adjusted(7, 7, -7, -7);
+        // The picker's number badge keeps the corner: the text starts under it.
+        const double top = number_ ? badgeTop + badgeSide + 2 : 7;
+        const QRectF box = QRectF(rect()).adjusted(7, top, -7, -7);
         painter.setFont(font);
         painter.setPen(white(0.9));
         const double step = QFontMetricsF(font).lineSpacing();
+        const int lines = std::clamp(int(box.height() / step), 1, 6);
         double y = box.top();
-        for (const QString& line : UiFont::wrapped(font, box.width(), QStringView(*text).left(shownCharacters), 6)) {
+        for (const QString& line :
+             UiFont::wrapped(font, box.width(), QStringView(*text).left(shownCharacters), lines)) {
             painter.drawText(QRectF(box.left(), y, box.width(), step), Qt::AlignLeft | Qt::AlignTop, line);
             y += step;
         }
@@ -252,13 +261,13 @@ void ClipCard::paintContent(QPainter& painter) const
 
 void ClipCard::paintCorner(QPainter& painter) const
 {
-    constexpr double circle = 13;
+    constexpr double circle = badgeSide;
     constexpr double star = 8;
     const bool showsStar = entry_.pinned && !hover_;
     const double row = number_ ? circle : star;
     double x = 4;
     if (number_) {
-        const QRectF badge(x, 4, circle, circle);
+        const QRectF badge(x, badgeTop, circle, circle);
         painter.setPen(Qt::NoPen);
         painter.setBrush(white(0.85));
         painter.drawEllipse(badge);

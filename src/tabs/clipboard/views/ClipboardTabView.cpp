@@ -173,7 +173,7 @@ void ClipboardTabView::paintEvent(QPaintEvent*)
         const QRectF field(0, 0, width(), cardAreaHeight);
         ShelfArea::paintDashedField(painter, field, white(0.18));
         painter.setFont(UiFont::system(12));
-        painter.setPen(white(0.4));
+        painter.setPen(white(0.55));
         painter.drawText(field, Qt::AlignCenter, text);
     }
     ShelfArea::paintHintLine(painter, QRectF(0, cardAreaHeight + hintGap, width(), hintHeight), hint());

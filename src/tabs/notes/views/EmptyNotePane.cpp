@@ -26,7 +26,7 @@ EmptyNotePane::EmptyNotePane(const QString& noteKey, QWidget* parent)
     auto* label = new QLabel(QStringLiteral("Нет заметок"), this);
     label->setFont(UiFont::system(12));
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, NoteLook::white(0.45));
+    palette.setColor(QPalette::WindowText, NoteLook::white(0.55));
     label->setPalette(palette);
     button_->setFixedHeight(24);
 

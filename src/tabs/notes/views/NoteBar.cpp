@@ -28,7 +28,10 @@ public:
 
     QSize sizeHint() const override
     {
-        return {int(std::ceil(UiFont::tabularWidth(UiFont::system(10), text_))) + 1, barHeight};
+        const QFont font = UiFont::system(10);
+        const double width =
+            status_ ? QFontMetricsF(font).horizontalAdvance(text_) : UiFont::tabularWidth(font, text_);
+        return {int(std::ceil(width)) + 1, barHeight};
     }
 
 protected:
@@ -38,9 +41,7 @@ protected:
         painter.setFont(UiFont::system(10));
         painter.setPen(NoteLook::white(status_ ? 0.60 : 0.40));
         if (status_) {
-            const QFontMetricsF metrics(painter.font());
-            painter.drawText(rect(), Qt::AlignRight | Qt::AlignVCenter,
-                             metrics.elidedText(text_, Qt::ElideRight, width()));
+            painter.drawText(rect(), Qt::AlignRight | Qt::AlignVCenter, text_);
         } else {
             UiFont::drawTabular(painter, rect(), Qt::AlignRight, text_);
         }
@@ -74,7 +75,8 @@ NoteBar::NoteBar(QWidget* parent)
         row->addWidget(dots_[i]);
     }
     row->addSpacerItem(new QSpacerItem(4, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    readout_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The whole status or counter: the spacer gives way, never the text.
+    readout_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(readout_);
     const auto call = [](const std::function<void()>& action) {
         if (action)

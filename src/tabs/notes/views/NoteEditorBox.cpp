@@ -26,7 +26,7 @@ NoteEditorBox::NoteEditorBox(QWidget* parent)
     QPalette palette = editor_->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Text, Qt::white);
-    palette.setColor(QPalette::PlaceholderText, NoteLook::white(0.30));
+    palette.setColor(QPalette::PlaceholderText, NoteLook::white(0.55));
     editor_->setPalette(palette);
     // The note's own tab characters stay in the text; Tab does not leave the editor.
     editor_->setTabChangesFocus(false);

@@ -124,7 +124,7 @@ void NoteListView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     if (notes_.isEmpty()) {
         painter.setFont(UiFont::system(11));
-        painter.setPen(NoteLook::white(0.35));
+        painter.setPen(NoteLook::white(0.55));
         painter.drawText(viewport()->rect(), Qt::AlignCenter, emptyText_);
         return;
     }
@@ -168,7 +168,7 @@ void NoteListView::paintRow(QPainter& painter, const CatNote& note, const QRect&
     painter.drawText(QRectF(textLeft, titleTop, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      titleMetrics.elidedText(note.title(), Qt::ElideRight, width));
     painter.setFont(dateFont);
-    painter.setPen(NoteLook::white(0.40));
+    painter.setPen(NoteLook::white(0.55));
     painter.drawText(QRectF(textLeft, titleTop + titleMetrics.height() + 1, width, dateMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, dateText(note.updated, now_, zone_));
 }

@@ -31,7 +31,7 @@ NoteSearchBox::NoteSearchBox(QWidget* parent)
     QPalette palette = field_->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Text, Qt::white);
-    palette.setColor(QPalette::PlaceholderText, NoteLook::white(0.35));
+    palette.setColor(QPalette::PlaceholderText, NoteLook::white(0.55));
     field_->setPalette(palette);
 }
 

@@ -210,7 +210,7 @@ void BigTimerView::paintEvent(QPaintEvent*)
     }
     y += lineGap;
     painter.setFont(detailFont());
-    painter.setPen(QColor::fromRgbF(1, 1, 1, 0.45f));
+    painter.setPen(QColor::fromRgbF(1, 1, 1, 0.55f));
     const QString detail =
         t_.paused() ? QStringLiteral("пауза") : QStringLiteral("из ") + CatTimer::label(t_.seconds);
     const QFontMetricsF details(detailFont());

@@ -75,7 +75,7 @@ void PresetChip::paintEvent(QPaintEvent*)
     painter.setPen(QColor(Qt::white));
     painter.drawText(QRectF(left, 0, nameRoom, height()), Qt::AlignLeft | Qt::AlignVCenter, name);
     if (!length.isEmpty()) {
-        painter.setPen(QColor::fromRgbF(1, 1, 1, 0.45f));
+        painter.setPen(QColor::fromRgbF(1, 1, 1, 0.55f));
         const double at = left + metrics.horizontalAdvance(name) + gap;
         UiFont::drawTabular(painter, QRectF(at, 0, lengthWidth, height()), Qt::AlignLeft, length);
     }

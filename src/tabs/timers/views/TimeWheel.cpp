@@ -23,7 +23,7 @@ constexpr double rightGap = 16; // left empty right of the numbers, under the un
 constexpr double unitWidth = 22;
 
 const QColor chosenInk = QColor::fromRgbF(1, 1, 1, 0.95f);
-const QColor otherInk = QColor::fromRgbF(1, 1, 1, 0.40f);
+const QColor otherInk = QColor::fromRgbF(1, 1, 1, 0.55f);
 const QColor unitInk = QColor::fromRgbF(1, 1, 1, 0.50f);
 
 } // namespace

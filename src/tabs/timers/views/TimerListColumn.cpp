@@ -38,7 +38,7 @@ TimerListColumn::TimerListColumn(CatTimer& timer, Clock& clock, Scheduler& sched
     hint_->setFont(UiFont::system(11));
     hint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette palette = hint_->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgbF(1, 1, 1, 0.40f));
+    palette.setColor(QPalette::WindowText, QColor::fromRgbF(1, 1, 1, 0.55f));
     hint_->setPalette(palette);
     hint_->hide();
 }

@@ -56,7 +56,7 @@ TimerPickArea::TimerPickArea(Clock& clock, Scheduler& scheduler, Haptics& haptic
     QPalette palette = name_->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Text, Qt::white);
-    palette.setColor(QPalette::PlaceholderText, QColor::fromRgbF(1, 1, 1, 0.35f));
+    palette.setColor(QPalette::PlaceholderText, QColor::fromRgbF(1, 1, 1, 0.55f));
     name_->setPalette(palette);
     back_->hide();
 

@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -17,6 +18,18 @@ namespace {
 QFont faceFont()
 {
     return UiFont::rounded(9, QFont::DemiBold);
+}
+
+// The ring's «стоп» in the system face: the rounded one's Cyrillic "т" is an
+// "m" at this size, and the word read as "cmon".
+QFont wordFont()
+{
+    return UiFont::system(9, QFont::Bold);
+}
+
+bool isReading(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || c == u':'; });
 }
 
 // Room for the longest text over the clock, "23:59:59".
@@ -120,8 +133,13 @@ void TongueClockView::paintEvent(QPaintEvent* event)
     const QPointF picture(leftInset + f->shake, height() - bottomInset - ClockArt::height);
     ClockArt::draw(painter, picture, f->progress, ink);
 
-    painter.setFont(font);
     painter.setPen(ink);
     const QRectF box(leftInset, picture.y() - textGap - line, width() - leftInset, line);
-    UiFont::drawTabular(painter, box, Qt::AlignLeft, f->text);
+    if (isReading(f->text)) {
+        painter.setFont(font);
+        UiFont::drawTabular(painter, box, Qt::AlignLeft, f->text);
+    } else {
+        painter.setFont(wordFont());
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, f->text);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "tabs/timers/views/ClockArt.h"
 #include "tabs/timers/views/TongueClockView.h"
+#include "shell/UiFont.h"
+#include "support/TextProbe.h"
 
 #include <QImage>
 #include <QPainter>
@@ -164,6 +166,21 @@ TEST_F(TongueClockTest, ARingShakesAndReadsStopInTheRingingColourWhateverIsNeare
     EXPECT_EQ(f.progress, 0);
     EXPECT_FALSE(f.dim);
     EXPECT_NE(TongueClockView::shake(time.now()), TongueClockView::shake(time.now().addMSecs(80)));
+}
+
+TEST_F(TongueClockTest, TheReadingIsInTheRoundedFaceAndStopInTheSystemOne)
+{
+    // The rounded face's Cyrillic "т" reads as an "m": «стоп» read "cmon".
+    startTimer(str("Чай"), 10, 5);
+    const auto drawnFamily = [this] {
+        const std::vector<DrawnText> texts = drawnTexts(view);
+        return texts.empty() ? QString() : texts.front().font.family();
+    };
+    EXPECT_EQ(drawnFamily(), UiFont::rounded(9).family()) << "a reading";
+    time.advance(10);
+    ASSERT_EQ(face().text, str("стоп"));
+    EXPECT_EQ(drawnFamily(), UiFont::system(9).family());
+    EXPECT_NE(UiFont::system(9).family(), UiFont::rounded(9).family());
 }
 
 TEST_F(TongueClockTest, TheShakeAlternatesEveryEightHundredthsFromTheReferenceDate)

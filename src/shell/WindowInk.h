@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Contrast.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QWidget>
@@ -12,7 +14,9 @@ inline QColor primary(const QPalette& palette) { return palette.color(QPalette::
 inline QColor secondary(const QPalette& palette)
 {
     QColor color = primary(palette);
-    color.setAlphaF(0.55f);
+    // Dim enough to tell from the primary, bright enough to keep 4.5:1 on the
+    // window and on the cards' washes in light and dark palettes alike.
+    color.setAlphaF(0.7f);
     return color;
 }
 // Greys a widget's text as the window's secondary lines are.
@@ -23,7 +27,19 @@ inline void makeSecondary(QWidget& widget)
     widget.setPalette(colors);
 }
 inline QColor accent(const QPalette& palette) { return palette.color(QPalette::Highlight); }
-inline QColor orange() { return QColor(0xF0, 0x8A, 0x24); }
+// The coins' orange, moved from the window's colour until prices and counts
+// read on it, with a margin for the cards' washes over it (4.5:1 there).
+inline QColor orange(const QPalette& palette)
+{
+    return Contrast::against(QColor(0xF0, 0x8A, 0x24), palette.color(QPalette::Window), 6.5);
+}
+// A greyed hint in a field (Qt's own placeholder grey is 4:1 on white).
+inline void makePlaceholderReadable(QWidget& field)
+{
+    QPalette colors = field.palette();
+    colors.setColor(QPalette::PlaceholderText, secondary(colors));
+    field.setPalette(colors);
+}
 // The primary colour at `opacity`, for the cards' fills.
 inline QColor wash(const QPalette& palette, double opacity)
 {
