@@ -2,7 +2,7 @@
 
 #include "platform/speech/whisper/WhisperRecognizer.h"
 #include "platform/storage/Defaults.h"
-#include "settings/wardrobe/WindowInk.h"
+#include "shell/WindowInk.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
