@@ -1,7 +1,10 @@
 #include "platform/storage/AppPaths.h"
 
+#include "platform/log/DebugLog.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -62,9 +65,56 @@ QString AppPaths::documentsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
+bool AppPaths::inDataFolder(const QString& path)
+{
+    const QString data = dataFolder();
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return clean == data || clean.startsWith(data + QLatin1Char('/'));
+}
+
 bool AppPaths::ensureFolder(const QString& path)
 {
-    return QDir().mkpath(path);
+    if (!inDataFolder(path))
+        return QDir().mkpath(path);
+    // From the data folder down, each missing folder is made private as it is
+    // made; one already there keeps its mode (openDataFolder tightened it).
+    const QString data = dataFolder();
+    if (!QDir().mkpath(QFileInfo(data).absolutePath()))
+        return false;
+    QString folder = data;
+    const QStringList below = QDir::cleanPath(QFileInfo(path).absoluteFilePath()).mid(data.size()).split(
+        QLatin1Char('/'), Qt::SkipEmptyParts);
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    for (const QString& name : below) {
+        folder += QLatin1Char('/') + name;
+        ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    }
+    return QFileInfo(path).isDir();
+}
+
+bool AppPaths::openDataFolder()
+{
+    const QString data = dataFolder();
+    if (!ensurePrivateFolder(data)) {
+        DebugLog::warn(QStringLiteral("storage"), QStringLiteral("папку данных не закрыть от других:"), data,
+                       QStringLiteral("— заметки и история буфера могут быть видны другим"));
+        return false;
+    }
+    const uid_t me = ::getuid();
+    QDirIterator it(data, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QByteArray native = QFile::encodeName(it.next());
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0 || st.st_uid != me)
+            continue;
+        const mode_t open = S_ISDIR(st.st_mode) ? mode_t(077) : mode_t(0177);
+        if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode))
+            continue;
+        if ((st.st_mode & open) != 0)
+            ::chmod(native.constData(), st.st_mode & 07777 & ~open);
+    }
+    return true;
 }
 
 bool AppPaths::ensurePrivateFolder(const QString& path)
