@@ -158,4 +158,6 @@ private:
     quint64 generation_ = 0;
     // A history that could not be read nor set aside is never saved over in this run.
     bool frozen_ = false;
+    // The stored history held unpinned entries: it was kept whole.
+    bool keptWhole_ = false;
 };

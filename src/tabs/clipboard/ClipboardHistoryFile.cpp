@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -170,6 +171,7 @@ void ClipboardHistory::load()
         setAside(QStringLiteral("не список записей"));
         return;
     }
+    keptWhole_ = std::any_of(rows->cbegin(), rows->cend(), [](const Stored& row) { return !row.pinned; });
     QList<Entry> list;
     for (const Stored& row : *rows)
         if (std::optional<Entry> entry = entryOf(row))
@@ -256,7 +258,9 @@ void ClipboardHistory::saveNow()
     saveWork_.cancel();
     if (frozen_)
         return;
-    const bool everything = CatSettings::clipboardPersist();
+    // While the settings cannot tell whether the whole history is kept, the
+    // file does: only a kept history holds unpinned entries.
+    const bool everything = CatSettings::clipboardPersist().value_or(keptWhole_);
     QList<Stored> rows;
     QSet<QString> keptPictures;
     for (const Entry& entry : entries_) {

@@ -216,4 +216,48 @@ TEST_F(ClipboardFileTest, AFailedSaveLosesNoPinnedEntryAndIsTriedAgain)
     EXPECT_EQ(pictureFiles().size(), 1);
 }
 
+// Settings that could not be read run on defaults ("don't keep", 10 entries,
+// an hour), which stand in for choices nobody made: the history keeps
+// everything it held, and the file tells whether it was kept whole.
+TEST_F(ClipboardFileTest, SettingsThatCouldNotBeReadDeleteNothing)
+{
+    set("setting.clipboardPersist", true);
+    set("setting.clipLimit", qint64(20));
+    set("setting.clipCleanup", QStringLiteral("never"));
+    for (int i = 0; i < 12; ++i)
+        copiedText(QStringLiteral("запись %1").arg(i));
+    history->togglePin(entry(0).id);
+    history->saveNow();
+    ASSERT_EQ(stored().size(), 12);
+    history.reset();
+    time.advance(3 * 3600);
+
+    const QString settings = home.filePath(QStringLiteral("defaults.json"));
+    write(settings, R"({"setting.clipboardPersist": {"bool": true},})");
+    ScopedDefaults broken(settings, time);
+    launch();
+    EXPECT_EQ(history->entries().size(), 12) << "nothing aged out or trimmed at the start";
+    copiedText(QStringLiteral("новое"));
+    time.advance(ClipboardHistory::saveDelay + ClipboardHistory::cleanInterval);
+    EXPECT_EQ(history->entries().size(), 13);
+    EXPECT_EQ(stored().size(), 13) << "the history was kept whole, so it still is";
+    history.reset();
+
+    // A history of pinned entries alone was not kept whole: what is copied
+    // now is not written either.
+    QFile::remove(file(QStringLiteral("history.json")));
+    launch();
+    copiedText(QStringLiteral("закреплённое"));
+    history->togglePin(entry(0).id);
+    copiedText(QStringLiteral("пароль123"));
+    history->saveNow();
+    ASSERT_EQ(stored().size(), 1);
+    history.reset();
+    launch();
+    copiedText(QStringLiteral("ещё пароль"));
+    history->saveNow();
+    ASSERT_EQ(stored().size(), 1);
+    EXPECT_EQ(stored()[0][QStringLiteral("text")], QStringLiteral("закреплённое"));
+}
+
 } // namespace
