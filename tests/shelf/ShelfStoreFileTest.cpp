@@ -3,6 +3,10 @@
 
 #include "ShelfFixture.h"
 
+#include <QJsonObject>
+
+#include <functional>
+
 #include <sys/stat.h>
 
 namespace {
@@ -92,7 +96,8 @@ TEST_F(ShelfStoreFile, ADamagedFileIsCopiedAsideOnceAndWhatWasReadReplacesItOnly
             store.reset();
             EXPECT_EQ(stored(), damaged) << c.name << ": without a copy the file stays as it was";
             EXPECT_EQ(log.lines("shelf"),
-                      QStringList{str("пропущено непонятных записей: 1 копия не сделана: ") + data.filePath(asideName())})
+                      QStringList{str("пропущено непонятных записей: 1 копия не сделана: ") + data.filePath(asideName())
+                                  + str(" — до перезапуска файл не сохраняется")})
                 << c.name;
             log.clear();
             time.advance(60);
@@ -151,6 +156,61 @@ TEST_F(ShelfStoreFile, AFileThatIsNotAJsonArrayIsSetAsideBeforeAnySaveAndTheShel
         store->addText(QStringLiteral("новое"));
         EXPECT_EQ(storedArray().size(), 1) << "the next change writes a fresh file";
     }
+}
+
+// The notes' rule for every store: what could not be read, nor set aside or
+// copied, is never saved over in this run, whatever changes.
+TEST_F(ShelfStoreFile, AFileItCouldNotReadNorKeepIsNeverSavedOver)
+{
+    const QByteArray damaged = R"([{"kind": "text"}, {"id": "11111111-1111-1111-1111-111111111111", "kind": "text",
+        "name": "", "text": "один", "added": 10}])";
+    const auto blockAside = [this] {
+        QDir().mkpath(ShelfFile::path() + QStringLiteral(".unreadable-")
+                      + time.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral("/inside"));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* said; // the line on standard error and in the log
+        std::function<bool()> untouched;
+    } cases[] = {
+        {"a bad entry, no copy", [&] { writeStored(damaged); blockAside(); }, "копия не сделана",
+         [&] { return stored() == damaged; }},
+        {"cannot be told (a link to itself)",
+         [] { QFile::link(ShelfFile::path(), ShelfFile::path()); }, "полку не прочитать",
+         [] { return QFileInfo(ShelfFile::path()).isSymLink(); }},
+        {"a folder that cannot be moved",
+         [&] { QDir().mkpath(ShelfFile::path() + QStringLiteral("/inside")); blockAside(); }, "не отложить в",
+         [] { return QFileInfo(ShelfFile::path() + QStringLiteral("/inside")).isDir(); }},
+    };
+    for (const auto& c : cases) {
+        QDir(AppPaths::dataFolder()).removeRecursively();
+        QDir().mkpath(AppPaths::dataFolder());
+        log.clear();
+        c.make();
+        open();
+        ASSERT_FALSE(log.lines("shelf").isEmpty()) << c.name;
+        EXPECT_TRUE(log.lines("shelf").first().contains(str(c.said))) << c.name << ": " << qPrintable(log.lines("shelf").first());
+        store->addText(QStringLiteral("новое"));
+        store->clear();
+        store.reset();
+        EXPECT_TRUE(c.untouched()) << c.name;
+    }
+}
+
+TEST_F(ShelfStoreFile, KeysOfANewerBuildAreWrittenBackAsTheyCame)
+{
+    writeStored(R"([{"id": "11111111-1111-1111-1111-111111111111", "kind": "text", "name": "", "text": "один",
+        "added": 10, "color": "red", "tags": ["a", {"b": 1}]}])");
+    open();
+    store->togglePin(item(0).id);
+    store->addText(QStringLiteral("новое"));
+    const QJsonObject kept = storedArray().at(0).toObject();
+    EXPECT_EQ(kept.value("text"), str("один"));
+    EXPECT_EQ(kept.value("pinned"), true);
+    EXPECT_EQ(kept.value("color"), QStringLiteral("red"));
+    EXPECT_EQ(kept.value("tags"), QJsonDocument::fromJson(R"(["a", {"b": 1}])").array());
+    EXPECT_FALSE(storedArray().at(1).toObject().contains("color")) << "a new entry has none";
 }
 
 } // namespace

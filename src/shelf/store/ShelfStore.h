@@ -227,6 +227,8 @@ private:
     QHash<QUuid, QImage> thumbs_;
     // Knocked off and not settled yet, in knock order.
     QList<Knocked> knocked_;
+    // False while shelf.json holds what was not read and could not be kept aside.
+    bool mayWrite_ = true;
 
     // Before the thumbnails, which run their batches on it.
     ShelfWorker worker_;

@@ -137,7 +137,7 @@ void ClipboardHistory::add(Entry::Kind kind, const QDateTime& date)
             return;
         list.erase(same);
     }
-    list.prepend(Entry{QUuid::createUuid(), std::move(kind), date, false});
+    list.prepend(Entry{QUuid::createUuid(), std::move(kind), date, false, {}});
     trim(list);
     setEntries(std::move(list));
     changed();

@@ -55,6 +55,7 @@ public:
         std::optional<QString> text;
         std::optional<QStringList> files; // paths
         std::optional<bool> image;        // the picture is <ID>.png beside the file
+        QJsonObject unread;               // members this build does not know, after the others
 
         bool operator==(const Stored& other) const = default;
 

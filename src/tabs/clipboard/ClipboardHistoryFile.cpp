@@ -87,6 +87,9 @@ std::optional<ClipboardHistory::Stored> parseRow(const QJsonValue& value)
                         [](const QJsonValue& v) { return v.isBool() ? std::optional(v.toBool()) : std::nullopt; });
     if (!optionalsRead)
         return std::nullopt;
+    row.unread = object;
+    for (const char* known : {"id", "date", "pinned", "text", "files", "image"})
+        row.unread.remove(QLatin1StringView(known));
     return row;
 }
 
@@ -131,6 +134,8 @@ QByteArray ClipboardHistory::Stored::encode(const QList<Stored>& rows)
             json += ",\"files\":" + jsonText(QJsonArray::fromStringList(*row.files));
         if (row.image)
             json += ",\"image\":" + jsonText(*row.image);
+        for (auto it = row.unread.constBegin(); it != row.unread.constEnd(); ++it)
+            json += ',' + jsonText(it.key()) + ':' + jsonText(it.value());
         json += '}';
     }
     return json + ']';
@@ -210,7 +215,7 @@ void ClipboardHistory::makeThumbs()
 
 std::optional<ClipboardHistory::Entry> ClipboardHistory::entryOf(const Stored& row) const
 {
-    Entry entry{row.id, QString(), row.date, row.pinned};
+    Entry entry{row.id, QString(), row.date, row.pinned, row.unread};
     if (row.text) {
         entry.kind = *row.text;
     } else if (row.files) {
@@ -266,7 +271,7 @@ void ClipboardHistory::saveNow()
     for (const Entry& entry : entries_) {
         if (!everything && !entry.pinned)
             continue;
-        Stored row{entry.id, entry.date, entry.pinned, {}, {}, {}};
+        Stored row{entry.id, entry.date, entry.pinned, {}, {}, {}, entry.unread};
         if (const QString* text = entry.text()) {
             row.text = *text;
         } else if (const QList<QUrl>* files = entry.files()) {

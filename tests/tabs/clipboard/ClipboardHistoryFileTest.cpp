@@ -260,4 +260,22 @@ TEST_F(ClipboardFileTest, SettingsThatCouldNotBeReadDeleteNothing)
     EXPECT_EQ(stored()[0][QStringLiteral("text")], QStringLiteral("закреплённое"));
 }
 
+TEST_F(ClipboardFileTest, KeysOfANewerBuildAreWrittenBackAsTheyCame)
+{
+    set("setting.clipboardPersist", true);
+    history.reset();
+    write(file(QStringLiteral("history.json")),
+          R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","date":700000000,"pinned":false,"text":"кот",)"
+          R"("source":"firefox","marks":[1,{"a":true}]}])");
+    time.setWallTime(QDateTime::fromSecsSinceEpoch(978307200 + 700000000 + 60));
+    launch();
+    ASSERT_EQ(history->entries().size(), 1);
+    history->togglePin(entry(0).id);
+    history->saveNow();
+    const QJsonObject row = stored().at(0).toObject();
+    EXPECT_EQ(row.value("pinned"), true);
+    EXPECT_EQ(row.value("source"), QStringLiteral("firefox"));
+    EXPECT_EQ(row.value("marks"), QJsonDocument::fromJson(R"([1,{"a":true}])").array());
+}
+
 } // namespace
