@@ -8,6 +8,7 @@
 #include <functional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -211,6 +212,24 @@ TEST_F(ShelfStoreFile, KeysOfANewerBuildAreWrittenBackAsTheyCame)
     EXPECT_EQ(kept.value("color"), QStringLiteral("red"));
     EXPECT_EQ(kept.value("tags"), QJsonDocument::fromJson(R"(["a", {"b": 1}])").array());
     EXPECT_FALSE(storedArray().at(1).toObject().contains("color")) << "a new entry has none";
+}
+
+TEST_F(ShelfStoreFile, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtQuit)
+{
+    open();
+    QStringList told;
+    store->failedSaves().onFirst = [&](const QString& text) { told << text; };
+    const QString blocker = ShelfFile::path() + QStringLiteral(".saving-") + QString::number(::getpid());
+    ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));
+    store->addText(QStringLiteral("один"));
+    store->addText(QStringLiteral("два"));
+    EXPECT_EQ(told, QStringList{str("не могу сохранить на диск")});
+    EXPECT_FALSE(QFile::exists(ShelfFile::path()));
+    EXPECT_EQ(names(), (QStringList{str("два"), str("один")})) << "kept in memory";
+
+    ASSERT_TRUE(QDir(blocker).removeRecursively());
+    store->flush(); // the quit
+    EXPECT_EQ(storedArray().size(), 2);
 }
 
 } // namespace

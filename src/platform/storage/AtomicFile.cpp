@@ -26,11 +26,12 @@ namespace {
 // write into one file, and a leftover of a process that died is recognised.
 const QString savingMark = QStringLiteral(".saving-");
 
-bool logFailure(const QString& path, const QString& step, int error)
+AtomicFile::Written logFailure(const QString& path, const QString& step, int error)
 {
     DebugLog::write(QStringLiteral("storage"), QStringLiteral("не записать"), path, step + QLatin1Char(':'),
                     QString::fromLocal8Bit(std::strerror(error)));
-    return false;
+    // A step that failed without saying why is still a failure.
+    return {error != 0 ? error : EIO};
 }
 
 // Removes what earlier processes left half-written beside `target` when killed.
@@ -59,7 +60,7 @@ void syncFolder(const QString& folder)
 
 } // namespace
 
-bool AtomicFile::write(const QString& path, const QByteArray& bytes, const QString& logName)
+AtomicFile::Written AtomicFile::write(const QString& path, const QByteArray& bytes, const QString& logName)
 {
     const auto fail = [&](const QString& step, int error) {
         return logFailure(logName.isEmpty() ? path : logName, step, error);
@@ -109,5 +110,5 @@ bool AtomicFile::write(const QString& path, const QByteArray& bytes, const QStri
         return fail(QStringLiteral("замена"), error);
     }
     syncFolder(folder);
-    return true;
+    return {};
 }

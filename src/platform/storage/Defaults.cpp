@@ -195,7 +195,7 @@ bool Defaults::save()
     for (auto it = values_.cbegin(); it != values_.cend(); ++it)
         root.insert(it.key(), encode(*it));
 
-    if (!AtomicFile::write(filePath_, QJsonDocument(root).toJson(QJsonDocument::Indented)))
+    if (!saves_.note(AtomicFile::write(filePath_, QJsonDocument(root).toJson(QJsonDocument::Indented))))
         return false;
     dirty_ = false;
     return true;

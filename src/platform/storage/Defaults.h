@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/storage/FailedSaves.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -64,6 +66,9 @@ public:
     // saved over).
     bool save();
     QString filePath() const { return filePath_; }
+    // A failed save is told here once; the values stay in memory and the next
+    // change, or the store's end, tries again.
+    FailedSaves& failedSaves() { return saves_; }
 
 Q_SIGNALS:
     // Delivered synchronously after each real change.
@@ -98,5 +103,6 @@ private:
     // Keys set or removed since the fall-back: the user's choice again.
     QSet<QString> chosen_;
     bool dirty_ = false;
+    FailedSaves saves_;
     bool saveQueued_ = false;
 };

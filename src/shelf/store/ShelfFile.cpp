@@ -76,7 +76,7 @@ ShelfFile::Loaded ShelfFile::load(const Clock& clock)
     return loaded;
 }
 
-bool ShelfFile::save(const QList<ShelfItem>& items)
+AtomicFile::Written ShelfFile::save(const QList<ShelfItem>& items)
 {
     QJsonArray array;
     for (const ShelfItem& item : items)

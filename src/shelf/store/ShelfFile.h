@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/storage/AtomicFile.h"
 #include "shelf/store/ShelfItem.h"
 
 #include <QList>
@@ -30,7 +31,7 @@ struct Loaded {
 // that cannot be told, set aside nor copied is left as it was, and unsaved over.
 Loaded load(const Clock& clock);
 
-// Writes the whole list (`AtomicFile`); false, and the file as it was, on failure.
-bool save(const QList<ShelfItem>& items);
+// Writes the whole list (`AtomicFile`); on failure the file stays as it was.
+AtomicFile::Written save(const QList<ShelfItem>& items);
 
 } // namespace ShelfFile

@@ -406,5 +406,11 @@ void ShelfStore::save()
         if (std::none_of(stored.cbegin(), stored.cend(), [&](const ShelfItem& i) { return i.id == k.item.id; }))
             stored.insert(std::clamp(k.index, 0, int(stored.size())), k.item);
     }
-    ShelfFile::save(stored);
+    saves_.note(ShelfFile::save(stored));
+}
+
+void ShelfStore::flush()
+{
+    if (saves_.failing())
+        save();
 }

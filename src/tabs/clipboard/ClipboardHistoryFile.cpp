@@ -268,6 +268,7 @@ void ClipboardHistory::saveNow()
     const bool everything = CatSettings::clipboardPersist().value_or(keptWhole_);
     QList<Stored> rows;
     QSet<QString> keptPictures;
+    AtomicFile::Written failedPicture;
     for (const Entry& entry : entries_) {
         if (!everything && !entry.pinned)
             continue;
@@ -283,15 +284,21 @@ void ClipboardHistory::saveNow()
             // A picture is written once, by the first save that stores it.
             const QString name = pngName(entry.id);
             const QString path = folder_ + u'/' + name;
-            if (!QFileInfo::exists(path) && !AtomicFile::write(path, image->png))
-                continue; // left out of this save; the next one tries again
+            if (!QFileInfo::exists(path)) {
+                if (const AtomicFile::Written written = AtomicFile::write(path, image->png); !written) {
+                    failedPicture = written;
+                    continue; // left out of this save; the next one tries again
+                }
+            }
             keptPictures.insert(name);
             row.image = true;
         }
         rows.append(std::move(row));
     }
     // The pictures go only once the file that no longer names them is in place.
-    if (!AtomicFile::write(filePath(), Stored::encode(rows)))
+    const AtomicFile::Written written = AtomicFile::write(filePath(), Stored::encode(rows));
+    saves_.note(written ? failedPicture : written);
+    if (!written)
         return;
     const QDir folder(folder_);
     for (const QString& name : pictureFiles(folder))

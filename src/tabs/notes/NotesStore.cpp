@@ -142,13 +142,13 @@ void NotesStore::save()
     if (!mayWrite_)
         return;
     // A failed write (logged by AtomicFile) changes nothing in memory; the
-    // next change tries again.
-    AtomicFile::write(path_, NotesFile::encode(notes_));
+    // next change, or the quit, tries again.
+    saves_.note(AtomicFile::write(path_, NotesFile::encode(notes_)));
 }
 
 void NotesStore::flush()
 {
-    if (saveWork_.isActive())
+    if (saveWork_.isActive() || saves_.failing())
         save();
 }
 

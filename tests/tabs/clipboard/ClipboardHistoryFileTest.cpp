@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace {
 
 class ClipboardFileTest : public ClipboardFixture {
@@ -276,6 +278,25 @@ TEST_F(ClipboardFileTest, KeysOfANewerBuildAreWrittenBackAsTheyCame)
     EXPECT_EQ(row.value("pinned"), true);
     EXPECT_EQ(row.value("source"), QStringLiteral("firefox"));
     EXPECT_EQ(row.value("marks"), QJsonDocument::fromJson(R"([1,{"a":true}])").array());
+}
+
+TEST_F(ClipboardFileTest, AFailedSaveIsToldOnceAndTriedAgainAtQuit)
+{
+    QStringList told;
+    history->failedSaves().onFirst = [&](const QString& text) { told << text; };
+    set("setting.clipboardPersist", true);
+    const QString blocker = file(QStringLiteral("history.json.saving-")) + QString::number(::getpid());
+    ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));
+    copiedText(QStringLiteral("a"));
+    time.advance(ClipboardHistory::saveDelay);
+    copiedText(QStringLiteral("b"));
+    time.advance(ClipboardHistory::saveDelay);
+    EXPECT_EQ(told, QStringList{str("не могу сохранить на диск")});
+    EXPECT_TRUE(stored().isEmpty());
+
+    ASSERT_TRUE(QDir(blocker).removeRecursively());
+    history->flush(); // the quit, with no change pending
+    EXPECT_EQ(stored().size(), 2);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 
+#include <unistd.h>
+
 using NotesStoreTest = NotesFixture;
 
 TEST_F(NotesStoreTest, AnEmptyTextReusesTheFirstBlankNoteAndAnyOtherTextMakesANewOne)
@@ -330,4 +332,38 @@ TEST_F(NotesStoreTest, WhenItCannotBeToldWhetherThereAreNotesTheStoreWritesNothi
     lost.create(str("новая"));
     lost.save();
     EXPECT_TRUE(log.lines(QStringLiteral("storage")).isEmpty()) << "no write was even tried";
+}
+
+// A save that does not reach the disk (here: a folder where its file would be
+// written) is told once; the notes stay in memory, and the next change and the
+// quit try again. Once a save works, the next failure is told again.
+TEST_F(NotesStoreTest, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtQuit)
+{
+    QStringList told;
+    store->failedSaves().onFirst = [&](const QString& text) { told << text; };
+    const QString blocker = NotesStore::file() + QStringLiteral(".saving-") + QString::number(::getpid());
+    ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));
+
+    const QUuid id = store->create(str("купить молоко"));
+    time.advance(NotesStore::saveDelay);
+    EXPECT_EQ(told, QStringList{str("не могу сохранить на диск")});
+    store->update(id, str("купить молоко и хлеб"));
+    time.advance(NotesStore::saveDelay);
+    EXPECT_EQ(told.size(), 1) << "told once";
+    EXPECT_FALSE(fileExists());
+    EXPECT_EQ(store->note(id)->text, str("купить молоко и хлеб")) << "kept in memory";
+
+    ASSERT_TRUE(QDir(blocker).removeRecursively());
+    store->flush(); // the quit, with no change pending
+    ASSERT_TRUE(fileExists()) << "the quit tried again";
+    EXPECT_EQ(NotesFile::decode(fileBytes())->notes.front().text, str("купить молоко и хлеб"));
+
+    ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));
+    store->update(id, str("ещё"));
+    time.advance(NotesStore::saveDelay);
+    EXPECT_EQ(told.size(), 2) << "a failure after a save that worked is told again";
+    QDir(blocker).removeRecursively();
+    store->update(id, str("и ещё"));
+    time.advance(NotesStore::saveDelay);
+    EXPECT_EQ(NotesFile::decode(fileBytes())->notes.front().text, str("и ещё")) << "the next change tried again";
 }
