@@ -232,4 +232,36 @@ TEST_F(ShelfStoreFile, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtQui
     EXPECT_EQ(storedArray().size(), 2);
 }
 
+// A file of thousands of entries (another program's, or written by hand)
+// would build a card each before the tongue shows: the first ones load, the
+// whole file stays in a copy.
+TEST_F(ShelfStoreFile, AShelfOfThousandsLoadsItsFirstEntriesAndKeepsTheWholeFileInACopy)
+{
+    QJsonArray many;
+    for (int i = 0; i < 5000; ++i) {
+        QJsonObject entry{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)}, {"kind", "text"}, {"name", ""},
+                          {"text", QStringLiteral("запись %1").arg(i)}, {"added", 10 + i}};
+        if (i < 3)
+            entry.insert("pinned", true);
+        many.append(entry);
+    }
+    const QByteArray bytes = QJsonDocument(many).toJson(QJsonDocument::Compact);
+    writeStored(bytes);
+    open();
+    ASSERT_EQ(store->items().size(), ShelfFile::loadLimit);
+    EXPECT_EQ(item(0).text, str("запись 0"));
+    EXPECT_TRUE(item(2).isPinned());
+    EXPECT_EQ(item(ShelfFile::loadLimit - 1).text, QStringLiteral("запись %1").arg(ShelfFile::loadLimit - 1));
+    const QString copy = ShelfFile::path() + QStringLiteral(".unreadable-")
+                         + time.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    EXPECT_EQ(log.lines("shelf"), QStringList{QStringLiteral("не загружено сверх %1: %2 копия в ")
+                                                  .arg(ShelfFile::loadLimit)
+                                                  .arg(5000 - ShelfFile::loadLimit)
+                                              + copy});
+    QFile kept(copy);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), bytes);
+    EXPECT_EQ(storedArray().size(), ShelfFile::loadLimit) << "what was loaded is stored in its place";
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/storage/StoredFile.h"
 
 #include <QJsonArray>
+#include <QStringList>
 #include <QJsonDocument>
 
 namespace {
@@ -58,18 +59,25 @@ ShelfFile::Loaded ShelfFile::load(const Clock& clock)
     }
     Loaded loaded;
     int skipped = 0;
-    for (const QJsonValue& value : doc.array()) {
+    const QJsonArray array = doc.array();
+    for (const QJsonValue& value : array) {
+        if (loaded.items.size() == loadLimit)
+            break;
         if (auto item = value.isObject() ? ShelfItem::fromJson(value.toObject()) : std::nullopt)
             loaded.items.append(std::move(*item));
         else
             ++skipped;
     }
-    if (skipped > 0) {
-        // Once the copy holds the skipped entries, what was read replaces the
+    const qsizetype beyond = array.size() - loaded.items.size() - skipped;
+    if (skipped > 0 || beyond > 0) {
+        QStringList what;
+        if (skipped > 0)
+            what << QStringLiteral("пропущено непонятных записей: %1").arg(skipped);
+        if (beyond > 0)
+            what << QStringLiteral("не загружено сверх %1: %2").arg(loadLimit).arg(beyond);
+        // Once the copy holds the entries left out, what was read replaces the
         // file: the next launch reads that and has nothing to copy again.
-        loaded.mayWrite = StoredFile::keepCopy(file, bytes, clock, QStringLiteral("shelf"),
-                                               QStringLiteral("пропущено непонятных записей: %1").arg(skipped))
-                              .moved;
+        loaded.mayWrite = StoredFile::keepCopy(file, bytes, clock, QStringLiteral("shelf"), what.join(u", ")).moved;
         if (loaded.mayWrite)
             save(loaded.items);
     }
