@@ -28,7 +28,8 @@ QByteArray contents(const QString& path)
 // The copies and set-aside files beside shelf.json.
 QFileInfoList asideFiles()
 {
-    return QDir(AppPaths::dataFolder()).entryInfoList({QStringLiteral("shelf.json.unreadable-*")}, QDir::Files);
+    return QDir(AppPaths::dataFolder())
+        .entryInfoList({QStringLiteral("shelf.json.unreadable-*")}, QDir::Files);
 }
 
 } // namespace

@@ -82,8 +82,9 @@ bool AppPaths::ensureFolder(const QString& path)
     if (!QDir().mkpath(QFileInfo(data).absolutePath()))
         return false;
     QString folder = data;
-    const QStringList below = QDir::cleanPath(QFileInfo(path).absoluteFilePath()).mid(data.size()).split(
-        QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList below = QDir::cleanPath(QFileInfo(path).absoluteFilePath())
+                                  .mid(data.size())
+                                  .split(QLatin1Char('/'), Qt::SkipEmptyParts);
     ::mkdir(QFile::encodeName(folder).constData(), 0700);
     for (const QString& name : below) {
         folder += QLatin1Char('/') + name;
@@ -101,7 +102,8 @@ bool AppPaths::openDataFolder()
         return false;
     }
     const uid_t me = ::getuid();
-    QDirIterator it(data, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+    QDirIterator it(data,
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QByteArray native = QFile::encodeName(it.next());

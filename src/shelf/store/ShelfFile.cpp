@@ -6,8 +6,8 @@
 #include "platform/storage/StoredFile.h"
 
 #include <QJsonArray>
-#include <QStringList>
 #include <QJsonDocument>
+#include <QStringList>
 
 namespace {
 
@@ -19,7 +19,8 @@ bool setAside(const QString& file, const Clock& clock, const QString& why)
         DebugLog::write("shelf", "shelf.json не читается:", why, "отложен в", aside.path);
     else
         DebugLog::warn(QStringLiteral("shelf"), QStringLiteral("shelf.json не читается:"), why,
-                       QStringLiteral("не отложить в"), aside.path, QStringLiteral("— до перезапуска полка не сохраняется"));
+                       QStringLiteral("не отложить в"), aside.path,
+                       QStringLiteral("— до перезапуска полка не сохраняется"));
     return aside.moved;
 }
 
@@ -53,9 +54,10 @@ ShelfFile::Loaded ShelfFile::load(const Clock& clock)
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray()) {
-        return {{}, setAside(file, clock,
-                             error.error != QJsonParseError::NoError ? error.errorString()
-                                                                     : QStringLiteral("не массив"))};
+        return {{},
+                setAside(file, clock,
+                         error.error != QJsonParseError::NoError ? error.errorString()
+                                                                 : QStringLiteral("не массив"))};
     }
     Loaded loaded;
     int skipped = 0;
@@ -77,7 +79,8 @@ ShelfFile::Loaded ShelfFile::load(const Clock& clock)
             what << QStringLiteral("не загружено сверх %1: %2").arg(loadLimit).arg(beyond);
         // Once the copy holds the entries left out, what was read replaces the
         // file: the next launch reads that and has nothing to copy again.
-        loaded.mayWrite = StoredFile::keepCopy(file, bytes, clock, QStringLiteral("shelf"), what.join(u", ")).moved;
+        loaded.mayWrite =
+            StoredFile::keepCopy(file, bytes, clock, QStringLiteral("shelf"), what.join(u", ")).moved;
         if (loaded.mayWrite)
             save(loaded.items);
     }

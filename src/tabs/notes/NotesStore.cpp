@@ -224,9 +224,10 @@ void NotesStore::load()
     // saved over without one; with one, what was read replaces the file, so
     // the next launch has nothing to copy again.
     if (loaded->skipped > 0) {
-        mayWrite_ = StoredFile::keepCopy(path_, stored.bytes, clock_, QStringLiteral("notes"),
-                                         QStringLiteral("пропущено непонятных записей: %1").arg(loaded->skipped))
-                        .moved;
+        mayWrite_ =
+            StoredFile::keepCopy(path_, stored.bytes, clock_, QStringLiteral("notes"),
+                                 QStringLiteral("пропущено непонятных записей: %1").arg(loaded->skipped))
+                .moved;
         if (mayWrite_)
             save();
     }
