@@ -101,6 +101,26 @@ TEST_F(DataFolder, AtTheStartAnOlderBuildsOpenFolderAndFilesAreTightened)
     EXPECT_TRUE(log.lines().isEmpty());
 }
 
+// Only others lose their rights: a folder or file its owner made read-only
+// stays read-only (the app must not make writable what the user closed).
+TEST_F(DataFolder, TighteningLeavesTheOwnersOwnRightsAlone)
+{
+    ASSERT_TRUE(QDir().mkpath(data(QStringLiteral("Clips"))));
+    QFile file(data(QStringLiteral("Clips/kept.png")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    setMode(data(QStringLiteral("Clips/kept.png")), 0444);
+    setMode(data(QStringLiteral("Clips")), 0555);
+    setMode(data(), 0555);
+
+    EXPECT_TRUE(AppPaths::openDataFolder());
+
+    EXPECT_EQ(modeOf(data()), 0500u);
+    EXPECT_EQ(modeOf(data(QStringLiteral("Clips"))), 0500u);
+    EXPECT_EQ(modeOf(data(QStringLiteral("Clips/kept.png"))), 0400u);
+    setMode(data(), 0700);
+}
+
 TEST_F(DataFolder, AFirstStartMakesThePrivateFolder)
 {
     EXPECT_TRUE(AppPaths::openDataFolder());

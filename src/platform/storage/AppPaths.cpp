@@ -96,25 +96,31 @@ bool AppPaths::ensureFolder(const QString& path)
 bool AppPaths::openDataFolder()
 {
     const QString data = dataFolder();
-    if (!ensurePrivateFolder(data)) {
+    const uid_t me = ::getuid();
+    // Others lose their rights; the owner's are left as they are (a folder
+    // its owner made read-only stays so). A link to the folder is followed.
+    const auto closeToOthers = [me](const QByteArray& native, const struct stat& st) {
+        const mode_t others = S_ISDIR(st.st_mode) ? mode_t(077) : mode_t(0177);
+        return st.st_uid != me || (st.st_mode & others) == 0
+               || ::chmod(native.constData(), st.st_mode & 07777 & ~others) == 0;
+    };
+    QDir().mkpath(QFileInfo(data).absolutePath());
+    const QByteArray top = QFile::encodeName(data);
+    ::mkdir(top.constData(), 0700);
+    struct stat st {};
+    if (::stat(top.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != me
+        || !closeToOthers(top, st)) {
         DebugLog::warn(QStringLiteral("storage"), QStringLiteral("папку данных не закрыть от других:"), data,
                        QStringLiteral("— заметки и история буфера могут быть видны другим"));
         return false;
     }
-    const uid_t me = ::getuid();
     QDirIterator it(data,
                     QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QByteArray native = QFile::encodeName(it.next());
-        struct stat st {};
-        if (::lstat(native.constData(), &st) != 0 || st.st_uid != me)
-            continue;
-        const mode_t open = S_ISDIR(st.st_mode) ? mode_t(077) : mode_t(0177);
-        if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode))
-            continue;
-        if ((st.st_mode & open) != 0)
-            ::chmod(native.constData(), st.st_mode & 07777 & ~open);
+        if (::lstat(native.constData(), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)))
+            closeToOthers(native, st);
     }
     return true;
 }

@@ -24,9 +24,10 @@ bool ensureFolder(const QString& path);
 // Whether `path` is the data folder or lies in it: a file written there is
 // its owner's alone (0600).
 bool inDataFolder(const QString& path);
-// At the start: makes the data folder (0700) and tightens what an older build
-// left open in it: its folders to 0700, its files to 0600. Links are not
-// followed, and nothing of another user is touched. False, and one line on
+// At the start: makes the data folder (0700) and closes to others what an
+// older build left open in it (folders to 0700, files to 0600 at most; the
+// owner's own rights stay as they are). Links inside are not followed, and
+// nothing of another user is touched. False, and one line on
 // standard error, when the folder cannot be made private.
 bool openDataFolder();
 // Makes the folder readable by its owner alone (0700), with its parents;
