@@ -19,6 +19,7 @@
 #include "app/HubSession.h"
 #include "app/HubShelf.h"
 #include "app/HubSpeech.h"
+#include "app/HubStorage.h"
 #include "app/HubTimers.h"
 #include "app/HubTips.h"
 #include "app/HubTongue.h"
@@ -54,6 +55,7 @@
 #include "settings/onboarding/Onboarding.h"
 #include "settings/window/SettingsWindow.h"
 #include "shelf/panel/ShelfController.h"
+#include "shelf/store/ShelfStore.h"
 #include "shell/CatHostingView.h"
 #include "shell/CatSettings.h"
 #include "shell/NotchGeometry.h"
@@ -162,6 +164,7 @@ void AppDelegate::launch()
         HubCat::wirePlay(*this);
         HubCat::wireEvents(*brain_, *speech_, *sounds_);
         speech_->start();
+        HubStorage::wireFailedSaves(*this);
         HubCommands::wire(*this);
         prankster_ = HubPranks::makePrankster(*this, services_);
         prankster_->start();
@@ -190,9 +193,12 @@ void AppDelegate::launch()
 
 void AppDelegate::terminate()
 {
-    // Their saves wait a moment after a change: the last moment's must not be lost.
+    // Their saves wait a moment after a change: the last moment's must not be
+    // lost. A store whose last save failed tries once more.
     notes_->flush();
     clipboard_->flush();
+    if (shelf_)
+        shelf_->store().flush();
     DebugLog::stop();
 }
 

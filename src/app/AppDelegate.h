@@ -81,8 +81,9 @@ public:
 
     // Runs once, after this copy has taken the single-instance lock and started the log.
     void launch();
-    // On quit: writes the pending saves of the notes and the clipboard history
-    // (every other store has saved itself already), then closes the log.
+    // On quit: writes the pending saves of the notes and the clipboard history,
+    // and what a store's failed save left unwritten (every other store has
+    // saved itself already), then closes the log.
     void terminate();
 
     // Runs `action` on the main thread `seconds` from now, unless the hub is gone by then.

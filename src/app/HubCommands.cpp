@@ -126,7 +126,8 @@ SettingsActions settingsActions(AppDelegate& hub)
     });
     actions.scarf = onHub(hub, [](AppDelegate& h) { HubReactions::scarfRuleChanged(h); });
     actions.cleanup = onHub(hub, [](AppDelegate& h) {
-        const std::optional<double> age = CatSettings::cleanupAge(CatSettings::cleanup());
+        const std::optional<CatSettings::Cleanup> cleanup = CatSettings::cleanup();
+        const std::optional<double> age = cleanup ? CatSettings::cleanupAge(*cleanup) : std::nullopt;
         if (h.shelf() && age)
             h.shelf()->store().cleanup(*age);
     });

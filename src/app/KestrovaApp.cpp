@@ -31,6 +31,7 @@
 #else
 #include "platform/speech/NoSpeechRecognizer.h"
 #endif
+#include "platform/storage/AppPaths.h"
 #include "platform/storage/Defaults.h"
 #include "platform/storage/InstanceLock.h"
 #include "platform/time/Clock.h"
@@ -98,6 +99,8 @@ int KestrovaApp::run(int argc, char* argv[])
     Defaults::setStandard(&defaults);
     DebugLog::start();
     QuitOnSignal::install();
+    // Before any store reads or writes in it.
+    AppPaths::openDataFolder();
 
     QtScheduler scheduler;
     SeededRandom random;

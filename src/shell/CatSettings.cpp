@@ -12,6 +12,13 @@ E choice(const QString& key, E fallback)
     return fromRawValue<E>(store().string(key).value_or(QString())).value_or(fallback);
 }
 
+// The value, unless the default only stands in for a choice that could not be read.
+template <class T>
+std::optional<T> known(const QString& key, T value)
+{
+    return store().knows(key) ? std::optional<T>(std::move(value)) : std::nullopt;
+}
+
 } // namespace
 
 namespace CatSettings {
@@ -48,7 +55,11 @@ CatBed bed() { return choice(QStringLiteral("setting.bed"), CatBed::none); }
 
 Pace walkPace() { return choice(QStringLiteral("setting.walkPace"), Pace::normal); }
 Pace huntPace() { return choice(QStringLiteral("setting.huntPace"), Pace::normal); }
-Cleanup cleanup() { return choice(QStringLiteral("setting.cleanup"), Cleanup::day); }
+std::optional<Cleanup> cleanup()
+{
+    const QString key = QStringLiteral("setting.cleanup");
+    return known(key, choice(key, Cleanup::day));
+}
 
 Scarf scarf()
 {
@@ -81,13 +92,25 @@ bool gameMusic() { return switchOn(QStringLiteral("setting.gameMusic")); }
 bool voice() { return switchOn(QStringLiteral("setting.voice")); }
 bool clipboard() { return switchOn(QStringLiteral("setting.clipboard")); }
 bool prank() { return plainFlag(QStringLiteral("setting.prank")); }
-bool clipboardPersist() { return plainFlag(QStringLiteral("setting.clipboardPersist")); }
+std::optional<bool> clipboardPersist()
+{
+    const QString key = QStringLiteral("setting.clipboardPersist");
+    return known(key, plainFlag(key));
+}
 
 // Taken as stored: cut to an int, a limit of 2^32 would read as 0 and drop
 // every unpinned entry.
-qint64 clipLimit() { return store().integer(QStringLiteral("setting.clipLimit")).value_or(10); }
+std::optional<qint64> clipLimit()
+{
+    const QString key = QStringLiteral("setting.clipLimit");
+    return known(key, store().integer(key).value_or(10));
+}
 
-Cleanup clipCleanup() { return choice(QStringLiteral("setting.clipCleanup"), Cleanup::hour); }
+std::optional<Cleanup> clipCleanup()
+{
+    const QString key = QStringLiteral("setting.clipCleanup");
+    return known(key, choice(key, Cleanup::hour));
+}
 
 MusicSwipe musicSwipe() { return choice(QStringLiteral("setting.musicSwipe"), MusicSwipe::track); }
 

@@ -41,7 +41,6 @@ CatNeck neck();
 CatBed bed();
 Pace walkPace();
 Pace huntPace();
-Cleanup cleanup();
 Scarf scarf();
 
 // The stored name, possibly empty.
@@ -66,9 +65,14 @@ bool voice();
 bool clipboard();
 // Plain Booleans of that family, off when absent.
 bool prank();
-bool clipboardPersist();
-qint64 clipLimit();       // 10 when absent, else as stored, without bounds
-Cleanup clipCleanup();    // hour when absent or unrecognised
 MusicSwipe musicSwipe();  // track when absent or unrecognised
+
+// The choices a store drops what it holds by. Each gives no value while its
+// default only stands in for a choice the settings file could not tell
+// (`Defaults::knows`): the store then keeps what it has.
+std::optional<Cleanup> cleanup();      // the shelf's; day when absent or unrecognised
+std::optional<bool> clipboardPersist(); // off when absent
+std::optional<qint64> clipLimit();     // 10 when absent, else as stored, without bounds
+std::optional<Cleanup> clipCleanup();  // hour when absent or unrecognised
 
 } // namespace CatSettings

@@ -1,8 +1,14 @@
 #include "HubFixture.h"
 
+#include "expression/speech/Speech.h"
+#include "expression/speech/SpeechUI.h"
+#include "shelf/panel/ShelfController.h"
 #include "tabs/notes/NotesStore.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +34,33 @@ TEST_F(HubNotesTest, TheLastChangeWaitingForItsSaveIsWrittenAtQuit)
     NotesStore reread(time, time, workspace);
     ASSERT_TRUE(reread.note(id));
     EXPECT_EQ(reread.note(id)->text, QStringLiteral("перед выходом"));
+}
+
+// A note typed with the shelf open that cannot be saved: the cat says so
+// once the shelf closes, and only once however often the saves fail.
+TEST_F(HubNotesTest, ANoteThatCannotBeSavedIsToldOnceTheCatMaySpeak)
+{
+    defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
+    screens.set({external});
+    hub->launch();
+    time.advance(Speech::greetingDelay + Speech::shownFor + 1);
+    const QString blocker = NotesStore::file() + QStringLiteral(".saving-") + QString::number(::getpid());
+    ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));
+    const QStringList before = log.lines(QStringLiteral("speech"));
+
+    hub->shelf()->open(ShelfMode::typing);
+    const QUuid id = hub->notes().create(QStringLiteral("купить молоко"));
+    time.advance(NotesStore::saveDelay + 2);
+    EXPECT_EQ(log.lines(QStringLiteral("speech")), before) << "not over the open shelf";
+    hub->shelf()->close();
+    time.advance(3);
+    ASSERT_EQ(log.lines(QStringLiteral("speech")).size(), before.size() + 1);
+    EXPECT_TRUE(log.lines(QStringLiteral("speech")).last().contains(QStringLiteral("не могу сохранить")));
+
+    hub->notes().update(id, QStringLiteral("купить молоко и хлеб"));
+    time.advance(NotesStore::saveDelay + 10);
+    EXPECT_EQ(log.lines(QStringLiteral("speech")).size(), before.size() + 1) << "said once";
+    QDir(blocker).removeRecursively();
 }
 
 } // namespace

@@ -82,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         look(first, note);
     (void)first.list(QString());
     first.save();
-    const std::optional<QList<CatNote>> written = NotesFile::decode(contents(path));
-    if (!written || *written != first.notes())
+    const std::optional<NotesFile::Decoded> written = NotesFile::decode(contents(path));
+    if (!written || written->skipped != 0 || written->notes != first.notes())
         FuzzSupport::broken("the saved notes do not read back the same");
     NotesStore second(time, time, workspace, path);
     if (second.notes() != first.notes())

@@ -3,7 +3,12 @@
 
 #include "ShelfFixture.h"
 
+#include <QJsonObject>
+
+#include <functional>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,7 +97,8 @@ TEST_F(ShelfStoreFile, ADamagedFileIsCopiedAsideOnceAndWhatWasReadReplacesItOnly
             store.reset();
             EXPECT_EQ(stored(), damaged) << c.name << ": without a copy the file stays as it was";
             EXPECT_EQ(log.lines("shelf"),
-                      QStringList{str("пропущено непонятных записей: 1 копия не сделана: ") + data.filePath(asideName())})
+                      QStringList{str("пропущено непонятных записей: 1 копия не сделана: ") + data.filePath(asideName())
+                                  + str(" — до перезапуска файл не сохраняется")})
                 << c.name;
             log.clear();
             time.advance(60);
@@ -151,6 +157,111 @@ TEST_F(ShelfStoreFile, AFileThatIsNotAJsonArrayIsSetAsideBeforeAnySaveAndTheShel
         store->addText(QStringLiteral("новое"));
         EXPECT_EQ(storedArray().size(), 1) << "the next change writes a fresh file";
     }
+}
+
+// The notes' rule for every store: what could not be read, nor set aside or
+// copied, is never saved over in this run, whatever changes.
+TEST_F(ShelfStoreFile, AFileItCouldNotReadNorKeepIsNeverSavedOver)
+{
+    const QByteArray damaged = R"([{"kind": "text"}, {"id": "11111111-1111-1111-1111-111111111111", "kind": "text",
+        "name": "", "text": "один", "added": 10}])";
+    const auto blockAside = [this] {
+        QDir().mkpath(ShelfFile::path() + QStringLiteral(".unreadable-")
+                      + time.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral("/inside"));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* said; // the line on standard error and in the log
+        std::function<bool()> untouched;
+    } cases[] = {
+        {"a bad entry, no copy", [&] { writeStored(damaged); blockAside(); }, "копия не сделана",
+         [&] { return stored() == damaged; }},
+        {"cannot be told (a link to itself)",
+         [] { QFile::link(ShelfFile::path(), ShelfFile::path()); }, "полку не прочитать",
+         [] { return QFileInfo(ShelfFile::path()).isSymLink(); }},
+        {"a folder that cannot be moved",
+         [&] { QDir().mkpath(ShelfFile::path() + QStringLiteral("/inside")); blockAside(); }, "не отложить в",
+         [] { return QFileInfo(ShelfFile::path() + QStringLiteral("/inside")).isDir(); }},
+    };
+    for (const auto& c : cases) {
+        QDir(AppPaths::dataFolder()).removeRecursively();
+        QDir().mkpath(AppPaths::dataFolder());
+        log.clear();
+        c.make();
+        open();
+        ASSERT_FALSE(log.lines("shelf").isEmpty()) << c.name;
+        EXPECT_TRUE(log.lines("shelf").first().contains(str(c.said))) << c.name << ": " << qPrintable(log.lines("shelf").first());
+        store->addText(QStringLiteral("новое"));
+        store->clear();
+        store.reset();
+        EXPECT_TRUE(c.untouched()) << c.name;
+    }
+}
+
+TEST_F(ShelfStoreFile, KeysOfANewerBuildAreWrittenBackAsTheyCame)
+{
+    writeStored(R"([{"id": "11111111-1111-1111-1111-111111111111", "kind": "text", "name": "", "text": "один",
+        "added": 10, "color": "red", "tags": ["a", {"b": 1}]}])");
+    open();
+    store->togglePin(item(0).id);
+    store->addText(QStringLiteral("новое"));
+    const QJsonObject kept = storedArray().at(0).toObject();
+    EXPECT_EQ(kept.value("text"), str("один"));
+    EXPECT_EQ(kept.value("pinned"), true);
+    EXPECT_EQ(kept.value("color"), QStringLiteral("red"));
+    EXPECT_EQ(kept.value("tags"), QJsonDocument::fromJson(R"(["a", {"b": 1}])").array());
+    EXPECT_FALSE(storedArray().at(1).toObject().contains("color")) << "a new entry has none";
+}
+
+TEST_F(ShelfStoreFile, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtQuit)
+{
+    open();
+    QStringList told;
+    store->failedSaves().onFirst = [&](const QString& text) { told << text; };
+    const QString blocker = ShelfFile::path() + QStringLiteral(".saving-") + QString::number(::getpid());
+    ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));
+    store->addText(QStringLiteral("один"));
+    store->addText(QStringLiteral("два"));
+    EXPECT_EQ(told, QStringList{str("не могу сохранить на диск")});
+    EXPECT_FALSE(QFile::exists(ShelfFile::path()));
+    EXPECT_EQ(names(), (QStringList{str("два"), str("один")})) << "kept in memory";
+
+    ASSERT_TRUE(QDir(blocker).removeRecursively());
+    store->flush(); // the quit
+    EXPECT_EQ(storedArray().size(), 2);
+}
+
+// A file of thousands of entries (another program's, or written by hand)
+// would build a card each before the tongue shows: the first ones load, the
+// whole file stays in a copy.
+TEST_F(ShelfStoreFile, AShelfOfThousandsLoadsItsFirstEntriesAndKeepsTheWholeFileInACopy)
+{
+    QJsonArray many;
+    for (int i = 0; i < 5000; ++i) {
+        QJsonObject entry{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)}, {"kind", "text"}, {"name", ""},
+                          {"text", QStringLiteral("запись %1").arg(i)}, {"added", 10 + i}};
+        if (i < 3)
+            entry.insert("pinned", true);
+        many.append(entry);
+    }
+    const QByteArray bytes = QJsonDocument(many).toJson(QJsonDocument::Compact);
+    writeStored(bytes);
+    open();
+    ASSERT_EQ(store->items().size(), ShelfFile::loadLimit);
+    EXPECT_EQ(item(0).text, str("запись 0"));
+    EXPECT_TRUE(item(2).isPinned());
+    EXPECT_EQ(item(ShelfFile::loadLimit - 1).text, QStringLiteral("запись %1").arg(ShelfFile::loadLimit - 1));
+    const QString copy = ShelfFile::path() + QStringLiteral(".unreadable-")
+                         + time.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    EXPECT_EQ(log.lines("shelf"), QStringList{QStringLiteral("не загружено сверх %1: %2 копия в ")
+                                                  .arg(ShelfFile::loadLimit)
+                                                  .arg(5000 - ShelfFile::loadLimit)
+                                              + copy});
+    QFile kept(copy);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), bytes);
+    EXPECT_EQ(storedArray().size(), ShelfFile::loadLimit) << "what was loaded is stored in its place";
 }
 
 } // namespace

@@ -1,5 +1,11 @@
 #include "shell/CatSettings.h"
+#include "support/LogCapture.h"
 #include "support/ScopedDefaults.h"
+#include "support/VirtualTime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +34,7 @@ TEST(CatSettings, AFreshUserGetsEveryDefault)
     EXPECT_FALSE(debugNoNotch());
     EXPECT_TRUE(tips() && heat() && music() && sounds() && gameSounds() && gameMusic() && voice() && clipboard());
     EXPECT_FALSE(prank());
-    EXPECT_FALSE(clipboardPersist());
+    EXPECT_EQ(clipboardPersist(), false);
     EXPECT_EQ(clipLimit(), 10);
     EXPECT_EQ(clipCleanup(), Cleanup::hour);
     EXPECT_EQ(musicSwipe(), MusicSwipe::track);
@@ -87,9 +93,9 @@ TEST(CatSettings, ChoicesParseExactCaseNames)
         {"setting.walkPace", "often", [] { return rawValue(walkPace()); }, "often"},
         {"setting.walkPace", "Often", [] { return rawValue(walkPace()); }, "normal"},
         {"setting.huntPace", "rare", [] { return rawValue(huntPace()); }, "rare"},
-        {"setting.cleanup", "week", [] { return rawValue(cleanup()); }, "week"},
-        {"setting.cleanup", "month", [] { return rawValue(cleanup()); }, "day"},
-        {"setting.clipCleanup", "never", [] { return rawValue(clipCleanup()); }, "never"},
+        {"setting.cleanup", "week", [] { return rawValue(*cleanup()); }, "week"},
+        {"setting.cleanup", "month", [] { return rawValue(*cleanup()); }, "day"},
+        {"setting.clipCleanup", "never", [] { return rawValue(*clipCleanup()); }, "never"},
         {"setting.musicSwipe", "seek", [] { return rawValue(musicSwipe()); }, "seek"},
         {"setting.musicSwipe", "none", [] { return rawValue(musicSwipe()); }, "track"},
     };
@@ -171,6 +177,64 @@ TEST(CatSettings, ReadsAreNeverCached)
     EXPECT_TRUE(on(Flag::speech));
     defaults->set(QStringLiteral("setting.speech"), false);
     EXPECT_FALSE(on(Flag::speech));
+}
+
+// The choices stores drop data by are no value while the settings could not
+// tell them: a default standing in must not empty the clipboard history or
+// the shelf.
+TEST(CatSettings, ChoicesTheSettingsCouldNotTellGiveNoValue)
+{
+    struct Case {
+        const char* what;
+        const char* file; // nullptr: a file in place of the folder, so nothing can be told
+        bool known;
+    };
+    const Case cases[] = {
+        {"a file read whole", R"({"setting.clipLimit": {"int": 30}})", true},
+        {"no file: a first start", "", true},
+        {"a trailing comma", R"({"setting.clipboardPersist": {"bool": true},})", false},
+        {"a folder that cannot be read", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        VirtualTime time;
+        LogCapture log;
+        QString path = dir.filePath(QStringLiteral("defaults.json"));
+        if (!c.file) {
+            QFile blocker(dir.filePath(QStringLiteral("Kestrova")));
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            path = blocker.fileName() + QStringLiteral("/defaults.json");
+        } else if (*c.file) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.file);
+        }
+        ScopedDefaults defaults(path, time);
+        EXPECT_EQ(cleanup().has_value(), c.known) << c.what;
+        EXPECT_EQ(clipboardPersist().has_value(), c.known) << c.what;
+        EXPECT_EQ(clipLimit().has_value(), c.known) << c.what;
+        EXPECT_EQ(clipCleanup().has_value(), c.known) << c.what;
+
+        // What the user sets (or resets) since is theirs again.
+        defaults->set(QStringLiteral("setting.clipboardPersist"), false);
+        defaults->remove(QStringLiteral("setting.clipLimit"));
+        EXPECT_EQ(clipboardPersist(), false) << c.what;
+        EXPECT_EQ(clipLimit(), 10) << c.what;
+        EXPECT_EQ(cleanup().has_value(), c.known) << c.what;
+    }
+
+    // A damaged value of the key alone: the rest of the file is told.
+    QTemporaryDir dir;
+    VirtualTime time;
+    LogCapture log;
+    QFile file(dir.filePath(QStringLiteral("defaults.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"setting.clipLimit": {"int": "тридцать"}, "setting.cleanup": {"string": "never"}})");
+    file.close();
+    ScopedDefaults defaults(file.fileName(), time);
+    EXPECT_EQ(clipLimit(), std::nullopt);
+    EXPECT_EQ(cleanup(), Cleanup::never);
+    EXPECT_EQ(clipCleanup(), Cleanup::hour);
 }
 
 } // namespace

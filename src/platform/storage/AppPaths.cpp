@@ -1,7 +1,10 @@
 #include "platform/storage/AppPaths.h"
 
+#include "platform/log/DebugLog.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -62,9 +65,64 @@ QString AppPaths::documentsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
+bool AppPaths::inDataFolder(const QString& path)
+{
+    const QString data = dataFolder();
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return clean == data || clean.startsWith(data + QLatin1Char('/'));
+}
+
 bool AppPaths::ensureFolder(const QString& path)
 {
-    return QDir().mkpath(path);
+    if (!inDataFolder(path))
+        return QDir().mkpath(path);
+    // From the data folder down, each missing folder is made private as it is
+    // made; one already there keeps its mode (openDataFolder tightened it).
+    const QString data = dataFolder();
+    if (!QDir().mkpath(QFileInfo(data).absolutePath()))
+        return false;
+    QString folder = data;
+    const QStringList below = QDir::cleanPath(QFileInfo(path).absoluteFilePath())
+                                  .mid(data.size())
+                                  .split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    for (const QString& name : below) {
+        folder += QLatin1Char('/') + name;
+        ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    }
+    return QFileInfo(path).isDir();
+}
+
+bool AppPaths::openDataFolder()
+{
+    const QString data = dataFolder();
+    const uid_t me = ::getuid();
+    // Others lose their rights; the owner's are left as they are (a folder
+    // its owner made read-only stays so). A link to the folder is followed.
+    const auto closeToOthers = [me](const QByteArray& native, const struct stat& st) {
+        const mode_t others = S_ISDIR(st.st_mode) ? mode_t(077) : mode_t(0177);
+        return st.st_uid != me || (st.st_mode & others) == 0
+               || ::chmod(native.constData(), st.st_mode & 07777 & ~others) == 0;
+    };
+    QDir().mkpath(QFileInfo(data).absolutePath());
+    const QByteArray top = QFile::encodeName(data);
+    ::mkdir(top.constData(), 0700);
+    struct stat st {};
+    if (::stat(top.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != me
+        || !closeToOthers(top, st)) {
+        DebugLog::warn(QStringLiteral("storage"), QStringLiteral("папку данных не закрыть от других:"), data,
+                       QStringLiteral("— заметки и история буфера могут быть видны другим"));
+        return false;
+    }
+    QDirIterator it(data,
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QByteArray native = QFile::encodeName(it.next());
+        if (::lstat(native.constData(), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)))
+            closeToOthers(native, st);
+    }
+    return true;
 }
 
 bool AppPaths::ensurePrivateFolder(const QString& path)

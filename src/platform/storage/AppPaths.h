@@ -17,8 +17,19 @@ QString documentsFolder(); // the user's documents folder (xdg-user-dirs)
 // relative to the app's folder: the same in the build tree as when installed.
 QString workerProgram(const QString& name);
 
-// Makes the folder with its parents; false when it cannot be made.
+// Makes the folder with its parents; false when it cannot be made. Folders
+// made in the data folder (and the data folder itself) are its owner's alone
+// (0700): it holds what the user copied, wrote and kept.
 bool ensureFolder(const QString& path);
+// Whether `path` is the data folder or lies in it: a file written there is
+// its owner's alone (0600).
+bool inDataFolder(const QString& path);
+// At the start: makes the data folder (0700) and closes to others what an
+// older build left open in it (folders to 0700, files to 0600 at most; the
+// owner's own rights stay as they are). Links inside are not followed, and
+// nothing of another user is touched. False, and one line on
+// standard error, when the folder cannot be made private.
+bool openDataFolder();
 // Makes the folder readable by its owner alone (0700), with its parents;
 // false when it cannot be made so, or when something at that path is a link
 // or belongs to another user: what is written there stays private.

@@ -26,11 +26,12 @@ namespace {
 // write into one file, and a leftover of a process that died is recognised.
 const QString savingMark = QStringLiteral(".saving-");
 
-bool logFailure(const QString& path, const QString& step, int error)
+AtomicFile::Written logFailure(const QString& path, const QString& step, int error)
 {
     DebugLog::write(QStringLiteral("storage"), QStringLiteral("не записать"), path, step + QLatin1Char(':'),
                     QString::fromLocal8Bit(std::strerror(error)));
-    return false;
+    // A step that failed without saying why is still a failure.
+    return {error != 0 ? error : EIO};
 }
 
 // Removes what earlier processes left half-written beside `target` when killed.
@@ -59,7 +60,7 @@ void syncFolder(const QString& folder)
 
 } // namespace
 
-bool AtomicFile::write(const QString& path, const QByteArray& bytes, const QString& logName)
+AtomicFile::Written AtomicFile::write(const QString& path, const QByteArray& bytes, const QString& logName)
 {
     const auto fail = [&](const QString& step, int error) {
         return logFailure(logName.isEmpty() ? path : logName, step, error);
@@ -74,7 +75,12 @@ bool AtomicFile::write(const QString& path, const QByteArray& bytes, const QStri
 
     const QString temporary = target.absoluteFilePath() + savingMark + QString::number(::getpid());
     const QByteArray temporaryName = QFile::encodeName(temporary);
-    const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // What the user copied and wrote is theirs alone: nobody else reads a
+    // file in the data folder, whatever the umask.
+    const bool owners = AppPaths::inDataFolder(target.absoluteFilePath());
+    const mode_t kept = owners ? 0700 : 07777;
+    const int fd =
+        ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, owners ? 0600 : 0666);
     if (fd < 0)
         return fail(QStringLiteral("файл не создаётся"), errno);
 
@@ -84,10 +90,10 @@ bool AtomicFile::write(const QString& path, const QByteArray& bytes, const QStri
         ::unlink(temporaryName.constData());
         return fail(step, error);
     };
-    // The old file's permissions carry over to the new one.
+    // The old file's permissions carry over to the new one (its owner's alone in the data folder).
     struct stat old {};
     if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &old) == 0 && S_ISREG(old.st_mode)
-        && ::fchmod(fd, old.st_mode & 07777) != 0)
+        && ::fchmod(fd, old.st_mode & kept) != 0)
         return abandon(QStringLiteral("права не переносятся"));
     if (!writeAll(fd, bytes.constData(), std::size_t(bytes.size())))
         return abandon(QStringLiteral("запись"));
@@ -104,5 +110,5 @@ bool AtomicFile::write(const QString& path, const QByteArray& bytes, const QStri
         return fail(QStringLiteral("замена"), error);
     }
     syncFolder(folder);
-    return true;
+    return {};
 }

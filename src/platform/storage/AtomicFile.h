@@ -8,10 +8,17 @@
 // only then does a rename put the new file in place: a crash, a kill or a full
 // disk leaves either the old file or the new one whole, never a part.
 namespace AtomicFile {
+// How a write went: the system's error number of the step that failed, 0 when written.
+struct Written {
+    int error = 0;
+    explicit operator bool() const { return error == 0; }
+};
+
 // Replaces the file at `path` (its folder is made when missing). On any
 // failure the old file stays as it was, one line is logged under "storage"
-// and the answer is false. A symbolic link is kept: its target is replaced.
+// and the answer is false, with the error. A symbolic link is kept: its target is replaced.
 // The log line names the file by `logName` when one is given: "•••" for a
-// file whose name comes from the user's own words.
-bool write(const QString& path, const QByteArray& bytes, const QString& logName = {});
+// file whose name comes from the user's own words. A file in the data folder
+// is made readable by its owner alone (0600).
+Written write(const QString& path, const QByteArray& bytes, const QString& logName = {});
 } // namespace AtomicFile

@@ -127,6 +127,13 @@ std::optional<Defaults::Value> Defaults::value(const QString& key) const
     return *it;
 }
 
+bool Defaults::knows(const QString& key) const
+{
+    if (chosen_.contains(key))
+        return true;
+    return !fellBack_ && !unread_.contains(key);
+}
+
 std::optional<double> Defaults::real(const QString& key) const
 {
     if (auto d = as<double>(key))
@@ -142,6 +149,7 @@ void Defaults::set(const QString& key, Value value)
     if (it != values_.end() && *it == value)
         return;
     unread_.remove(key);
+    chosen_.insert(key);
     values_.insert(key, std::move(value));
     scheduleSave();
     Q_EMIT changed(key);
@@ -150,6 +158,7 @@ void Defaults::set(const QString& key, Value value)
 void Defaults::remove(const QString& key)
 {
     unread_.remove(key);
+    chosen_.insert(key);
     if (values_.remove(key) == 0)
         return;
     scheduleSave();
@@ -186,7 +195,7 @@ bool Defaults::save()
     for (auto it = values_.cbegin(); it != values_.cend(); ++it)
         root.insert(it.key(), encode(*it));
 
-    if (!AtomicFile::write(filePath_, QJsonDocument(root).toJson(QJsonDocument::Indented)))
+    if (!saves_.note(AtomicFile::write(filePath_, QJsonDocument(root).toJson(QJsonDocument::Indented))))
         return false;
     dirty_ = false;
     return true;
@@ -201,6 +210,7 @@ void Defaults::load()
     case StoredFile::Contents::State::unknown:
         // Saving could replace settings never read.
         keepsFile_ = true;
+        fellBack_ = true;
         DebugLog::warn(QStringLiteral("defaults"), QStringLiteral("настройки не прочитать:"), filePath_, stored.why,
                        QStringLiteral("— кот работает на стандартных и ничего не сохраняет"));
         return;
@@ -234,6 +244,7 @@ void Defaults::setAsideUnreadable(const QString& why)
     const StoredFile::Aside aside = StoredFile::setAside(filePath_, *clock_);
     // What could not be moved away must not be saved over either.
     keepsFile_ = !aside.moved;
+    fellBack_ = true;
     DebugLog::warn(QStringLiteral("defaults"), QStringLiteral("настройки не читаются:"), why,
                    aside.moved ? QStringLiteral("отложены в") : QStringLiteral("не отложить в"), aside.path,
                    QStringLiteral("— кот работает на стандартных"));

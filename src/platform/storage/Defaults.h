@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/storage/FailedSaves.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +40,11 @@ public:
     static QString standardFilePath();
 
     std::optional<Value> value(const QString& key) const;
+    // Whether what a reader gets for `key`, its default included, is the
+    // user's choice. Not while the file could not be read (nor a damaged value
+    // of the key) and the key was not set or removed since: the default then
+    // only stands in, and nothing that would destroy data may follow from it.
+    bool knows(const QString& key) const;
     bool contains(const QString& key) const { return values_.contains(key); }
     QStringList keys() const { return values_.keys(); }
 
@@ -58,6 +66,9 @@ public:
     // saved over).
     bool save();
     QString filePath() const { return filePath_; }
+    // A failed save is told here once; the values stay in memory and the next
+    // change, or the store's end, tries again.
+    FailedSaves& failedSaves() { return saves_; }
 
 Q_SIGNALS:
     // Delivered synchronously after each real change.
@@ -87,6 +98,11 @@ private:
     QJsonObject unread_;
     // The file could not be read nor set aside: it is left as it is, unsaved over.
     bool keepsFile_ = false;
+    // The file was there and could not be read: values run on their defaults.
+    bool fellBack_ = false;
+    // Keys set or removed since the fall-back: the user's choice again.
+    QSet<QString> chosen_;
     bool dirty_ = false;
+    FailedSaves saves_;
     bool saveQueued_ = false;
 };

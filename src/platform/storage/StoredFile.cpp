@@ -1,8 +1,11 @@
 #include "platform/storage/StoredFile.h"
 
+#include "platform/log/DebugLog.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/time/Clock.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -29,6 +32,19 @@ QString StoredFile::asidePath(const QString& path, const Clock& clock, QStringVi
 {
     QString aside = path + QStringLiteral(".unreadable-") + clock.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     return aside.append(extension);
+}
+
+StoredFile::Aside StoredFile::keepCopy(const QString& path, const QByteArray& bytes, const Clock& clock,
+                                       const QString& tag, const QString& what)
+{
+    const QString aside = asidePath(path, clock);
+    const bool kept = !QFileInfo::exists(aside) && AtomicFile::write(aside, bytes);
+    if (kept)
+        DebugLog::write(tag, what, QStringLiteral("копия в"), aside);
+    else
+        DebugLog::warn(tag, what, QStringLiteral("копия не сделана:"), aside,
+                       QStringLiteral("— до перезапуска файл не сохраняется"));
+    return {aside, kept};
 }
 
 StoredFile::Aside StoredFile::setAside(const QString& path, const Clock& clock)

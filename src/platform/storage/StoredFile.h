@@ -39,4 +39,12 @@ struct Aside {
 // Moves the file out of the way.
 Aside setAside(const QString& path, const Clock& clock);
 
+// Keeps the file's `bytes` aside whole (at `asidePath`, never over anything
+// there), when a load skipped entries it could not read: the copy is then
+// the only one holding them, and only once it is `moved` (kept) may the file
+// be saved over. Logs one line under `tag`: `what` was left out, and where
+// the copy is.
+Aside keepCopy(const QString& path, const QByteArray& bytes, const Clock& clock, const QString& tag,
+               const QString& what);
+
 } // namespace StoredFile

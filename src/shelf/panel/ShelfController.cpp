@@ -346,8 +346,10 @@ void ShelfController::stop()
 
 void ShelfController::cleanUp()
 {
-    if (const std::optional<double> age = CatSettings::cleanupAge(CatSettings::cleanup()))
-        store_->cleanup(*age);
+    // Not on a default that stands in for a choice the settings could not tell.
+    if (const std::optional<CatSettings::Cleanup> cleanup = CatSettings::cleanup())
+        if (const std::optional<double> age = CatSettings::cleanupAge(*cleanup))
+            store_->cleanup(*age);
 }
 
 // --- What lands on the shelf

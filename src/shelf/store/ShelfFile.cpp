@@ -5,17 +5,23 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/StoredFile.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringList>
 
 namespace {
 
-void setAside(const QString& file, const Clock& clock, const QString& why)
+// False when the file could not be moved out of the way.
+bool setAside(const QString& file, const Clock& clock, const QString& why)
 {
     const StoredFile::Aside aside = StoredFile::setAside(file, clock);
-    DebugLog::write("shelf", "shelf.json не читается:", why,
-                    aside.moved ? QStringLiteral("отложен в") : QStringLiteral("не отложить в"), aside.path);
+    if (aside.moved)
+        DebugLog::write("shelf", "shelf.json не читается:", why, "отложен в", aside.path);
+    else
+        DebugLog::warn(QStringLiteral("shelf"), QStringLiteral("shelf.json не читается:"), why,
+                       QStringLiteral("не отложить в"), aside.path,
+                       QStringLiteral("— до перезапуска полка не сохраняется"));
+    return aside.moved;
 }
 
 } // namespace
@@ -27,17 +33,20 @@ QString ShelfFile::path()
     return folder + QStringLiteral("/shelf.json");
 }
 
-QList<ShelfItem> ShelfFile::load(const Clock& clock)
+ShelfFile::Loaded ShelfFile::load(const Clock& clock)
 {
     const QString file = path();
     const StoredFile::Contents stored = StoredFile::read(file);
     switch (stored.state) {
     case StoredFile::Contents::State::missing:
+        return {};
     case StoredFile::Contents::State::unknown:
-        return {};
+        // A save could replace a shelf never read.
+        DebugLog::warn(QStringLiteral("shelf"), QStringLiteral("полку не прочитать:"), file, stored.why,
+                       QStringLiteral("— до перезапуска она не сохраняется"));
+        return {{}, false};
     case StoredFile::Contents::State::unreadable:
-        setAside(file, clock, stored.why);
-        return {};
+        return {{}, setAside(file, clock, stored.why)};
     case StoredFile::Contents::State::read:
         break;
     }
@@ -45,34 +54,40 @@ QList<ShelfItem> ShelfFile::load(const Clock& clock)
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray()) {
-        setAside(file, clock,
-                 error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("не массив"));
-        return {};
+        return {{},
+                setAside(file, clock,
+                         error.error != QJsonParseError::NoError ? error.errorString()
+                                                                 : QStringLiteral("не массив"))};
     }
-    QList<ShelfItem> items;
+    Loaded loaded;
     int skipped = 0;
-    for (const QJsonValue& value : doc.array()) {
+    const QJsonArray array = doc.array();
+    for (const QJsonValue& value : array) {
+        if (loaded.items.size() == loadLimit)
+            break;
         if (auto item = value.isObject() ? ShelfItem::fromJson(value.toObject()) : std::nullopt)
-            items.append(std::move(*item));
+            loaded.items.append(std::move(*item));
         else
             ++skipped;
     }
-    if (skipped > 0) {
-        // The copy becomes the only one holding the skipped entries, so it is
-        // written whole (and never over anything) before the file goes. Once
-        // it is, what was read replaces the file: the next launch reads that
-        // and has nothing to copy again.
-        const QString aside = StoredFile::asidePath(file, clock);
-        const bool kept = !QFileInfo::exists(aside) && AtomicFile::write(aside, bytes);
-        DebugLog::write("shelf", "пропущено непонятных записей:", skipped,
-                        kept ? QStringLiteral("копия в") : QStringLiteral("копия не сделана:"), aside);
-        if (kept)
-            save(items);
+    const qsizetype beyond = array.size() - loaded.items.size() - skipped;
+    if (skipped > 0 || beyond > 0) {
+        QStringList what;
+        if (skipped > 0)
+            what << QStringLiteral("пропущено непонятных записей: %1").arg(skipped);
+        if (beyond > 0)
+            what << QStringLiteral("не загружено сверх %1: %2").arg(loadLimit).arg(beyond);
+        // Once the copy holds the entries left out, what was read replaces the
+        // file: the next launch reads that and has nothing to copy again.
+        loaded.mayWrite =
+            StoredFile::keepCopy(file, bytes, clock, QStringLiteral("shelf"), what.join(u", ")).moved;
+        if (loaded.mayWrite)
+            save(loaded.items);
     }
-    return items;
+    return loaded;
 }
 
-bool ShelfFile::save(const QList<ShelfItem>& items)
+AtomicFile::Written ShelfFile::save(const QList<ShelfItem>& items)
 {
     QJsonArray array;
     for (const ShelfItem& item : items)

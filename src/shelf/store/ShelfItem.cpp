@@ -36,12 +36,11 @@ ShelfItem ShelfItem::made(Kind kind, const QDateTime& now)
 
 QJsonObject ShelfItem::toJson() const
 {
-    QJsonObject json{
-        {QStringLiteral("id"), id.toString(QUuid::WithoutBraces).toUpper()},
-        {QStringLiteral("kind"), rawValue(kind)},
-        {QStringLiteral("name"), name},
-        {QStringLiteral("added"), JsonDates::toReferenceSeconds(added)},
-    };
+    QJsonObject json = unread;
+    json.insert(QStringLiteral("id"), id.toString(QUuid::WithoutBraces).toUpper());
+    json.insert(QStringLiteral("kind"), rawValue(kind));
+    json.insert(QStringLiteral("name"), name);
+    json.insert(QStringLiteral("added"), JsonDates::toReferenceSeconds(added));
     if (path)
         json.insert(QStringLiteral("path"), *path);
     if (bookmark)
@@ -89,5 +88,8 @@ std::optional<ShelfItem> ShelfItem::fromJson(const QJsonObject& json)
             return std::nullopt;
         item.bookmark = *bytes;
     }
+    item.unread = json;
+    for (const char* known : {"id", "kind", "name", "added", "path", "bookmark", "text", "pinned", "owned"})
+        item.unread.remove(QLatin1StringView(known));
     return item;
 }

@@ -32,6 +32,9 @@ struct ShelfItem {
     std::optional<bool> pinned;
     // A file the app wrote into one of the shelf's own folders.
     std::optional<bool> owned;
+    // The stored entry's members this build does not know (a newer build's),
+    // written back as they came.
+    QJsonObject unread;
 
     // A new random identity, made now; the maker fills in the rest.
     static ShelfItem made(Kind kind, const QDateTime& now);
@@ -40,7 +43,7 @@ struct ShelfItem {
     bool isOwned() const { return owned.value_or(false); }
 
     // The stored form: "pinned" and "owned" appear only when true, the
-    // other optional keys only when present.
+    // other optional keys only when present, the unread ones as they came.
     QJsonObject toJson() const;
     // Nothing for an entry with a required key missing or of the wrong type.
     static std::optional<ShelfItem> fromJson(const QJsonObject& json);

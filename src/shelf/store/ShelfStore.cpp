@@ -63,10 +63,12 @@ ShelfStore::ShelfStore(const Services& services, QObject* parent)
       workspace_(services.workspace),
       pasteboard_(services.pasteboard),
       defaults_(services.defaults),
-      items_(ShelfFile::load(services.clock)),
       worker_(services.worker, services.scheduler),
       thumbnails_(worker_)
 {
+    ShelfFile::Loaded loaded = ShelfFile::load(clock_);
+    items_ = std::move(loaded.items);
+    mayWrite_ = loaded.mayWrite;
     refresh();
 }
 
@@ -395,6 +397,8 @@ void ShelfStore::removeThumb(const QUuid& id)
 
 void ShelfStore::save()
 {
+    if (!mayWrite_)
+        return;
     // Knocked-off entries stay in the file at their place until the prank is
     // settled.
     QList<ShelfItem> stored = items_;
@@ -402,5 +406,11 @@ void ShelfStore::save()
         if (std::none_of(stored.cbegin(), stored.cend(), [&](const ShelfItem& i) { return i.id == k.item.id; }))
             stored.insert(std::clamp(k.index, 0, int(stored.size())), k.item);
     }
-    ShelfFile::save(stored);
+    saves_.note(ShelfFile::save(stored));
+}
+
+void ShelfStore::flush()
+{
+    if (saves_.failing())
+        save();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/storage/FailedSaves.h"
 #include "shelf/protocol/DocPhoto.h"
 #include "shelf/protocol/ImageFormat.h"
 #include "shelf/store/ShelfArchiver.h"
@@ -171,6 +172,12 @@ public:
     // The pictures and PDFs joined into one PDF.
     void makePDF(const QList<ShelfItem>& items);
 
+    // A failed save is told here once; the shelf stays in memory and the
+    // next change, or the quit (`flush`), tries again.
+    FailedSaves& failedSaves() { return saves_; }
+    // On quit: writes the shelf when the last save failed.
+    void flush();
+
     // Runs a job of the worker program for the caller (the PDF builder).
     ShelfWorker& worker() { return worker_; }
 
@@ -227,6 +234,9 @@ private:
     QHash<QUuid, QImage> thumbs_;
     // Knocked off and not settled yet, in knock order.
     QList<Knocked> knocked_;
+    // False while shelf.json holds what was not read and could not be kept aside.
+    bool mayWrite_ = true;
+    FailedSaves saves_;
 
     // Before the thumbnails, which run their batches on it.
     ShelfWorker worker_;

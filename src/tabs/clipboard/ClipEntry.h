@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QImage>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -33,6 +34,9 @@ struct ClipEntry {
     // Kept through trimming, the age clean-up and clearing; stored even when
     // the rest of the history is not.
     bool pinned = false;
+    // The stored row's members this build does not know (a newer build's),
+    // written back as they came.
+    QJsonObject unread;
 
     const QString* text() const { return std::get_if<QString>(&kind); }
     const ClipImage* image() const { return std::get_if<ClipImage>(&kind); }

@@ -137,7 +137,7 @@ void ClipboardHistory::add(Entry::Kind kind, const QDateTime& date)
             return;
         list.erase(same);
     }
-    list.prepend(Entry{QUuid::createUuid(), std::move(kind), date, false});
+    list.prepend(Entry{QUuid::createUuid(), std::move(kind), date, false, {}});
     trim(list);
     setEntries(std::move(list));
     changed();
@@ -145,7 +145,8 @@ void ClipboardHistory::add(Entry::Kind kind, const QDateTime& date)
 
 void ClipboardHistory::trim(QList<Entry>& entries)
 {
-    const qint64 limit = CatSettings::clipLimit();
+    // A limit the settings could not tell trims nothing but pictures.
+    const std::optional<qint64> limit = CatSettings::clipLimit();
     qint64 unpinned = 0;
     int images = 0;
     // Both counts include what this pass removes, so a picture dropped for
@@ -156,7 +157,7 @@ void ClipboardHistory::trim(QList<Entry>& entries)
         ++unpinned;
         if (e.image() && ++images > imageLimit)
             return true;
-        return unpinned > limit;
+        return limit && unpinned > *limit;
     });
 }
 
@@ -164,7 +165,8 @@ void ClipboardHistory::cleanOld()
 {
     QList<Entry> list = entries_;
     const qsizetype before = list.size();
-    if (const std::optional<double> age = CatSettings::cleanupAge(CatSettings::clipCleanup())) {
+    const std::optional<CatSettings::Cleanup> cleanup = CatSettings::clipCleanup();
+    if (const std::optional<double> age = cleanup ? CatSettings::cleanupAge(*cleanup) : std::nullopt) {
         const QDateTime oldest = clock_.now().addMSecs(-qint64(*age * 1000));
         list.removeIf([&](const Entry& e) { return !e.pinned && e.date < oldest; });
     }
@@ -231,6 +233,6 @@ void ClipboardHistory::changed()
 
 void ClipboardHistory::flush()
 {
-    if (saveWork_.isActive())
+    if (saveWork_.isActive() || saves_.failing())
         saveNow();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/PasteboardData.h"
+#include "platform/storage/FailedSaves.h"
 #include "platform/time/Scheduler.h"
 #include "tabs/clipboard/ClipEntry.h"
 
@@ -55,6 +56,7 @@ public:
         std::optional<QString> text;
         std::optional<QStringList> files; // paths
         std::optional<bool> image;        // the picture is <ID>.png beside the file
+        QJsonObject unread;               // members this build does not know, after the others
 
         bool operator==(const Stored& other) const = default;
 
@@ -104,9 +106,12 @@ public:
     void cleanOld();
     // Writes the file and the pictures now.
     void saveNow();
-    // Writes now what waits for its delayed save; on quit, so the last
-    // second's changes are kept.
+    // Writes now what waits for its delayed save, or what the last save
+    // failed to write; on quit, so the last second's changes are kept.
     void flush();
+    // A failed save is told here once; the history stays in memory and the
+    // next change, or the quit, tries again.
+    FailedSaves& failedSaves() { return saves_; }
 
 Q_SIGNALS:
     void entriesChanged();
@@ -158,4 +163,7 @@ private:
     quint64 generation_ = 0;
     // A history that could not be read nor set aside is never saved over in this run.
     bool frozen_ = false;
+    // The stored history held unpinned entries: it was kept whole.
+    bool keptWhole_ = false;
+    FailedSaves saves_;
 };

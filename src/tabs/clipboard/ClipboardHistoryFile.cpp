@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -86,6 +87,9 @@ std::optional<ClipboardHistory::Stored> parseRow(const QJsonValue& value)
                         [](const QJsonValue& v) { return v.isBool() ? std::optional(v.toBool()) : std::nullopt; });
     if (!optionalsRead)
         return std::nullopt;
+    row.unread = object;
+    for (const char* known : {"id", "date", "pinned", "text", "files", "image"})
+        row.unread.remove(QLatin1StringView(known));
     return row;
 }
 
@@ -130,6 +134,8 @@ QByteArray ClipboardHistory::Stored::encode(const QList<Stored>& rows)
             json += ",\"files\":" + jsonText(QJsonArray::fromStringList(*row.files));
         if (row.image)
             json += ",\"image\":" + jsonText(*row.image);
+        for (auto it = row.unread.constBegin(); it != row.unread.constEnd(); ++it)
+            json += ',' + jsonText(it.key()) + ':' + jsonText(it.value());
         json += '}';
     }
     return json + ']';
@@ -170,6 +176,7 @@ void ClipboardHistory::load()
         setAside(QStringLiteral("не список записей"));
         return;
     }
+    keptWhole_ = std::any_of(rows->cbegin(), rows->cend(), [](const Stored& row) { return !row.pinned; });
     QList<Entry> list;
     for (const Stored& row : *rows)
         if (std::optional<Entry> entry = entryOf(row))
@@ -208,7 +215,7 @@ void ClipboardHistory::makeThumbs()
 
 std::optional<ClipboardHistory::Entry> ClipboardHistory::entryOf(const Stored& row) const
 {
-    Entry entry{row.id, QString(), row.date, row.pinned};
+    Entry entry{row.id, QString(), row.date, row.pinned, row.unread};
     if (row.text) {
         entry.kind = *row.text;
     } else if (row.files) {
@@ -256,13 +263,16 @@ void ClipboardHistory::saveNow()
     saveWork_.cancel();
     if (frozen_)
         return;
-    const bool everything = CatSettings::clipboardPersist();
+    // While the settings cannot tell whether the whole history is kept, the
+    // file does: only a kept history holds unpinned entries.
+    const bool everything = CatSettings::clipboardPersist().value_or(keptWhole_);
     QList<Stored> rows;
     QSet<QString> keptPictures;
+    AtomicFile::Written failedPicture;
     for (const Entry& entry : entries_) {
         if (!everything && !entry.pinned)
             continue;
-        Stored row{entry.id, entry.date, entry.pinned, {}, {}, {}};
+        Stored row{entry.id, entry.date, entry.pinned, {}, {}, {}, entry.unread};
         if (const QString* text = entry.text()) {
             row.text = *text;
         } else if (const QList<QUrl>* files = entry.files()) {
@@ -274,15 +284,21 @@ void ClipboardHistory::saveNow()
             // A picture is written once, by the first save that stores it.
             const QString name = pngName(entry.id);
             const QString path = folder_ + u'/' + name;
-            if (!QFileInfo::exists(path) && !AtomicFile::write(path, image->png))
-                continue; // left out of this save; the next one tries again
+            if (!QFileInfo::exists(path)) {
+                if (const AtomicFile::Written written = AtomicFile::write(path, image->png); !written) {
+                    failedPicture = written;
+                    continue; // left out of this save; the next one tries again
+                }
+            }
             keptPictures.insert(name);
             row.image = true;
         }
         rows.append(std::move(row));
     }
     // The pictures go only once the file that no longer names them is in place.
-    if (!AtomicFile::write(filePath(), Stored::encode(rows)))
+    const AtomicFile::Written written = AtomicFile::write(filePath(), Stored::encode(rows));
+    saves_.note(written ? failedPicture : written);
+    if (!written)
         return;
     const QDir folder(folder_);
     for (const QString& name : pictureFiles(folder))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QString>
 #include <QUuid>
 
@@ -19,6 +20,9 @@ struct CatNote {
     // Where the note was last exported: the Markdown file's path. The stored
     // key keeps its old name, "appleID".
     std::optional<QString> appleID;
+    // The stored note's members this build does not know (a newer build's),
+    // written back as they came.
+    QJsonObject unread;
 
     // The first line that is not empty, as it stands; "Новая заметка" when
     // there is none or it holds only spaces.

@@ -34,9 +34,11 @@ std::optional<CatNote> decodeNote(const QJsonValue& value)
         return std::nullopt;
     if (!exported.isUndefined() && !exported.isNull() && !exported.isString())
         return std::nullopt;
-    CatNote note{*id, *text, *color, pinned.toBool(), *created, *updated, std::nullopt};
+    CatNote note{*id, *text, *color, pinned.toBool(), *created, *updated, std::nullopt, o};
     if (exported.isString())
         note.appleID = exported.toString();
+    for (QLatin1StringView known : {idKey, textKey, colorKey, pinnedKey, createdKey, updatedKey, exportKey})
+        note.unread.remove(known);
     return note;
 }
 
@@ -46,14 +48,13 @@ QByteArray NotesFile::encode(const QList<CatNote>& notes)
 {
     QJsonArray array;
     for (const CatNote& note : notes) {
-        QJsonObject o{
-            {idKey, JsonFields::uuidText(note.id)},
-            {textKey, note.text},
-            {colorKey, note.color},
-            {pinnedKey, note.pinned},
-            {createdKey, JsonDates::toReferenceSeconds(note.created)},
-            {updatedKey, JsonDates::toReferenceSeconds(note.updated)},
-        };
+        QJsonObject o = note.unread;
+        o.insert(idKey, JsonFields::uuidText(note.id));
+        o.insert(textKey, note.text);
+        o.insert(colorKey, note.color);
+        o.insert(pinnedKey, note.pinned);
+        o.insert(createdKey, JsonDates::toReferenceSeconds(note.created));
+        o.insert(updatedKey, JsonDates::toReferenceSeconds(note.updated));
         if (note.appleID)
             o.insert(exportKey, *note.appleID);
         array.append(o);
@@ -61,20 +62,20 @@ QByteArray NotesFile::encode(const QList<CatNote>& notes)
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-std::optional<QList<CatNote>> NotesFile::decode(const QByteArray& bytes)
+std::optional<NotesFile::Decoded> NotesFile::decode(const QByteArray& bytes)
 {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray())
         return std::nullopt;
     const QJsonArray array = doc.array();
-    QList<CatNote> notes;
-    notes.reserve(array.size());
+    Decoded decoded;
+    decoded.notes.reserve(array.size());
     for (const QJsonValue& value : array) {
-        std::optional<CatNote> note = decodeNote(value);
-        if (!note)
-            return std::nullopt;
-        notes.append(std::move(*note));
+        if (std::optional<CatNote> note = decodeNote(value))
+            decoded.notes.append(std::move(*note));
+        else
+            ++decoded.skipped;
     }
-    return notes;
+    return decoded;
 }

@@ -13,8 +13,15 @@
 namespace NotesFile {
 
 QByteArray encode(const QList<CatNote>& notes);
-// All or nothing: one note with a missing or mistyped field, or an
-// identifier that is no UUID, and nothing is read. Unknown keys are ignored.
-std::optional<QList<CatNote>> decode(const QByteArray& bytes);
+
+struct Decoded {
+    QList<CatNote> notes;
+    // Notes with a missing or mistyped field, or an identifier that is no UUID.
+    int skipped = 0;
+};
+// Nothing for bytes that are no JSON array. A note that cannot be read is
+// skipped and counted, the others read; keys this build does not know stay
+// in the note (`unread`).
+std::optional<Decoded> decode(const QByteArray& bytes);
 
 } // namespace NotesFile

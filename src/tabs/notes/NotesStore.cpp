@@ -47,7 +47,7 @@ QUuid NotesStore::create(const QString& text)
     }
     const QDateTime now = clock_.now();
     const QUuid id = QUuid::createUuid();
-    notes_.append(CatNote{id, text, -1, false, now, now, std::nullopt});
+    notes_.append(CatNote{id, text, -1, false, now, now, std::nullopt, {}});
     changed();
     return id;
 }
@@ -142,13 +142,13 @@ void NotesStore::save()
     if (!mayWrite_)
         return;
     // A failed write (logged by AtomicFile) changes nothing in memory; the
-    // next change tries again.
-    AtomicFile::write(path_, NotesFile::encode(notes_));
+    // next change, or the quit, tries again.
+    saves_.note(AtomicFile::write(path_, NotesFile::encode(notes_)));
 }
 
 void NotesStore::flush()
 {
-    if (saveWork_.isActive())
+    if (saveWork_.isActive() || saves_.failing())
         save();
 }
 
@@ -214,12 +214,23 @@ void NotesStore::load()
     case StoredFile::Contents::State::read:
         break;
     }
-    const std::optional<QList<CatNote>> loaded = NotesFile::decode(stored.bytes);
+    std::optional<NotesFile::Decoded> loaded = NotesFile::decode(stored.bytes);
     if (!loaded) {
         setAside(QStringLiteral("не разобрать"));
         return;
     }
-    notes_ = *loaded;
+    notes_ = std::move(loaded->notes);
+    // One bad note hides no other. It stays in a copy, and the file is not
+    // saved over without one; with one, what was read replaces the file, so
+    // the next launch has nothing to copy again.
+    if (loaded->skipped > 0) {
+        mayWrite_ =
+            StoredFile::keepCopy(path_, stored.bytes, clock_, QStringLiteral("notes"),
+                                 QStringLiteral("пропущено непонятных записей: %1").arg(loaded->skipped))
+                .moved;
+        if (mayWrite_)
+            save();
+    }
 }
 
 void NotesStore::setAside(const QString& why)

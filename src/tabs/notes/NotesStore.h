@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/storage/FailedSaves.h"
 #include "platform/time/Scheduler.h"
 #include "tabs/notes/CatNote.h"
 
@@ -56,9 +57,12 @@ public:
 
     // Writes the file now, in place of a pending save.
     void save();
-    // Writes the file now if a save is pending.
+    // Writes the file now if a save is pending, or the last one failed.
     void flush();
     bool savePending() const { return saveWork_.isActive(); }
+    // A failed save is told here once; the notes stay in memory and the
+    // next change, or the quit, tries again.
+    FailedSaves& failedSaves() { return saves_; }
 
     // Saves the note as Markdown in the folder "Кот" of the documents and
     // opens it in the user's editor. Nothing at all for a missing or blank
@@ -86,4 +90,5 @@ private:
     TimerHandle saveWork_;
     // False while an unreadable file could not be moved out of the way.
     bool mayWrite_ = true;
+    FailedSaves saves_;
 };

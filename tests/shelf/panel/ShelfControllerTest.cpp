@@ -5,6 +5,7 @@
 #include "shelf/panel/ShelfView.h"
 #include "shelf/panel/TabHint.h"
 
+#include <QFile>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -333,6 +334,22 @@ TEST_F(ShelfControllerTest, OldItemsGoAtStartOnOpeningAndEveryQuarterHour)
     time.advance(100000);
     shelf->open(ShelfMode::hover);
     EXPECT_EQ(shelf->store().items().size(), 1);
+}
+
+TEST_F(ShelfControllerTest, SettingsThatCouldNotBeReadCleanNothingAway)
+{
+    const QString settings = AppPaths::dataFolder() + QStringLiteral("/defaults.json");
+    QDir().mkpath(AppPaths::dataFolder());
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"setting.cleanup": {"string": "never"},})");
+    file.close();
+    ScopedDefaults broken(settings, time);
+    make();
+    shelf->store().addText(QStringLiteral("навсегда"));
+    time.advance(100000);
+    shelf->open(ShelfMode::hover);
+    EXPECT_EQ(shelf->store().items().size(), 1) << "the default day only stands in for the user's choice";
 }
 
 TEST_F(ShelfControllerTest, TheMusicRowsButtonsDriveThePlayer)

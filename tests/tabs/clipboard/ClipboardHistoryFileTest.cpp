@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace {
 
 class ClipboardFileTest : public ClipboardFixture {
@@ -214,6 +216,87 @@ TEST_F(ClipboardFileTest, AFailedSaveLosesNoPinnedEntryAndIsTriedAgain)
     history->saveNow();
     EXPECT_EQ(stored().size(), 2);
     EXPECT_EQ(pictureFiles().size(), 1);
+}
+
+// Settings that could not be read run on defaults ("don't keep", 10 entries,
+// an hour), which stand in for choices nobody made: the history keeps
+// everything it held, and the file tells whether it was kept whole.
+TEST_F(ClipboardFileTest, SettingsThatCouldNotBeReadDeleteNothing)
+{
+    set("setting.clipboardPersist", true);
+    set("setting.clipLimit", qint64(20));
+    set("setting.clipCleanup", QStringLiteral("never"));
+    for (int i = 0; i < 12; ++i)
+        copiedText(QStringLiteral("запись %1").arg(i));
+    history->togglePin(entry(0).id);
+    history->saveNow();
+    ASSERT_EQ(stored().size(), 12);
+    history.reset();
+    time.advance(3 * 3600);
+
+    const QString settings = home.filePath(QStringLiteral("defaults.json"));
+    write(settings, R"({"setting.clipboardPersist": {"bool": true},})");
+    ScopedDefaults broken(settings, time);
+    launch();
+    EXPECT_EQ(history->entries().size(), 12) << "nothing aged out or trimmed at the start";
+    copiedText(QStringLiteral("новое"));
+    time.advance(ClipboardHistory::saveDelay + ClipboardHistory::cleanInterval);
+    EXPECT_EQ(history->entries().size(), 13);
+    EXPECT_EQ(stored().size(), 13) << "the history was kept whole, so it still is";
+    history.reset();
+
+    // A history of pinned entries alone was not kept whole: what is copied
+    // now is not written either.
+    QFile::remove(file(QStringLiteral("history.json")));
+    launch();
+    copiedText(QStringLiteral("закреплённое"));
+    history->togglePin(entry(0).id);
+    copiedText(QStringLiteral("пароль123"));
+    history->saveNow();
+    ASSERT_EQ(stored().size(), 1);
+    history.reset();
+    launch();
+    copiedText(QStringLiteral("ещё пароль"));
+    history->saveNow();
+    ASSERT_EQ(stored().size(), 1);
+    EXPECT_EQ(stored()[0][QStringLiteral("text")], QStringLiteral("закреплённое"));
+}
+
+TEST_F(ClipboardFileTest, KeysOfANewerBuildAreWrittenBackAsTheyCame)
+{
+    set("setting.clipboardPersist", true);
+    history.reset();
+    write(file(QStringLiteral("history.json")),
+          R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","date":700000000,"pinned":false,"text":"кот",)"
+          R"("source":"firefox","marks":[1,{"a":true}]}])");
+    time.setWallTime(QDateTime::fromSecsSinceEpoch(978307200 + 700000000 + 60));
+    launch();
+    ASSERT_EQ(history->entries().size(), 1);
+    history->togglePin(entry(0).id);
+    history->saveNow();
+    const QJsonObject row = stored().at(0).toObject();
+    EXPECT_EQ(row.value("pinned"), true);
+    EXPECT_EQ(row.value("source"), QStringLiteral("firefox"));
+    EXPECT_EQ(row.value("marks"), QJsonDocument::fromJson(R"([1,{"a":true}])").array());
+}
+
+TEST_F(ClipboardFileTest, AFailedSaveIsToldOnceAndTriedAgainAtQuit)
+{
+    QStringList told;
+    history->failedSaves().onFirst = [&](const QString& text) { told << text; };
+    set("setting.clipboardPersist", true);
+    const QString blocker = file(QStringLiteral("history.json.saving-")) + QString::number(::getpid());
+    ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));
+    copiedText(QStringLiteral("a"));
+    time.advance(ClipboardHistory::saveDelay);
+    copiedText(QStringLiteral("b"));
+    time.advance(ClipboardHistory::saveDelay);
+    EXPECT_EQ(told, QStringList{str("не могу сохранить на диск")});
+    EXPECT_TRUE(stored().isEmpty());
+
+    ASSERT_TRUE(QDir(blocker).removeRecursively());
+    history->flush(); // the quit, with no change pending
+    EXPECT_EQ(stored().size(), 2);
 }
 
 } // namespace

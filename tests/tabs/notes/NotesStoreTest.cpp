@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 
+#include <unistd.h>
+
 using NotesStoreTest = NotesFixture;
 
 TEST_F(NotesStoreTest, AnEmptyTextReusesTheFirstBlankNoteAndAnyOtherTextMakesANewOne)
@@ -123,7 +125,7 @@ TEST_F(NotesStoreTest, TenChangesWriteOnceAfterTheLastAndSaveWritesAtOnce)
     EXPECT_FALSE(fileExists());
     time.advance(0.01);
     ASSERT_TRUE(fileExists());
-    EXPECT_EQ(NotesFile::decode(fileBytes())->front().text, QString(10, u'к'));
+    EXPECT_EQ(NotesFile::decode(fileBytes())->notes.front().text, QString(10, u'к'));
 
     // save() during the wait writes at once and takes the pending write's place.
     removeFile();
@@ -182,7 +184,8 @@ TEST_F(NotesStoreTest, TheFileIsACompactArrayInStoreOrderThatReadsBackTheSame)
 struct LoadCase {
     const char* name;
     const char* json;
-    int notes; // -1: unreadable, set aside
+    int notes;
+    int skipped; // -1: unreadable as a whole, set aside
 };
 
 void PrintTo(const LoadCase& c, std::ostream* out)
@@ -192,29 +195,36 @@ void PrintTo(const LoadCase& c, std::ostream* out)
 
 class NotesLoadTest : public NotesFixture, public ::testing::WithParamInterface<LoadCase> {};
 
-TEST_P(NotesLoadTest, ReadsAllOrSetsTheFileAsideAndNeverWritesOverIt)
+// One bad note hides no other: it is skipped and counted, and the file stays
+// whole in a copy aside; a file that is no list of notes is set aside.
+TEST_P(NotesLoadTest, ReadsWhatItCanKeepsTheRestAsideAndNeverWritesOverIt)
 {
     const LoadCase& c = GetParam();
     writeFile(c.json);
     restart();
-    if (c.notes >= 0) {
-        EXPECT_EQ(store->notes().size(), c.notes);
+    EXPECT_EQ(store->notes().size(), c.notes);
+    if (c.skipped == 0) {
         EXPECT_TRUE(setAside().isEmpty());
         EXPECT_TRUE(log.lines(QStringLiteral("notes")).isEmpty());
         return;
     }
-    EXPECT_TRUE(store->notes().isEmpty());
     ASSERT_EQ(setAside().size(), 1) << c.name;
-    EXPECT_FALSE(fileExists()) << "moved, so the first save cannot overwrite it";
     ASSERT_EQ(log.lines(QStringLiteral("notes")).size(), 1);
     EXPECT_TRUE(log.lines(QStringLiteral("notes")).front().contains(setAside().front()));
+    if (c.skipped > 0) {
+        EXPECT_TRUE(log.lines(QStringLiteral("notes")).front().startsWith(
+            str("пропущено непонятных записей: ") + QString::number(c.skipped)));
+        EXPECT_TRUE(fileExists()) << "a copy is kept; the file stays until the next save";
+    } else {
+        EXPECT_FALSE(fileExists()) << "moved, so the first save cannot overwrite it";
+    }
     const QString folder = QFileInfo(NotesStore::file()).absolutePath();
     QFile aside(folder + u'/' + setAside().front());
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
     EXPECT_EQ(aside.readAll(), QByteArray(c.json)) << "kept as it was";
     store->create(str("новая"));
     store->save();
-    EXPECT_EQ(NotesFile::decode(fileBytes())->size(), 1);
+    EXPECT_EQ(NotesFile::decode(fileBytes())->notes.size(), c.notes + 1);
 }
 
 #define NOTE(extra)                                                                                            \
@@ -223,31 +233,59 @@ TEST_P(NotesLoadTest, ReadsAllOrSetsTheFileAsideAndNeverWritesOverIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, NotesLoadTest,
-    ::testing::Values(LoadCase{"emptyArray", "[]", 0}, LoadCase{"one", "[" NOTE("") "]", 1},
-                      LoadCase{"nullExport", "[" NOTE(",\"appleID\":null") "]", 1},
-                      LoadCase{"unknownKeys", "[" NOTE(",\"folder\":\"Кот\",\"v\":2") "]", 1},
+    ::testing::Values(LoadCase{"emptyArray", "[]", 0, 0}, LoadCase{"one", "[" NOTE("") "]", 1, 0},
+                      LoadCase{"nullExport", "[" NOTE(",\"appleID\":null") "]", 1, 0},
+                      LoadCase{"unknownKeys", "[" NOTE(",\"folder\":\"Кот\",\"v\":2") "]", 1, 0},
                       LoadCase{"lowerCaseID", "[{\"id\":\"6f9619ff-8b86-d011-b42d-00c04fc964ff\",\"text\":\"\","
                                               "\"color\":-1,\"pinned\":true,\"created\":0,\"updated\":0}]",
-                               1},
+                               1, 0},
                       LoadCase{"noUpdated", "[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"text\":\"кот\","
                                             "\"color\":1,\"pinned\":false,\"created\":1}]",
-                               -1},
-                      LoadCase{"oneBadAmongGood", "[" NOTE("") "," NOTE(",\"appleID\":7") "]", -1},
+                               0, 1},
+                      LoadCase{"oneBadAmongGood", "[" NOTE("") "," NOTE(",\"appleID\":7") "," NOTE("") "]", 2, 1},
                       LoadCase{"textNumber", "[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"text\":5,"
                                              "\"color\":1,\"pinned\":false,\"created\":1,\"updated\":1}]",
-                               -1},
+                               0, 1},
                       LoadCase{"fractionColour", "[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"text\":\"\","
                                                  "\"color\":1.5,\"pinned\":false,\"created\":1,\"updated\":1}]",
-                               -1},
-                      LoadCase{"notAUuid", "[{\"id\":\"кот\",\"text\":\"\",\"color\":1,\"pinned\":false,"
-                                           "\"created\":1,\"updated\":1}]",
-                               -1},
+                               0, 1},
+                      LoadCase{"notAUuidAndANumber", "[{\"id\":\"кот\",\"text\":\"\",\"color\":1,\"pinned\":false,"
+                                           "\"created\":1,\"updated\":1}, 5]",
+                               0, 2},
                       LoadCase{"farDate", "[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"text\":\"\","
                                           "\"color\":1,\"pinned\":false,\"created\":1e300,\"updated\":1}]",
-                               -1},
-                      LoadCase{"object", "{\"notes\":[]}", -1}, LoadCase{"cut", "[" NOTE("") ",", -1},
-                      LoadCase{"empty", "", -1}),
+                               0, 1},
+                      LoadCase{"object", "{\"notes\":[]}", 0, -1}, LoadCase{"cut", "[" NOTE("") ",", 0, -1},
+                      LoadCase{"empty", "", 0, -1}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(NotesStoreTest, KeysOfANewerBuildAreWrittenBackAsTheyCame)
+{
+    writeFile("[" NOTE(",\"folder\":\"Кот\",\"checklist\":[1,{\"done\":true}]") "]");
+    restart();
+    ASSERT_EQ(store->notes().size(), 1);
+    store->update(store->notes().front().id, str("кот и мышь"));
+    store->save();
+    const QJsonObject note = QJsonDocument::fromJson(fileBytes()).array().at(0).toObject();
+    EXPECT_EQ(note.value(u"text"), str("кот и мышь"));
+    EXPECT_EQ(note.value(u"folder"), str("Кот"));
+    EXPECT_EQ(note.value(u"checklist"), QJsonDocument::fromJson(R"([1,{"done":true}])").array());
+}
+
+TEST_F(NotesStoreTest, WithoutACopyOfASkippedNoteTheStoreNeverWritesOverIt)
+{
+    const QByteArray json = "[" NOTE("") "," NOTE(",\"appleID\":7") "]";
+    writeFile(json);
+    // The copy's name is taken.
+    QDir().mkpath(NotesStore::file() + QStringLiteral(".unreadable-")
+                  + time.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    restart();
+    EXPECT_EQ(store->notes().size(), 1) << "what can be read still shows";
+    EXPECT_TRUE(log.lines(QStringLiteral("notes")).front().contains(str("копия не сделана"))) << qPrintable(log.lines().join(u'\n'));
+    store->create(str("новая"));
+    store->save();
+    EXPECT_EQ(fileBytes(), json);
+}
 
 TEST_F(NotesStoreTest, AFolderOrAFileThatCannotBeOpenedIsSetAsideToo)
 {
@@ -294,4 +332,38 @@ TEST_F(NotesStoreTest, WhenItCannotBeToldWhetherThereAreNotesTheStoreWritesNothi
     lost.create(str("новая"));
     lost.save();
     EXPECT_TRUE(log.lines(QStringLiteral("storage")).isEmpty()) << "no write was even tried";
+}
+
+// A save that does not reach the disk (here: a folder where its file would be
+// written) is told once; the notes stay in memory, and the next change and the
+// quit try again. Once a save works, the next failure is told again.
+TEST_F(NotesStoreTest, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtQuit)
+{
+    QStringList told;
+    store->failedSaves().onFirst = [&](const QString& text) { told << text; };
+    const QString blocker = NotesStore::file() + QStringLiteral(".saving-") + QString::number(::getpid());
+    ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));
+
+    const QUuid id = store->create(str("купить молоко"));
+    time.advance(NotesStore::saveDelay);
+    EXPECT_EQ(told, QStringList{str("не могу сохранить на диск")});
+    store->update(id, str("купить молоко и хлеб"));
+    time.advance(NotesStore::saveDelay);
+    EXPECT_EQ(told.size(), 1) << "told once";
+    EXPECT_FALSE(fileExists());
+    EXPECT_EQ(store->note(id)->text, str("купить молоко и хлеб")) << "kept in memory";
+
+    ASSERT_TRUE(QDir(blocker).removeRecursively());
+    store->flush(); // the quit, with no change pending
+    ASSERT_TRUE(fileExists()) << "the quit tried again";
+    EXPECT_EQ(NotesFile::decode(fileBytes())->notes.front().text, str("купить молоко и хлеб"));
+
+    ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));
+    store->update(id, str("ещё"));
+    time.advance(NotesStore::saveDelay);
+    EXPECT_EQ(told.size(), 2) << "a failure after a save that worked is told again";
+    QDir(blocker).removeRecursively();
+    store->update(id, str("и ещё"));
+    time.advance(NotesStore::saveDelay);
+    EXPECT_EQ(NotesFile::decode(fileBytes())->notes.front().text, str("и ещё")) << "the next change tried again";
 }

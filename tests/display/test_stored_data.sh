@@ -1,0 +1,46 @@
+# The user's stored data as the app keeps it on a real disk: the data folder
+# an older build left open is closed to others at start and what is written
+# there is the owner's alone; on a full disk a clipboard copy is told in the
+# cat's bubble («не могу сохранить: диск заполнен») and, once there is room,
+# saved at quit. The full disk needs root to mount a small tmpfs.
+here=$(dirname "$0")
+source "$here/harness.sh" "$@"
+if [ "$(id -u)" -ne 0 ]; then
+    echo "skipped: mounting a small tmpfs for the data folder needs root"
+    exit 0
+fi
+start_display
+data="$XDG_DATA_HOME/Kestrova"
+history="$data/ClipHistory/history.json"
+mkdir -p "$data"
+mount -t tmpfs -o size=256k,mode=0755 tmpfs "$data" || { echo "skipped: no tmpfs could be mounted"; exit 0; }
+trap 'cleanup; umount "$data" 2>/dev/null || true' EXIT
+echo '[]' >"$data/notes.json"
+chmod 0644 "$data/notes.json"
+
+mode() { stat -c %a "$1"; }
+stored() { [ -f "$history" ] && grep -q -- "$1" "$history"; }
+
+start_app_tongue_out '"setting.clipboardPersist": {"bool": true}'
+[ "$(mode "$data")" = 700 ] || fail "the data folder is $(mode "$data"), not 700"
+[ "$(mode "$data/notes.json")" = 600 ] || fail "notes.json an older build left is $(mode "$data/notes.json"), not 600"
+
+printf '%s' 'пароль123' | xclip -selection clipboard
+poll 30 stored '"text":"пароль123"' || fail "the first copy was not saved"
+[ "$(mode "$history")" = 600 ] || fail "history.json is $(mode "$history"), not 600"
+[ "$(mode "$data/ClipHistory")" = 700 ] || fail "ClipHistory is $(mode "$data/ClipHistory"), not 700"
+
+head -c 1M /dev/zero >"$data/.filler" 2>/dev/null || true
+printf '%s' 'купить молоко' | xclip -selection clipboard
+wait_for_log '\[speech\] «не могу сохранить: диск заполнен»'
+screenshot full_disk
+grep -q 'не могу сохранить: диск заполнен' "$OUT/app.out" || fail "nothing said on standard error"
+stored 'купить молоко' && fail "a save on a full disk went through"
+
+rm -f "$data/.filler"
+kill -TERM "$APP_PID"
+wait_for_exit "$APP_PID"
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after SIGTERM"
+stored '"text":"купить молоко"' || fail "the copy made on the full disk was not saved at quit: $(cat "$history")"
+[ "$(grep -c 'не могу сохранить' "$LOG")" -eq 2 ] || fail "not told exactly once (log and speech): $(grep 'не могу сохранить' "$LOG")"
+echo "ok"
