@@ -126,11 +126,11 @@ int main(int argc, char** argv)
         game.introOn = false;
 
     // The script's runs, then nothing held.
-    const std::vector<QSet<int>> held = keys->heldTicks();
+    KeyScript::Player player(*keys);
     const int last = *std::max_element(moments.begin(), moments.end());
     for (int tick = 0; tick <= last; ++tick) {
         if (tick > 0)
-            run.tick(std::size_t(tick - 1) < held.size() ? held[std::size_t(tick - 1)] : QSet<int>{});
+            run.tick(player.next(game).value_or(QSet<int>{}));
         game.render();
         if (std::find(moments.begin(), moments.end(), tick) == moments.end())
             continue;
