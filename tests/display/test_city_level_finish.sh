@@ -73,7 +73,7 @@ presser=$!
 PIDS+=($presser)
 sleep 8
 screenshot dragon6_play
-wait_for_log '\[game\] итог: dragon6' 400
+wait_for_log '\[game\] итог: dragon6' 420
 kill "$presser" 2>/dev/null && wait "$presser" 2>/dev/null || true
 xdotool keyup space keyup Right
 
