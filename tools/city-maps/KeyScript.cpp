@@ -9,9 +9,6 @@
 #include <utility>
 
 namespace {
-// The longest a run waits for a boss's pattern: 10 s.
-constexpr int waitLimit = 600;
-
 // Script names of the keys, in the order a run line writes them.
 constexpr std::array<std::pair<const char*, int>, 6> keyCodes{{{"left", KeyCode::leftArrow},
                                                                {"right", KeyCode::rightArrow},
@@ -94,19 +91,10 @@ std::optional<KeyScript> KeyScript::read(const QString& path, QString& error)
         }
         Run run;
         bool ok = false;
-        QString keys = words.value(1);
-        if (words[0] == QLatin1String("until")) {
-            run.untilBoss = words.value(2).toInt(&ok);
-            if (words.value(1) != QLatin1String("boss") || !ok || words.size() != 4)
-                return fail(QStringLiteral("until boss STATE KEYS"));
-            run.ticks = waitLimit;
-            keys = words[3];
-        } else {
-            run.ticks = words[0].toInt(&ok);
-            if (!ok || run.ticks < 0)
-                return fail(QStringLiteral("a tick count or \"until\" first"));
-        }
-        for (const QString& name : keys.split(QLatin1Char('+'), Qt::SkipEmptyParts)) {
+        run.ticks = words[0].toInt(&ok);
+        if (!ok || run.ticks < 0)
+            return fail(QStringLiteral("a tick count first"));
+        for (const QString& name : words.value(1).split(QLatin1Char('+'), Qt::SkipEmptyParts)) {
             if (name == QLatin1String("-"))
                 continue;
             const auto code = codeOf(name);
@@ -119,33 +107,11 @@ std::optional<KeyScript> KeyScript::read(const QString& path, QString& error)
     return script;
 }
 
-std::optional<QSet<int>> KeyScript::Player::next(const CityGame& game)
+std::vector<QSet<int>> KeyScript::heldTicks() const
 {
-    while (index_ < runs_.size()) {
-        const Run& run = runs_[index_];
-        const bool waiting = run.untilBoss && game.boss && game.boss->state != *run.untilBoss;
-        if (played_ < run.ticks && (!run.untilBoss || waiting)) {
-            ++played_;
-            return run.held;
-        }
-        ++index_;
-        played_ = 0;
-    }
-    return std::nullopt;
-}
-
-std::vector<KeyScript::Run> KeyScript::Player::played(const CityGame& game) const
-{
-    std::vector<Run> out(runs_.begin(), runs_.begin() + std::ptrdiff_t(std::min(index_, runs_.size())));
-    if (index_ < runs_.size() && played_ > 0) {
-        Run cut = runs_[index_];
-        const bool seen = cut.untilBoss && game.boss && game.boss->state == *cut.untilBoss;
-        if (!seen) {
-            cut.untilBoss.reset();
-            cut.ticks = played_;
-        }
-        out.push_back(cut);
-    }
+    std::vector<QSet<int>> out;
+    for (const Run& run : runs)
+        out.insert(out.end(), std::size_t(run.ticks), run.held);
     return out;
 }
 
@@ -161,14 +127,9 @@ QString KeyScript::text() const
                          .arg(expect->kittens)
                          .arg(expect->checkpoints));
     for (std::size_t i = 0; i < runs.size();) {
-        if (runs[i].untilBoss) {
-            lines.append(QStringLiteral("until boss %1 %2").arg(*runs[i].untilBoss).arg(keysText(runs[i].held)));
-            ++i;
-            continue;
-        }
         int ticks = 0;
         std::size_t j = i;
-        for (; j < runs.size() && runs[j].held == runs[i].held && !runs[j].untilBoss; ++j)
+        for (; j < runs.size() && runs[j].held == runs[i].held; ++j)
             ticks += runs[j].ticks;
         lines.append(QStringLiteral("%1 %2").arg(ticks).arg(keysText(runs[i].held)));
         i = j;

@@ -39,29 +39,11 @@ void SimRun::tick(const QSet<int>& held)
         touchedExit = true;
 }
 
-void SimRun::play(const KeyScript& script, const std::function<void()>& afterTick)
+void SimRun::play(const KeyScript& script)
 {
-    KeyScript::Player player(script);
-    while (!game.over) {
-        const std::optional<QSet<int>> held = player.next(game);
-        if (!held)
-            break;
-        tick(*held);
-        if (afterTick)
-            afterTick();
-    }
-}
-
-std::vector<QSet<int>> SimRun::spell(const MapChoice& choice, const KeyScript& script)
-{
-    SimRun run(choice, 1);
-    std::vector<QSet<int>> ticks;
-    KeyScript::Player player(script);
-    while (const std::optional<QSet<int>> held = player.next(run.game)) {
-        ticks.push_back(*held);
-        run.tick(*held);
-    }
-    return ticks;
+    for (const KeyScript::Run& run : script.runs)
+        for (int i = 0; i < run.ticks && !game.over; ++i)
+            tick(run.held);
 }
 
 SimRun::State SimRun::save() const

@@ -8,7 +8,6 @@
 
 #include <QSet>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -23,12 +22,7 @@ public:
     // One 1/60 s tick with these keys held; a key is pressed on the first
     // tick it is held.
     void tick(const QSet<int>& held);
-    // The script from here to its end or the finish, its waits watching the
-    // game; `afterTick` is called after every tick.
-    void play(const KeyScript& script, const std::function<void()>& afterTick = {});
-    // The keys a script holds at each tick as it plays with seed 1 (its
-    // waits as long as they last there), to its end.
-    static std::vector<QSet<int>> spell(const MapChoice& choice, const KeyScript& script);
+    void play(const KeyScript& script);
 
     // "finished", "exit" (the hero touched the locked exit) or "playing".
     QString end() const;

@@ -126,11 +126,11 @@ int main(int argc, char** argv)
         game.introOn = false;
 
     // The script's runs, then nothing held.
-    KeyScript::Player player(*keys);
+    const std::vector<QSet<int>> held = keys->heldTicks();
     const int last = *std::max_element(moments.begin(), moments.end());
     for (int tick = 0; tick <= last; ++tick) {
         if (tick > 0)
-            run.tick(player.next(game).value_or(QSet<int>{}));
+            run.tick(std::size_t(tick - 1) < held.size() ? held[std::size_t(tick - 1)] : QSet<int>{});
         game.render();
         if (std::find(moments.begin(), moments.end(), tick) == moments.end())
             continue;

@@ -503,7 +503,7 @@ int main(int argc, char** argv)
     // moment its boss wakes, or to its end.
     KeyScript script;
     if (from.isEmpty()) {
-        script.runs.push_back(KeyScript::Run::of(1, heldKeys(jump)));
+        script.runs.push_back({1, heldKeys(jump)});
         run.tick(heldKeys(jump)); // the comic page
     } else {
         QString error;
@@ -515,15 +515,15 @@ int main(int argc, char** argv)
         const auto stop = [&run, until] {
             return run.game.over || (until > 0 ? run.ticks >= until : run.game.boss && run.game.boss->on);
         };
-        // Kept as written (its waits too) up to where it stops.
-        KeyScript::Player player(*stored);
-        while (!stop()) {
-            const std::optional<QSet<int>> held = player.next(run.game);
-            if (!held)
+        for (const KeyScript::Run& keys : stored->runs) {
+            int played = 0;
+            while (played < keys.ticks && !stop())
+                run.tick(keys.held), ++played;
+            if (played > 0)
+                script.runs.push_back({played, keys.held});
+            if (stop())
                 break;
-            run.tick(*held);
         }
-        script.runs = player.played(run.game);
         std::fprintf(stderr, "  going on from tick %d at x=%.0f y=%.0f\n", run.ticks, run.game.hero.x,
                      run.game.hero.y);
     }
@@ -612,9 +612,9 @@ int main(int argc, char** argv)
     router.restore(at);
     const bool outro = run.game.outroOn;
     for (const std::uint8_t action : keys)
-        script.runs.push_back(KeyScript::Run::of(stepTicks, heldKeys(action)));
+        script.runs.push_back({stepTicks, heldKeys(action)});
     if (outro) // the story page after a chapter's finale
-        script.runs.push_back(KeyScript::Run::of(1, {})), script.runs.push_back(KeyScript::Run::of(1, heldKeys(jump)));
+        script.runs.push_back({1, {}}), script.runs.push_back({1, heldKeys(jump)});
 
     SimRun replay(choice, 1);
     replay.play(script);
