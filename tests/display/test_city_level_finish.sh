@@ -1,7 +1,7 @@
 # A platformer level played to its end in the app: a returning user who has
 # come through the dragon's chapter to its sixth level opens Мурбург from the
 # status item's "Мини-игры" menu, the hub opens on that chapter with the
-# sixth node chosen, Space opens the level (the ice stairs), its comic page
+# sixth node chosen, Space opens the level (the ice airship), its comic page
 # is turned, and the level is played with the keys a person would use there
 # (→ held, Space pressed again and again: the dragon hops and flaps over the
 # ledges; a death only puts it back at its checkpoint). The result card
@@ -16,12 +16,20 @@ start_app
 wait_for_log '\[start\] === Kestrova '
 poll 60 tray_icon || fail "$why"
 
+# How many of the app's menus are open: its windows but the icon and the notch panel at the top.
+menus_open() {
+    local w n=0
+    for w in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
+        [ "$w" != "$icon" ] && [[ ! $(geometry "$w") =~ ^[0-9]+,0, ]] && n=$((n + 1))
+    done
+    [ "$n" -ge "$1" ] || { why="$n menus open, not $1"; return 1; }
+}
 # The status menu, "Мини-игры" (the tenth item that takes the keyboard),
 # then Мурбург, the seventh game the build offers.
 xdotool mousemove --window "$icon" 10 15 click 3
-sleep 0.5
+poll 30 menus_open 1 || fail "the status menu: $why"
 xdotool key Down Down Down Down Down Down Down Down Down Down Right
-sleep 0.5
+poll 30 menus_open 2 || fail "the games menu: $why"
 xdotool key Down Down Down Down Down Down Return
 wait_for_log '\[game\] игра идёт: murburg' 60
 
@@ -71,8 +79,13 @@ xdotool keydown Right
 ) &
 presser=$!
 PIDS+=($presser)
-sleep 8
-screenshot dragon6_play
+# In play: the comic page gone, the hero on its way.
+playing() {
+    local borders
+    borders=$(count_near "$1" "#fafafa" 344x248+288+305)
+    [ "$borders" -lt 500 ] || { why="the comic page still shows ($borders border pixels)"; return 1; }
+}
+poll 30 frozen dragon6_play playing || fail "dragon6: $why"
 wait_for_log '\[game\] итог: dragon6' 420
 kill "$presser" 2>/dev/null && wait "$presser" 2>/dev/null || true
 xdotool keyup space keyup Right
