@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -131,6 +132,152 @@ TEST(CityWind, CalmThreeWarnsEightTenthsBlowsTwoAndNoneNearNeon)
     game->updateWind(tick);
     EXPECT_EQ(game->windPhase, 0);
     EXPECT_EQ(game->windT, 3);
+}
+
+TEST(CityTrains, WaitFourSecondsWarnForOnePointFourThenCrossAtFourHundredThirty)
+{
+    auto game = cityLevel(2, plain());
+    game->trains = {Train{.y = 142, .x0 = 160, .x1 = 480, .t = 4}};
+    standAt(*game, 20);
+    const struct {
+        double seconds;
+        int phase;
+    } cases[] = {{3.95, 0}, {0.1, 1}, {1.3, 1}, {0.1, 2}};
+    for (const auto& c : cases) {
+        for (int frame = 0; frame < int(std::lround(c.seconds / tick)); ++frame)
+            game->updateTrains(tick);
+        EXPECT_EQ(game->trains[0].phase, c.phase) << c.seconds;
+    }
+    Train& t = game->trains[0];
+    t.x = 0;
+    for (int frame = 0; frame < 30; ++frame)
+        game->updateTrains(tick);
+    EXPECT_NEAR(t.x, 215, 1e-9) << "430 px/s";
+    t.x = 499;
+    game->updateTrains(tick);
+    EXPECT_EQ(t.phase, 0) << "gone 20 past its rail's end";
+    EXPECT_EQ(t.t, 4);
+}
+
+TEST(CityTrains, KillOnlyOnTheRailBetweenItsEndsAlongTheCarsHundredSeventy)
+{
+    // The rail runs from 160 to 480; the cars are 170 long and 34 high.
+    const struct {
+        int phase;
+        double trainX;
+        double heroX;
+        bool dies;
+    } cases[] = {
+        {2, -60, 150, false}, // still in the tunnel before the rail
+        {2, 100, 200, true},
+        {2, 100, 140, false}, // the cars' front, hidden before the rail's start
+        {2, 100, 250, true},
+        {2, 100, 290, false}, // past the last car
+        {2, 400, 460, true},
+        {2, 400, 495, false}, // past the rail's end
+        {1, 100, 200, false}, // only the warning
+    };
+    for (const auto& c : cases) {
+        auto game = cityLevel(2, plain());
+        game->trains = {Train{.y = 142, .x0 = 160, .x1 = 480, .t = 9, .x = c.trainX, .phase = c.phase}};
+        standAt(*game, c.heroX);
+        game->update(tick, {});
+        EXPECT_EQ(game->hero.dead > 0, c.dies) << c.phase << " " << c.trainX << " " << c.heroX;
+    }
+}
+
+TEST(CityJets, RestOnePointEightHissHalfBlowOneAndKillInTheirColumn)
+{
+    auto game = cityLevel(4, plain());
+    game->jets = {Jet{.x = 200, .floorY = 176, .t = 1.8}};
+    standAt(*game, 20);
+    std::vector<int> lengths{0};
+    int last = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        game->updateJets(tick);
+        if (game->jets[0].phase == last)
+            ++lengths.back();
+        else
+            lengths.push_back(1), last = game->jets[0].phase;
+    }
+    ASSERT_GE(lengths.size(), 4u);
+    EXPECT_NEAR(lengths[0], 108, 1); // resting, 1.8 s
+    EXPECT_NEAR(lengths[1], 30, 1);  // hissing, 0.5 s
+    EXPECT_NEAR(lengths[2], 60, 1);  // blowing, 1 s
+    EXPECT_NEAR(lengths[3], 108, 1);
+
+    // The column: 12 wide from x + 2, 56 high over the floor.
+    const struct {
+        int phase;
+        double heroX;
+        double bottom;
+        bool dies;
+    } cases[] = {
+        {2, 205, 176, true},  {2, 188, 176, false}, {2, 191, 176, true}, {2, 215, 176, false},
+        {2, 205, 119, false}, {2, 205, 125, true},  {1, 205, 176, false}, {0, 205, 176, false},
+    };
+    for (const auto& c : cases) {
+        auto g = cityLevel(4, plain());
+        g->jets = {Jet{.x = 200, .floorY = 176, .t = 9, .phase = c.phase}};
+        standAt(*g, c.heroX, c.bottom);
+        g->updateJets(tick);
+        EXPECT_EQ(g->hero.dead > 0, c.dies) << c.phase << " " << c.heroX << " " << c.bottom;
+    }
+}
+
+TEST(CityWind, BlowingPushesThirtyFiveOnTheGroundSixtyFiveInTheAirAndTheBroomFortyFiveUpOrDown)
+{
+    const struct {
+        int level;
+        bool airborne;
+        int windPhase;
+        int windDir;
+        double dx; // px per second
+        double dy;
+    } cases[] = {
+        {5, false, 2, 1, 35, 0},  {5, true, 2, -1, -65, 0}, {16, false, 2, -1, -35, 0}, {26, true, 2, 1, 65, 0},
+        {5, false, 1, 1, 0, 0},   // the warning only
+        {0, false, 2, 1, 0, 0},   // no wind on the roofs
+        {11, true, 2, 1, 60, 45}, // the broom: the frame's 60 px/s scroll and the gust
+        {11, true, 2, -1, 60, -45}, {11, true, 0, 1, 60, 0},
+    };
+    for (const auto& c : cases) {
+        auto game = cityLevel(c.level, plain());
+        game->plats.clear();
+        standAt(*game, 200, c.airborne ? 100 : 176);
+        game->hero.onGround = !c.airborne;
+        game->windPhase = c.windPhase;
+        game->windDir = c.windDir;
+        const double x = game->hero.x;
+        const double y = game->hero.y;
+        game->step(tick, {});
+        EXPECT_NEAR((game->hero.x - x) / tick, c.dx, 1e-6) << c.level << " " << c.windPhase << " " << c.windDir;
+        if (game->flying) {
+            EXPECT_NEAR((game->hero.y - y) / tick, c.dy, 1e-6) << c.level << " " << c.windDir;
+        }
+    }
+}
+
+TEST(CityPlats, ABuoySinksFourteenASecondUnderItsRiderToNineAndRisesEight)
+{
+    const struct {
+        double carried;
+        double free;
+        double sunk;
+    } cases[] = {{0.5, 0, 7}, {1, 0, 9}, {2, 0, 9}, {1, 0.5, 5}, {0.5, 1, 0}};
+    for (const auto& c : cases) {
+        auto game = cityLevel(16, plain());
+        game->plats = {plat(Plat::Kind::buoy, 100, 120, 32)};
+        standAt(*game, 104, 120);
+        for (int frame = 0; frame < int(std::lround(c.carried / tick)); ++frame)
+            game->updatePlats(tick);
+        EXPECT_NEAR(game->hero.bottom(), game->plats[0].y, 1e-9) << "carried down";
+        standAt(*game, 20);
+        for (int frame = 0; frame < int(std::lround(c.free / tick)); ++frame)
+            game->updatePlats(tick);
+        EXPECT_NEAR(game->plats[0].touched, c.sunk, 1e-9) << c.carried << " " << c.free;
+        EXPECT_NEAR(game->plats[0].y, 120 + c.sunk, 1e-9) << "time stands at 0: no bob";
+    }
 }
 
 TEST(CityNozzle, FrostFreezesTheHeroForOneSecondOnce)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -13,7 +14,7 @@ std::vector<std::string> rowsA()
     return {
         "....................", "....................", "....................", "....................",
         "....................", "....................", "........o...........", "....................",
-        ".....ff.............", "........====........", ".S..v....C.....k....", "######...###########",
+        ".....ff.............", "........====....####", ".S..v....C.....k####", "######...###########",
     };
 }
 
@@ -22,7 +23,7 @@ std::vector<std::string> rowsB()
     return {
         "....................", "....................", "....................", "....................",
         "....................", "....................", "....................", "....................",
-        "....................", "....................", "..R.....r..T.....E..", "####################",
+        "....................", "............#####...", "..R.....r..T#####E..", "####################",
     };
 }
 
@@ -89,6 +90,37 @@ TEST(MapChecker, EachFaultIsNamed)
         rows[std::size_t(c.row)][std::size_t(c.col)] = c.ch;
         EXPECT_TRUE(checked(a, b).contains(c.fault)) << c.what << ": " << checked(a, b).join(" | ").toStdString();
     }
+}
+
+TEST(MapChecker, AQuarterOfTheColumnsHaveGroundToStandOnOffTheFloorLine)
+{
+    const auto share = [](const std::vector<std::string>& a, const std::vector<std::string>& b) {
+        return MapChecker::share({MapSection(a.begin(), a.end()), MapSection(b.begin(), b.end())}).raised;
+    };
+    ASSERT_EQ(share(rowsA(), rowsB()), 13); // the bridge, a raised end of A, a raised block in B
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, const char*>> rows; // cells written over section A's first columns
+        int raised;
+    } cases[] = {
+        {"a ceiling slab", {{0, "XXXX"}, {1, "XXXX"}, {2, "XXXX"}}, 13},
+        {"a step one cell over the floor", {{10, "X"}}, 13},
+        {"a ledge on row 9", {{9, "XX"}}, 15},
+        {"a ledge on row 2", {{2, "X"}}, 14},
+        {"a ledge on row 1", {{1, "X"}}, 13},
+        {"a moving platform three cells wide", {{6, "H"}}, 16},
+        {"a plank one cell wide", {{6, "~"}}, 14},
+    };
+    for (const auto& c : cases) {
+        auto a = rowsA();
+        for (const auto& [row, cells] : c.rows)
+            a[std::size_t(row)].replace(0, std::strlen(cells), cells);
+        EXPECT_EQ(share(a, rowsB()), c.raised) << c.what;
+    }
+    auto flat = rowsB();
+    flat[9] = "....................";
+    EXPECT_TRUE(checked(rowsA(), flat).contains(QStringLiteral("ground off the floor in 8 of 40 columns, under a quarter")))
+        << checked(rowsA(), flat).join(" | ").toStdString();
 }
 
 TEST(MapChecker, SectionShapeAndRowWidths)

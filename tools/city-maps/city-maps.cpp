@@ -1,7 +1,8 @@
 // Holds the stored level maps to their figures:
 //   city-maps --check [level]
-// Prints a verdict per level; unwritten maps are listed as missing. Exit
-// status 1 when a written map fails.
+// Prints a verdict per level with its share of columns that have ground off
+// the floor line; unwritten maps are listed as missing. Exit status 1 when a
+// written map fails.
 #include "platformer/maps/CityLevels.h"
 #include "platformer/maps/MapChecker.h"
 
@@ -32,7 +33,12 @@ int main(int argc, char** argv)
     QStringList missing;
     for (int level = from; level <= to; ++level) {
         const MapReport report = MapChecker::checkLevel(level);
-        const QString name = QStringLiteral("%1 %2").arg(level, 2).arg(CityLevels::namespaceName(level));
+        const QString name = QStringLiteral("%1 %2 %3 % (%4/%5)")
+                                 .arg(level, 2)
+                                 .arg(CityLevels::namespaceName(level), -16)
+                                 .arg(qRound(100 * report.share.fraction()), 3)
+                                 .arg(report.share.raised, 3)
+                                 .arg(report.share.cols);
         if (report.missing) {
             missing << QString::number(level);
             std::printf("%s: missing\n", qPrintable(name));

@@ -1,7 +1,7 @@
 // Finds a run through a level by searching over the real update, and writes
 // it as a key script city-sim replays:
-//   city-route --level N [--from keys.txt [--until TICK]] [--budget NODES]
-//              [--phase SECONDS] [--out keys.txt]
+//   city-route (--level N | --file F --level N) [--from keys.txt [--until TICK]]
+//              [--budget NODES] [--phase SECONDS] [--out keys.txt]
 // The search goes from target to target (the nearest first: every fish,
 // kitten, checkpoint, gate, each stomp on the fish machine and each hit on
 // the boss), then to the exit, by a weighted A* over held keys in steps of a few
@@ -478,23 +478,31 @@ int main(int argc, char** argv)
     int budget = 150000;
     double phase = 0.5;
     for (int i = 0; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--level"))
+        if (args[i] == QLatin1String("--level")) {
             choice.level = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--phase"))
+        } else if (args[i] == QLatin1String("--file")) {
+            QString error;
+            choice.file = MapFile::read(args[i + 1], error);
+            if (!choice.file) {
+                std::fprintf(stderr, "city-route: %s\n", qPrintable(error));
+                return 1;
+            }
+        } else if (args[i] == QLatin1String("--phase")) {
             phase = args[i + 1].toDouble();
-        else if (args[i] == QLatin1String("--budget"))
+        } else if (args[i] == QLatin1String("--budget")) {
             budget = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--out"))
+        } else if (args[i] == QLatin1String("--out")) {
             out = args[i + 1];
-        else if (args[i] == QLatin1String("--from"))
+        } else if (args[i] == QLatin1String("--from")) {
             from = args[i + 1];
-        else if (args[i] == QLatin1String("--until"))
+        } else if (args[i] == QLatin1String("--until")) {
             until = args[i + 1].toInt();
+        }
     }
     if (choice.level < 0 || choice.level >= CityLevels::count) {
         std::fprintf(stderr,
-                     "usage: city-route --level N [--from keys.txt [--until TICK]] [--budget NODES] [--phase SECONDS]\n"
-                     "                  [--out keys.txt]\n");
+                     "usage: city-route (--level N | --file F --level N) [--from keys.txt [--until TICK]]\n"
+                     "                  [--budget NODES] [--phase SECONDS] [--out keys.txt]\n");
         return 2;
     }
 

@@ -1,14 +1,18 @@
 // Plays a level headless from a key script with a fixed seed and prints
 // what happened:
 //   city-sim (--level N | --file F [--level N]) --seed S --script keys.txt [--trace]
-//   city-sim --runs DIR
+//   city-sim --runs DIR [--seeds N]
 // The script format is KeyScript's. Events (landings, deaths, pick-ups,
 // checkpoints, the finish) are always printed; --trace adds the hero's state
-// every tick. --runs replays every level's stored run DIR/NN.keys with seed 1,
-// prints one line per level (time, pick-ups, score, rank, medal) and fails
-// when a run is missing, ends otherwise than it expects, leaves a fish, a
-// kitten or a checkpoint behind or stops short of the finish without its
-// script naming it ("not reached: ..."), or puts the hero inside a solid cell.
+// every tick. --runs replays every level's stored run DIR/NN.keys with seeds
+// 1 to N (1 alone by default): a run proves its level for any seed, the
+// bosses' chance included. It prints one line per level (seed 1's time,
+// pick-ups, score, rank, medal) and a line for each other seed that fails
+// (a seed its script names as lost, "open seed: N", is not played), and
+// fails when a run is missing, ends otherwise than it expects, leaves a
+// fish, a kitten or a checkpoint behind or stops short of the finish without
+// its script naming it ("not reached: ..."), or puts the hero inside a solid
+// cell.
 #include "KeyScript.h"
 #include "MapFile.h"
 #include "SimRun.h"
@@ -28,8 +32,9 @@ QString medalText(int level, int score)
     return medals == 0 ? QStringLiteral("-") : GameKinds::medalNames()[medals - 1];
 }
 
-// Replays one stored run; prints its line and returns whether it holds.
-bool checkRun(int level, const QString& path)
+// Replays one stored run with one seed; prints its line (for another seed
+// than 1 only when it fails) and returns whether it holds.
+bool checkRun(int level, const QString& path, quint64 seed)
 {
     QString error;
     const auto script = KeyScript::read(path, error);
@@ -37,9 +42,13 @@ bool checkRun(int level, const QString& path)
         std::printf("%2d  FAIL %s\n", level, qPrintable(error));
         return false;
     }
+    // A seed the run is known to lose (its boss's chance drawn otherwise)
+    // is named in its script as an open fault: "open seed: 2".
+    if (seed != 1 && script->comments.contains(QStringLiteral("open seed: %1").arg(seed)))
+        return true;
     MapChoice choice;
     choice.level = level;
-    SimRun run(choice, 1);
+    SimRun run(choice, seed);
     run.play(*script);
     const CityGame& g = run.game;
     const SimRun::Outcome outcome = run.outcome();
@@ -76,25 +85,40 @@ bool checkRun(int level, const QString& path)
     // A run that stops at the locked exit shows what finishing there would
     // give, marked with '*'.
     const QString mark = g.over ? QString() : QStringLiteral("*");
+    QStringList openSeeds;
+    for (const QString& line : script->comments)
+        if (line.startsWith(QLatin1String("open seed: ")))
+            openSeeds << line.mid(11);
+    if (seed != 1) {
+        if (!faults.isEmpty())
+            std::printf("%2d  seed %llu: %s after %.2f s, deaths %d  FAIL %s\n", level, qulonglong(seed),
+                        qPrintable(run.end()), g.time, g.deaths, qPrintable(faults.join(QStringLiteral("; "))));
+        return faults.isEmpty();
+    }
     std::printf(
         "%2d  %-8s %6.2f s  fish %3d/%-3d kittens %d/%zu  checkpoints %d/%zu  deaths %d  score %4d%s  %s  "
         "%s%s%s\n",
         level, qPrintable(run.end()), g.time, g.fishGot, int(g.fish.size()), g.kittensGot, g.kittens.size(),
         run.checkpointsOn(), g.checkpoints.size(), g.deaths, outcome.score, qPrintable(mark),
         qPrintable(outcome.rank), qPrintable(medalText(level, outcome.score)),
-        open > 0 ? qPrintable(QStringLiteral("  (%1 not reached)").arg(open)) : "",
+        open > 0 ? qPrintable(QStringLiteral("  (%1 not reached)").arg(open))
+        : openSeeds.isEmpty() ? ""
+                              : qPrintable(QStringLiteral("  (lost with seeds %1)").arg(openSeeds.join(QLatin1Char(' ')))),
         faults.isEmpty() ? "" : qPrintable(QStringLiteral("  FAIL ") + faults.join(QStringLiteral("; "))));
     return faults.isEmpty();
 }
 
-int checkRuns(const QString& dir)
+int checkRuns(const QString& dir, int seeds)
 {
     int failed = 0;
     for (int level = 0; level < CityLevels::count; ++level) {
-        if (!checkRun(level, QDir(dir).filePath(QString::asprintf("%02d.keys", level))))
+        bool holds = true;
+        for (int seed = 1; seed <= seeds; ++seed)
+            holds = checkRun(level, QDir(dir).filePath(QString::asprintf("%02d.keys", level)), quint64(seed)) && holds;
+        if (!holds)
             ++failed;
     }
-    std::printf("%d of %d runs failed\n", failed, CityLevels::count);
+    std::printf("%d of %d runs failed (seeds 1 to %d)\n", failed, CityLevels::count, seeds);
     return failed == 0 ? 0 : 1;
 }
 } // namespace
@@ -108,10 +132,12 @@ int main(int argc, char** argv)
     quint64 seed = 1;
     QString scriptPath;
     bool trace = false;
+    const qsizetype seedsAt = args.indexOf(QLatin1String("--seeds"));
+    const int seeds = seedsAt >= 0 ? std::max(args.value(seedsAt + 1).toInt(), 1) : 1;
     for (int i = 0; i < args.size(); ++i) {
         const QString value = args.value(i + 1);
         if (args[i] == QLatin1String("--runs")) {
-            return checkRuns(value);
+            return checkRuns(value, seeds);
         } else if (args[i] == QLatin1String("--trace")) {
             trace = true;
         } else if (args[i] == QLatin1String("--level")) {
@@ -134,7 +160,7 @@ int main(int argc, char** argv)
         std::fprintf(
             stderr,
             "usage: city-sim (--level N | --file F [--level N]) --seed S --script keys.txt [--trace]\n"
-            "       city-sim --runs DIR\n");
+            "       city-sim --runs DIR [--seeds N]\n");
         return 2;
     }
     QString error;

@@ -235,6 +235,45 @@ void checkFooting(const MapFigures& f, const ReadMap& map, QStringList& faults)
     }
 }
 
+// Columns where the hero can stand off the floor line: a solid or one-way cell
+// of rows 2-9 with no solid cell over it, or a moving platform starting there.
+std::vector<bool> raisedColumns(const ReadMap& map)
+{
+    constexpr int top = 2;
+    constexpr int bottom = 9;
+    std::vector<bool> raised(std::size_t(map.cols), false);
+    for (int c = 0; c < map.cols; ++c)
+        for (int r = top; r <= bottom; ++r) {
+            const std::uint8_t tile = map.tile(c, r);
+            if ((MapLegend::isSolid(tile) || MapLegend::isOneWay(tile)) && !MapLegend::isSolid(map.tile(c, r - 1)))
+                raised[std::size_t(c)] = true;
+        }
+    for (const auto& spawn : MapLegend::platforms())
+        for (const MapCell& cell : map.cells.value(spawn.ch)) {
+            if (cell.row < top || cell.row > bottom)
+                continue;
+            const int span = int(std::ceil(spawn.w / 16));
+            for (int c = cell.col; c < std::min(cell.col + span, map.cols); ++c)
+                raised[std::size_t(c)] = true;
+        }
+    return raised;
+}
+
+MapShare shareOf(const ReadMap& map)
+{
+    const std::vector<bool> raised = raisedColumns(map);
+    return {int(std::ranges::count(raised, true)), map.cols};
+}
+
+void checkShape(const ReadMap& map, QStringList& faults)
+{
+    const MapShare share = shareOf(map);
+    if (share.cols > 0 && share.raised * 4 < share.cols)
+        faults << QStringLiteral("ground off the floor in %1 of %2 columns, under a quarter")
+                      .arg(share.raised)
+                      .arg(share.cols);
+}
+
 void checkArenas(const ReadMap& map, QStringList& faults)
 {
     const int rows = int(map.rows.size());
@@ -290,7 +329,14 @@ QStringList MapChecker::check(const MapFigures& f, const MapSections& sections)
     checkGaps(f, map, faults);
     checkFooting(f, map, faults);
     checkArenas(map, faults);
+    checkShape(map, faults);
     return faults;
+}
+
+MapShare MapChecker::share(const MapSections& sections)
+{
+    QStringList ignored;
+    return shareOf(read(sections, ignored));
 }
 
 MapReport MapChecker::checkLevel(int level)
@@ -304,7 +350,9 @@ MapReport MapChecker::checkLevel(int level)
         return report;
     }
     report.missing = sections.empty();
-    if (!report.missing)
+    if (!report.missing) {
         report.faults = check(*figures, sections);
+        report.share = share(sections);
+    }
     return report;
 }

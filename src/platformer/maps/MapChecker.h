@@ -8,17 +8,29 @@
 // Holds a map to its figures and to the rules every map keeps: sections and
 // widths, start and exit, goal, counts per character, columns of checkpoints,
 // rails and braziers, the bottom row's gaps, legend characters only, objects
-// standing on floor, bosses over floor inside the map, gates with braziers.
+// standing on floor, bosses over floor inside the map, gates with braziers,
+// and ground to stand on off the floor line in at least a quarter of the
+// columns (a ledge, block top, bridge or moving platform with its top in rows
+// 2-9; a flown level's perches and obstacles count the same).
+struct MapShare {
+    int raised = 0; // columns with ground off the floor line
+    int cols = 0;
+
+    double fraction() const { return cols > 0 ? double(raised) / cols : 0; }
+};
+
 struct MapReport {
     int level = 0;
     bool missing = false; // no rows written yet
     QStringList faults;   // one line each, with where
+    MapShare share;
 
     bool passed() const { return !missing && faults.isEmpty(); }
 };
 
 namespace MapChecker {
 QStringList check(const MapFigures& figures, const MapSections& sections);
+MapShare share(const MapSections& sections);
 // The stored map of level 0 ... 27 against its figures.
 MapReport checkLevel(int level);
 } // namespace MapChecker
