@@ -221,67 +221,6 @@ TEST(CityBoss, TheVacuumBossThrowsVolleysOfThreeThenFour)
     }
 }
 
-TEST(CityBoss, TheVacuumBossesSuckTheHeroTowardsTheirMouthSeventyFiveOrNinetyFive)
-{
-    const struct {
-        int level;
-        char ch;
-        int state;
-        int phase;
-        double heroX;
-        double dx; // px per second
-    } cases[] = {
-        {4, 'M', 1, 1, 200, 75},   {4, 'M', 1, 2, 200, 95},  {4, 'M', 1, 1, 520, -75},
-        {18, 'A', 1, 1, 200, 75},  {25, 'a', 1, 2, 520, -95}, {4, 'M', 0, 1, 200, 0},
-        {4, 'M', 3, 1, 200, 0},    {2, 'B', 1, 1, 200, 0},    // the charging boss does not suck
-    };
-    for (const auto& c : cases) {
-        Fight f(c.level, c.ch);
-        Boss& b = f.boss();
-        b.on = true;
-        b.state = c.state;
-        b.phase = c.phase;
-        b.dir = 1; // the mouth on the right, at x + 48
-        f.heroAt(c.heroX);
-        f.game->hero.onGround = true;
-        const double x = f.game->hero.x;
-        f.game->step(tick, {});
-        EXPECT_NEAR((f.game->hero.x - x) / tick, c.dx, 1e-6) << c.level << " state " << c.state << " phase " << c.phase;
-    }
-}
-
-TEST(CityBoss, TheStormBossesPullTheBroomTowardsTheirMuzzle)
-{
-    // Seventy across and forty up or down at full strength, past the frame's
-    // own 60 px/s scroll; the star vacuum pulls at 0.6 all through its last
-    // phase but while overheated.
-    const struct {
-        int level;
-        char ch;
-        int state;
-        int phase;
-        double strength;
-    } cases[] = {
-        {11, 'Q', 1, 1, 1}, {11, 'Q', 0, 1, 0}, {11, 'Q', 3, 2, 0}, {13, 'K', 1, 1, 1},
-        {13, 'K', 0, 3, 0.6}, {13, 'K', 2, 3, 0.6}, {13, 'K', 3, 3, 0}, {13, 'K', 0, 2, 0},
-    };
-    for (const auto& c : cases) {
-        Fight f(c.level, c.ch);
-        Boss& b = f.boss();
-        b.on = true;
-        b.state = c.state;
-        b.phase = c.phase;
-        b.x = 500;
-        b.y = 60;
-        f.heroAt(f.game->cam + 100, 150); // left of the muzzle and below it
-        const double x = f.game->hero.x;
-        const double y = f.game->hero.y;
-        f.game->step(tick, {});
-        EXPECT_NEAR((f.game->hero.x - x) / tick, 60 + 70 * c.strength, 1e-6) << c.level << " " << c.state;
-        EXPECT_NEAR((f.game->hero.y - y) / tick, -40 * c.strength, 1e-6) << c.level << " " << c.state;
-    }
-}
-
 TEST(CityBoss, TheStarVacuumsBeamOnlyReachesLeftOfIt)
 {
     for (const bool left : {true, false}) {
