@@ -44,6 +44,7 @@ constexpr double bodyContrast = 4.5;
 const std::set<QString> writtenWithEllipsis{
     QStringLiteral("Настройки…"),
     QStringLiteral("Открыть таймер…"),
+    QStringLiteral("Выбрать…"),
     QStringLiteral("+8 … +11"),
     QStringLiteral(" — трюки: сидеть, лежать, дай лапу…"),
     QStringLiteral("костюма своя глава — крыши, метро, порт, огороды, ночной парк…"),

@@ -79,10 +79,11 @@ poll 30 frozen hub_before hub_before || fail "the hub before: $why"
 xdotool key space
 wait_for_log '\[game\] игра идёт: dragon2'
 wait_for_log '\[game\] итог: dragon2' 240
-# The result card: its first button ("Дальше  ⎵") the blue one, "Карта" beside it.
+# The result card: its first button ("Дальше  ⎵") the blue one (the system blue deepened
+# for its label's contrast), "Карта" beside it.
 card_shown() {
     local box
-    box=$(convert "$OUT/$1.png" -fill black +opaque "#0a84ff" -format "%@" info:)
+    box=$(convert "$OUT/$1.png" -fill black +opaque "#0072e5" -format "%@" info:)
     [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || { why="no buttons: $box"; return 1; }
     local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
     [ "$w" -ge 90 ] && [ "$h" -ge 20 ] || { why="the first button is $box"; return 1; }
