@@ -85,9 +85,9 @@ std::optional<QString> PulseAudioCapture::start(int sampleRate,
     attributes.maxlength = uint32_t(-1);
     attributes.fragsize = uint32_t(recording->chunk * sizeof(float));
     int error = 0;
-    recording->stream = pa->pa_simple_new(server_.isEmpty() ? nullptr : server_.constData(), "Kestrova",
-                                      PA_STREAM_RECORD, nullptr, "voice commands", &format, nullptr,
-                                      &attributes, &error);
+    recording->stream =
+        pa->pa_simple_new(server_.isEmpty() ? nullptr : server_.constData(), "Kestrova", PA_STREAM_RECORD,
+                          nullptr, "voice commands", &format, nullptr, &attributes, &error);
     if (!recording->stream)
         return refusal(pa, error);
     recording->samples = std::move(samples);
@@ -120,7 +120,7 @@ bool PulseAudioCapture::inputPresent(const QByteArray& server)
     pa_context* context = pa->pa_context_new(pa->pa_mainloop_get_api(loop), "Kestrova");
     bool asked = false;
     if (context && pa->pa_context_connect(context, server.isEmpty() ? nullptr : server.constData(),
-                                      PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+                                          PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
         const auto deadline = std::chrono::steady_clock::now() + answerLimit;
         while (!query.done) {
             const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -146,8 +146,8 @@ bool PulseAudioCapture::inputPresent(const QByteArray& server)
                     break;
                 pa->pa_operation_unref(listing);
             }
-            if (pa->pa_mainloop_prepare(loop, int(left.count())) < 0 || pa->pa_mainloop_poll(loop) < 0
-                || pa->pa_mainloop_dispatch(loop) < 0)
+            if (pa->pa_mainloop_prepare(loop, int(left.count())) < 0 || pa->pa_mainloop_poll(loop) < 0 ||
+                pa->pa_mainloop_dispatch(loop) < 0)
                 break;
         }
     }

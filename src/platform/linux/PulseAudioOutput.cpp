@@ -109,7 +109,7 @@ struct PulseAudioOutput::Engine {
         }
         pa->pa_context_set_state_callback(context, contextState, this);
         if (pa->pa_context_connect(context, server.isEmpty() ? nullptr : server.constData(),
-                               PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+                                   PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
             failed();
     }
 
@@ -131,7 +131,7 @@ struct PulseAudioOutput::Engine {
         attributes.fragsize = std::uint32_t(-1);
         // No device named: the server's default output, as it is now.
         if (pa->pa_stream_connect_playback(stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr,
-                                       nullptr) < 0)
+                                           nullptr) < 0)
             failed();
     }
 
@@ -178,9 +178,9 @@ struct PulseAudioOutput::Engine {
     {
         if (streamReady) {
             if (!toldBroken)
-                DebugLog::write(
-                    "audio", "вывод звука прервался:",
-                    QString::fromUtf8(pa->pa_strerror(context ? pa->pa_context_errno(context) : PA_ERR_UNKNOWN)));
+                DebugLog::write("audio", "вывод звука прервался:",
+                                QString::fromUtf8(pa->pa_strerror(context ? pa->pa_context_errno(context)
+                                                                          : PA_ERR_UNKNOWN)));
             toldBroken = true;
         } else {
             if (!toldNoOutput)
@@ -272,7 +272,8 @@ struct PulseAudioOutput::Engine {
             engine->mixer.render(static_cast<float*>(buffer), frames);
             idle = engine->mixer.idle();
         }
-        engine->pa->pa_stream_write(stream, buffer, std::size_t(frames) * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE);
+        engine->pa->pa_stream_write(stream, buffer, std::size_t(frames) * sizeof(float), nullptr, 0,
+                                    PA_SEEK_RELATIVE);
         if (!idle)
             engine->quietFrames = 0;
         else if ((engine->quietFrames += frames) > quietSecondsBeforeClose * rate)

@@ -35,8 +35,8 @@ std::unique_ptr<PulseLibrary> PulseLibrary::open(const Files& files)
 {
     std::unique_ptr<PulseLibrary> library(new PulseLibrary);
     QString reason;
-    bool whole = (library->pulse_ = openFile(files.pulse, reason)) != nullptr
-                 && (library->simple_ = openFile(files.simple, reason)) != nullptr;
+    bool whole = (library->pulse_ = openFile(files.pulse, reason)) != nullptr &&
+                 (library->simple_ = openFile(files.simple, reason)) != nullptr;
 #define KESTROVA_PULSE_RESOLVE(name) whole = whole && resolve(library->pulse_, #name, library->name, reason);
     KESTROVA_PULSE_FUNCTIONS(KESTROVA_PULSE_RESOLVE)
 #undef KESTROVA_PULSE_RESOLVE

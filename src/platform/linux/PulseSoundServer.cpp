@@ -51,7 +51,10 @@ SoundOutput outputOf(const PulseLibrary* pa, const pa_sink_info& sink)
 // the loop's thread (which holds the lock while it runs callbacks), waited for
 // on the main thread with the lock released.
 struct Query {
-    explicit Query(const PulseLibrary* library) : pa(library) {}
+    explicit Query(const PulseLibrary* library)
+        : pa(library)
+    {
+    }
 
     const PulseLibrary* pa;
     std::mutex mutex;
@@ -102,7 +105,8 @@ void defaultSinkKnown(pa_context* context, const pa_server_info* server, void* d
         query->finish();
         return;
     }
-    pa_operation* op = query->pa->pa_context_get_sink_info_by_name(context, server->default_sink_name, collectSink, query);
+    pa_operation* op =
+        query->pa->pa_context_get_sink_info_by_name(context, server->default_sink_name, collectSink, query);
     query->next(op);
     if (!op)
         query->finish();
@@ -136,8 +140,8 @@ struct PulseSoundServer::Client {
             return;
         }
         pa->pa_context_set_state_callback(context, stateChanged, this);
-        if (pa->pa_context_connect(context, server.isEmpty() ? nullptr : server.constData(), PA_CONTEXT_NOAUTOSPAWN,
-                               nullptr) < 0)
+        if (pa->pa_context_connect(context, server.isEmpty() ? nullptr : server.constData(),
+                                   PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
             disconnected();
     }
 
@@ -187,8 +191,8 @@ struct PulseSoundServer::Client {
     {
         pa->pa_context_set_subscribe_callback(context, serverEvent, this);
         if (pa_operation* op = pa->pa_context_subscribe(
-                context, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER), nullptr,
-                nullptr))
+                context, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER),
+                nullptr, nullptr))
             pa->pa_operation_unref(op);
         const bool back = lost;
         lost = false;
@@ -244,8 +248,8 @@ struct PulseSoundServer::Client {
     // when it stayed the same (after the server came back).
     void followDefault(bool announce)
     {
-        if (pa_operation* op =
-                pa->pa_context_get_server_info(context, announce ? defaultAfterReturn : defaultFirstSeen, this))
+        if (pa_operation* op = pa->pa_context_get_server_info(
+                context, announce ? defaultAfterReturn : defaultFirstSeen, this))
             pa->pa_operation_unref(op);
     }
 
@@ -398,8 +402,8 @@ int PulseSoundServer::select(const QString& output, const QString& port)
         const QByteArray portName = port.toUtf8();
         Query portQuery(client_->pa);
         client_->ask(portQuery, [&sink, &portName](pa_context* context, Query& q) {
-            return q.pa->pa_context_set_sink_port_by_name(context, sink.constData(), portName.constData(), changeAnswered,
-                                                    &q);
+            return q.pa->pa_context_set_sink_port_by_name(context, sink.constData(), portName.constData(),
+                                                          changeAnswered, &q);
         });
     }
     return query.status;
