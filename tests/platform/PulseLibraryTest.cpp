@@ -15,7 +15,7 @@ TEST(PulseLibraryTest, EveryFunctionIsFoundInTheInstalledLibraries)
     KESTROVA_PULSE_SIMPLE_FUNCTIONS(KESTROVA_PULSE_EXPECT)
 #undef KESTROVA_PULSE_EXPECT
     EXPECT_STREQ(library->pa_strerror(PA_ERR_TIMEOUT), "Timeout");
-    EXPECT_EQ(PulseLibrary::get() != nullptr, true);
+    EXPECT_NE(PulseLibrary::get(), nullptr);
 }
 
 TEST(PulseLibraryTest, AMissingLibraryIsNoTableAndTheLogSaysWhy)

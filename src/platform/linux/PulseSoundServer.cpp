@@ -4,6 +4,8 @@
 #include "platform/linux/PulseLibrary.h"
 #include "platform/log/DebugLog.h"
 
+#include <QMetaMethod>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -359,10 +361,12 @@ bool PulseSoundServer::started()
     return true;
 }
 
-void PulseSoundServer::connectNotify(const QMetaMethod&)
+void PulseSoundServer::connectNotify(const QMetaMethod& signal)
 {
     // Whoever listens hears of changes from now on, read or not.
-    started();
+    if (signal == QMetaMethod::fromSignal(&SoundServer::defaultOutputChanged) ||
+        signal == QMetaMethod::fromSignal(&SoundServer::outputsChanged))
+        started();
 }
 
 std::optional<SoundOutput> PulseSoundServer::defaultOutput()
