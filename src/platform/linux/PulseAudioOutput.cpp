@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int rate = 48000;
-constexpr pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, rate, 1};
+constexpr pa_sample_spec streamFormat{PA_SAMPLE_FLOAT32NE, rate, 1};
 constexpr double quietSecondsBeforeClose = 3.0;
 constexpr pa_usec_t bufferUsec = 60 * PA_USEC_PER_MSEC;
 
@@ -115,7 +115,7 @@ struct PulseAudioOutput::Engine {
 
     void openStream()
     {
-        stream = pa->pa_stream_new(context, "Kestrova", &spec, nullptr);
+        stream = pa->pa_stream_new(context, "Kestrova", &streamFormat, nullptr);
         if (!stream) {
             failed();
             return;
@@ -125,7 +125,7 @@ struct PulseAudioOutput::Engine {
         pa->pa_stream_set_write_callback(stream, writable, this);
         pa_buffer_attr attributes;
         attributes.maxlength = std::uint32_t(-1);
-        attributes.tlength = std::uint32_t(pa->pa_usec_to_bytes(bufferUsec, &spec));
+        attributes.tlength = std::uint32_t(pa->pa_usec_to_bytes(bufferUsec, &streamFormat));
         attributes.prebuf = std::uint32_t(-1);
         attributes.minreq = std::uint32_t(-1);
         attributes.fragsize = std::uint32_t(-1);
