@@ -32,7 +32,9 @@ KESTROVA_BUILD_PACKAGES+=(libical-dev)
 KESTROVA_RUN_PACKAGES+=(libical3)
 # System watchers: the sound server's outputs, volume and mute (libpulse, served by PipeWire
 # too); tests run a private PulseAudio with null sinks and put a window in full screen.
+# libpulse is opened on first use, not linked, so dpkg-shlibdeps cannot find it: named here.
 KESTROVA_BUILD_PACKAGES+=(libpulse-dev)
+KESTROVA_RUN_PACKAGES+=(libpulse0)
 KESTROVA_TEST_PACKAGES+=(pulseaudio pulseaudio-utils wmctrl)
 # Packaging: dpkg-shlibdeps finds the libraries the .deb depends on; the desktop
 # entry is checked with desktop-file-validate.

@@ -80,6 +80,16 @@
 #include "tabs/timers/CatTimer.h"
 
 #include <QApplication>
+#include <QPointer>
+
+#include <utility>
+
+namespace {
+
+// What waits for the tongue's first paint waits at most this long.
+constexpr double firstPaintLimit = 3;
+
+} // namespace
 
 AppDelegate::AppDelegate(Services services, QObject* parent)
     : QObject(parent)
@@ -205,6 +215,28 @@ void AppDelegate::terminate()
 void AppDelegate::after(double seconds, std::function<void()> action)
 {
     services_.scheduler.post(seconds, this, std::move(action));
+}
+
+void AppDelegate::afterFirstPaint(std::function<void()> action)
+{
+    auto pending = std::make_shared<std::function<void()>>(std::move(action));
+    auto once = [pending] {
+        if (const std::function<void()> run = std::exchange(*pending, nullptr))
+            run();
+    };
+    NotchTongueView* tongue = tongueView();
+    if (!tongue || tongueHidden_) {
+        once();
+        return;
+    }
+    tongue->onFirstPaint = [guard = QPointer<AppDelegate>(this), earlier = std::move(tongue->onFirstPaint),
+                            once] {
+        if (earlier)
+            earlier();
+        if (guard)
+            guard->after(0, once);
+    };
+    after(firstPaintLimit, once);
 }
 
 void AppDelegate::showPanel()

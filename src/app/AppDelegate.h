@@ -88,6 +88,10 @@ public:
 
     // Runs `action` on the main thread `seconds` from now, unless the hub is gone by then.
     void after(double seconds, std::function<void()> action);
+    // Runs `action` once, just after the tongue's first paint, so the start
+    // shares no processor with it; at once when no tongue is to be painted,
+    // and at the latest 3 s on (a tongue hidden before its first paint).
+    void afterFirstPaint(std::function<void()> action);
 
     // Builds the notch panel on the home screen, or lays it out there again.
     void showPanel();

@@ -21,8 +21,6 @@ namespace {
 
 // The user has a moment to see the cat before it speaks.
 constexpr double hideLineDelay = 2.5;
-// The sounds wait at most this long for the tongue's first paint.
-constexpr double warmUpLimit = 3;
 
 } // namespace
 
@@ -61,22 +59,7 @@ void wireSounds(CatBrain& brain, SoundPlayer& sounds)
 
 void warmUpSounds(AppDelegate& hub)
 {
-    QPointer<AppDelegate> guard(&hub);
-    auto warm = [guard] {
-        if (guard)
-            guard->sounds().warmUp();
-    };
-    NotchTongueView* tongue = hub.tongueView();
-    if (!tongue || hub.tongueHidden()) {
-        warm();
-        return;
-    }
-    tongue->onFirstPaint = [guard, warm] {
-        if (guard)
-            guard->after(0, warm);
-    };
-    // A tongue hidden before its first paint (a full-screen window) paints later.
-    hub.after(warmUpLimit, warm);
+    hub.afterFirstPaint([&hub] { hub.sounds().warmUp(); });
 }
 
 void wireHaptics(CatBrain& brain, Haptics& haptics)

@@ -86,7 +86,9 @@ void askWeather(AppDelegate& hub)
 void startSystemAndCamera(AppDelegate& hub)
 {
     hub.systemWatcher().onEvent = onHub<const SystemEvent&>(hub, HubReactions::systemEvent);
-    hub.systemWatcher().start();
+    // It reads the sound server's default output as it starts, and the first
+    // read opens libpulse and connects: after the tongue is on screen.
+    hub.afterFirstPaint([&hub] { hub.systemWatcher().start(); });
     // Only a camera coming on is news.
     hub.cameraWatcher().onChange = onHub<bool>(hub, [](AppDelegate& h, bool inUse) {
         if (inUse)
@@ -103,7 +105,7 @@ void startDownloadsNetworkVolumeAndInstallers(AppDelegate& hub)
     hub.networkWatcher().start();
     hub.volumeWatcher().onMax = onHub(hub, [](AppDelegate& h) { HubReactions::volumeReaction(h, true); });
     hub.volumeWatcher().onMute = onHub(hub, [](AppDelegate& h) { HubReactions::volumeReaction(h, false); });
-    hub.volumeWatcher().start();
+    hub.afterFirstPaint([&hub] { hub.volumeWatcher().start(); });
     hub.installerWatcher().onFound =
         onHub<const InstallerWatcher::Installer&>(hub, HubReactions::offerRemoval);
     hub.installerWatcher().start();

@@ -32,6 +32,8 @@ std::unique_ptr<CameraWatcher> makeCamera(const HubServices& services);
 // Over Open-Meteo's public service.
 std::unique_ptr<WeatherWatcher> makeWeather(const HubServices& services);
 
+// The system and volume watchers read the sound server as they start: they
+// start after the tongue's first paint (AppDelegate::afterFirstPaint).
 void startSystemAndCamera(AppDelegate& hub);
 void startDownloadsNetworkVolumeAndInstallers(AppDelegate& hub);
 // At launch the weather starts only once the onboarding is done; a scarf

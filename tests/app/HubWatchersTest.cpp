@@ -2,13 +2,15 @@
 
 #include "app/HubCommands.h"
 #include "app/HubWatchers.h"
-#include "settings/window/SettingsActions.h"
+#include "app/NotchTongueView.h"
 #include "platform/storage/AppPaths.h"
+#include "settings/window/SettingsActions.h"
 #include "system/watchers/DownloadWatcher.h"
 #include "system/watchers/FullScreenWatcher.h"
 #include "system/weather/WeatherWatcher.h"
 
 #include <QDir>
+#include <QImage>
 
 namespace {
 
@@ -41,8 +43,40 @@ TEST_F(HubWatchersTest, TheWatchersWaitForTheLaunchToStart)
     EXPECT_EQ(cameras.listListeners, 1);
     EXPECT_EQ(network.starts, 1);
     EXPECT_TRUE(hub->downloadWatcher().watching());
+    // The system watcher waits for the tongue's first paint, at most 3 s.
+    time.advance(3);
     for (FakeFileEvents* files : std::as_const(fileEvents))
         EXPECT_FALSE(files->watched().isEmpty());
+}
+
+// Reading the sound server opens libpulse and connects to the server: the
+// watchers that read it start after the tongue's first paint, not before it,
+// and at the latest 3 s on when no paint comes.
+TEST_F(HubWatchersTest, TheSoundServerIsFirstReadAfterTheTonguesFirstPaint)
+{
+    for (const bool painted : {true, false}) {
+        SCOPED_TRACE(painted ? "painted" : "never painted");
+        hub.reset();
+        hub = std::make_unique<AppDelegate>(servicesAt(time));
+        sound.reads = 0;
+        launch();
+        EXPECT_EQ(sound.reads, 0) << "during the launch";
+        if (painted) {
+            NotchTongueView* tongue = hub->tongueView();
+            ASSERT_NE(tongue, nullptr);
+            QImage image(tongue->size(), QImage::Format_ARGB32_Premultiplied);
+            tongue->render(&image);
+            EXPECT_EQ(sound.reads, 0) << "in the paint itself";
+            time.advance(0.001);
+        } else {
+            time.advance(2.9);
+            EXPECT_EQ(sound.reads, 0);
+            time.advance(0.1);
+        }
+        EXPECT_EQ(sound.reads, 2) << "the system and volume watchers, once each";
+        time.advance(5);
+        EXPECT_EQ(sound.reads, 2);
+    }
 }
 
 TEST_F(HubWatchersTest, TheWeatherStartsAtLaunchOnlyOnceOnboardedAndOnceOnly)

@@ -10,12 +10,17 @@ class FakeSoundServer final : public SoundServer {
 public:
     std::optional<SoundOutput> defaultOutput() override
     {
+        ++reads;
         const SoundOutput* output = find(default_);
         if (down || !output)
             return std::nullopt;
         return *output;
     }
-    QList<SoundOutput> outputs() override { return down ? QList<SoundOutput>() : outputs_; }
+    QList<SoundOutput> outputs() override
+    {
+        ++reads;
+        return down ? QList<SoundOutput>() : outputs_;
+    }
     // Takes the choice as a server would (an unknown output is refused with
     // the error number 5, an unknown port changes nothing) and keeps it in `selected`.
     int select(const QString& output, const QString& port) override
@@ -36,6 +41,8 @@ public:
 
     // The server does not answer.
     bool down = false;
+    // How many times the default output or the outputs were read.
+    int reads = 0;
     // Every choice of output and port, in order.
     QList<QPair<QString, QString>> selected;
 

@@ -1,9 +1,8 @@
 #include "platform/linux/PulseAudioCapture.h"
 
-#include <QObject>
+#include "platform/linux/PulseLibrary.h"
 
-#include <pulse/pulseaudio.h>
-#include <pulse/simple.h>
+#include <QObject>
 
 #include <atomic>
 #include <chrono>
@@ -14,9 +13,9 @@ namespace {
 constexpr int chunkMillis = 20;
 constexpr std::chrono::milliseconds answerLimit{500};
 
-QString refusal(int error)
+QString refusal(const PulseLibrary* pa, int error)
 {
-    return QStringLiteral("микрофон не открылся: %1").arg(QString::fromUtf8(pa_strerror(error)));
+    return QStringLiteral("микрофон не открылся: %1").arg(QString::fromUtf8(pa->pa_strerror(error)));
 }
 
 } // namespace
@@ -25,6 +24,7 @@ QString refusal(int error)
 // main thread and is the context its chunks are delivered in, so a chunk
 // read after `stop` is dropped with it.
 struct PulseAudioCapture::Recording {
+    const PulseLibrary* pa = PulseLibrary::get();
     pa_simple* stream = nullptr;
     std::size_t chunk = 0;
     std::atomic<bool> stopping{false};
@@ -37,7 +37,7 @@ struct PulseAudioCapture::Recording {
         while (!stopping) {
             std::vector<float> out(chunk);
             int error = 0;
-            if (pa_simple_read(stream, out.data(), out.size() * sizeof(float), &error) < 0)
+            if (pa->pa_simple_read(stream, out.data(), out.size() * sizeof(float), &error) < 0)
                 return;
             QMetaObject::invokeMethod(
                 receiver.get(),
@@ -55,7 +55,7 @@ struct PulseAudioCapture::Recording {
         if (reader.joinable())
             reader.join();
         if (stream)
-            pa_simple_free(stream);
+            pa->pa_simple_free(stream);
     }
 };
 
@@ -78,17 +78,18 @@ std::optional<QString> PulseAudioCapture::start(int sampleRate,
         return QStringLiteral("нет устройства ввода");
     const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, uint32_t(sampleRate), 1};
     auto recording = std::make_unique<Recording>();
+    const PulseLibrary* pa = recording->pa;
     recording->chunk = std::max<std::size_t>(1, std::size_t(sampleRate) * chunkMillis / 1000);
     // The server hands over a chunk at a time rather than its own larger default.
     pa_buffer_attr attributes{};
     attributes.maxlength = uint32_t(-1);
     attributes.fragsize = uint32_t(recording->chunk * sizeof(float));
     int error = 0;
-    recording->stream = pa_simple_new(server_.isEmpty() ? nullptr : server_.constData(), "Kestrova",
-                                      PA_STREAM_RECORD, nullptr, "voice commands", &format, nullptr,
-                                      &attributes, &error);
+    recording->stream =
+        pa->pa_simple_new(server_.isEmpty() ? nullptr : server_.constData(), "Kestrova", PA_STREAM_RECORD,
+                          nullptr, "voice commands", &format, nullptr, &attributes, &error);
     if (!recording->stream)
-        return refusal(error);
+        return refusal(pa, error);
     recording->samples = std::move(samples);
     recording->reader = std::thread([raw = recording.get()] { raw->read(); });
     recording_ = std::move(recording);
@@ -109,25 +110,29 @@ bool PulseAudioCapture::inputPresent(const QByteArray& server)
         bool done = false;
         bool found = false;
     } query;
-    pa_mainloop* loop = pa_mainloop_new();
+    // No library is no server: nothing to record from.
+    const PulseLibrary* pa = PulseLibrary::get();
+    if (!pa)
+        return false;
+    pa_mainloop* loop = pa->pa_mainloop_new();
     if (!loop)
         return false;
-    pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "Kestrova");
+    pa_context* context = pa->pa_context_new(pa->pa_mainloop_get_api(loop), "Kestrova");
     bool asked = false;
-    if (context && pa_context_connect(context, server.isEmpty() ? nullptr : server.constData(),
-                                      PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+    if (context && pa->pa_context_connect(context, server.isEmpty() ? nullptr : server.constData(),
+                                          PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
         const auto deadline = std::chrono::steady_clock::now() + answerLimit;
         while (!query.done) {
             const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
                 deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 break;
-            const pa_context_state_t state = pa_context_get_state(context);
+            const pa_context_state_t state = pa->pa_context_get_state(context);
             if (!PA_CONTEXT_IS_GOOD(state))
                 break;
             if (state == PA_CONTEXT_READY && !asked) {
                 asked = true;
-                pa_operation* listing = pa_context_get_source_info_list(
+                pa_operation* listing = pa->pa_context_get_source_info_list(
                     context,
                     [](pa_context*, const pa_source_info* info, int last, void* data) {
                         auto* query = static_cast<Query*>(data);
@@ -139,17 +144,17 @@ bool PulseAudioCapture::inputPresent(const QByteArray& server)
                     &query);
                 if (!listing)
                     break;
-                pa_operation_unref(listing);
+                pa->pa_operation_unref(listing);
             }
-            if (pa_mainloop_prepare(loop, int(left.count())) < 0 || pa_mainloop_poll(loop) < 0
-                || pa_mainloop_dispatch(loop) < 0)
+            if (pa->pa_mainloop_prepare(loop, int(left.count())) < 0 || pa->pa_mainloop_poll(loop) < 0 ||
+                pa->pa_mainloop_dispatch(loop) < 0)
                 break;
         }
     }
     if (context) {
-        pa_context_disconnect(context);
-        pa_context_unref(context);
+        pa->pa_context_disconnect(context);
+        pa->pa_context_unref(context);
     }
-    pa_mainloop_free(loop);
+    pa->pa_mainloop_free(loop);
     return query.found;
 }

@@ -1,9 +1,8 @@
 #include "platform/linux/PulseAudioOutput.h"
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/linux/PulseLibrary.h"
 #include "platform/log/DebugLog.h"
-
-#include <pulse/pulseaudio.h>
 
 #include <algorithm>
 #include <mutex>
@@ -11,18 +10,18 @@
 namespace {
 
 constexpr int rate = 48000;
-constexpr pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, rate, 1};
+constexpr pa_sample_spec streamFormat{PA_SAMPLE_FLOAT32NE, rate, 1};
 constexpr double quietSecondsBeforeClose = 3.0;
 constexpr pa_usec_t bufferUsec = 60 * PA_USEC_PER_MSEC;
 
-bool over(pa_context* context)
+bool over(const PulseLibrary* pa, pa_context* context)
 {
-    return !PA_CONTEXT_IS_GOOD(pa_context_get_state(context));
+    return !PA_CONTEXT_IS_GOOD(pa->pa_context_get_state(context));
 }
 
-bool over(pa_stream* stream)
+bool over(const PulseLibrary* pa, pa_stream* stream)
 {
-    return !PA_STREAM_IS_GOOD(pa_stream_get_state(stream));
+    return !PA_STREAM_IS_GOOD(pa->pa_stream_get_state(stream));
 }
 
 } // namespace
@@ -33,6 +32,8 @@ bool over(pa_stream* stream)
 // when both are needed, so the main thread never waits on the server.
 struct PulseAudioOutput::Engine {
     QByteArray server;
+    // libpulse, opened with the first sound.
+    const PulseLibrary* pa = nullptr;
     pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
@@ -49,14 +50,14 @@ struct PulseAudioOutput::Engine {
     {
         if (!loop)
             return;
-        pa_threaded_mainloop_lock(loop);
+        pa->pa_threaded_mainloop_lock(loop);
         if (tidying)
-            pa_threaded_mainloop_get_api(loop)->defer_free(tidying);
+            pa->pa_threaded_mainloop_get_api(loop)->defer_free(tidying);
         dropStream();
         dropContext();
-        pa_threaded_mainloop_unlock(loop);
-        pa_threaded_mainloop_stop(loop);
-        pa_threaded_mainloop_free(loop);
+        pa->pa_threaded_mainloop_unlock(loop);
+        pa->pa_threaded_mainloop_stop(loop);
+        pa->pa_threaded_mainloop_free(loop);
     }
 
     // Main thread: puts the voice in the mix and sees that a stream plays it.
@@ -68,27 +69,32 @@ struct PulseAudioOutput::Engine {
         }
         if (!loop && !startLoop())
             return;
-        pa_threaded_mainloop_lock(loop);
+        pa->pa_threaded_mainloop_lock(loop);
         quietFrames = 0;
         if (!stream) {
-            if (context && over(context))
+            if (context && over(pa, context))
                 dropContext();
             if (!context)
                 connect();
-            else if (pa_context_get_state(context) == PA_CONTEXT_READY)
+            else if (pa->pa_context_get_state(context) == PA_CONTEXT_READY)
                 openStream();
             // Still connecting: the context opens the stream once it is ready.
         }
-        pa_threaded_mainloop_unlock(loop);
+        pa->pa_threaded_mainloop_unlock(loop);
     }
 
     bool startLoop()
     {
-        loop = pa_threaded_mainloop_new();
-        if (loop && pa_threaded_mainloop_start(loop) >= 0)
+        pa = PulseLibrary::get();
+        if (!pa) {
+            failed();
+            return false;
+        }
+        loop = pa->pa_threaded_mainloop_new();
+        if (loop && pa->pa_threaded_mainloop_start(loop) >= 0)
             return true;
         if (loop)
-            pa_threaded_mainloop_free(loop);
+            pa->pa_threaded_mainloop_free(loop);
         loop = nullptr;
         failed();
         return false;
@@ -96,36 +102,36 @@ struct PulseAudioOutput::Engine {
 
     void connect()
     {
-        context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Kestrova");
+        context = pa->pa_context_new(pa->pa_threaded_mainloop_get_api(loop), "Kestrova");
         if (!context) {
             failed();
             return;
         }
-        pa_context_set_state_callback(context, contextState, this);
-        if (pa_context_connect(context, server.isEmpty() ? nullptr : server.constData(),
-                               PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        pa->pa_context_set_state_callback(context, contextState, this);
+        if (pa->pa_context_connect(context, server.isEmpty() ? nullptr : server.constData(),
+                                   PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
             failed();
     }
 
     void openStream()
     {
-        stream = pa_stream_new(context, "Kestrova", &spec, nullptr);
+        stream = pa->pa_stream_new(context, "Kestrova", &streamFormat, nullptr);
         if (!stream) {
             failed();
             return;
         }
         streamReady = false;
-        pa_stream_set_state_callback(stream, streamState, this);
-        pa_stream_set_write_callback(stream, writable, this);
+        pa->pa_stream_set_state_callback(stream, streamState, this);
+        pa->pa_stream_set_write_callback(stream, writable, this);
         pa_buffer_attr attributes;
         attributes.maxlength = std::uint32_t(-1);
-        attributes.tlength = std::uint32_t(pa_usec_to_bytes(bufferUsec, &spec));
+        attributes.tlength = std::uint32_t(pa->pa_usec_to_bytes(bufferUsec, &streamFormat));
         attributes.prebuf = std::uint32_t(-1);
         attributes.minreq = std::uint32_t(-1);
         attributes.fragsize = std::uint32_t(-1);
         // No device named: the server's default output, as it is now.
-        if (pa_stream_connect_playback(stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr,
-                                       nullptr) < 0)
+        if (pa->pa_stream_connect_playback(stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr,
+                                           nullptr) < 0)
             failed();
     }
 
@@ -133,10 +139,10 @@ struct PulseAudioOutput::Engine {
     {
         if (!stream)
             return;
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_stream_set_write_callback(stream, nullptr, nullptr);
-        pa_stream_disconnect(stream);
-        pa_stream_unref(stream);
+        pa->pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa->pa_stream_set_write_callback(stream, nullptr, nullptr);
+        pa->pa_stream_disconnect(stream);
+        pa->pa_stream_unref(stream);
         stream = nullptr;
         streamReady = false;
     }
@@ -145,9 +151,9 @@ struct PulseAudioOutput::Engine {
     {
         if (!context)
             return;
-        pa_context_set_state_callback(context, nullptr, nullptr);
-        pa_context_disconnect(context);
-        pa_context_unref(context);
+        pa->pa_context_set_state_callback(context, nullptr, nullptr);
+        pa->pa_context_disconnect(context);
+        pa->pa_context_unref(context);
         context = nullptr;
     }
 
@@ -172,9 +178,9 @@ struct PulseAudioOutput::Engine {
     {
         if (streamReady) {
             if (!toldBroken)
-                DebugLog::write(
-                    "audio", "вывод звука прервался:",
-                    QString::fromUtf8(pa_strerror(context ? pa_context_errno(context) : PA_ERR_UNKNOWN)));
+                DebugLog::write("audio", "вывод звука прервался:",
+                                QString::fromUtf8(pa->pa_strerror(context ? pa->pa_context_errno(context)
+                                                                          : PA_ERR_UNKNOWN)));
             toldBroken = true;
         } else {
             if (!toldNoOutput)
@@ -187,7 +193,7 @@ struct PulseAudioOutput::Engine {
     {
         if (!loop || tidying)
             return;
-        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop);
+        pa_mainloop_api* api = pa->pa_threaded_mainloop_get_api(loop);
         tidying = api->defer_new(api, tidy, this);
     }
 
@@ -204,9 +210,9 @@ struct PulseAudioOutput::Engine {
             idle = engine->mixer.idle();
         }
         const bool quiet = idle && engine->quietFrames > quietSecondsBeforeClose * rate;
-        if (engine->stream && (over(engine->stream) || quiet))
+        if (engine->stream && (over(engine->pa, engine->stream) || quiet))
             engine->dropStream();
-        if (engine->context && over(engine->context)) {
+        if (engine->context && over(engine->pa, engine->context)) {
             engine->dropStream();
             engine->dropContext();
         }
@@ -215,7 +221,7 @@ struct PulseAudioOutput::Engine {
     static void contextState(pa_context* context, void* data)
     {
         auto* engine = static_cast<Engine*>(data);
-        switch (pa_context_get_state(context)) {
+        switch (engine->pa->pa_context_get_state(context)) {
         case PA_CONTEXT_READY: {
             bool idle;
             {
@@ -238,7 +244,7 @@ struct PulseAudioOutput::Engine {
     static void streamState(pa_stream* stream, void* data)
     {
         auto* engine = static_cast<Engine*>(data);
-        switch (pa_stream_get_state(stream)) {
+        switch (engine->pa->pa_stream_get_state(stream)) {
         case PA_STREAM_READY:
             engine->streamReady = true;
             engine->toldNoOutput = false;
@@ -257,7 +263,7 @@ struct PulseAudioOutput::Engine {
     {
         auto* engine = static_cast<Engine*>(data);
         void* buffer = nullptr;
-        if (pa_stream_begin_write(stream, &buffer, &bytes) < 0 || !buffer)
+        if (engine->pa->pa_stream_begin_write(stream, &buffer, &bytes) < 0 || !buffer)
             return;
         const int frames = int(bytes / sizeof(float));
         bool idle;
@@ -266,7 +272,8 @@ struct PulseAudioOutput::Engine {
             engine->mixer.render(static_cast<float*>(buffer), frames);
             idle = engine->mixer.idle();
         }
-        pa_stream_write(stream, buffer, std::size_t(frames) * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE);
+        engine->pa->pa_stream_write(stream, buffer, std::size_t(frames) * sizeof(float), nullptr, 0,
+                                    PA_SEEK_RELATIVE);
         if (!idle)
             engine->quietFrames = 0;
         else if ((engine->quietFrames += frames) > quietSecondsBeforeClose * rate)
@@ -351,8 +358,8 @@ bool PulseAudioOutput::streaming() const
 {
     if (!engine_->loop)
         return false;
-    pa_threaded_mainloop_lock(engine_->loop);
+    engine_->pa->pa_threaded_mainloop_lock(engine_->loop);
     const bool open = engine_->streamReady;
-    pa_threaded_mainloop_unlock(engine_->loop);
+    engine_->pa->pa_threaded_mainloop_unlock(engine_->loop);
     return open;
 }

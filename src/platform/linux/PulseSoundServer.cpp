@@ -1,9 +1,10 @@
 #include "platform/linux/PulseSoundServer.h"
 
 #include "platform/core/MainThread.h"
+#include "platform/linux/PulseLibrary.h"
 #include "platform/log/DebugLog.h"
 
-#include <pulse/pulseaudio.h>
+#include <QMetaMethod>
 
 #include <algorithm>
 #include <chrono>
@@ -19,9 +20,9 @@ constexpr pa_usec_t retryAfter = 10 * PA_USEC_PER_SEC;
 
 QString text(const char* value) { return value ? QString::fromUtf8(value) : QString(); }
 
-OutputTransport transportOf(const pa_sink_info& sink)
+OutputTransport transportOf(const PulseLibrary* pa, const pa_sink_info& sink)
 {
-    const char* bus = pa_proplist_gets(sink.proplist, PA_PROP_DEVICE_BUS);
+    const char* bus = pa->pa_proplist_gets(sink.proplist, PA_PROP_DEVICE_BUS);
     if (bus) {
         const std::string name(bus);
         // HDMI and DisplayPort outputs of the graphics card sit on pci too: a screen is no headset.
@@ -30,14 +31,14 @@ OutputTransport transportOf(const pa_sink_info& sink)
     return (sink.flags & PA_SINK_HARDWARE) ? OutputTransport::external : OutputTransport::virtualDevice;
 }
 
-SoundOutput outputOf(const pa_sink_info& sink)
+SoundOutput outputOf(const PulseLibrary* pa, const pa_sink_info& sink)
 {
     SoundOutput output;
     output.name = text(sink.name);
     output.description = text(sink.description);
-    output.transport = transportOf(sink);
-    if (pa_cvolume_valid(&sink.volume) && sink.volume.channels > 0)
-        output.volume = std::min(1.0, double(pa_cvolume_max(&sink.volume)) / double(PA_VOLUME_NORM));
+    output.transport = transportOf(pa, sink);
+    if (pa->pa_cvolume_valid(&sink.volume) && sink.volume.channels > 0)
+        output.volume = std::min(1.0, double(pa->pa_cvolume_max(&sink.volume)) / double(PA_VOLUME_NORM));
     output.muted = sink.mute != 0;
     for (std::uint32_t i = 0; sink.ports && i < sink.n_ports && sink.ports[i]; ++i) {
         const pa_sink_port_info& port = *sink.ports[i];
@@ -52,6 +53,12 @@ SoundOutput outputOf(const pa_sink_info& sink)
 // the loop's thread (which holds the lock while it runs callbacks), waited for
 // on the main thread with the lock released.
 struct Query {
+    explicit Query(const PulseLibrary* library)
+        : pa(library)
+    {
+    }
+
+    const PulseLibrary* pa;
     std::mutex mutex;
     std::condition_variable answered;
     bool done = false;
@@ -63,7 +70,7 @@ struct Query {
     void next(pa_operation* op)
     {
         if (operation)
-            pa_operation_unref(operation);
+            pa->pa_operation_unref(operation);
         operation = op;
     }
     void finish()
@@ -83,13 +90,13 @@ void collectSink(pa_context*, const pa_sink_info* sink, int eol, void* data)
     }
     // An output without a name cannot be told apart: it counts as unread.
     if (sink && sink->name)
-        query->outputs.append(outputOf(*sink));
+        query->outputs.append(outputOf(query->pa, *sink));
 }
 
 void changeAnswered(pa_context* context, int success, void* data)
 {
     auto* query = static_cast<Query*>(data);
-    query->status = success ? 0 : pa_context_errno(context);
+    query->status = success ? 0 : query->pa->pa_context_errno(context);
     query->finish();
 }
 
@@ -100,7 +107,8 @@ void defaultSinkKnown(pa_context* context, const pa_server_info* server, void* d
         query->finish();
         return;
     }
-    pa_operation* op = pa_context_get_sink_info_by_name(context, server->default_sink_name, collectSink, query);
+    pa_operation* op =
+        query->pa->pa_context_get_sink_info_by_name(context, server->default_sink_name, collectSink, query);
     query->next(op);
     if (!op)
         query->finish();
@@ -111,6 +119,9 @@ void defaultSinkKnown(pa_context* context, const pa_server_info* server, void* d
 struct PulseSoundServer::Client {
     PulseSoundServer* owner;
     QByteArray server;
+    // libpulse and its thread, started by the first read or listener.
+    bool tried = false;
+    const PulseLibrary* pa = nullptr;
     pa_threaded_mainloop* loop = nullptr;
     // Everything below is touched under the loop's lock.
     pa_context* context = nullptr;
@@ -125,14 +136,14 @@ struct PulseSoundServer::Client {
 
     void connect()
     {
-        context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Kestrova");
+        context = pa->pa_context_new(pa->pa_threaded_mainloop_get_api(loop), "Kestrova");
         if (!context) {
             disconnected();
             return;
         }
-        pa_context_set_state_callback(context, stateChanged, this);
-        if (pa_context_connect(context, server.isEmpty() ? nullptr : server.constData(), PA_CONTEXT_NOAUTOSPAWN,
-                               nullptr) < 0)
+        pa->pa_context_set_state_callback(context, stateChanged, this);
+        if (pa->pa_context_connect(context, server.isEmpty() ? nullptr : server.constData(),
+                                   PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
             disconnected();
     }
 
@@ -140,14 +151,14 @@ struct PulseSoundServer::Client {
     {
         if (!context)
             return;
-        pa_context_set_state_callback(context, nullptr, nullptr);
-        pa_context_set_subscribe_callback(context, nullptr, nullptr);
-        pa_context_disconnect(context);
-        pa_context_unref(context);
+        pa->pa_context_set_state_callback(context, nullptr, nullptr);
+        pa->pa_context_set_subscribe_callback(context, nullptr, nullptr);
+        pa->pa_context_disconnect(context);
+        pa->pa_context_unref(context);
         context = nullptr;
     }
 
-    bool ready() const { return context && pa_context_get_state(context) == PA_CONTEXT_READY; }
+    bool ready() const { return context && pa->pa_context_get_state(context) == PA_CONTEXT_READY; }
 
     void settle()
     {
@@ -165,7 +176,7 @@ struct PulseSoundServer::Client {
     static void stateChanged(pa_context* context, void* data)
     {
         auto* client = static_cast<Client*>(data);
-        switch (pa_context_get_state(context)) {
+        switch (client->pa->pa_context_get_state(context)) {
         case PA_CONTEXT_READY:
             client->connected();
             break;
@@ -180,11 +191,11 @@ struct PulseSoundServer::Client {
 
     void connected()
     {
-        pa_context_set_subscribe_callback(context, serverEvent, this);
-        if (pa_operation* op = pa_context_subscribe(
-                context, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER), nullptr,
-                nullptr))
-            pa_operation_unref(op);
+        pa->pa_context_set_subscribe_callback(context, serverEvent, this);
+        if (pa_operation* op = pa->pa_context_subscribe(
+                context, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER),
+                nullptr, nullptr))
+            pa->pa_operation_unref(op);
         const bool back = lost;
         lost = false;
         if (back)
@@ -205,9 +216,9 @@ struct PulseSoundServer::Client {
         }
         settle();
         // The context cannot be dropped inside its own callback: the retry does it.
-        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop);
+        pa_mainloop_api* api = pa->pa_threaded_mainloop_get_api(loop);
         struct timeval due;
-        pa_timeval_add(pa_gettimeofday(&due), retryAfter);
+        pa->pa_timeval_add(pa->pa_gettimeofday(&due), retryAfter);
         if (retry)
             api->time_restart(retry, &due);
         else
@@ -230,8 +241,8 @@ struct PulseSoundServer::Client {
         if (facility == PA_SUBSCRIPTION_EVENT_SINK) {
             client->post([](PulseSoundServer& server) { Q_EMIT server.outputsChanged(); });
         } else if (facility == PA_SUBSCRIPTION_EVENT_SERVER) {
-            if (pa_operation* op = pa_context_get_server_info(context, defaultMaybeMoved, client))
-                pa_operation_unref(op);
+            if (pa_operation* op = client->pa->pa_context_get_server_info(context, defaultMaybeMoved, client))
+                client->pa->pa_operation_unref(op);
         }
     }
 
@@ -239,9 +250,9 @@ struct PulseSoundServer::Client {
     // when it stayed the same (after the server came back).
     void followDefault(bool announce)
     {
-        if (pa_operation* op =
-                pa_context_get_server_info(context, announce ? defaultAfterReturn : defaultFirstSeen, this))
-            pa_operation_unref(op);
+        if (pa_operation* op = pa->pa_context_get_server_info(
+                context, announce ? defaultAfterReturn : defaultFirstSeen, this))
+            pa->pa_operation_unref(op);
     }
 
     static void defaultFirstSeen(pa_context*, const pa_server_info* info, void* data)
@@ -273,32 +284,32 @@ struct PulseSoundServer::Client {
     // without the lock, and an answer that comes too late is cancelled.
     void ask(Query& query, const std::function<pa_operation*(pa_context*, Query&)>& start)
     {
-        pa_threaded_mainloop_lock(loop);
+        pa->pa_threaded_mainloop_lock(loop);
         if (!ready()) {
-            pa_threaded_mainloop_unlock(loop);
+            pa->pa_threaded_mainloop_unlock(loop);
             return;
         }
         query.next(start(context, query));
         const bool started = query.operation != nullptr;
         if (!started)
-            query.status = pa_context_errno(context);
-        pa_threaded_mainloop_unlock(loop);
+            query.status = pa->pa_context_errno(context);
+        pa->pa_threaded_mainloop_unlock(loop);
         if (started) {
             std::unique_lock lock(query.mutex);
             query.answered.wait_for(lock, answerWait, [&] { return query.done; });
         }
-        pa_threaded_mainloop_lock(loop);
+        pa->pa_threaded_mainloop_lock(loop);
         {
             std::lock_guard lock(query.mutex);
             if (!query.done && started) {
                 if (query.operation)
-                    pa_operation_cancel(query.operation);
+                    pa->pa_operation_cancel(query.operation);
                 query.outputs.clear();
                 query.status = PA_ERR_TIMEOUT;
             }
         }
         query.next(nullptr);
-        pa_threaded_mainloop_unlock(loop);
+        pa->pa_threaded_mainloop_unlock(loop);
     }
 };
 
@@ -307,44 +318,64 @@ PulseSoundServer::PulseSoundServer(const QByteArray& server, QObject* parent)
 {
     client_->owner = this;
     client_->server = server;
-    client_->loop = pa_threaded_mainloop_new();
-    if (!client_->loop || pa_threaded_mainloop_start(client_->loop) < 0) {
-        DebugLog::write("audio", "звуковой сервер не отвечает: выходы звука и громкость не отслеживаются");
-        if (client_->loop)
-            pa_threaded_mainloop_free(client_->loop);
-        client_->loop = nullptr;
-        return;
-    }
-    pa_threaded_mainloop_lock(client_->loop);
-    client_->connect();
-    pa_threaded_mainloop_unlock(client_->loop);
-    // The watchers read the default output as they start: give the first
-    // connection a moment to settle.
-    std::unique_lock lock(client_->settleMutex);
-    client_->settled.wait_for(lock, answerWait, [this] { return client_->hasSettled; });
 }
 
 PulseSoundServer::~PulseSoundServer()
 {
     if (!client_->loop)
         return;
-    pa_threaded_mainloop_lock(client_->loop);
+    const PulseLibrary* pa = client_->pa;
+    pa->pa_threaded_mainloop_lock(client_->loop);
     client_->stopping = true;
     if (client_->retry)
-        pa_threaded_mainloop_get_api(client_->loop)->time_free(client_->retry);
+        pa->pa_threaded_mainloop_get_api(client_->loop)->time_free(client_->retry);
     client_->drop();
-    pa_threaded_mainloop_unlock(client_->loop);
-    pa_threaded_mainloop_stop(client_->loop);
-    pa_threaded_mainloop_free(client_->loop);
+    pa->pa_threaded_mainloop_unlock(client_->loop);
+    pa->pa_threaded_mainloop_stop(client_->loop);
+    pa->pa_threaded_mainloop_free(client_->loop);
+}
+
+bool PulseSoundServer::started()
+{
+    Client& client = *client_;
+    if (client.tried)
+        return client.loop != nullptr;
+    client.tried = true;
+    client.pa = PulseLibrary::get();
+    if (client.pa)
+        client.loop = client.pa->pa_threaded_mainloop_new();
+    if (!client.loop || client.pa->pa_threaded_mainloop_start(client.loop) < 0) {
+        DebugLog::write("audio", "звуковой сервер не отвечает: выходы звука и громкость не отслеживаются");
+        if (client.loop)
+            client.pa->pa_threaded_mainloop_free(client.loop);
+        client.loop = nullptr;
+        return false;
+    }
+    client.pa->pa_threaded_mainloop_lock(client.loop);
+    client.connect();
+    client.pa->pa_threaded_mainloop_unlock(client.loop);
+    // The watchers read the default output as they start: give the first
+    // connection a moment to settle.
+    std::unique_lock lock(client.settleMutex);
+    client.settled.wait_for(lock, answerWait, [&client] { return client.hasSettled; });
+    return true;
+}
+
+void PulseSoundServer::connectNotify(const QMetaMethod& signal)
+{
+    // Whoever listens hears of changes from now on, read or not.
+    if (signal == QMetaMethod::fromSignal(&SoundServer::defaultOutputChanged) ||
+        signal == QMetaMethod::fromSignal(&SoundServer::outputsChanged))
+        started();
 }
 
 std::optional<SoundOutput> PulseSoundServer::defaultOutput()
 {
-    if (!client_->loop)
+    if (!started())
         return std::nullopt;
-    Query query;
+    Query query(client_->pa);
     client_->ask(query, [](pa_context* context, Query& q) {
-        return pa_context_get_server_info(context, defaultSinkKnown, &q);
+        return q.pa->pa_context_get_server_info(context, defaultSinkKnown, &q);
     });
     if (query.outputs.isEmpty())
         return std::nullopt;
@@ -353,30 +384,30 @@ std::optional<SoundOutput> PulseSoundServer::defaultOutput()
 
 QList<SoundOutput> PulseSoundServer::outputs()
 {
-    if (!client_->loop)
+    if (!started())
         return {};
-    Query query;
+    Query query(client_->pa);
     client_->ask(query, [](pa_context* context, Query& q) {
-        return pa_context_get_sink_info_list(context, collectSink, &q);
+        return q.pa->pa_context_get_sink_info_list(context, collectSink, &q);
     });
     return query.outputs;
 }
 
 int PulseSoundServer::select(const QString& output, const QString& port)
 {
-    if (!client_->loop)
+    if (!started())
         return PA_ERR_CONNECTIONREFUSED;
     const QByteArray sink = output.toUtf8();
-    Query query;
+    Query query(client_->pa);
     client_->ask(query, [&sink](pa_context* context, Query& q) {
-        return pa_context_set_default_sink(context, sink.constData(), changeAnswered, &q);
+        return q.pa->pa_context_set_default_sink(context, sink.constData(), changeAnswered, &q);
     });
     if (!port.isEmpty()) {
         const QByteArray portName = port.toUtf8();
-        Query portQuery;
+        Query portQuery(client_->pa);
         client_->ask(portQuery, [&sink, &portName](pa_context* context, Query& q) {
-            return pa_context_set_sink_port_by_name(context, sink.constData(), portName.constData(), changeAnswered,
-                                                    &q);
+            return q.pa->pa_context_set_sink_port_by_name(context, sink.constData(), portName.constData(),
+                                                          changeAnswered, &q);
         });
     }
     return query.status;
