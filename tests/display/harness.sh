@@ -104,6 +104,23 @@ tray_shot() {
 }
 # tray_pixels NAME FX: how many pixels of $OUT/NAME.png the fx expression picks.
 tray_pixels() { convert "$OUT/$1.png" -fx "$2 ? 1 : 0" -format "%[fx:int(mean*w*h)]" info:; }
+# ginger_icon: the icon is drawn, the ginger cat sitting (fur far redder than
+# blue), not the stand-in head: until then a click may reach a window the tray
+# is about to replace. A crop of it four times as large for the eye.
+ginger_icon() {
+    tray_shot tray_icon_4x || { why="no icon geometry"; return 1; }
+    local reds=$(tray_pixels tray_icon_4x "r > b + 0.25")
+    [ "$reds" -gt 200 ] || { why="no ginger fur in the icon ($reds pixels)"; return 1; }
+}
+# menus_open N: at least N of the app's menus show (its windows but the icon and those at the top).
+menus_open() {
+    local w n=0
+    for w in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
+        [ "$w" != "$icon" ] && [[ ! $(geometry "$w") =~ ^[0-9]+,0, ]] && n=$((n + 1))
+    done
+    [ "$n" -ge "$1" ] || { why="$n menus open, not $1"; return 1; }
+}
+menus_closed() { ! menus_open 1; }
 
 # start_compositor: a compositing manager (picom on X's own render extension),
 # as desktops have one: the clear parts of an overlay show what lies below
@@ -210,6 +227,25 @@ ended() { ! kill -0 "$1" 2>/dev/null; }
 # screenshot NAME: the whole screen as $OUT/NAME.png.
 screenshot() {
     import -window root "$OUT/$1.png"
+}
+
+# frozen NAME CHECK: the app stands still while screenshot NAME is taken and
+# CHECK looks at it, so a short phase (the countdown, a snake about to hit the
+# wall) is caught however busy the machine is: between two looks the app runs
+# for the poll's tenth of a second, and its game moves on by little more.
+frozen() {
+    local status=0
+    kill -STOP "$APP_PID"
+    screenshot "$1"
+    "$2" "$1" || status=$?
+    kill -CONT "$APP_PID"
+    return $status
+}
+
+# count NAME COLOUR WxH+X+Y: pixels of exactly that colour in a part of a screenshot.
+count() {
+    convert "$OUT/$1.png" -crop "$3" +repage -fill black +opaque "$2" -fill white -opaque "$2" \
+        -format "%[fx:int(mean*w*h+0.5)]" info:
 }
 
 # wait_for_count FILE PATTERN COUNT [SECONDS]: until FILE has COUNT lines matching PATTERN.

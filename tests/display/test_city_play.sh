@@ -23,16 +23,10 @@ start_app
 wait_for_log '\[start\] === Kestrova '
 wait_for_log '\[game\] повтор клавиш: dragon2'
 poll 60 tray_icon || fail "$why"
+poll 30 ginger_icon || fail "$why"
 
 # The status menu, "Мини-игры" (the tenth item that takes the keyboard), and
 # Мурбург, the seventh game in it.
-menus_open() { # N: at least N of the app's menus show (its windows but the icon and those at the top)
-    local w n=0
-    for w in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
-        [ "$w" != "$icon" ] && [[ ! $(geometry "$w") =~ ^[0-9]+,0, ]] && n=$((n + 1))
-    done
-    [ "$n" -ge "$1" ] || { why="$n menus open, not $1"; return 1; }
-}
 xdotool mousemove --window "$icon" 10 15 click 3
 poll 30 menus_open 1 || fail "the status menu: $why"
 xdotool key Down Down Down Down Down Down Down Down Down Down Right
@@ -40,20 +34,6 @@ poll 30 menus_open 2 || fail "the games menu: $why"
 xdotool key Down Down Down Down Down Down Return
 wait_for_log '\[game\] игра идёт: murburg'
 
-# A shot taken with the app stopped, and CHECK run on it.
-frozen() {
-    local status=0
-    kill -STOP "$APP_PID"
-    screenshot "$1"
-    "$2" "$1" || status=$?
-    kill -CONT "$APP_PID"
-    return $status
-}
-# count NAME COLOUR WxH+X+Y: pixels of exactly that colour in a part of a screenshot.
-count() {
-    convert "$OUT/$1.png" -crop "$3" +repage -fill black +opaque "$2" -fill white -opaque "$2" \
-        -format "%[fx:int(mean*w*h+0.5)]" info:
-}
 # The hub's 400 × 240 frame at 2× from (240, 213); node N's 24-pixel face
 # (48 here) round its place on the chapter's path.
 node_face() { # N

@@ -22,23 +22,6 @@ wait_for_log '\[start\] === Kestrova '
 
 poll 60 tray_icon || fail "$why"
 
-# How many of the app's menus are open: its windows but the icon and the notch panel at the top.
-menus_open() {
-    local w n=0
-    for w in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
-        [ "$w" != "$icon" ] && [[ ! $(geometry "$w") =~ ^[0-9]+,0, ]] && n=$((n + 1))
-    done
-    [ "$n" -ge "$1" ] || { why="$n menus open, not $1"; return 1; }
-}
-menus_closed() { ! menus_open 1; }
-
-# The icon is the ginger cat sitting (fur far redder than blue), not the
-# stand-in head; a crop of it four times as large for the eye.
-ginger_icon() {
-    tray_shot tray_icon_4x || { why="no icon geometry"; return 1; }
-    local reds=$(tray_pixels tray_icon_4x "r > b + 0.25")
-    [ "$reds" -gt 200 ] || { why="no ginger fur in the icon ($reds pixels)"; return 1; }
-}
 poll 30 ginger_icon || fail "$why"
 
 # The status menu: the cat line and both sections; then "Трюки", the eighth
@@ -66,18 +49,6 @@ open_game() {
     wait_for_log "\[game\] игра открыта: $1"
 }
 
-# frozen NAME CHECK: the app stands still while screenshot NAME is taken and
-# CHECK looks at it, so a short phase (the countdown, a snake about to hit the
-# wall) is caught however busy the machine is: between two looks the app runs
-# for the poll's tenth of a second, and its game moves on by little more.
-frozen() {
-    local status=0
-    kill -STOP "$APP_PID"
-    screenshot "$1"
-    "$2" "$1" || status=$?
-    kill -CONT "$APP_PID"
-    return $status
-}
 # ran_frozen NAME CHECK: frozen's look after the app has run half a second,
 # for what takes the game's time to come: between a busy machine's slow
 # looks the game would get a tenth of a second, too little to get there.
@@ -130,11 +101,6 @@ play_through() { # KIND: its countdown in front of everything, then play
     poll 30 frozen "$1_hud" playing || fail "$1: $why"
 }
 declare -A started=([chase]=0 [runner]=0 [fish]=0 [snake]=0 [pong]=0 [typing]=0)
-# count NAME COLOUR WxH+X+Y: pixels of exactly that colour in a part of a screenshot.
-count() {
-    convert "$OUT/$1.png" -crop "$3" +repage -fill black +opaque "$2" -fill white -opaque "$2" \
-        -format "%[fx:int(mean*w*h+0.5)]" info:
-}
 
 # The chase: the pointer waits outside the arena's lower right corner, far
 # from the cat, as play starts (the mouse, drawn 3 × in its grey, stays 16
