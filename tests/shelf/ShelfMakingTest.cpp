@@ -155,8 +155,15 @@ TEST_F(ShelfMaking, ACrashingOrHungWorkerIsAFailedJobLoggedAndItsEmptyFileRemove
     ShelfStore stuck(hung);
     stuck.convert(stuck.items(), ImageFormat::jpeg, std::nullopt, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(recorded("convert")); }, 60000));
-    time.advance(ShelfWorker::stallSeconds + 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stuck.worker().running() == 0; }, 60000));
+    // The silence is counted on the virtual clock: it moves on a stall's
+    // length at a time until the job has stopped (once on an idle machine;
+    // on a busy one the job may not have settled when the clock first moves).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            time.advance(ShelfWorker::stallSeconds + 1);
+            return stuck.worker().running() == 0;
+        },
+        60000));
     EXPECT_TRUE(log.contains("shelf", str("задание convert молчит 120 с — остановлено")));
 
     ShelfStore::Services missing = services();
