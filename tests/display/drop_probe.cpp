@@ -1,6 +1,7 @@
 // A drop target for display tests: a window that takes any drop as a copy,
 // as another application would, and prints what it got: one "file: ..." line
-// per file (its path) or other URL, else one "text: ..." line.
+// per file (its path) or other URL, else one "text: ..." line. An "over" line
+// each time a drag comes over it, once it has told the source it takes it.
 // Usage: drop_probe X Y
 
 #include <QApplication>
@@ -32,6 +33,7 @@ protected:
     {
         e->setDropAction(Qt::CopyAction);
         e->accept();
+        say("over");
     }
     void dropEvent(QDropEvent* e) override
     {

@@ -201,7 +201,10 @@ xdotool mousemove "$(card_x 2)" $CARD_Y keydown ctrl click 1 keyup ctrl
 "$DROP_PROBE" 1300 500 >"$OUT/drop.out" 2>&1 &
 PIDS+=($!)
 wait_for_line "$OUT/drop.out" '^ready'
-# drag_card K X Y: a card carried in steps, a hand's nudges at the end, let go.
+# drag_card K X Y [N]: a card carried in steps, a hand's nudges at the end, let
+# go. With N, let go only once the drop probe has seen a drag come over it for
+# the Nth time, as a hand lets go when it sees the card over the window: a
+# release the source reads before the target has answered cancels the drop.
 drag_card() {
     open_panel
     xdotool mousemove "$(card_x "$1")" $CARD_Y mousedown 1
@@ -210,13 +213,24 @@ drag_card() {
         xdotool mousemove $(($(card_x "$1") + ($2 - $(card_x "$1")) * step / 10)) $((CARD_Y + ($3 - CARD_Y) * step / 10))
     done
     xdotool mousemove_relative -- 2 0 mousemove_relative -- -2 0
+    local times=${4:-}
+    if [ -n "$times" ]; then
+        over() {
+            has_lines "$OUT/drop.out" '^over$' "$times" && return 0
+            xdotool mousemove_relative -- "$nudge" 0
+            nudge=$((-nudge))
+            return 1
+        }
+        local nudge=2
+        poll 30 over || fail "the card never came over the drop probe: $(cat "$OUT/drop.out")"
+    fi
     xdotool mouseup 1
 }
-drag_card 2 1450 600
+drag_card 2 1450 600 1
 wait_for_line "$OUT/drop.out" "^file: $FILE\$" 30
 # The hovering panel closes once the pointer has left it with the card.
 poll 30 shelf_hidden || fail "the panel stayed open after the card left"
-drag_card 1 1450 600
+drag_card 1 1450 600 2
 wait_for_line "$OUT/drop.out" "^text: $TEXT\$" 30
 screenshot dragged_out
 poll 30 shelf_hidden || fail "the panel stayed open after the card left"
