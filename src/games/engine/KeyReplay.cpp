@@ -14,7 +14,7 @@ std::optional<KeyReplay> KeyReplay::read(const QString& path)
         return std::nullopt;
     KeyReplay replay;
     replay.kind_ = *kind;
-    // The text's last line break leaves an empty piece that is no tick.
+    // The text's last line break leaves an empty part that is no tick.
     const qsizetype count = lines.size() - (lines.last().isEmpty() ? 1 : 0);
     for (qsizetype i = 1; i < count; ++i) {
         QSet<int> held;
