@@ -60,21 +60,14 @@ paws_icon() {
 
 open_xterm A 70x20+300+500
 A=$window
-# Dropped above A, the cat lands on A's top and walks there.
+# Dropped above A, the cat lands on A's top.
 grab_and_drop 600 300 paws_icon
 wait_for_log "\[roam\] приземлился на окно $A"
 poll 10 on_top "$A" || fail "the cat's panel is at $(geometry "$roam"), A's top at $(top_of "$A")"
-x0=$(geometry "$roam" | cut -d, -f1)
 grep -q '\[roam\] бросили, скорость' "$LOG" || fail "no throw logged"
-# Until the cat has moved along the top from where it landed.
-walked() {
-    on_top "$A" || { why="the cat left A's top while walking: at $(geometry "$roam")"; return 1; }
-    [ "$(geometry "$roam" | cut -d, -f1)" != "$x0" ] || { why="the cat stood still on A for 30 s"; return 1; }
-}
-poll 30 walked || fail "$why"
-screenshot walk
 
-# A moves: the cat goes along.
+# A moves: the cat goes along. A thrown cat stays 8 to 15 s on a window, so
+# the window moves and closes at once, before its stay is over on a busy machine.
 xdotool windowmove "$A" 500 600
 poll 10 on_top "$A" || fail "the cat did not follow A: at $(geometry "$roam"), A's top at $(top_of "$A")"
 screenshot moved

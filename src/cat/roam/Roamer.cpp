@@ -342,9 +342,6 @@ void Roamer::pollWindow()
 {
     if ((mode_ != RoamMode::walk && mode_ != RoamMode::hide && mode_ != RoamMode::shove) || !windowID_)
         return;
-    // On its way home the cat needs no window: a check now would only say it lost one.
-    if (brain_.outing() == Outing::homing)
-        return;
     const std::optional<ScreenInfo> screen = homeScreen();
     if (!screen || brain_.hopPoint())
         return;
@@ -359,6 +356,10 @@ void Roamer::pollWindow()
             return;
         }
     }
+    // On its way home the cat still goes along with a window that moves, but
+    // one it loses now changes nothing: it is leaving anyway.
+    if (brain_.outing() == Outing::homing)
+        return;
     DebugLog::write("roam", "окно пропало, закрыто или край под котом закрыт — домой");
     stopWindowPoll();
     brain_.roamComeHome();
