@@ -236,6 +236,24 @@ TEST_F(RoamerTest, TheCatFollowsItsWindowAndGoesHomeWhenItCloses)
     EXPECT_TRUE(has(QStringLiteral("вылазка закончилась")));
 }
 
+// On its way home the cat is still on its window: a window that moves takes
+// it along, and one that goes then is no news (it is leaving anyway).
+TEST_F(RoamerTest, OnItsWayHomeTheCatStillGoesAlongWithItsWindow)
+{
+    walkOut();
+    // The walk's end: the cat walks back along the top before its hop home.
+    ASSERT_TRUE(until([&] { return brain.outing() == Outing::homing; }, 200));
+    ASSERT_FALSE(brain.hopPoint());
+    const Point before = roamer.current()->origin;
+    windows.list[0].frame = windows.list[0].frame.offsetBy(40, -20);
+    time.advance(0.4);
+    ASSERT_TRUE(roamer.current());
+    EXPECT_EQ(roamer.current()->origin, (Point{before.x + 40, before.y - 20}));
+    windows.list.clear();
+    time.advance(0.4);
+    EXPECT_FALSE(has(QStringLiteral("окно пропало, закрыто или край под котом закрыт — домой")));
+}
+
 // After an outing that landed, the roaming panel is left where the cat jumped
 // home, under the notch. A later outing onto a window that does not span that
 // point must not read it as the cat's place and give up.
