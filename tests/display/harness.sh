@@ -121,6 +121,24 @@ menus_open() {
     [ "$n" -ge "$1" ] || { why="$n menus open, not $1"; return 1; }
 }
 menus_closed() { ! menus_open 1; }
+# status_menu [DOWNS]: the status menu opened from the icon and, with DOWNS,
+# the submenu of the item that many keyboard steps down opened with Right.
+# A busy machine can lose a click on an icon the tray has just taken, or the
+# first keys before the menu holds the keyboard: the menu is closed and
+# opened again, three times at most.
+status_menu() {
+    local try
+    for try in 1 2 3; do
+        xdotool mousemove --window "$icon" 10 15 click 3
+        poll 10 menus_open 1 || continue
+        [ -z "${1:-}" ] && return 0
+        xdotool key $(printf 'Down %.0s' $(seq "$1")) Right
+        poll 10 menus_open 2 && return 0
+        xdotool key Escape Escape
+        poll 30 menus_closed || fail "the status menu stays open"
+    done
+    fail "the status menu${1:+ and the item $1 steps down}: $why"
+}
 
 # start_compositor: a compositing manager (picom on X's own render extension),
 # as desktops have one: the clear parts of an overlay show what lies below

@@ -129,16 +129,7 @@ settings_pages() {
     start_app
     wait_for_log '\[start\] === Kestrova '
     poll 60 tray_icon || fail "$why"
-    xdotool mousemove --window "$icon" 10 15 click 3
-    # The menu: a window of the app's that is neither the icon nor a panel at the top.
-    menu_open() {
-        local w
-        for w in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
-            [ "$w" != "$icon" ] && [[ ! $(geometry "$w") =~ ^[0-9]+,0, ]] && return 0
-        done
-        return 1
-    }
-    poll 30 menu_open || fail "the status menu did not open"
+    status_menu
     xdotool key Down Return
     app_window() { window=$(xdotool search --onlyvisible --name '^Барсик$' 2>/dev/null | head -n 1) && [ -n "$window" ]; }
     poll 30 app_window || fail "the status menu's cat line opened no cat window"

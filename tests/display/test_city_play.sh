@@ -27,10 +27,7 @@ poll 30 ginger_icon || fail "$why"
 
 # The status menu, "Мини-игры" (the tenth item that takes the keyboard), and
 # Мурбург, the seventh game in it.
-xdotool mousemove --window "$icon" 10 15 click 3
-poll 30 menus_open 1 || fail "the status menu: $why"
-xdotool key Down Down Down Down Down Down Down Down Down Down Right
-poll 30 menus_open 2 || fail "the games menu: $why"
+status_menu 10
 xdotool key Down Down Down Down Down Down Return
 wait_for_log '\[game\] игра идёт: murburg'
 

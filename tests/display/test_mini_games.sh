@@ -26,11 +26,11 @@ poll 30 ginger_icon || fail "$why"
 
 # The status menu: the cat line and both sections; then "Трюки", the eighth
 # item that takes the keyboard (headers and separators are passed over).
-xdotool mousemove --window "$icon" 10 15 click 3
-poll 30 menus_open 1 || fail "the status menu: $why"
+status_menu
 screenshot status_menu
-xdotool key Down Down Down Down Down Down Down Down Right
-poll 30 menus_open 2 || fail "the trick submenu: $why"
+xdotool key Escape
+poll 30 menus_closed || fail "the status menu stays open"
+status_menu 8
 screenshot trick_menu
 xdotool key Escape Escape
 poll 30 menus_closed || fail "the status menu stays open"
@@ -39,10 +39,7 @@ poll 30 menus_closed || fail "the status menu stays open"
 # takes the keyboard), then DOWNS items below the first game the build
 # offers (the greyed ones are skipped).
 open_game() {
-    xdotool mousemove --window "$icon" 10 15 click 3
-    poll 30 menus_open 1 || fail "the status menu: $why"
-    xdotool key Down Down Down Down Down Down Down Down Down Down Right
-    poll 30 menus_open 2 || fail "the games menu: $why"
+    status_menu 10
     local i
     for ((i = 0; i < $2; i++)); do xdotool key Down; done
     xdotool key Return
