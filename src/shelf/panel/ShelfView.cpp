@@ -303,7 +303,7 @@ void ShelfView::placeMusicRow()
 
 double ShelfView::titleWidth() const
 {
-    return QFontMetricsF(UiFont::system(titleSize, QFont::DemiBold)).horizontalAdvance(title());
+    return QFontMetricsF(UiFont::system(titleSize, QFont::DemiBold)).horizontalAdvance(::title(ui_.tab()));
 }
 
 void ShelfView::layOut()
@@ -330,7 +330,6 @@ void ShelfView::layOut()
     const double buttons = countWidth + (counted ? DragAllHandle::compactWidth + titleSpacing : 0) +
                            (action_ ? actionSize.width() + titleSpacing : 0) +
                            (restoring ? restoreSide + titleSpacing : 0);
-    titleGivesWay_ = false;
     const double wholeTitle = std::ceil(titleWidth()) + titleSpacing;
     titleGivesWay_ = start + wholeTitle + buttons > end;
     titleRoom_ = titleGivesWay_ ? 0 : wholeTitle;
