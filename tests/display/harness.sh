@@ -429,6 +429,20 @@ grab_and_drop() {
 }
 # on_top WINDOW: the roaming panel stands on the window's top (feet 3 points up).
 on_top() { [ "$(geometry "$roam" | cut -d, -f2)" = "$(($(top_of "$1") - 93))" ]; }
+# point_at_cat: the pointer over the roaming cat, once its panel takes it.
+point_at_cat() {
+    local rx ry
+    read -r rx ry < <(geometry "$roam" | awk -F, '{print $1, $2}')
+    point_to $((rx + 56)) $((ry + 96 - 15))
+    poll 10 takes_pointer "$roam" || fail "the roaming panel does not take the pointer over the cat"
+}
+# double_click_home: a double click on the roaming cat, once its throw is
+# over (0.6 s in which a click still belongs to the throw), calls it home.
+double_click_home() {
+    sleep 0.7
+    point_at_cat
+    xdotool click --repeat 2 --delay 120 1
+}
 
 # stacked_below LOWER UPPER: the window manager stacks window LOWER under UPPER.
 stacked_below() {

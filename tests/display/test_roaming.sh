@@ -84,11 +84,7 @@ B=$window
 grab_and_drop 1400 300
 wait_for_log "\[roam\] приземлился на окно $B"
 poll 10 on_top "$B" || fail "the cat is not on B"
-sleep 0.7 # past the 0.6 s in which a click still belongs to the throw
-read -r rx ry < <(geometry "$roam" | awk -F, '{print $1, $2}')
-point_to $((rx + 56)) $((ry + 96 - 15))
-poll 10 takes_pointer "$roam" || fail "the roaming panel does not take the pointer over the cat"
-xdotool click --repeat 2 --delay 120 1
+double_click_home
 wait_for_log '\[roam\] двойной клик — домой' 10
 wait_for_count "$LOG" '\[roam\] дома' 2 30
 screenshot double_click_home
@@ -98,9 +94,7 @@ grab_and_drop 1400 300
 wait_for_count "$LOG" "\[roam\] приземлился на окно $B" 2 10
 poll 10 on_top "$B" || fail "the cat is not on B again"
 sleep 0.7
-read -r rx ry < <(geometry "$roam" | awk -F, '{print $1, $2}')
-point_to $((rx + 56)) $((ry + 96 - 15))
-poll 10 takes_pointer "$roam" || fail "the roaming panel does not take the pointer over the cat"
+point_at_cat
 pick_trick 1 roaming
 on_top "$B" || fail "the cat left B's top for the trick"
 [ "$(grep -c '\[roam\] дома' "$LOG")" = 2 ] || fail "the cat went home for the trick"
@@ -110,9 +104,7 @@ screenshot sits_on_B
 # answers in a thought that no speech model is chosen, and the log says
 # what is missing. The menu had the pointer a while: the press waits until
 # the cat's panel takes it again.
-read -r rx ry < <(geometry "$roam" | awk -F, '{print $1, $2}')
-point_to $((rx + 56)) $((ry + 96 - 15))
-poll 10 takes_pointer "$roam" || fail "the roaming panel does not take the pointer over the cat"
+point_at_cat
 xdotool mousedown 1
 wait_for_log '\[roam\] держат кота — слушаю' 10
 wait_for_log '\[voice\] нет модели распознавания' 10

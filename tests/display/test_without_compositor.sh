@@ -96,11 +96,7 @@ poll 10 see_through landed_composited || fail "$why"
 
 # Home by a double click; with the pointer away, the tongue tucks itself in
 # and, its opacity 0, shows what lies below as under any compositor.
-sleep 0.7 # past the 0.6 s in which a click still belongs to the throw
-read -r rx ry < <(geometry "$roam" | awk -F, '{print $1, $2}')
-point_to $((rx + 56)) $((ry + 96 - 15))
-poll 10 takes_pointer "$roam" || fail "the roaming panel does not take the pointer over the cat"
-xdotool click --repeat 2 --delay 120 1
+double_click_home
 wait_for_log '\[roam\] дома' 30
 point_to 960 700
 wait_for_count "$LOG" '\[tongue\] прячется' 2 30
