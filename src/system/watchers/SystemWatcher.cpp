@@ -81,10 +81,12 @@ void SystemWatcher::start()
     if (started_)
         return;
     started_ = true;
-    startPower();
-    startAudio();
+    // The file watches first: reading the sound server's output may wait for
+    // its first answer, and a screenshot taken meanwhile must not be missed.
     startScreenshots();
     startCaptureTool();
+    startPower();
+    startAudio();
 }
 
 void SystemWatcher::deliver(const SystemEvent& event)
@@ -166,6 +168,7 @@ void SystemWatcher::startScreenshots()
         for (const QString& subfolder : toolSubfolders)
             watchCaptureFolder(folder + QLatin1Char('/') + subfolder, false);
     }
+    DebugLog::write("system", "слежу за снимками экрана, папок:", captureWatches_.size());
 }
 
 void SystemWatcher::watchCaptureFolder(const QString& folder, bool makesSubfolders)
