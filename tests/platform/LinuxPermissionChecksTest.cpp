@@ -82,8 +82,9 @@ TEST(LinuxPermissionChecks, TheTrayAnswerFollowsTheWatcherAndNeverHoldsUpTheAske
         watcher.hung = c.hung;
         PrivateBus session;
         ASSERT_FALSE(session.address().isEmpty()) << "dbus-daemon";
-        if (c.offered)
+        if (c.offered) {
             ASSERT_TRUE(session.offer(watcherService, QStringLiteral("/StatusNotifierWatcher"), &watcher)) << c.name;
+        }
         LinuxPermissionChecks checks(session.client(), QDBusConnection(QStringLiteral("no system bus")));
         Asked asked;
         checks.trayHost(asked.taker());
