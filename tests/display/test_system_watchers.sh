@@ -20,9 +20,9 @@ JSON
 start_app
 wait_for_log '\[start\] === Kestrova '
 find_panel
-# Both folders are watched: the screenshots' after the first paint.
+# Both folders are watched (the screenshots' after the first paint).
 wait_for_log '\[downloads\] слежу 0'
-wait_for_log '\[system\] слежу за снимками экрана, папок: [1-9]'
+wait_for_log '\[screenshots\] слежу [1-9]'
 
 # A screenshot tool writes its picture; file names stay out of the log.
 convert -size 64x48 xc:orange "$OUT/shot.png"

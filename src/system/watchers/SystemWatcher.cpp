@@ -168,7 +168,7 @@ void SystemWatcher::startScreenshots()
         for (const QString& subfolder : toolSubfolders)
             watchCaptureFolder(folder + QLatin1Char('/') + subfolder, false);
     }
-    DebugLog::write("system", "слежу за снимками экрана, папок:", captureWatches_.size());
+    DebugLog::write("screenshots", "слежу", captureWatches_.size());
 }
 
 void SystemWatcher::watchCaptureFolder(const QString& folder, bool makesSubfolders)
