@@ -1,6 +1,7 @@
 #include "KeyScript.h"
 
 #include "platform/input/KeyCodes.h"
+#include "platformer/game/CityGame.h"
 
 #include <QFile>
 
@@ -16,6 +17,36 @@ constexpr std::array<std::pair<const char*, int>, 6> keyCodes{{{"left", KeyCode:
                                                                {"up", KeyCode::upArrow},
                                                                {"jump", KeyCode::space},
                                                                {"action", KeyCode::x}}};
+
+bool bossAwake(const CityGame& game)
+{
+    return game.boss && game.boss->on && !game.boss->dead;
+}
+
+// What an "until" waits for, each something a player sees: the boss's tell
+// (a charger winding up, a storm boss's blinking suction), its charge, its
+// opening (stuck in the wall, overheated), and how close it is (px between
+// its body and the hero, across or, in the air, above it).
+struct Condition {
+    const char* name;
+    bool takesValue;
+    bool (*holds)(const CityGame& game, double value);
+};
+constexpr std::array<Condition, 5> conditions{{
+    {"boss-tell", false, [](const CityGame& g, double) { return bossAwake(g) && g.boss->state == 1; }},
+    {"boss-charge", false, [](const CityGame& g, double) { return bossAwake(g) && g.boss->state == 2; }},
+    {"boss-open", false, [](const CityGame& g, double) { return bossAwake(g) && g.bossOpen(); }},
+    {"boss-near", true,
+     [](const CityGame& g, double px) {
+         if (!bossAwake(g))
+             return false;
+         const WorldRect b = g.bossHitBox();
+         const WorldRect h = g.hero.box();
+         return std::max(b.x - (h.x + h.w), h.x - (b.x + b.w)) <= px;
+     }},
+    {"boss-below", true,
+     [](const CityGame& g, double px) { return bossAwake(g) && g.bossHitBox().y - g.hero.bottom() <= px; }},
+}};
 
 std::optional<int> codeOf(const QString& name)
 {
@@ -61,6 +92,12 @@ QString KeyScript::keysText(const QSet<int>& held)
     return names.isEmpty() ? QStringLiteral("-") : names.join(QLatin1Char('+'));
 }
 
+bool KeyScript::holds(const Until& until, const CityGame& game)
+{
+    const Condition& c = conditions[std::size_t(until.condition)];
+    return c.holds(game, until.value);
+}
+
 std::optional<KeyScript> KeyScript::read(const QString& path, QString& error)
 {
     QFile file(path);
@@ -68,13 +105,18 @@ std::optional<KeyScript> KeyScript::read(const QString& path, QString& error)
         error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return std::nullopt;
     }
+    return parse(file.readAll(), path, error);
+}
+
+std::optional<KeyScript> KeyScript::parse(const QByteArray& text, const QString& path, QString& error)
+{
     KeyScript script;
     int lineNumber = 0;
     const auto fail = [&](const QString& what) {
         error = QStringLiteral("%1:%2: %3").arg(path).arg(lineNumber).arg(what);
         return std::nullopt;
     };
-    for (const QByteArray& raw : file.readAll().split('\n')) {
+    for (const QByteArray& raw : text.split('\n')) {
         ++lineNumber;
         if (const QString whole = QString::fromUtf8(raw).trimmed(); whole.startsWith(QLatin1Char('#')))
             script.comments.append(whole.mid(1).trimmed());
@@ -102,17 +144,20 @@ std::optional<KeyScript> KeyScript::read(const QString& path, QString& error)
                 return fail(QStringLiteral("no key \"%1\"").arg(name));
             run.held.insert(*code);
         }
+        if (words.size() > 2) {
+            const auto c = std::ranges::find_if(conditions, [&](const Condition& c) {
+                return words[2] == QLatin1String("until") && words.value(3) == QLatin1String(c.name);
+            });
+            bool ok = c != conditions.end() && words.size() == (c->takesValue ? 5 : 4);
+            const double value = ok && c->takesValue ? words[4].toDouble(&ok) : 0;
+            if (!ok)
+                return fail(QStringLiteral("a run ends with \"until\" and a condition: boss-tell, boss-charge, "
+                                           "boss-open, boss-near PX or boss-below PX"));
+            run.until = Until{int(c - conditions.begin()), value};
+        }
         script.runs.push_back(run);
     }
     return script;
-}
-
-std::vector<QSet<int>> KeyScript::heldTicks() const
-{
-    std::vector<QSet<int>> out;
-    for (const Run& run : runs)
-        out.insert(out.end(), std::size_t(run.ticks), run.held);
-    return out;
 }
 
 QString KeyScript::text() const
@@ -127,11 +172,18 @@ QString KeyScript::text() const
                          .arg(expect->kittens)
                          .arg(expect->checkpoints));
     for (std::size_t i = 0; i < runs.size();) {
-        int ticks = 0;
-        std::size_t j = i;
-        for (; j < runs.size() && runs[j].held == runs[i].held; ++j)
+        int ticks = runs[i].ticks;
+        std::size_t j = i + 1;
+        for (; !runs[i].until && j < runs.size() && runs[j].held == runs[i].held && !runs[j].until; ++j)
             ticks += runs[j].ticks;
-        lines.append(QStringLiteral("%1 %2").arg(ticks).arg(keysText(runs[i].held)));
+        QString line = QStringLiteral("%1 %2").arg(ticks).arg(keysText(runs[i].held));
+        if (const auto& until = runs[i].until) {
+            const Condition& c = conditions[std::size_t(until->condition)];
+            line += QStringLiteral(" until ") + QLatin1String(c.name);
+            if (c.takesValue)
+                line += QLatin1Char(' ') + QString::number(until->value);
+        }
+        lines.append(line);
         i = j;
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');

@@ -7,18 +7,31 @@
 #include <optional>
 #include <vector>
 
+class CityGame;
+
 // A level's key script for the headless runs: run-length coded ticks of held
 // keys, one run a line ("60 right", "12 right+jump", "30 -"), '#' starting a
-// comment. A directive line rides along:
+// comment. A run may end early, when something a player sees happens, so one
+// script plays a boss whatever its chance draws:
+//   400 - until boss-open     at most 400 ticks, fewer once the boss can be hit
+//   90 left until boss-near 24     ... once the boss is 24 px from the hero
+// A directive line rides along:
 //   expect exit fish 40 kittens 3 checkpoints 2
 //                          how the run must end ("finished", "exit": at the
 //                          locked exit, or "playing": short of the exit, where
 //                          the search that wrote it gave up) and what it must
 //                          have collected
 struct KeyScript {
+    // The run goes on while this does not hold (checked before each tick).
+    struct Until {
+        int condition = 0; // a row of KeyScript.cpp's table
+        double value = 0;
+        bool operator==(const Until&) const = default;
+    };
     struct Run {
         int ticks = 0;
         QSet<int> held;
+        std::optional<Until> until;
     };
     struct Expect {
         QString end;
@@ -32,10 +45,10 @@ struct KeyScript {
     QStringList comments; // whole-line comments, written first, each after "# "
 
     static std::optional<KeyScript> read(const QString& path, QString& error);
-    // The runs spelled out: the keys held at each tick.
-    std::vector<QSet<int>> heldTicks() const;
+    static std::optional<KeyScript> parse(const QByteArray& text, const QString& path, QString& error);
     // The script as read() takes it, adjacent equal runs merged.
     QString text() const;
 
     static QString keysText(const QSet<int>& held);
+    static bool holds(const Until& until, const CityGame& game);
 };

@@ -178,21 +178,21 @@ int main(int argc, char** argv)
     run.game.onEvent = [&run](const QString& event) {
         std::printf("%6d  %s\n", run.ticks, qPrintable(event));
     };
-    for (const KeyScript::Run& keys : script->runs) {
-        for (int i = 0; i < keys.ticks && !run.game.over; ++i) {
-            run.tick(keys.held);
-            if (trace) {
-                const CityGame& g = run.game;
-                const Hero& h = g.hero;
-                std::printf("%6d  x=%.2f y=%.2f vx=%.1f vy=%.1f%s%s%s cam=%.1f\n", run.ticks, h.x, h.y, h.vx,
-                            h.vy, h.onGround ? " ground" : "", h.dead > 0 ? " dead" : "",
-                            g.introOn   ? " intro"
-                            : g.outroOn ? " outro"
-                                        : "",
-                            g.cam);
-            }
-        }
-    }
+    run.play(*script, [&run, trace] {
+        if (!trace)
+            return;
+        const CityGame& g = run.game;
+        const Hero& h = g.hero;
+        std::printf("%6d  x=%.2f y=%.2f vx=%.1f vy=%.1f%s%s%s cam=%.1f", run.ticks, h.x, h.y, h.vx, h.vy,
+                    h.onGround ? " ground" : "", h.dead > 0 ? " dead" : "",
+                    g.introOn   ? " intro"
+                    : g.outroOn ? " outro"
+                                : "",
+                    g.cam);
+        if (g.boss && g.boss->on && !g.boss->dead)
+            std::printf("  boss x=%.1f y=%.1f state %d", g.boss->x, g.boss->y, g.boss->state);
+        std::printf("\n");
+    });
     const CityGame& g = run.game;
     std::printf("after %d ticks: %s; fish %d of %d, kittens %d, deaths %d, score %d\n", run.ticks,
                 g.over            ? "finished"
