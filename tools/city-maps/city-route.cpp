@@ -626,7 +626,7 @@ int main(int argc, char** argv)
     for (const std::uint8_t action : keys)
         script.runs.push_back({stepTicks, heldKeys(action), std::nullopt});
     if (outro) // the story page after a chapter's finale
-        script.runs.push_back({1, {}}), script.runs.push_back({1, heldKeys(jump), std::nullopt});
+        script.runs.push_back({1, {}, std::nullopt}), script.runs.push_back({1, heldKeys(jump), std::nullopt});
 
     SimRun replay(choice, 1);
     replay.play(script);
