@@ -189,6 +189,8 @@ int main(int argc, char** argv)
                     : g.outroOn ? " outro"
                                 : "",
                     g.cam);
+        if (g.windPhase == 2)
+            std::printf("  wind %+.0f", g.windDir);
         if (g.boss && g.boss->on && !g.boss->dead)
             std::printf("  boss x=%.1f y=%.1f state %d", g.boss->x, g.boss->y, g.boss->state);
         std::printf("\n");
