@@ -127,17 +127,22 @@ TEST(CityBoss, AChargeIntoTheWallSticksAtOnceAndPhaseTwoCallsAMinionOnItsFirstFr
     EXPECT_TRUE(f.game->enemies[0].spawned);
 }
 
-TEST(CityBoss, AStompHurtsOnlyInTheOpening)
+TEST(CityBoss, AStompHurtsOnlyInTheOpeningAndTheBounceOutOfItIsSpared)
 {
+    // A flash with no stomp: the hero bounced off the boss a moment ago and is
+    // still rising out of its body, or stopped in it by a ceiling.
     const struct {
         char ch;
         int state;
         double armor;
         bool slam;
+        double vy;
+        double flash;
         int hp; // after, or -1 when the hero dies
     } cases[] = {
-        {'B', 0, 1, false, -1}, {'B', 3, 1, false, 7}, {'x', 3, 1, false, -1},
-        {'x', 0, 0, false, 7},  {'x', 0, 0, true, 6},
+        {'B', 0, 1, false, 100, 0, -1},  {'B', 3, 1, false, 100, 0, 7},   {'x', 3, 1, false, 100, 0, -1},
+        {'x', 0, 0, false, 100, 0, 7},   {'x', 0, 0, true, 100, 0, 6},    {'B', 3, 1, false, -250, 0.3, 8},
+        {'B', 3, 1, false, 0, 0.3, 8},   {'B', 3, 1, false, -250, 0, -1}, {'B', 0, 1, false, -250, 0.3, -1},
     };
     for (const auto& c : cases) {
         Fight f(c.ch == 'x' ? 23 : 2, c.ch);
@@ -145,13 +150,15 @@ TEST(CityBoss, AStompHurtsOnlyInTheOpening)
         b.on = true;
         b.state = c.state;
         b.armor = c.armor;
+        b.flash = c.flash;
         f.heroAt(b.x + 10, b.y - 6);
-        f.game->hero.vy = 100;
+        f.game->hero.vy = c.vy;
         f.game->hero.slam = c.slam;
         f.game->collide(b.y + 6, {});
         if (c.hp < 0) {
-            EXPECT_GT(f.game->hero.dead, 0) << c.ch << c.state;
+            EXPECT_GT(f.game->hero.dead, 0) << c.ch << c.state << " vy " << c.vy;
         } else {
+            EXPECT_LE(f.game->hero.dead, 0) << c.ch << c.state << " vy " << c.vy;
             EXPECT_EQ(b.hp, c.hp) << c.ch << c.state << c.slam;
         }
     }
