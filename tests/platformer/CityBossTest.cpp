@@ -245,6 +245,36 @@ TEST(CityBoss, TheStarVacuumsBeamOnlyReachesLeftOfIt)
     }
 }
 
+TEST(CityBoss, AStormBossSwingsOnWithoutAJumpWhenItsPhaseChanges)
+{
+    // Overheated one hit short of its next phase, half-way into its swing;
+    // the hit, then its round starts over: faster, from where it stopped.
+    const struct {
+        int level;
+        char boss;
+        int hp; // before the hit
+    } cases[] = {{11, 'Q', 5}, {13, 'K', 9}, {13, 'K', 5}};
+    for (const auto& c : cases) {
+        Fight f(c.level, c.boss);
+        Boss& b = f.boss();
+        b.on = true;
+        b.hp = c.hp;
+        b.phase = c.hp == 5 && c.level == 13 ? 2 : 1;
+        b.beamT = 99;
+        f.heroAt(b.x - 200, 20);
+        for (int frame = 0; frame < 170; ++frame)
+            f.game->updateBoss(tick);
+        b.state = 3;
+        b.timer = tick / 2;
+        b.hp -= 1;
+        const double before = b.y;
+        f.game->updateBoss(tick);
+        f.game->updateBoss(tick);
+        ASSERT_EQ(b.state, 0) << c.boss << c.hp;
+        EXPECT_LT(std::abs(b.y - before), 2.0) << c.boss << c.hp;
+    }
+}
+
 TEST(CityBoss, TheDoctorDropsRocksInPhaseTwoButNeverInPhaseThree)
 {
     for (const int hp : {6, 3}) {

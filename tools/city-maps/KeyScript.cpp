@@ -23,19 +23,27 @@ bool bossAwake(const CityGame& game)
     return game.boss && game.boss->on && !game.boss->dead;
 }
 
+bool bossBeaten(const CityGame& game)
+{
+    return game.boss && game.boss->dead;
+}
+
 // What an "until" waits for, each something a player sees: the boss's tell
 // (a charger winding up, a storm boss's blinking suction), its charge, its
-// opening (stuck in the wall, overheated), and how close it is (px between
-// its body and the hero, across or, in the air, above it).
+// opening (stuck in the wall, overheated) and the opening shut again (its
+// round starts over), and how close it is (px between its body and the
+// hero's, across, or from the hero's feet down to its top). A wait for the
+// boss ends once it is beaten.
 struct Condition {
     const char* name;
     bool takesValue;
     bool (*holds)(const CityGame& game, double value);
 };
-constexpr std::array<Condition, 5> conditions{{
+constexpr std::array<Condition, 6> conditions{{
     {"boss-tell", false, [](const CityGame& g, double) { return bossAwake(g) && g.boss->state == 1; }},
     {"boss-charge", false, [](const CityGame& g, double) { return bossAwake(g) && g.boss->state == 2; }},
     {"boss-open", false, [](const CityGame& g, double) { return bossAwake(g) && g.bossOpen(); }},
+    {"boss-shut", false, [](const CityGame& g, double) { return bossAwake(g) && g.boss->state == 0; }},
     {"boss-near", true,
      [](const CityGame& g, double px) {
          if (!bossAwake(g))
@@ -94,8 +102,7 @@ QString KeyScript::keysText(const QSet<int>& held)
 
 bool KeyScript::holds(const Until& until, const CityGame& game)
 {
-    const Condition& c = conditions[std::size_t(until.condition)];
-    return c.holds(game, until.value);
+    return bossBeaten(game) || conditions[std::size_t(until.condition)].holds(game, until.value);
 }
 
 std::optional<KeyScript> KeyScript::read(const QString& path, QString& error)
@@ -152,7 +159,7 @@ std::optional<KeyScript> KeyScript::parse(const QByteArray& text, const QString&
             const double value = ok && c->takesValue ? words[4].toDouble(&ok) : 0;
             if (!ok)
                 return fail(QStringLiteral("a run ends with \"until\" and a condition: boss-tell, boss-charge, "
-                                           "boss-open, boss-near PX or boss-below PX"));
+                                           "boss-open, boss-shut, boss-near PX or boss-below PX"));
             run.until = Until{int(c - conditions.begin()), value};
         }
         script.runs.push_back(run);
