@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <utility>
 
@@ -28,6 +29,18 @@ bool bossBeaten(const CityGame& game)
     return game.boss && game.boss->dead;
 }
 
+// A storm boss's zap within `px` of the hero's middle on a path that would
+// hit him where he is.
+bool zapComing(const CityGame& game, const Zap& z, double px)
+{
+    const double dx = game.hero.cx() - z.x;
+    const double dy = game.hero.cy() - z.y;
+    const double speed = std::hypot(z.vx, z.vy);
+    const double ahead = (dx * z.vx + dy * z.vy) / speed;
+    const double aside = std::abs(dx * z.vy - dy * z.vx) / speed;
+    return ahead > -8 && std::hypot(dx, dy) <= px && aside <= 10;
+}
+
 // What an "until" waits for, each something a player sees: the boss's tell
 // (a charger winding up, a storm boss's blinking suction), its charge, its
 // opening (stuck in the wall, overheated) and the opening shut again (its
@@ -39,7 +52,7 @@ struct Condition {
     bool takesValue;
     bool (*holds)(const CityGame& game, double value);
 };
-constexpr std::array<Condition, 6> conditions{{
+constexpr std::array<Condition, 7> conditions{{
     {"boss-tell", false, [](const CityGame& g, double) { return bossAwake(g) && g.boss->state == 1; }},
     {"boss-charge", false, [](const CityGame& g, double) { return bossAwake(g) && g.boss->state == 2; }},
     {"boss-open", false, [](const CityGame& g, double) { return bossAwake(g) && g.bossOpen(); }},
@@ -54,6 +67,10 @@ constexpr std::array<Condition, 6> conditions{{
      }},
     {"boss-below", true,
      [](const CityGame& g, double px) { return bossAwake(g) && g.bossHitBox().y - g.hero.bottom() <= px; }},
+    {"zap-near", true,
+     [](const CityGame& g, double px) {
+         return std::ranges::any_of(g.zaps, [&g, px](const Zap& z) { return zapComing(g, z, px); });
+     }},
 }};
 
 std::optional<int> codeOf(const QString& name)
@@ -100,9 +117,11 @@ QString KeyScript::keysText(const QSet<int>& held)
     return names.isEmpty() ? QStringLiteral("-") : names.join(QLatin1Char('+'));
 }
 
-bool KeyScript::holds(const Until& until, const CityGame& game)
+bool KeyScript::ends(const Run& run, const CityGame& game)
 {
-    return bossBeaten(game) || conditions[std::size_t(until.condition)].holds(game, until.value);
+    return !run.until.empty() && (bossBeaten(game) || std::ranges::any_of(run.until, [&game](const Until& u) {
+                                      return conditions[std::size_t(u.condition)].holds(game, u.value);
+                                  }));
 }
 
 std::optional<KeyScript> KeyScript::read(const QString& path, QString& error)
@@ -151,16 +170,19 @@ std::optional<KeyScript> KeyScript::parse(const QByteArray& text, const QString&
                 return fail(QStringLiteral("no key \"%1\"").arg(name));
             run.held.insert(*code);
         }
-        if (words.size() > 2) {
-            const auto c = std::ranges::find_if(conditions, [&](const Condition& c) {
-                return words[2] == QLatin1String("until") && words.value(3) == QLatin1String(c.name);
-            });
-            bool ok = c != conditions.end() && words.size() == (c->takesValue ? 5 : 4);
-            const double value = ok && c->takesValue ? words[4].toDouble(&ok) : 0;
+        // "until" and conditions joined by "or", each with its value if it takes one.
+        for (int w = 2; w < words.size();) {
+            const bool joined = words[w] == QLatin1String(w == 2 ? "until" : "or");
+            const auto c = std::ranges::find_if(
+                conditions, [&](const Condition& c) { return words.value(w + 1) == QLatin1String(c.name); });
+            bool ok = joined && c != conditions.end();
+            const double value = ok && c->takesValue ? words.value(w + 2).toDouble(&ok) : 0;
             if (!ok)
-                return fail(QStringLiteral("a run ends with \"until\" and a condition: boss-tell, boss-charge, "
-                                           "boss-open, boss-shut, boss-near PX or boss-below PX"));
-            run.until = Until{int(c - conditions.begin()), value};
+                return fail(QStringLiteral("a run may end with \"until\" and conditions joined by \"or\": boss-tell, "
+                                           "boss-charge, boss-open, boss-shut, boss-near PX, boss-below PX, "
+                                           "zap-near PX"));
+            run.until.push_back({int(c - conditions.begin()), value});
+            w += c->takesValue ? 3 : 2;
         }
         script.runs.push_back(run);
     }
@@ -181,14 +203,16 @@ QString KeyScript::text() const
     for (std::size_t i = 0; i < runs.size();) {
         int ticks = runs[i].ticks;
         std::size_t j = i + 1;
-        for (; !runs[i].until && j < runs.size() && runs[j].held == runs[i].held && !runs[j].until; ++j)
+        for (; runs[i].until.empty() && j < runs.size() && runs[j].held == runs[i].held && runs[j].until.empty();
+             ++j)
             ticks += runs[j].ticks;
         QString line = QStringLiteral("%1 %2").arg(ticks).arg(keysText(runs[i].held));
-        if (const auto& until = runs[i].until) {
-            const Condition& c = conditions[std::size_t(until->condition)];
-            line += QStringLiteral(" until ") + QLatin1String(c.name);
+        for (const Until& until : runs[i].until) {
+            const Condition& c = conditions[std::size_t(until.condition)];
+            line += (&until == &runs[i].until.front() ? QStringLiteral(" until ") : QStringLiteral(" or ")) +
+                    QLatin1String(c.name);
             if (c.takesValue)
-                line += QLatin1Char(' ') + QString::number(until->value);
+                line += QLatin1Char(' ') + QString::number(until.value);
         }
         lines.append(line);
         i = j;

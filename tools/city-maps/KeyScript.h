@@ -15,6 +15,7 @@ class CityGame;
 // script plays a boss whatever its chance draws:
 //   400 - until boss-open     at most 400 ticks, fewer once the boss can be hit
 //   90 left until boss-near 24     ... once the boss is 24 px from the hero
+//   300 right until boss-tell or zap-near 60     ... at the first of the two
 // A directive line rides along:
 //   expect exit fish 40 kittens 3 checkpoints 2
 //                          how the run must end ("finished", "exit": at the
@@ -22,7 +23,7 @@ class CityGame;
 //                          the search that wrote it gave up) and what it must
 //                          have collected
 struct KeyScript {
-    // The run goes on while this does not hold (checked before each tick).
+    // One condition a run waits for.
     struct Until {
         int condition = 0; // a row of KeyScript.cpp's table
         double value = 0;
@@ -31,7 +32,7 @@ struct KeyScript {
     struct Run {
         int ticks = 0;
         QSet<int> held;
-        std::optional<Until> until;
+        std::vector<Until> until; // the run ends once one holds (checked before each tick)
     };
     struct Expect {
         QString end;
@@ -50,5 +51,7 @@ struct KeyScript {
     QString text() const;
 
     static QString keysText(const QSet<int>& held);
-    static bool holds(const Until& until, const CityGame& game);
+    // Whether the run is over before its next tick: one of its conditions
+    // holds, or the boss they wait for is beaten.
+    static bool ends(const Run& run, const CityGame& game);
 };

@@ -43,7 +43,7 @@ std::vector<QSet<int>> SimRun::play(const KeyScript& script, const std::function
 {
     std::vector<QSet<int>> played;
     for (const KeyScript::Run& run : script.runs) {
-        for (int i = 0; i < run.ticks && !game.over && !(run.until && KeyScript::holds(*run.until, game)); ++i) {
+        for (int i = 0; i < run.ticks && !game.over && !KeyScript::ends(run, game); ++i) {
             tick(run.held);
             played.push_back(run.held);
             if (after)

@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     };
     frame();
     KeyScript upToLast = *keys;
-    upToLast.runs.push_back({last, {}, std::nullopt});
+    upToLast.runs.push_back({last, {}, {}});
     run.play(upToLast, [&] {
         if (run.ticks <= last)
             frame();
