@@ -127,22 +127,25 @@ TEST(CityBoss, AChargeIntoTheWallSticksAtOnceAndPhaseTwoCallsAMinionOnItsFirstFr
     EXPECT_TRUE(f.game->enemies[0].spawned);
 }
 
-TEST(CityBoss, AStompHurtsOnlyInTheOpeningAndTheBounceOutOfItIsSpared)
+TEST(CityBoss, AStompHurtsOnlyInTheOpeningAndOnlyItsSideKills)
 {
-    // A flash with no stomp: the hero bounced off the boss a moment ago and is
-    // still rising out of its body, or stopped in it by a ceiling.
+    // feet: the hero's feet the frame before, below the boss's y (its lip is
+    // 12). A hero rising on its top, or out of its body after a bounce while
+    // it flashes (a ceiling may hold him there), is safe.
     const struct {
         char ch;
         int state;
         double armor;
         bool slam;
         double vy;
+        double feet;
         double flash;
         int hp; // after, or -1 when the hero dies
     } cases[] = {
-        {'B', 0, 1, false, 100, 0, -1},  {'B', 3, 1, false, 100, 0, 7},   {'x', 3, 1, false, 100, 0, -1},
-        {'x', 0, 0, false, 100, 0, 7},   {'x', 0, 0, true, 100, 0, 6},    {'B', 3, 1, false, -250, 0.3, 8},
-        {'B', 3, 1, false, 0, 0.3, 8},   {'B', 3, 1, false, -250, 0, -1}, {'B', 0, 1, false, -250, 0.3, -1},
+        {'B', 0, 1, false, 100, 6, 0, -1},   {'B', 3, 1, false, 100, 6, 0, 7},   {'x', 3, 1, false, 100, 6, 0, -1},
+        {'x', 0, 0, false, 100, 6, 0, 7},    {'x', 0, 0, true, 100, 6, 0, 6},    {'B', 3, 1, false, -250, 6, 0, 8},
+        {'B', 3, 1, false, 0, 20, 0.3, 8},   {'B', 3, 1, false, -250, 20, 0, -1}, {'B', 3, 1, false, 100, 20, 0, -1},
+        {'B', 0, 1, false, -250, 6, 0.3, -1},
     };
     for (const auto& c : cases) {
         Fight f(c.ch == 'x' ? 23 : 2, c.ch);
@@ -151,14 +154,14 @@ TEST(CityBoss, AStompHurtsOnlyInTheOpeningAndTheBounceOutOfItIsSpared)
         b.state = c.state;
         b.armor = c.armor;
         b.flash = c.flash;
-        f.heroAt(b.x + 10, b.y - 6);
+        f.heroAt(b.x + 10, b.y + c.feet - 12);
         f.game->hero.vy = c.vy;
         f.game->hero.slam = c.slam;
-        f.game->collide(b.y + 6, {});
+        f.game->collide(b.y + c.feet, {});
         if (c.hp < 0) {
-            EXPECT_GT(f.game->hero.dead, 0) << c.ch << c.state << " vy " << c.vy;
+            EXPECT_GT(f.game->hero.dead, 0) << c.ch << c.state << " vy " << c.vy << " feet " << c.feet;
         } else {
-            EXPECT_LE(f.game->hero.dead, 0) << c.ch << c.state << " vy " << c.vy;
+            EXPECT_LE(f.game->hero.dead, 0) << c.ch << c.state << " vy " << c.vy << " feet " << c.feet;
             EXPECT_EQ(b.hp, c.hp) << c.ch << c.state << c.slam;
         }
     }
