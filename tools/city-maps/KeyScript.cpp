@@ -29,30 +29,42 @@ bool bossBeaten(const CityGame& game)
     return game.boss && game.boss->dead;
 }
 
-// A storm boss's zap within `px` of the hero's middle on a path that would
-// hit him where he is.
-bool zapComing(const CityGame& game, const Zap& z, double px)
+// How far the boss's body's middle is above the hero's.
+double bossRise(const CityGame& game)
 {
-    const double dx = game.hero.cx() - z.x;
-    const double dy = game.hero.cy() - z.y;
-    const double speed = std::hypot(z.vx, z.vy);
-    const double ahead = (dx * z.vx + dy * z.vy) / speed;
-    const double aside = std::abs(dx * z.vy - dy * z.vx) / speed;
-    return ahead > -8 && std::hypot(dx, dy) <= px && aside <= 10;
+    const WorldRect b = game.bossHitBox();
+    return game.hero.cy() - (b.y + b.h / 2);
+}
+
+// A storm boss's zap within `px` of the hero's middle on a path that would
+// hit him where he is; `side` > 0 asks for one passing above his middle,
+// < 0 below, 0 either.
+bool zapComing(const CityGame& game, double px, int side)
+{
+    return std::ranges::any_of(game.zaps, [&game, px, side](const Zap& z) {
+        const double dx = game.hero.cx() - z.x;
+        const double dy = game.hero.cy() - z.y;
+        const double speed = std::hypot(z.vx, z.vy);
+        const double ahead = (dx * z.vx + dy * z.vy) / speed;
+        // Where the path passes the hero's middle, across it: > 0 above.
+        const double aside = (dy * z.vx - dx * z.vy) / speed * (z.vx < 0 ? -1 : 1);
+        return ahead > -8 && std::hypot(dx, dy) <= px && std::abs(aside) <= 11 &&
+               (side == 0 || (side > 0) == (aside > 0));
+    });
 }
 
 // What an "until" waits for, each something a player sees: the boss's tell
 // (a charger winding up, a storm boss's blinking suction), its charge, its
 // opening (stuck in the wall, overheated) and the opening shut again (its
-// round starts over), and how close it is (px between its body and the
-// hero's, across, or from the hero's feet down to its top). A wait for the
-// boss ends once it is beaten.
+// round starts over); where it is (px between its body and the hero's
+// across, its middle level with his within px, or above it); and a zap
+// coming at the hero. A wait for the boss ends once it is beaten.
 struct Condition {
     const char* name;
     bool takesValue;
     bool (*holds)(const CityGame& game, double value);
 };
-constexpr std::array<Condition, 7> conditions{{
+constexpr std::array<Condition, 10> conditions{{
     {"boss-tell", false, [](const CityGame& g, double) { return bossAwake(g) && g.boss->state == 1; }},
     {"boss-charge", false, [](const CityGame& g, double) { return bossAwake(g) && g.boss->state == 2; }},
     {"boss-open", false, [](const CityGame& g, double) { return bossAwake(g) && g.bossOpen(); }},
@@ -65,12 +77,12 @@ constexpr std::array<Condition, 7> conditions{{
          const WorldRect h = g.hero.box();
          return std::max(b.x - (h.x + h.w), h.x - (b.x + b.w)) <= px;
      }},
-    {"boss-below", true,
-     [](const CityGame& g, double px) { return bossAwake(g) && g.bossHitBox().y - g.hero.bottom() <= px; }},
-    {"zap-near", true,
-     [](const CityGame& g, double px) {
-         return std::ranges::any_of(g.zaps, [&g, px](const Zap& z) { return zapComing(g, z, px); });
-     }},
+    {"boss-level", true,
+     [](const CityGame& g, double px) { return bossAwake(g) && std::abs(bossRise(g)) <= px; }},
+    {"boss-higher", false, [](const CityGame& g, double) { return bossAwake(g) && bossRise(g) > 0; }},
+    {"zap-near", true, [](const CityGame& g, double px) { return zapComing(g, px, 0); }},
+    {"zap-above", true, [](const CityGame& g, double px) { return zapComing(g, px, 1); }},
+    {"zap-below", true, [](const CityGame& g, double px) { return zapComing(g, px, -1); }},
 }};
 
 std::optional<int> codeOf(const QString& name)
@@ -120,7 +132,7 @@ QString KeyScript::keysText(const QSet<int>& held)
 bool KeyScript::ends(const Run& run, const CityGame& game)
 {
     return !run.until.empty() && (bossBeaten(game) || std::ranges::any_of(run.until, [&game](const Until& u) {
-                                      return conditions[std::size_t(u.condition)].holds(game, u.value);
+                                      return conditions[std::size_t(u.condition)].holds(game, u.value) != u.negated;
                                   }));
 }
 
@@ -170,19 +182,23 @@ std::optional<KeyScript> KeyScript::parse(const QByteArray& text, const QString&
                 return fail(QStringLiteral("no key \"%1\"").arg(name));
             run.held.insert(*code);
         }
-        // "until" and conditions joined by "or", each with its value if it takes one.
+        // "until" and conditions joined by "or", each with its value if it
+        // takes one, "no" before one waiting for it to stop holding.
         for (int w = 2; w < words.size();) {
-            const bool joined = words[w] == QLatin1String(w == 2 ? "until" : "or");
-            const auto c = std::ranges::find_if(
-                conditions, [&](const Condition& c) { return words.value(w + 1) == QLatin1String(c.name); });
-            bool ok = joined && c != conditions.end();
-            const double value = ok && c->takesValue ? words.value(w + 2).toDouble(&ok) : 0;
+            bool ok = words[w] == QLatin1String(w == 2 ? "until" : "or");
+            const bool negated = words.value(w + 1) == QLatin1String("no");
+            const QString name = words.value(w + (negated ? 2 : 1));
+            const auto c =
+                std::ranges::find_if(conditions, [&name](const Condition& c) { return name == QLatin1String(c.name); });
+            ok = ok && c != conditions.end();
+            w += negated ? 3 : 2;
+            const double value = ok && c->takesValue ? words.value(w++).toDouble(&ok) : 0;
             if (!ok)
-                return fail(QStringLiteral("a run may end with \"until\" and conditions joined by \"or\": boss-tell, "
-                                           "boss-charge, boss-open, boss-shut, boss-near PX, boss-below PX, "
-                                           "zap-near PX"));
-            run.until.push_back({int(c - conditions.begin()), value});
-            w += c->takesValue ? 3 : 2;
+                return fail(QStringLiteral("a run may end with \"until\" and conditions joined by \"or\", each "
+                                           "maybe after \"no\": boss-tell, boss-charge, boss-open, boss-shut, "
+                                           "boss-near PX, boss-level PX, boss-higher, zap-near PX, zap-above PX, "
+                                           "zap-below PX"));
+            run.until.push_back({int(c - conditions.begin()), value, negated});
         }
         script.runs.push_back(run);
     }
@@ -210,7 +226,7 @@ QString KeyScript::text() const
         for (const Until& until : runs[i].until) {
             const Condition& c = conditions[std::size_t(until.condition)];
             line += (&until == &runs[i].until.front() ? QStringLiteral(" until ") : QStringLiteral(" or ")) +
-                    QLatin1String(c.name);
+                    (until.negated ? QStringLiteral("no ") : QString()) + QLatin1String(c.name);
             if (c.takesValue)
                 line += QLatin1Char(' ') + QString::number(until.value);
         }

@@ -16,6 +16,7 @@ class CityGame;
 //   400 - until boss-open     at most 400 ticks, fewer once the boss can be hit
 //   90 left until boss-near 24     ... once the boss is 24 px from the hero
 //   300 right until boss-tell or zap-near 60     ... at the first of the two
+//   30 down until no zap-above 80     while a zap coming at him passes above
 // A directive line rides along:
 //   expect exit fish 40 kittens 3 checkpoints 2
 //                          how the run must end ("finished", "exit": at the
@@ -27,6 +28,7 @@ struct KeyScript {
     struct Until {
         int condition = 0; // a row of KeyScript.cpp's table
         double value = 0;
+        bool negated = false; // waits for it to stop holding
         bool operator==(const Until&) const = default;
     };
     struct Run {

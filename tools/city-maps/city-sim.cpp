@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -191,6 +192,9 @@ int main(int argc, char** argv)
                     g.cam);
         if (g.windPhase == 2)
             std::printf("  wind %+.0f", g.windDir);
+        for (const Zap& z : g.zaps)
+            if (std::hypot(z.x - h.cx(), z.y - h.cy()) < 60)
+                std::printf("  zap %+.0f,%+.0f", z.x - h.cx(), z.y - h.cy());
         if (g.boss && g.boss->on && !g.boss->dead)
             std::printf("  boss x=%.1f y=%.1f state %d", g.boss->x, g.boss->y, g.boss->state);
         std::printf("\n");
