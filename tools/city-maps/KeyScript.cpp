@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace {
 // Script names of the keys, in the order a run line writes them.
@@ -36,35 +38,73 @@ double bossRise(const CityGame& game)
     return game.hero.cy() - (b.y + b.h / 2);
 }
 
-// A storm boss's zap within `px` of the hero's middle on a path that would
-// hit him where he is; `side` > 0 asks for one passing above his middle,
-// < 0 below, 0 either.
-bool zapComing(const CityGame& game, double px, int side)
+// How far above the hero's middle each storm zap coming at him within `px`
+// will pass, read off its path at his x (< 0: below).
+std::vector<double> zapPaths(const CityGame& game, double px)
 {
-    return std::ranges::any_of(game.zaps, [&game, px, side](const Zap& z) {
+    std::vector<double> paths;
+    for (const Zap& z : game.zaps) {
         const double dx = game.hero.cx() - z.x;
-        const double dy = game.hero.cy() - z.y;
-        const double speed = std::hypot(z.vx, z.vy);
-        const double ahead = (dx * z.vx + dy * z.vy) / speed;
-        // Where the path passes the hero's middle, across it: > 0 above.
-        const double aside = (dy * z.vx - dx * z.vy) / speed * (z.vx < 0 ? -1 : 1);
-        return ahead > -8 && std::hypot(dx, dy) <= px && std::abs(aside) <= 11 &&
-               (side == 0 || (side > 0) == (aside > 0));
-    });
+        if (std::hypot(dx, game.hero.cy() - z.y) > px || dx * z.vx <= 0 || std::abs(z.vx) < 1)
+            continue;
+        paths.push_back(game.hero.cy() - (z.y + dx * z.vy / z.vx));
+    }
+    return paths;
+}
+
+// How far off his middle a zap's path must pass to leave the hero alone.
+constexpr double zapClear = 26;
+
+// A zap coming at the hero: one whose path passes within zapClear of his
+// middle.
+bool zapComing(const CityGame& game, double px)
+{
+    return std::ranges::any_of(zapPaths(game, px), [](double above) { return std::abs(above) <= zapClear; });
+}
+
+// The way out of the zaps coming at him: +1 up, -1 down, 0 when he is clear
+// of them all. The nearer way is taken that stays under the broom's ceiling
+// (y 6) and off the ground (a broom crashes on it; an arena's floor is row
+// 11, y 176).
+int zapEscape(const CityGame& game, double px)
+{
+    const std::vector<double> paths = zapPaths(game, px);
+    const auto clearAt = [&paths](double rise) {
+        return std::ranges::none_of(paths, [rise](double above) { return std::abs(above - rise) < zapClear; });
+    };
+    if (clearAt(0))
+        return 0;
+    // The least rise (up) and the least fall (down) that clear every path.
+    constexpr double none = std::numeric_limits<double>::infinity();
+    double up = none;
+    double down = none;
+    for (const double above : paths) {
+        if (const double rise = above + zapClear; rise > 0 && clearAt(rise))
+            up = std::min(up, rise);
+        if (const double fall = zapClear - above; fall > 0 && clearAt(-fall))
+            down = std::min(down, fall);
+    }
+    if (up > game.hero.y - 6)
+        up = none;
+    if (down > 176 - 26 - game.hero.y)
+        down = none;
+    return up <= down ? 1 : -1;
 }
 
 // What an "until" waits for, each something a player sees: the boss's tell
 // (a charger winding up, a storm boss's blinking suction), its charge, its
 // opening (stuck in the wall, overheated) and the opening shut again (its
 // round starts over); where it is (px between its body and the hero's
-// across, its middle level with his within px, or above it); and a zap
-// coming at the hero. A wait for the boss ends once it is beaten.
+// across, its middle level with his within px, or above it); a zap coming
+// at the hero and the way out of them, up or down; and the star vacuum's
+// beam aimed within px of his row. A wait for the boss ends once it is
+// beaten.
 struct Condition {
     const char* name;
     bool takesValue;
     bool (*holds)(const CityGame& game, double value);
 };
-constexpr std::array<Condition, 10> conditions{{
+constexpr std::array<Condition, 11> conditions{{
     {"boss-tell", false, [](const CityGame& g, double) { return bossAwake(g) && g.boss->state == 1; }},
     {"boss-charge", false, [](const CityGame& g, double) { return bossAwake(g) && g.boss->state == 2; }},
     {"boss-open", false, [](const CityGame& g, double) { return bossAwake(g) && g.bossOpen(); }},
@@ -80,9 +120,14 @@ constexpr std::array<Condition, 10> conditions{{
     {"boss-level", true,
      [](const CityGame& g, double px) { return bossAwake(g) && std::abs(bossRise(g)) <= px; }},
     {"boss-higher", false, [](const CityGame& g, double) { return bossAwake(g) && bossRise(g) > 0; }},
-    {"zap-near", true, [](const CityGame& g, double px) { return zapComing(g, px, 0); }},
-    {"zap-above", true, [](const CityGame& g, double px) { return zapComing(g, px, 1); }},
-    {"zap-below", true, [](const CityGame& g, double px) { return zapComing(g, px, -1); }},
+    {"zap-near", true, [](const CityGame& g, double px) { return zapComing(g, px); }},
+    {"zap-up", true, [](const CityGame& g, double px) { return zapEscape(g, px) > 0; }},
+    {"zap-down", true, [](const CityGame& g, double px) { return zapEscape(g, px) < 0; }},
+    {"beam-row", true,
+     [](const CityGame& g, double px) {
+         return bossAwake(g) && g.boss->beamPhase >= 1 && std::abs(g.hero.cy() - g.boss->beamY) <= px &&
+                g.hero.cx() < g.boss->x;
+     }},
 }};
 
 std::optional<int> codeOf(const QString& name)
@@ -196,8 +241,8 @@ std::optional<KeyScript> KeyScript::parse(const QByteArray& text, const QString&
             if (!ok)
                 return fail(QStringLiteral("a run may end with \"until\" and conditions joined by \"or\", each "
                                            "maybe after \"no\": boss-tell, boss-charge, boss-open, boss-shut, "
-                                           "boss-near PX, boss-level PX, boss-higher, zap-near PX, zap-above PX, "
-                                           "zap-below PX"));
+                                           "boss-near PX, boss-level PX, boss-higher, zap-near PX, zap-up PX, "
+                                           "zap-down PX, beam-row PX"));
             run.until.push_back({int(c - conditions.begin()), value, negated});
         }
         script.runs.push_back(run);
