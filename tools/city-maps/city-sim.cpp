@@ -7,9 +7,8 @@
 // every tick. --runs replays every level's stored run DIR/NN.keys with seeds
 // 1 to N (1 alone by default): a run proves its level for any seed, the
 // bosses' chance included. It prints one line per level (seed 1's time,
-// pick-ups, score, rank, medal) and a line for each other seed that fails
-// (a seed its script names as lost, "open seed: N", is not played), and
-// fails when a run is missing, ends otherwise than it expects, leaves a
+// pick-ups, score, rank, medal) and a line for each other seed that fails,
+// and fails when a run is missing, ends otherwise than it expects, leaves a
 // fish, a kitten or a checkpoint behind or stops short of the finish without
 // its script naming it ("not reached: ..."), or puts the hero inside a solid
 // cell.
@@ -43,10 +42,6 @@ bool checkRun(int level, const QString& path, quint64 seed)
         std::printf("%2d  FAIL %s\n", level, qPrintable(error));
         return false;
     }
-    // A seed the run is known to lose (its boss's chance drawn otherwise)
-    // is named in its script as an open fault: "open seed: 2".
-    if (seed != 1 && script->comments.contains(QStringLiteral("open seed: %1").arg(seed)))
-        return true;
     MapChoice choice;
     choice.level = level;
     SimRun run(choice, seed);
@@ -86,10 +81,6 @@ bool checkRun(int level, const QString& path, quint64 seed)
     // A run that stops at the locked exit shows what finishing there would
     // give, marked with '*'.
     const QString mark = g.over ? QString() : QStringLiteral("*");
-    QStringList openSeeds;
-    for (const QString& line : script->comments)
-        if (line.startsWith(QLatin1String("open seed: ")))
-            openSeeds << line.mid(11);
     if (seed != 1) {
         if (!faults.isEmpty())
             std::printf("%2d  seed %llu: %s after %.2f s, deaths %d  FAIL %s\n", level, qulonglong(seed),
@@ -102,9 +93,7 @@ bool checkRun(int level, const QString& path, quint64 seed)
         level, qPrintable(run.end()), g.time, g.fishGot, int(g.fish.size()), g.kittensGot, g.kittens.size(),
         run.checkpointsOn(), g.checkpoints.size(), g.deaths, outcome.score, qPrintable(mark),
         qPrintable(outcome.rank), qPrintable(medalText(level, outcome.score)),
-        open > 0 ? qPrintable(QStringLiteral("  (%1 not reached)").arg(open))
-        : openSeeds.isEmpty() ? ""
-                              : qPrintable(QStringLiteral("  (lost with seeds %1)").arg(openSeeds.join(QLatin1Char(' ')))),
+        open > 0 ? qPrintable(QStringLiteral("  (%1 not reached)").arg(open)) : "",
         faults.isEmpty() ? "" : qPrintable(QStringLiteral("  FAIL ") + faults.join(QStringLiteral("; "))));
     return faults.isEmpty();
 }
