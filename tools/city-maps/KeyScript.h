@@ -16,7 +16,7 @@ class CityGame;
 //   400 - until boss-open     at most 400 ticks, fewer once the boss can be hit
 //   90 left until boss-near 24     ... once the boss is 24 px from the hero
 //   300 right until boss-tell or zap-near 60     ... at the first of the two
-//   30 down until no zap-above 80     while a zap coming at him passes above
+//   40 up until no zap-up 100     while the way out of the zaps coming at him is up
 // A directive line rides along:
 //   expect exit fish 40 kittens 3 checkpoints 2
 //                          how the run must end ("finished", "exit": at the
