@@ -6,9 +6,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
-#include <array>
 #include <utility>
 #include <vector>
 
@@ -238,11 +238,14 @@ std::optional<KeyScript> KeyScript::parse(const QByteArray& text, const QString&
             ok = ok && c != conditions.end();
             w += negated ? 3 : 2;
             const double value = ok && c->takesValue ? words.value(w++).toDouble(&ok) : 0;
-            if (!ok)
+            if (!ok) {
+                QStringList names;
+                for (const Condition& known : conditions)
+                    names.append(QLatin1String(known.name) + (known.takesValue ? QStringLiteral(" PX") : QString()));
                 return fail(QStringLiteral("a run may end with \"until\" and conditions joined by \"or\", each "
-                                           "maybe after \"no\": boss-tell, boss-charge, boss-open, boss-shut, "
-                                           "boss-near PX, boss-level PX, boss-higher, zap-near PX, zap-up PX, "
-                                           "zap-down PX, beam-row PX"));
+                                           "maybe after \"no\": ") +
+                            names.join(QStringLiteral(", ")));
+            }
             run.until.push_back({int(c - conditions.begin()), value, negated});
         }
         script.runs.push_back(run);
