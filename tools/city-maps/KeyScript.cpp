@@ -38,28 +38,35 @@ double bossRise(const CityGame& game)
     return game.hero.cy() - (b.y + b.h / 2);
 }
 
-// How far above the hero's middle each storm zap coming at him within `px`
-// will pass, read off its path at his x (< 0: below).
-std::vector<double> zapPaths(const CityGame& game, double px)
+// Each storm zap coming at the hero within `px`: how far above his middle it
+// will pass, read off its path at his x (< 0: below), and in how many
+// seconds.
+struct ZapPath {
+    double above;
+    double in;
+};
+std::vector<ZapPath> zapPaths(const CityGame& game, double px)
 {
-    std::vector<double> paths;
+    std::vector<ZapPath> paths;
     for (const Zap& z : game.zaps) {
         const double dx = game.hero.cx() - z.x;
         if (std::hypot(dx, game.hero.cy() - z.y) > px || dx * z.vx <= 0 || std::abs(z.vx) < 1)
             continue;
-        paths.push_back(game.hero.cy() - (z.y + dx * z.vy / z.vx));
+        paths.push_back({game.hero.cy() - (z.y + dx * z.vy / z.vx), dx / z.vx});
     }
     return paths;
 }
 
-// How far off his middle a zap's path must pass to leave the hero alone.
+// How far off his middle a zap's path must pass to leave the hero alone,
+// and to miss him at all.
 constexpr double zapClear = 26;
+constexpr double zapHit = 12;
 
 // A zap coming at the hero: one whose path passes within zapClear of his
 // middle.
 bool zapComing(const CityGame& game, double px)
 {
-    return std::ranges::any_of(zapPaths(game, px), [](double above) { return std::abs(above) <= zapClear; });
+    return std::ranges::any_of(zapPaths(game, px), [](const ZapPath& p) { return std::abs(p.above) <= zapClear; });
 }
 
 // The way out of the zaps coming at him: +1 up, -1 down, 0 when he is clear
@@ -68,20 +75,34 @@ bool zapComing(const CityGame& game, double px)
 // 11, y 176).
 int zapEscape(const CityGame& game, double px)
 {
-    const std::vector<double> paths = zapPaths(game, px);
+    const std::vector<ZapPath> paths = zapPaths(game, px);
     const auto clearAt = [&paths](double rise) {
-        return std::ranges::none_of(paths, [rise](double above) { return std::abs(above - rise) < zapClear; });
+        return std::ranges::none_of(paths, [rise](const ZapPath& p) { return std::abs(p.above - rise) < zapClear; });
     };
     if (clearAt(0))
         return 0;
-    // The least rise (up) and the least fall (down) that clear every path.
+    // Rising by `rise` (falling when < 0) at the broom's 130 px/s: whether a
+    // zap reaches him while he is still within reach of its path.
+    const auto caught = [&paths](double rise) {
+        return std::ranges::any_of(paths, [rise](const ZapPath& p) {
+            const double from = rise > 0 ? p.above - zapHit : -(p.above + zapHit);
+            const double to = rise > 0 ? p.above + zapHit : zapHit - p.above;
+            const double inside = std::max(from, 0.0);
+            const double outside = std::min(to, std::abs(rise));
+            return inside < outside && p.in >= inside / 130 - 0.05 && p.in <= outside / 130 + 0.1;
+        });
+    };
+    // The least rise (up) and the least fall (down) that clear every path,
+    // shut when the hero would meet a zap on the way or leave the broom's
+    // room (under its ceiling, y 6, and off the ground it crashes on: an
+    // arena's floor is row 11, y 176).
     constexpr double none = std::numeric_limits<double>::infinity();
     double up = none;
     double down = none;
-    for (const double above : paths) {
-        if (const double rise = above + zapClear; rise > 0 && clearAt(rise))
+    for (const ZapPath& p : paths) {
+        if (const double rise = p.above + zapClear; rise > 0 && clearAt(rise) && !caught(rise))
             up = std::min(up, rise);
-        if (const double fall = zapClear - above; fall > 0 && clearAt(-fall))
+        if (const double fall = zapClear - p.above; fall > 0 && clearAt(-fall) && !caught(-fall))
             down = std::min(down, fall);
     }
     if (up > game.hero.y - 6)
