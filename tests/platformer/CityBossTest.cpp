@@ -127,17 +127,25 @@ TEST(CityBoss, AChargeIntoTheWallSticksAtOnceAndPhaseTwoCallsAMinionOnItsFirstFr
     EXPECT_TRUE(f.game->enemies[0].spawned);
 }
 
-TEST(CityBoss, AStompHurtsOnlyInTheOpening)
+TEST(CityBoss, AStompHurtsOnlyInTheOpeningAndOnlyItsSideKills)
 {
+    // feet: the hero's feet the frame before, below the boss's y (its lip is
+    // 12). A hero rising on its top, or out of its body after a bounce while
+    // it flashes (a ceiling may hold him there), is safe.
     const struct {
         char ch;
         int state;
         double armor;
         bool slam;
+        double vy;
+        double feet;
+        double flash;
         int hp; // after, or -1 when the hero dies
     } cases[] = {
-        {'B', 0, 1, false, -1}, {'B', 3, 1, false, 7}, {'x', 3, 1, false, -1},
-        {'x', 0, 0, false, 7},  {'x', 0, 0, true, 6},
+        {'B', 0, 1, false, 100, 6, 0, -1},   {'B', 3, 1, false, 100, 6, 0, 7},   {'x', 3, 1, false, 100, 6, 0, -1},
+        {'x', 0, 0, false, 100, 6, 0, 7},    {'x', 0, 0, true, 100, 6, 0, 6},    {'B', 3, 1, false, -250, 6, 0, 8},
+        {'B', 3, 1, false, 0, 20, 0.3, 8},   {'B', 3, 1, false, -250, 20, 0, -1}, {'B', 3, 1, false, 100, 20, 0, -1},
+        {'B', 0, 1, false, -250, 6, 0.3, -1},
     };
     for (const auto& c : cases) {
         Fight f(c.ch == 'x' ? 23 : 2, c.ch);
@@ -145,13 +153,15 @@ TEST(CityBoss, AStompHurtsOnlyInTheOpening)
         b.on = true;
         b.state = c.state;
         b.armor = c.armor;
-        f.heroAt(b.x + 10, b.y - 6);
-        f.game->hero.vy = 100;
+        b.flash = c.flash;
+        f.heroAt(b.x + 10, b.y + c.feet - 12);
+        f.game->hero.vy = c.vy;
         f.game->hero.slam = c.slam;
-        f.game->collide(b.y + 6, {});
+        f.game->collide(b.y + c.feet, {});
         if (c.hp < 0) {
-            EXPECT_GT(f.game->hero.dead, 0) << c.ch << c.state;
+            EXPECT_GT(f.game->hero.dead, 0) << c.ch << c.state << " vy " << c.vy << " feet " << c.feet;
         } else {
+            EXPECT_LE(f.game->hero.dead, 0) << c.ch << c.state << " vy " << c.vy << " feet " << c.feet;
             EXPECT_EQ(b.hp, c.hp) << c.ch << c.state << c.slam;
         }
     }
@@ -235,6 +245,36 @@ TEST(CityBoss, TheStarVacuumsBeamOnlyReachesLeftOfIt)
         b.beamY = f.game->hero.cy();
         f.game->updateBoss(tick);
         EXPECT_EQ(f.game->hero.dead > 0, left);
+    }
+}
+
+TEST(CityBoss, AStormBossSwingsOnWithoutAJumpWhenItsPhaseChanges)
+{
+    // Overheated one hit short of its next phase, half-way into its swing;
+    // the hit, then its round starts over: faster, from where it stopped.
+    const struct {
+        int level;
+        char boss;
+        int hp; // before the hit
+    } cases[] = {{11, 'Q', 5}, {13, 'K', 9}, {13, 'K', 5}};
+    for (const auto& c : cases) {
+        Fight f(c.level, c.boss);
+        Boss& b = f.boss();
+        b.on = true;
+        b.hp = c.hp;
+        b.phase = c.hp == 5 && c.level == 13 ? 2 : 1;
+        b.beamT = 99;
+        f.heroAt(b.x - 200, 20);
+        for (int frame = 0; frame < 170; ++frame)
+            f.game->updateBoss(tick);
+        b.state = 3;
+        b.timer = tick / 2;
+        b.hp -= 1;
+        const double before = b.y;
+        f.game->updateBoss(tick);
+        f.game->updateBoss(tick);
+        ASSERT_EQ(b.state, 0) << c.boss << c.hp;
+        EXPECT_LT(std::abs(b.y - before), 2.0) << c.boss << c.hp;
     }
 }
 

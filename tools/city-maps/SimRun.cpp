@@ -39,11 +39,18 @@ void SimRun::tick(const QSet<int>& held)
         touchedExit = true;
 }
 
-void SimRun::play(const KeyScript& script)
+std::vector<QSet<int>> SimRun::play(const KeyScript& script, const std::function<void()>& after)
 {
-    for (const KeyScript::Run& run : script.runs)
-        for (int i = 0; i < run.ticks && !game.over; ++i)
+    std::vector<QSet<int>> played;
+    for (const KeyScript::Run& run : script.runs) {
+        for (int i = 0; i < run.ticks && !game.over && !KeyScript::ends(run, game); ++i) {
             tick(run.held);
+            played.push_back(run.held);
+            if (after)
+                after();
+        }
+    }
+    return played;
 }
 
 SimRun::State SimRun::save() const

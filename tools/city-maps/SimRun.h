@@ -8,6 +8,7 @@
 
 #include <QSet>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -22,7 +23,10 @@ public:
     // One 1/60 s tick with these keys held; a key is pressed on the first
     // tick it is held.
     void tick(const QSet<int>& held);
-    void play(const KeyScript& script);
+    // Plays the script to its end or the level's, each run ending early once
+    // its "until" holds; `after` is called after every tick. Returns the keys
+    // held at each tick, as played.
+    std::vector<QSet<int>> play(const KeyScript& script, const std::function<void()>& after = {});
 
     // "finished", "exit" (the hero touched the locked exit) or "playing".
     QString end() const;

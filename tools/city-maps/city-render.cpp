@@ -125,23 +125,28 @@ int main(int argc, char** argv)
     if (!keepIntro)
         game.introOn = false;
 
-    // The script's runs, then nothing held.
-    const std::vector<QSet<int>> held = keys->heldTicks();
+    // The script's runs, then nothing held; a picture at each moment asked.
     const int last = *std::max_element(moments.begin(), moments.end());
-    for (int tick = 0; tick <= last; ++tick) {
-        if (tick > 0)
-            run.tick(std::size_t(tick - 1) < held.size() ? held[std::size_t(tick - 1)] : QSet<int>{});
+    bool written = true;
+    const auto frame = [&] {
         game.render();
-        if (std::find(moments.begin(), moments.end(), tick) == moments.end())
-            continue;
+        if (std::find(moments.begin(), moments.end(), run.ticks) == moments.end())
+            return;
         const QString name = QDir(out).filePath(
             QStringLiteral("%1-%2.png").arg(hub ? QStringLiteral("hub") : QStringLiteral("level%1").arg(game.level))
-                .arg(tick / 60.0, 0, 'f', 2));
+                .arg(run.ticks / 60.0, 0, 'f', 2));
         if (!picture(game).save(name)) {
             std::fprintf(stderr, "city-render: cannot write %s\n", qPrintable(name));
-            return 1;
+            written = false;
         }
         std::printf("%s\n", qPrintable(name));
-    }
-    return 0;
+    };
+    frame();
+    KeyScript upToLast = *keys;
+    upToLast.runs.push_back({last, {}, {}});
+    run.play(upToLast, [&] {
+        if (run.ticks <= last)
+            frame();
+    });
+    return written ? 0 : 1;
 }

@@ -511,7 +511,7 @@ int main(int argc, char** argv)
     // moment its boss wakes, or to its end.
     KeyScript script;
     if (from.isEmpty()) {
-        script.runs.push_back({1, heldKeys(jump)});
+        script.runs.push_back({1, heldKeys(jump), {}});
         run.tick(heldKeys(jump)); // the comic page
     } else {
         QString error;
@@ -525,10 +525,14 @@ int main(int argc, char** argv)
         };
         for (const KeyScript::Run& keys : stored->runs) {
             int played = 0;
-            while (played < keys.ticks && !stop())
+            while (played < keys.ticks && !stop() && !KeyScript::ends(keys, run.game))
                 run.tick(keys.held), ++played;
-            if (played > 0)
-                script.runs.push_back({played, keys.held});
+            // A wait the stop cuts short is written as the ticks it held.
+            const bool cut = played < keys.ticks && !KeyScript::ends(keys, run.game);
+            if (cut && played > 0)
+                script.runs.push_back({played, keys.held, {}});
+            else if (!cut)
+                script.runs.push_back(keys);
             if (stop())
                 break;
         }
@@ -620,9 +624,9 @@ int main(int argc, char** argv)
     router.restore(at);
     const bool outro = run.game.outroOn;
     for (const std::uint8_t action : keys)
-        script.runs.push_back({stepTicks, heldKeys(action)});
+        script.runs.push_back({stepTicks, heldKeys(action), {}});
     if (outro) // the story page after a chapter's finale
-        script.runs.push_back({1, {}}), script.runs.push_back({1, heldKeys(jump)});
+        script.runs.push_back({1, {}, {}}), script.runs.push_back({1, heldKeys(jump), {}});
 
     SimRun replay(choice, 1);
     replay.play(script);

@@ -7,9 +7,8 @@
 // every tick. --runs replays every level's stored run DIR/NN.keys with seeds
 // 1 to N (1 alone by default): a run proves its level for any seed, the
 // bosses' chance included. It prints one line per level (seed 1's time,
-// pick-ups, score, rank, medal) and a line for each other seed that fails
-// (a seed its script names as lost, "open seed: N", is not played), and
-// fails when a run is missing, ends otherwise than it expects, leaves a
+// pick-ups, score, rank, medal) and a line for each other seed that fails,
+// and fails when a run is missing, ends otherwise than it expects, leaves a
 // fish, a kitten or a checkpoint behind or stops short of the finish without
 // its script naming it ("not reached: ..."), or puts the hero inside a solid
 // cell.
@@ -23,6 +22,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -42,10 +42,6 @@ bool checkRun(int level, const QString& path, quint64 seed)
         std::printf("%2d  FAIL %s\n", level, qPrintable(error));
         return false;
     }
-    // A seed the run is known to lose (its boss's chance drawn otherwise)
-    // is named in its script as an open fault: "open seed: 2".
-    if (seed != 1 && script->comments.contains(QStringLiteral("open seed: %1").arg(seed)))
-        return true;
     MapChoice choice;
     choice.level = level;
     SimRun run(choice, seed);
@@ -85,10 +81,6 @@ bool checkRun(int level, const QString& path, quint64 seed)
     // A run that stops at the locked exit shows what finishing there would
     // give, marked with '*'.
     const QString mark = g.over ? QString() : QStringLiteral("*");
-    QStringList openSeeds;
-    for (const QString& line : script->comments)
-        if (line.startsWith(QLatin1String("open seed: ")))
-            openSeeds << line.mid(11);
     if (seed != 1) {
         if (!faults.isEmpty())
             std::printf("%2d  seed %llu: %s after %.2f s, deaths %d  FAIL %s\n", level, qulonglong(seed),
@@ -101,9 +93,7 @@ bool checkRun(int level, const QString& path, quint64 seed)
         level, qPrintable(run.end()), g.time, g.fishGot, int(g.fish.size()), g.kittensGot, g.kittens.size(),
         run.checkpointsOn(), g.checkpoints.size(), g.deaths, outcome.score, qPrintable(mark),
         qPrintable(outcome.rank), qPrintable(medalText(level, outcome.score)),
-        open > 0 ? qPrintable(QStringLiteral("  (%1 not reached)").arg(open))
-        : openSeeds.isEmpty() ? ""
-                              : qPrintable(QStringLiteral("  (lost with seeds %1)").arg(openSeeds.join(QLatin1Char(' ')))),
+        open > 0 ? qPrintable(QStringLiteral("  (%1 not reached)").arg(open)) : "",
         faults.isEmpty() ? "" : qPrintable(QStringLiteral("  FAIL ") + faults.join(QStringLiteral("; "))));
     return faults.isEmpty();
 }
@@ -178,21 +168,26 @@ int main(int argc, char** argv)
     run.game.onEvent = [&run](const QString& event) {
         std::printf("%6d  %s\n", run.ticks, qPrintable(event));
     };
-    for (const KeyScript::Run& keys : script->runs) {
-        for (int i = 0; i < keys.ticks && !run.game.over; ++i) {
-            run.tick(keys.held);
-            if (trace) {
-                const CityGame& g = run.game;
-                const Hero& h = g.hero;
-                std::printf("%6d  x=%.2f y=%.2f vx=%.1f vy=%.1f%s%s%s cam=%.1f\n", run.ticks, h.x, h.y, h.vx,
-                            h.vy, h.onGround ? " ground" : "", h.dead > 0 ? " dead" : "",
-                            g.introOn   ? " intro"
-                            : g.outroOn ? " outro"
-                                        : "",
-                            g.cam);
-            }
-        }
-    }
+    run.play(*script, [&run, trace] {
+        if (!trace)
+            return;
+        const CityGame& g = run.game;
+        const Hero& h = g.hero;
+        std::printf("%6d  x=%.2f y=%.2f vx=%.1f vy=%.1f%s%s%s cam=%.1f", run.ticks, h.x, h.y, h.vx, h.vy,
+                    h.onGround ? " ground" : "", h.dead > 0 ? " dead" : "",
+                    g.introOn   ? " intro"
+                    : g.outroOn ? " outro"
+                                : "",
+                    g.cam);
+        if (g.windPhase == 2)
+            std::printf("  wind %+.0f", g.windDir);
+        for (const Zap& z : g.zaps)
+            if (std::hypot(z.x - h.cx(), z.y - h.cy()) < 60)
+                std::printf("  zap %+.0f,%+.0f", z.x - h.cx(), z.y - h.cy());
+        if (g.boss && g.boss->on && !g.boss->dead)
+            std::printf("  boss x=%.1f y=%.1f state %d", g.boss->x, g.boss->y, g.boss->state);
+        std::printf("\n");
+    });
     const CityGame& g = run.game;
     std::printf("after %d ticks: %s; fish %d of %d, kittens %d, deaths %d, score %d\n", run.ticks,
                 g.over            ? "finished"

@@ -281,6 +281,8 @@ public:
     void updateBoss(double dt);
     // Whether a hit would hurt the boss now.
     bool bossOpen() const;
+    // The boss's body: what hurts the hero and what a hit must touch.
+    WorldRect bossHitBox() const;
     void bossDefeat();
     void explode(double x, double y);
     // A big shot's hit test after it moved; true when it is spent.
@@ -395,7 +397,6 @@ private:
     void caught();
 
     // Bosses.
-    WorldRect bossHitBox() const;
     double facingToHero(double middle) const;
     void bossPhase(int wanted, const QString& text = {});
     void walkBoss(double dt, double f, double speed);

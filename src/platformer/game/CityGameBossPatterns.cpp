@@ -161,9 +161,11 @@ void CityGame::stormvac(double dt)
         bossPhase(b.hp >= 5 ? 1 : 2);
     const int phase = b.phase;
     if (b.state != 3) {
-        b.laserT += dt;
+        // laserT is the swing's angle: a faster phase swings on from where
+        // the boss is, never jumping to where the new pace would have it.
         const double w = phase == 1 ? 1.1 : phase == 2 ? 1.6 : 1.9;
-        b.y = b.baseY + (star ? 60 : 52) * std::sin(w * b.laserT);
+        b.laserT += w * dt;
+        b.y = b.baseY + (star ? 60 : 52) * std::sin(b.laserT);
     }
     if (star && phase >= 2) {
         b.beamT -= dt;

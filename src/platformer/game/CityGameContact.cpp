@@ -70,7 +70,14 @@ bool CityGame::contactBoss(const WorldRect& box, double prevBottom, const Pad& p
         return false;
     const bool stompable = b.kind == 2 ? b.state == 2 : b.kind == 8 ? b.armor <= 0 : b.state == 3;
     const double lip = b.kind == 2 ? 18 : 12;
-    if (!(stompable && hero.vy > 0 && prevBottom <= b.y + lip)) {
+    const bool onTop = prevBottom <= b.y + lip;
+    const bool stomp = stompable && hero.vy > 0 && onTop;
+    // An open boss only hurts a hero who runs into its side: one on its top
+    // going up, or bounced off it a moment ago and still rising out of its
+    // body (or held in it by a ceiling) while it flashes, is safe.
+    if (stompable && !stomp && (onTop || b.flash > 0))
+        return true;
+    if (!stomp) {
         die();
         return true;
     }
