@@ -155,6 +155,24 @@ TEST(GameCard, GrowsUnderThePointerWithinAQuarterOfASecond)
     EXPECT_GT(grown.width(), card->playButton()->geometry().width());
 }
 
+TEST(GameCard, ItsShadowLiesUnderTheCardAtTheSizeItHasWhenDrawn)
+{
+    VirtualTime time;
+    GameCard card(GameKind::snake, QImage(), time, time);
+    for (const QSize size : {QSize(260, 220), QSize(320, 300)}) {
+        card.resize(size);
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        card.render(&drawn, {}, {}, QWidget::DrawChildren);
+        const QRectF face = card.cardRect();
+        const int middle = int(face.center().x());
+        // The resting shadow reaches 8 points below the face, offset 3 down.
+        EXPECT_GT(qAlpha(drawn.pixel(middle, int(face.bottom()) + 3)), 0) << size.width();
+        EXPECT_EQ(qAlpha(drawn.pixel(middle, int(face.bottom()) + 10)), 0) << size.width();
+        EXPECT_EQ(qAlpha(drawn.pixel(middle, int(face.top()) - 7)), 0) << size.width();
+    }
+}
+
 TEST(GameCard, AnIconThatCannotBeMadeLeavesItsTileOut)
 {
     VirtualTime time;

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(std::llround(info.param.awake * 1000)) + "ms";
     });
 
-TEST(StallMeter, StallsWithin5sOfALineWaitAndTheWorstIsNamedByTheNextLine)
+TEST(StallMeter, StallsWithin5sOfALineWaitAndTheWorstIsWrittenByTheFirstPingAfterThem)
 {
     VirtualTime time;
     LogCapture log;
@@ -62,14 +62,16 @@ TEST(StallMeter, StallsWithin5sOfALineWaitAndTheWorstIsNamedByTheNextLine)
     meter.measured(0.6, 0.6);
     EXPECT_EQ(log.lines(QStringLiteral("lag")).size(), 1) << "4.9 s after the line: still waiting";
 
+    // The next ping waits no time: the held stall is written now, not with
+    // some later stall it would be taken for.
     time.advance(0.1);
-    meter.measured(0.2, 0.2);
-    EXPECT_EQ(log.lines(QStringLiteral("lag")).size(), 1) << "a short wait is no stall, whenever it comes";
-    meter.measured(0.31, 0.31);
+    meter.measured(0.01, 0.01);
     EXPECT_EQ(log.lines(QStringLiteral("lag")).last(), QStringLiteral("подвисание главного потока 800 мс"));
 
-    // The worst stall starts over after each line.
+    // The worst stall starts over after each line; short waits alone write nothing.
     time.advance(6);
+    meter.measured(0.2, 0.2);
+    EXPECT_EQ(log.lines(QStringLiteral("lag")).size(), 2) << "a short wait is no stall";
     meter.measured(0.45, 0.45);
     EXPECT_EQ(log.lines(QStringLiteral("lag")).last(), QStringLiteral("подвисание главного потока 450 мс"));
     EXPECT_EQ(log.lines(QStringLiteral("lag")).size(), 3);

@@ -4,29 +4,49 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
 namespace {
 
-// One box blur pass along rows (or columns, with the strides swapped) of an
-// 8-bit coverage buffer; three passes come close to a Gaussian.
-void boxPass(std::vector<int>& a, int width, int height, int r, bool alongRows)
+// One box blur pass along the rows of an 8-bit coverage buffer; three passes
+// each way come close to a Gaussian.
+void rowPass(std::vector<int>& a, int width, int height, int r)
 {
-    const int lines = alongRows ? height : width;
-    const int length = alongRows ? width : height;
-    const int step = alongRows ? 1 : width;
-    std::vector<int> line(static_cast<std::size_t>(length));
-    for (int l = 0; l < lines; ++l) {
-        const int start = alongRows ? l * width : l;
-        for (int i = 0; i < length; ++i)
-            line[std::size_t(i)] = a[std::size_t(start + i * step)];
+    std::vector<int> line(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        int* row = &a[std::size_t(y) * std::size_t(width)];
+        std::copy(row, row + width, line.begin());
         int sum = 0;
         for (int i = -r; i <= r; ++i)
-            sum += line[std::size_t(std::clamp(i, 0, length - 1))];
-        for (int i = 0; i < length; ++i) {
-            a[std::size_t(start + i * step)] = sum / (2 * r + 1);
-            sum += line[std::size_t(std::min(i + r + 1, length - 1))] - line[std::size_t(std::max(i - r, 0))];
+            sum += line[std::size_t(std::clamp(i, 0, width - 1))];
+        for (int i = 0; i < width; ++i) {
+            row[i] = sum / (2 * r + 1);
+            sum += line[std::size_t(std::min(i + r + 1, width - 1))] - line[std::size_t(std::max(i - r, 0))];
+        }
+    }
+}
+
+// The same along the columns, walked a row at a time with a running sum per
+// column: the buffer is read in memory order, not a column's stride apart.
+void columnPass(std::vector<int>& a, int width, int height, int r)
+{
+    const std::vector<int> source = a;
+    const auto row = [&](int y) { return &source[std::size_t(y) * std::size_t(width)]; };
+    std::vector<int> sums(static_cast<std::size_t>(width), 0);
+    for (int i = -r; i <= r; ++i) {
+        const int* in = row(std::clamp(i, 0, height - 1));
+        for (int x = 0; x < width; ++x)
+            sums[std::size_t(x)] += in[x];
+    }
+    for (int y = 0; y < height; ++y) {
+        int* out = &a[std::size_t(y) * std::size_t(width)];
+        const int* entering = row(std::min(y + r + 1, height - 1));
+        const int* leaving = row(std::max(y - r, 0));
+        for (int x = 0; x < width; ++x) {
+            out[x] = sums[std::size_t(x)] / (2 * r + 1);
+            sums[std::size_t(x)] += entering[x] - leaving[x];
         }
     }
 }
@@ -46,17 +66,19 @@ QImage SoftShadow::blurred(const QImage& mask, int radius, const QColor& color)
     // Three passes of a third of the radius each.
     const int r = std::max(1, radius / 3);
     for (int pass = 0; pass < 3; ++pass) {
-        boxPass(coverage, w, h, r, true);
-        boxPass(coverage, w, h, r, false);
+        rowPass(coverage, w, h, r);
+        columnPass(coverage, w, h, r);
     }
-    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+    // Coverage is 0–255: each level's tinted pixel worked out once.
+    std::array<QRgb, 256> tinted{};
     const double alpha = color.alphaF();
+    for (int c = 0; c < 256; ++c)
+        tinted[std::size_t(c)] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), int(std::lround(c * alpha))));
+    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int a = int(std::lround(coverage[std::size_t(y * w + x)] * alpha));
-            row[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), a));
-        }
+        for (int x = 0; x < w; ++x)
+            row[x] = tinted[std::size_t(coverage[std::size_t(y * w + x)])];
     }
     return out;
 }

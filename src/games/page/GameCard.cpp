@@ -141,20 +141,11 @@ void GameCard::setValues(const GamesPageModel::Card& values)
 
 void GameCard::resizeEvent(QResizeEvent* /*event*/)
 {
-    makeShadows();
+    // A page's layout sizes a card more than once before it is shown: the
+    // shadows are blurred when first drawn, at the size the card has then.
+    restShadow_ = QImage();
+    hoverShadow_ = QImage();
     placeButton();
-}
-
-void GameCard::makeShadows()
-{
-    const QSizeF size = cardRect().size();
-    const auto shadow = [&](const ShadowLook& look) {
-        QColor ink = colors_[1];
-        ink.setAlphaF(float(look.opacity));
-        return SoftShadow::roundedRect(size, cornerRadius, look.blur, ink);
-    };
-    restShadow_ = shadow(restLook);
-    hoverShadow_ = shadow(hoverLook);
 }
 
 void GameCard::placeButton()
@@ -218,9 +209,14 @@ void GameCard::paintEvent(QPaintEvent* /*event*/)
     painter.translate(-card.center());
 
     // The shadow deepens from its resting look to its lifted one.
-    const auto drawShadow = [&](const QImage& shadow, const ShadowLook& look, double weight) {
+    const auto drawShadow = [&](QImage& shadow, const ShadowLook& look, double weight) {
         if (weight <= 0)
             return;
+        if (shadow.isNull()) {
+            QColor ink = colors_[1];
+            ink.setAlphaF(float(look.opacity));
+            shadow = SoftShadow::roundedRect(card.size(), cornerRadius, look.blur, ink);
+        }
         painter.setOpacity(weight);
         painter.drawImage(card.topLeft() + QPointF(-std::ceil(look.blur), -std::ceil(look.blur) + look.offset), shadow);
     };

@@ -64,7 +64,6 @@ private:
     void hover(bool on);
     void step();
     void placeButton();
-    void makeShadows();
 
     GameKind kind_;
     QImage icon_;
@@ -79,6 +78,7 @@ private:
     double target_ = 0;
     double startedAt_ = 0;
     TimerHandle animation_;
+    // Made when first drawn; none until then, and again after a resize.
     QImage restShadow_;
     QImage hoverShadow_;
 };

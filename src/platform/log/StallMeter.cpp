@@ -7,12 +7,14 @@
 
 void StallMeter::measured(double lag, double awake)
 {
-    if (lag <= 0.3)
-        return;
-    if (lag > worstLag_) {
+    if (lag > 0.3 && lag > worstLag_) {
         worstLag_ = lag;
         worstAwake_ = awake;
     }
+    // Held back, a stall is written by the first ping once the 5 s are up,
+    // however short its own wait: a line stands next to what stalled.
+    if (worstLag_ == 0)
+        return;
     const double now = clock_.uptime();
     if (now - lastLagLog_ < 5)
         return;

@@ -4,7 +4,8 @@ class Clock;
 
 // Judges how long the main thread kept a ping waiting and logs the stalls
 // under "lag": anything over 0.3 s counts, and at most one line in 5 s names
-// the worst stall since the previous line. A wait over 10 s is told apart by
+// the worst stall since the previous line, written by the first ping after
+// those 5 s (so never long after the stall). A wait over 10 s is told apart by
 // where the time went: mostly asleep (the machine was suspended) or awake
 // (the thread hung, or the process was stopped).
 class StallMeter {

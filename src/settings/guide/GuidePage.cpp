@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <map>
 
 namespace {
 
@@ -75,6 +76,38 @@ constexpr TopicText topicTexts[]{
 constexpr auto pranksterIcon = "pawprint";
 constexpr double symbolSide = 16;
 
+// A line of a topic. Laying the page out asks each wrapped line its height
+// for the same few widths again and again, and a plain label lays its text
+// out anew for each question: the heights are kept, per width.
+class Line final : public QLabel {
+public:
+    Line(const QString& text, QWidget* parent)
+        : QLabel(text, parent)
+    {
+        setWordWrap(true);
+        setFont(UiFont::system(11));
+    }
+
+    int heightForWidth(int width) const override
+    {
+        const auto known = heights_.find(width);
+        if (known != heights_.end())
+            return known->second;
+        return heights_[width] = QLabel::heightForWidth(width);
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        // A new font or style wraps differently.
+        heights_.clear();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    mutable std::map<int, int> heights_;
+};
+
 // A section's header: the topic's symbol and title.
 QWidget* header(const GuidePage::Topic& topic, QWidget* parent)
 {
@@ -109,10 +142,7 @@ GuidePage::GuidePage(QList<Topic> topics, QWidget* parent)
         column->addWidget(header(topic, content));
         auto* section = new FormSection({}, {}, content);
         for (const QString& line : topic.lines) {
-            auto* text = new QLabel(line, section);
-            text->setWordWrap(true);
-            text->setFont(UiFont::system(11));
-            section->addRow(text);
+            section->addRow(new Line(line, section));
         }
         column->addWidget(section);
         column->addSpacing(8);

@@ -84,4 +84,24 @@ TEST(GuidePageTest, LongLinesWrapInsideTheirRows)
     EXPECT_GT(wrapped, 10);
 }
 
+// A line's height for a width is worked out once; a larger type wraps anew.
+TEST(GuidePageTest, ALineWrapsAnewInALargerType)
+{
+    GuidePage page(GuidePage::topics(std::nullopt, false));
+    QLabel* line = nullptr;
+    for (QLabel* label : page.widget()->findChildren<QLabel*>())
+        if (!line || label->text().size() > line->text().size())
+            line = label;
+    ASSERT_NE(line, nullptr);
+    const int before = line->heightForWidth(400);
+    EXPECT_EQ(line->heightForWidth(400), before);
+    QFont larger = line->font();
+    if (larger.pixelSize() > 0)
+        larger.setPixelSize(larger.pixelSize() * 2);
+    else
+        larger.setPointSizeF(larger.pointSizeF() * 2);
+    line->setFont(larger);
+    EXPECT_GT(line->heightForWidth(400), before * 3 / 2);
+}
+
 } // namespace
