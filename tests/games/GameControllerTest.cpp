@@ -15,6 +15,7 @@
 #include "platform/x11/OverlayWindow.h"
 #include "shell/PlainButton.h"
 #include "support/FakeAudioOutput.h"
+#include "support/FakeCompositor.h"
 #include "support/FakeHaptics.h"
 #include "support/FakeScreens.h"
 #include "support/ScopedDefaults.h"
@@ -57,7 +58,8 @@ protected:
     FakeAudioOutput output;
     GameAudio gameAudio{output, time};
     FakeHaptics haptics;
-    GameController controller{time, time, random, screens, stats, gameAudio, haptics};
+    FakeCompositor compositor;
+    GameController controller{time, time, random, screens, stats, gameAudio, haptics, compositor};
 
     QStringList cues;  // "g_beep@0.02": the cue and when it played, in seconds since play()
     QStringList music; // the tracks started
@@ -612,7 +614,7 @@ struct StillClock final : Clock {
 TEST_F(GameControllerTest, ATickWithNoTimePassedRunsNoUpdate)
 {
     StillClock still;
-    GameController stalled(still, time, random, screens, stats, gameAudio, haptics);
+    GameController stalled(still, time, random, screens, stats, gameAudio, haptics, compositor);
     stalled.makeGame = controller.makeGame;
     stalled.play(GameKind::fish);
     const auto step = [&](double seconds) {
@@ -638,7 +640,7 @@ TEST_F(GameControllerTest, ChaseTicksSharingAClockReadingKeepEveryPositionFinite
 {
     // The chase divides the mouse's movement by the step: a step of 0 would make its speed NaN.
     StillClock still;
-    GameController stalled(still, time, random, screens, stats, gameAudio, haptics);
+    GameController stalled(still, time, random, screens, stats, gameAudio, haptics, compositor);
     stalled.play(GameKind::chase);
     const auto step = [&](double seconds) {
         still.at += seconds;
