@@ -604,6 +604,30 @@ TEST_F(GameControllerTest, OneReturnPressRestartsOnce)
 }
 
 // Game time that stands still unless the test moves it; ticks still come.
+// The overlay is told from the start whether a compositor runs, and follows
+// it starting and stopping: without one a text over the dimming (which the
+// window's outline leaves out) comes on an opaque plate.
+TEST_F(GameControllerTest, TheOverlayFollowsTheCompositor)
+{
+    compositor.setRunning(false);
+    open(GameKind::fish);
+    game().texts.emplace_back(QStringLiteral("мимо"), QPointF(200, 300), 14);
+    GameOverlayView& overlay = *controller.window()->overlay();
+    const QRectF bounds = GameOverlayView::textBounds(game().texts.back());
+    const QPoint beside(int(bounds.left() + 0.3 * 14), int(bounds.center().y()));
+    const auto alphaBeside = [&] {
+        QImage image(overlay.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        overlay.render(&image);
+        return image.pixelColor(beside).alpha();
+    };
+    EXPECT_EQ(alphaBeside(), 255);
+    compositor.setRunning(true);
+    EXPECT_EQ(alphaBeside(), 128); // the dimming alone
+    compositor.setRunning(false);
+    EXPECT_EQ(alphaBeside(), 255);
+}
+
 struct StillClock final : Clock {
     double at = 10;
     double uptime() const override { return at; }
