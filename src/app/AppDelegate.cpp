@@ -110,7 +110,8 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     , network_(HubWatchers::makeNetwork(services))
     , volume_(HubWatchers::makeVolume(services))
     , games_(std::make_unique<GameController>(services.clock, services.scheduler, services.random,
-                                              services.screens, *gameStats_, *gameAudio_, services.haptics))
+                                              services.screens, *gameStats_, *gameAudio_, services.haptics,
+                                              services.compositor))
     , cornerWeb_(std::make_unique<CornerWeb>(services.scheduler, services.clock))
     , pawSignal_(std::make_unique<PawSignal>(services.scheduler, services.clock))
     , fireworks_(std::make_unique<Fireworks>(services.scheduler))

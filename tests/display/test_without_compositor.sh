@@ -5,10 +5,13 @@
 # thrown onto an xterm in front of another shows that xterm around it. Then
 # picom starts and stops while the app runs: under it the windows lose their
 # shapes and blend as they always did; once it is gone the shapes come back.
+# Last, over a busy desktop, a game's text that the dimming (left out here)
+# would have carried comes on an opaque plate of its own.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 
 start_display 1920x1080
+start_tray
 mkdir -p "$XDG_CONFIG_HOME/Kestrova"
 # No yarn ball in the strip (a press near it is the ball's) and no outings
 # of the cat's own to get in the way.
@@ -107,4 +110,26 @@ poll 10 tucked_away tucked_composited || fail "$why"
 kill "$COMPOSITOR_PID"
 wait_for_log '\[compositor\] композитор остановлен'
 poll 10 tucked_away tucked_again || fail "$why"
+
+# The fish game over a desktop of black and white shingles, the pointer at the left edge: the cat
+# walks there and the things falling elsewhere are missed, each with «мимо»
+# where it fell. That text lies over the dimming, which this desktop cannot
+# show: it comes on a plate of its own, opaque (the plate's dark colour as
+# over a dark backdrop), not straight on the shingles.
+convert -size 1920x1080 pattern:leftshingle "$OUT/shingles.png"
+display -window root "$OUT/shingles.png" || true
+poll 60 tray_icon || fail "$why"
+poll 30 ginger_icon || fail "$why"
+status_menu 10
+xdotool key Down Down Return
+wait_for_log '\[game\] игра открыта: fish'
+xdotool mousemove 0 600
+plated_miss() {
+    local n
+    n=$(count "$1" "#07060f" 1920x1080+0+0)
+    [ "$n" -ge 1000 ] || { why="no plate under «мимо» ($n pixels of its colour)"; return 1; }
+}
+poll 60 frozen fish_missed plated_miss || fail "$why"
+xdotool key Escape
+wait_for_log '\[game\] игра закрыта: fish'
 echo "ok"

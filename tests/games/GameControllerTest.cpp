@@ -15,6 +15,7 @@
 #include "platform/x11/OverlayWindow.h"
 #include "shell/PlainButton.h"
 #include "support/FakeAudioOutput.h"
+#include "support/FakeCompositor.h"
 #include "support/FakeHaptics.h"
 #include "support/FakeScreens.h"
 #include "support/ScopedDefaults.h"
@@ -57,7 +58,8 @@ protected:
     FakeAudioOutput output;
     GameAudio gameAudio{output, time};
     FakeHaptics haptics;
-    GameController controller{time, time, random, screens, stats, gameAudio, haptics};
+    FakeCompositor compositor;
+    GameController controller{time, time, random, screens, stats, gameAudio, haptics, compositor};
 
     QStringList cues;  // "g_beep@0.02": the cue and when it played, in seconds since play()
     QStringList music; // the tracks started
@@ -602,6 +604,30 @@ TEST_F(GameControllerTest, OneReturnPressRestartsOnce)
 }
 
 // Game time that stands still unless the test moves it; ticks still come.
+// The overlay is told from the start whether a compositor runs, and follows
+// it starting and stopping: without one a text over the dimming (which the
+// window's outline leaves out) comes on an opaque plate.
+TEST_F(GameControllerTest, TheOverlayFollowsTheCompositor)
+{
+    compositor.setRunning(false);
+    open(GameKind::fish);
+    game().texts.emplace_back(QStringLiteral("мимо"), QPointF(200, 300), 14);
+    GameOverlayView& overlay = *controller.window()->overlay();
+    const QRectF bounds = GameOverlayView::textBounds(game().texts.back());
+    const QPoint beside(int(bounds.left() + 0.3 * 14), int(bounds.center().y()));
+    const auto alphaBeside = [&] {
+        QImage image(overlay.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        overlay.render(&image);
+        return image.pixelColor(beside).alpha();
+    };
+    EXPECT_EQ(alphaBeside(), 255);
+    compositor.setRunning(true);
+    EXPECT_EQ(alphaBeside(), 128); // the dimming alone
+    compositor.setRunning(false);
+    EXPECT_EQ(alphaBeside(), 255);
+}
+
 struct StillClock final : Clock {
     double at = 10;
     double uptime() const override { return at; }
@@ -612,7 +638,7 @@ struct StillClock final : Clock {
 TEST_F(GameControllerTest, ATickWithNoTimePassedRunsNoUpdate)
 {
     StillClock still;
-    GameController stalled(still, time, random, screens, stats, gameAudio, haptics);
+    GameController stalled(still, time, random, screens, stats, gameAudio, haptics, compositor);
     stalled.makeGame = controller.makeGame;
     stalled.play(GameKind::fish);
     const auto step = [&](double seconds) {
@@ -638,7 +664,7 @@ TEST_F(GameControllerTest, ChaseTicksSharingAClockReadingKeepEveryPositionFinite
 {
     // The chase divides the mouse's movement by the step: a step of 0 would make its speed NaN.
     StillClock still;
-    GameController stalled(still, time, random, screens, stats, gameAudio, haptics);
+    GameController stalled(still, time, random, screens, stats, gameAudio, haptics, compositor);
     stalled.play(GameKind::chase);
     const auto step = [&](double seconds) {
         still.at += seconds;

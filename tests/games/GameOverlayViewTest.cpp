@@ -4,6 +4,7 @@
 #include "games/overlay/GameHud.h"
 #include "games/overlay/GameOverlayView.h"
 #include "games/overlay/RepaintTracker.h"
+#include "shell/AlphaOutline.h"
 #include "support/QtPrint.h"
 
 #include <QImage>
@@ -142,6 +143,69 @@ TEST(GameOverlayView, DrawsTheHeadsUpDisplayUnderTheTongue)
     EXPECT_LT(image.pixelColor(100, int(capsule.top()) + 2).red(), 60);
     EXPECT_GT(whitePixels(image, capsule.toRect().intersected(image.rect())), 20);
     EXPECT_EQ(image.pixelColor(100, int(capsule.top()) - 3).red(), image.pixelColor(5, 5).red());
+}
+
+// Without a compositor the window shows only what is at least three quarters
+// opaque. A plate that carries text stays, drawn opaque in the colour it
+// shows over a dark backdrop, and a text over the bare desktop gets one;
+// with a compositor each is drawn as it always was. Read on a clear window,
+// inside a plate beside its text (or in the capsule above its writing).
+TEST(GameOverlayView, PlatesThatCarryTextStayWithoutACompositor)
+{
+    enum class Thing { looseText, platedText, textOnField, capsule };
+    struct Case {
+        const char* what;
+        Thing thing;
+        double backdrop;
+        bool composited;
+        QColor seen; // unpremultiplied, within 2 a channel
+    };
+    const QColor plate = QColor::fromRgbF(0.04f, 0.03f, 0.08f, 0.72f);
+    const QColor plateOverBlack = QColor::fromRgbF(0.04f * 0.72f, 0.03f * 0.72f, 0.08f * 0.72f);
+    const std::vector<Case> cases{
+        {"a text over the dimming, composited: no plate", Thing::looseText, 0.5, true, QColor(0, 0, 0, 128)},
+        {"a text over the left-out dimming gets a plate", Thing::looseText, 0.5, false, plateOverBlack},
+        {"a text over a dimming the window shows: none", Thing::looseText, 0.9, false, QColor(0, 0, 0, 230)},
+        {"a text on a field: the field's face", Thing::textOnField, 0.5, false, Qt::black},
+        {"a plated text, composited", Thing::platedText, 0, true, plate},
+        {"a plated text, not composited: opaque", Thing::platedText, 0, false, plateOverBlack},
+        {"the capsule, composited", Thing::capsule, 0, true, QColor(0, 0, 0, 191)},
+        {"the capsule, not composited: opaque", Thing::capsule, 0, false, Qt::black},
+    };
+    for (const Case& c : cases) {
+        auto game = std::make_unique<FakeGame>();
+        game->backdrop = c.backdrop;
+        GameText text(QStringLiteral("мимо"), QPointF(100, 50), 14, QColor(255, 128, 128));
+        text.plate = c.thing == Thing::platedText;
+        if (c.thing == Thing::textOnField)
+            game->boxes.push_back(
+                {QRectF(10, 20, 180, 60), QColor::fromRgbF(0, 0, 0, 0.85f), 8, std::nullopt});
+        if (c.thing != Thing::capsule)
+            game->texts.push_back(text);
+        Drawn drawn(std::move(game));
+        drawn.session.setPhase({GameSession::Phase::playing, 0});
+        drawn.view.setComposited(c.composited);
+        QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        drawn.view.render(&image);
+
+        const QRectF bounds = GameOverlayView::textBounds(text);
+        const QRectF capsule =
+            GameHud::frame(GameHud::items(GameKind::fish, drawn.session.game()), QPointF(100, 182));
+        const QPoint probe = c.thing == Thing::capsule
+                                 ? QPoint(100, int(capsule.top()) + 3)
+                                 : QPoint(int(bounds.left() + 0.3 * text.size), int(bounds.center().y()));
+        const QColor seen = image.pixelColor(probe);
+        EXPECT_LE(std::abs(seen.alpha() - c.seen.alpha()), 2)
+            << c.what << ": " << seen.name(QColor::HexArgb).toStdString();
+        if (c.seen.alpha() == 255) {
+            EXPECT_GE(seen.alpha(), AlphaOutline::threshold) << c.what;
+            EXPECT_LE(std::abs(seen.red() - c.seen.red()) + std::abs(seen.green() - c.seen.green()) +
+                          std::abs(seen.blue() - c.seen.blue()),
+                      6)
+                << c.what << ": " << seen.name(QColor::HexArgb).toStdString();
+        }
+    }
 }
 
 TEST(GameOverlayView, ShowsTheResultCardOnlyOnceTheGameIsOver)

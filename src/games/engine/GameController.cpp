@@ -5,7 +5,9 @@
 #include "games/engine/GameSession.h"
 #include "games/engine/GameWardrobe.h"
 #include "games/kinds/GameStats.h"
+#include "games/overlay/GameOverlayView.h"
 #include "platform/core/Random.h"
+#include "platform/desktop/Compositor.h"
 #include "platform/desktop/Screens.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/log/DebugLog.h"
@@ -90,7 +92,8 @@ const QStringList& musicFallbacks()
 } // namespace
 
 GameController::GameController(Clock& clock, Scheduler& scheduler, Random& random, Screens& screens,
-                               GameStats& stats, GameAudio& audio, Haptics& haptics, QObject* parent)
+                               GameStats& stats, GameAudio& audio, Haptics& haptics, Compositor& compositor,
+                               QObject* parent)
     : QObject(parent)
     , clock_(clock)
     , scheduler_(scheduler)
@@ -99,8 +102,13 @@ GameController::GameController(Clock& clock, Scheduler& scheduler, Random& rando
     , stats_(stats)
     , audio_(audio)
     , haptics_(haptics)
+    , compositor_(compositor)
 {
     makeGame = [](GameKind kind) { return GameBase::make(kind, {}); };
+    connect(&compositor, &Compositor::runningChanged, this, [this](bool running) {
+        if (panel_)
+            panel_->overlay()->setComposited(running);
+    });
 }
 
 GameController::~GameController()
@@ -162,6 +170,7 @@ void GameController::play(GameKind kind)
     }
     session_ = std::make_unique<GameSession>(kind, std::move(game));
     panel_ = new GamePanel(*session_, screenFrame_, overlayActions());
+    panel_->overlay()->setComposited(compositor_.running());
     connect(panel_, &GamePanel::closeRequested, this, &GameController::stop);
     if (onStart)
         onStart();

@@ -18,6 +18,7 @@
 #include <optional>
 
 class Clock;
+class Compositor;
 class GameAudio;
 class GamePanel;
 class GameSession;
@@ -35,7 +36,7 @@ class GameController : public QObject {
     Q_OBJECT
 public:
     GameController(Clock& clock, Scheduler& scheduler, Random& random, Screens& screens, GameStats& stats,
-                   GameAudio& audio, Haptics& haptics, QObject* parent = nullptr);
+                   GameAudio& audio, Haptics& haptics, Compositor& compositor, QObject* parent = nullptr);
     ~GameController() override;
 
     // Called when a game's panel has been built, before it shows.
@@ -98,6 +99,7 @@ private:
     GameStats& stats_;
     GameAudio& audio_;
     Haptics& haptics_;
+    Compositor& compositor_;
     GameCat cats_;
 
     QPointer<GamePanel> panel_;

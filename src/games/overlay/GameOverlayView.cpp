@@ -1,6 +1,7 @@
 #include "games/overlay/GameOverlayView.h"
 
 #include "games/overlay/GameHud.h"
+#include "shell/AlphaOutline.h"
 #include "shell/UiFont.h"
 
 #include <QFontMetricsF>
@@ -42,7 +43,7 @@ Clip clipNeeded(const QRectF& clip, const QRectF& sprite)
 void drawBox(QPainter& painter, GamePlate& plates, const GameBox& box)
 {
     if (box.radius <= 0 && !box.stroke)
-        painter.fillRect(box.rect, box.color);
+        painter.fillRect(box.rect, plates.face(box.color));
     else
         plates.draw(painter, box.rect, box.radius, box.color, box.stroke);
 }
@@ -78,8 +79,33 @@ QFont GameOverlayView::textFont(double size)
 QRectF GameOverlayView::textBounds(const GameText& text)
 {
     const QRectF lines = GameLines::bounds(text.parts, text.center, textFont(text.size));
-    const double pad = text.plate ? 0.3 * text.size : 0;
+    const double pad = 0.3 * text.size;
     return lines.adjusted(-2 * pad, -pad, 2 * pad, pad);
+}
+
+void GameOverlayView::setComposited(bool composited)
+{
+    if (composited == composited_)
+        return;
+    composited_ = composited;
+    plates_.setOpaqueFaces(!composited);
+    // The still layer holds the boxes in the faces they had.
+    layer_ = {};
+    update();
+}
+
+bool GameOverlayView::plated(const GameText& text, const GameBase& game) const
+{
+    if (text.plate)
+        return true;
+    // Over a dimming the window shows, or on a box it shows, a text reads as
+    // it is; over the bare desktop it might not.
+    if (composited_ || game.backdropColor().alpha() >= AlphaOutline::threshold)
+        return false;
+    const QRectF bounds = GameLines::bounds(text.parts, text.center, textFont(text.size));
+    return std::none_of(game.boxes.begin(), game.boxes.end(), [&](const GameBox& box) {
+        return plates_.face(box.color).alpha() >= AlphaOutline::threshold && box.rect.contains(bounds);
+    });
 }
 
 std::optional<QRectF> GameOverlayView::digitBounds(const GameSession& session)
@@ -230,7 +256,7 @@ void GameOverlayView::paintEvent(QPaintEvent* event)
     painter.restore();
 
     for (const GameText& text : game.texts) {
-        if (text.plate)
+        if (plated(text, game))
             plates_.draw(painter, textBounds(text), 0.6 * text.size, textPlate, std::nullopt);
         lines_.draw(painter, text.parts, text.center, textFont(text.size), textShadow);
     }

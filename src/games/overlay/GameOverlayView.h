@@ -25,10 +25,17 @@ public:
     static int countdownDigit(double seconds);
     // The type of the game's texts at a size in points.
     static QFont textFont(double size);
-    // What a text covers: its lines, and its plate when it has one.
+    // What a text covers: its lines and the plate round them, which it may
+    // be drawn on.
     static QRectF textBounds(const GameText& text);
     // Where the countdown digit is drawn, glow included; none when there is none.
     static std::optional<QRectF> digitBounds(const GameSession& session);
+
+    // Whether the desktop's compositing manager runs (as the view assumes
+    // until told). Without one the window shows only what is at least three
+    // quarters opaque: the dimming is left out, the plates are drawn opaque,
+    // and a text that would lie over the bare desktop gets a plate of its own.
+    void setComposited(bool composited);
 
     // The result card, shown while the game is over.
     ResultCardView* card() const { return card_; }
@@ -43,6 +50,8 @@ protected:
 
 private:
     void sessionChanged();
+    // Whether a text is drawn on a plate of its own.
+    bool plated(const GameText& text, const GameBase& game) const;
     // Lays down the dimming and the leading boxes that have held still,
     // from one picture; returns how many boxes it laid.
     std::size_t paintStill(QPainter& painter, const QRegion& region, const GameBase& game);
@@ -50,6 +59,7 @@ private:
     void makeLayer(const GameBase& game, std::size_t count);
 
     QPointer<GameSession> session_;
+    bool composited_ = true;
     ResultCardView* card_;
     GamePlate plates_;
     GameLines lines_;

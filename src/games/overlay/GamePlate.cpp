@@ -36,11 +36,20 @@ QImage plate(QSizeF size, double radius, const QColor& fill, const std::optional
 
 } // namespace
 
-void GamePlate::draw(QPainter& painter, const QRectF& rect, double radius, const QColor& fill,
+QColor GamePlate::face(const QColor& fill) const
+{
+    if (!opaqueFaces_ || fill.alphaF() < 0.5f)
+        return fill;
+    const float alpha = fill.alphaF();
+    return QColor::fromRgbF(fill.redF() * alpha, fill.greenF() * alpha, fill.blueF() * alpha);
+}
+
+void GamePlate::draw(QPainter& painter, const QRectF& rect, double radius, const QColor& translucent,
                      const std::optional<QColor>& stroke)
 {
     if (rect.isEmpty())
         return;
+    const QColor fill = face(translucent);
     const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
     const Key key{sixtyFourths(rect.width()), sixtyFourths(rect.height()), sixtyFourths(radius), sixtyFourths(ratio),
                   fill.rgba(), stroke ? stroke->rgba() : 0, stroke.has_value()};

@@ -16,6 +16,15 @@ class QPainter;
 // shape costs far more than laying its picture down.
 class GamePlate {
 public:
+    // Without a compositing manager a window shows only what is at least
+    // three quarters opaque (the rest of it is shaped away), and a plate a
+    // little fainter than that would go and leave its text over the desktop.
+    // With opaque faces a face at least half opaque is drawn opaque, the
+    // colour it shows over a dark backdrop; a fainter tint stays as it is.
+    void setOpaqueFaces(bool opaque) { opaqueFaces_ = opaque; }
+    // The colour `fill` is drawn in.
+    QColor face(const QColor& fill) const;
+
     void draw(QPainter& painter, const QRectF& rect, double radius, const QColor& fill,
               const std::optional<QColor>& stroke = std::nullopt);
     qsizetype size() const { return made_.size(); }
@@ -41,5 +50,6 @@ private:
     };
 
     QCache<Key, QImage> made_{most};
+    bool opaqueFaces_ = false;
     int madeCount_ = 0;
 };
