@@ -144,7 +144,7 @@ void AppDelegate::launch()
 {
     // No main window: the app lives in its panels and the status item.
     QApplication::setQuitOnLastWindowClosed(false);
-    sprites_ = HubCat::loadSprites();
+    sprites_ = HubCat::loadSprites(services_);
     showPanel();
     HubCat::wireHaptics(*brain_, services_.haptics);
     HubCat::wireSounds(*brain_, *sounds_);

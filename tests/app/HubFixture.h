@@ -144,7 +144,9 @@ protected:
                 .recognizer = recognizer,
                 .microphone = microphone,
                 .permissions = permissionChecks,
-                .compositor = compositor};
+                .compositor = compositor,
+                // The application's own sheets, read when asked.
+                .sheets = {}};
     }
 
     std::unique_ptr<AppDelegate> hub = std::make_unique<AppDelegate>(servicesAt(time));
