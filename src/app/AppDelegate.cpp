@@ -145,16 +145,46 @@ void AppDelegate::launch()
 {
     // No main window: the app lives in its panels and the status item.
     QApplication::setQuitOnLastWindowClosed(false);
-    sprites_ = HubCat::loadSprites();
+    sprites_ = HubCat::loadSprites(services_);
     showPanel();
-    statusItem_ = HubMenus::makeStatusItem(*this);
-    menuIcon_ = HubMenus::makeMenuIcon(*this);
     HubCat::wireHaptics(*brain_, services_.haptics);
     HubCat::wireSounds(*brain_, *sounds_);
-    HubCat::warmUpSounds(*this);
     // What the user wears but does not own goes back before the cat is dressed.
     coins_->validateSelections();
     HubCat::dressAndRest(*brain_, services_.clock);
+    // A timer's news waits for speech, but the engine hands it over on the first turn.
+    if (panel_)
+        HubTimers::wireReactions(*this);
+    // Until the first paint only the dressed cat on its tongue exists.
+    NotchTongueView* tongue = tongueView();
+    if (!tongue) {
+        launchRest();
+        return;
+    }
+    awaitingPaint_.emplace();
+    tongue->onFirstPaint = [guard = QPointer<AppDelegate>(this)] {
+        if (guard)
+            guard->after(0, [hub = guard.data()] { hub->firstPaintPassed(); });
+    };
+    after(firstPaintLimit, [this] { firstPaintPassed(); });
+    afterFirstPaint([this] { launchRest(); });
+}
+
+void AppDelegate::firstPaintPassed()
+{
+    if (!awaitingPaint_)
+        return;
+    const std::vector<std::function<void()>> waiting = std::exchange(*awaitingPaint_, {});
+    awaitingPaint_.reset();
+    for (const std::function<void()>& action : waiting)
+        action();
+}
+
+void AppDelegate::launchRest()
+{
+    statusItem_ = HubMenus::makeStatusItem(*this);
+    menuIcon_ = HubMenus::makeMenuIcon(*this);
+    HubCat::warmUpSounds(*this);
     HubGames::wireTraining(*gameStats_, *training_);
     // The features that live on the notch panel are wired here, only when it exists.
     if (panel_) {
@@ -182,7 +212,6 @@ void AppDelegate::launch()
         HubGames::wire(*this);
         HubWatchers::startSystemAndCamera(*this);
         clipboard_->start();
-        HubTimers::wireReactions(*this);
         HubReactions::wireCompanions(*this);
         calendar_->start();
         HubMonitor::wireColorPick(*this);
@@ -220,24 +249,12 @@ void AppDelegate::after(double seconds, std::function<void()> action)
 
 void AppDelegate::afterFirstPaint(std::function<void()> action)
 {
-    auto pending = std::make_shared<std::function<void()>>(std::move(action));
-    auto once = [pending] {
-        if (const std::function<void()> run = std::exchange(*pending, nullptr))
-            run();
-    };
-    NotchTongueView* tongue = tongueView();
-    if (!tongue || tongueHidden_) {
-        once();
-        return;
-    }
-    tongue->onFirstPaint = [guard = QPointer<AppDelegate>(this), earlier = std::move(tongue->onFirstPaint),
-                            once] {
-        if (earlier)
-            earlier();
-        if (guard)
-            guard->after(0, once);
-    };
-    after(firstPaintLimit, once);
+    if (awaitingPaint_)
+        awaitingPaint_->push_back(std::move(action));
+    else if (tongueView() && !tongueHidden_)
+        after(0, std::move(action));
+    else
+        action();
 }
 
 void AppDelegate::showPanel()

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AlertSounds;
 class CatCalendar;
@@ -79,7 +80,10 @@ public:
     explicit AppDelegate(Services services, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // Runs once, after this copy has taken the single-instance lock and started the log.
+    // Runs once, after this copy has taken the single-instance lock and
+    // started the log: makes and shows the tongue with the dressed cat on it,
+    // and the rest of the hub (the status item, the shelf, the cat's companions,
+    // the watchers) just after the tongue's first paint, so the user sees it sooner.
     void launch();
     // On quit: writes the pending saves of the notes and the clipboard history,
     // and what a store's failed save left unwritten (every other store has
@@ -90,7 +94,8 @@ public:
     void after(double seconds, std::function<void()> action);
     // Runs `action` once, just after the tongue's first paint, so the start
     // shares no processor with it; at once when no tongue is to be painted,
-    // and at the latest 3 s on (a tongue hidden before its first paint).
+    // and at the latest 3 s after the launch (a tongue hidden before its first
+    // paint). Asked once that moment has passed, it runs on the next turn.
     void afterFirstPaint(std::function<void()> action);
 
     // Builds the notch panel on the home screen, or lays it out there again.
@@ -180,6 +185,10 @@ public:
 
 private:
     void buildPanel(const Rect& frame);
+    // The launch's steps the tongue's first paint does not need.
+    void launchRest();
+    // The first paint came, or its time ran out: what waited for it runs.
+    void firstPaintPassed();
 
     Services services_;
     // Shapes every translucent window while no compositor runs: made before them all.
@@ -251,4 +260,7 @@ private:
     std::unique_ptr<Onboarding> onboarding_;
     bool screenAsleep_ = false;
     bool tongueHidden_ = false;
+    // From the launch until the tongue's first paint (or its time limit):
+    // what waits for it, in order.
+    std::optional<std::vector<std::function<void()>>> awaitingPaint_;
 };

@@ -24,9 +24,10 @@ constexpr double hideLineDelay = 2.5;
 
 } // namespace
 
-std::unique_ptr<CatSpriteSheet> loadSprites()
+std::unique_ptr<CatSpriteSheet> loadSprites(const HubServices& services)
 {
-    std::unique_ptr<CatSpriteSheet> sprites = CatSpriteSheet::load();
+    std::unique_ptr<CatSpriteSheet> sprites =
+        CatSpriteSheet::load(services.sheets ? services.sheets : CatSpriteSheet::ImageSource(CatSpriteSheet::bundleImage));
     if (!sprites)
         DebugLog::write("sprites", "лист кота не прочитан — вместо кота рисуется оранжевый квадрат");
     return sprites;

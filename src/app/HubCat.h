@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/HubServices.h"
+
 #include <memory>
 
 class AppDelegate;
@@ -15,7 +17,7 @@ class Speech;
 namespace HubCat {
 
 // The sprite sheet, or nothing (logged): the views then draw a stand-in.
-std::unique_ptr<CatSpriteSheet> loadSprites();
+std::unique_ptr<CatSpriteSheet> loadSprites(const HubServices& services);
 // The stored hat when it is in season today, else none.
 void wearStoredHat(CatBrain& brain, const Clock& clock);
 // Dresses the cat as the settings say and lets it start resting.

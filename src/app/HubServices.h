@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QImage>
+#include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -93,4 +96,7 @@ struct HubServices {
     PermissionChecks& permissions;
     // Whether the desktop blends our windows' clear parts, and their shapes where it does not.
     Compositor& compositor;
+    // The sprite sheets by name (a `CatSpriteSheet::ImageSource`); unset, the
+    // application's own. The app's decodes the cat sheet ahead, while it starts.
+    std::function<QImage(const QString& name, int rows)> sheets;
 };

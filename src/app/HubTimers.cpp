@@ -31,9 +31,13 @@ void wireReactions(AppDelegate& hub)
         if (guard)
             done(*guard, timer);
     };
+    // Handed over on the launch's first turn, before the cat can speak.
     hub.timers().onMissed = [guard](const QList<RunningTimer>& timers) {
         if (guard)
-            missed(*guard, timers);
+            guard->afterFirstPaint([guard, timers] {
+                if (guard)
+                    missed(*guard, timers);
+            });
     };
 }
 

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/MenuIcon.h"
 #include "app/SingleInstance.h"
+#include "cat/sprites/CatSpriteSheet.h"
 #include "platform/core/Random.h"
 #include "platform/linux/GeoClueLocation.h"
 #include "platform/linux/InotifyFileEvents.h"
@@ -52,6 +53,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <future>
 
 namespace {
 // A local X server answers within milliseconds, a loaded remote one within a second or two.
@@ -93,6 +95,16 @@ int KestrovaApp::run(int argc, char* argv[])
     InstanceLock lock;
     if (!SingleInstance::claim(lock))
         return 0;
+
+    // The tongue's first paint draws the cat from this sheet: it is decoded on
+    // a thread of its own while the services below start, and handed over once.
+    auto catSheet = std::make_shared<std::future<QImage>>(
+        std::async(std::launch::async, [] { return CatSpriteSheet::bundleImage(CatSpriteSheet::catSheetName()); }));
+    const auto sheets = [catSheet](const QString& name, int rows) {
+        if (name == CatSpriteSheet::catSheetName() && rows == 0 && catSheet->valid())
+            return catSheet->get();
+        return CatSpriteSheet::bundleImage(name, rows);
+    };
 
     SystemClock clock;
     Defaults defaults(Defaults::standardFilePath(), clock);
@@ -180,7 +192,8 @@ int KestrovaApp::run(int argc, char* argv[])
                      .recognizer = recognizer,
                      .microphone = microphone,
                      .permissions = permissionChecks,
-                     .compositor = compositor});
+                     .compositor = compositor,
+                     .sheets = sheets});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &hub, &AppDelegate::terminate);
     hub.launch();
 

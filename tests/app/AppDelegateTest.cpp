@@ -29,7 +29,7 @@ TEST_F(AppDelegateTest, LaunchShowsTheNotchPanelAtTheTopCentreOfTheHomeScreen)
 {
     QApplication::setQuitOnLastWindowClosed(true);
     screens.set({external});
-    hub->launch();
+    launch();
 
     ASSERT_NE(hub->panel(), nullptr);
     // The fake notch as tall as the 27-point top panel, and the 38-point strip below it.
@@ -43,7 +43,7 @@ TEST_F(AppDelegateTest, LaunchShowsTheNotchPanelAtTheTopCentreOfTheHomeScreen)
 
 TEST_F(AppDelegateTest, WithoutAScreenTheStatusItemAndObserversStillComeUp)
 {
-    hub->launch();
+    launch();
     EXPECT_EQ(hub->panel(), nullptr);
     EXPECT_NE(hub->statusItem(), nullptr);
     EXPECT_TRUE(hub->brain().onMood) << "the cat's sounds need no panel";
@@ -68,7 +68,7 @@ TEST_F(AppDelegateTest, WithoutAScreenTheStatusItemAndObserversStillComeUp)
 TEST_F(AppDelegateTest, AScreenChangeLaysTheSamePanelOutOnTheNewHomeScreen)
 {
     screens.set({external});
-    hub->launch();
+    launch();
     NotchPanel* panel = hub->panel();
 
     screens.set({external, builtIn});
@@ -104,7 +104,7 @@ protected:
 TEST_F(HubOutingTest, AScreenChangeSnapsAnOutsideCatHomeOnTheNewLayout)
 {
     screens.set({external});
-    hub->launch();
+    launch();
     sendCatOut();
 
     screens.set({external, builtIn});
@@ -119,7 +119,7 @@ TEST_F(HubOutingTest, AScreenChangeSnapsAnOutsideCatHomeOnTheNewLayout)
 TEST_F(HubOutingTest, TheTongueStaysOutWhileTheCatIsOut)
 {
     screens.set({external});
-    hub->launch();
+    launch();
     TongueController& tongue = *hub->tongue();
     ASSERT_EQ(tongue.mode(), TongueMode::automatic);
     sendCatOut();
@@ -152,7 +152,7 @@ TEST_F(AppDelegateTest, NothingIsObservedBeforeLaunch)
 TEST_F(AppDelegateTest, SleepAndSessionChangesPauseAndResume)
 {
     screens.set({external});
-    hub->launch();
+    launch();
     struct Step {
         void (SessionEvents::*signal)();
         bool asleep;
@@ -187,7 +187,7 @@ TEST_F(AppDelegateTest, WithoutATrayHostItSaysSoAndGoesOn)
 {
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "the offscreen platform has no tray";
     screens.set({external});
-    hub->launch();
+    launch();
     EXPECT_EQ(log.lines(QStringLiteral("start")),
               QStringList{QStringLiteral("нет области значков на панели: значок кота пока не виден")});
     EXPECT_NE(hub->panel(), nullptr);
@@ -207,7 +207,7 @@ TEST_F(AppDelegateTest, LaunchPutsTheDressedCatOnTheTongueAndLetsItRest)
     hub.reset();
     hub = std::make_unique<AppDelegate>(servicesAt(time));
     screens.set({external});
-    hub->launch();
+    launch();
 
     auto* hosting = qobject_cast<CatHostingView*>(hub->panel()->contentView());
     ASSERT_NE(hosting, nullptr);
@@ -230,21 +230,21 @@ TEST_F(AppDelegateTest, ASeasonalHatIsWornOnlyInItsSeasonAndStaysChosen)
 {
     defaults->set(QStringLiteral("setting.hat"), QStringLiteral("pumpkin"));
     screens.set({external});
-    hub->launch();
+    launch();
     EXPECT_EQ(hub->brain().hat(), CatHat::none) << "2 March is out of the pumpkin's season";
     EXPECT_EQ(defaults->string(QStringLiteral("setting.hat")), QStringLiteral("pumpkin"));
 
     VirtualTime october(
         QDateTime(QDate(2026, 10, 15), QTime(9, 0), QTimeZone(QByteArrayLiteral("Europe/Moscow"))));
     AppDelegate autumn(servicesAt(october));
-    autumn.launch();
+    launchAndPaint(autumn, october);
     EXPECT_EQ(autumn.brain().hat(), CatHat::pumpkin);
 }
 
 TEST_F(AppDelegateTest, TheIdleCatsTongueTucksAwayAndTheTongueKeepsItsHoldThroughAWake)
 {
     screens.set({external});
-    hub->launch();
+    launch();
     TongueController& tongue = *hub->tongue();
     ASSERT_EQ(tongue.mode(), TongueMode::automatic);
 
@@ -272,7 +272,7 @@ TEST_F(AppDelegateTest, SleepPausesTheCatOnAnOpenTongueAndWakeResumesIt)
     // The clipboard history keeps polling through sleep, as it must: not counted here.
     defaults->set(QStringLiteral("setting.clipboard"), false);
     screens.set({external});
-    hub->launch();
+    launch();
     time.advance(Speech::greetingDelay); // speech's first look for a morning
     session.sessionDidResignActive();
     EXPECT_TRUE(hub->brain().isPaused());
@@ -290,7 +290,7 @@ TEST_F(AppDelegateTest, WhenAsleepTheTongueFollowsTheCatsSleep)
 {
     defaults->set(QStringLiteral("tongueMode"), QStringLiteral("whenAsleep"));
     screens.set({external});
-    hub->launch();
+    launch();
     TongueController& tongue = *hub->tongue();
     CatBrain& brain = hub->brain();
 
@@ -320,7 +320,7 @@ TEST_F(HubSpeechTest, LaunchStartsSpeechUnderTheNotchPanelAndTheScreensLockAndUn
 {
     defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
     screens.set({external});
-    hub->launch();
+    launch();
     Speech* speech = hub->speech();
     ASSERT_NE(speech, nullptr);
     EXPECT_TRUE(speech->running());
@@ -348,7 +348,7 @@ TEST_F(HubSpeechTest, TheHubBubbleNeedsSpeechAndItsSwitchButNoGap)
 
     defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
     screens.set({external});
-    hub->launch();
+    launch();
     time.advance(Speech::greetingDelay);
     ASSERT_EQ(said().size(), 1) << "the morning greeting";
     time.advance(1);
@@ -365,7 +365,7 @@ TEST_F(HubSpeechTest, TheHubBubbleNeedsSpeechAndItsSwitchButNoGap)
 TEST_F(HubSpeechTest, ATuckedAwayTongueKeepsTheCatQuiet)
 {
     screens.set({external});
-    hub->launch();
+    launch();
     time.advance(TongueController::hideDelay + 0.27);
     ASSERT_TRUE(hub->tongue()->collapsed());
     EXPECT_FALSE(hub->canSpeak());
@@ -382,7 +382,7 @@ TEST_F(HubSpeechTest, ABubbleAtHomeBringsTheTongueOutFirst)
 {
     defaults->set(QStringLiteral("tongueMode"), QStringLiteral("whenAsleep"));
     screens.set({external});
-    hub->launch();
+    launch();
     CatBrain& brain = hub->brain();
     brain.run({{.anim = CatAnim::sleep, .ends = Posture::sleep}, {.anim = CatAnim::sleep, .loops = 1000}},
               Activity::idle);
@@ -406,7 +406,7 @@ TEST_F(HubSpeechTest, TongueFirstRunsAtOnceOnAnOpenTongueAndAfterTheSlideOtherwi
     EXPECT_EQ(runs, 1) << "no tongue: at once";
 
     screens.set({external});
-    hub->launch();
+    launch();
     hub->tongueFirst([&] { ++runs; });
     time.runDue();
     EXPECT_EQ(runs, 2) << "the tongue is out and still";
@@ -432,7 +432,7 @@ TEST_F(AppDelegateTest, ThePointerNearTheTopCentreBringsTheTuckedTongueAndTheCat
 {
     screens.set({external});
     input.move({960, 540});
-    hub->launch();
+    launch();
     TongueController& tongue = *hub->tongue();
     NotchPanel& panel = *hub->panel();
     time.advance(TongueController::hideDelay + 0.27);
@@ -459,7 +459,7 @@ TEST_F(AppDelegateTest, ThePointerNearTheTopCentreBringsTheTuckedTongueAndTheCat
 TEST_F(AppDelegateTest, TheTrackerRestsWhileTheScreensSleep)
 {
     screens.set({external});
-    hub->launch();
+    launch();
     ASSERT_NE(hub->tracker(), nullptr);
     EXPECT_TRUE(hub->tracker()->running());
 
@@ -479,7 +479,7 @@ TEST_F(AppDelegateTest, APointerMoveTellsSpeechTheUserIsBack)
     defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
     screens.set({external});
     input.move({960, 540});
-    hub->launch();
+    launch();
     time.advance(Speech::awayAfter + 60);
     ASSERT_TRUE(hub->speech()->away());
 

@@ -22,7 +22,7 @@ protected:
     {
         defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
         screens.set({external});
-        hub->launch();
+        launch();
     }
     QString bubbleText() const
     {
@@ -38,7 +38,7 @@ TEST_F(HubCoinsTest, ANewUsersFirstLaunchShowsTheBallAndSaysTheGiftThenTheVisitT
     // An afternoon: no morning greeting. The tongue in its automatic mode.
     time.setWallTime(QDateTime(QDate(2026, 3, 2), QTime(15, 0), time.timeZone()));
     screens.set({external});
-    hub->launch();
+    launch();
     EXPECT_EQ(hub->coins().balance(), 3);
     EXPECT_TRUE(hub->coins().owns(Coins::yarnKey));
     EXPECT_EQ(hub->coins().quests().size(), 3);

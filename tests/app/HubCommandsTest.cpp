@@ -34,7 +34,7 @@ protected:
         hub = std::make_unique<AppDelegate>(servicesAt(time));
         defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
         screens.set({external});
-        hub->launch();
+        launch();
     }
     QString bubbleText() const
     {
@@ -60,7 +60,7 @@ protected:
     {
         defaults->set(QStringLiteral("tongueMode"), QStringLiteral("auto"));
         screens.set({external});
-        hub->launch();
+        launch();
         for (int i = 0; i < 200 && !hub->tongue()->collapsed(); ++i)
             time.advance(0.1);
         ASSERT_TRUE(hub->tongue()->collapsed());
@@ -257,7 +257,7 @@ TEST_F(HubCommandsTest, TheSantaHatChosenInJulyWaitsFor20December)
     VirtualTime july(QDateTime(QDate(2026, 7, 10), QTime(12, 0), QTimeZone(QByteArrayLiteral("Europe/Moscow"))));
     hub = std::make_unique<AppDelegate>(servicesAt(july));
     screens.set({external});
-    hub->launch();
+    launch();
     hub->showCat(CatPage::wardrobe);
     defaults->set(QStringLiteral("setting.hat"), QStringLiteral("santa"));
     hub->settingsWindow()->actions().hat();
@@ -278,6 +278,8 @@ TEST_F(HubCommandsTest, TheCleanupActionRemovesOnlyWhatIsOlderThanTheChosenAge)
     launchAtLevel(0);
     hub->showCat(CatPage::notch);
     ShelfStore& store = hub->shelf()->store();
+    // The shelf as the photo tests before this one left it on disk goes first.
+    store.clear();
     store.addText(QStringLiteral("час и секунда"));
     time.advance(1800);
     store.addText(QStringLiteral("полчаса"));

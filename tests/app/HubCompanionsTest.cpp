@@ -34,7 +34,7 @@ protected:
     {
         defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
         screens.set({external});
-        hub->launch();
+        launch();
     }
     bool playing(const QString& file) const { return audio.playing().contains(file); }
     QString bubbleText() const
@@ -295,7 +295,7 @@ TEST_F(HubCompanionsTest, AnUnnamedTimerGetsATimerDoneLine)
 TEST_F(HubCompanionsTest, ATimerEndingOverAGameRingsButDoesNotCallTheTongueOut)
 {
     screens.set({external});
-    hub->launch();
+    launch();
     time.advance(TongueController::hideDelay + 0.27);
     ASSERT_TRUE(hub->tongue()->collapsed());
 
@@ -343,7 +343,7 @@ TEST_F(HubCompanionsTest, AVideoInFrontKeepsTheCatQuiet)
 TEST_F(HubCompanionsTest, ATuckedAwayTongueIsQuietWithoutAskingTheSystem)
 {
     screens.set({external});
-    hub->launch();
+    launch();
     time.advance(TongueController::hideDelay + 0.27);
     ASSERT_TRUE(hub->tongue()->collapsed());
     const int queries = assertions.queries;
@@ -370,7 +370,7 @@ TEST_F(HubCompanionsTest, TheCalendarStartsWithTheFeaturesOfTheNotchPanel)
 
 TEST_F(HubCompanionsTest, WithoutANotchPanelTheCalendarStaysUnstarted)
 {
-    hub->launch(); // no screen
+    launch(); // no screen
     const int queries = calendars.eventQueries;
     calendars.announceChange();
     EXPECT_EQ(calendars.eventQueries, queries);
@@ -395,6 +395,6 @@ TEST_F(HubCompanionsTest, TheClipboardHistoryStartsWithTheNotchPanelAndItsLastCh
 
 TEST_F(HubCompanionsTest, WithoutANotchPanelTheClipboardHistoryStaysUnstarted)
 {
-    hub->launch(); // no screen
+    launch(); // no screen
     EXPECT_FALSE(hub->clipboard().running());
 }

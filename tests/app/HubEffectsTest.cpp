@@ -19,7 +19,7 @@ protected:
     {
         defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
         screens.set({external, builtIn});
-        hub->launch();
+        AppDelegateTest::launch();
     }
     void ticks(int count) { time.advance(count / 30.0 + 1e-6); }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "app/NotchTongueView.h"
 #include "platform/desktop/SessionEvents.h"
 #include "platform/network/HttpFetch.h"
 #include "support/FakeAudioCapture.h"
@@ -39,6 +40,8 @@
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <memory>
 
@@ -141,8 +144,23 @@ protected:
                 .recognizer = recognizer,
                 .microphone = microphone,
                 .permissions = permissionChecks,
-                .compositor = compositor};
+                .compositor = compositor,
+                // The application's own sheets, read when asked.
+                .sheets = {}};
     }
 
     std::unique_ptr<AppDelegate> hub = std::make_unique<AppDelegate>(servicesAt(time));
+
+    // The launch as the user's start goes: the tongue made and painted, then
+    // the rest of the hub made on the next turn.
+    void launch() { launchAndPaint(*hub, time); }
+    static void launchAndPaint(AppDelegate& hub, VirtualTime& time)
+    {
+        hub.launch();
+        if (QWidget* tongue = hub.tongueView()) {
+            QImage image(tongue->size(), QImage::Format_ARGB32_Premultiplied);
+            tongue->render(&image);
+        }
+        time.advance(0);
+    }
 };

@@ -1,10 +1,13 @@
 #include "HubFixture.h"
 
+#include "app/MenuIcon.h"
 #include "app/NotchTongueView.h"
+#include "app/StatusItem.h"
 #include "app/TongueController.h"
 #include "cat/training/Training.h"
 #include "expression/speech/Speech.h"
 #include "shell/NotchPanel.h"
+#include "shelf/panel/ShelfController.h"
 #include "system/color/ColorPick.h"
 #include "system/music/MusicWatcher.h"
 #include "system/stats/SystemStats.h"
@@ -68,7 +71,7 @@ TEST_F(HubLaunchTest, OnAScreenWithoutANotchEveryCallbackIsSetAndTheFirstTipCome
     defaults->set(QStringLiteral("onboarded"), true);
     defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
     screens.set({external});
-    hub->launch();
+    launch();
     EXPECT_EQ(callbacks(), all(callbacks(), true));
     time.advance(CatTips::interval - 10);
     EXPECT_TRUE(log.lines(QStringLiteral("speech")).filter(QStringLiteral("кстати")).isEmpty());
@@ -83,7 +86,7 @@ TEST_F(HubLaunchTest, OnAScreenWithoutANotchEveryCallbackIsSetAndTheFirstTipCome
 TEST_F(HubLaunchTest, WithoutAScreenNoWatcherIsAnsweredOrStartedAndNoTipComes)
 {
     defaults->set(QStringLiteral("onboarded"), true);
-    hub->launch();
+    launch();
     ASSERT_EQ(hub->panel(), nullptr);
     EXPECT_EQ(callbacks(), all(callbacks(), false));
     EXPECT_EQ(network.starts, 0);
@@ -97,7 +100,7 @@ TEST_F(HubLaunchTest, AFullScreenWindowAtLaunchHidesTheTongueAtTheWatchersFirstL
     defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
     windows.fullScreen = {fullHd};
     screens.set({external});
-    hub->launch();
+    launch();
     EXPECT_TRUE(hub->panel()->isVisible());
     time.advance(FullScreenWatcher::firstLook);
     EXPECT_TRUE(hub->tongueHidden());
@@ -112,9 +115,55 @@ TEST_F(HubLaunchTest, WithTheMusicSwitchOffTheMusicWatcherNeverStarts)
 {
     defaults->set(QStringLiteral("setting.music"), false);
     screens.set({external});
-    hub->launch();
+    launch();
     EXPECT_FALSE(hub->musicWatcher().running());
     EXPECT_FALSE(log.contains(QStringLiteral("music"), QStringLiteral("слушаю")));
+}
+
+// The start shows the tongue with the dressed cat first: the status item, the
+// shelf and the cat's companions are made just after its first paint, at the
+// latest 3 s on, and at once when there is no tongue to paint.
+TEST_F(HubLaunchTest, TheRestOfTheHubIsMadeJustAfterTheTonguesFirstPaint)
+{
+    enum class Then { nothing, paint, wait };
+    struct Case {
+        const char* name;
+        bool screen;
+        Then then;
+        double seconds;
+        bool made;
+    };
+    const Case cases[] = {
+        {"a tongue, not yet painted", true, Then::nothing, 2.9, false},
+        {"a tongue, painted, in the paint itself", true, Then::paint, -1, false},
+        {"a tongue, painted, on the next turn", true, Then::paint, 0, true},
+        {"a tongue that does not paint in 3 s", true, Then::wait, 3, true},
+        {"no screen, no tongue", false, Then::nothing, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hub.reset();
+        hub = std::make_unique<AppDelegate>(servicesAt(time));
+        defaults->set(QStringLiteral("setting.skin"), QStringLiteral("witch"));
+        screens.set(c.screen ? QList<ScreenInfo>{external} : QList<ScreenInfo>{});
+        hub->launch();
+        EXPECT_EQ(hub->brain().skin(), CatSkin::witch) << "dressed before any paint";
+        if (c.screen) {
+            ASSERT_NE(hub->tongueView(), nullptr);
+            EXPECT_TRUE(hub->panel()->isVisible());
+        }
+        if (c.then == Then::paint) {
+            QImage image(hub->tongueView()->size(), QImage::Format_ARGB32_Premultiplied);
+            hub->tongueView()->render(&image);
+        }
+        if (c.seconds >= 0)
+            time.advance(c.seconds);
+        EXPECT_EQ(hub->statusItem() != nullptr, c.made);
+        EXPECT_EQ(hub->menuIcon() != nullptr, c.made);
+        EXPECT_EQ(hub->shelf() != nullptr, c.made && c.screen);
+        EXPECT_EQ(hub->speech() != nullptr, c.made && c.screen);
+        EXPECT_EQ(bool(hub->systemWatcher().onEvent), c.made && c.screen);
+    }
 }
 
 // The sounds are decoded on a pool thread; the start's processor goes to the

@@ -25,7 +25,7 @@ protected:
 
 TEST_F(HubNotesTest, TheLastChangeWaitingForItsSaveIsWrittenAtQuit)
 {
-    hub->launch();
+    launch();
     const QUuid id = hub->notes().create(QStringLiteral("перед выходом"));
     time.advance(0.5);
     ASSERT_TRUE(hub->notes().savePending());
@@ -42,7 +42,7 @@ TEST_F(HubNotesTest, ANoteThatCannotBeSavedIsToldOnceTheCatMaySpeak)
 {
     defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
     screens.set({external});
-    hub->launch();
+    launch();
     time.advance(Speech::greetingDelay + Speech::shownFor + 1);
     const QString blocker = NotesStore::file() + QStringLiteral(".saving-") + QString::number(::getpid());
     ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));

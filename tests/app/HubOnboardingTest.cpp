@@ -21,7 +21,7 @@ protected:
     {
         defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
         screens.set({external});
-        hub->launch();
+        AppDelegateTest::launch();
     }
     QWidget* intro() const { return hub->onboarding().window(); }
 };

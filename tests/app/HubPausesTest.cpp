@@ -25,7 +25,7 @@ protected:
         defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
         screens.set({external});
         hub->games().makeGame = [](GameKind) { return std::make_unique<FakeGame>(); };
-        hub->launch();
+        launch();
         ASSERT_NE(hub->yarnToss(), nullptr);
     }
     // The tracker, roaming and the yarn toss, which go and come together.

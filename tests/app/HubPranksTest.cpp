@@ -64,7 +64,7 @@ protected:
 // offer is answered none, the card goes back and later pranks still come.
 TEST_F(HubPranks, ACardKnockedOffJustBeforeTheScreensSleepIsBackOnTheShelfAndPranksGoOn)
 {
-    hub->launch();
+    launch();
     ASSERT_NE(hub->prankster(), nullptr);
     hub->shelf()->store().addText(QStringLiteral("купить корм"));
 
@@ -96,7 +96,7 @@ TEST_F(HubPranks, ACardKnockedOffJustBeforeTheScreensSleepIsBackOnTheShelfAndPra
 // pointer resting under the notch; the pointer moves through the desktop.
 TEST_F(HubPranks, APointerRestingUnderTheNotchIsSwattedAway)
 {
-    hub->launch();
+    launch();
     const Rect panel = hub->panel()->frame();
     const Point resting{panel.minX() - 20, panel.minY() - 60};
     input.move(resting);

@@ -53,7 +53,7 @@ protected:
             defaults->set(QString::fromLatin1(outing), false);
         screens.set({external});
         hub->games().makeGame = [](GameKind) { return std::make_unique<FakeGame>(); };
-        hub->launch();
+        launch();
         CatBrain& brain = hub->brain();
         brain.onEvent = [this, previous = brain.onEvent](CatEvent event) {
             events.append(event.kind);

@@ -13,7 +13,7 @@ using HubRoamTest = AppDelegateTest;
 TEST_F(HubRoamTest, LaunchMakesTheRoamerAndTheYarnTossOnTheNotchPanel)
 {
     screens.set({external});
-    hub->launch();
+    launch();
     ASSERT_NE(hub->roamer(), nullptr);
     ASSERT_NE(hub->yarnToss(), nullptr);
     EXPECT_TRUE(hub->roamer()->running());
@@ -34,7 +34,7 @@ TEST_F(HubRoamTest, LaunchMakesTheRoamerAndTheYarnTossOnTheNotchPanel)
 TEST_F(HubRoamTest, AQuietCatStaysInAndATuckedTongueIsAskedOutFirst)
 {
     screens.set({external});
-    hub->launch();
+    launch();
     Roamer& roamer = *hub->roamer();
     TongueController& tongue = *hub->tongue();
     EXPECT_TRUE(roamer.allowed());

@@ -40,7 +40,7 @@ TEST_F(AppDelegateTest, WhatIsDroppedOnTheTongueGoesOntoTheShelf)
 {
     QDir(AppPaths::dataFolder()).removeRecursively();
     screens.set({external});
-    hub->launch();
+    launch();
     ASSERT_NE(hub->shelf(), nullptr);
     auto* view = qobject_cast<NotchTongueView*>(qobject_cast<CatHostingView*>(hub->panel()->contentView())->rootView());
     ASSERT_NE(view, nullptr);
@@ -81,7 +81,7 @@ TEST_F(AppDelegateTest, TheShelfPanelHangsRoundTheTongueAndATongueClickOpensAndC
 {
     defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
     screens.set({external});
-    hub->launch();
+    launch();
     ShelfController* shelf = hub->shelf();
     ASSERT_NE(shelf, nullptr);
     EXPECT_TRUE(shelf->running());
@@ -112,7 +112,7 @@ TEST_F(AppDelegateTest, SleepStopsTheShelfPanelAndWakeStartsItAgain)
 {
     defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
     screens.set({external});
-    hub->launch();
+    launch();
     ShelfController& shelf = *hub->shelf();
     ASSERT_TRUE(shelf.canSwipe());
     shelf.open(ShelfMode::hover);
@@ -130,7 +130,7 @@ TEST_F(AppDelegateTest, SleepStopsTheShelfPanelAndWakeStartsItAgain)
 TEST_F(AppDelegateTest, OpeningTheShelfBringsTheTuckedTongueOutAndSilencesARing)
 {
     screens.set({external});
-    hub->launch();
+    launch();
     time.advance(TongueController::hideDelay + 0.27);
     ASSERT_TRUE(hub->tongue()->collapsed());
     hub->shelf()->open(ShelfMode::sticky);
@@ -152,7 +152,7 @@ TEST_F(AppDelegateTest, OpeningTheShelfBringsTheTuckedTongueOutAndSilencesARing)
 TEST_F(AppDelegateTest, TheTimersAndCalendarPagesAreHostedAndTheTimerTabWearsADotWhileATimerRuns)
 {
     screens.set({external});
-    hub->launch();
+    launch();
     ShelfController& shelf = *hub->shelf();
     shelf.ui().setTab(ShelfPage::timer);
     EXPECT_NE(qobject_cast<TimerTabView*>(shelf.rootView().page()), nullptr);
@@ -166,7 +166,7 @@ TEST_F(AppDelegateTest, TheTimersAndCalendarPagesAreHostedAndTheTimerTabWearsADo
 TEST_F(AppDelegateTest, TheComputerPageChartsWhileShownAndThePickersKeyClosesThePanelFirst)
 {
     screens.set({external});
-    hub->launch();
+    launch();
     ShelfController& shelf = *hub->shelf();
     shelf.open(ShelfMode::sticky);
     shelf.ui().setTab(ShelfPage::mac);
@@ -182,7 +182,7 @@ TEST_F(AppDelegateTest, TheComputerPageChartsWhileShownAndThePickersKeyClosesThe
 TEST_F(AppDelegateTest, TheHeatCheckReadsTheProcessorFromLaunch)
 {
     screens.set({external});
-    hub->launch();
+    launch();
     const int reads = counters.processorReads;
     time.advance(SystemStats::heatInterval);
     EXPECT_EQ(counters.processorReads, reads + 1);
@@ -195,7 +195,7 @@ namespace {
 TEST_F(AppDelegateTest, TheNotesKeyOpensANewNoteOnTheNotesPageAndAFinishedNoteTrains)
 {
     screens.set({external});
-    hub->launch();
+    launch();
     ShelfController& shelf = *hub->shelf();
     ASSERT_TRUE(hotKeys.press(KeyCode::grave, ControlModifier));
     EXPECT_EQ(shelf.mode(), ShelfMode::typing);
@@ -220,7 +220,7 @@ TEST_F(AppDelegateTest, TheClipboardKeyOpensTheHistorysPageWhoseCardsShowTheKeyb
 {
     QDir(ClipboardHistory::standardFolder()).removeRecursively();
     screens.set({external});
-    hub->launch();
+    launch();
     for (const char* text : {"раз", "два", "три"}) {
         pasteboard.copyElsewhere(PasteboardData::text(QString::fromUtf8(text)));
         time.advance(ClipboardHistory::lookDelay);

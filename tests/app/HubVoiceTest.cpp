@@ -18,7 +18,7 @@ protected:
     {
         defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
         screens.set({external});
-        hub->launch();
+        launch();
         time.advance(1);
     }
     QString bubbleText() const

@@ -19,11 +19,27 @@ class HubWatchersTest : public AppDelegateTest {
 protected:
     void launch()
     {
-        defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
-        screens.set({external});
+        onTheScreen();
+        AppDelegateTest::launch();
+    }
+    // The launch up to the tongue's first paint, which does not come by itself here.
+    void launchUnpainted()
+    {
+        onTheScreen();
         hub->launch();
     }
-    QStringList systemLines() const { return log.lines(QStringLiteral("system")); }
+    void onTheScreen()
+    {
+        defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
+        screens.set({external});
+    }
+    // The system watcher's news, without its own start line.
+    QStringList systemLines() const
+    {
+        QStringList lines = log.lines(QStringLiteral("system"));
+        lines.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("слежу")); });
+        return lines;
+    }
     void goFullScreen()
     {
         windows.fullScreen = {fullHd};
@@ -59,7 +75,7 @@ TEST_F(HubWatchersTest, TheSoundServerIsFirstReadAfterTheTonguesFirstPaint)
         hub.reset();
         hub = std::make_unique<AppDelegate>(servicesAt(time));
         sound.reads = 0;
-        launch();
+        launchUnpainted();
         EXPECT_EQ(sound.reads, 0) << "during the launch";
         if (painted) {
             NotchTongueView* tongue = hub->tongueView();

@@ -244,7 +244,7 @@ protected:
     void SetUp() override
     {
         screens.set({external});
-        hub->launch();
+        launch();
     }
 
     QString look(const QString& page) const

@@ -23,7 +23,7 @@ namespace {
 
 class StatusMenuTest : public AppDelegateTest {
 protected:
-    void SetUp() override { hub->launch(); }
+    void SetUp() override { launch(); }
 
     StatusItem& item() { return *hub->statusItem(); }
     void open() { Q_EMIT item().menu().aboutToShow(); }
@@ -163,7 +163,7 @@ TEST_F(StatusMenuTest, ThePanelItemsOpenTheShelfPanelOnTheirPagesWhicheverItShow
     // Again with a screen: the shelf panel hangs from the notch panel.
     hub = std::make_unique<AppDelegate>(servicesAt(time));
     screens.set({external});
-    hub->launch();
+    launch();
     ShelfController& shelf = *hub->shelf();
     struct Case {
         QString title;

@@ -32,6 +32,9 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 class LogFileTest : public ::testing::Test {
 protected:
+    // What the file writes themselves report (a marker that cannot be
+    // written) goes here, not into a standard log started on the log's queue.
+    LogCapture reports;
     QTemporaryDir dir;
     QDateTime fixedNow{QDate(2025, 3, 1), QTime(9, 15, 2, 7)};
 

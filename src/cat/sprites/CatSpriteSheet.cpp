@@ -23,8 +23,6 @@ static_assert(caseCount<CatSkin>() <= 16 && caseCount<CatHat>() <= 8);
 // The skin and hat bits: what trim keeps a frame by.
 constexpr std::uint32_t outfitBits = (1u << 7) - 1;
 
-const QString catSheetName = QStringLiteral("cat-quorvane");
-
 QString dragonSheetName(CatSkin skin)
 {
     switch (skin) {
@@ -55,7 +53,7 @@ QImage CatSpriteSheet::bundleImage(const QString& name, int rows)
 
 std::unique_ptr<CatSpriteSheet> CatSpriteSheet::load(ImageSource source, SpriteTables tables)
 {
-    QImage sheet = source(catSheetName, 0).convertToFormat(SheetGrid::format);
+    QImage sheet = source(catSheetName(), 0).convertToFormat(SheetGrid::format);
     if (sheet.isNull())
         return nullptr;
     return std::unique_ptr<CatSpriteSheet>(new CatSpriteSheet(std::move(source), std::move(tables), sheet));

@@ -32,6 +32,9 @@ public:
     // sheet's top `rows` pixel rows are needed (more, the whole, will do).
     using ImageSource = std::function<QImage(const QString& name, int rows)>;
 
+    // The name of the cat sheet every coat is made from.
+    static QString catSheetName() { return QStringLiteral("cat-quorvane"); }
+
     // The sheets carried by the application (":/sprites/<name>.png"); a top
     // part is decoded no further than it reaches.
     static QImage bundleImage(const QString& name, int rows = 0);

@@ -151,8 +151,13 @@ void LogFile::start(Role role)
     previousMarker_ = readMarker(markerPath());
     for (const QString& line : PreviousRun::check(markerPath(), config_.crashReportFolder, config_.folder))
         append(QStringLiteral("start"), line);
-    // Renamed into place, so whatever else sits under the name is replaced.
-    AtomicFile::write(markerPath(), DebugLog::dayText(config_.now()).toUtf8());
+    // Renamed into place, so whatever else sits under the name is replaced;
+    // on the log's queue, as the lines are: its sync to disk would otherwise
+    // hold up the start before the tongue's first paint. stop() drains the
+    // queue before it removes the marker.
+    queue_.async([path = markerPath(), day = DebugLog::dayText(config_.now()).toUtf8()] {
+        AtomicFile::write(path, day);
+    });
 
     if (config_.guardsProcess)
         CrashCapture::install(crashFD_);
