@@ -1,6 +1,7 @@
 #include "platformer/maps/CityLevels.h"
 
-// The doctor's lair: lasers in the corridor, a shaft crossed on catwalks, and the doctor's hall.
+// The doctor's lair: lasers in the corridor, a shaft crossed on catwalks, a mound by the last
+// checkpoint, and the doctor's hall.
 const MapSections& GuardLevel7Data::sections()
 {
     static const MapSections stored{
@@ -54,10 +55,10 @@ const MapSections& GuardLevel7Data::sections()
             "................",
             "................",
             "................",
-            "................",
             "........f.......",
             "................",
-            "....C...........",
+            ".......###......",
+            "....C.#####.....",
             "################",
         },
         {
