@@ -1,6 +1,6 @@
 #include "platformer/maps/CityLevels.h"
 
-// The doctor's lair: lasers in the corridor, a shaft crossed on catwalks, a mound by the last
+// The doctor's lair: lasers over a corridor of low crates to hop, a shaft crossed on catwalks, a mound by the last
 // checkpoint, and the doctor's hall.
 const MapSections& GuardLevel7Data::sections()
 {
@@ -16,7 +16,7 @@ const MapSections& GuardLevel7Data::sections()
             "..........................",
             "........fff...............",
             "..........................",
-            ".S........................",
+            ".S.#.......#.....#.....#..",
             "##########################",
         },
         {
@@ -30,7 +30,7 @@ const MapSections& GuardLevel7Data::sections()
             "....................................",
             "............ff......................",
             "......----..........................",
-            "..............................d.....",
+            "...#.....#...##.....#.....#...d.....",
             "####################################",
         },
         {
