@@ -1,7 +1,7 @@
 #include "platformer/maps/CityLevels.h"
 
-// The doctor's lair: lasers over a corridor of low crates to hop, a shaft crossed on catwalks,
-// a mound by the last checkpoint, and the doctor's hall.
+// The doctor's lair: lasers over a corridor of crates and raised floors (the fish on their tops),
+// a shaft crossed on catwalks, a mound by the last checkpoint, and the doctor's hall.
 const MapSections& GuardLevel7Data::sections()
 {
     static const MapSections stored{
@@ -15,8 +15,8 @@ const MapSections& GuardLevel7Data::sections()
             "..........................",
             "..........................",
             "........fff...............",
-            "..........................",
-            ".S.#.......#.....#.....#..",
+            ".......#####........###...",
+            ".S.#..#######....#.#####..",
             "##########################",
         },
         {
@@ -29,8 +29,8 @@ const MapSections& GuardLevel7Data::sections()
             "....................................",
             "....................................",
             "............ff......................",
-            "......----..........................",
-            "...#.....#...##.....#.....#...d.....",
+            "......----.####.....................",
+            "...#.....#######....#.....#...d.....",
             "####################################",
         },
         {
