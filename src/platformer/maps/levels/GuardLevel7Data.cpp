@@ -1,6 +1,7 @@
 #include "platformer/maps/CityLevels.h"
 
-// The doctor's lair: lasers in the corridor, a shaft crossed on catwalks, and the doctor's hall.
+// The doctor's lair: lasers over a corridor of crates and raised floors (the fish on their tops),
+// a shaft crossed on catwalks, a mound by the last checkpoint, and the doctor's hall.
 const MapSections& GuardLevel7Data::sections()
 {
     static const MapSections stored{
@@ -14,8 +15,8 @@ const MapSections& GuardLevel7Data::sections()
             "..........................",
             "..........................",
             "........fff...............",
-            "..........................",
-            ".S........................",
+            ".......#####........###...",
+            ".S.#..#######....#.#####..",
             "##########################",
         },
         {
@@ -28,8 +29,8 @@ const MapSections& GuardLevel7Data::sections()
             "....................................",
             "....................................",
             "............ff......................",
-            "......----..........................",
-            "..............................d.....",
+            "......----.####.....................",
+            "...#.....#######....#.....#...d.....",
             "####################################",
         },
         {
@@ -54,10 +55,10 @@ const MapSections& GuardLevel7Data::sections()
             "................",
             "................",
             "................",
-            "................",
             "........f.......",
             "................",
-            "....C...........",
+            ".......###......",
+            "....C.#####.....",
             "################",
         },
         {
