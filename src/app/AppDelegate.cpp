@@ -184,7 +184,6 @@ void AppDelegate::launchRest()
 {
     statusItem_ = HubMenus::makeStatusItem(*this);
     menuIcon_ = HubMenus::makeMenuIcon(*this);
-    HubCat::warmUpSounds(*this);
     HubGames::wireTraining(*gameStats_, *training_);
     // The features that live on the notch panel are wired here, only when it exists.
     if (panel_) {

@@ -58,11 +58,6 @@ void wireSounds(CatBrain& brain, SoundPlayer& sounds)
     };
 }
 
-void warmUpSounds(AppDelegate& hub)
-{
-    hub.afterFirstPaint([&hub] { hub.sounds().warmUp(); });
-}
-
 void wireHaptics(CatBrain& brain, Haptics& haptics)
 {
     brain.onHaptic = [&haptics](CatHaptic kind) {

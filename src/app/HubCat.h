@@ -24,10 +24,6 @@ void wearStoredHat(CatBrain& brain, const Clock& clock);
 void dressAndRest(CatBrain& brain, const Clock& clock);
 // The cat's moods play its sounds; its haptics are felt with "setting.haptics" on.
 void wireSounds(CatBrain& brain, SoundPlayer& sounds);
-// The sounds are decoded ahead (on a pool thread) just after the tongue's
-// first paint, so the start shares no processor with them; at once when
-// no tongue is to be painted, and at the latest 3 s on.
-void warmUpSounds(AppDelegate& hub);
 void wireHaptics(CatBrain& brain, Haptics& haptics);
 // The cat's events (Caps Lock, a poke) are answered with a line and a sound.
 void wireEvents(CatBrain& brain, Speech& speech, SoundPlayer& sounds);

@@ -5,6 +5,7 @@
 #include "app/StatusItem.h"
 #include "app/TongueController.h"
 #include "cat/training/Training.h"
+#include "expression/sound/SoundPlayer.h"
 #include "expression/speech/Speech.h"
 #include "shell/NotchPanel.h"
 #include "shelf/panel/ShelfController.h"
@@ -166,40 +167,22 @@ TEST_F(HubLaunchTest, TheRestOfTheHubIsMadeJustAfterTheTonguesFirstPaint)
     }
 }
 
-// The sounds are decoded on a pool thread; the start's processor goes to the
-// tongue first.
-TEST_F(HubLaunchTest, TheSoundsAreDecodedAfterTheTonguesFirstPaintOrAtOnceWithoutATongue)
+// A resting hub holds no decoded sound: after the first paint and a few
+// quiet seconds no clip has been read, and the first sound played is.
+TEST_F(HubLaunchTest, TheSoundsAreReadOnlyWhenFirstPlayed)
 {
-    enum class Then { nothing, paint, wait };
-    struct Case {
-        const char* name;
-        bool screen;
-        Then then;
-        bool decoded;
-    };
-    const Case cases[] = {
-        {"a tongue, not yet painted", true, Then::nothing, false},
-        {"a tongue, painted", true, Then::paint, true},
-        {"a tongue that does not paint in 3 s", true, Then::wait, true},
-        {"no screen, no tongue", false, Then::nothing, true},
-    };
-    for (const Case& c : cases) {
-        hub.reset();
-        hub = std::make_unique<AppDelegate>(servicesAt(time));
-        log.clear();
-        screens.set(c.screen ? QList<ScreenInfo>{external} : QList<ScreenInfo>{});
-        hub->launch();
-        if (c.then == Then::paint) {
-            QImage image(hub->tongueView()->size(), QImage::Format_ARGB32_Premultiplied);
-            hub->tongueView()->render(&image, {}, {}, QWidget::DrawChildren);
-        }
-        time.advance(c.then == Then::wait ? 3 : 0);
-        // Only the decoding's own answer is let through, not a paint of the panel.
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-        EXPECT_EQ(log.lines(QStringLiteral("sound")).filter(QStringLiteral("подготовлено")).size(), c.decoded ? 1 : 0)
-            << c.name;
-    }
+    screens.set({external});
+    hub->launch();
+    QImage image(hub->tongueView()->size(), QImage::Format_ARGB32_Premultiplied);
+    hub->tongueView()->render(&image, {}, {}, QWidget::DrawChildren);
+    time.advance(3);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(audio.voicesMade(), 0);
+
+    hub->sounds().play(CatSound::happy);
+    EXPECT_EQ(audio.voicesMade(), 1);
+    EXPECT_EQ(audio.played().size(), 1);
 }
 
 } // namespace

@@ -44,20 +44,14 @@ std::shared_ptr<SoundVoice> SoundBank::voice(const QString& path)
     if (const auto it = voices_.constFind(path); it != voices_.cend())
         return *it;
     auto clip = AudioClip::read(path);
+    // A built-in file's packed pages were wanted for this one read.
+    if (path.startsWith(u':'))
+        SoundResources::release();
     if (!clip)
         return nullptr;
     auto voice = std::make_shared<SoundVoice>(std::move(clip), output_, scheduler_);
     voices_.insert(path, voice);
     return voice;
-}
-
-bool SoundBank::add(std::shared_ptr<const AudioClip> clip)
-{
-    if (!clip || voices_.contains(clip->path()))
-        return false;
-    const QString path = clip->path();
-    voices_.insert(path, std::make_shared<SoundVoice>(std::move(clip), output_, scheduler_));
-    return true;
 }
 
 void SoundBank::clear()

@@ -7,13 +7,13 @@
 #include <memory>
 #include <optional>
 
-class AudioClip;
 class AudioOutput;
 class Scheduler;
 class SoundVoice;
 
 // Finds sound files by base name in a list of folders and keeps one prepared
-// voice per file, made on first use.
+// voice per file, made on first use (reading a built-in file gives the packed
+// set's pages back at once).
 class SoundBank {
 public:
     SoundBank(AudioOutput& output, Scheduler& scheduler, QStringList folders);
@@ -34,9 +34,6 @@ public:
     // The voice of a file, made now when the bank has none; none when the
     // file cannot be read (nothing is kept then).
     std::shared_ptr<SoundVoice> voice(const QString& path);
-    bool contains(const QString& path) const { return voices_.contains(path); }
-    // Keeps a clip read elsewhere (a warm-up); a file already held stays as it is.
-    bool add(std::shared_ptr<const AudioClip> clip);
     // Stops every voice and lets them all go.
     void clear();
 

@@ -1,23 +1,17 @@
 #include "expression/sound/SoundPlayer.h"
 
 #include "cat/sprites/Wardrobe.h"
-#include "expression/sound/SoundResources.h"
 #include "expression/sound/SoundVoice.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/core/MainThread.h"
 #include "platform/core/Random.h"
 #include "platform/log/DebugLog.h"
-#include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "shell/CatSettings.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QPointer>
-#include <QThreadPool>
 
-#include <vector>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -48,12 +42,6 @@ SoundPlayer::SoundPlayer(AudioOutput& output, Scheduler& scheduler, Clock& clock
     , clock_(clock)
     , random_(random)
 {
-    // A run that starts with sounds off warms up once they are switched on;
-    // other settings changing (the start writes some) leave the warm-up to its owner.
-    connect(&Defaults::standard(), &Defaults::changed, this, [this](const QString& key) {
-        if (key == QStringLiteral("setting.sounds"))
-            warmUp();
-    });
 }
 
 SoundPlayer::~SoundPlayer() = default;
@@ -119,36 +107,6 @@ void SoundPlayer::purring(bool on)
     voice->play(0, true);
     voice->fade(purrVolume, purrFade);
     purr_ = voice;
-}
-
-void SoundPlayer::warmUp()
-{
-    if (!enabled() || warmed_)
-        return;
-    warmed_ = true;
-    QStringList files;
-    for (CatSound sound : allCases<CatSound>())
-        files << variants(sound, false);
-    files << variants(CatSound::meow, true) << variants(CatSound::purr, true);
-    files.removeIf([this](const QString& path) { return bank_.contains(path); });
-
-    // The weak pointer is looked at only back on the main thread, where the
-    // player lives and dies.
-    QThreadPool::globalInstance()->start([files, self = QPointer<SoundPlayer>(this)] {
-        std::vector<std::shared_ptr<const AudioClip>> clips;
-        for (const QString& path : files)
-            if (auto clip = AudioClip::read(path))
-                clips.push_back(std::move(clip));
-        MainThread::post(QCoreApplication::instance(), [self, clips = std::move(clips)] {
-            if (!self)
-                return;
-            for (const auto& clip : clips)
-                self->bank_.add(clip);
-            DebugLog::write(QStringLiteral("sound"), QStringLiteral("подготовлено:"), int(clips.size()));
-            // What the run keeps is decoded now; the rest of the set waits in the binary.
-            SoundResources::release();
-        });
-    });
 }
 
 void SoundPlayer::demo()

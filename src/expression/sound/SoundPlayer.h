@@ -21,7 +21,8 @@ NAMED_ENUM(CatSound, meow, purr, happy, scared, alert, shutter, swat, coin)
 // Plays the cat's short sounds and its purring loop, obeying the sound
 // switch "setting.sounds". Dragon coats have their own meow ("roar") and
 // purr ("dpurr") files; the coat is read at every play. Every file gets one
-// prepared voice, all of them loaded in the background by warmUp().
+// prepared voice, read at its first play: a clip is a few kilobytes of WAV
+// that reads in well under a millisecond, so a resting run holds none.
 class SoundPlayer : public QObject {
     Q_OBJECT
 public:
@@ -37,9 +38,6 @@ public:
     // Starts the purr loop (fading in) or fades it out and stops it. Stopping
     // works with sounds off too, so switching them off ends a purr.
     void purring(bool on);
-    // Loads every sound file off the main thread, once per run; with sounds
-    // off it waits for the next settings change.
-    void warmUp();
     // Plays every file of every sound one after another, to check the set.
     void demo();
     // A meow asked for by the user (a click, a poke).
@@ -61,6 +59,5 @@ private:
     Clock& clock_;
     Random& random_;
     std::shared_ptr<SoundVoice> purr_;
-    bool warmed_ = false;
     double lastMeow_ = -10;
 };

@@ -7,7 +7,7 @@
 #include "support/ScriptedRandom.h"
 #include "support/VirtualTime.h"
 
-#include <QTest>
+#include <QCoreApplication>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -232,49 +232,23 @@ TEST_F(SoundPlayerTest, AMeowingMoodRightAfterAMeowStaysQuiet)
     }
 }
 
-TEST_F(SoundPlayerTest, WarmUpLoadsEveryFileInTheBackgroundOnce)
+// A resting run holds no clip: nothing is read ahead, not even when the
+// sounds are switched on, and a sound's first play reads its file whole.
+TEST_F(SoundPlayerTest, NothingIsReadUntilASoundFirstPlays)
 {
-    folder.addUnreadable(QStringLiteral("alert1.wav"));
-    LogCapture log;
-    auto sounds = player();
-    sounds->play(CatSound::happy); // already made: not loaded again
-    sounds->warmUp();
-    // meow1, meow2, purr, scared, alert, roar1, dpurr; the unreadable alert1 is skipped.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines(QStringLiteral("sound")).isEmpty(); }));
-    EXPECT_EQ(log.lines(QStringLiteral("sound")), QStringList{QStringLiteral("подготовлено: 7")});
-    EXPECT_EQ(output.liveVoices(), 8);
-
-    sounds->warmUp();
-    defaults->set(QStringLiteral("setting.hunt"), false);
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(log.lines(QStringLiteral("sound")).size(), 1);
-}
-
-TEST_F(SoundPlayerTest, ARunStartedWithSoundsOffWarmsUpWhenTheyAreSwitchedOn)
-{
-    LogCapture log;
     defaults->set(QStringLiteral("setting.sounds"), false);
     auto sounds = player();
-    sounds->warmUp();
-    defaults->set(QStringLiteral("setting.hunt"), false);
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::sendPostedEvents();
-    EXPECT_TRUE(log.lines(QStringLiteral("sound")).isEmpty());
-
     defaults->set(QStringLiteral("setting.sounds"), true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines(QStringLiteral("sound")).isEmpty(); }));
-    EXPECT_EQ(log.lines(QStringLiteral("sound")), QStringList{QStringLiteral("подготовлено: 8")});
-}
-
-TEST_F(SoundPlayerTest, AnotherSettingChangingLeavesTheWarmUpToItsTime)
-{
-    LogCapture log;
-    auto sounds = player();
-    defaults->set(QStringLiteral("setting.hunt"), false);
+    time.advance(60);
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::sendPostedEvents();
-    EXPECT_TRUE(log.lines(QStringLiteral("sound")).isEmpty());
+    EXPECT_EQ(output.voicesMade(), 0);
+
+    sounds->play(CatSound::happy);
+    EXPECT_EQ(output.played(), QStringList{QStringLiteral("happy.wav")});
+    EXPECT_EQ(output.voicesMade(), 1);
+    sounds->play(CatSound::happy);
+    EXPECT_EQ(output.voicesMade(), 1);
 }
 
 TEST_F(SoundPlayerTest, AnUnreadableFileIsSilentAndTriedAgainLater)

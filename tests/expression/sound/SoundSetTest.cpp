@@ -134,8 +134,9 @@ TEST_F(SoundSet, OneShotsStartAndEndInSilence)
     }
 }
 
-// The warm-up gives the packed set's pages back; what is read afterwards comes
-// again from the binary byte for byte, cat sounds and music alike.
+// Every read of a built-in file gives the packed set's pages back; what is
+// read afterwards comes again from the binary byte for byte, cat sounds and
+// music alike.
 TEST_F(SoundSet, TheSetReadsTheSameAfterItsPagesAreGivenBack)
 {
     QStringList files = cat.variants(CatSound::meow, false) + cat.variants(CatSound::purr, true);
