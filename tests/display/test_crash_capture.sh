@@ -16,7 +16,10 @@ wait_for_exit "$APP_PID"
 grep -qx '=== СБОЙ: SIGSEGV (обращение к чужой памяти) ===' "$LOG" || fail "no crash title"
 frames=$(sed -n '/=== СБОЙ: SIGSEGV/,$p' "$LOG" | grep -c '\[0x[0-9a-f]*\]$' || true)
 [ "$frames" -ge 3 ] || fail "only $frames backtrace lines"
-sed -n '/=== СБОЙ: SIGSEGV/,$p' "$LOG" | grep -q 'kestrova(main+' || fail "the backtrace does not name the app's own functions"
+# One reader, no pipe: with pipefail a grep -q that stops at its match can
+# leave the writer before it a broken pipe, and a found name would fail.
+awk '/=== СБОЙ: SIGSEGV/ { crash = 1 } crash && /kestrova\(main\+/ { named = 1 } END { exit !named }' "$LOG" ||
+    fail "the backtrace does not name the app's own functions"
 [ -f "$MARKER" ] || fail "the running marker is gone after a crash"
 cp "$LOG" "$OUT/crashed.log"
 
