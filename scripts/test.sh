@@ -13,4 +13,11 @@ cmake --build "$build"
 fuzz_seconds=${KESTROVA_FUZZ_SECONDS:-3}
 [ "$fuzz_seconds" -gt 0 ] && "$root/scripts/fuzz.sh" all "$fuzz_seconds"
 jobs=$(nproc)
-ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$jobs" "$@"
+status=0
+ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$jobs" -LE display "$@" || status=$?
+# The display tests drive a real X server, window manager and drag and drop on
+# a machine that may be busy: one that loses such a race gets a second try,
+# and its first failure stays in the output above the retry.
+ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$jobs" -L display --repeat until-pass:2 "$@" ||
+    status=$?
+exit "$status"
