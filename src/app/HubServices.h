@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QImage>
-#include <QString>
+#include "cat/sprites/CatSpriteSheet.h"
 
 #include <functional>
 #include <memory>
@@ -96,7 +95,7 @@ struct HubServices {
     PermissionChecks& permissions;
     // Whether the desktop blends our windows' clear parts, and their shapes where it does not.
     Compositor& compositor;
-    // The sprite sheets by name (a `CatSpriteSheet::ImageSource`); unset, the
-    // application's own. The app's decodes the cat sheet ahead, while it starts.
-    std::function<QImage(const QString& name, int rows)> sheets;
+    // The sprite sheets by name; unset, the application's own. The app's
+    // decodes the cat sheet ahead, while it starts.
+    CatSpriteSheet::ImageSource sheets;
 };
