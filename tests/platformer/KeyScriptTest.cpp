@@ -3,6 +3,7 @@
 #include "CityFixture.h"
 
 #include "KeyScript.h"
+#include "SimRun.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,21 @@ TEST(KeyScript, AWaitEndsWhenItsConditionHoldsOrStopsOrTheBossIsBeaten)
         ASSERT_TRUE(script) << qPrintable(error);
         EXPECT_EQ(KeyScript::ends(script->runs.front(), *game), c.ends) << c.line << " state " << c.state;
     }
+}
+
+TEST(KeyScript, APlayStopsWhenItsWatcherSaysSo)
+{
+    // A tool that wants the play only up to a moment stops it there.
+    QString error;
+    const auto script = parsed("100 right\n50 -\n", error);
+    ASSERT_TRUE(script) << qPrintable(error);
+    MapChoice choice;
+    choice.level = 2;
+    SimRun whole(choice, 1);
+    EXPECT_EQ(whole.play(*script).size(), 150u);
+    SimRun cut(choice, 1);
+    EXPECT_EQ(cut.play(*script, [&cut] { return cut.ticks < 30; }).size(), 30u);
+    EXPECT_EQ(cut.ticks, 30);
 }
 
 } // namespace

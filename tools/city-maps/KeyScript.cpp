@@ -94,8 +94,7 @@ int zapEscape(const CityGame& game, double px)
     };
     // The least rise (up) and the least fall (down) that clear every path,
     // shut when the hero would meet a zap on the way or leave the broom's
-    // room (under its ceiling, y 6, and off the ground it crashes on: an
-    // arena's floor is row 11, y 176).
+    // room.
     constexpr double none = std::numeric_limits<double>::infinity();
     double up = none;
     double down = none;

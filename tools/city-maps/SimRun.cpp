@@ -39,15 +39,15 @@ void SimRun::tick(const QSet<int>& held)
         touchedExit = true;
 }
 
-std::vector<QSet<int>> SimRun::play(const KeyScript& script, const std::function<void()>& after)
+std::vector<QSet<int>> SimRun::play(const KeyScript& script, const std::function<bool()>& after)
 {
     std::vector<QSet<int>> played;
     for (const KeyScript::Run& run : script.runs) {
         for (int i = 0; i < run.ticks && !game.over && !KeyScript::ends(run, game); ++i) {
             tick(run.held);
             played.push_back(run.held);
-            if (after)
-                after();
+            if (after && !after())
+                return played;
         }
     }
     return played;

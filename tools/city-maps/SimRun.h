@@ -24,9 +24,10 @@ public:
     // tick it is held.
     void tick(const QSet<int>& held);
     // Plays the script to its end or the level's, each run ending early once
-    // its "until" holds; `after` is called after every tick. Returns the keys
-    // held at each tick, as played.
-    std::vector<QSet<int>> play(const KeyScript& script, const std::function<void()>& after = {});
+    // its "until" holds; `after` is called after every tick and stops the
+    // play when it returns false. Returns the keys held at each tick, as
+    // played.
+    std::vector<QSet<int>> play(const KeyScript& script, const std::function<bool()>& after = {});
 
     // "finished", "exit" (the hero touched the locked exit) or "playing".
     QString end() const;

@@ -125,28 +125,36 @@ int main(int argc, char** argv)
     if (!keepIntro)
         game.introOn = false;
 
-    // The script's runs, then nothing held; a picture at each moment asked.
+    // The script's runs, then nothing held, to the last moment asked, a
+    // picture at each; a moment after the level's end shows its last screen.
+    // The first picture that cannot be written stops the play.
     const int last = *std::max_element(moments.begin(), moments.end());
-    bool written = true;
+    int tick = 0;
     const auto frame = [&] {
         game.render();
-        if (std::find(moments.begin(), moments.end(), run.ticks) == moments.end())
-            return;
-        const QString name = QDir(out).filePath(
-            QStringLiteral("%1-%2.png").arg(hub ? QStringLiteral("hub") : QStringLiteral("level%1").arg(game.level))
-                .arg(run.ticks / 60.0, 0, 'f', 2));
-        if (!picture(game).save(name)) {
-            std::fprintf(stderr, "city-render: cannot write %s\n", qPrintable(name));
-            written = false;
+        if (std::find(moments.begin(), moments.end(), tick) != moments.end()) {
+            const QString name = QDir(out).filePath(
+                QStringLiteral("%1-%2.png").arg(hub ? QStringLiteral("hub") : QStringLiteral("level%1").arg(game.level))
+                    .arg(tick / 60.0, 0, 'f', 2));
+            if (!picture(game).save(name)) {
+                std::fprintf(stderr, "city-render: cannot write %s\n", qPrintable(name));
+                return false;
+            }
+            std::printf("%s\n", qPrintable(name));
         }
-        std::printf("%s\n", qPrintable(name));
+        return true;
     };
-    frame();
-    KeyScript upToLast = *keys;
-    upToLast.runs.push_back({last, {}, {}});
-    run.play(upToLast, [&] {
-        if (run.ticks <= last)
-            frame();
-    });
+    bool written = frame();
+    if (written && tick < last)
+        run.play(*keys, [&] {
+            ++tick;
+            written = frame();
+            return written && tick < last;
+        });
+    while (written && tick < last) {
+        run.tick({});
+        ++tick;
+        written = frame();
+    }
     return written ? 0 : 1;
 }

@@ -170,7 +170,7 @@ int main(int argc, char** argv)
     };
     run.play(*script, [&run, trace] {
         if (!trace)
-            return;
+            return true;
         const CityGame& g = run.game;
         const Hero& h = g.hero;
         std::printf("%6d  x=%.2f y=%.2f vx=%.1f vy=%.1f%s%s%s cam=%.1f", run.ticks, h.x, h.y, h.vx, h.vy,
@@ -187,6 +187,7 @@ int main(int argc, char** argv)
         if (g.boss && g.boss->on && !g.boss->dead)
             std::printf("  boss x=%.1f y=%.1f state %d", g.boss->x, g.boss->y, g.boss->state);
         std::printf("\n");
+        return true;
     });
     const CityGame& g = run.game;
     std::printf("after %d ticks: %s; fish %d of %d, kittens %d, deaths %d, score %d\n", run.ticks,
