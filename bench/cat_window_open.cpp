@@ -34,7 +34,11 @@ public:
         defaults->set(QStringLiteral("setting.catName"), QStringLiteral("Барсик"));
         hub = std::make_unique<AppDelegate>(servicesAt(time));
         screens.set({external});
-        hub->launch();
+        // As the user's start goes: the tongue painted first, the rest of the
+        // hub made on the next turn.
+        launch();
+        if (!hub->statusItem())
+            qFatal("the hub's launch stopped at the tongue: the rest of it was never made");
         // The tongue and its panels shown and painted, as long before the user opens the window.
         for (int i = 0; i < 10; ++i)
             QApplication::processEvents();

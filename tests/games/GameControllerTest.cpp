@@ -603,7 +603,6 @@ TEST_F(GameControllerTest, OneReturnPressRestartsOnce)
     EXPECT_EQ(phase(), Phase::startCountdown(2.4));
 }
 
-// Game time that stands still unless the test moves it; ticks still come.
 // The overlay is told from the start whether a compositor runs, and follows
 // it starting and stopping: without one a text over the dimming (which the
 // window's outline leaves out) comes on an opaque plate.
@@ -628,6 +627,7 @@ TEST_F(GameControllerTest, TheOverlayFollowsTheCompositor)
     EXPECT_EQ(alphaBeside(), 255);
 }
 
+// Game time that stands still unless the test moves it; ticks still come.
 struct StillClock final : Clock {
     double at = 10;
     double uptime() const override { return at; }
