@@ -1,6 +1,6 @@
 # The cat outside the notch. Grabbed on the tongue and let go above an
-# xterm, it falls onto the xterm's top and walks there in a panel of its own;
-# it goes along when the xterm moves and home when the xterm closes. Thrown
+# xterm, it falls onto the xterm's top in a panel of its own; it goes along
+# when the xterm moves and home when the xterm closes. Thrown
 # onto a second xterm, a double click calls it home; thrown there again, its
 # menu has it sit there, and held still there it listens. A probe pushes an
 # xterm through the window manager as the cat's shove does. Last, at level 2

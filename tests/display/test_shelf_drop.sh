@@ -201,22 +201,23 @@ xdotool mousemove "$(card_x 2)" $CARD_Y keydown ctrl click 1 keyup ctrl
 "$DROP_PROBE" 1300 500 >"$OUT/drop.out" 2>&1 &
 PIDS+=($!)
 wait_for_line "$OUT/drop.out" '^ready'
-# drag_card K X Y [N]: a card carried in steps, a hand's nudges at the end, let
-# go. With N, let go only once the drop probe has seen a drag come over it for
-# the Nth time, as a hand lets go when it sees the card over the window: a
-# release the source reads before the target has answered cancels the drop.
+# drag_card K X Y [probe]: a card carried in steps, a hand's nudges at the end,
+# let go. With "probe", let go only once the drop probe has seen this drag come
+# over it, as a hand lets go when it sees the card over the window: a release
+# the source reads before the target has answered cancels the drop.
 drag_card() {
     open_panel
+    local seen
+    seen=$(grep -c '^over$' "$OUT/drop.out" || true)
     xdotool mousemove "$(card_x "$1")" $CARD_Y mousedown 1
     local step
     for step in 1 2 3 4 5 6 7 8 9 10; do
         xdotool mousemove $(($(card_x "$1") + ($2 - $(card_x "$1")) * step / 10)) $((CARD_Y + ($3 - CARD_Y) * step / 10))
     done
     xdotool mousemove_relative -- 2 0 mousemove_relative -- -2 0
-    local times=${4:-}
-    if [ -n "$times" ]; then
+    if [ "${4:-}" = probe ]; then
         over() {
-            has_lines "$OUT/drop.out" '^over$' "$times" && return 0
+            has_lines "$OUT/drop.out" '^over$' $((seen + 1)) && return 0
             xdotool mousemove_relative -- "$nudge" 0
             nudge=$((-nudge))
             return 1
@@ -226,11 +227,11 @@ drag_card() {
     fi
     xdotool mouseup 1
 }
-drag_card 2 1450 600 1
+drag_card 2 1450 600 probe
 wait_for_line "$OUT/drop.out" "^file: $FILE\$" 30
 # The hovering panel closes once the pointer has left it with the card.
 poll 30 shelf_hidden || fail "the panel stayed open after the card left"
-drag_card 1 1450 600 2
+drag_card 1 1450 600 probe
 wait_for_line "$OUT/drop.out" "^text: $TEXT\$" 30
 screenshot dragged_out
 poll 30 shelf_hidden || fail "the panel stayed open after the card left"

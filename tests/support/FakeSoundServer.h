@@ -4,6 +4,8 @@
 
 #include <QPair>
 
+#include <functional>
+
 // A sound server in memory; each change the test makes is announced as the
 // real one announces it. Outputs keep the order they were added in.
 class FakeSoundServer final : public SoundServer {
@@ -11,6 +13,8 @@ public:
     std::optional<SoundOutput> defaultOutput() override
     {
         ++reads;
+        if (onRead)
+            onRead();
         const SoundOutput* output = find(default_);
         if (down || !output)
             return std::nullopt;
@@ -43,6 +47,9 @@ public:
     bool down = false;
     // How many times the default output or the outputs were read.
     int reads = 0;
+    // Runs while the default output is read, as things go on while a real
+    // server's answer is awaited.
+    std::function<void()> onRead;
     // Every choice of output and port, in order.
     QList<QPair<QString, QString>> selected;
 

@@ -196,6 +196,18 @@ TEST_F(SystemWatcherTest, ScreenshotsAndRecordingsAreTheToolsNamedFilesJustMade)
         << "file names stay out of the log";
 }
 
+// Reading the sound server's output may wait for its first answer: the
+// folders are watched by then, so a screenshot taken meanwhile is not missed.
+TEST_F(SystemWatcherTest, AScreenshotTakenWhileTheSoundServerIsFirstReadIsReported)
+{
+    sound.onRead = [this] { save(pictures, QStringLiteral("Screenshot 5.png")); };
+    watcher.start();
+    sound.onRead = nullptr;
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].kind, SystemEventKind::screenshot);
+    EXPECT_EQ(log.lines(QStringLiteral("screenshots")), QStringList{QStringLiteral("слежу 2")});
+}
+
 TEST_F(SystemWatcherTest, AFileLastChangedLongAgoIsNoNewScreenshot)
 {
     watcher.start();
