@@ -29,7 +29,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pixel-art cat that lives under the top of
 set(CPACK_PACKAGE_DESCRIPTION
     "A pixel-art cat lives in a small panel hanging under the top centre of the screen.\nIt rests, walks, sleeps and plays there, reacts to what happens on the computer\nand keeps small tools at hand. An X11 desktop program (XWayland on Wayland).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# Not stripped: a Release build carries no debug information, and the symbol
+# table left on disk (never loaded) is what names the app's functions in a
+# crash backtrace (platform/log/ExecutableSymbols).
+set(CPACK_STRIP_FILES OFF)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Kestrova developers <kestrova@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)

@@ -1,7 +1,10 @@
 #include "app/NotchTongueView.h"
 
+#include "cat/sprites/CatSpriteSheet.h"
+
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
+#include "cat/sprites/CatSpriteSheet.h"
 #include "cat/views/BedLayerView.h"
 #include "cat/views/HomeCatLayer.h"
 #include "cat/views/LayerStack.h"
@@ -95,6 +98,7 @@ NotchTongueView::NotchTongueView(CatBrain& brain, TongueState& tongue, CatSprite
     : QWidget(parent)
     , brain_(brain)
     , tongue_(tongue)
+    , sheet_(sheet)
     , timers_(timers ? &timers->engine : nullptr)
     , shape_(new TongueShape(this))
     , things_(new LayerStack(shape_))
@@ -126,6 +130,17 @@ void NotchTongueView::refresh()
     shape_->setGeometry(0, -int(std::lround(tongue_.offset())), width(), height());
     things_->setVisible(!tongue_.collapsed());
     home_->setVisible(brain_.place() == CatPlace::home && !tongue_.collapsed() && !brain_.hidden());
+    // Tucked into the notch the tongue shows no cat, usually for hours: the
+    // sheet gives its memory back then, and reads itself again while the
+    // tongue slides out. Only as the tongue changes, so a cat drawn elsewhere
+    // meanwhile keeps what it had read again.
+    if (sheet_ && tongue_.collapsed() != tucked_) {
+        tucked_ = tongue_.collapsed();
+        if (tucked_)
+            sheet_->letGo();
+        else
+            sheet_->prepare();
+    }
 }
 
 void NotchTongueView::layOutStrip()

@@ -86,6 +86,9 @@ private:
 
     CatBrain& brain_;
     TongueState& tongue_;
+    CatSpriteSheet* sheet_;
+    // As refresh() last saw the tongue: the sheet is let go as it tucks.
+    bool tucked_ = false;
     CatTimer* timers_;
     TongueShape* shape_;
     QWidget* things_;

@@ -1,5 +1,6 @@
 #include "app/NotchTongueView.h"
 #include "cat/brain/CatBrain.h"
+#include "cat/sprites/CatSpriteSheet.h"
 #include "shell/TongueState.h"
 #include "support/LogCapture.h"
 #include "support/ScopedDefaults.h"
@@ -165,6 +166,32 @@ TEST_F(NotchTongueViewTest, TuckedAwayItDrawsOnlyTheTongueAndEveryClickGoesOn)
     click(42, 50);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(clicks, 2);
+}
+
+TEST(NotchTongueViewSheet, TuckingLetsTheCatSheetGoAndComingOutReadsItAgain)
+{
+    ScopedDefaults defaults;
+    VirtualTime time;
+    ScriptedRandom random;
+    CatBrain brain{time, time, random};
+    TongueState tongue;
+    std::unique_ptr<CatSpriteSheet> sheet = CatSpriteSheet::load();
+    ASSERT_TRUE(sheet);
+    NotchTongueView view{brain, tongue, sheet.get(), std::nullopt};
+    view.resize(200, 62);
+    view.show();
+    const QImage sitting = sheet->image(brain.currentFrame(), brain.skin(), brain.hat());
+    ASSERT_TRUE(sheet->holdsSheet(CatSkin::ginger));
+
+    tongue.setCollapsed(true);
+    EXPECT_FALSE(sheet->holdsSheet(CatSkin::ginger)) << "tucked, the tongue shows no cat";
+    EXPECT_EQ(sheet->image(brain.currentFrame(), brain.skin(), brain.hat()).cacheKey(), sitting.cacheKey())
+        << "the frames made stay";
+
+    tongue.setCollapsed(false);
+    const QImage other = sheet->image({2, 1}, brain.skin(), CatHat::crown);
+    EXPECT_FALSE(other.isNull()) << "the sheet is there again as the tongue comes out";
+    EXPECT_TRUE(sheet->holdsSheet(CatSkin::ginger));
 }
 
 TEST_F(NotchTongueViewTest, TheContentSlidesUpByTheLift)

@@ -22,12 +22,22 @@ QString readLog(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// Lines as backtrace_symbols_fd writes them: "module(function+offset) [address]".
+// Lines as backtrace_symbols_fd writes them: "module(function+offset)[address]".
 int backtraceLines(const QString& text)
 {
     static const QRegularExpression frame(QStringLiteral(R"(^\S.*\[0x[0-9a-f]+\]$)"),
                                           QRegularExpression::MultilineOption);
     return int(text.count(frame));
+}
+
+// A backtrace line naming a function of the test program, whose symbols
+// only its file's symbol table holds (nothing is exported to the loader).
+bool namesFunction(const QString& text, const char* function)
+{
+    const QRegularExpression named(QStringLiteral(R"(^\S*\(\S*%1\S*\+0x[0-9a-f]+\)\[0x[0-9a-f]+\]$)")
+                                       .arg(QLatin1String(function)),
+                                   QRegularExpression::MultilineOption);
+    return named.match(text).hasMatch();
 }
 
 // The crash happens in a child process, which must die of the signal itself.
@@ -92,6 +102,7 @@ TEST_F(CrashCaptureTest, ASegmentationFaultLogsItsTitleAndABacktraceAndStillKill
     ASSERT_GE(before, 0) << text.toStdString();
     ASSERT_GT(title, before) << text.toStdString();
     EXPECT_GE(backtraceLines(text.mid(title)), 3) << text.toStdString();
+    EXPECT_TRUE(namesFunction(text.mid(title), "writeThroughABadPointer")) << text.toStdString();
 }
 
 TEST_F(CrashCaptureTest, AStackOverflowIsLoggedToo)
@@ -124,6 +135,7 @@ TEST_F(CrashCaptureTest, AnUncaughtExceptionNamesItsTypeAndReasonWithTheThrowing
     ASSERT_GE(title, 0) << text.toStdString();
     ASSERT_GT(abort, title) << "the runtime then aborts, which is logged too";
     EXPECT_GE(backtraceLines(text.mid(title, abort - title)), 3) << text.toStdString();
+    EXPECT_TRUE(namesFunction(text.mid(title, abort - title), "throwUncaught")) << text.toStdString();
 }
 
 TEST_F(CrashCaptureTest, CrashTextLandsInTheCurrentLogAfterARotation)

@@ -62,11 +62,16 @@ std::unique_ptr<CatSpriteSheet> CatSpriteSheet::load(ImageSource source, SpriteT
 CatSpriteSheet::CatSpriteSheet(ImageSource source, SpriteTables tables, QImage sheet)
     : m_source(std::move(source))
     , m_tables(std::move(tables))
-    , m_sheet(std::move(sheet))
 {
-    // Ginger's sheet, kept for the whole run, is the cat sheet with rows made
-    // below it: the cat sheet reads the same pixels there instead of holding
-    // its own copy (1.6 MB).
+    hold(std::move(sheet));
+}
+
+void CatSpriteSheet::hold(QImage sheet)
+{
+    m_sheet = std::move(sheet);
+    // Ginger's sheet, held as long as the cat sheet, is the cat sheet with
+    // rows made below it: the cat sheet reads the same pixels there instead
+    // of holding its own copy (1.6 MB).
     const QImage& ginger = coatSheet(CatSkin::ginger);
     const qsizetype rows = m_sheet.sizeInBytes();
     if (ginger.constBits() != m_sheet.constBits() && ginger.format() == m_sheet.format() &&
@@ -74,6 +79,31 @@ CatSpriteSheet::CatSpriteSheet(ImageSource source, SpriteTables tables, QImage s
         std::memcmp(ginger.constBits(), m_sheet.constBits(), std::size_t(rows)) == 0)
         m_sheet = QImage(ginger.constBits(), m_sheet.width(), m_sheet.height(), m_sheet.bytesPerLine(),
                          m_sheet.format());
+}
+
+const QImage& CatSpriteSheet::catSheet()
+{
+    if (m_sheet.isNull()) {
+        QImage sheet = m_coming.valid() ? m_coming.get() : m_source(catSheetName(), 0);
+        if (!sheet.isNull())
+            hold(sheet.convertToFormat(SheetGrid::format));
+    }
+    return m_sheet;
+}
+
+void CatSpriteSheet::letGo()
+{
+    // The cat sheet first: it reads ginger's pixels.
+    m_sheet = QImage();
+    m_sheets = {};
+    m_row = {};
+}
+
+void CatSpriteSheet::prepare()
+{
+    if (!m_sheet.isNull() || m_coming.valid())
+        return;
+    m_coming = std::async(std::launch::async, [source = m_source] { return source(catSheetName(), 0); });
 }
 
 std::uint32_t CatSpriteSheet::cacheKey(SpriteFrame frame, CatSkin skin, CatHat hat)
@@ -123,7 +153,7 @@ const QImage& CatSpriteSheet::coatSheet(CatSkin skin)
         held = m_source(dragonSheetName(skin), 0).convertToFormat(SheetGrid::format);
         return held;
     }
-    const QImage recolored = recolor(skin, m_sheet, m_tables);
+    const QImage recolored = recolor(skin, catSheet(), m_tables);
     if (recolored.isNull())
         return held;
     const QImage extended = extend(recolored, skin);
@@ -149,6 +179,7 @@ const QImage& CatSpriteSheet::coatRow(CatSkin skin, int row)
     // the coat's sheet is made of made rows and clear cells; a sheet whose
     // cells are not 32 pixels square is left to the whole sheet's making.
     constexpr int cell = 32;
+    catSheet();
     const bool drawn = (row < firstMadeRow || row >= firstMadeRow + madeRowCount) &&
                        m_sheet.width() == 8 * cell && qint64(row + 1) * cell <= m_sheet.height();
     m_row = {skin, row,

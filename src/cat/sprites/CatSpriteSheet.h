@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <span>
 #include <vector>
@@ -30,6 +31,7 @@ public:
     // Gives the named sheet ("cat-quorvane", "dragon-azure", ...) or a null
     // image when it is missing or unreadable. With `rows` above 0 only the
     // sheet's top `rows` pixel rows are needed (more, the whole, will do).
+    // Called on the main thread, and by prepare() on a thread of its own.
     using ImageSource = std::function<QImage(const QString& name, int rows)>;
 
     // The name of the cat sheet every coat is made from.
@@ -62,6 +64,15 @@ public:
     // frames of `keep` wearing `hat`. Anything dropped is made again on demand.
     void trim(CatSkin keep, CatHat hat);
 
+    // While nothing shows the cat: lets go of every coat's sheet and of the
+    // cat sheet (1.8 MB), keeping the frames already made. The next frame
+    // still to be made reads the cat sheet again, taking what prepare()
+    // began if it did.
+    void letGo();
+    // The cat is about to be shown: a sheet let go is read again on a thread
+    // of its own meanwhile.
+    void prepare();
+
     // Whether the coat's finished sheet is held (what trim leaves).
     bool holdsSheet(CatSkin skin) const { return !m_sheets[index(skin)].isNull(); }
 
@@ -73,6 +84,10 @@ private:
     CatSpriteSheet(ImageSource source, SpriteTables tables, QImage sheet);
 
     static std::size_t index(CatSkin skin) { return static_cast<std::size_t>(skin); }
+    // Holds the cat sheet as read (in the sheets' format) and ginger's made from it.
+    void hold(QImage sheet);
+    // The cat sheet, read again when it was let go; null when it cannot be had.
+    const QImage& catSheet();
     static std::uint32_t cacheKey(SpriteFrame frame, CatSkin skin, CatHat hat);
     QImage lookUp(SpriteFrame frame, CatSkin skin, CatHat hat, bool byRow);
     const QImage& coatSheet(CatSkin skin);
@@ -95,6 +110,8 @@ private:
         QImage image;
     };
     CoatRow m_row;
+    // The cat sheet being read again after letGo(), when prepare() began it.
+    std::future<QImage> m_coming;
     // Keyed by cacheKey(): a warm look-up is one hash search.
     QHash<std::uint32_t, QImage> m_cache;
 };

@@ -1,8 +1,10 @@
 #include "platform/log/CrashCapture.h"
 
+#include "platform/log/ExecutableSymbols.h"
 #include "platform/log/RawWrite.h"
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -55,10 +57,54 @@ const char* titleOf(int sig)
     return "";
 }
 
+// "0x" and the number in hex at `out`; the end of what was written.
+char* hex(char* out, std::uintptr_t value)
+{
+    char digits[2 * sizeof value];
+    int n = 0;
+    do {
+        digits[n++] = "0123456789abcdef"[value & 15];
+        value >>= 4;
+    } while (value != 0);
+    *out++ = '0';
+    *out++ = 'x';
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
+}
+
+// One line per frame as backtrace_symbols_fd writes them,
+// "file(function+0xoffset)[0xaddress]", the app's own functions named from
+// its symbol table on disk.
+void writeFrames(int fd, void* const* stack, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        char name[512];
+        std::uintptr_t offset = 0;
+        const auto address = reinterpret_cast<std::uintptr_t>(stack[i]);
+        if (!ExecutableSymbols::lookUp(address, name, sizeof name, offset)) {
+            ::backtrace_symbols_fd(stack + i, 1, fd);
+            continue;
+        }
+        char numbers[64];
+        char* end = hex(numbers, offset);
+        const char* path = ExecutableSymbols::path();
+        writeAll(fd, path, std::strlen(path));
+        writeAll(fd, "(", 1);
+        writeAll(fd, name, std::strlen(name));
+        writeAll(fd, "+", 1);
+        writeAll(fd, numbers, std::size_t(end - numbers));
+        writeAll(fd, ")[", 2);
+        end = hex(numbers, address);
+        *end++ = ']';
+        *end++ = '\n';
+        writeAll(fd, numbers, std::size_t(end - numbers));
+    }
+}
+
 void writeBacktrace(int fd)
 {
-    const int count = ::backtrace(frames, maxFrames);
-    ::backtrace_symbols_fd(frames, count, fd);
+    writeFrames(fd, frames, ::backtrace(frames, maxFrames));
 }
 
 void onSignal(int sig)
@@ -97,15 +143,10 @@ void onTerminate()
             reason = e.what();
         } catch (...) {
         }
-        std::string text = "\n=== СБОЙ: исключение " + name + ": " + reason + " ===\n";
-        void* stack[maxFrames];
-        const int count = ::backtrace(stack, maxFrames);
-        if (char** symbols = ::backtrace_symbols(stack, count)) {
-            for (int i = 0; i < count; ++i)
-                text += std::string(symbols[i]) + '\n';
-            std::free(symbols);
-        }
+        const std::string text = "\n=== СБОЙ: исключение " + name + ": " + reason + " ===\n";
         writeAll(fd, text.data(), text.size());
+        void* stack[maxFrames];
+        writeFrames(fd, stack, ::backtrace(stack, maxFrames));
     }
     // The previous handler (the C++ runtime's own) says what was thrown and aborts.
     if (previousTerminate)
@@ -126,6 +167,7 @@ void CrashCapture::install(const std::atomic<int>& logFD)
     // The first backtrace loads the unwinder, which allocates: never let
     // that happen inside a signal handler.
     ::backtrace(frames, maxFrames);
+    ExecutableSymbols::prepare();
 
     stack_t stack{};
     stack.ss_sp = alternateStack;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -198,6 +201,55 @@ TEST(CatSpriteSheet, TrimKeepsOneCoatAndHat)
     EXPECT_NE(sheet->image(frame, CatSkin::gray, CatHat::crown).cacheKey(), grayCrown.cacheKey());
     EXPECT_EQ(sheet->image(frame, CatSkin::hero, CatHat::none).isNull(), false);
     EXPECT_TRUE(sheet->holdsSheet(CatSkin::hero)) << "a dropped sheet is made again on demand";
+}
+
+TEST(CatSpriteSheet, LetGoKeepsTheMadeFramesAndReadsTheSheetAgainForTheNextNewOne)
+{
+    Bundle bundle = fixtureBundle();
+    const auto sheet = CatSpriteSheet::load(bundle.source());
+    ASSERT_TRUE(sheet);
+    const QImage made = sheet->image({3, 5}, CatSkin::ginger, CatHat::none);
+    const QImage gray = sheet->image({3, 5}, CatSkin::gray, CatHat::none);
+
+    sheet->letGo();
+
+    for (CatSkin skin : allCases<CatSkin>())
+        EXPECT_FALSE(sheet->holdsSheet(skin)) << caseName(skin);
+    EXPECT_EQ(sheet->image({3, 5}, CatSkin::ginger, CatHat::none).cacheKey(), made.cacheKey());
+    EXPECT_EQ(sheet->image({3, 5}, CatSkin::gray, CatHat::none).cacheKey(), gray.cacheKey());
+    EXPECT_EQ(bundle.asked[QStringLiteral("cat-quorvane")], 1) << "a made frame needs no sheet";
+
+    const QImage next = sheet->image({3, 5}, CatSkin::ginger, CatHat::crown);
+    EXPECT_EQ(bundle.asked[QStringLiteral("cat-quorvane")], 2);
+    EXPECT_TRUE(sheet->holdsSheet(CatSkin::ginger));
+    EXPECT_EQ(fixture::at(next, 1, 1), (Pixel{marker, 255})) << "the same cell, read again";
+}
+
+TEST(CatSpriteSheet, PreparedItIsReadAgainOnAThreadOfItsOwn)
+{
+    Bundle bundle = fixtureBundle();
+    std::mutex mutex;
+    std::vector<std::thread::id> readers;
+    const CatSpriteSheet::ImageSource counted = bundle.source();
+    const auto sheet = CatSpriteSheet::load([&](const QString& name, int rows) {
+        std::lock_guard lock(mutex);
+        readers.push_back(std::this_thread::get_id());
+        return counted(name, rows);
+    });
+    ASSERT_TRUE(sheet);
+    sheet->prepare();
+    EXPECT_EQ(readers.size(), 1u) << "nothing to read while the sheet is held";
+
+    sheet->letGo();
+    sheet->prepare();
+    sheet->prepare();
+    const QImage frame = sheet->image({3, 5}, CatSkin::ginger, CatHat::none);
+
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(readers.size(), 2u) << "read once more, by the thread prepare() began";
+    EXPECT_NE(readers[1], std::this_thread::get_id());
+    EXPECT_EQ(fixture::at(frame, 1, 1), (Pixel{marker, 255}));
+    EXPECT_TRUE(sheet->holdsSheet(CatSkin::ginger));
 }
 
 TEST(CatSpriteSheet, MissingSheets)
