@@ -26,8 +26,7 @@ constexpr double hideLineDelay = 2.5;
 
 std::unique_ptr<CatSpriteSheet> loadSprites(const HubServices& services)
 {
-    std::unique_ptr<CatSpriteSheet> sprites =
-        CatSpriteSheet::load(services.sheets ? services.sheets : CatSpriteSheet::ImageSource(CatSpriteSheet::bundleImage));
+    std::unique_ptr<CatSpriteSheet> sprites = services.catSprites ? services.catSprites() : CatSpriteSheet::load();
     if (!sprites)
         DebugLog::write("sprites", "лист кота не прочитан — вместо кота рисуется оранжевый квадрат");
     return sprites;

@@ -95,7 +95,8 @@ struct HubServices {
     PermissionChecks& permissions;
     // Whether the desktop blends our windows' clear parts, and their shapes where it does not.
     Compositor& compositor;
-    // The sprite sheets by name; unset, the application's own. The app's
-    // decodes the cat sheet ahead, while it starts.
-    CatSpriteSheet::ImageSource sheets;
+    // The cat's sprites, asked for once at launch; unset, read then from the
+    // application's own sheets. The app's are read ahead on a thread of their
+    // own while the services start.
+    std::function<std::unique_ptr<CatSpriteSheet>()> catSprites;
 };

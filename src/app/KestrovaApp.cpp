@@ -96,15 +96,11 @@ int KestrovaApp::run(int argc, char* argv[])
     if (!SingleInstance::claim(lock))
         return 0;
 
-    // The tongue's first paint draws the cat from this sheet: it is decoded on
-    // a thread of its own while the services below start, and handed over once.
-    auto catSheet = std::make_shared<std::future<QImage>>(
-        std::async(std::launch::async, [] { return CatSpriteSheet::bundleImage(CatSpriteSheet::catSheetName()); }));
-    const auto sheets = [catSheet](const QString& name, int rows) {
-        if (name == CatSpriteSheet::catSheetName() && rows == 0 && catSheet->valid())
-            return catSheet->get();
-        return CatSpriteSheet::bundleImage(name, rows);
-    };
+    // The tongue's first paint draws the cat from these sprites: the sheet is
+    // decoded and the ginger coat made on a thread of their own while the
+    // services below start, and handed over at launch.
+    std::future<std::unique_ptr<CatSpriteSheet>> catSprites =
+        std::async(std::launch::async, [] { return CatSpriteSheet::load(); });
 
     SystemClock clock;
     Defaults defaults(Defaults::standardFilePath(), clock);
@@ -193,7 +189,7 @@ int KestrovaApp::run(int argc, char* argv[])
                      .microphone = microphone,
                      .permissions = permissionChecks,
                      .compositor = compositor,
-                     .sheets = sheets});
+                     .catSprites = [&catSprites] { return catSprites.get(); }});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &hub, &AppDelegate::terminate);
     hub.launch();
 

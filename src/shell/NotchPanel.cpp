@@ -19,6 +19,7 @@ Qt::WindowFlags panelFlags(NotchPanel::Focus focus)
 
 NotchPanel::NotchPanel(const Rect& contentRect, Focus focus)
     : QWidget(nullptr, panelFlags(focus))
+    , level_(WindowLevel::notch)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -28,11 +29,22 @@ NotchPanel::NotchPanel(const Rect& contentRect, Focus focus)
     }
     setMouseTracking(true);
     setFrame(contentRect);
-    // The native window exists from here on, so the input shape and the
-    // level are set on the window that will be shown.
-    winId();
-    OverlayWindow::setLevel(*windowHandle(), WindowLevel::notch);
-    setIgnoresMouseEvents(true);
+}
+
+QWindow& NotchPanel::nativeWindow()
+{
+    if (!windowHandle())
+        winId();
+    QWindow& window = *windowHandle();
+    if (!windowSetUp_) {
+        // Before the window is mapped, so it shows at its level and lets the
+        // mouse through from its first frame.
+        windowSetUp_ = true;
+        OverlayWindow::setLevel(window, level_);
+        OverlayWindow::setClickThrough(window, ignoresMouse_);
+        windowMade(window);
+    }
+    return window;
 }
 
 void NotchPanel::setFrame(const Rect& frame)
@@ -53,13 +65,19 @@ void NotchPanel::setContentView(QWidget* view)
     view->show();
 }
 
-bool NotchPanel::ignoresMouseEvents() const { return OverlayWindow::isClickThrough(*windowHandle()); }
+void NotchPanel::setIgnoresMouseEvents(bool ignores)
+{
+    ignoresMouse_ = ignores;
+    if (windowSetUp_)
+        OverlayWindow::setClickThrough(*windowHandle(), ignores);
+}
 
-void NotchPanel::setIgnoresMouseEvents(bool ignores) { OverlayWindow::setClickThrough(*windowHandle(), ignores); }
-
-int NotchPanel::level() const { return OverlayWindow::level(*windowHandle()); }
-
-void NotchPanel::setLevel(int level) { OverlayWindow::setLevel(*windowHandle(), level); }
+void NotchPanel::setLevel(int level)
+{
+    level_ = level;
+    if (windowSetUp_)
+        OverlayWindow::setLevel(*windowHandle(), level);
+}
 
 void NotchPanel::orderFrontRegardless()
 {
@@ -69,7 +87,7 @@ void NotchPanel::orderFrontRegardless()
 
 void NotchPanel::showEvent(QShowEvent* event)
 {
-    OverlayWindow::prepareToShow(*windowHandle());
+    OverlayWindow::prepareToShow(nativeWindow());
     QWidget::showEvent(event);
 }
 

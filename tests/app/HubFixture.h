@@ -145,8 +145,8 @@ protected:
                 .microphone = microphone,
                 .permissions = permissionChecks,
                 .compositor = compositor,
-                // The application's own sheets, read when asked.
-                .sheets = {}};
+                // The application's own sheets, read at launch.
+                .catSprites = {}};
     }
 
     std::unique_ptr<AppDelegate> hub = std::make_unique<AppDelegate>(servicesAt(time));

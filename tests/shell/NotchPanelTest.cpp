@@ -55,6 +55,31 @@ TEST(NotchPanel, OwnersChangeMouseHandlingAndLevel)
     EXPECT_EQ(panel.level(), WindowLevel::lowered);
 }
 
+// The app makes a dozen overlays at start and most show only now and then:
+// each costs an X window only once it shows, and that window has what its
+// owner chose before.
+TEST(NotchPanel, ItsWindowIsMadeWhenItFirstShowsWithWhatWasChosenBefore)
+{
+    NotchPanel panel(frame);
+    panel.setLevel(WindowLevel::raised);
+    panel.setIgnoresMouseEvents(false);
+    EXPECT_EQ(panel.windowHandle(), nullptr) << "no window before it shows";
+
+    panel.orderFrontRegardless();
+    ASSERT_NE(panel.windowHandle(), nullptr);
+    EXPECT_EQ(OverlayWindow::level(*panel.windowHandle()), WindowLevel::raised);
+    EXPECT_FALSE(OverlayWindow::isClickThrough(*panel.windowHandle()));
+
+    panel.setIgnoresMouseEvents(true);
+    panel.setLevel(WindowLevel::lowered);
+    EXPECT_TRUE(OverlayWindow::isClickThrough(*panel.windowHandle())) << "later choices reach the window";
+    EXPECT_EQ(OverlayWindow::level(*panel.windowHandle()), WindowLevel::lowered);
+
+    NotchPanel asked(frame);
+    EXPECT_EQ(OverlayWindow::level(asked.nativeWindow()), WindowLevel::notch) << "asked for before it shows";
+    EXPECT_TRUE(OverlayWindow::isClickThrough(asked.nativeWindow()));
+}
+
 // A root view that wants far more room than the panel has.
 class GreedyView : public QWidget {
 public:

@@ -14,15 +14,16 @@ ShelfPanel::ShelfPanel()
     setLevel(WindowLevel::floating);
     setIgnoresMouseEvents(false);
     setWindowTitle(QStringLiteral("Полка"));
-    windowHandle()->installEventFilter(this);
 }
+
+void ShelfPanel::windowMade(QWindow& window) { window.installEventFilter(this); }
 
 ShelfPanel::~ShelfPanel() = default;
 
 void ShelfPanel::makeKey()
 {
     activateWindow();
-    windowHandle()->requestActivate();
+    nativeWindow().requestActivate();
 }
 
 bool ShelfPanel::typing() const

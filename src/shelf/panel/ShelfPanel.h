@@ -37,6 +37,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void windowMade(QWindow& window) override;
 
 private:
     std::unique_ptr<QuickLookPanel> quickLook_;
