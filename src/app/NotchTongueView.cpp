@@ -1,7 +1,5 @@
 #include "app/NotchTongueView.h"
 
-#include "cat/sprites/CatSpriteSheet.h"
-
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
 #include "cat/sprites/CatSpriteSheet.h"
