@@ -153,7 +153,12 @@ const QImage& CatSpriteSheet::coatSheet(CatSkin skin)
         held = m_source(dragonSheetName(skin), 0).convertToFormat(SheetGrid::format);
         return held;
     }
-    const QImage recolored = recolor(skin, catSheet(), m_tables);
+    // Reading the cat sheet again makes ginger's on the way, and the cat sheet
+    // then points into it: ginger's must not be made a second time here.
+    const QImage& cat = catSheet();
+    if (!held.isNull())
+        return held;
+    const QImage recolored = recolor(skin, cat, m_tables);
     if (recolored.isNull())
         return held;
     const QImage extended = extend(recolored, skin);

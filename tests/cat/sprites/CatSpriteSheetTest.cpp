@@ -223,6 +223,10 @@ TEST(CatSpriteSheet, LetGoKeepsTheMadeFramesAndReadsTheSheetAgainForTheNextNewOn
     EXPECT_EQ(bundle.asked[QStringLiteral("cat-quorvane")], 2);
     EXPECT_TRUE(sheet->holdsSheet(CatSkin::ginger));
     EXPECT_EQ(fixture::at(next, 1, 1), (Pixel{marker, 255})) << "the same cell, read again";
+    // Another coat is made from the cat sheet read again, which must still be
+    // there (it once pointed into a ginger sheet already replaced).
+    const QImage grayCrowned = sheet->image({3, 5}, CatSkin::gray, CatHat::crown);
+    EXPECT_EQ(fixture::at(grayCrowned, 1, 1), fixture::at(gray, 1, 1));
 }
 
 TEST(CatSpriteSheet, PreparedItIsReadAgainOnAThreadOfItsOwn)
