@@ -68,7 +68,7 @@ resting || fail "stopped resting while measured (tongue $tongue, shelf panel clo
 awk -v s="$seconds" -v t="$tongue" -v hz="$ticks" -v a="$app_cpu" -v o="$oneko_cpu" -v aw="$app_wakes" -v ow="$oneko_wakes" 'BEGIN {
     printf "resting CPU over %d s, tongue %s: kestrova %.2f s (%.3f%%, %.1f wake-ups/s), oneko %.2f s (%.3f%%, %.1f wake-ups/s)\n",
            s, t, a / hz, 100 * a / hz / s, aw / s, o / hz, 100 * o / hz / s, ow / s
-    # Half of oneko's with the tongue tucked, as much as oneko's with it out.
+    # Half of what oneko takes with the tongue tucked, as much with it out.
     if (o > 0) printf "kestrova/oneko CPU: %.2f (budget %.2f)\n", a / o, t == "out" ? 1.0 : 0.5
     else print "kestrova/oneko CPU: oneko used no measurable CPU"
 }'
