@@ -146,7 +146,9 @@ MenuIcon::MenuIcon(CatBrain& brain, CatSpriteSheet* sprites, Scheduler& schedule
 
 void MenuIcon::scheduleTrack()
 {
-    if (pending_)
+    // Most of the cat's changes are its frames: only a new coat or state
+    // is worth a look on the next turn.
+    if (pending_ || (skin_ == brain_.skin() && state_ == stateFor(brain_.place(), brain_.mood())))
         return;
     pending_ = true;
     scheduler_.post(0, this, [this] {

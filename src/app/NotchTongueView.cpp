@@ -64,18 +64,20 @@ public:
         if (refusing_ == refusing)
             return;
         refusing_ = refusing;
+        picture_ = QImage();
         update();
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath shape = NotchShape::path(rect(), cornerRadius);
-        painter.fillPath(shape, Qt::black);
-        if (refusing_)
-            painter.strokePath(shape, QPen(QColor(0xE0, 0x40, 0x40), 3));
+        // Drawn once per size and copied: a frame of the cat repaints only
+        // the part of the tongue under it, which the painter's clip keeps to.
+        const qreal ratio = devicePixelRatioF();
+        if (picture_.isNull() || picture_.deviceIndependentSize() != QSizeF(size()) ||
+            picture_.devicePixelRatio() != ratio)
+            picture_ = drawn(ratio);
+        QPainter(this).drawImage(QPointF(), picture_);
         // The moment the user first sees the app: the start-up figures are
         // taken here (bench/start_to_tongue.sh reads them).
         if (!painted_) {
@@ -87,8 +89,23 @@ protected:
     }
 
 private:
+    QImage drawn(qreal ratio) const
+    {
+        QImage picture((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath shape = NotchShape::path(rect(), cornerRadius);
+        painter.fillPath(shape, Qt::black);
+        if (refusing_)
+            painter.strokePath(shape, QPen(QColor(0xE0, 0x40, 0x40), 3));
+        return picture;
+    }
+
     bool refusing_ = false;
     bool painted_ = false;
+    QImage picture_;
 };
 
 NotchTongueView::NotchTongueView(CatBrain& brain, TongueState& tongue, CatSpriteSheet* sheet,

@@ -213,6 +213,10 @@ TEST_F(MenuIconTest, TheTrayIsToldOnlyWhenTheStateOrTheCoatChanges)
     }
     EXPECT_GT(changes, 30) << "a busy minute";
     EXPECT_EQ(icons.size(), 1) << "the state held: " << tips.join(QStringLiteral(", ")).toStdString();
+    // A frame is no reason to wake the app again for the icon.
+    const int pending = time.pendingTasks();
+    hold({.anim = CatAnim::sitTail});
+    EXPECT_EQ(time.pendingTasks(), pending) << "the frame timer only";
 
     hold({.anim = CatAnim::sleep, .mood = CatMood::asleep});
     time.runDue();

@@ -1,6 +1,7 @@
 #include "app/NotchTongueView.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/sprites/CatSpriteSheet.h"
+#include "cat/views/HomeCatLayer.h"
 #include "shell/TongueState.h"
 #include "support/LogCapture.h"
 #include "support/ScopedDefaults.h"
@@ -18,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -344,3 +347,145 @@ TEST_F(NotchTongueViewTest, TheClickThatEndsAGrabOfTheCatDoesNothing)
     click(160, 50);
     EXPECT_EQ(clicks, 1);
 }
+
+namespace {
+
+// Where the tongue's widgets were painted, in the tongue's coordinates.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget& root) : root_(root) { qApp->installEventFilter(this); }
+    ~PaintSpy() override { qApp->removeEventFilter(this); }
+
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && (widget == &root_ || root_.isAncestorOf(widget)))
+            painted += static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(&root_, QPoint()));
+        return false;
+    }
+
+private:
+    QWidget& root_;
+};
+
+// The shown tongue with the real cat sheet and a timer engine that has no timer.
+class TongueRepaintTest : public ::testing::Test {
+protected:
+    ScopedDefaults defaults;
+    LogCapture log;
+    VirtualTime time;
+    ScriptedRandom random;
+    CatBrain brain{time, time, random};
+    TongueState tongue;
+    CatTimer timers{time, time, defaults.store()};
+    std::unique_ptr<CatSpriteSheet> sheet = CatSpriteSheet::load();
+    NotchTongueView view{brain, tongue, sheet.get(), NotchTongueView::Timers{timers, time, time}};
+
+    TongueRepaintTest()
+    {
+        view.resize(200, 62);
+        view.show();
+        settle();
+    }
+
+    // Lets the posted repaints run.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+
+    QImage render()
+    {
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        view.render(&image, {}, {}, QWidget::DrawChildren);
+        return image;
+    }
+
+    // What `change` repainted once its paints ran.
+    QRegion repainted(const std::function<void()>& change)
+    {
+        PaintSpy spy(view);
+        change();
+        settle();
+        return spy.painted;
+    }
+
+    // Pixels that differ between the two pictures.
+    static QRegion changed(const QImage& before, const QImage& after)
+    {
+        QRegion region;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x)
+                if (before.pixel(x, y) != after.pixel(x, y))
+                    region += QRect(x, y, 1, 1);
+        return region;
+    }
+};
+
+// The cat at x 100 stands in a 64-point box whose bottom is 3 points above
+// the tongue's; a point of margin round it.
+const QRect catBox(100 - 33, 62 - 3 - 64 - 1, 66, 66);
+
+TEST_F(TongueRepaintTest, ACatFrameRepaintsTheCatsBoxAndAChangeNothingDrawsRepaintsNothing)
+{
+    ASSERT_NE(sheet, nullptr);
+    brain.run({{.anim = CatAnim::sitTail, .loops = 100}}, Activity::idle);
+    settle();
+    const QRegion frame = repainted([&] { time.advance(CatBrain::frameInterval); });
+    EXPECT_FALSE(frame.isEmpty());
+    EXPECT_TRUE((frame - catBox).isEmpty()) << "not the whole tongue: " << frame.boundingRect().x() << ","
+                                            << frame.boundingRect().width();
+    EXPECT_TRUE(repainted([&] { brain.setWear(CatWear::rain); }).isEmpty()) << "the rain wear is never drawn";
+}
+
+TEST_F(TongueRepaintTest, EveryPixelAChangeAltersLiesInWhatItRepaints)
+{
+    ASSERT_NE(sheet, nullptr);
+    brain.setPickedBed(CatBed::box);
+    brain.setPickedYarn(true);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a tail wag's second frame", [&] {
+             brain.run({{.anim = CatAnim::sitTail, .loops = 9}}, Activity::idle);
+             time.advance(CatBrain::frameInterval);
+         }},
+        {"its next frame", [&] { time.advance(CatBrain::frameInterval); }},
+        {"a walk to the left", [&] { brain.run({{.anim = CatAnim::walk, .moveTo = 60, .speed = 1}}, Activity::idle); }},
+        {"two steps of it", [&] { time.advance(2 * CatBrain::frameInterval); }},
+        {"a hat", [&] { brain.setPickedHat(CatHat::santa); }},
+        {"a scarf", [&] { brain.setWear(CatWear::scarf); }},
+        {"another coat", [&] { brain.setSkin(CatSkin::gray); }},
+        {"purring", [&] { brain.run({{.anim = CatAnim::sit, .loops = 100, .mood = CatMood::purring}}, Activity::purr); }},
+        {"its hearts rising", [&] { time.advance(3 * CatBrain::frameInterval); }},
+        {"the music's beat to a calm cat", [&] {
+             brain.settle();
+             view.homeLayer()->setMusic(true);
+         }},
+        {"the music gone", [&] { view.homeLayer()->setMusic(std::nullopt); }},
+        {"the ball kicked", [&] { brain.run({{.anim = CatAnim::swipe, .kickBall = 150}}, Activity::idle); }},
+        {"the ball rolling", [&] { time.advance(3 * CatBrain::frameInterval); }},
+        {"lying down in the bed", [&] { brain.run({{.anim = CatAnim::walk, .moveTo = 162, .speed = 10}, {.anim = CatAnim::lieDown, .ends = Posture::lie}}, Activity::idle); time.advance(2); }},
+        {"asleep", [&] { brain.run({{.anim = CatAnim::sleep, .ends = Posture::sleep, .mood = CatMood::asleep}}, Activity::idle); }},
+        {"a dragon's coat", [&] { brain.setSkin(CatSkin::dragonRuby); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage before = render();
+        const QRegion region = repainted(c.change);
+        const QRegion altered = changed(before, render());
+        EXPECT_FALSE(altered.isEmpty()) << "the case shows a change";
+        EXPECT_TRUE((altered - region).isEmpty())
+            << "left stale around " << (altered - region).boundingRect().x() << ","
+            << (altered - region).boundingRect().y();
+    }
+}
+
+} // namespace

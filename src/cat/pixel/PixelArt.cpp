@@ -56,13 +56,22 @@ QPainterPath PixelArt::squares(PixelRows rows, char symbol, QPointF topLeft, dou
     return path;
 }
 
+namespace {
+
+QPointF drawnTopLeft(PixelRows rows, double centerX, double bottom, double s)
+{
+    const double width = double(rows.front().size());
+    return {std::round(centerX - s * width / 2), bottom - s * double(rows.size())};
+}
+
+} // namespace
+
 void PixelArt::draw(QPainter& painter, PixelRows rows, PixelInks palette, double centerX, double bottom,
                     double s)
 {
     if (rows.empty())
         return;
-    const double width = double(rows.front().size());
-    const QPointF topLeft(std::round(centerX - s * width / 2), bottom - s * double(rows.size()));
+    const QPointF topLeft = drawnTopLeft(rows, centerX, bottom, s);
     // One path per colour: characters the palette lacks are never filled.
     for (const PixelInk& ink : palette) {
         if (ink.symbol == '.')
@@ -71,4 +80,12 @@ void PixelArt::draw(QPainter& painter, PixelRows rows, PixelInks palette, double
         if (!path.isEmpty())
             painter.fillPath(path, color(ink.rgb));
     }
+}
+
+QRect PixelArt::bounds(PixelRows rows, double centerX, double bottom, double s)
+{
+    if (rows.empty())
+        return {};
+    return QRectF(drawnTopLeft(rows, centerX, bottom, s), QSizeF(s * width(rows), s * double(rows.size())))
+        .toAlignedRect();
 }

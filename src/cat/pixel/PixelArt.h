@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRect>
 
 #include <algorithm>
 #include <cstdint>
@@ -65,5 +66,8 @@ QPainterPath squares(PixelRows rows, char symbol, QPointF topLeft, double s);
 // `centerX` (the left edge rounded to a whole point, halves away from zero)
 // and its last row standing on `bottom`.
 void draw(QPainter& painter, PixelRows rows, PixelInks palette, double centerX, double bottom, double s);
+// The rectangle `draw` paints in with the same arguments, whole pixels;
+// empty without rows.
+QRect bounds(PixelRows rows, double centerX, double bottom, double s);
 
 } // namespace PixelArt

@@ -12,13 +12,29 @@ BedLayerView::BedLayerView(CatBrain& brain, bool front, QWidget* parent)
 {
 }
 
-void BedLayerView::paintEvent(QPaintEvent*)
+double BedLayerView::bottom() const
+{
+    return height() - CatBox::bottomInset + CatBox::pixel * lowering(brain().bed());
+}
+
+PixelRows BedLayerView::rows() const
 {
     const CatBed bed = brain().bed();
     if (front_ && !brain().inBed())
+        return {};
+    return front_ ? frontRows(bed) : backRows(bed);
+}
+
+CatLayer::Look BedLayerView::look() const
+{
+    return {PixelArt::bounds(rows(), brain().bedX(), bottom(), CatBox::pixel),
+            {double(int(brain().bed())), brain().bedX()}};
+}
+
+void BedLayerView::paintEvent(QPaintEvent* event)
+{
+    if (!reaches(*event))
         return;
     QPainter painter(this);
-    const double bottom = height() - CatBox::bottomInset + CatBox::pixel * lowering(bed);
-    PixelArt::draw(painter, front_ ? frontRows(bed) : backRows(bed), ::palette(bed), brain().bedX(), bottom,
-                   CatBox::pixel);
+    PixelArt::draw(painter, rows(), ::palette(brain().bed()), brain().bedX(), bottom(), CatBox::pixel);
 }

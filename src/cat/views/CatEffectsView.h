@@ -1,8 +1,13 @@
 #pragma once
 
+#include "cat/pixel/PixelArt.h"
 #include "cat/views/CatFigureLayer.h"
 
+#include <QColor>
+#include <QPointF>
+
 #include <optional>
+#include <vector>
 
 // The sign of the cat's mood beside it: a bang when scared or alert, a big
 // and a small Z while it sleeps, two rising hearts while it purrs, and a
@@ -17,8 +22,18 @@ public:
     void setBeat(std::optional<bool> beat);
 
 protected:
+    Look look() const override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // One sign's squares, where and in what colour.
+    struct Sign {
+        PixelRows rows;
+        QPointF topLeft;
+        QColor color;
+    };
+    // The signs shown now, back to front.
+    std::vector<Sign> signs() const;
+
     std::optional<bool> beat_;
 };

@@ -2,7 +2,10 @@
 
 #include "cat/views/CatLayer.h"
 
+#include <QRect>
+
 #include <optional>
+#include <vector>
 
 // A layer drawn around the cat itself: the sprite, its wardrobe and its mood
 // sign. Placed by the cat's centre and moved down by a bob on the music's beat.
@@ -21,6 +24,10 @@ protected:
     double bob() const { return bob_; }
     // The centre x the cat is drawn at.
     double centreX() const;
+    // The cat's box on whole pixels: the sprite and its wardrobe draw in it.
+    QRect box() const;
+    // What decides the cat's picture in its box: the frame, coat, hat, facing, place and bob.
+    std::vector<double> figure() const;
 
 private:
     std::optional<double> fixedX_;

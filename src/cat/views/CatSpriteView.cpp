@@ -22,8 +22,15 @@ CatSpriteView::CatSpriteView(CatBrain& brain, CatSpriteSheet* sheet, QWidget* pa
 {
 }
 
-void CatSpriteView::paintEvent(QPaintEvent*)
+CatLayer::Look CatSpriteView::look() const
 {
+    return {box(), figure()};
+}
+
+void CatSpriteView::paintEvent(QPaintEvent* event)
+{
+    if (!reaches(*event))
+        return;
     const CatBrain& cat = brain();
     const double side = CatBox::side;
     const double cx = centreX();

@@ -14,6 +14,7 @@ public:
     CatSpriteView(CatBrain& brain, CatSpriteSheet* sheet, QWidget* parent = nullptr);
 
 protected:
+    Look look() const override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

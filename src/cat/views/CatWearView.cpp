@@ -82,17 +82,32 @@ std::vector<CatWearView::Overlay> CatWearView::outfit(SpriteFrame frame, CatHat 
     return worn;
 }
 
-void CatWearView::paintEvent(QPaintEvent*)
+std::vector<CatWearView::Overlay> CatWearView::worn() const
 {
     const CatBrain& cat = brain();
     if (isDragon(cat.skin()))
-        return;
-    const std::vector<Overlay> worn =
-        outfit(cat.currentFrame(), cat.hat(), cat.neck(), cat.wear().contains(CatWear::scarf));
-    if (worn.empty())
+        return {};
+    return outfit(cat.currentFrame(), cat.hat(), cat.neck(), cat.wear().contains(CatWear::scarf));
+}
+
+CatLayer::Look CatWearView::look() const
+{
+    // Every overlay pixel lies in the cat's box.
+    if (worn().empty())
+        return {};
+    std::vector<double> values = figure();
+    values.push_back(double(int(brain().neck())));
+    values.push_back(brain().wear().contains(CatWear::scarf) ? 1 : 0);
+    return {box(), std::move(values)};
+}
+
+void CatWearView::paintEvent(QPaintEvent* event)
+{
+    if (!reaches(*event))
         return;
     const double cx = centreX();
+    const bool facingRight = brain().facingRight();
     QPainter painter(this);
-    for (const Overlay& overlay : worn)
-        paint(painter, overlay, cx, height(), bob(), cat.facingRight());
+    for (const Overlay& overlay : worn())
+        paint(painter, overlay, cx, height(), bob(), facingRight);
 }

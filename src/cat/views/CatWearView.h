@@ -33,5 +33,10 @@ public:
     static std::vector<Overlay> outfit(SpriteFrame frame, CatHat hat, CatNeck neck, bool scarfOn);
 
 protected:
+    Look look() const override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // What the cat wears now; nothing on a dragon.
+    std::vector<Overlay> worn() const;
 };

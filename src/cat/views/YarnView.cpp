@@ -11,10 +11,19 @@ YarnView::YarnView(CatBrain& brain, QWidget* parent)
 {
 }
 
-void YarnView::paintEvent(QPaintEvent*)
+CatLayer::Look YarnView::look() const
 {
     const std::optional<double> ballX = brain().ballX();
     if (!ballX)
+        return {};
+    return {PixelArt::bounds(YarnArt::rows, *ballX, height() - CatBox::bottomInset, CatBox::pixel),
+            {*ballX, double(brain().ballSpin() % 2)}};
+}
+
+void YarnView::paintEvent(QPaintEvent* event)
+{
+    const std::optional<double> ballX = brain().ballX();
+    if (!ballX || !reaches(*event))
         return;
     QPainter painter(this);
     const bool turned = brain().ballSpin() % 2 != 0;

@@ -9,5 +9,6 @@ public:
     explicit YarnView(CatBrain& brain, QWidget* parent = nullptr);
 
 protected:
+    Look look() const override;
     void paintEvent(QPaintEvent* event) override;
 };

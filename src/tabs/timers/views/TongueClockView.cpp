@@ -116,8 +116,10 @@ void TongueClockView::hideEvent(QHideEvent* event)
 
 void TongueClockView::paintEvent(QPaintEvent* event)
 {
-    // The view fills the tongue, so the cat's every frame asks it to paint;
-    // only a change in the corner needs the face.
+    // The view fills the tongue, so a paint of the cat may reach it; only a
+    // change in the corner needs the face, and no timer needs nothing at all.
+    if (look() == Look::none)
+        return;
     const QFont font = faceFont();
     const double line = QFontMetricsF(font).height();
     const double top = height() - bottomInset - ClockArt::height - textGap - line;
