@@ -16,6 +16,8 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
     X11KeyCounter keys;
+    // Counting begins at the first reading.
+    keys.keyDownCount();
     std::printf("ready\n");
     std::fflush(stdout);
     QSocketNotifier input(0, QSocketNotifier::Read);

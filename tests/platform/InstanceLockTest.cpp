@@ -51,6 +51,19 @@ TEST_F(InstanceLockTest, ALockLeftByACopyThatDiedDoesNotCount)
     EXPECT_EQ(next.tryLock(), InstanceLock::Result::acquired);
 }
 
+TEST_F(InstanceLockTest, AnotherProcessHoldingItKeepsThisCopyOutUntilItEnds)
+{
+    // flock(1) holds the same kind of lock for as long as its command runs.
+    QProcess holder;
+    holder.start(QStringLiteral("flock"), {path(), QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("echo held; read line")});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    InstanceLock lock(path());
+    EXPECT_EQ(lock.tryLock(), InstanceLock::Result::heldByAnother);
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    EXPECT_EQ(lock.tryLock(), InstanceLock::Result::acquired);
+}
+
 TEST_F(InstanceLockTest, AFolderThatCannotHoldTheLockIsReported)
 {
     QFile blocker(dir.filePath(QStringLiteral("file")));

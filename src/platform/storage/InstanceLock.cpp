@@ -2,20 +2,37 @@
 
 #include "platform/storage/AppPaths.h"
 
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
-InstanceLock::InstanceLock(const QString& path) : path_(path), file_(path)
+InstanceLock::InstanceLock(const QString& path) : path_(path) {}
+
+InstanceLock::~InstanceLock()
 {
-    // A running holder is never taken for stale however long it runs; only a
-    // holder that has ended is.
-    file_.setStaleLockTime(0);
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 InstanceLock::Result InstanceLock::tryLock()
 {
-    if (file_.tryLock(0))
+    if (fd_ >= 0)
         return Result::acquired;
-    return file_.error() == QLockFile::LockFailedError ? Result::heldByAnother : Result::unavailable;
+    // Never through a link: without a runtime folder the file lies in the
+    // shared temporary folder.
+    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return Result::unavailable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        fd_ = fd;
+        return Result::acquired;
+    }
+    const int error = errno;
+    ::close(fd);
+    return error == EWOULDBLOCK ? Result::heldByAnother : Result::unavailable;
 }
 
 QString InstanceLock::standardPath()

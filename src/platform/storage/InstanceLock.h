@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 
-// The lock that lets one copy of Kestrova run per user: a lock file in the
-// runtime folder, taken atomically, so of two copies started together exactly
-// one gets it. A file left by a copy that has ended no longer counts.
+// The lock that lets one copy of Kestrova run per user: an advisory lock on a
+// file in the runtime folder, taken atomically, so of two copies started
+// together exactly one gets it. The system drops it when its holder ends
+// however it ends, so a file left by a copy that has ended never counts; and
+// nothing is written, so taking it costs the start no disk sync.
 class InstanceLock {
 public:
     enum class Result {
@@ -15,6 +16,9 @@ public:
     };
 
     explicit InstanceLock(const QString& path = standardPath());
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
 
     // Holds the lock from success until this object is gone.
     Result tryLock();
@@ -26,5 +30,5 @@ public:
 
 private:
     QString path_;
-    QLockFile file_;
+    int fd_ = -1;
 };

@@ -66,8 +66,17 @@ bool ownWindow(xcb_window_t window)
 
 } // namespace
 
-X11DesktopWindows::X11DesktopWindows(QObject* parent) : DesktopWindows(parent)
+X11DesktopWindows::X11DesktopWindows(QObject* parent) : DesktopWindows(parent) {}
+
+void X11DesktopWindows::connectNotify(const QMetaMethod&)
 {
+    if (!begun_)
+        begin();
+}
+
+void X11DesktopWindows::begin()
+{
+    begun_ = true;
     xcb_connection_t* c = X11::connection();
     if (!c)
         return;
@@ -82,7 +91,7 @@ X11DesktopWindows::X11DesktopWindows(QObject* parent) : DesktopWindows(parent)
 X11DesktopWindows::~X11DesktopWindows()
 {
     xcb_connection_t* c = X11::connection();
-    if (!c)
+    if (!c || !begun_)
         return;
     QCoreApplication::instance()->removeNativeEventFilter(this);
     follow(XCB_WINDOW_NONE);

@@ -14,7 +14,8 @@
 // (_NET_WM_STATE, for full screen), heard on Qt's X connection; new windows
 // from _NET_CLIENT_LIST. Without an
 // EWMH window manager nothing is ever full screen, and the app's own windows
-// never are.
+// never are. It begins to listen when its own signals are first listened to,
+// so a start that needs none asks the server nothing.
 class X11DesktopWindows final : public DesktopWindows, private QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -23,7 +24,11 @@ public:
 
     bool menuBarShown(const Rect& screen) override;
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
+    void begin();
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     void follow(xcb_window_t window);
     void activeChanged();
@@ -37,4 +42,5 @@ private:
     std::uint32_t activeOldMask_ = 0;
     bool activeFullScreen_ = false;
     std::set<xcb_window_t> clients_;
+    bool begun_ = false;
 };

@@ -7,8 +7,18 @@
 
 #include <xcb/xinput.h>
 
-X11KeyCounter::X11KeyCounter()
+X11KeyCounter::X11KeyCounter() = default;
+
+std::uint32_t X11KeyCounter::keyDownCount()
 {
+    if (!begun_)
+        begin();
+    return count_;
+}
+
+void X11KeyCounter::begin()
+{
+    begun_ = true;
     xcb_connection_t* c = X11::connection();
     const xcb_query_extension_reply_t* input = c ? xcb_get_extension_data(c, &xcb_input_id) : nullptr;
     if (input && input->present)
