@@ -46,7 +46,6 @@ X11InputMonitor::X11InputMonitor()
     if (const xcb_query_extension_reply_t* input = xcb_get_extension_data(c, &xcb_input_id);
         input && input->present) {
         inputOpcode_ = input->major_opcode;
-        masters_ = X11::masterDevices(c, XCB_INPUT_DEVICE_TYPE_MASTER_POINTER);
     } else {
         DebugLog::write("cursor", "нет расширения XInput — кот не видит курсор");
     }
@@ -60,9 +59,6 @@ X11InputMonitor::X11InputMonitor()
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
         xcb_flush(c);
     }
-    xtest_ = X11::hasXTest();
-    if (!xtest_)
-        DebugLog::write("cursor", "нет расширения XTest — курсор переносится без движения");
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installNativeEventFilter(this);
 }
@@ -137,8 +133,14 @@ bool X11InputMonitor::movePointer(Point to)
     const QPoint at = X11::nativePoint(QtScreens::desktopSpace().toQt(to));
     const auto x = std::int16_t(std::clamp(at.x(), -32768, 32767));
     const auto y = std::int16_t(std::clamp(at.y(), -32768, 32767));
+    // Asked when first needed: each question is a round trip the start need not wait for.
+    if (!xtest_) {
+        xtest_ = X11::hasXTest();
+        if (!*xtest_)
+            DebugLog::write("cursor", "нет расширения XTest — курсор переносится без движения");
+    }
     const xcb_void_cookie_t cookie =
-        xtest_ ? xcb_test_fake_input_checked(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, X11::rootWindow(), x,
+        *xtest_ ? xcb_test_fake_input_checked(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, X11::rootWindow(), x,
                                              y, 0)
                : xcb_warp_pointer_checked(c, XCB_WINDOW_NONE, X11::rootWindow(), 0, 0, 0, 0, x, y);
     xcb_generic_error_t* error = xcb_request_check(c, cookie);
@@ -166,6 +168,8 @@ void X11InputMonitor::setWatchingButtons(bool watching)
     if (watching == watchingButtons_)
         return;
     watchingButtons_ = watching;
+    if (watching && inputOpcode_ && masters_.empty())
+        masters_ = X11::masterDevices(X11::connection(), XCB_INPUT_DEVICE_TYPE_MASTER_POINTER);
     selectRawEvents();
     if (QCoreApplication* app = QCoreApplication::instance()) {
         if (watching)

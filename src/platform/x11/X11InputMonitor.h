@@ -76,8 +76,9 @@ private:
     std::uint8_t xkbEventBase_ = 0;
     std::uint8_t xfixesEventBase_ = 0;
     // The master pointers: raw events come once for them and again for each
-    // device below them that another selection asked for.
+    // device below them that another selection asked for. Read as buttons are first watched.
     std::vector<std::uint16_t> masters_;
     qint64 dragChanges_ = 0;
-    bool xtest_ = false;
+    // Whether the server fakes input, once first asked.
+    std::optional<bool> xtest_;
 };
