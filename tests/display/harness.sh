@@ -58,15 +58,28 @@ at_hour 15
 start_display() {
     local size=${1:-1920x1080}
     local fifo="$OUT/displayfd"
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" 2>"$OUT/xvfb.log" &
-    PIDS+=($!)
-    local number
-    read -r -t 60 number <"$fifo" || fail "Xvfb did not start"
-    export DISPLAY=":$number"
-    openbox --sm-disable >"$OUT/openbox.log" 2>&1 &
-    WM_PID=$!
-    PIDS+=($WM_PID)
+    local number server try
+    # A server that has announced its number but does not answer, or a window
+    # manager that could not open it (both seen with several displays starting
+    # at once), is started again.
+    for try in 1 2 3; do
+        rm -f "$fifo"
+        mkfifo "$fifo"
+        Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" 2>"$OUT/xvfb.log" &
+        server=$!
+        PIDS+=($server)
+        read -r -t 60 number <"$fifo" || fail "Xvfb did not start"
+        export DISPLAY=":$number"
+        if poll 10 answers; then
+            openbox --sm-disable >"$OUT/openbox.log" 2>&1 &
+            WM_PID=$!
+            PIDS+=($WM_PID)
+            sleep 0.2
+            kill -0 "$WM_PID" 2>/dev/null && break
+        fi
+        [ "$try" -lt 3 ] || fail "no X server with a window manager: $(cat "$OUT/xvfb.log" "$OUT/openbox.log" 2>/dev/null)"
+        kill "$server" 2>/dev/null || true
+    done
     # A session bus, as a desktop has one; without it a D-Bus client would
     # autolaunch a bus that outlives the test.
     local bus
@@ -77,6 +90,7 @@ start_display() {
     poll 60 wm_running || fail "openbox did not start"
 }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+answers() { xdpyinfo >/dev/null 2>&1; }
 
 # start_tray: an XEmbed tray (trayer, no StatusNotifierItem watcher) 32 high
 # at the bottom right of the screen, as start_display sized it.
