@@ -25,9 +25,8 @@
 
 namespace {
 
-// The open tongue of a fake notch: 200 × 62, the cat in the middle at x 100.
-class NotchTongueViewTest : public ::testing::Test {
-protected:
+// What a tongue view stands on: the settings, the log, time, the cat and its timers.
+struct TongueParts {
     ScopedDefaults defaults;
     LogCapture log;
     VirtualTime time;
@@ -35,6 +34,11 @@ protected:
     CatBrain brain{time, time, random};
     TongueState tongue;
     CatTimer timers{time, time, defaults.store()};
+};
+
+// The open tongue of a fake notch: 200 × 62, the cat in the middle at x 100.
+class NotchTongueViewTest : public ::testing::Test, protected TongueParts {
+protected:
     NotchTongueView view{brain, tongue, nullptr, NotchTongueView::Timers{timers, time, time}};
     std::vector<CatEventKind> events;
     int clicks = 0;
@@ -372,15 +376,8 @@ private:
 };
 
 // The shown tongue with the real cat sheet and a timer engine that has no timer.
-class TongueRepaintTest : public ::testing::Test {
+class TongueRepaintTest : public ::testing::Test, protected TongueParts {
 protected:
-    ScopedDefaults defaults;
-    LogCapture log;
-    VirtualTime time;
-    ScriptedRandom random;
-    CatBrain brain{time, time, random};
-    TongueState tongue;
-    CatTimer timers{time, time, defaults.store()};
     std::unique_ptr<CatSpriteSheet> sheet = CatSpriteSheet::load();
     NotchTongueView view{brain, tongue, sheet.get(), NotchTongueView::Timers{timers, time, time}};
 
