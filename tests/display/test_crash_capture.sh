@@ -18,7 +18,9 @@ frames=$(sed -n '/=== СБОЙ: SIGSEGV/,$p' "$LOG" | grep -c '\[0x[0-9a-f]*\]$'
 [ "$frames" -ge 3 ] || fail "only $frames backtrace lines"
 # One reader, no pipe: with pipefail a grep -q that stops at its match can
 # leave the writer before it a broken pipe, and a found name would fail.
-awk '/=== СБОЙ: SIGSEGV/ { crash = 1 } crash && /kestrova\(main\+/ { named = 1 } END { exit !named }' "$LOG" ||
+# main, or in an optimised build where main hands over by a jump, the function
+# it hands over to (named as the linker knows it).
+awk '/=== СБОЙ: SIGSEGV/ { crash = 1 } crash && /kestrova\((main|_Z[0-9A-Za-z_]+)\+/ { named = 1 } END { exit !named }' "$LOG" ||
     fail "the backtrace does not name the app's own functions"
 [ -f "$MARKER" ] || fail "the running marker is gone after a crash"
 cp "$LOG" "$OUT/crashed.log"
