@@ -130,17 +130,18 @@ void LogFile::start(Role role)
     // that copy writing on into the backup, which its next rotation deletes.
     if (role_ == Role::owner)
         rotateIfBig();
-    int openError = 0;
-    queue_.sync([this, &openError] {
+    // On the queue, ahead of every line, without waiting for it: the queue's
+    // thread has only just started, and the start should not wait for it.
+    queue_.async([this] {
         openOnQueue();
-        if (fd_ < 0)
-            openError = errno;
+        // Nothing else would ever say that nothing is being logged.
+        if (fd_ < 0) {
+            const int error = errno;
+            std::fprintf(stderr, "kestrova: журнал не открыть (%s: %s) — записи пропадают, пока это так\n",
+                         QFile::encodeName(logPath()).constData(),
+                         error == ENXIO ? "не обычный файл" : std::strerror(error));
+        }
     });
-    // Nothing else would ever say that nothing is being logged.
-    if (openError != 0)
-        std::fprintf(stderr, "kestrova: журнал не открыть (%s: %s) — записи пропадают, пока это так\n",
-                     QFile::encodeName(logPath()).constData(),
-                     openError == ENXIO ? "не обычный файл" : std::strerror(openError));
     append(QStringLiteral("start"), headerText());
     if (role_ == Role::guest)
         return;
