@@ -208,6 +208,8 @@ TEST_F(LogFileTest, LoggingRecoversWhenTheFolderBecomesUsable)
     LogFile log(config());
     ::testing::internal::CaptureStderr();
     log.start();
+    // Said from the log's queue, which opens the file ahead of every line.
+    log.flush();
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("kestrova: журнал не открыть (" + logPath().toStdString() + ": Not a directory)"),
               std::string::npos)
@@ -239,6 +241,7 @@ TEST_F(LogFileTest, AFifoUnderTheLogsNameIsNeverWrittenNorWaitedFor)
         LogFile log(config());
         ::testing::internal::CaptureStderr();
         log.start();
+        log.flush();
         const std::string said = ::testing::internal::GetCapturedStderr();
         log.append(QStringLiteral("t"), QStringLiteral("lost"));
         log.flush();
