@@ -148,13 +148,18 @@ void MenuIcon::scheduleTrack()
 {
     // Most of the cat's changes are its frames: only a new coat or state
     // is worth a look on the next turn.
-    if (pending_ || (skin_ == brain_.skin() && state_ == stateFor(brain_.place(), brain_.mood())))
+    if (pending_ || !stale())
         return;
     pending_ = true;
     scheduler_.post(0, this, [this] {
         pending_ = false;
         track();
     });
+}
+
+bool MenuIcon::stale() const
+{
+    return skin_ != brain_.skin() || state_ != stateFor(brain_.place(), brain_.mood());
 }
 
 void MenuIcon::track()

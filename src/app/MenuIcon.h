@@ -62,6 +62,8 @@ public:
 private:
     void scheduleTrack();
     void track();
+    // Whether the icon shows another coat or state than the cat's now.
+    bool stale() const;
     QIcon icon(State state);
 
     CatBrain& brain_;
