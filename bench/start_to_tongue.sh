@@ -35,8 +35,13 @@ for _ in $(seq "$runs"); do
     wait_for_exit "$floor_pid"
 
     rm -f "$LOG"
+    # The returning user's settings are written before the clock starts: the
+    # figure is the app's start, not the harness's files.
+    returning_user
     started=$(millis "$(date +%H:%M:%S.%3N)")
-    start_app
+    "$KESTROVA" >"$OUT/app.out" 2>&1 &
+    APP_PID=$!
+    PIDS+=($APP_PID)
     wait_for_log '\[tongue\] на экране'
     line=$(grep -m1 '\[tongue\] на экране' "$LOG")
     shown=$(millis "$(grep -o '[0-9][0-9]:[0-9][0-9]:[0-9][0-9]\.[0-9]*' <<<"$line" | head -1)")

@@ -80,7 +80,7 @@ protected:
     void watch()
     {
         const QDBusConnection client = bus.client();
-        session = std::make_unique<LogindSession>(client, client);
+        session = std::make_unique<LogindSession>([client] { return client; }, [client] { return client; });
         sleeps = std::make_unique<QSignalSpy>(session.get(), &SessionEvents::screensDidSleep);
         wakes = std::make_unique<QSignalSpy>(session.get(), &SessionEvents::screensDidWake);
         resigns = std::make_unique<QSignalSpy>(session.get(), &SessionEvents::sessionDidResignActive);
@@ -210,13 +210,36 @@ TEST_F(LogindSessionTest, WithoutLogindItSaysSoOnceAndStillHearsTheScreenSaver)
     ASSERT_TRUE(sleeps->wait(10'000));
 }
 
+TEST_F(LogindSessionTest, NoBusIsReachedUntilSomethingListens)
+{
+    int reached = 0;
+    const QDBusConnection client = bus.client();
+    const LogindSession::Bus counted = [&reached, client] {
+        ++reached;
+        return client;
+    };
+    session = std::make_unique<LogindSession>(counted, counted);
+    QObject other;
+    QObject::connect(session.get(), &QObject::destroyed, &other, [] {});
+    EXPECT_EQ(reached, 0) << "made, and only its QObject side watched";
+
+    QSignalSpy locks(session.get(), &SessionEvents::sessionDidResignActive);
+    EXPECT_EQ(reached, 2);
+    send(sessionPath, sessionInterface, QStringLiteral("Lock"), {});
+    ASSERT_TRUE(locks.wait(10'000));
+    QSignalSpy sleeps(session.get(), &SessionEvents::screensDidSleep);
+    EXPECT_EQ(reached, 2) << "once, whatever listens later";
+}
+
 TEST(LogindSessionWithoutBus, SaysSoOnceAndGoesOn)
 {
     LogCapture log;
     const QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
                                                                QStringLiteral("none"));
     ASSERT_FALSE(none.isConnected());
-    LogindSession session(none, none);
+    LogindSession session([none] { return none; }, [none] { return none; });
+    QSignalSpy sleeps(&session, &SessionEvents::screensDidSleep);
+    QSignalSpy wakes(&session, &SessionEvents::screensDidWake);
     EXPECT_EQ(log.lines(),
               QStringList{QStringLiteral("session|нет системной шины D-Bus: сон и смена сеанса не отслеживаются")});
 }

@@ -7,6 +7,7 @@
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusVariant>
+#include <QMetaMethod>
 
 #include <unistd.h>
 
@@ -28,9 +29,22 @@ QVariant logindProperty(QDBusConnection& bus, const QString& path, const QString
 
 } // namespace
 
-LogindSession::LogindSession(QDBusConnection system, QDBusConnection session, QObject* parent)
-    : SessionEvents(parent), system_(std::move(system))
+LogindSession::LogindSession(Bus system, Bus session, QObject* parent)
+    : SessionEvents(parent), systemBus_(std::move(system)), sessionBus_(std::move(session))
 {
+}
+
+void LogindSession::connectNotify(const QMetaMethod& signal)
+{
+    if (!listening_ && signal.enclosingMetaObject() == &SessionEvents::staticMetaObject)
+        listen();
+}
+
+void LogindSession::listen()
+{
+    listening_ = true;
+    QDBusConnection session = sessionBus_();
+    system_ = systemBus_();
     // Desktops that announce their screen saver do it under one of these names.
     for (const QString& saver : {QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("org.gnome.ScreenSaver")})
         session.connect(QString(), QString(), saver, QStringLiteral("ActiveChanged"), this,

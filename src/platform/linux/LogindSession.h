@@ -6,17 +6,25 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+
 // Sleep and the login session from systemd-logind on the system bus: the
 // machine preparing to suspend and coming back (PrepareForSleep), and this
 // session's Active and LockedHint properties with its Lock and Unlock
 // requests. The screen saver's ActiveChanged on the session bus counts as the
 // screens going to sleep. Without a system bus or logind it logs once and
-// reports nothing from there.
+// reports nothing from there. The buses are reached when something first
+// listens: nobody does before the tongue's first paint, which connecting to
+// them and asking logind would hold up.
 class LogindSession final : public SessionEvents {
     Q_OBJECT
 public:
-    explicit LogindSession(QDBusConnection system = QDBusConnection::systemBus(),
-                           QDBusConnection session = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+    using Bus = std::function<QDBusConnection()>;
+    explicit LogindSession(Bus system = &QDBusConnection::systemBus, Bus session = &QDBusConnection::sessionBus,
+                           QObject* parent = nullptr);
+
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
 
 private Q_SLOTS:
     void prepareForSleep(bool start);
@@ -26,6 +34,7 @@ private Q_SLOTS:
     void unlockRequested();
 
 private:
+    void listen();
     QString findSessionPath();
     void readSessionState();
     void setAsleep(bool suspending, bool screenSaver);
@@ -34,7 +43,10 @@ private:
     // combined state is passed on.
     void report(bool was, bool now, void (SessionEvents::*becameTrue)(), void (SessionEvents::*becameFalse)());
 
-    QDBusConnection system_;
+    Bus systemBus_;
+    Bus sessionBus_;
+    bool listening_ = false;
+    QDBusConnection system_{QString()};
     QString sessionPath_;
     bool suspending_ = false;
     bool screenSaver_ = false;
