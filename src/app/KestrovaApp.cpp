@@ -7,6 +7,7 @@
 #include "platform/core/Random.h"
 #include "platform/linux/GeoClueLocation.h"
 #include "platform/linux/InotifyFileEvents.h"
+#include "platform/linux/LazyBus.h"
 #include "platform/linux/LinuxHaptics.h"
 #include "platform/linux/LinuxPermissionChecks.h"
 #include "platform/linux/LinuxPowerAssertions.h"
@@ -152,7 +153,7 @@ int KestrovaApp::run(int argc, char* argv[])
     NoSpeechRecognizer recognizer;
 #endif
     PulseAudioCapture microphone;
-    LinuxPermissionChecks permissionChecks(QDBusConnection::sessionBus(), QDBusConnection::systemBus());
+    LinuxPermissionChecks permissionChecks(LazyBus::session(), LazyBus::system());
     X11Compositor compositor;
     AppDelegate hub({.clock = clock,
                      .scheduler = scheduler,

@@ -80,7 +80,7 @@ protected:
     void watch()
     {
         const QDBusConnection client = bus.client();
-        session = std::make_unique<LogindSession>([client] { return client; }, [client] { return client; });
+        session = std::make_unique<LogindSession>(client, client);
         sleeps = std::make_unique<QSignalSpy>(session.get(), &SessionEvents::screensDidSleep);
         wakes = std::make_unique<QSignalSpy>(session.get(), &SessionEvents::screensDidWake);
         resigns = std::make_unique<QSignalSpy>(session.get(), &SessionEvents::sessionDidResignActive);
@@ -214,11 +214,11 @@ TEST_F(LogindSessionTest, NoBusIsReachedUntilSomethingListens)
 {
     int reached = 0;
     const QDBusConnection client = bus.client();
-    const LogindSession::Bus counted = [&reached, client] {
+    const LazyBus::Connect counted = [&reached, client] {
         ++reached;
         return client;
     };
-    session = std::make_unique<LogindSession>(counted, counted);
+    session = std::make_unique<LogindSession>(LazyBus(counted), LazyBus(counted));
     QObject other;
     QObject::connect(session.get(), &QObject::destroyed, &other, [] {});
     EXPECT_EQ(reached, 0) << "made, and only its QObject side watched";
@@ -237,7 +237,7 @@ TEST(LogindSessionWithoutBus, SaysSoOnceAndGoesOn)
     const QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
                                                                QStringLiteral("none"));
     ASSERT_FALSE(none.isConnected());
-    LogindSession session([none] { return none; }, [none] { return none; });
+    LogindSession session(none, none);
     QSignalSpy sleeps(&session, &SessionEvents::screensDidSleep);
     QSignalSpy wakes(&session, &SessionEvents::screensDidWake);
     EXPECT_EQ(log.lines(),

@@ -39,7 +39,7 @@ std::optional<double> degrees(const QVariantMap& values, const QString& name)
 
 } // namespace
 
-GeoClueLocation::GeoClueLocation(Scheduler& scheduler, QDBusConnection bus, QObject* parent)
+GeoClueLocation::GeoClueLocation(Scheduler& scheduler, LazyBus bus, QObject* parent)
     : LocationSource(parent), scheduler_(scheduler), bus_(std::move(bus))
 {
 }
@@ -54,14 +54,14 @@ QDBusPendingCallWatcher* GeoClueLocation::call(const QString& path, const QStrin
 {
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
     message.setArguments(arguments);
-    return new QDBusPendingCallWatcher(bus_.asyncCall(message, callTimeoutMs), this);
+    return new QDBusPendingCallWatcher(bus_->asyncCall(message, callTimeoutMs), this);
 }
 
 void GeoClueLocation::requestLocation()
 {
     if (running_)
         return;
-    if (!bus_.isConnected()) {
+    if (!bus_->isConnected()) {
         setStatus(Status::restricted);
         Q_EMIT failed(QStringLiteral("нет системной шины D-Bus"));
         return;
@@ -91,8 +91,8 @@ void GeoClueLocation::gotClient(QDBusPendingCallWatcher* watcher)
         return;
     }
     client_ = reply.value().path();
-    bus_.connect(service, client_, clientInterface, QStringLiteral("LocationUpdated"), this,
-                 SLOT(locationUpdated(QDBusObjectPath, QDBusObjectPath)));
+    bus_->connect(service, client_, clientInterface, QStringLiteral("LocationUpdated"), this,
+                  SLOT(locationUpdated(QDBusObjectPath, QDBusObjectPath)));
     // Sent before Start, and handled before it: the bus keeps their order.
     setProperty(QStringLiteral("DesktopId"), desktopId);
     setProperty(QStringLiteral("RequestedAccuracyLevel"), cityAccuracy);
@@ -103,7 +103,7 @@ void GeoClueLocation::setProperty(const QString& name, const QVariant& value)
 {
     QDBusMessage message = QDBusMessage::createMethodCall(service, client_, properties, QStringLiteral("Set"));
     message.setArguments({clientInterface, name, QVariant::fromValue(QDBusVariant(value))});
-    bus_.asyncCall(message, callTimeoutMs);
+    bus_->asyncCall(message, callTimeoutMs);
 }
 
 void GeoClueLocation::start()
@@ -166,7 +166,7 @@ void GeoClueLocation::fail(const QString& reason)
 void GeoClueLocation::finish()
 {
     if (running_ && !client_.isEmpty())
-        bus_.asyncCall(QDBusMessage::createMethodCall(service, client_, clientInterface, QStringLiteral("Stop")));
+        bus_->asyncCall(QDBusMessage::createMethodCall(service, client_, clientInterface, QStringLiteral("Stop")));
     running_ = false;
     timeout_.cancel();
 }

@@ -3,6 +3,8 @@
 #include "platform/location/LocationSource.h"
 #include "platform/time/Scheduler.h"
 
+#include "platform/linux/LazyBus.h"
+
 #include <QDBusConnection>
 #include <QDBusObjectPath>
 
@@ -16,7 +18,7 @@ class QDBusPendingCallWatcher;
 class GeoClueLocation final : public LocationSource {
     Q_OBJECT
 public:
-    explicit GeoClueLocation(Scheduler& scheduler, QDBusConnection bus = QDBusConnection::systemBus(),
+    explicit GeoClueLocation(Scheduler& scheduler, LazyBus bus = LazyBus::system(),
                              QObject* parent = nullptr);
     ~GeoClueLocation() override;
 
@@ -42,7 +44,7 @@ private:
                                   const QVariantList& arguments);
 
     Scheduler& scheduler_;
-    QDBusConnection bus_;
+    LazyBus bus_;
     TimerHandle timeout_;
     Status status_ = Status::notDetermined;
     QString client_;

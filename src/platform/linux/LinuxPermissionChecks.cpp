@@ -79,7 +79,7 @@ QDBusMessage busQuestion(const char* method)
 
 } // namespace
 
-LinuxPermissionChecks::LinuxPermissionChecks(QDBusConnection session, QDBusConnection system, QObject* parent)
+LinuxPermissionChecks::LinuxPermissionChecks(LazyBus session, LazyBus system, QObject* parent)
     : QObject(parent)
     , session_(std::move(session))
     , system_(std::move(system))
@@ -113,7 +113,7 @@ void LinuxPermissionChecks::trayHost(Answer answer)
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get.setArguments({QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("IsStatusNotifierHostRegistered")});
     get.setAutoStartService(false);
-    whenAnswered(session_.asyncCall(get, busTimeoutMs),
+    whenAnswered(session_->asyncCall(get, busTimeoutMs),
                  [answer = std::move(answer)](const QDBusPendingCall& call) {
                      const QDBusPendingReply<QDBusVariant> reply = call;
                      const bool host = reply.isValid() && reply.value().variant().toBool();
@@ -124,13 +124,13 @@ void LinuxPermissionChecks::trayHost(Answer answer)
 void LinuxPermissionChecks::systemServices(Answer answer)
 {
     QStringList missing;
-    if (!session_.isConnected())
+    if (!session_->isConnected())
         missing << QStringLiteral("сеансовая шина");
     const auto tell = [answer](const QStringList& missing) {
         answer(missing.isEmpty() ? std::nullopt
                                  : std::optional(QStringLiteral("не отвечают: ") + missing.join(QStringLiteral(", "))));
     };
-    if (!system_.isConnected()) {
+    if (!system_->isConnected()) {
         tell(missing << QStringLiteral("системная шина"));
         return;
     }
@@ -153,8 +153,8 @@ void LinuxPermissionChecks::systemServices(Answer answer)
             all << QStringLiteral("UPower");
         tell(all);
     };
-    whenAnswered(system_.asyncCall(busQuestion("ListNames"), busTimeoutMs), collect);
-    whenAnswered(system_.asyncCall(busQuestion("ListActivatableNames"), busTimeoutMs), collect);
+    whenAnswered(system_->asyncCall(busQuestion("ListNames"), busTimeoutMs), collect);
+    whenAnswered(system_->asyncCall(busQuestion("ListActivatableNames"), busTimeoutMs), collect);
 }
 
 void LinuxPermissionChecks::whenAnswered(const QDBusPendingCall& call,

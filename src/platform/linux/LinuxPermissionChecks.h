@@ -2,6 +2,8 @@
 
 #include "platform/system/PermissionChecks.h"
 
+#include "platform/linux/LazyBus.h"
+
 #include <QDBusConnection>
 #include <QObject>
 
@@ -15,7 +17,7 @@ class QDBusPendingCall;
 class LinuxPermissionChecks final : public QObject, public PermissionChecks {
     Q_OBJECT
 public:
-    LinuxPermissionChecks(QDBusConnection session, QDBusConnection system, QObject* parent = nullptr);
+    LinuxPermissionChecks(LazyBus session, LazyBus system, QObject* parent = nullptr);
 
     std::optional<QString> windowControl() override;
     void audioInput(Answer answer) override;
@@ -25,6 +27,6 @@ public:
 private:
     void whenAnswered(const QDBusPendingCall& call, std::function<void(const QDBusPendingCall&)> then);
 
-    QDBusConnection session_;
-    QDBusConnection system_;
+    LazyBus session_;
+    LazyBus system_;
 };

@@ -40,7 +40,7 @@ bool LinuxPowerAssertions::gnomeKeepsDisplayAwake(quint32 flags)
     return (flags & 8u) != 0;
 }
 
-LinuxPowerAssertions::LinuxPowerAssertions(QDBusConnection system, QDBusConnection session)
+LinuxPowerAssertions::LinuxPowerAssertions(LazyBus system, LazyBus session)
     : system_(std::move(system))
     , session_(std::move(session))
 {
@@ -59,7 +59,7 @@ std::optional<std::vector<PowerAssertions::Assertion>> LinuxPowerAssertions::byP
 bool LinuxPowerAssertions::addLogind(std::vector<Assertion>& into)
 {
     const auto reply =
-        call(system_, QStringLiteral("org.freedesktop.login1"),
+        call(*system_, QStringLiteral("org.freedesktop.login1"),
              QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
              QStringLiteral("ListInhibitors"), "a(ssssuu)");
     if (!reply)
@@ -80,7 +80,7 @@ bool LinuxPowerAssertions::addLogind(std::vector<Assertion>& into)
 
 bool LinuxPowerAssertions::addGnome(std::vector<Assertion>& into)
 {
-    const QDBusConnection& bus = session_;
+    const QDBusConnection& bus = *session_;
     const QString service = QStringLiteral("org.gnome.SessionManager");
     const auto reply = call(bus, service, QStringLiteral("/org/gnome/SessionManager"), service,
                             QStringLiteral("GetInhibitors"), "ao");

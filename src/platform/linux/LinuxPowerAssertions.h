@@ -2,6 +2,8 @@
 
 #include "platform/power/PowerAssertions.h"
 
+#include "platform/linux/LazyBus.h"
+
 #include <QDBusConnection>
 #include <QString>
 
@@ -12,8 +14,8 @@
 // and others' org.freedesktop.ScreenSaver) report nothing here.
 class LinuxPowerAssertions final : public PowerAssertions {
 public:
-    explicit LinuxPowerAssertions(QDBusConnection system = QDBusConnection::systemBus(),
-                                  QDBusConnection session = QDBusConnection::sessionBus());
+    explicit LinuxPowerAssertions(LazyBus system = LazyBus::system(),
+                                  LazyBus session = LazyBus::session());
 
     std::optional<std::vector<Assertion>> byProcess() override;
 
@@ -27,6 +29,6 @@ private:
     bool addLogind(std::vector<Assertion>& into);
     bool addGnome(std::vector<Assertion>& into);
 
-    QDBusConnection system_;
-    QDBusConnection session_;
+    LazyBus system_;
+    LazyBus session_;
 };

@@ -59,7 +59,7 @@ std::optional<int> batteryPercent(const QString& folder)
 
 } // namespace
 
-LinuxPowerSource::LinuxPowerSource(Scheduler& scheduler, QDBusConnection bus, QString supplyFolder, QObject* parent)
+LinuxPowerSource::LinuxPowerSource(Scheduler& scheduler, LazyBus bus, QString supplyFolder, QObject* parent)
     : PowerSource(parent), scheduler_(scheduler), bus_(std::move(bus)), supplyFolder_(std::move(supplyFolder))
 {
 }
@@ -68,15 +68,15 @@ bool LinuxPowerSource::start()
 {
     if (mode_ != Mode::off)
         return true;
-    if (bus_.isConnected()) {
+    if (bus_->isConnected()) {
         QDBusMessage call =
             QDBusMessage::createMethodCall(upower, upowerPath, propertiesInterface, QStringLiteral("Get"));
         call.setArguments({upower, QStringLiteral("OnBattery")});
-        if (bus_.call(call, QDBus::Block, callTimeoutMs).type() == QDBusMessage::ReplyMessage) {
+        if (bus_->call(call, QDBus::Block, callTimeoutMs).type() == QDBusMessage::ReplyMessage) {
             mode_ = Mode::upower;
             const QString changed = QStringLiteral("PropertiesChanged");
-            bus_.connect(upower, upowerPath, propertiesInterface, changed, this, SLOT(upowerChanged()));
-            bus_.connect(upower, displayDevicePath, propertiesInterface, changed, this, SLOT(upowerChanged()));
+            bus_->connect(upower, upowerPath, propertiesInterface, changed, this, SLOT(upowerChanged()));
+            bus_->connect(upower, displayDevicePath, propertiesInterface, changed, this, SLOT(upowerChanged()));
             return true;
         }
     }
@@ -119,13 +119,13 @@ void LinuxPowerSource::poll()
 
 std::optional<PowerSource::Reading> LinuxPowerSource::readUPower()
 {
-    const auto onBattery = upowerProperty(bus_, upowerPath, upower, QStringLiteral("OnBattery"));
+    const auto onBattery = upowerProperty(*bus_, upowerPath, upower, QStringLiteral("OnBattery"));
     if (!onBattery || onBattery->metaType() != QMetaType::fromType<bool>())
         return std::nullopt;
     Reading reading;
     reading.external = !onBattery->toBool();
-    const auto present = upowerProperty(bus_, displayDevicePath, deviceInterface, QStringLiteral("IsPresent"));
-    const auto percentage = upowerProperty(bus_, displayDevicePath, deviceInterface, QStringLiteral("Percentage"));
+    const auto present = upowerProperty(*bus_, displayDevicePath, deviceInterface, QStringLiteral("IsPresent"));
+    const auto percentage = upowerProperty(*bus_, displayDevicePath, deviceInterface, QStringLiteral("Percentage"));
     if (present && present->metaType() == QMetaType::fromType<bool>() && present->toBool() && percentage &&
         percentage->metaType() == QMetaType::fromType<double>()) {
         const double value = percentage->toDouble();

@@ -3,6 +3,8 @@
 #include "platform/power/PowerSource.h"
 #include "platform/time/Scheduler.h"
 
+#include "platform/linux/LazyBus.h"
+
 #include <QDBusConnection>
 #include <QString>
 
@@ -13,7 +15,7 @@
 class LinuxPowerSource final : public PowerSource {
     Q_OBJECT
 public:
-    LinuxPowerSource(Scheduler& scheduler, QDBusConnection bus = QDBusConnection::systemBus(),
+    LinuxPowerSource(Scheduler& scheduler, LazyBus bus = LazyBus::system(),
                      QString supplyFolder = QStringLiteral("/sys/class/power_supply"), QObject* parent = nullptr);
 
     bool start() override;
@@ -36,7 +38,7 @@ private:
     void poll();
 
     Scheduler& scheduler_;
-    QDBusConnection bus_;
+    LazyBus bus_;
     QString supplyFolder_;
     enum class Mode { off, upower, supplies } mode_ = Mode::off;
     TimerHandle poll_;

@@ -29,8 +29,8 @@ QVariant logindProperty(QDBusConnection& bus, const QString& path, const QString
 
 } // namespace
 
-LogindSession::LogindSession(Bus system, Bus session, QObject* parent)
-    : SessionEvents(parent), systemBus_(std::move(system)), sessionBus_(std::move(session))
+LogindSession::LogindSession(LazyBus system, LazyBus session, QObject* parent)
+    : SessionEvents(parent), system_(std::move(system)), session_(std::move(session))
 {
 }
 
@@ -43,41 +43,39 @@ void LogindSession::connectNotify(const QMetaMethod& signal)
 void LogindSession::listen()
 {
     listening_ = true;
-    QDBusConnection session = sessionBus_();
-    system_ = systemBus_();
     // Desktops that announce their screen saver do it under one of these names.
     for (const QString& saver : {QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("org.gnome.ScreenSaver")})
-        session.connect(QString(), QString(), saver, QStringLiteral("ActiveChanged"), this,
-                        SLOT(screenSaverActiveChanged(bool)));
+        session_->connect(QString(), QString(), saver, QStringLiteral("ActiveChanged"), this,
+                          SLOT(screenSaverActiveChanged(bool)));
 
-    if (!system_.isConnected()) {
+    if (!system_->isConnected()) {
         DebugLog::write("session", "нет системной шины D-Bus: сон и смена сеанса не отслеживаются");
         return;
     }
-    system_.connect(logind, managerPath, managerInterface, QStringLiteral("PrepareForSleep"), this,
-                    SLOT(prepareForSleep(bool)));
+    system_->connect(logind, managerPath, managerInterface, QStringLiteral("PrepareForSleep"), this,
+                     SLOT(prepareForSleep(bool)));
 
     sessionPath_ = findSessionPath();
     if (sessionPath_.isEmpty()) {
         DebugLog::write("session", "сеанс logind не найден: смена сеанса не отслеживается");
         return;
     }
-    system_.connect(logind, sessionPath_, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
-                    SLOT(sessionPropertiesChanged(QString, QVariantMap, QStringList)));
-    system_.connect(logind, sessionPath_, sessionInterface, QStringLiteral("Lock"), this, SLOT(lockRequested()));
-    system_.connect(logind, sessionPath_, sessionInterface, QStringLiteral("Unlock"), this, SLOT(unlockRequested()));
+    system_->connect(logind, sessionPath_, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
+                     SLOT(sessionPropertiesChanged(QString, QVariantMap, QStringList)));
+    system_->connect(logind, sessionPath_, sessionInterface, QStringLiteral("Lock"), this, SLOT(lockRequested()));
+    system_->connect(logind, sessionPath_, sessionInterface, QStringLiteral("Unlock"), this, SLOT(unlockRequested()));
     readSessionState();
 }
 
 QString LogindSession::findSessionPath()
 {
-    QDBusInterface manager(logind, managerPath, managerInterface, system_);
+    QDBusInterface manager(logind, managerPath, managerInterface, *system_);
     const QDBusReply<QDBusObjectPath> own = manager.call(QStringLiteral("GetSessionByPID"), quint32(::getpid()));
     if (own.isValid())
         return own.value().path();
     // Started outside a session (from a user service, say): follow the
     // session that shows this user's desktop.
-    const QVariant display = logindProperty(system_, managerPath + QStringLiteral("/user/self"), userInterface,
+    const QVariant display = logindProperty(*system_, managerPath + QStringLiteral("/user/self"), userInterface,
                                       QStringLiteral("Display"));
     if (!display.canConvert<QDBusArgument>())
         return {};
@@ -92,8 +90,8 @@ QString LogindSession::findSessionPath()
 
 void LogindSession::readSessionState()
 {
-    const QVariant active = logindProperty(system_, sessionPath_, sessionInterface, QStringLiteral("Active"));
-    const QVariant locked = logindProperty(system_, sessionPath_, sessionInterface, QStringLiteral("LockedHint"));
+    const QVariant active = logindProperty(*system_, sessionPath_, sessionInterface, QStringLiteral("Active"));
+    const QVariant locked = logindProperty(*system_, sessionPath_, sessionInterface, QStringLiteral("LockedHint"));
     active_ = active.isValid() ? active.toBool() : true;
     locked_ = locked.isValid() && locked.toBool();
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/desktop/SessionEvents.h"
+#include "platform/linux/LazyBus.h"
 
 #include <QDBusConnection>
 #include <QStringList>
 #include <QVariantMap>
-
-#include <functional>
 
 // Sleep and the login session from systemd-logind on the system bus: the
 // machine preparing to suspend and coming back (PrepareForSleep), and this
@@ -19,8 +18,7 @@
 class LogindSession final : public SessionEvents {
     Q_OBJECT
 public:
-    using Bus = std::function<QDBusConnection()>;
-    explicit LogindSession(Bus system = &QDBusConnection::systemBus, Bus session = &QDBusConnection::sessionBus,
+    explicit LogindSession(LazyBus system = LazyBus::system(), LazyBus session = LazyBus::session(),
                            QObject* parent = nullptr);
 
 protected:
@@ -43,10 +41,9 @@ private:
     // combined state is passed on.
     void report(bool was, bool now, void (SessionEvents::*becameTrue)(), void (SessionEvents::*becameFalse)());
 
-    Bus systemBus_;
-    Bus sessionBus_;
+    LazyBus system_;
+    LazyBus session_;
     bool listening_ = false;
-    QDBusConnection system_{QString()};
     QString sessionPath_;
     bool suspending_ = false;
     bool screenSaver_ = false;

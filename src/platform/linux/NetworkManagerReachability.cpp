@@ -21,7 +21,7 @@ constexpr uint connectedGlobal = 70;
 
 } // namespace
 
-NetworkManagerReachability::NetworkManagerReachability(QDBusConnection bus, QObject* parent)
+NetworkManagerReachability::NetworkManagerReachability(LazyBus bus, QObject* parent)
     : NetworkReachability(parent)
     , bus_(std::move(bus))
 {
@@ -36,17 +36,17 @@ bool NetworkManagerReachability::start()
 {
     if (started_)
         return true;
-    if (!bus_.isConnected()) {
+    if (!bus_->isConnected()) {
         DebugLog::write("net", "нет системной шины D-Bus: сеть не отслеживается");
         return false;
     }
     started_ = true;
-    bus_.connect(service, path, interface, QStringLiteral("StateChanged"), this, SLOT(stateChanged(uint)));
+    bus_->connect(service, path, interface, QStringLiteral("StateChanged"), this, SLOT(stateChanged(uint)));
     // A NetworkManager that starts later, or again, tells its state then.
-    auto* arrivals = new QDBusServiceWatcher(service, bus_, QDBusServiceWatcher::WatchForRegistration, this);
+    auto* arrivals = new QDBusServiceWatcher(service, *bus_, QDBusServiceWatcher::WatchForRegistration, this);
     connect(arrivals, &QDBusServiceWatcher::serviceRegistered, this, &NetworkManagerReachability::askState);
     // The bus itself answers this at once, whatever NetworkManager is doing.
-    if (!bus_.interface()->isServiceRegistered(service)) {
+    if (!bus_->interface()->isServiceRegistered(service)) {
         DebugLog::write("net", "нет NetworkManager: сеть не отслеживается");
         return false;
     }
@@ -64,7 +64,7 @@ void NetworkManagerReachability::askState()
     QDBusMessage call = QDBusMessage::createMethodCall(
         service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     call.setArguments({interface, QStringLiteral("State")});
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, callTimeoutMs), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus_->asyncCall(call, callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, &NetworkManagerReachability::answered);
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/network/NetworkReachability.h"
 
+#include "platform/linux/LazyBus.h"
+
 #include <QDBusConnection>
 
 class QDBusPendingCallWatcher;
@@ -15,7 +17,7 @@ class QDBusPendingCallWatcher;
 class NetworkManagerReachability final : public NetworkReachability {
     Q_OBJECT
 public:
-    explicit NetworkManagerReachability(QDBusConnection bus = QDBusConnection::systemBus(),
+    explicit NetworkManagerReachability(LazyBus bus = LazyBus::system(),
                                         QObject* parent = nullptr);
 
     bool start() override;
@@ -30,6 +32,6 @@ private:
     void askState();
     void answered(QDBusPendingCallWatcher* call);
 
-    QDBusConnection bus_;
+    LazyBus bus_;
     bool started_ = false;
 };

@@ -104,11 +104,11 @@ QString loopOf(const Objects& objects, const QString& block)
 
 } // namespace
 
-UDisksVolumes::UDisksVolumes(QDBusConnection bus, QObject* parent) : RemovableVolumes(parent), bus_(std::move(bus)) {}
+UDisksVolumes::UDisksVolumes(LazyBus bus, QObject* parent) : RemovableVolumes(parent), bus_(std::move(bus)) {}
 
 QList<RemovableVolume> UDisksVolumes::mounted()
 {
-    const Objects objects = managedObjects(bus_);
+    const Objects objects = managedObjects(*bus_);
     QList<RemovableVolume> volumes;
     for (const auto& [path, interfaces] : objects) {
         if (!interfaces.contains(filesystemInterface) || !interfaces.contains(blockInterface))
@@ -127,7 +127,7 @@ QList<RemovableVolume> UDisksVolumes::mounted()
 
 UDisksVolumes::Release UDisksVolumes::releaseOf(const QString& filesystem)
 {
-    const Objects objects = managedObjects(bus_);
+    const Objects objects = managedObjects(*bus_);
     if (const QString loop = loopOf(objects, filesystem); !loop.isEmpty())
         return {loop, loopInterface, QStringLiteral("Delete")};
     const QString drive = objectPath(objects, filesystem, blockInterface, QStringLiteral("Drive"));
@@ -144,14 +144,14 @@ void UDisksVolumes::eject(const RemovableVolume& volume, std::function<void(cons
     QDBusMessage unmount =
         QDBusMessage::createMethodCall(udisks, volume.id, filesystemInterface, QStringLiteral("Unmount"));
     unmount.setArguments({QVariantMap()});
-    whenAnswered(bus_.asyncCall(unmount), [this, release, done = std::move(done)](const QString& error) {
+    whenAnswered(bus_->asyncCall(unmount), [this, release, done = std::move(done)](const QString& error) {
         if (!error.isEmpty() || release.path.isEmpty()) {
             done(error);
             return;
         }
         QDBusMessage letGo = QDBusMessage::createMethodCall(udisks, release.path, release.interface, release.method);
         letGo.setArguments({QVariantMap()});
-        whenAnswered(bus_.asyncCall(letGo), done);
+        whenAnswered(bus_->asyncCall(letGo), done);
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/storage/RemovableVolumes.h"
 
+#include "platform/linux/LazyBus.h"
+
 #include <QDBusConnection>
 
 class QDBusPendingCall;
@@ -13,7 +15,7 @@ class QDBusPendingCall;
 class UDisksVolumes final : public RemovableVolumes {
     Q_OBJECT
 public:
-    explicit UDisksVolumes(QDBusConnection bus = QDBusConnection::systemBus(), QObject* parent = nullptr);
+    explicit UDisksVolumes(LazyBus bus = LazyBus::system(), QObject* parent = nullptr);
 
     QList<RemovableVolume> mounted() override;
     void eject(const RemovableVolume& volume, std::function<void(const QString& error)> done) override;
@@ -30,5 +32,5 @@ private:
     };
     Release releaseOf(const QString& filesystem);
 
-    QDBusConnection bus_;
+    LazyBus bus_;
 };
