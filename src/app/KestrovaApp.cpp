@@ -72,6 +72,11 @@ int KestrovaApp::run(int argc, char* argv[])
                      "kestrova: no X display (DISPLAY is not set): Kestrova is an X11 desktop program\n");
         return 1;
     }
+    // The tongue's first paint draws the cat from these sprites: the sheet is
+    // decoded and the ginger coat made on a thread of their own while the
+    // application object and the services start, and handed over at launch.
+    std::future<std::unique_ptr<CatSpriteSheet>> catSprites =
+        std::async(std::launch::async, [] { return CatSpriteSheet::load(); });
     switch (X11::probeDisplay(displayAnswerLimit)) {
     case X11::DisplayAnswer::answers:
         break;
@@ -96,12 +101,6 @@ int KestrovaApp::run(int argc, char* argv[])
     InstanceLock lock;
     if (!SingleInstance::claim(lock))
         return 0;
-
-    // The tongue's first paint draws the cat from these sprites: the sheet is
-    // decoded and the ginger coat made on a thread of their own while the
-    // services below start, and handed over at launch.
-    std::future<std::unique_ptr<CatSpriteSheet>> catSprites =
-        std::async(std::launch::async, [] { return CatSpriteSheet::load(); });
 
     SystemClock clock;
     Defaults defaults(Defaults::standardFilePath(), clock);

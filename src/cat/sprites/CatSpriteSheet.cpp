@@ -40,10 +40,11 @@ QString dragonSheetName(CatSkin skin)
 QImage CatSpriteSheet::bundleImage(const QString& name, int rows)
 {
     const QString path = QStringLiteral(":/sprites/%1.png").arg(name);
-    if (rows > 0) {
-        if (QImage top = PngRows::top(QResource(path).uncompressedData(), rows); !top.isNull())
-            return top;
-    }
+    // The build writes the sheets as PNGs this reader takes; the start reads
+    // the cat's on a thread while the application object is being made.
+    const QByteArray png = QResource(path).uncompressedData();
+    if (QImage read = rows > 0 ? PngRows::top(png, rows) : PngRows::whole(png); !read.isNull())
+        return read;
     // Named as PNG, Qt's own reader takes it: unnamed, every image plugin on
     // the system is loaded to guess, which costs the start and the memory.
     QImageReader reader(path, "png");

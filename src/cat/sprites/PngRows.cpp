@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -32,33 +33,47 @@ int paeth(int left, int up, int upLeft)
 }
 
 // Undoes the row's filter in place; `above` is the row before, already
-// undone (zeros for the first). False for an unknown filter.
+// undone (zeros for the first). False for an unknown filter. One loop per
+// filter: the whole cat sheet goes through here at every start.
 bool unfilter(unsigned char filter, unsigned char* row, const unsigned char* above, int length)
 {
-    for (int i = 0; i < length; ++i) {
-        const int left = i >= bytesPerPixel ? row[i - bytesPerPixel] : 0;
-        const int upLeft = i >= bytesPerPixel ? above[i - bytesPerPixel] : 0;
-        int predicted = 0;
-        switch (filter) {
-        case 0: break;
-        case 1: predicted = left; break;
-        case 2: predicted = above[i]; break;
-        case 3: predicted = (left + above[i]) / 2; break;
-        case 4: predicted = paeth(left, above[i], upLeft); break;
-        default: return false;
-        }
-        row[i] = static_cast<unsigned char>(row[i] + predicted);
+    constexpr int bpp = bytesPerPixel;
+    const int first = std::min(bpp, length);
+    switch (filter) {
+    case 0:
+        return true;
+    case 1:
+        for (int i = bpp; i < length; ++i)
+            row[i] = static_cast<unsigned char>(row[i] + row[i - bpp]);
+        return true;
+    case 2:
+        for (int i = 0; i < length; ++i)
+            row[i] = static_cast<unsigned char>(row[i] + above[i]);
+        return true;
+    case 3:
+        for (int i = 0; i < first; ++i)
+            row[i] = static_cast<unsigned char>(row[i] + above[i] / 2);
+        for (int i = bpp; i < length; ++i)
+            row[i] = static_cast<unsigned char>(row[i] + (row[i - bpp] + above[i]) / 2);
+        return true;
+    case 4:
+        // With nothing to the left the predictor is the byte above.
+        for (int i = 0; i < first; ++i)
+            row[i] = static_cast<unsigned char>(row[i] + above[i]);
+        for (int i = bpp; i < length; ++i)
+            row[i] = static_cast<unsigned char>(row[i] + paeth(row[i - bpp], above[i], above[i - bpp]));
+        return true;
+    default:
+        return false;
     }
-    return true;
 }
 
-} // namespace
-
-QImage PngRows::top(QByteArrayView png, int rows)
+// `rows` rows, or all of them when `rows` is 0.
+QImage decode(QByteArrayView png, int rows)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(png.data());
     const qsizetype size = png.size();
-    if (rows < 1 || size < qsizetype(sizeof signature) || std::memcmp(bytes, signature, sizeof signature) != 0)
+    if (rows < 0 || size < qsizetype(sizeof signature) || std::memcmp(bytes, signature, sizeof signature) != 0)
         return {};
 
     z_stream stream{};
@@ -91,8 +106,10 @@ QImage PngRows::top(QByteArrayView png, int rows)
             const std::uint32_t h = bigEndian(data + 4);
             // 8 bits, RGBA, deflate, standard filters, no interlacing.
             const bool plain = data[8] == 8 && data[9] == 6 && data[10] == 0 && data[11] == 0 && data[12] == 0;
-            if (!plain || w == 0 || w > largestSide || h > largestSide || std::uint32_t(rows) > h)
+            if (!plain || w == 0 || h == 0 || w > largestSide || h > largestSide || std::uint32_t(rows) > h)
                 return {};
+            if (rows == 0)
+                rows = int(h);
             width = int(w);
             stride = 1 + width * bytesPerPixel;
             filtered.resize(std::size_t(stride) * std::size_t(rows));
@@ -134,4 +151,16 @@ QImage PngRows::top(QByteArrayView png, int rows)
         above = row + 1;
     }
     return image;
+}
+
+} // namespace
+
+QImage PngRows::top(QByteArrayView png, int rows)
+{
+    return rows >= 1 ? decode(png, rows) : QImage();
+}
+
+QImage PngRows::whole(QByteArrayView png)
+{
+    return decode(png, 0);
 }

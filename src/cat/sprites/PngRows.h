@@ -14,4 +14,8 @@ namespace PngRows {
 // `rows` (at least 1) full-width rows as `QImage::Format_RGBA8888`.
 QImage top(QByteArrayView png, int rows);
 
+// Every row: the sheets read without Qt's image readers, which consult the
+// plugin folders, so they can be read before the application object exists.
+QImage whole(QByteArrayView png);
+
 } // namespace PngRows

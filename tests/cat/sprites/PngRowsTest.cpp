@@ -103,6 +103,7 @@ TEST(PngRows, ReadsTheTopRowsOfEveryFilter)
         const QByteArray file = png(image, how);
         ASSERT_EQ(QImage::fromData(file, "PNG").convertToFormat(QImage::Format_RGBA8888), image) << "a true PNG";
         EXPECT_EQ(PngRows::top(file, 4), image);
+        EXPECT_EQ(PngRows::whole(file), image);
         EXPECT_EQ(PngRows::top(file, 2), image.copy(0, 0, 5, 2));
     }
 }
