@@ -50,29 +50,33 @@ resting() {
 sleep "$settle"
 resting || fail "not resting (tongue $tongue, shelf panel closed) after ${settle}s"
 
-ticks=$(getconf CLK_TCK)
-# utime + stime of every thread, live or ended, in clock ticks.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Each live thread's processor time in nanoseconds (schedstat): clock ticks
+# (10 ms) are too coarse for a minute of rest, in which the app uses a few.
+thread_times() { for t in /proc/"$1"/task/*; do echo "${t##*/} $(cut -d' ' -f1 "$t/schedstat")"; done 2>/dev/null; }
+# used BEFORE AFTER: the nanoseconds between the two, of the threads alive at
+# both and all of those begun since (a thread that ended takes its last
+# moments with it: at rest, an idle pool thread's few).
+used() { awk 'NR == FNR {was[$1] = $2; next} {n += $2 - ($1 in was ? was[$1] : 0)} END {printf "%d\n", n}' <(echo "$1") <(echo "$2"); }
 # Voluntary and involuntary context switches of every live thread: its wake-ups.
 switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/{n += $2} END {print n}'; }
 
-app_cpu=$(cpu_ticks "$APP_PID") oneko_cpu=$(cpu_ticks "$ONEKO_PID") floor_cpu=$(cpu_ticks "$FLOOR_PID")
+app_cpu=$(thread_times "$APP_PID") oneko_cpu=$(thread_times "$ONEKO_PID") floor_cpu=$(thread_times "$FLOOR_PID")
 app_wakes=$(switches "$APP_PID") oneko_wakes=$(switches "$ONEKO_PID")
 sleep "$seconds"
 for pid in "$APP_PID" "$ONEKO_PID" "$FLOOR_PID"; do kill -0 "$pid" 2>/dev/null || fail "process $pid ended while measured"; done
-app_cpu=$(($(cpu_ticks "$APP_PID") - app_cpu)) oneko_cpu=$(($(cpu_ticks "$ONEKO_PID") - oneko_cpu))
-floor_cpu=$(($(cpu_ticks "$FLOOR_PID") - floor_cpu))
+app_cpu=$(used "$app_cpu" "$(thread_times "$APP_PID")") oneko_cpu=$(used "$oneko_cpu" "$(thread_times "$ONEKO_PID")")
+floor_cpu=$(used "$floor_cpu" "$(thread_times "$FLOOR_PID")")
 app_wakes=$(($(switches "$APP_PID") - app_wakes)) oneko_wakes=$(($(switches "$ONEKO_PID") - oneko_wakes))
 resting || fail "stopped resting while measured (tongue $tongue, shelf panel closed)"
 
-awk -v s="$seconds" -v t="$tongue" -v hz="$ticks" -v a="$app_cpu" -v o="$oneko_cpu" -v aw="$app_wakes" -v ow="$oneko_wakes" 'BEGIN {
-    printf "resting CPU over %d s, tongue %s: kestrova %.2f s (%.3f%%, %.1f wake-ups/s), oneko %.2f s (%.3f%%, %.1f wake-ups/s)\n",
+awk -v s="$seconds" -v t="$tongue" -v hz=1e9 -v a="$app_cpu" -v o="$oneko_cpu" -v aw="$app_wakes" -v ow="$oneko_wakes" 'BEGIN {
+    printf "resting CPU over %d s, tongue %s: kestrova %.3f s (%.3f%%, %.1f wake-ups/s), oneko %.3f s (%.3f%%, %.1f wake-ups/s)\n",
            s, t, a / hz, 100 * a / hz / s, aw / s, o / hz, 100 * o / hz / s, ow / s
     # Half of what oneko takes with the tongue tucked, as much with it out.
     if (o > 0) printf "kestrova/oneko CPU: %.2f (budget %.2f)\n", a / o, t == "out" ? 1.0 : 0.5
     else print "kestrova/oneko CPU: oneko used no measurable CPU"
 }'
-awk -v hz="$ticks" -v f="$floor_cpu" 'BEGIN {printf "floor CPU: %.2f s\n", f / hz}'
+awk -v f="$floor_cpu" 'BEGIN {printf "floor CPU: %.3f s\n", f / 1e9}'
 awk '/^(VmRSS|RssAnon|RssFile|RssShmem)/ {printf "%s %.1f MiB  ", $1, $2 / 1024} END {print "(budget 40 MiB)"}' \
     "/proc/$APP_PID/status"
 rss() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
