@@ -52,9 +52,14 @@ QImage CatSpriteSheet::bundleImage(const QString& name, int rows)
     return reader.read();
 }
 
+QImage CatSpriteSheet::readCatSheet(const ImageSource& source)
+{
+    return source(catSheetName(), 0).convertToFormat(SheetGrid::format);
+}
+
 std::unique_ptr<CatSpriteSheet> CatSpriteSheet::load(ImageSource source, SpriteTables tables)
 {
-    QImage sheet = source(catSheetName(), 0).convertToFormat(SheetGrid::format);
+    QImage sheet = readCatSheet(source);
     if (sheet.isNull())
         return nullptr;
     return std::unique_ptr<CatSpriteSheet>(new CatSpriteSheet(std::move(source), std::move(tables), sheet));
@@ -85,9 +90,9 @@ void CatSpriteSheet::hold(QImage sheet)
 const QImage& CatSpriteSheet::catSheet()
 {
     if (m_sheet.isNull()) {
-        QImage sheet = m_coming.valid() ? m_coming.get() : m_source(catSheetName(), 0);
+        QImage sheet = m_coming.valid() ? m_coming.get() : readCatSheet(m_source);
         if (!sheet.isNull())
-            hold(sheet.convertToFormat(SheetGrid::format));
+            hold(std::move(sheet));
     }
     return m_sheet;
 }
@@ -104,7 +109,7 @@ void CatSpriteSheet::prepare()
 {
     if (!m_sheet.isNull() || m_coming.valid())
         return;
-    m_coming = std::async(std::launch::async, [source = m_source] { return source(catSheetName(), 0); });
+    m_coming = std::async(std::launch::async, [source = m_source] { return readCatSheet(source); });
 }
 
 std::uint32_t CatSpriteSheet::cacheKey(SpriteFrame frame, CatSkin skin, CatHat hat)

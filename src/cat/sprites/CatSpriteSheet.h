@@ -84,6 +84,9 @@ private:
     CatSpriteSheet(ImageSource source, SpriteTables tables, QImage sheet);
 
     static std::size_t index(CatSkin skin) { return static_cast<std::size_t>(skin); }
+    // The cat sheet in the sheets' format (null when it cannot be had); on
+    // the thread prepare() begins too, so the conversion is not the main thread's.
+    static QImage readCatSheet(const ImageSource& source);
     // Holds the cat sheet as read (in the sheets' format) and ginger's made from it.
     void hold(QImage sheet);
     // The cat sheet, read again when it was let go; null when it cannot be had.
