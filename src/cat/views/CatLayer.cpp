@@ -28,7 +28,9 @@ void CatLayer::refresh()
 
 bool CatLayer::reaches(const QPaintEvent& event) const
 {
-    const QRect area = look().area;
+    // What refresh() last saw is what is to be painted; worked out afresh
+    // only for a layer never shown (painted off screen).
+    const QRect area = shown_ ? shown_->area : look().area;
     return !area.isEmpty() && event.region().intersects(area);
 }
 
