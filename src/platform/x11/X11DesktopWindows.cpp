@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QWindow>
 
 #include <algorithm>
@@ -68,9 +69,10 @@ bool ownWindow(xcb_window_t window)
 
 X11DesktopWindows::X11DesktopWindows(QObject* parent) : DesktopWindows(parent) {}
 
-void X11DesktopWindows::connectNotify(const QMetaMethod&)
+void X11DesktopWindows::connectNotify(const QMetaMethod& signal)
 {
-    if (!begun_)
+    // Its own signals only: a watch on the object's destruction hears nothing from the server.
+    if (!begun_ && signal.enclosingMetaObject() == &DesktopWindows::staticMetaObject)
         begin();
 }
 
