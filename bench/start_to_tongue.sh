@@ -39,9 +39,7 @@ for _ in $(seq "$runs"); do
     # figure is the app's start, not the harness's files.
     returning_user
     started=$(millis "$(date +%H:%M:%S.%3N)")
-    "$KESTROVA" >"$OUT/app.out" 2>&1 &
-    APP_PID=$!
-    PIDS+=($APP_PID)
+    launch_app
     wait_for_log '\[tongue\] на экране'
     line=$(grep -m1 '\[tongue\] на экране' "$LOG")
     shown=$(millis "$(grep -o '[0-9][0-9]:[0-9][0-9]:[0-9][0-9]\.[0-9]*' <<<"$line" | head -1)")

@@ -74,8 +74,8 @@ start_display() {
             openbox --sm-disable >"$OUT/openbox.log" 2>&1 &
             WM_PID=$!
             PIDS+=($WM_PID)
-            sleep 0.2
-            kill -0 "$WM_PID" 2>/dev/null && break
+            # Until openbox owns the screen, so windows get managed from the start.
+            poll 60 wm_settled && wm_running && break
         fi
         [ "$try" -lt 3 ] || fail "no X server with a window manager: $(cat "$OUT/xvfb.log" "$OUT/openbox.log" 2>/dev/null)"
         kill "$server" 2>/dev/null || true
@@ -86,10 +86,10 @@ start_display() {
     bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>"$OUT/dbus.log") || fail "no session bus"
     export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
     PIDS+=($(sed -n 2p <<<"$bus"))
-    # Wait until openbox owns the screen, so windows get managed from the start.
-    poll 60 wm_running || fail "openbox did not start"
 }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# Running, or ended without opening the display.
+wm_settled() { wm_running || ! kill -0 "$WM_PID" 2>/dev/null; }
 answers() { xdpyinfo >/dev/null 2>&1; }
 
 # start_tray: an XEmbed tray (trayer, no StatusNotifierItem watcher) 32 high
@@ -194,21 +194,23 @@ add_defaults() {
     fi
 }
 
-# start_new_user_app: the real binary in a fresh home, as a new user who
-# has not seen the introduction; its pid in APP_PID.
-start_new_user_app() {
+# launch_app: the real binary in the background with the settings the home
+# holds; its pid in APP_PID.
+launch_app() {
     "$KESTROVA" >"$OUT/app.out" 2>&1 &
     APP_PID=$!
     PIDS+=($APP_PID)
 }
 
+# start_new_user_app: the real binary in a fresh home, as a new user who
+# has not seen the introduction; its pid in APP_PID.
+start_new_user_app() { launch_app; }
+
 # start_app: the real binary in the background, as a returning user; its pid
 # in APP_PID.
 start_app() {
     returning_user
-    "$KESTROVA" >"$OUT/app.out" 2>&1 &
-    APP_PID=$!
-    PIDS+=($APP_PID)
+    launch_app
 }
 
 # start_app_tongue_out [MEMBERS]: the app with its tongue always out, so the
