@@ -191,6 +191,8 @@ plated_miss() {
     done
     return 1
 }
+# Misses are looked for from the end of the countdown, which a busy machine draws out.
+wait_for_log '\[game\] игра идёт: fish' 120
 poll 60 frozen fish_missed plated_miss || fail "$why"
 xdotool key Escape
 wait_for_log '\[game\] игра закрыта: fish'
