@@ -206,14 +206,14 @@ start_effects_probe
 send web 640 30 right
 web_whole() {
     screenshot web
-    local crop=201x202+1719+0 pieces drawn largest dark
-    pieces=$(convert "$OUT/web.png" -crop "$crop" +repage -fill white +opaque "#3b6ea8" -fill black -opaque "#3b6ea8" \
+    local crop=201x202+1719+0 sizes drawn largest dark
+    sizes=$(convert "$OUT/web.png" -crop "$crop" +repage -fill white +opaque "#3b6ea8" -fill black -opaque "#3b6ea8" \
         -define connected-components:verbose=true -connected-components 8 null: |
         awk '/srgb\(255,255,255\)/{all += $4; if ($4 > most) most = $4} END{print all + 0, most + 0}')
-    read -r drawn largest <<<"$pieces"
+    read -r drawn largest <<<"$sizes"
     dark=$(black web "$crop")
     [ "$drawn" -ge 4000 ] && [ "$largest" -ge $((drawn * 98 / 100)) ] && [ "$dark" = 0 ] ||
-        { why="web: $drawn pixels drawn, $largest of them in one piece, $dark black"; return 1; }
+        { why="web: $drawn pixels drawn, $largest of them joined, $dark black"; return 1; }
     convert "$OUT/web.png" -crop "$crop" +repage -filter point -resize 300% "$OUT/web_3x.png"
 }
 poll 20 web_whole || fail "$why"

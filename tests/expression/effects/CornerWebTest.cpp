@@ -157,8 +157,8 @@ struct Outline {
     // Pixels drawn at all, and those the window's shape keeps.
     int drawn = 0;
     int kept = 0;
-    // Pieces of the kept pixels that touch along an edge or at a corner.
-    int pieces = 0;
+    // Clusters of kept pixels, each touching along an edge or at a corner.
+    int clusters = 0;
 };
 
 // The web as a window without a compositor shows it: the outline of its
@@ -183,7 +183,7 @@ Outline outlineOf(const QImage& picture)
     for (int start = 0; start < w * h; ++start) {
         if (kept[std::size_t(start)] != 1)
             continue;
-        ++result.pieces;
+        ++result.clusters;
         kept[std::size_t(start)] = 2;
         todo.push_back(start);
         while (!todo.empty()) {
@@ -205,13 +205,13 @@ Outline outlineOf(const QImage& picture)
 TEST(CornerWebViewTest, WithoutACompositorTheShapedWindowKeepsTheWholeWeb)
 {
     const Outline shaped = outlineOf(drawn(false));
-    EXPECT_EQ(shaped.pieces, 1) << "one web, not scattered threads";
+    EXPECT_EQ(shaped.clusters, 1) << "one web, not scattered threads";
     EXPECT_EQ(shaped.kept, shaped.drawn) << "every pixel drawn is solid";
     EXPECT_GT(shaped.kept, 4000) << "threads three pixels wide";
 
     // The blended web keeps its soft threads, which a shape would break up.
     const Outline blended = outlineOf(drawn(true));
-    EXPECT_GT(blended.pieces, 20);
+    EXPECT_GT(blended.clusters, 20);
     EXPECT_LT(blended.kept, blended.drawn / 2);
 }
 
