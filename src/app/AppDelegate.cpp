@@ -112,8 +112,8 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     , games_(std::make_unique<GameController>(services.clock, services.scheduler, services.random,
                                               services.screens, *gameStats_, *gameAudio_, services.haptics,
                                               services.compositor))
-    , cornerWeb_(std::make_unique<CornerWeb>(services.scheduler, services.clock))
-    , pawSignal_(std::make_unique<PawSignal>(services.scheduler, services.clock))
+    , cornerWeb_(std::make_unique<CornerWeb>(services.scheduler, services.clock, services.compositor))
+    , pawSignal_(std::make_unique<PawSignal>(services.scheduler, services.clock, services.compositor))
     , fireworks_(std::make_unique<Fireworks>(services.scheduler))
     , fireBreath_(std::make_unique<FireBreath>(services.scheduler))
     , camera_(HubWatchers::makeCamera(services))

@@ -1,5 +1,7 @@
 // The desktop effects of the cat's tricks over a plain window, for
-// test_desktop_effects.sh. The window (the desktop's blue, all but the
+// test_desktop_effects.sh and test_without_compositor.sh. As in the app, the
+// effects follow the desktop's compositor and, without one, their windows
+// take the shape of what they draw. The window (the desktop's blue, all but the
 // screen's bottom row) prints every click it gets with the effect whose panel
 // lay over that point at the time; lines on stdin fire the effects, in Qt's
 // screen coordinates (y down):
@@ -16,9 +18,11 @@
 #include "expression/effects/Fireworks.h"
 #include "expression/effects/PawSignal.h"
 #include "platform/linux/QtScreens.h"
+#include "platform/x11/X11Compositor.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "shell/NotchPanel.h"
+#include "shell/WindowOutlines.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -76,8 +80,10 @@ int main(int argc, char* argv[])
     SystemClock clock;
     QtScheduler scheduler;
     QtScreens screens;
-    CornerWeb web(scheduler, clock);
-    PawSignal paw(scheduler, clock);
+    X11Compositor compositor;
+    const WindowOutlines outlines(compositor);
+    CornerWeb web(scheduler, clock, compositor);
+    PawSignal paw(scheduler, clock, compositor);
     FireBreath fire(scheduler);
     Fireworks fireworks(scheduler);
     fireworks.onBurst = [] { say(QStringLiteral("burst")); };

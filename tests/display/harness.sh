@@ -169,6 +169,23 @@ start_compositor() {
 }
 compositing() { xdotool search --name '^picom$' >/dev/null 2>&1; }
 
+# start_effects_probe: the desktop effects in the effects probe
+# ($EFFECTS_PROBE), over a window of the desktop's blue that covers the
+# screen; returns once that window shows. `send` gives it its commands.
+start_effects_probe() {
+    [ -x "${EFFECTS_PROBE:-}" ] || fail "no effects probe program at ${EFFECTS_PROBE:-}"
+    mkfifo "$OUT/commands"
+    "$EFFECTS_PROBE" <"$OUT/commands" >"$OUT/probe.out" 2>&1 &
+    PIDS+=($!)
+    exec 4>"$OUT/commands"
+    wait_for_line "$OUT/probe.out" '^ready'
+}
+# send LINE: a command to the effects probe, once it has carried it out.
+send() {
+    echo "$*" >&4
+    wait_for_line "$OUT/probe.out" "^done: $*"
+}
+
 # returning_user: the user has been through the introduction (unless the
 # test stores "onboarded" itself), so it does not cover the screen; and
 # unless the test tells the user's coin story itself (its own

@@ -4,22 +4,10 @@
 # where they are clear, and a click on any of them reaches the window below.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
-PROBE=${EFFECTS_PROBE:?the effects probe program}
-[ -x "$PROBE" ] || fail "no probe program at $PROBE"
 
 start_display 1280x800
 start_compositor
-mkfifo "$OUT/commands"
-"$PROBE" <"$OUT/commands" >"$OUT/probe.out" 2>&1 &
-PIDS+=($!)
-exec 4>"$OUT/commands"
-wait_for_line "$OUT/probe.out" '^ready'
-
-# send LINE: a command to the probe, once it has carried it out.
-send() {
-    echo "$*" >&4
-    wait_for_line "$OUT/probe.out" "^done: $*"
-}
+start_effects_probe
 
 # drawn NAME X Y W H: takes screenshot NAME; in $count the pixels of the area
 # (in screen pixels) that are neither the window's blue nor black.

@@ -1,15 +1,21 @@
 # A desktop without a compositing manager (openbox alone, as many people run
 # it): the app's clear windows take the shape of what they draw, so their
-# clear parts show what lies below them, never black. The tucked tongue
-# (clear, its opacity 0) leaves the top centre to what is there; the cat
+# clear parts show what lies below them, never black. The morning's bubble
+# hangs under the tongue with the xterm round its body; the tucked tongue
+# (clear, its opacity 0) leaves the top centre to what is there; the tongue
+# out is a black panel with rounded corners and nothing beyond it; the cat
 # thrown onto an xterm in front of another shows that xterm around it. Then
 # picom starts and stops while the app runs: under it the windows lose their
 # shapes and blend as they always did; once it is gone the shapes come back.
-# Last, over a busy desktop, a game's text that the dimming (left out here)
-# would have carried comes on an opaque plate of its own.
+# Over a busy desktop, a game's «мимо» that the dimming (left out here) would
+# have carried comes on an opaque plate of its own where the fish fell. Last,
+# the corner web hangs whole, not in scattered dots, and the paw signal keeps
+# its beam.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 
+# In the morning: the cat greets the user five seconds after the start.
+at_hour 8
 start_display 1920x1080
 start_tray
 mkdir -p "$XDG_CONFIG_HOME/Kestrova"
@@ -40,7 +46,7 @@ unchanged() {
 }
 # black NAME GEOMETRY: how many pixels of that part of screenshot NAME are black.
 black() {
-    convert "$OUT/$1.png" -crop "$2" +repage -fill white -opaque "#000000" -fill black +opaque white \
+    convert "$OUT/$1.png" -crop "$2" +repage -fill white +opaque "#000000" -negate \
         -format "%[fx:int(mean*w*h+0.5)]" info:
 }
 # tucked_away NAME: the tucked tongue's 200 × 24 at the top centre show what lies below, every pixel.
@@ -51,18 +57,55 @@ tucked_away() {
     [ "$same" = 4800 ] || { why="$1: the tucked tongue hides $((4800 - same)) of the 4800 pixels below it"; return 1; }
 }
 
+# The pointer on the tongue keeps it out (a tucked tongue's cat keeps quiet)
+# until the cat has greeted the user.
+xdotool mousemove 960 45
 start_app
 wait_for_log '\[compositor\] композитора нет'
 find_panel
-wait_for_log '\[tongue\] прячется'
+
+# The greeting: a happy bubble, its white body inset in its window, which
+# shows Wall round the body and its sparkles, with not one black pixel.
+wait_for_log '\[speech\] «'
+greeting() {
+    bubble_of 50 || return 1
+    screenshot greeting
+    # Below the tongue's bottom edge at 62.
+    local crop="${bw}x48+$bx+62" white same dark
+    white=$(count greeting "#ffffff" "$crop")
+    same=$(unchanged greeting "$crop")
+    dark=$(black greeting "$crop")
+    [ "$white" -ge $(((bw - 20) * 20)) ] && [ "$same" -ge $((bw * 10)) ] && [ "$dark" = 0 ] ||
+        { why="greeting: of the bubble's ${bw}x48 below the tongue $white pixels white, $same show Wall, $dark black"; return 1; }
+    convert "$OUT/greeting.png" -crop "$((bw + 40))x120+$((bx - 20))+0" +repage -filter point -resize 300% \
+        "$OUT/greeting_3x.png"
+}
+poll 30 greeting || fail "$why"
+
+# The pointer away, the tongue tucks itself in once the bubble is gone.
+point_to 960 700
+tucked_after_greeting() { sed -n '/\[speech\] «/,$p' "$LOG" | grep -q '\[tongue\] прячется'; }
+poll 60 tucked_after_greeting || fail "the tongue did not tuck itself away after the greeting"
 wait_for_geometry "$panel" 860,0,200x24 "the tucked tongue"
 poll 10 tucked_away tucked || fail "$why"
 
-# The tongue comes out; the cat, taken from it and let go over Wall, falls
-# onto Ledge's top.
+# The tongue comes out: black but in its rounded bottom corners, which show
+# Wall, as does everything round it.
 point_to 960 45
 wait_for_geometry "$panel" 860,0,200x62 "the tongue that came out"
-screenshot out
+tongue_out() {
+    screenshot out
+    local dark corners around
+    dark=$(black out 200x62+860+0)
+    corners=$(($(unchanged out 3x3+860+59) + $(unchanged out 3x3+1057+59)))
+    around=$(($(unchanged out 20x82+840+0) + $(unchanged out 20x82+1060+0) + $(unchanged out 200x20+860+62)))
+    [ "$dark" -ge 9000 ] && [ "$corners" = 18 ] && [ "$around" = 7280 ] ||
+        { why="out: $dark black pixels in the tongue, $corners of 18 in its corners and $around of 7280 round it show Wall"; return 1; }
+    convert "$OUT/out.png" -crop 240x82+840+0 +repage -filter point -resize 300% "$OUT/out_3x.png"
+}
+poll 10 tongue_out || fail "$why"
+
+# The cat, taken from the tongue and let go over Wall, falls onto Ledge's top.
 grab_and_drop 870 250
 wait_for_log "\[roam\] приземлился на окно $LEDGE"
 poll 10 on_top "$LEDGE" || fail "the cat's panel is at $(geometry "$roam"), Ledge's top at $(top_of "$LEDGE")"
@@ -99,10 +142,11 @@ poll 10 see_through landed_composited || fail "$why"
 
 # Home by a double click; with the pointer away, the tongue tucks itself in
 # and, its opacity 0, shows what lies below as under any compositor.
+tucks=$(grep -c '\[tongue\] прячется' "$LOG")
 double_click_home
 wait_for_log '\[roam\] дома' 30
 point_to 960 700
-wait_for_count "$LOG" '\[tongue\] прячется' 2 30
+wait_for_count "$LOG" '\[tongue\] прячется' $((tucks + 1)) 30
 wait_for_geometry "$panel" 860,0,200x24 "the tucked tongue"
 poll 10 tucked_away tucked_composited || fail "$why"
 
@@ -111,11 +155,12 @@ kill "$COMPOSITOR_PID"
 wait_for_log '\[compositor\] композитор остановлен'
 poll 10 tucked_away tucked_again || fail "$why"
 
-# The fish game over a desktop of black and white shingles, the pointer at the left edge: the cat
-# walks there and the things falling elsewhere are missed, each with «мимо»
-# where it fell. That text lies over the dimming, which this desktop cannot
-# show: it comes on a plate of its own, opaque (the plate's dark colour as
-# over a dark backdrop), not straight on the shingles.
+# The fish game over a desktop of black and white shingles, the pointer at
+# the left edge: the cat walks there and the things falling elsewhere are
+# missed, each with «мимо» 120 points above the bottom where it fell. That
+# text lies over the dimming, which this desktop cannot show: it comes on a
+# plate of its own, opaque (the plate's dark colour as over a dark
+# backdrop), not straight on the shingles.
 convert -size 1920x1080 pattern:leftshingle "$OUT/shingles.png"
 display -window root "$OUT/shingles.png" || true
 poll 60 tray_icon || fail "$why"
@@ -124,12 +169,64 @@ status_menu 10
 xdotool key Down Down Return
 wait_for_log '\[game\] игра открыта: fish'
 xdotool mousemove 0 600
+# plated_miss NAME: in screenshot NAME, where the missed fish rise (the lower
+# part of the screen, away from the cat at the left edge), a patch of the
+# plate's colour the size of a word's plate, holding at least 40 pixels of
+# light text (the pink «мимо»), which reads on the near-black plate.
 plated_miss() {
-    local n
-    n=$(count "$1" "#07060f" 1920x1080+0+0)
-    [ "$n" -ge 1000 ] || { why="no plate under «мимо» ($n pixels of its colour)"; return 1; }
+    local band="1620x260+300+800" plates bbox w h x y light
+    plates=$(convert "$OUT/$1.png" -crop "$band" +repage -fill black +opaque "#07060f" -fill white -opaque "#07060f" \
+        -define connected-components:verbose=true -connected-components 8 null: | awk '/srgb\(255,255,255\)/{print $2}')
+    why="no plate of a word's size with light text in $band (plates: ${plates//$'\n'/ })"
+    for bbox in $plates; do
+        [[ $bbox =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || continue
+        w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=$((300 + BASH_REMATCH[3])) y=$((800 + BASH_REMATCH[4]))
+        [ "$w" -ge 50 ] && [ "$w" -le 160 ] && [ "$h" -ge 24 ] && [ "$h" -le 60 ] || continue
+        light=$(convert "$OUT/$1.png" -crop "${w}x$h+$x+$y" +repage -colorspace gray -threshold 50% \
+            -format "%[fx:int(mean*w*h+0.5)]" info:)
+        [ "$light" -ge 40 ] || continue
+        convert "$OUT/$1.png" -crop "$((w + 40))x$((h + 40))+$((x - 20))+$((y - 20))" +repage -filter point \
+            -resize 400% "$OUT/$1_plate_4x.png"
+        return 0
+    done
+    return 1
 }
+# Misses are looked for from the end of the countdown, which a busy machine draws out.
+wait_for_log '\[game\] игра идёт: fish' 120
 poll 60 frozen fish_missed plated_miss || fail "$why"
 xdotool key Escape
 wait_for_log '\[game\] игра закрыта: fish'
+kill "$APP_PID"
+wait_for_exit "$APP_PID"
+
+# The effects as the app shows them, over a window of blue that covers the
+# screen. The web in the top-right corner, 200 points square: every pixel of
+# it not blue touches the others (one web, not dots), and none is black.
+start_effects_probe
+send web 640 30 right
+web_whole() {
+    screenshot web
+    local crop=201x202+1719+0 sizes drawn largest dark
+    sizes=$(convert "$OUT/web.png" -crop "$crop" +repage -fill white +opaque "#3b6ea8" -fill black -opaque "#3b6ea8" \
+        -define connected-components:verbose=true -connected-components 8 null: |
+        awk '/srgb\(255,255,255\)/{all += $4; if ($4 > most) most = $4} END{print all + 0, most + 0}')
+    read -r drawn largest <<<"$sizes"
+    dark=$(black web "$crop")
+    [ "$drawn" -ge 4000 ] && [ "$largest" -ge $((drawn * 98 / 100)) ] && [ "$dark" = 0 ] ||
+        { why="web: $drawn pixels drawn, $largest of them joined, $dark black"; return 1; }
+    convert "$OUT/web.png" -crop "$crop" +repage -filter point -resize 300% "$OUT/web_3x.png"
+}
+poll 20 web_whole || fail "$why"
+send clear
+# The paw signal: its spot 100 points in from the right; its pale beam from
+# the cat, left out if it were drawn only faint, shows as solid squares.
+send paw 640 30 right
+beam_shown() {
+    screenshot paw
+    local lit
+    lit=$(convert "$OUT/paw.png" -crop 1000x160+700+0 +repage -fill black -opaque "#3b6ea8" -fill white +opaque black \
+        -format "%[fx:int(mean*w*h+0.5)]" info:)
+    [ "$lit" -ge 3000 ] || { why="paw: $lit pixels of the beam drawn"; return 1; }
+}
+poll 20 beam_shown || fail "$why"
 echo "ok"

@@ -1,4 +1,5 @@
 #include "CityFixture.h"
+#include "support/QtPrint.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,34 @@ TEST(CityFinish, AChaptersLastLevelShowsItsOutroFirst)
         EXPECT_TRUE(game->outroDone);
         EXPECT_GE(game->score, 300);
     }
+}
+
+TEST(CityFinish, UnderTheResultCardTheFrameKeepsOnlyItsTally)
+{
+    auto game = cityLevel(0, {{".S.E", "####"}});
+    game->time = 5;
+    game->chaseOn = true;
+    game->chaseLeft = 8.4;
+    game->alarmT = 1;
+    game->popups.push_back({QStringLiteral("Котёнок спасён!"), 0, 0, 0, Qt::yellow, Popup::Kind::message});
+    game->popups.push_back({QStringLiteral("+10"), game->hero.x, game->hero.y, 0, Qt::white});
+    const auto texts = [&] {
+        game->render();
+        QStringList out;
+        for (const GameText& text : game->texts)
+            out.push_back(text.parts.value(0).first);
+        return out;
+    };
+    const QStringList running = texts();
+    const QString tally = running.value(0);
+    for (const char* live : {"Бежим к выходу! 8 с", "Тревога! Тебя видят", "←→ бег", "Котёнок спасён!", "+10"})
+        EXPECT_TRUE(running.filter(QString::fromUtf8(live)).size() == 1) << live << " while the level runs";
+
+    game->hero.x = game->exitDoor.x;
+    game->hero.y = game->exitDoor.y + 10;
+    game->collide(game->hero.bottom(), {});
+    ASSERT_TRUE(game->over);
+    EXPECT_EQ(texts(), QStringList{tally}) << "no countdown, alarm, hint or message over the card";
 }
 
 } // namespace

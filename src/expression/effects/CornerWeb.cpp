@@ -2,12 +2,13 @@
 
 #include "cat/views/WebLineView.h"
 #include "expression/effects/CornerWebView.h"
+#include "platform/desktop/Compositor.h"
 #include "platform/x11/OverlayWindow.h"
 #include "shell/NotchPanel.h"
 
 #include <algorithm>
 
-CornerWeb::CornerWeb(Scheduler& scheduler, const Clock& clock)
+CornerWeb::CornerWeb(Scheduler& scheduler, const Clock& clock, Compositor& compositor)
     : scheduler_(scheduler)
     , panel_(std::make_unique<NotchPanel>(Rect{0, 0, side, side}))
     , view_(new CornerWebView)
@@ -17,6 +18,8 @@ CornerWeb::CornerWeb(Scheduler& scheduler, const Clock& clock)
 {
     panel_->setLevel(WindowLevel::lowered);
     panel_->setContentView(view_);
+    view_->setComposited(compositor.running());
+    QObject::connect(&compositor, &Compositor::runningChanged, view_, &CornerWebView::setComposited);
     // The thread stays at the notch panel's level.
     shotPanel_->setContentView(shotView_);
 }

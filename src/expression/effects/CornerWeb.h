@@ -7,6 +7,7 @@
 #include <memory>
 
 class Clock;
+class Compositor;
 class CornerWebView;
 class NotchPanel;
 class WebLineView;
@@ -22,7 +23,9 @@ public:
     static constexpr int shotTicks = 8;
     static constexpr double fadeOut = 0.8;
 
-    CornerWeb(Scheduler& scheduler, const Clock& clock);
+    // The web is drawn for the desktop as `compositor` finds it, and again
+    // when a compositing manager starts or stops.
+    CornerWeb(Scheduler& scheduler, const Clock& clock, Compositor& compositor);
     ~CornerWeb();
 
     // From the cat's point towards the top-right (or top-left) corner of

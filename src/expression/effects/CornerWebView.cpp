@@ -10,6 +10,14 @@ namespace {
 
 constexpr int spokes = 7;
 
+const QColor threadColor = QColor::fromRgbF(0.94f, 0.94f, 0.97f);
+const QColor haloColor(34, 32, 52);
+// The halo drawn solid, where a faint one would not show: a grey halfway to
+// the thread, which reads on light and dark desktops as the faint one does.
+const QColor solidHaloColor = QColor::fromRgbF((haloColor.redF() + threadColor.redF()) / 2,
+                                               (haloColor.greenF() + threadColor.greenF()) / 2,
+                                               (haloColor.blueF() + threadColor.blueF()) / 2);
+
 // A fixed pseudo-random length factor for spoke i.
 double spread(int i)
 {
@@ -29,6 +37,14 @@ void CornerWebView::setWeb(int stage, bool right)
 {
     stage_ = stage;
     right_ = right;
+    update();
+}
+
+void CornerWebView::setComposited(bool composited)
+{
+    if (composited == composited_)
+        return;
+    composited_ = composited;
     update();
 }
 
@@ -71,11 +87,18 @@ void CornerWebView::paintEvent(QPaintEvent*)
     if (web.isEmpty())
         return;
     QPainter painter(this);
+    if (!composited_) {
+        // Every pixel solid, so the shaped window keeps each thread whole.
+        painter.strokePath(web, QPen(solidHaloColor, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.strokePath(web, QPen(threadColor, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        return;
+    }
     // Threads under a point wide: without smoothing they would break into steps.
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor halo(34, 32, 52);
-    halo.setAlphaF(0.35f);
-    painter.strokePath(web, QPen(halo, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.strokePath(web, QPen(QColor::fromRgbF(0.94f, 0.94f, 0.97f, 0.9f), 0.9, Qt::SolidLine, Qt::RoundCap,
-                                 Qt::RoundJoin));
+    QColor faint = haloColor;
+    faint.setAlphaF(0.35f);
+    painter.strokePath(web, QPen(faint, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QColor core = threadColor;
+    core.setAlphaF(0.9f);
+    painter.strokePath(web, QPen(core, 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }

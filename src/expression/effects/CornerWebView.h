@@ -17,6 +17,12 @@ public:
     // The web hangs in the top-right corner (false: top-left).
     bool right() const { return right_; }
     void setWeb(int stage, bool right);
+    // Whether the desktop's compositing manager runs (as the view assumes
+    // until told). Without one the window shows only its pixels at least
+    // three quarters opaque, which smoothed threads this thin mostly are not:
+    // the web is then drawn in solid steps.
+    bool composited() const { return composited_; }
+    void setComposited(bool composited);
 
     // The spokes and rings for a view of `size`, in its own coordinates
     // (y down): one subpath per spoke and per ring.
@@ -28,4 +34,5 @@ protected:
 private:
     int stage_ = 0;
     bool right_ = false;
+    bool composited_ = true;
 };

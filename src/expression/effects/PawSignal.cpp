@@ -2,6 +2,7 @@
 
 #include "cat/pixel/PixelArt.h"
 #include "expression/effects/PawSignalView.h"
+#include "platform/desktop/Compositor.h"
 #include "platform/x11/OverlayWindow.h"
 #include "shell/NotchPanel.h"
 
@@ -72,13 +73,15 @@ QImage PawSignal::render(Size size, Point from, Point spot, double px)
     return picture;
 }
 
-PawSignal::PawSignal(Scheduler& scheduler, const Clock& clock)
+PawSignal::PawSignal(Scheduler& scheduler, const Clock& clock, Compositor& compositor)
     : panel_(std::make_unique<NotchPanel>(Rect{}))
     , view_(new PawSignalView)
     , fade_(*panel_, scheduler, clock)
 {
     panel_->setLevel(WindowLevel::lowered);
     panel_->setContentView(view_);
+    view_->setComposited(compositor.running());
+    QObject::connect(&compositor, &Compositor::runningChanged, view_, &PawSignalView::setComposited);
 }
 
 PawSignal::~PawSignal() = default;

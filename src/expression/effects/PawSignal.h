@@ -10,6 +10,7 @@
 #include <string_view>
 
 class Clock;
+class Compositor;
 class NotchPanel;
 class PawSignalView;
 class Scheduler;
@@ -57,7 +58,9 @@ public:
     // null when no picture can be made.
     static QImage render(Size size, Point from, Point spot, double px);
 
-    PawSignal(Scheduler& scheduler, const Clock& clock);
+    // The picture is shown for the desktop as `compositor` finds it, and
+    // again when a compositing manager starts or stops.
+    PawSignal(Scheduler& scheduler, const Clock& clock, Compositor& compositor);
     ~PawSignal();
 
     // The beam from the cat's point to the top-right (or top-left) corner of

@@ -136,6 +136,11 @@ void CityGame::levelTexts()
                                   .arg(kittens.size()) +
                            clock(time),
                        QPointF(midX, top + 18), 16, Qt::white);
+    // A finished level's last frame stays under the result card: its tally
+    // holds, while a countdown, an alarm, a hint or a message would read as
+    // a run still going on.
+    if (over)
+        return;
     if (alarmT > 0)
         texts.emplace_back(QStringLiteral("Тревога! Тебя видят"), QPointF(midX, row(44)), 15, rgbF(1, 0.45, 0.35));
     if (chaseOn)

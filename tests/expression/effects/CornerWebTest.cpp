@@ -4,10 +4,16 @@
 #include "cat/views/WebLineView.h"
 #include "expression/effects/CornerWebView.h"
 #include "platform/x11/OverlayWindow.h"
+#include "shell/AlphaOutline.h"
 #include "shell/NotchPanel.h"
+#include "support/FakeCompositor.h"
 #include "support/QtPrint.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <vector>
 
 namespace {
 
@@ -15,7 +21,8 @@ const Rect visible{0, 0, 1512, 944};
 
 struct CornerWebTest : ::testing::Test {
     VirtualTime time;
-    CornerWeb web{time, time};
+    FakeCompositor compositor;
+    CornerWeb web{time, time, compositor};
 
     NotchPanel& panel() { return web.panel(); }
     NotchPanel& thread() { return web.shotPanel(); }
@@ -118,6 +125,94 @@ TEST_F(CornerWebTest, AWebShownAgainDuringItsFadeOutStaysWhole)
     time.advance(2);
     EXPECT_TRUE(panel().isVisible()) << "the old fade's end does not hide the new web";
     EXPECT_EQ(panel().windowOpacity(), 1) << "and its steps no longer dim it";
+}
+
+TEST_F(CornerWebTest, TheWebIsDrawnForTheDesktopAsTheCompositorFindsIt)
+{
+    EXPECT_TRUE(web.view().composited());
+    compositor.setRunning(false);
+    EXPECT_FALSE(web.view().composited());
+    FakeCompositor none;
+    none.setRunning(false);
+    CornerWeb later{time, time, none};
+    EXPECT_FALSE(later.view().composited()) << "a web made while none runs";
+    none.setRunning(true);
+    EXPECT_TRUE(later.view().composited());
+}
+
+// What a web view draws, on a clear picture.
+QImage drawn(bool composited)
+{
+    CornerWebView view;
+    view.resize(200, 200);
+    view.setWeb(14, true);
+    view.setComposited(composited);
+    QImage picture(view.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    view.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
+}
+
+struct Outline {
+    // Pixels drawn at all, and those the window's shape keeps.
+    int drawn = 0;
+    int kept = 0;
+    // Clusters of kept pixels, each touching along an edge or at a corner.
+    int clusters = 0;
+};
+
+// The web as a window without a compositor shows it: the outline of its
+// drawing, as the shaped window gets it.
+Outline outlineOf(const QImage& picture)
+{
+    AlphaOutline outline;
+    outline.update(picture, picture.rect());
+    const int w = picture.width(), h = picture.height();
+    std::vector<char> kept(std::size_t(w * h), 0);
+    for (const QRect& rect : outline.region())
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                kept[std::size_t(y * w + x)] = 1;
+    Outline result;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            result.drawn += picture.pixelColor(x, y).alpha() > 0;
+            result.kept += kept[std::size_t(y * w + x)];
+        }
+    std::vector<int> todo;
+    for (int start = 0; start < w * h; ++start) {
+        if (kept[std::size_t(start)] != 1)
+            continue;
+        ++result.clusters;
+        kept[std::size_t(start)] = 2;
+        todo.push_back(start);
+        while (!todo.empty()) {
+            const int at = todo.back();
+            todo.pop_back();
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int x = at % w + dx, y = at / w + dy;
+                    if (x < 0 || y < 0 || x >= w || y >= h || kept[std::size_t(y * w + x)] != 1)
+                        continue;
+                    kept[std::size_t(y * w + x)] = 2;
+                    todo.push_back(y * w + x);
+                }
+        }
+    }
+    return result;
+}
+
+TEST(CornerWebViewTest, WithoutACompositorTheShapedWindowKeepsTheWholeWeb)
+{
+    const Outline shaped = outlineOf(drawn(false));
+    EXPECT_EQ(shaped.clusters, 1) << "one web, not scattered threads";
+    EXPECT_EQ(shaped.kept, shaped.drawn) << "every pixel drawn is solid";
+    EXPECT_GT(shaped.kept, 4000) << "threads three pixels wide";
+
+    // The blended web keeps its soft threads, which a shape would break up.
+    const Outline blended = outlineOf(drawn(true));
+    EXPECT_GT(blended.clusters, 20);
+    EXPECT_LT(blended.kept, blended.drawn / 2);
 }
 
 TEST(CornerWebViewTest, TheStageSaysHowManySpokesAndRingsAreDrawn)

@@ -3,10 +3,16 @@
 #include "EffectTicks.h"
 #include "expression/effects/PawSignalView.h"
 #include "platform/x11/OverlayWindow.h"
+#include "shell/AlphaOutline.h"
 #include "shell/NotchPanel.h"
+#include "support/FakeCompositor.h"
 #include "support/QtPrint.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,12 +29,18 @@ TEST(PawSignalPlacementTest, TheSpotSitsNearTheChosenTopCornerAndBelowTheCat)
     EXPECT_EQ(left.rect.x, -1340 - 60 - 8);
 }
 
-TEST(PawSignalPictureTest, APaleBeamLeadsToTheSpotWithTheDarkPawInItsMiddle)
+// The picture of a right-hand signal with the cat at (756, 900).
+QImage rightHandPicture()
 {
     const PawSignal::Placement at = PawSignal::place({756, 900}, true, visible);
     const Point origin = at.rect.origin();
-    const QImage picture = PawSignal::render(at.rect.size(), {756 - origin.x, 900 - origin.y},
-                                             {at.spot.x - origin.x, at.spot.y - origin.y}, PawSignal::cell);
+    return PawSignal::render(at.rect.size(), {756 - origin.x, 900 - origin.y},
+                             {at.spot.x - origin.x, at.spot.y - origin.y}, PawSignal::cell);
+}
+
+TEST(PawSignalPictureTest, APaleBeamLeadsToTheSpotWithTheDarkPawInItsMiddle)
+{
+    const QImage picture = rightHandPicture();
     ASSERT_EQ(picture.size(), QSize(183, 34)) << "a quarter of the points, rounded up";
     // The spot's centre is pixel (166, 17) from the bottom; the paw's top row
     // is 6 above it and its left column 8 to the left: rows go down the picture.
@@ -50,9 +62,69 @@ TEST(PawSignalPictureTest, APaleBeamLeadsToTheSpotWithTheDarkPawInItsMiddle)
     EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0) << "the rest is clear";
 }
 
+// What the signal's window shows of its picture, drawn one to one.
+QImage shown(const QImage& picture, bool composited)
+{
+    PawSignalView view;
+    view.resize(picture.size());
+    view.setComposited(composited);
+    view.setPicture(picture);
+    QImage out(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    view.render(&out, QPoint(), QRegion(), QWidget::DrawChildren);
+    return out;
+}
+
+TEST(PawSignalPictureTest, WithoutACompositorTheBeamAndTheSpotsRimShowAsSolidSquares)
+{
+    const QImage picture = rightHandPicture();
+    ASSERT_TRUE(shown(picture, true) == picture) << "blended, the picture as it is";
+    const QImage solid = shown(picture, false);
+    AlphaOutline outline;
+    outline.update(solid, solid.rect());
+    // The faint part (the beam and the spot's rim) against what the shaped window keeps of it.
+    double faint = 0, density = 0;
+    int kept = 0, leftmost = picture.width(), altered = 0, stillFaint = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const int alpha = picture.pixelColor(x, y).alpha();
+            const QColor now = solid.pixelColor(x, y);
+            if (alpha >= AlphaOutline::threshold) {
+                altered += now != picture.pixelColor(x, y);
+                continue;
+            }
+            stillFaint += now.alpha() != 0 && now.alpha() != 255;
+            if (alpha == 0)
+                continue;
+            faint += 1;
+            density += alpha / 255.0;
+            if (outline.region().contains(QPoint(x, y))) {
+                ++kept;
+                leftmost = std::min(leftmost, x);
+            }
+        }
+    EXPECT_EQ(altered, 0) << "the paw and the bright spot as they were";
+    EXPECT_EQ(stillFaint, 0) << "every other pixel opaque or clear";
+    ASSERT_GT(faint, 1000);
+    EXPECT_NEAR(kept / faint, density / faint, 0.03) << "lit as often as it was opaque";
+    EXPECT_LT(leftmost, 8) << "the beam shows from the cat on";
+}
+
+TEST(PawSignalPictureTest, TheSignalIsShownForTheDesktopAsTheCompositorFindsIt)
+{
+    VirtualTime time;
+    FakeCompositor compositor;
+    compositor.setRunning(false);
+    PawSignal paw{time, time, compositor};
+    EXPECT_FALSE(paw.view().composited());
+    compositor.setRunning(true);
+    EXPECT_TRUE(paw.view().composited());
+}
+
 struct PawSignalTest : ::testing::Test {
     VirtualTime time;
-    PawSignal paw{time, time};
+    FakeCompositor compositor;
+    PawSignal paw{time, time, compositor};
     NotchPanel& panel() { return paw.panel(); }
 };
 
