@@ -6,6 +6,7 @@
 #include "cat/views/TrickMenu.h"
 #include "platform/input/KeyCodes.h"
 #include "settings/coins/Coins.h"
+#include "settings/guide/GuidePage.h"
 #include "settings/window/CatWindowModel.h"
 #include "settings/window/SettingsWindow.h"
 #include "shelf/panel/ShelfController.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
@@ -156,6 +158,23 @@ TEST_F(StatusMenuTest, TheCatWindowItemsOpenItOnTheirPages)
         ASSERT_NE(hub->settingsWindow(), nullptr);
         EXPECT_EQ(hub->settingsWindow()->model().page(), c.page) << c.title.toStdString();
     }
+}
+
+// The guide sends the user to the menu by its items' names: each must be there.
+TEST_F(StatusMenuTest, EveryMenuItemTheGuideNamesIsInTheMenu)
+{
+    QStringList items;
+    for (QAction* action : item().menu().actions())
+        items.append(action->text().section(QLatin1Char('\t'), 0, 0));
+    const QRegularExpression named(QStringLiteral("Меню → «([^»]+)»"));
+    int found = 0;
+    for (const GuidePage::Topic& topic : GuidePage::topics(std::nullopt, true))
+        for (const QString& line : topic.lines)
+            for (const QRegularExpressionMatch& match : named.globalMatch(line)) {
+                ++found;
+                EXPECT_TRUE(items.contains(match.captured(1))) << line.toStdString();
+            }
+    EXPECT_GT(found, 0);
 }
 
 TEST_F(StatusMenuTest, ThePanelItemsOpenTheShelfPanelOnTheirPagesWhicheverItShowed)
