@@ -1,4 +1,5 @@
 #include "HubFixture.h"
+#include "app/HubOnboarding.h"
 #include "app/MenuIcon.h"
 #include "app/StatusItem.h"
 #include "app/TimerMenu.h"
@@ -7,6 +8,7 @@
 #include "platform/input/KeyCodes.h"
 #include "settings/coins/Coins.h"
 #include "settings/guide/GuidePage.h"
+#include "settings/onboarding/Onboarding.h"
 #include "settings/window/CatWindowModel.h"
 #include "settings/window/SettingsWindow.h"
 #include "shelf/panel/ShelfController.h"
@@ -19,6 +21,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -158,6 +161,33 @@ TEST_F(StatusMenuTest, TheCatWindowItemsOpenItOnTheirPages)
         ASSERT_NE(hub->settingsWindow(), nullptr);
         EXPECT_EQ(hub->settingsWindow()->model().page(), c.page) << c.title.toStdString();
     }
+}
+
+// The keys the menu shows work in the app's own windows: the cat window,
+// also once it was released and built anew, and the introduction.
+TEST_F(StatusMenuTest, TheSettingsKeyWorksInTheCatWindowAndTheIntroduction)
+{
+    const auto pressIn = [](QWidget* window) {
+        ASSERT_NE(window, nullptr);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+    };
+    hub->showCat(CatPage::coins);
+    pressIn(hub->settingsWindow()->window());
+    EXPECT_EQ(hub->settingsWindow()->model().page(), CatPage::character);
+
+    hub->settingsWindow()->window()->close();
+    time.advance(SettingsWindow::releaseDelay + 0.1);
+    ASSERT_EQ(hub->settingsWindow()->window(), nullptr) << "released";
+    hub->showCat(CatPage::coins);
+    pressIn(hub->settingsWindow()->window());
+    EXPECT_EQ(hub->settingsWindow()->model().page(), CatPage::character) << "the new window has the keys too";
+
+    hub->settingsWindow()->model().setPage(CatPage::coins);
+    HubOnboarding::show(*hub);
+    pressIn(hub->onboarding().window());
+    EXPECT_EQ(hub->settingsWindow()->model().page(), CatPage::character);
 }
 
 // The guide sends the user to the menu by its items' names: each must be there.
