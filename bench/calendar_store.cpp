@@ -27,7 +27,7 @@ constexpr int repeatingPerCalendar = 40;
 class NoWorkspace final : public Workspace {
 public:
     void revealFile(const QString&) override {}
-    bool openUrl(const QUrl&) override { return false; }
+    bool openUrl(const QUrl&, Outcome = {}) override { return false; }
 };
 
 QByteArray repeating(int calendar, int i)

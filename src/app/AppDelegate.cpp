@@ -361,4 +361,5 @@ void AppDelegate::showCat(CatPage page)
     if (!settingsWindow_)
         settingsWindow_ = HubCatWindow::make(*this, services_, *gameStats_, HubCommands::settingsActions(*this));
     settingsWindow_->show(page);
+    HubMenus::bindKeys(*this, settingsWindow_->window());
 }

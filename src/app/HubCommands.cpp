@@ -4,6 +4,7 @@
 #include "app/HubCallback.h"
 #include "app/HubCat.h"
 #include "app/HubMenus.h"
+#include "app/HubOnboarding.h"
 #include "app/HubReactions.h"
 #include "app/TongueController.h"
 #include "cat/brain/CatBrain.h"
@@ -13,7 +14,6 @@
 #include "expression/photo/CatPhoto.h"
 #include "expression/sound/SoundPlayer.h"
 #include "platform/input/Haptics.h"
-#include "settings/onboarding/Onboarding.h"
 #include "settings/window/SettingsActions.h"
 #include "settings/window/SettingsWindow.h"
 #include "shelf/panel/ShelfController.h"
@@ -145,7 +145,7 @@ SettingsActions settingsActions(AppDelegate& hub)
     });
     actions.callHome = onHub(hub, callHome);
     actions.openNote = onHub(hub, openNote);
-    actions.onboarding = onHub(hub, [](AppDelegate& h) { h.onboarding().show(); });
+    actions.onboarding = onHub(hub, HubOnboarding::show);
     actions.openAbout = onHub(hub, [](AppDelegate& h) { h.showCat(CatPage::about); });
     actions.trick = onHub<Trick>(hub, [](AppDelegate& h, Trick trick) { performTrick(h, trick, menuTries); });
     return actions;

@@ -92,6 +92,12 @@ QString catLine(AppDelegate& hub)
              QString::number(hub.coins().balance()));
 }
 
+void bindKeys(AppDelegate& hub, QWidget* window)
+{
+    if (hub.statusItem() && window)
+        hub.statusItem()->bindKeys(*window);
+}
+
 void renamed(AppDelegate& hub)
 {
     if (hub.statusItem())

@@ -6,6 +6,7 @@
 
 class AppDelegate;
 class MenuIcon;
+class QWidget;
 class StatusItem;
 
 // The hub's wiring of the menus: the status item, what each of its items
@@ -21,5 +22,8 @@ std::unique_ptr<MenuIcon> makeMenuIcon(AppDelegate& hub);
 QString catLine(AppDelegate& hub);
 // After a rename: the first line, the tooltip and the cat window's title say the new name.
 void renamed(AppDelegate& hub);
+// The settings and quit keys the status menu shows work in `window` too
+// (a window of the app's, perhaps made anew); nothing for none.
+void bindKeys(AppDelegate& hub, QWidget* window);
 
 } // namespace HubMenus

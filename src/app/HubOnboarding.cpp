@@ -33,7 +33,13 @@ void wire(AppDelegate& hub)
     onboarding.onName = onHub(hub, HubMenus::renamed);
     onboarding.onFinish = onHub(hub, [](AppDelegate& h) { h.showCat(CatPage::home); });
     if (!CatSettings::onboarded())
-        hub.after(showDelay, [&onboarding] { onboarding.show(); });
+        hub.after(showDelay, onHub(hub, show));
+}
+
+void show(AppDelegate& hub)
+{
+    hub.onboarding().show();
+    HubMenus::bindKeys(hub, hub.onboarding().window());
 }
 
 } // namespace HubOnboarding

@@ -20,5 +20,8 @@ std::unique_ptr<Onboarding> make(AppDelegate& hub, const HubServices& services);
 // opens the cat window on its home page. Then the introduction is shown
 // `showDelay` seconds later unless the user has been through it.
 void wire(AppDelegate& hub);
+// Shows the introduction (see `Onboarding::show`), the menu's settings and
+// quit keys working in it.
+void show(AppDelegate& hub);
 
 } // namespace HubOnboarding

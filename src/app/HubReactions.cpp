@@ -288,7 +288,13 @@ void openMeetingLink(AppDelegate& hub, const QUrl& link)
         DebugLog::write("calendar", "ссылка встречи не открыта — не веб-адрес:", link.toDisplayString());
         return;
     }
-    hub.services().workspace.openUrl(link);
+    hub.services().workspace.openUrl(
+        link, onHub<const std::optional<QString>&>(hub, [](AppDelegate& h, const std::optional<QString>& failure) {
+            if (!failure)
+                return;
+            DebugLog::write("calendar", "ссылка встречи не открылась:", *failure);
+            h.tongueFirst(onHub(h, [](AppDelegate& later) { later.bubble(linkNotOpened, BubbleStyle::think); }));
+        }));
 }
 
 QString levelText(int level, const QList<Trick>& tricks)

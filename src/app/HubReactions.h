@@ -61,8 +61,11 @@ QString meetingText(const QString& title, double secondsLeft);
 // tried again 2 s later, `tries` more times, and the give-up is logged.
 void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start, const std::optional<QUrl>& link,
                  int tries);
-// Only web links are opened: the link comes from someone's invitation.
+// Only web links are opened: the link comes from someone's invitation. When
+// nothing opens it (no browser), the cat says so and the log says why.
 void openMeetingLink(AppDelegate& hub, const QUrl& link);
+// What the cat says then (one line of a bubble).
+inline const QString linkNotOpened = QStringLiteral("не открыть встречу — браузера нет");
 // "уровень N!", with " выучил «…»" for the tricks it unlocked.
 QString levelText(int level, const QList<Trick>& tricks);
 void levelUp(AppDelegate& hub, int level, const QList<Trick>& tricks);

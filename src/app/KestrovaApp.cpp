@@ -121,7 +121,7 @@ int KestrovaApp::run(int argc, char* argv[])
     PulseAudioOutput audio;
     LinuxPowerAssertions assertions;
     X11RunningApplications applications;
-    LinuxWorkspace workspace;
+    LinuxWorkspace workspace(clock);
     IcsCalendarStore calendars(IcsCalendarStore::standardFolder(), clock, scheduler, workspace);
     LinuxPowerSource power(scheduler);
     PulseSoundServer sound;

@@ -9,8 +9,16 @@
 #include "shell/Icons.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QMenu>
+#include <QScreen>
+#include <QShortcut>
 #include <QSystemTrayIcon>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -21,8 +29,9 @@ const QString colorKeys = QStringLiteral("Ctrl+Alt+C");
 const QString settingsKeys = QStringLiteral("Ctrl+,");
 const QString quitKeys = QStringLiteral("Ctrl+Q");
 
-// The keys go after a tab, where a menu shows them right-aligned; nothing
-// is registered, as the hot keys belong to the shelf panel.
+// The keys go after a tab, where a menu shows them right-aligned. The
+// panel's hot keys belong to the shelf panel; the settings and quit keys are
+// bound by `bindKeys` (a context menu's own item keys never fire in Qt).
 QString withKeys(const QString& title, const QString& keys)
 {
     return title + QLatin1Char('\t') + keys;
@@ -58,6 +67,9 @@ std::function<void()> when(const std::function<void(Args...)>& action, Args... a
     };
 }
 
+// Names the shortcuts `bindKeys` makes, so a window gets them once.
+const QString boundKeys = QStringLiteral("statusKeys");
+
 } // namespace
 
 StatusItem::StatusItem(StatusActions actions, std::function<int()> trainingLevel, CatTimer& timers,
@@ -79,6 +91,13 @@ StatusItem::StatusItem(StatusActions actions, std::function<int()> trainingLevel
 
     tray_->setToolTip(QStringLiteral("Кот"));
     tray_->setContextMenu(menu_.get());
+    // The tray opens the context menu itself on a right click; a left click
+    // (a StatusNotifierItem host's "Activate") would do nothing.
+    connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            openMenu();
+    });
+    bindKeys(*menu_);
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         DebugLog::write("start", "нет области значков на панели: значок кота пока не виден");
     tray_->show();
@@ -114,8 +133,8 @@ void StatusItem::build(QMenu* games)
     menu.addMenu(games);
     menu.addSeparator();
 
-    addItem(menu, withKeys(QStringLiteral("Настройки…"), settingsKeys), nullptr,
-            when(actions_.showCat, CatPage::character));
+    settings_ = addItem(menu, withKeys(QStringLiteral("Настройки…"), settingsKeys), nullptr,
+                        when(actions_.showCat, CatPage::character));
     addItem(menu, QStringLiteral("Что умеет кот"), nullptr, when(actions_.showCat, CatPage::guide));
     menu.addSeparator();
     quit_ =
@@ -125,6 +144,45 @@ void StatusItem::build(QMenu* games)
 void StatusItem::refreshCatItem()
 {
     catItem_->setText(MenuModel::literal(actions_.catLine ? actions_.catLine() : QStringLiteral("Кот")));
+}
+
+void StatusItem::openMenu()
+{
+    if (menu_->isVisible())
+        return;
+    const QRect icon = tray_->geometry();
+    if (icon.isEmpty()) {
+        menu_->popup(QCursor::pos());
+        return;
+    }
+    const QScreen* screen = QGuiApplication::screenAt(icon.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    menu_->popup(screen ? menuPlace(icon, menu_->sizeHint(), screen->geometry()) : icon.bottomLeft());
+}
+
+void StatusItem::bindKeys(QWidget& window)
+{
+    if (window.findChild<QShortcut*>(boundKeys, Qt::FindDirectChildrenOnly))
+        return;
+    for (const auto& [keys, action] : {std::pair{settingsKeys, settings_}, std::pair{quitKeys, quit_}}) {
+        auto* shortcut = new QShortcut(QKeySequence(keys), &window);
+        shortcut->setObjectName(boundKeys);
+        connect(shortcut, &QShortcut::activated, action, [&window, action] {
+            // As for a chosen item, the menu goes before what it starts.
+            if (window.windowType() == Qt::Popup)
+                window.close();
+            action->trigger();
+        });
+    }
+}
+
+QPoint StatusItem::menuPlace(const QRect& icon, const QSize& menu, const QRect& screen)
+{
+    const int below = icon.bottom() + 1;
+    const int y = below + menu.height() <= screen.bottom() + 1 ? below : icon.top() - menu.height();
+    const int x = std::min(icon.left(), screen.right() + 1 - menu.width());
+    return {std::max(x, screen.left()), std::max(y, screen.top())};
 }
 
 void StatusItem::refreshNoteKey()

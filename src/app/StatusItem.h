@@ -4,6 +4,7 @@
 #include "shelf/panel/ShelfPage.h"
 
 #include <QObject>
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@ class MenuRefresher;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
+class QWidget;
 class TimerMenu;
 class TrickMenu;
 
@@ -36,8 +38,11 @@ struct StatusActions {
 // The cat's item in the desktop's tray with its menu: the cat line, the
 // panel's tools, the cat's commands, the settings and quitting. Without a
 // tray host the item waits unseen (it appears when a tray starts) and
-// everything else works. The keys beside items are the global hot keys the
-// shelf panel registers, shown here only.
+// everything else works. A left click on the icon opens the menu by it, as
+// the tray's own right click does. The keys beside the panel's tools are the
+// global hot keys the shelf panel registers, shown here only; those beside
+// "Настройки…" and "Выйти" work in the open menu and in the windows given to
+// `bindKeys`.
 class StatusItem final : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +53,18 @@ public:
 
     // Sets the first line from `catLine`; runs each time the menu opens.
     void refreshCatItem();
+    // Opens the menu by the icon, or at the pointer where the tray tells
+    // no place (a StatusNotifierItem host); an open menu stays as it is.
+    void openMenu();
+    // Makes the keys of "Настройки…" and "Выйти" work while `window`, one
+    // of the app's own, has the keyboard; again for the same window does
+    // nothing.
+    void bindKeys(QWidget& window);
+
+    // Where the menu's top-left corner goes for an icon at `icon` on
+    // `screen`: under the icon where the menu fits there (a top panel), else
+    // over it (a bottom one), from the icon's left edge, inside the screen.
+    static QPoint menuPlace(const QRect& icon, const QSize& menu, const QRect& screen);
 
     QMenu& menu() const { return *menu_; }
     QSystemTrayIcon& trayIcon() const { return *tray_; }
@@ -68,5 +85,6 @@ private:
     MenuRefresher* refresher_ = nullptr;
     QAction* catItem_ = nullptr;
     QAction* noteItem_ = nullptr;
+    QAction* settings_ = nullptr;
     QAction* quit_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "app/CatTips.h"
 #include "app/TongueController.h"
 #include "cat/brain/CatBrain.h"
+#include "expression/speech/BubbleStyle.h"
 #include "expression/speech/Speech.h"
 #include "expression/speech/SpeechTopic.h"
 #include "expression/speech/SpeechUI.h"
@@ -515,6 +516,45 @@ TEST_F(HubReactionsTest, AMeetingWithALinkIsOfferedAndOnlyAWebLinkOpens)
     time.advance(0.5);
     hub->speech()->ui().onButton(1);
     EXPECT_TRUE(workspace.opened.isEmpty()) << "«Ок» only closes";
+}
+
+// «Подключиться» with nothing on the desktop to open the link: the cat says
+// so once the desktop has said it, and the log says why; an open that went
+// well says nothing.
+TEST_F(HubReactionsTest, AJoinLinkNothingOpensIsToldInABubbleAndTheLog)
+{
+    CalendarEvent meeting;
+    meeting.title = QStringLiteral("Созвон");
+    meeting.start = time.now().addSecs(300);
+    meeting.url = QUrl(QStringLiteral("https://meet.example.org/abc"));
+    const struct {
+        const char* name;
+        std::optional<QString> failure;
+        QStringList said;
+        QStringList logged;
+    } cases[]{
+        {"opened", std::nullopt, {}, {}},
+        {"no browser", QStringLiteral("xdg-open не нашёл, чем открыть (код 3)"),
+         {u'«' + HubReactions::linkNotOpened + u'»'},
+         {QStringLiteral("ссылка встречи не открылась: xdg-open не нашёл, чем открыть (код 3)")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settle();
+        workspace.watching.clear();
+        hub->calendar().onSoon(meeting);
+        time.advance(0.5);
+        hub->speech()->ui().onButton(0);
+        ASSERT_EQ(workspace.watching.size(), 1) << "the open is watched";
+        settle();
+        workspace.watching.first()(c.failure);
+        time.advance(1);
+        EXPECT_EQ(said(), c.said);
+        EXPECT_EQ(log.lines(QStringLiteral("calendar")), c.logged);
+    }
+    EXPECT_LE(textWidth(HubReactions::linkNotOpened, BubbleStyle::think) + look(BubbleStyle::think).widthAllowance,
+              Speech::maxWidth)
+        << "said whole, on one line of the bubble";
 }
 
 TEST_F(HubReactionsTest, AMeetingWithoutALinkIsABubbleAfterTheTongue)

@@ -1,4 +1,5 @@
 #include "HubFixture.h"
+#include "app/HubOnboarding.h"
 #include "app/MenuIcon.h"
 #include "app/StatusItem.h"
 #include "app/TimerMenu.h"
@@ -6,6 +7,8 @@
 #include "cat/views/TrickMenu.h"
 #include "platform/input/KeyCodes.h"
 #include "settings/coins/Coins.h"
+#include "settings/guide/GuidePage.h"
+#include "settings/onboarding/Onboarding.h"
 #include "settings/window/CatWindowModel.h"
 #include "settings/window/SettingsWindow.h"
 #include "shelf/panel/ShelfController.h"
@@ -16,7 +19,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSystemTrayIcon>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -156,6 +161,50 @@ TEST_F(StatusMenuTest, TheCatWindowItemsOpenItOnTheirPages)
         ASSERT_NE(hub->settingsWindow(), nullptr);
         EXPECT_EQ(hub->settingsWindow()->model().page(), c.page) << c.title.toStdString();
     }
+}
+
+// The keys the menu shows work in the app's own windows: the cat window,
+// also once it was released and built anew, and the introduction.
+TEST_F(StatusMenuTest, TheSettingsKeyWorksInTheCatWindowAndTheIntroduction)
+{
+    const auto pressIn = [](QWidget* window) {
+        ASSERT_NE(window, nullptr);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+    };
+    hub->showCat(CatPage::coins);
+    pressIn(hub->settingsWindow()->window());
+    EXPECT_EQ(hub->settingsWindow()->model().page(), CatPage::character);
+
+    hub->settingsWindow()->window()->close();
+    time.advance(SettingsWindow::releaseDelay + 0.1);
+    ASSERT_EQ(hub->settingsWindow()->window(), nullptr) << "released";
+    hub->showCat(CatPage::coins);
+    pressIn(hub->settingsWindow()->window());
+    EXPECT_EQ(hub->settingsWindow()->model().page(), CatPage::character) << "the new window has the keys too";
+
+    hub->settingsWindow()->model().setPage(CatPage::coins);
+    HubOnboarding::show(*hub);
+    pressIn(hub->onboarding().window());
+    EXPECT_EQ(hub->settingsWindow()->model().page(), CatPage::character);
+}
+
+// The guide sends the user to the menu by its items' names: each must be there.
+TEST_F(StatusMenuTest, EveryMenuItemTheGuideNamesIsInTheMenu)
+{
+    QStringList items;
+    for (QAction* action : item().menu().actions())
+        items.append(action->text().section(QLatin1Char('\t'), 0, 0));
+    const QRegularExpression named(QStringLiteral("Меню → «([^»]+)»"));
+    int found = 0;
+    for (const GuidePage::Topic& topic : GuidePage::topics(std::nullopt, true))
+        for (const QString& line : topic.lines)
+            for (const QRegularExpressionMatch& match : named.globalMatch(line)) {
+                ++found;
+                EXPECT_TRUE(items.contains(match.captured(1))) << line.toStdString();
+            }
+    EXPECT_GT(found, 0);
 }
 
 TEST_F(StatusMenuTest, ThePanelItemsOpenTheShelfPanelOnTheirPagesWhicheverItShowed)

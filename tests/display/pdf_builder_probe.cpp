@@ -33,7 +33,7 @@ namespace {
 class NoWorkspace final : public Workspace {
 public:
     void revealFile(const QString&) override {}
-    bool openUrl(const QUrl&) override { return true; }
+    bool openUrl(const QUrl&, Outcome = {}) override { return true; }
 };
 
 class NoPasteboard final : public Pasteboard {

@@ -93,7 +93,7 @@ int main(int argc, char* argv[])
     X11InputMonitor input;
     X11InputIdle idle;
     PulseAudioOutput audio;
-    LinuxWorkspace workspace;
+    LinuxWorkspace workspace(clock);
     QtPasteboard pasteboard;
 
     const std::optional<ScreenInfo> home = NotchGeometry::homeScreen(screens);

@@ -10,8 +10,10 @@
 # touching its stored value.
 # The window comes from a probe over the real window and those pages.
 # Then the settings pages in the app's own window, opened from the status
-# menu: home, «Шторка» (top and scrolled to its end), «Управление» and
-# «Разрешения» (settings_pages).
+# menu, which a left click on the icon opens right over it: home, «Шторка»
+# (top and scrolled to its end), «Управление» and «Разрешения»; then, with
+# the menu open again, Ctrl+, turns the window to «Характер» and Ctrl+Q
+# ends the app as «Выйти» does (settings_pages).
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 COUNTER=${KEY_COUNTER_PROBE:?the key counter probe program}
@@ -129,7 +131,37 @@ settings_pages() {
     start_app
     wait_for_log '\[start\] === Kestrova '
     poll 60 tray_icon || fail "$why"
-    status_menu
+    # The status menu: the app's window that is no icon, overlay or cat
+    # window; its place in MX, MY, MW, MH.
+    menu_shown() {
+        local w
+        for w in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
+            [ "$w" != "$icon" ] && [ "$w" != "${window:-}" ] &&
+                ! xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_UTILITY &&
+                [[ $(geometry "$w") =~ ^([0-9]+),([0-9]+),([0-9]+)x([0-9]+)$ ]] &&
+                { MX=${BASH_REMATCH[1]} MY=${BASH_REMATCH[2]} MW=${BASH_REMATCH[3]} MH=${BASH_REMATCH[4]}; return 0; }
+        done
+        why="no status menu on screen"
+        return 1
+    }
+    # left_click_menu: the menu from a left click on the icon (three tries:
+    # a busy machine can lose a click on an icon the tray has just taken).
+    left_click_menu() {
+        local try
+        for try in 1 2 3; do
+            xdotool mousemove --window "$icon" 10 15 click 1
+            poll 10 menu_shown && return 0
+        done
+        fail "a left click on the icon: $why"
+    }
+    left_click_menu
+    screenshot status_menu_left_click
+    [[ $(geometry "$icon") =~ ^([0-9]+),([0-9]+),([0-9]+)x ]] || fail "no icon geometry"
+    local ix=${BASH_REMATCH[1]} iy=${BASH_REMATCH[2]} iw=${BASH_REMATCH[3]}
+    # Over the icon in this bottom tray, over its columns, whole on the screen.
+    [ $((MY + MH)) -le "$iy" ] && [ $((MY + MH)) -ge $((iy - 8)) ] && [ "$MX" -le "$ix" ] &&
+        [ $((MX + MW)) -ge $((ix + iw)) ] && [ $((MX + MW)) -le 1920 ] ||
+        fail "the menu is at $MX,$MY ${MW}x$MH, the icon at $(geometry "$icon")"
     xdotool key Down Return
     app_window() { window=$(xdotool search --onlyvisible --name '^Барсик$' 2>/dev/null | head -n 1) && [ -n "$window" ]; }
     poll 30 app_window || fail "the status menu's cat line opened no cat window"
@@ -162,5 +194,38 @@ settings_pages() {
     page_shot controls-end
     xdotool mousemove $((wx + 100)) $((wy + 380)) click 1
     page_shot permissions
+
+    # menu_key KEY CHECK: KEY with the menu from a left click open, until
+    # CHECK holds (three tries: the key may come before the menu holds the
+    # keyboard; a menu still open then goes with Escape).
+    menu_key() {
+        local try
+        for try in 1 2 3; do
+            left_click_menu
+            xdotool key "$1"
+            poll 10 "$2" && return 0
+            ! menu_shown || xdotool key Escape
+        done
+        fail "$1 with the status menu open: $why"
+    }
+    # The selected sidebar row's colour, taken where «Разрешения» was
+    # clicked; «Характер» is five rows up.
+    local selected
+    selected=$(convert "$OUT/permissions.png" -crop 1x1+14+380 -format '#%[hex:u.p{0,0}]' info:)
+    character_shown() {
+        menu_shown && { why="the menu stays open"; return 1; }
+        screenshot character-screen
+        convert "$OUT/character-screen.png" -crop "860x600+$wx+$wy" +repage "$OUT/character.png"
+        local up down
+        up=$(count character "$selected" 150x16+14+222) down=$(count character "$selected" 150x16+14+372)
+        [ "$up" -gt 1000 ] && [ "$down" -lt 100 ] ||
+            { why="the window did not turn to «Характер» ($up and $down pixels of $selected)"; return 1; }
+    }
+    menu_key ctrl+comma character_shown
+    app_ended() { ended "$APP_PID"; }
+    menu_key ctrl+q app_ended
+    wait_for_exit "$APP_PID" 30
+    [ "$EXIT_STATUS" -eq 0 ] || fail "Ctrl+Q ended the app with $EXIT_STATUS"
+    wait_for_log '\[start\] выход' 5
 }
 settings_pages

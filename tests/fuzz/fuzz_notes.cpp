@@ -21,7 +21,7 @@ namespace {
 class ClosedWorkspace final : public Workspace {
 public:
     void revealFile(const QString&) override {}
-    bool openUrl(const QUrl&) override { return true; }
+    bool openUrl(const QUrl&, Outcome = {}) override { return true; }
 };
 
 QByteArray contents(const QString& path)

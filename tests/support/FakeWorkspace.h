@@ -5,16 +5,20 @@
 #include <QList>
 #include <QStringList>
 
-// Records what would have been opened and shown.
+// Records what would have been opened and shown; the test ends an open it
+// watches as the desktop would, by calling its entry in `watching`.
 class FakeWorkspace final : public Workspace {
 public:
     void revealFile(const QString& path) override { revealed.append(path); }
-    bool openUrl(const QUrl& url) override
+    bool openUrl(const QUrl& url, Outcome outcome = {}) override
     {
         opened.append(url);
+        if (outcome)
+            watching.append(std::move(outcome));
         return true;
     }
 
     QStringList revealed;
     QList<QUrl> opened;
+    QList<Outcome> watching;
 };

@@ -47,6 +47,7 @@ class CalendarModels : public QObject {
 public:
     CalendarModels(HostServices& services, QObject* owner)
         : QObject(owner)
+        , workspace(services.clock)
         , store(IcsCalendarStore::standardFolder(), services.clock, services.scheduler, workspace)
         , calendar(services.clock, services.scheduler, services.defaults, store, session)
     {
@@ -95,6 +96,7 @@ class NotesModels : public QObject {
 public:
     NotesModels(HostServices& services, QObject* owner)
         : QObject(owner)
+        , workspace(services.clock)
         , notes(services.clock, services.scheduler, workspace,
                 AppPaths::dataFolder() + QStringLiteral("/tab-host-notes.json"))
     {
@@ -135,6 +137,7 @@ class ClipboardModels : public QObject {
 public:
     ClipboardModels(HostServices& services, QObject* owner)
         : QObject(owner)
+        , workspace(services.clock)
         , shelf({services.clock, services.scheduler, services.random, workspace, pasteboard, services.defaults,
                  ShelfWorker::installedProgram()})
         , paster(services.scheduler)

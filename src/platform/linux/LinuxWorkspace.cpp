@@ -1,11 +1,34 @@
 #include "platform/linux/LinuxWorkspace.h"
 
 #include "platform/log/DebugLog.h"
+#include "platform/time/Clock.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QFileInfo>
 #include <QProcess>
+
+namespace {
+
+const QString opener = QStringLiteral("xdg-open");
+// xdg-open's status when it found nothing that opens the URL.
+constexpr int noMethod = 3;
+
+QString failure(int code, QProcess::ExitStatus status)
+{
+    if (status == QProcess::CrashExit)
+        return QStringLiteral("xdg-open упал");
+    if (code == noMethod)
+        return QStringLiteral("xdg-open не нашёл, чем открыть (код %1)").arg(code);
+    return QStringLiteral("xdg-open: код %1").arg(code);
+}
+
+} // namespace
+
+LinuxWorkspace::LinuxWorkspace(const Clock& clock)
+    : clock_(clock)
+{
+}
 
 void LinuxWorkspace::revealFile(const QString& path)
 {
@@ -21,11 +44,34 @@ void LinuxWorkspace::revealFile(const QString& path)
     openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }
 
-bool LinuxWorkspace::openUrl(const QUrl& url)
+bool LinuxWorkspace::openUrl(const QUrl& url, Outcome outcome)
 {
     // The URL goes to xdg-open as one argument; no shell sees it.
-    const bool started = QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
-    if (!started)
-        DebugLog::write("workspace", "не открыть:", url.toString());
-    return started;
+    const QStringList arguments{url.toString(QUrl::FullyEncoded)};
+    if (!outcome) {
+        const bool started = QProcess::startDetached(opener, arguments);
+        if (!started)
+            DebugLog::write("workspace", "не открыть:", url.toString());
+        return started;
+    }
+    // Watched to its end: only xdg-open's status says whether anything took
+    // the URL. Its output goes where ours does, as a detached one's would.
+    auto* process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->start(opener, arguments);
+    if (!process->waitForStarted()) {
+        delete process;
+        outcome(QStringLiteral("нет xdg-open"));
+        return false;
+    }
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, outcome = std::move(outcome), &clock = clock_, since = clock_.uptime()](
+                         int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         const bool opened =
+                             (status == QProcess::NormalExit && code == 0) || clock.uptime() - since > answerSeconds;
+                         outcome(opened ? std::nullopt : std::optional(failure(code, status)));
+                     });
+    return true;
 }

@@ -279,20 +279,18 @@ QWidget* permissionRows(const Context& context, QWidget* parent)
     auto* rows = new QVBoxLayout(plate);
     rows->setContentsMargins(14, 14, 14, 14);
     rows->setSpacing(10);
-    // The weather row is the introduction's own: granted once the scarf
-    // follows the weather by the user's choice here.
-    const bool scarfFollows =
-        Defaults::standard().string(QStringLiteral("setting.scarf")).value_or(QStringLiteral("weather")) ==
-        QLatin1String("weather");
-    rows->addWidget(new PermissionRow(
-        QStringLiteral("location"), QStringLiteral("Шарф по погоде"),
-        QStringLiteral("Город с точностью до 3 км — только для погоды"),
-        context.weatherChosen && scarfFollows ? PermissionState::granted() : PermissionState::askable(),
-        context.chooseWeather, plate));
     Permissions* permissions = context.permissions;
+    // Every row says what the cat window's permissions page says: choosing
+    // the weather here is not yet the place (GeoClue may be missing, or its
+    // agent may refuse).
     const auto state = [permissions](Permission permission) {
         return permissions ? permissions->state(permission) : PermissionState::missing(QString());
     };
+    // The weather row's button is the introduction's own: the scarf follows
+    // the weather, which asks for the place.
+    rows->addWidget(new PermissionRow(QStringLiteral("location"), QStringLiteral("Шарф по погоде"),
+                                      QStringLiteral("Город с точностью до 3 км — только для погоды"),
+                                      state(Permission::location), context.chooseWeather, plate));
     const auto ask = [permissions](std::initializer_list<Permission> asked) {
         return [permissions, list = std::vector<Permission>(asked)] {
             if (permissions)

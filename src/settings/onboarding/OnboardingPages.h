@@ -19,7 +19,6 @@ struct Context {
     HotKeys& hotKeys;
     // The desktop's permissions, as last read; null while their page is not shown.
     Permissions* permissions;
-    bool weatherChosen;
     // The weather row's button.
     std::function<void()> chooseWeather;
 };

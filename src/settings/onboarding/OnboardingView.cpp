@@ -178,7 +178,7 @@ void OnboardingView::showPage()
 
 OnboardingPages::Context OnboardingView::context()
 {
-    return {services_.sprites, services_.hotKeys, permissions_.get(), weatherChosen_, [this] { chooseWeather(); }};
+    return {services_.sprites, services_.hotKeys, permissions_.get(), [this] { chooseWeather(); }};
 }
 
 void OnboardingView::refreshPermissions()

@@ -3,6 +3,7 @@
 #include "settings/onboarding/OnboardingPages.h"
 #include "settings/onboarding/OnboardingView.h"
 #include "settings/permissions/PermissionRow.h"
+#include "settings/permissions/PermissionsPage.h"
 #include "settings/permissions/PermissionsFixture.h"
 #include "support/FakeHotKeys.h"
 #include "support/FakeScreens.h"
@@ -235,12 +236,57 @@ TEST_F(OnboardingTest, TheWeatherButtonAsksOnceAndTheEndLeavesTheWeatherScarf)
     EXPECT_EQ(weather, 1);
     EXPECT_EQ(stored("setting.scarf"), QStringLiteral("weather"));
     time.advance(OnboardingView::refreshInterval);
+    EXPECT_EQ(permissionRows()[0]->shownState(), QStringLiteral("Разрешить")) << "no place given yet";
+    location.fix(55.75, 37.62);
+    time.advance(OnboardingView::refreshInterval);
     EXPECT_EQ(permissionRows()[0]->shownState(), QStringLiteral("Разрешено"));
     forward();
     forward();
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(weather, 1) << "the end asks nothing more";
     EXPECT_EQ(stored("setting.scarf"), QStringLiteral("weather"));
+}
+
+// The introduction's rows say what the cat window's permissions page says,
+// whatever was pressed here: choosing the weather scarf is not the place.
+TEST_F(OnboardingTest, ThePermissionRowsSayWhatThePermissionsPageSays)
+{
+    const struct {
+        const char* name;
+        Status status;
+        bool chosen;
+        const char* weather;
+    } cases[]{
+        {"not asked", Status::notDetermined, false, "Разрешить"},
+        {"no GeoClue", Status::restricted, false, "нет службы GeoClue"},
+        {"no GeoClue found once the weather was chosen", Status::restricted, true, "нет службы GeoClue"},
+        {"refused once the weather was chosen", Status::denied, true, "Разрешить"},
+        {"given once the weather was chosen", Status::authorized, true, "Разрешено"},
+    };
+    checks.windowControlMissing = QStringLiteral("нет XTEST");
+    checks.inputMissing = QStringLiteral("нет микрофона");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        location.preset(c.chosen ? Status::notDetermined : c.status);
+        onboarding.show();
+        toPage(5);
+        if (c.chosen) {
+            ASSERT_NE(permissionRows()[0]->button(), nullptr);
+            QTest::mouseClick(permissionRows()[0]->button(), Qt::LeftButton);
+            location.setStatus(c.status);
+            time.advance(OnboardingView::refreshInterval);
+        }
+        Permissions shown(time, Permissions::Sources{checks, location, *calendar, recognizer, defaults.store()});
+        const PermissionsPage page(shown, {});
+        const QList<PermissionRow*> rows = permissionRows();
+        ASSERT_EQ(rows.size(), 4);
+        EXPECT_EQ(rows[0]->shownState(), QString::fromUtf8(c.weather));
+        const Permission same[]{Permission::location, Permission::calendar, Permission::voice, Permission::accessibility};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(rows[i]->shownState(), page.row(same[i])->shownState()) << caseName(same[i]);
+        toPage(OnboardingView::pages - 1);
+        forward();
+    }
 }
 
 TEST_F(OnboardingTest, ASecondShowKeepsThePageAndAShowAfterTheEndStartsAnew)

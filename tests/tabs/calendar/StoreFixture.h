@@ -23,7 +23,7 @@ public:
     QList<QUrl> opened;
     bool answers = true;
     void revealFile(const QString&) override {}
-    bool openUrl(const QUrl& url) override
+    bool openUrl(const QUrl& url, Outcome = {}) override
     {
         opened << url;
         return answers;

@@ -87,7 +87,7 @@ protected:
     QByteArray oldPath = qgetenv("PATH");
     VirtualTime time;
     LogCapture log;
-    LinuxWorkspace workspace;
+    LinuxWorkspace workspace{time};
     std::unique_ptr<NotesStore> store;
     QString folder = NoteExport::folder();
 
