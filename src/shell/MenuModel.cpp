@@ -1,10 +1,12 @@
 #include "shell/MenuModel.h"
 
 #include "shell/ActionMenuItem.h"
+#include "shell/MenuCaption.h"
 
 #include <QMenu>
 #include <QPointer>
 #include <QToolButton>
+#include <QWidgetAction>
 
 MenuEntry MenuEntry::item(QString title, std::function<void()> action)
 {
@@ -38,6 +40,22 @@ MenuEntry MenuEntry::disabledItem(QString title)
     return entry;
 }
 
+MenuEntry MenuEntry::heading(QString title)
+{
+    MenuEntry entry;
+    entry.kind = Kind::heading;
+    entry.title = std::move(title);
+    return entry;
+}
+
+MenuEntry MenuEntry::note(QString title)
+{
+    MenuEntry entry;
+    entry.kind = Kind::note;
+    entry.title = std::move(title);
+    return entry;
+}
+
 std::unique_ptr<QMenu> MenuModel::menu(const QList<MenuEntry>& entries, QWidget* parent)
 {
     auto menu = std::make_unique<QMenu>(parent);
@@ -60,6 +78,10 @@ void MenuModel::fill(QMenu& menu, const QList<MenuEntry>& entries)
         case MenuEntry::Kind::disabled:
             menu.addAction(entry.icon, entry.title)->setEnabled(false);
             break;
+        case MenuEntry::Kind::heading:
+        case MenuEntry::Kind::note:
+            addCaption(menu, entry.title, entry.kind == MenuEntry::Kind::heading);
+            break;
         case MenuEntry::Kind::action: {
             auto* item = new ActionMenuItem(entry.title, entry.action, &menu);
             item->setIcon(entry.icon);
@@ -72,6 +94,16 @@ void MenuModel::fill(QMenu& menu, const QList<MenuEntry>& entries)
         }
         }
     }
+}
+
+QAction* MenuModel::addCaption(QMenu& menu, const QString& text, bool heading)
+{
+    auto* action = new QWidgetAction(&menu);
+    action->setText(text);
+    action->setDefaultWidget(new MenuCaption(text, heading, menu));
+    action->setEnabled(false);
+    menu.addAction(action);
+    return action;
 }
 
 void MenuModel::refillOnShow(QMenu& menu, const QObject* context, std::function<QList<MenuEntry>()> entries)
