@@ -34,24 +34,23 @@ MenuEntry MenuEntry::separator()
 
 MenuEntry MenuEntry::disabledItem(QString title)
 {
-    MenuEntry entry;
-    entry.kind = Kind::disabled;
-    entry.title = std::move(title);
-    return entry;
+    return line(Kind::disabled, std::move(title));
 }
 
 MenuEntry MenuEntry::heading(QString title)
 {
-    MenuEntry entry;
-    entry.kind = Kind::heading;
-    entry.title = std::move(title);
-    return entry;
+    return line(Kind::heading, std::move(title));
 }
 
 MenuEntry MenuEntry::note(QString title)
 {
+    return line(Kind::note, std::move(title));
+}
+
+MenuEntry MenuEntry::line(Kind kind, QString title)
+{
     MenuEntry entry;
-    entry.kind = Kind::note;
+    entry.kind = kind;
     entry.title = std::move(title);
     return entry;
 }

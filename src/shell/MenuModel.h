@@ -47,6 +47,10 @@ struct MenuEntry {
     static MenuEntry note(QString title);
 
     bool isSeparator() const { return kind == Kind::separator; }
+
+private:
+    // An entry of `kind` with only a title.
+    static MenuEntry line(Kind kind, QString title);
 };
 
 namespace MenuModel {
