@@ -7,6 +7,7 @@
 #include "platform/log/DebugLog.h"
 #include "shell/ActionMenuItem.h"
 #include "shell/Icons.h"
+#include "shell/MenuModel.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -39,13 +40,9 @@ QString withKeys(const QString& title, const QString& keys)
 
 void addHeader(QMenu& menu, const QString& title)
 {
-    // Many styles draw a section as a bare line, dropping its title: a
-    // greyed item shows it everywhere.
-    QAction* header = menu.addAction(title);
-    header->setEnabled(false);
-    QFont font = header->font();
-    font.setBold(true);
-    header->setFont(font);
+    // Not a menu section, which many styles draw as a bare line, dropping
+    // its title; nor a greyed item, which hardly reads.
+    MenuModel::addCaption(menu, title, true);
 }
 
 QAction* addItem(QMenu& menu, const QString& title, const char* symbol, std::function<void()> handler)

@@ -26,7 +26,7 @@ QList<MenuEntry> TimerMenu::entries() const
 {
     QList<MenuEntry> entries;
     for (const RunningTimer& timer : timers_.timers())
-        entries.append(MenuEntry::disabledItem(MenuModel::literal(timer.name) + QStringLiteral(" — идёт")));
+        entries.append(MenuEntry::note(MenuModel::literal(timer.name) + QStringLiteral(" — идёт")));
     if (!entries.isEmpty())
         entries.append(MenuEntry::separator());
 

@@ -1,10 +1,12 @@
 #include "shell/MenuModel.h"
 
 #include "shell/ActionMenuItem.h"
+#include "shell/MenuCaption.h"
 
 #include <QMenu>
 #include <QPointer>
 #include <QToolButton>
+#include <QWidgetAction>
 
 MenuEntry MenuEntry::item(QString title, std::function<void()> action)
 {
@@ -32,8 +34,23 @@ MenuEntry MenuEntry::separator()
 
 MenuEntry MenuEntry::disabledItem(QString title)
 {
+    return line(Kind::disabled, std::move(title));
+}
+
+MenuEntry MenuEntry::heading(QString title)
+{
+    return line(Kind::heading, std::move(title));
+}
+
+MenuEntry MenuEntry::note(QString title)
+{
+    return line(Kind::note, std::move(title));
+}
+
+MenuEntry MenuEntry::line(Kind kind, QString title)
+{
     MenuEntry entry;
-    entry.kind = Kind::disabled;
+    entry.kind = kind;
     entry.title = std::move(title);
     return entry;
 }
@@ -60,6 +77,10 @@ void MenuModel::fill(QMenu& menu, const QList<MenuEntry>& entries)
         case MenuEntry::Kind::disabled:
             menu.addAction(entry.icon, entry.title)->setEnabled(false);
             break;
+        case MenuEntry::Kind::heading:
+        case MenuEntry::Kind::note:
+            addCaption(menu, entry.title, entry.kind == MenuEntry::Kind::heading);
+            break;
         case MenuEntry::Kind::action: {
             auto* item = new ActionMenuItem(entry.title, entry.action, &menu);
             item->setIcon(entry.icon);
@@ -72,6 +93,16 @@ void MenuModel::fill(QMenu& menu, const QList<MenuEntry>& entries)
         }
         }
     }
+}
+
+QAction* MenuModel::addCaption(QMenu& menu, const QString& text, bool heading)
+{
+    auto* action = new QWidgetAction(&menu);
+    action->setText(text);
+    action->setDefaultWidget(new MenuCaption(text, heading, menu));
+    action->setEnabled(false);
+    menu.addAction(action);
+    return action;
 }
 
 void MenuModel::refillOnShow(QMenu& menu, const QObject* context, std::function<QList<MenuEntry>()> entries)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QMenu;
 class QObject;
 class QToolButton;
@@ -21,8 +22,13 @@ struct MenuEntry {
         action,
         submenu,
         separator,
-        // Shown greyed out, does nothing ("Нет доступных сервисов").
+        // A choice that is not open now: shown greyed out, does nothing
+        // ("Нет доступных сервисов", a trick not learnt yet).
         disabled,
+        // Read, not chosen, in the items' own ink (`MenuCaption`): a
+        // section's title in bold, or a plain line saying what runs.
+        heading,
+        note,
     };
 
     Kind kind = Kind::action;
@@ -37,14 +43,23 @@ struct MenuEntry {
     static MenuEntry submenu(QString title, QList<MenuEntry> children);
     static MenuEntry separator();
     static MenuEntry disabledItem(QString title);
+    static MenuEntry heading(QString title);
+    static MenuEntry note(QString title);
 
     bool isSeparator() const { return kind == Kind::separator; }
+
+private:
+    // An entry of `kind` with only a title.
+    static MenuEntry line(Kind kind, QString title);
 };
 
 namespace MenuModel {
 std::unique_ptr<QMenu> menu(const QList<MenuEntry>& entries, QWidget* parent = nullptr);
 // Fills `menu` (its own submenus are its children).
 void fill(QMenu& menu, const QList<MenuEntry>& entries);
+// Adds a line that is read, not chosen (`MenuCaption`), bold when it heads
+// a section; its action is disabled and carries the text.
+QAction* addCaption(QMenu& menu, const QString& text, bool heading);
 // Empties `menu` and fills it with `entries()` each time it is about to
 // show, while `context` lives.
 void refillOnShow(QMenu& menu, const QObject* context, std::function<QList<MenuEntry>()> entries);

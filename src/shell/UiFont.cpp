@@ -24,6 +24,61 @@ double digitCell(const QFontMetricsF& metrics)
     return widest;
 }
 
+bool vowel(QChar c)
+{
+    return QStringView(u"аеёиоуыэюяaeiouy").contains(c.toLower());
+}
+
+// Whether a word of letters may break before `at`: between syllables, so
+// that each part has a vowel and two letters at least, no consonant is torn
+// from the vowel after it, and no line starts with ь, ъ or й.
+bool syllableBreak(QStringView word, qsizetype at)
+{
+    const QChar before = word[at - 1];
+    const QChar after = word[at];
+    if (!before.isLetter() || !after.isLetter() || QStringView(u"ьъй").contains(after.toLower())
+        || (!vowel(before) && vowel(after)))
+        return false;
+    qsizetype start = at;
+    while (start > 0 && word[start - 1].isLetter())
+        --start;
+    qsizetype end = at;
+    while (end < word.size() && word[end].isLetter())
+        ++end;
+    const QStringView left = word.sliced(start, at - start);
+    const QStringView right = word.sliced(at, end - at);
+    const auto voiced = [](QStringView part) { return std::any_of(part.begin(), part.end(), vowel); };
+    return left.size() >= 2 && right.size() >= 2 && voiced(left) && voiced(right);
+}
+
+// Whether an address may break before `at`: after a slash, before the
+// other marks that part it (a dot, a question mark, an equals sign…).
+bool addressBreak(QStringView word, qsizetype at)
+{
+    const QChar before = word[at - 1];
+    const QChar after = word[at];
+    if (before == u'/')
+        return after != u'/';
+    return QStringView(u".,?&=#%~_").contains(after) && before != u'/' && !QStringView(u".,?&=#%~_").contains(before);
+}
+
+// Where a word too wide for a line of `width` breaks: at the last address
+// mark or syllable that leaves a part that fits, else after the last
+// character that fits (at least one).
+qsizetype breakInside(QStringView word, const QFontMetricsF& metrics, double width)
+{
+    qsizetype fit = 1;
+    while (fit < word.size() && metrics.horizontalAdvance(word.left(fit + 1).toString()) <= width)
+        ++fit;
+    const auto whole = [word](qsizetype at) { return !word[at].isLowSurrogate() && !word[at].isMark(); };
+    for (qsizetype at = fit; at > 1; --at)
+        if (whole(at) && (addressBreak(word, at) || syllableBreak(word, at)))
+            return at;
+    while (fit < word.size() && !whole(fit))
+        ++fit;
+    return fit;
+}
+
 } // namespace
 
 QFont UiFont::system(double size, QFont::Weight weight)
@@ -81,29 +136,34 @@ void UiFont::drawTabular(QPainter& painter, const QRectF& box, Qt::Alignment ali
 
 QStringList UiFont::wrapped(const QFont& font, double width, QStringView text, int maxLines, Qt::TextElideMode elide)
 {
-    QString flat = text.toString();
-    flat.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QString rest = text.toString();
+    rest.replace(QLatin1Char('\n'), QChar::LineSeparator);
     const auto plain = [](QString line) {
         line.replace(QChar::LineSeparator, QLatin1Char(' '));
         return line;
     };
     const QFontMetricsF metrics(font);
-    QTextLayout layout(flat, font);
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
+    option.setWrapMode(QTextOption::WordWrap);
     QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < maxLines; line = layout.createLine()) {
+    while (!rest.isEmpty() && lines.size() < maxLines) {
+        // The words that fit, at least one.
+        QTextLayout layout(rest, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
         line.setLineWidth(width);
-        const bool last = lines.size() == maxLines - 1;
-        const bool more = line.textStart() + line.textLength() < flat.size();
-        if (last && more) {
-            lines.append(metrics.elidedText(plain(flat.mid(line.textStart())), elide, width));
+        qsizetype length = line.textLength();
+        layout.endLayout();
+        const QString words = rest.left(length).trimmed();
+        if (metrics.horizontalAdvance(plain(words)) > width && !words.contains(QChar::LineSeparator))
+            length = rest.indexOf(words) + breakInside(words, metrics, width);
+        if (lines.size() == maxLines - 1 && length < rest.size()) {
+            lines.append(metrics.elidedText(plain(rest), elide, width));
             break;
         }
-        lines.append(plain(flat.mid(line.textStart(), line.textLength())).trimmed());
+        lines.append(plain(rest.left(length)).trimmed());
+        rest = rest.mid(length);
     }
-    layout.endLayout();
     return lines;
 }

@@ -33,6 +33,14 @@ inline QColor orange(const QPalette& palette)
 {
     return Contrast::against(QColor(0xF0, 0x8A, 0x24), palette.color(QPalette::Window), 6.5);
 }
+// One of the panels' signal colours (SystemColors' green for what went
+// well, red for what went wrong), made for their dark face: moved from the
+// window's colour until it reads on it, with the same margin for the cards'
+// washes over it (4.5:1 there).
+inline QColor signal(const QColor& color, const QPalette& palette)
+{
+    return Contrast::against(color, palette.color(QPalette::Window), 6);
+}
 // A greyed hint in a field (Qt's own placeholder grey is 4:1 on white).
 inline void makePlaceholderReadable(QWidget& field)
 {

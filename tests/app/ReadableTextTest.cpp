@@ -1,18 +1,26 @@
 // Every page a user can open, at its real size in the light and the dark
-// palette: each text it draws is whole (not cut short with "…", not clipped
-// by its widget or the widget's parents) and stands out from what is behind
-// it by the WCAG contrast ratio for body text, 4.5:1.
+// palette and with things on it (coins earned and spent, events, copies,
+// a note, a running timer, a finished quest): each text it draws is whole
+// (not cut short with "…", not clipped by its widget or the widget's
+// parents) and, as drawn, stands out from what is behind it by the WCAG
+// contrast ratio for body text, 4.5:1. A page it cannot reach fails.
 //
 // With READABLE_SHOTS set to a folder, each page's picture is written there.
 
 #include "HubFixture.h"
 #include "support/TextProbe.h"
 
+#include "app/StatusItem.h"
+#include "cat/brain/Trick.h"
 #include "games/overlay/ResultCard.h"
 #include "games/overlay/ResultCardView.h"
-#include "app/StatusItem.h"
+#include "platform/desktop/PasteboardData.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/storage/AppPaths.h"
+#include "settings/coins/Coins.h"
 #include "settings/onboarding/Onboarding.h"
 #include "settings/onboarding/OnboardingView.h"
+#include "settings/wardrobe/ShopCatalog.h"
 #include "settings/window/CatPage.h"
 #include "settings/window/CatWindowModel.h"
 #include "settings/window/SettingsWindow.h"
@@ -20,19 +28,32 @@
 #include "shelf/panel/ShelfController.h"
 #include "shelf/panel/ShelfPage.h"
 #include "shelf/panel/ShelfPanel.h"
-#include "platform/desktop/PasteboardData.h"
-#include "platform/input/KeyCodes.h"
+#include "shelf/panel/ShelfUI.h"
+#include "shell/MenuModel.h"
+#include "shell/SystemColors.h"
+#include "shell/UiFont.h"
+#include "shell/WindowInk.h"
+#include "tabs/calendar/views/CalendarLook.h"
 #include "tabs/clipboard/ClipboardHistory.h"
+#include "tabs/notes/NotesStore.h"
+#include "tabs/timers/CatTimer.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
-
 #include <QSet>
+#include <QStyle>
+#include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <set>
 
 namespace {
@@ -57,6 +78,35 @@ struct Exception {
 };
 const std::vector<Exception> exceptions{};
 
+// What the user wrote or copied, shown on the pages: a preview of it may be
+// cut short, as a card or a row holds only so much.
+const QStringList userTexts{
+    QStringLiteral("Купить корм и наполнитель для лотка"),
+    QStringLiteral("Entry five"),
+    QStringLiteral("купить корм и наполнитель для лотка, позвонить ветеринару"),
+    QStringLiteral("https://example.org/articles/2026/how-to-train-your-cat?from=kestrova"),
+    QStringLiteral("Созвон с командой"),
+    QStringLiteral("Ветеринар: прививки и осмотр"),
+    QStringLiteral("Оплатить интернет"),
+};
+
+bool cutShort(const QString& text)
+{
+    if (!text.contains(u'…') || writtenWithEllipsis.contains(text))
+        return false;
+    const QString shown = text.section(u'…', 0, 0);
+    return !text.endsWith(u'…') || shown.isEmpty()
+           || std::none_of(userTexts.begin(), userTexts.end(), [&](const QString& user) { return user.contains(shown); });
+}
+
+// A mark of punctuation alone, drawn apart from its words (counting digits
+// stand still so): its dot or stroke covers no pixel whole at a body size,
+// and it is read with the letters it stands by, which are judged.
+bool punctuationAlone(const QString& text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
 bool excepted(const QString& text)
 {
     return std::any_of(exceptions.begin(), exceptions.end(), [&](const Exception& e) { return e.text == text; });
@@ -68,33 +118,37 @@ bool inside(const QRectF& inner, const QRectF& outer)
     return outer.adjusted(-1.5, -1.5, 1.5, 1.5).contains(inner);
 }
 
-// The opaque colour `ink` gives over `back`.
-QColor over(const QColor& ink, const QColor& back)
+// A greyed control, and the words that belong to it, need not stand out,
+// as WCAG has it: a control the user cannot use now, or what a greyed row
+// holds. A greyed line of a menu is one only when it is a choice not open
+// yet (a trick not learnt); a heading or a line that says what runs is read,
+// greyed or not, and so is any text greyed on its own.
+bool greyedControl(const QWidget& widget, const QWidget& root)
 {
-    const double a = ink.alphaF();
-    return QColor::fromRgbF(float(ink.redF() * a + back.redF() * (1 - a)),
-                            float(ink.greenF() * a + back.greenF() * (1 - a)),
-                            float(ink.blueF() * a + back.blueF() * (1 - a)));
+    if (widget.isEnabled() || qobject_cast<const QMenu*>(&root))
+        return false;
+    const bool control = widget.focusPolicy() != Qt::NoFocus || qobject_cast<const QAbstractButton*>(&widget);
+    return control || (widget.parentWidget() && !widget.parentWidget()->isEnabled());
 }
 
-// What is behind a text: the commonest colour round and under its glyphs
-// that is not the text's own.
-QColor background(const QImage& shot, const QRectF& ink, const QColor& text)
+QSet<QString> lockedTricks()
 {
-    const QRect area = ink.toAlignedRect().adjusted(-3, -3, 3, 3) & shot.rect();
-    const QRgb own = text.rgb() | 0xff000000u;
-    std::map<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb pixel = shot.pixel(x, y) | 0xff000000u;
-            if (pixel != own)
-                ++counts[pixel];
-        }
-    if (counts.empty())
-        return Qt::black;
-    return QColor::fromRgb(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
-                               return a.second < b.second;
-                           })->first);
+    QSet<QString> titles;
+    for (const Trick trick : allCases<Trick>())
+        titles.insert(QStringLiteral("%1 — с %2 уровня").arg(title(trick)).arg(unlockLevel(trick)));
+    return titles;
+}
+
+// The greyed items of a menu that are choices not open now.
+QSet<QString> inactiveChoices(const QWidget& widget)
+{
+    static const QSet<QString> locked = lockedTricks();
+    QSet<QString> choices;
+    if (const auto* menu = qobject_cast<const QMenu*>(&widget))
+        for (const QAction* action : menu->actions())
+            if (!action->isEnabled() && locked.contains(action->text()))
+                choices.insert(action->text());
+    return choices;
 }
 
 // Where a widget's texts may show inside `root`: `fit` is its own rect cut
@@ -131,25 +185,21 @@ void lookOver(QWidget& root, const QString& page, std::set<QString>& faults)
     QList<QWidget*> widgets{&root};
     widgets += root.findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
-        // A greyed control is exempt, as WCAG has it; a window of its own is looked at on its own.
-        if ((widget != &root && !widget->isVisibleTo(&root)) || !widget->isEnabled() || widget->window() != root.window())
+        // A window of its own is looked at on its own.
+        if ((widget != &root && !widget->isVisibleTo(&root)) || greyedControl(*widget, root)
+            || widget->window() != root.window())
             continue;
         const Room room = roomOf(widget, &root);
-        const QPointF corner = widget->mapTo(&root, QPoint());
+        const QPoint corner = widget->mapTo(&root, QPoint());
         const std::vector<DrawnText> texts = drawnTexts(*widget);
-        // A menu's greyed items are exempt as greyed controls are.
-        QSet<QString> greyed;
-        if (const auto* menu = qobject_cast<QMenu*>(widget))
-            for (const QAction* action : menu->actions())
-                if (!action->isEnabled())
-                    greyed.insert(action->text().section(QLatin1Char('\t'), 0, 0));
+        const QSet<QString> inactive = inactiveChoices(*widget);
         for (const DrawnText& text : texts) {
-            if (text.text.trimmed().isEmpty() || excepted(text.text) || greyed.contains(text.text))
+            if (text.text.trimmed().isEmpty() || excepted(text.text) || inactive.contains(text.text))
                 continue;
             const QString where = page + QStringLiteral(" «") + text.text + QStringLiteral("» (")
                                   + QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(")");
             const QRectF ink = text.ink.translated(corner);
-            if (text.text.contains(u'…') && !writtenWithEllipsis.contains(text.text))
+            if (cutShort(text.text))
                 faults.insert(where + QStringLiteral(": cut short"));
             if (!inside(text.ink, text.room) || !inside(ink, room.fit))
                 faults.insert(where + QStringLiteral(": clipped (ink %1,%2 %3×%4 in %5,%6 %7×%8)")
@@ -161,14 +211,13 @@ void lookOver(QWidget& root, const QString& page, std::set<QString>& faults)
                 if (other.text != text.text && !other.text.trimmed().isEmpty()
                     && other.ink.adjusted(1, 1, -1, -1).intersects(text.ink.adjusted(1, 1, -1, -1)))
                     faults.insert(where + QStringLiteral(": overlaps «") + other.text + QStringLiteral("»"));
-            if (!inside(ink, room.seen) || text.color.alpha() == 0)
+            if (!inside(ink, room.seen) || text.color.alpha() == 0 || punctuationAlone(text.text))
                 continue;
-            const QColor back = background(shot, ink, text.color);
-            const double ratio = contrastRatio(over(text.color, back), back);
-            if (ratio < bodyContrast)
+            const ShownInk shown = shownInk(shot, text, corner);
+            if (shown.contrast < bodyContrast)
                 faults.insert(where + QStringLiteral(": contrast %1:1 (%2 on %3)")
-                                          .arg(ratio, 0, 'f', 2)
-                                          .arg(over(text.color, back).name(), back.name()));
+                                          .arg(shown.contrast, 0, 'f', 2)
+                                          .arg(shown.ink.name(), shown.background.name()));
         }
     }
     const QString folder = qEnvironmentVariable("READABLE_SHOTS");
@@ -243,8 +292,66 @@ protected:
 
     void SetUp() override
     {
+        // Today's quests, the notes and the calendar, read when the hub is
+        // made: a hub made after they are set.
+        hub.reset();
+        QDir(AppPaths::dataFolder()).removeRecursively();
+        defaults->set(QStringLiteral("coins.quests"),
+                      QByteArray(R"([{"kind":"note","progress":0,"done":false},)"
+                                 R"({"kind":"pet3","progress":1,"done":false},)"
+                                 R"({"kind":"type2000","progress":700,"done":false}])"));
+        calendars.calendarList = {{QStringLiteral("work"), QStringLiteral("Работа"), QColor(0x0A, 0x84, 0xFF), true}};
+        calendars.eventList = {event(userTexts[4], -600, 1800), event(userTexts[5], 7200, 3600)};
+        // A to-do from yesterday, overdue: its date in red.
+        CalendarReminder late;
+        late.calendarId = QStringLiteral("work");
+        late.uid = late.title = userTexts[6];
+        late.dueDay = time.localNow().date().addDays(-1);
+        calendars.reminderList = {late};
+        hub = std::make_unique<AppDelegate>(servicesAt(time));
         screens.set({external});
         launch();
+
+        // A note, which finishes the note quest and pays for it.
+        ShelfController& shelf = *hub->shelf();
+        ASSERT_TRUE(hotKeys.press(KeyCode::grave, ControlModifier));
+        ASSERT_TRUE(shelf.ui().noteID());
+        hub->notes().update(*shelf.ui().noteID(), userTexts[0]);
+        shelf.finishNote();
+        shelf.close();
+        Coins& coins = hub->coins();
+        ASSERT_TRUE(coins.quests().front().done);
+        // Medal coins, and a hat bought with them.
+        const ShopOffer& hat = *std::find_if(ShopCatalog::offers(ShopGrid::hats).begin(),
+                                             ShopCatalog::offers(ShopGrid::hats).end(),
+                                             [](const ShopOffer& offer) { return offer.price > 0; });
+        coins.award(hat.price, QStringLiteral("Змейка: бронза, серебро"));
+        ASSERT_TRUE(coins.buy(ShopCatalog::itemKey(ShopGrid::hats, QString::fromLatin1(hat.raw)), hat.price,
+                              QString::fromUtf8(hat.title)));
+        ASSERT_TRUE(hub->timers().start({QStringLiteral("Чай"), 300, hub->timers().nextColor()}));
+        // Copies long enough to wrap on their cards, the newest last.
+        for (const QString& text : userTexts.mid(1, 3)) {
+            pasteboard.copyElsewhere(PasteboardData::text(text));
+            time.advance(ClipboardHistory::lookDelay);
+        }
+    }
+
+    void TearDown() override
+    {
+        hub.reset();
+        QDir(AppPaths::dataFolder()).removeRecursively();
+    }
+
+    // An event of the work calendar, `from` seconds from now, `seconds` long.
+    CalendarEvent event(const QString& title, qint64 from, qint64 seconds) const
+    {
+        CalendarEvent made;
+        made.calendarId = QStringLiteral("work");
+        made.uid = title;
+        made.title = title;
+        made.start = time.now().addSecs(from);
+        made.end = made.start.addSecs(seconds);
+        return made;
     }
 
     QString look(const QString& page) const
@@ -266,8 +373,10 @@ TEST_P(ReadableText, EveryCatWindowPage)
         hub->showCat(page);
         SettingsWindow* window = hub->settingsWindow();
         ASSERT_NE(window, nullptr);
-        if (window->model().page() != page)
-            continue; // not in this build
+        if (window->model().page() != page) {
+            faults.insert(look(QStringLiteral("cat ") + rawValue(page)) + QStringLiteral(": not shown"));
+            continue;
+        }
         lookThrough(*window->window(), look(QStringLiteral("cat ") + rawValue(page)), faults);
     }
     EXPECT_TRUE(faults.empty()) << report(faults).toStdString();
@@ -275,11 +384,6 @@ TEST_P(ReadableText, EveryCatWindowPage)
 
 TEST_P(ReadableText, EveryShelfPanelTab)
 {
-    // Pages with something on them: copies in the history, a note.
-    for (const char* text : {"Entry five", "купить корм", "https://example.org/a/long/address"}) {
-        pasteboard.copyElsewhere(PasteboardData::text(QString::fromUtf8(text)));
-        time.advance(ClipboardHistory::lookDelay);
-    }
     std::set<QString> faults;
     ShelfController& shelf = *hub->shelf();
     // The clipboard key's picker: numbered cards.
@@ -289,6 +393,13 @@ TEST_P(ReadableText, EveryShelfPanelTab)
     shelf.close();
     for (ShelfPage page : allCases<ShelfPage>()) {
         shelf.showPage(page);
+        if (shelf.ui().tab() != page || !shelf.panel().isVisible()) {
+            faults.insert(look(QStringLiteral("shelf ") + rawValue(page)) + QStringLiteral(": not shown"));
+            continue;
+        }
+        // The calendar's to-dos, which the store hands over late.
+        while (!calendars.fetches.isEmpty())
+            calendars.answerFetch();
         // The page's one-time hint, faded in.
         time.advance(HintCapsule::fadeSeconds);
         lookThrough(shelf.panel(), look(QStringLiteral("shelf ") + rawValue(page)), faults);
@@ -318,14 +429,18 @@ TEST_P(ReadableText, TheStatusMenuAndItsSubmenus)
     Q_EMIT menu.aboutToShow();
     menu.popup(QPoint(1500, 30));
     lookThrough(menu, look(QStringLiteral("status menu")), faults);
+    QStringList submenus{QStringLiteral("Таймер"), QStringLiteral("Трюки"), QStringLiteral("Мини-игры")};
     for (QAction* action : menu.actions())
         if (QMenu* sub = action->menu()) {
+            submenus.removeOne(action->text());
             Q_EMIT sub->aboutToShow();
             sub->popup(QPoint(1300, 60));
             lookThrough(*sub, look(QStringLiteral("status menu ") + action->text()), faults);
             sub->hide();
         }
     menu.hide();
+    for (const QString& missing : submenus)
+        faults.insert(look(QStringLiteral("status menu ") + missing) + QStringLiteral(": not shown"));
     EXPECT_TRUE(faults.empty()) << report(faults).toStdString();
 }
 
@@ -355,5 +470,130 @@ INSTANTIATE_TEST_SUITE_P(Palettes, ReadableText, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("Dark") : std::string("Light");
                          });
+
+// The guard itself, on texts drawn as the faults it is there for were drawn.
+
+// A text on a plain ground, in a pen at an opacity.
+class Lettering final : public QWidget {
+public:
+    struct Look {
+        QColor ground;
+        QColor pen;
+        double opacity = 1;
+        QFont font;
+        QString text;
+    };
+
+    explicit Lettering(Look look)
+        : look_(std::move(look))
+    {
+        resize(120, 40);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), look_.ground);
+        painter.setOpacity(look_.opacity);
+        painter.setPen(look_.pen);
+        painter.setFont(look_.font);
+        painter.drawText(rect(), Qt::AlignCenter, look_.text);
+    }
+
+private:
+    Look look_;
+};
+
+std::set<QString> faultsOf(QWidget& root)
+{
+    std::set<QString> faults;
+    if (auto* menu = qobject_cast<QMenu*>(&root))
+        menu->popup(QPoint(100, 100));
+    lookThrough(root, QStringLiteral("guard"), faults);
+    root.hide();
+    return faults;
+}
+
+TEST(ReadableTextGuard, JudgesATextByThePixelsItIsDrawnIn)
+{
+    const QColor plate(0xE3, 0xE3, 0xE3); // the light window's sections
+    const QColor panel(0x0D, 0x0D, 0x0D); // a row on the shelf panel
+    const QPalette light = QApplication::style()->standardPalette();
+    struct Case {
+        const char* what;
+        Lettering::Look look;
+        bool fault;
+    };
+    const Case cases[]{
+        {"a credit in the panels' green on the light plate, as the coins page drew it",
+         {plate, SystemColors::green, 1, UiFont::system(12, QFont::DemiBold), QStringLiteral("+3")}, true},
+        {"a purchase in the panels' red there",
+         {plate, SystemColors::red, 1, UiFont::system(12, QFont::DemiBold), QStringLiteral("-60")}, true},
+        {"the green as the page draws it now",
+         {plate, WindowInk::signal(SystemColors::green, light), 1, UiFont::system(12, QFont::DemiBold),
+          QStringLiteral("+3")}, false},
+        {"the red as the page draws it now",
+         {plate, WindowInk::signal(SystemColors::red, light), 1, UiFont::system(12, QFont::DemiBold),
+          QStringLiteral("-60")}, false},
+        // 4.6:1 as a pen; its 9-pixel strokes never reach it.
+        {"a weekday in white at 45 % on a panel's row",
+         {panel, Qt::white, 0.45, UiFont::system(9), QStringLiteral("вт")}, true},
+        {"a weekday as the strip draws it now",
+         {panel, CalendarLook::dim(), 1, UiFont::system(9), QStringLiteral("вт")}, false},
+        {"black on white", {Qt::white, Qt::black, 1, UiFont::system(12), QStringLiteral("Монеты")}, false},
+    };
+    for (const Case& c : cases) {
+        Lettering lettering(c.look);
+        EXPECT_EQ(faultsOf(lettering).empty(), !c.fault) << c.what;
+    }
+}
+
+TEST(ReadableTextGuard, LetsOnlyGreyedControlsAndChoicesPass)
+{
+    const QString locked = QStringLiteral("%1 — с %2 уровня")
+                               .arg(title(allCases<Trick>().back()))
+                               .arg(unlockLevel(allCases<Trick>().back()));
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<QWidget>()> make;
+        bool fault;
+    };
+    const auto menu = [](const std::function<void(QMenu&)>& add) {
+        return [add] {
+            auto made = std::make_unique<QMenu>();
+            made->addAction(QStringLiteral("Полка"));
+            add(*made);
+            return std::unique_ptr<QWidget>(std::move(made));
+        };
+    };
+    const auto greyed = [](const QString& text) {
+        return [text](QMenu& into) { into.addAction(text)->setEnabled(false); };
+    };
+    const auto page = [](QWidget* greyedChild) {
+        return [greyedChild] {
+            auto made = std::make_unique<QWidget>();
+            made->resize(240, 60);
+            auto* column = new QVBoxLayout(made.get());
+            greyedChild->setParent(made.get());
+            greyedChild->setEnabled(false);
+            column->addWidget(greyedChild);
+            return made;
+        };
+    };
+    const Case cases[]{
+        {"a menu's heading greyed, as the status menu drew it", menu(greyed(QStringLiteral("Шторка"))), true},
+        {"a greyed line of a menu that says what runs", menu(greyed(QStringLiteral("Чай — идёт"))), true},
+        {"a menu's heading as it is drawn now",
+         menu([](QMenu& into) { MenuModel::addCaption(into, QStringLiteral("Шторка"), true); }), false},
+        {"a trick not learnt yet: a choice not open now", menu(greyed(locked)), false},
+        {"a greyed check box", page(new QCheckBox(QStringLiteral("Вибрация тачпада"))), false},
+        {"a text greyed on its own", page(new QLabel(QStringLiteral("Пока пусто"))), true},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<QWidget> root = c.make();
+        EXPECT_EQ(faultsOf(*root).empty(), !c.fault) << c.what;
+    }
+}
 
 } // namespace

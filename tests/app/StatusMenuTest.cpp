@@ -261,7 +261,7 @@ TEST(TrickMenu, TheSubmenuNamesTheRankAndOffersWhatTheLevelAllows)
         menu.onTrick = [&picked](Trick trick) { picked.push_back(trick); };
         const QList<MenuEntry> entries = menu.entries();
         ASSERT_EQ(entries.size(), 11);
-        EXPECT_EQ(entries[0].kind, MenuEntry::Kind::disabled);
+        EXPECT_EQ(entries[0].kind, MenuEntry::Kind::heading);
         EXPECT_EQ(entries[0].title, c.header);
         EXPECT_TRUE(entries[1].isSeparator());
         for (int i = 0; i < 9; ++i) {
@@ -343,7 +343,7 @@ TEST_F(TimerMenuTest, QuickTimersStartInColoursOfTheirOwnAndAreListedAsGoing)
     const QStringList going{timers.timers()[0].name + QStringLiteral(" — идёт"),
                             timers.timers()[1].name + QStringLiteral(" — идёт"), QStringLiteral("—")};
     EXPECT_EQ(titles(), going + quick + tail);
-    EXPECT_EQ(menu.entries()[0].kind, MenuEntry::Kind::disabled);
+    EXPECT_EQ(menu.entries()[0].kind, MenuEntry::Kind::note);
 }
 
 TEST_F(TimerMenuTest, FavouritesStartAsKeptAndTheLastItemOpensTheTimerPage)

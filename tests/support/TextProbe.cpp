@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -46,8 +48,20 @@ public:
             room &= toDevice.mapRect(p->clipBoundingRect());
         QColor color = p->pen().color();
         color.setAlphaF(color.alphaF() * float(p->opacity()));
-        texts_.push_back({item.text(), item.font(), color,
-                          toDevice.mapRect(metrics.tightBoundingRect(item.text()).translated(at)), room});
+        const QRectF ink = toDevice.mapRect(metrics.tightBoundingRect(item.text()).translated(at));
+        // The same glyphs, drawn as the widget's painter would draw them
+        // (same transform, same hints), in opaque ink on nothing.
+        const QRect area = ink.toAlignedRect().adjusted(-inkMargin, -inkMargin, inkMargin, inkMargin);
+        QImage coverage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        coverage.fill(Qt::transparent);
+        {
+            QPainter glyphs(&coverage);
+            glyphs.setRenderHints(p->renderHints());
+            glyphs.setTransform(toDevice * QTransform::fromTranslate(-area.left(), -area.top()));
+            glyphs.setPen(Qt::black);
+            glyphs.drawTextItem(at, item);
+        }
+        texts_.push_back({item.text(), item.font(), color, ink, room, coverage, area.topLeft()});
     }
 
 private:
@@ -114,6 +128,50 @@ std::vector<DrawnText> drawnTexts(QWidget& widget)
     TextDevice device(widget.size(), texts);
     widget.render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
     return texts;
+}
+
+ShownInk shownInk(const QImage& shot, const DrawnText& text, QPoint corner)
+{
+    // The glyphs' ink is read from their most covered pixels, those covered
+    // (nearly) as much as the best covered one. Strokes wider than a pixel
+    // cover some pixels whole, and these show the pen at the painter's
+    // opacity: a colour chosen to the ratio passes. A small or thin text
+    // covers no pixel whole, so none shows its pen colour; its best covered
+    // pixels are the most of it a reader sees (smoothing only takes from
+    // them), and they are what is judged. The median of them, not the single
+    // best, so that one pixel shared with a neighbouring stroke or a line
+    // does not speak for the text.
+    const QPoint origin = corner + text.coverageAt;
+    std::map<QRgb, int> around;
+    std::vector<std::pair<int, QRgb>> inked;
+    for (int y = 0; y < text.coverage.height(); ++y)
+        for (int x = 0; x < text.coverage.width(); ++x) {
+            const QPoint at = origin + QPoint(x, y);
+            if (!shot.rect().contains(at))
+                continue;
+            const int cover = qAlpha(text.coverage.pixel(x, y));
+            const QRgb pixel = shot.pixel(at) | 0xff000000u;
+            if (cover == 0)
+                ++around[pixel];
+            else
+                inked.emplace_back(cover, pixel);
+        }
+    ShownInk shown;
+    if (around.empty() || inked.empty())
+        return shown;
+    // What is behind: the commonest colour round the glyphs.
+    shown.background = QColor::fromRgb(
+        std::max_element(around.begin(), around.end(), [](auto& a, auto& b) { return a.second < b.second; })->first);
+    const int most = std::max_element(inked.begin(), inked.end())->first;
+    std::vector<std::pair<double, QRgb>> core;
+    for (const auto& [cover, pixel] : inked)
+        if (cover * 100 >= most * 97)
+            core.emplace_back(contrastRatio(QColor::fromRgb(pixel), shown.background), pixel);
+    std::nth_element(core.begin(), core.begin() + std::ptrdiff_t(core.size() / 2), core.end());
+    const auto& median = core[core.size() / 2];
+    shown.contrast = median.first;
+    shown.ink = QColor::fromRgb(median.second);
+    return shown;
 }
 
 double contrastRatio(const QColor& a, const QColor& b)

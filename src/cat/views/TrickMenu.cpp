@@ -57,7 +57,7 @@ QList<MenuEntry> TrickMenu::entries() const
 {
     const int level = level_ ? level_() : 1;
     QList<MenuEntry> entries{
-        MenuEntry::disabledItem(QStringLiteral("Уровень %1 · %2").arg(level).arg(rank(level))),
+        MenuEntry::heading(QStringLiteral("Уровень %1 · %2").arg(level).arg(rank(level))),
         MenuEntry::separator(),
     };
     QPointer<const TrickMenu> self(this);

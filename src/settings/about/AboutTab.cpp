@@ -3,6 +3,7 @@
 #include "platform/desktop/Workspace.h"
 #include "platform/log/DebugLog.h"
 #include "settings/about/Credits.h"
+#include "shell/WindowButton.h"
 #include "shell/WindowInk.h"
 #include "shell/UiFont.h"
 
@@ -99,14 +100,14 @@ AboutTab::AboutTab(const SettingsActions& actions, Workspace& workspace, Build b
     column->addWidget(name, 0, Qt::AlignHCenter);
     column->addWidget(secondaryLabel(versionText(build_.version), 12, this));
 
-    replay_ = new QPushButton(QStringLiteral("Показать знакомство ещё раз"), this);
+    replay_ = new WindowButton(QStringLiteral("Показать знакомство ещё раз"), this);
     const std::function<void()> onboarding = actions.onboarding;
     connect(replay_, &QPushButton::clicked, this, [onboarding] { SettingsActions::call(onboarding); });
     column->addWidget(replay_, 0, Qt::AlignHCenter);
 
     auto* logColumn = new QVBoxLayout();
     logColumn->setSpacing(creditSpacing);
-    log_ = new QPushButton(QStringLiteral("Показать журнал"), this);
+    log_ = new WindowButton(QStringLiteral("Показать журнал"), this);
     connect(log_, &QPushButton::clicked, this, [this] { DebugLog::reveal(workspace_); });
     logColumn->addWidget(log_, 0, Qt::AlignHCenter);
     logColumn->addWidget(

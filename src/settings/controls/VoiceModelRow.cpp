@@ -2,6 +2,7 @@
 
 #include "platform/speech/whisper/WhisperRecognizer.h"
 #include "platform/storage/Defaults.h"
+#include "shell/WindowButton.h"
 #include "shell/WindowInk.h"
 
 #include <QFileDialog>
@@ -20,7 +21,7 @@ VoiceModelRow::VoiceModelRow(Defaults& defaults, QWidget* parent)
     : QWidget(parent)
     , defaults_(defaults)
     , value_(new QLabel(this))
-    , choose_(new QPushButton(QStringLiteral("Выбрать…"), this))
+    , choose_(new WindowButton(QStringLiteral("Выбрать…"), this))
 {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 2, 0, 2);

@@ -9,6 +9,7 @@
 #include "settings/wardrobe/CoinsLine.h"
 #include "settings/wardrobe/FormSection.h"
 #include "settings/wardrobe/WardrobePictures.h"
+#include "shell/WindowButton.h"
 #include "shell/WindowInk.h"
 #include "shelf/panel/ShelfPage.h"
 #include "shell/CatSettings.h"
@@ -85,7 +86,7 @@ QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, Q
 
 QPushButton* actionButton(const QString& text, QStringView icon, std::function<void()> action, QWidget* parent)
 {
-    auto* button = new QPushButton(Icons::symbol(icon, WindowInk::primary(parent->palette())), text, parent);
+    auto* button = new WindowButton(Icons::symbol(icon, WindowInk::primary(parent->palette())), text, parent);
     QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] {
         SettingsActions::call(action);
     });

@@ -4,6 +4,7 @@
 #include "platform/storage/Defaults.h"
 #include "settings/onboarding/OnboardingPages.h"
 #include "settings/permissions/Permissions.h"
+#include "shell/WindowButton.h"
 #include "shell/WindowInk.h"
 #include "shell/CatSettings.h"
 #include "shell/UiFont.h"
@@ -59,8 +60,8 @@ OnboardingView::OnboardingView(Services services, Callbacks callbacks, QWidget* 
     , services_(services)
     , callbacks_(std::move(callbacks))
     , dots_(new PageDots(page_, this))
-    , leading_(new QPushButton(this))
-    , forward_(new QPushButton(this))
+    , leading_(new WindowButton(QString(), this))
+    , forward_(new WindowButton(QString(), this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -83,8 +83,8 @@ protected:
                                 row.date);
 
             painter.setFont(amountFont());
-            painter.setPen(row.tone == Tone::credit  ? SystemColors::green
-                           : row.tone == Tone::debit ? SystemColors::red
+            painter.setPen(row.tone == Tone::credit  ? WindowInk::signal(SystemColors::green, palette())
+                           : row.tone == Tone::debit ? WindowInk::signal(SystemColors::red, palette())
                                                      : WindowInk::secondary(palette()));
             const double amountWidth = UiFont::tabularWidth(amountFont(), row.amount);
             UiFont::drawTabular(painter, box, Qt::AlignRight, row.amount);

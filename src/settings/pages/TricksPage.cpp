@@ -4,6 +4,7 @@
 #include "cat/views/TrickMenu.h"
 #include "settings/DaysWord.h"
 #include "settings/wardrobe/FormSection.h"
+#include "shell/WindowButton.h"
 #include "shell/WindowInk.h"
 #include "shell/CatSettings.h"
 #include "shell/Icons.h"
@@ -104,7 +105,7 @@ TricksPage::TricksPage(Training& training, SettingsActions actions, QWidget* par
                   cells.lock, UiFont::system(11.5), true);
         lockLine->addWidget(cells.lockText);
         line->addWidget(cells.lock);
-        cells.show = new QPushButton(QStringLiteral("Показать"), row);
+        cells.show = new WindowButton(QStringLiteral("Показать"), row);
         connect(cells.show, &QPushButton::clicked, this,
                 [this, trick] { SettingsActions::call(actions_.trick, trick); });
         line->addWidget(cells.show);

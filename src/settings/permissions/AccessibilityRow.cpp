@@ -1,6 +1,7 @@
 #include "settings/permissions/AccessibilityRow.h"
 
 #include "settings/permissions/Permissions.h"
+#include "shell/WindowButton.h"
 #include "shell/WindowInk.h"
 #include "shell/UiFont.h"
 
@@ -12,7 +13,7 @@ const QString AccessibilityRow::text = QStringLiteral("Толкать окна �
 
 AccessibilityRow::AccessibilityRow(std::function<void()> open, QWidget* parent)
     : QWidget(parent)
-    , button_(new QPushButton(QStringLiteral("Открыть"), this))
+    , button_(new WindowButton(QStringLiteral("Открыть"), this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

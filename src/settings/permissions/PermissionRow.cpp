@@ -1,6 +1,6 @@
 #include "settings/permissions/PermissionRow.h"
 
-#include "shell/Contrast.h"
+#include "shell/WindowButton.h"
 #include "shell/WindowInk.h"
 #include "shell/Icons.h"
 #include "shell/SystemColors.h"
@@ -57,12 +57,12 @@ PermissionRow::PermissionRow(const QString& icon, const QString& title, const QS
         check->setPixmap(Icons::symbol(u"checkmark.circle.fill", SystemColors::green).pixmap(14, 14));
         row->addWidget(check);
         mark_ = label(QStringLiteral("Разрешено"), 12,
-                      Contrast::against(SystemColors::green, palette().color(QPalette::Window), 6), this);
+                      WindowInk::signal(SystemColors::green, palette()), this);
         row->addWidget(mark_);
         break;
     }
     case PermissionState::Kind::askable:
-        button_ = new QPushButton(QStringLiteral("Разрешить"), this);
+        button_ = new WindowButton(QStringLiteral("Разрешить"), this);
         connect(button_, &QPushButton::clicked, this, [action = std::move(action)] {
             if (action)
                 action();

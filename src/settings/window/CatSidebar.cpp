@@ -81,8 +81,9 @@ void CatSidebar::paintEvent(QPaintEvent*)
             painter.setRenderHint(QPainter::Antialiasing);
             QPainterPath plate;
             plate.addRoundedRect(QRectF(row), rowRadius, rowRadius);
-            // The desktop's accent, deepened where white on it would not read.
-            painter.fillPath(plate, Contrast::against(WindowInk::accent(colors), Qt::white));
+            // The desktop's accent, deepened where white on it would not read,
+            // with a margin: smoothed, the titles' white never quite reaches white.
+            painter.fillPath(plate, Contrast::against(WindowInk::accent(colors), Qt::white, 5));
             painter.setRenderHint(QPainter::Antialiasing, false);
         }
         QColor ink = selected ? QColor(Qt::white) : WindowInk::primary(colors);

@@ -19,6 +19,8 @@ namespace {
 constexpr double bottomGap = 4;
 constexpr double padX = 10;
 constexpr double padY = 5;
+// A hint on two lines is a block, not a pill: more room above and below.
+constexpr double padYTwoLines = 8;
 constexpr double spacing = 6;
 constexpr double textSize = 10;
 constexpr double closeSide = 8;
@@ -114,7 +116,9 @@ void HintCapsule::place()
     if (isHidden())
         return;
     const QRectF panel(parentWidget()->rect());
-    const QSizeF size = fitted(panel.width() - 2 * ShelfView::padding);
+    const double most = panel.width() - 2 * ShelfView::padding;
+    lines_ = wrap(most);
+    const QSizeF size = fitted(most);
     if (onRoom)
         onRoom(std::ceil(size.height() + 2 * bottomGap));
     const QRectF box((panel.width() - size.width()) / 2, panel.height() - bottomGap - size.height(), size.width(),
@@ -129,9 +133,10 @@ void HintCapsule::place()
 
 QSizeF HintCapsule::fitted(double most) const
 {
-    const QRectF text = textBox(most);
+    const QRectF text = textBox();
+    const double pad = lines_.size() > 1 ? padYTwoLines : padY;
     return {std::min(most, 2 * padX + textSize + spacing + text.width() + spacing + closeSide),
-            2 * padY + std::max(text.height(), textSize)};
+            2 * pad + std::max(text.height(), textSize)};
 }
 
 void HintCapsule::paintEvent(QPaintEvent*)
@@ -147,12 +152,17 @@ void HintCapsule::paintEvent(QPaintEvent*)
     const double middle = box.height() / 2;
     Icons::paint(painter, QStringLiteral("lightbulb"), QRectF(padX, middle - textSize / 2, textSize, textSize),
                  ink(1));
-    const QRectF text = textBox(width());
-    painter.setFont(UiFont::system(textSize));
+    const QRectF text = textBox();
+    const QFont font = UiFont::system(textSize);
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
     painter.setPen(ink(1));
     const double left = padX + textSize + spacing;
-    painter.drawText(QRectF(left, middle - text.height() / 2, text.width(), text.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, lines(width()).join('\n'));
+    double top = middle - text.height() / 2;
+    for (const QString& line : lines_) {
+        painter.drawText(QRectF(left, top, text.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
+        top += metrics.lineSpacing();
+    }
 }
 
 void HintCapsule::resizeEvent(QResizeEvent*)
@@ -160,18 +170,32 @@ void HintCapsule::resizeEvent(QResizeEvent*)
     close_->setGeometry(QRectF(width() - padX - closeSide, height() / 2.0 - 6, closeSide, 12).toRect());
 }
 
-QStringList HintCapsule::lines(double most) const
+QStringList HintCapsule::wrap(double most) const
 {
-    const double room = most - 2 * padX - textSize - 2 * spacing - closeSide;
-    return UiFont::wrapped(UiFont::system(textSize), std::max(room, 10.0), text_, 2);
+    const QFont font = UiFont::system(textSize);
+    const double room = std::max(most - 2 * padX - textSize - 2 * spacing - closeSide, 10.0);
+    const QStringList widest = UiFont::wrapped(font, room, text_, 2);
+    if (widest.size() < 2)
+        return widest;
+    // Two lines of about the same length, not a full line and a word left
+    // over: the narrowest width that still holds the same words in two.
+    const QString words = widest.join(QLatin1Char(' '));
+    double narrow = room / 2;
+    double wide = room;
+    while (wide - narrow > 1) {
+        const double middle = (narrow + wide) / 2;
+        const QStringList tried = UiFont::wrapped(font, middle, text_, 2);
+        (tried.join(QLatin1Char(' ')) == words ? wide : narrow) = middle;
+    }
+    return UiFont::wrapped(font, wide, text_, 2);
 }
 
-QRectF HintCapsule::textBox(double most) const
+QRectF HintCapsule::textBox() const
 {
     const QFontMetricsF metrics(UiFont::system(textSize));
     double wide = 0;
-    const QStringList all = lines(most);
-    for (const QString& line : all)
+    for (const QString& line : lines_)
         wide = std::max(wide, metrics.horizontalAdvance(line));
-    return {0, 0, std::ceil(wide) + 1, metrics.height() * double(all.size())};
+    return {0, 0, std::ceil(wide) + 1,
+            metrics.height() + metrics.lineSpacing() * double(std::max<qsizetype>(lines_.size() - 1, 0))};
 }

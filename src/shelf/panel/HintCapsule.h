@@ -41,9 +41,11 @@ private:
     void hintChanged();
     void setOpacity(double opacity);
     void hideNow();
+    // The capsule's size for `lines_`, at most `most` wide.
     QSizeF fitted(double most) const;
-    QStringList lines(double most) const;
-    QRectF textBox(double most) const;
+    // The text in lines for a capsule at most `most` wide.
+    QStringList wrap(double most) const;
+    QRectF textBox() const;
 
     PageHint& hint_;
     QWidget* veil_;
@@ -52,4 +54,6 @@ private:
     double opacity_ = 0;
     // The text shown, kept while the capsule fades out after the hint went.
     QString text_;
+    // The text as shown, laid out when the capsule is placed.
+    QStringList lines_;
 };

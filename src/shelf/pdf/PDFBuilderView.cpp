@@ -2,6 +2,7 @@
 
 #include "shelf/pdf/PDFBuilderModel.h"
 #include "shelf/pdf/PDFPageCell.h"
+#include "shell/WindowButton.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -30,8 +31,8 @@ PDFBuilderView::PDFBuilderView(PDFBuilderModel& model, QWidget* parent)
       grid_(new QWidget),
       name_(new QLineEdit),
       count_(new QLabel),
-      cancel_(new QPushButton(QStringLiteral("Отмена"))),
-      build_(new QPushButton(QStringLiteral("Собрать PDF")))
+      cancel_(new WindowButton(QStringLiteral("Отмена"))),
+      build_(new WindowButton(QStringLiteral("Собрать PDF")))
 {
     setWindowTitle(QStringLiteral("Собрать PDF"));
     setMinimumSize(480, 360);

@@ -11,6 +11,7 @@
 #include "shell/PlainButton.h"
 #include "support/FakeHotKeys.h"
 #include "support/QtPrint.h"
+#include "support/TextProbe.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -281,6 +282,28 @@ TEST_F(ShelfViewTest, TheHintTakesRoomUnderThePageInsteadOfCoveringIt)
     EXPECT_LE(view->pageRect().bottom(), view->hintCapsule()->veil()->geometry().top());
     view->hintCapsule()->findChild<QAbstractButton*>()->click();
     EXPECT_EQ(ui.metrics().hint, 0) << "and gives the room back when it goes";
+}
+
+TEST_F(ShelfViewTest, AHintOnTwoLinesIsABlockOfEvenLinesWithRoomAboveAndBelow)
+{
+    // The shelf's hint is too long for one line of the panel.
+    defaults.store().set(TabHint::key(ShelfPage::shelf), false);
+    make();
+    view->show();
+    ASSERT_EQ(view->hint().text(), TabHint::text(ShelfPage::shelf, hotKeys));
+    HintCapsule& capsule = *view->hintCapsule();
+    std::vector<QRectF> lines;
+    for (const DrawnText& text : drawnTexts(capsule))
+        if (text.font.pixelSize() == 10)
+            lines.push_back(text.ink);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const QRectF& line : lines) {
+        EXPECT_GE(line.top(), 8) << "room above";
+        EXPECT_LE(line.bottom(), capsule.height() - 8) << "room below";
+    }
+    EXPECT_GE(lines[1].top() - lines[0].bottom(), 1) << "the lines apart";
+    // Not a full line and a word left over.
+    EXPECT_GE(std::min(lines[0].width(), lines[1].width()), 0.7 * std::max(lines[0].width(), lines[1].width()));
 }
 
 TEST_F(ShelfViewTest, TheHintFadesInAndOutButItsCloseButtonTakesItAtOnce)

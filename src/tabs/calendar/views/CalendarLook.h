@@ -14,6 +14,18 @@ class QWidget;
 namespace CalendarLook {
 
 using SystemColors::white;
+// The page's small grey lines (weekdays, times, due dates): the design's
+// half white, drawn at their 9 and 10 points, shows at under 4.5:1.
+inline QColor dim()
+{
+    return white(0.6);
+}
+// The red of what is late or failed, in those small lines: the design's
+// 90 % of it shows at 4.4:1.
+inline QColor late()
+{
+    return SystemColors::red;
+}
 // `color` at an opacity.
 QColor faded(QColor color, double opacity);
 

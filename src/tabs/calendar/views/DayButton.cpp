@@ -57,7 +57,7 @@ void DayButton::paintEvent(QPaintEvent*)
     const QFontMetricsF numberMetrics(numberFont(day_.selected));
     const double top = (height() - nameMetrics.height() - numberMetrics.height()) / 2;
     painter.setFont(nameFont());
-    painter.setPen(white(day_.selected ? 0.9 : 0.45));
+    painter.setPen(day_.selected ? white(0.9) : CalendarLook::dim());
     painter.drawText(QRectF(0, top, width(), nameMetrics.height()), Qt::AlignCenter,
                      nameMetrics.elidedText(day_.name, Qt::ElideRight, width()));
     painter.setFont(numberFont(day_.selected));

@@ -143,7 +143,7 @@ void EventRow::paintEvent(QPaintEvent*)
     const QFontMetricsF titleMetrics(titleFont());
     const double top = (height() - textHeight()) / 2;
     painter.setFont(timeFont());
-    painter.setPen(state_.ongoing ? SystemColors::green : white(0.5));
+    painter.setPen(state_.ongoing ? SystemColors::green : CalendarLook::dim());
     UiFont::drawTabular(painter, QRectF(left, top, room, timeMetrics.height()), Qt::AlignLeft, state_.when);
     painter.setFont(titleFont());
     painter.setPen(Qt::white);

@@ -1,7 +1,6 @@
 #include "tabs/calendar/views/ReminderRow.h"
 
 #include "shell/PlainButton.h"
-#include "shell/SystemColors.h"
 #include "shell/UiFont.h"
 #include "tabs/calendar/views/CalendarLook.h"
 
@@ -100,7 +99,7 @@ void ReminderRow::paintEvent(QPaintEvent*)
                      QFontMetricsF(titleFont()).elidedText(state_.title, Qt::ElideRight, room));
     if (!state_.when.isEmpty()) {
         painter.setFont(dueFont());
-        painter.setPen(state_.overdue ? CalendarLook::faded(SystemColors::red, 0.9) : white(0.5));
+        painter.setPen(state_.overdue ? CalendarLook::late() : CalendarLook::dim());
         UiFont::drawTabular(painter, QRectF(left, top + titleHeight + 1, room, lineHeight(dueFont())),
                             Qt::AlignLeft, state_.when);
     }

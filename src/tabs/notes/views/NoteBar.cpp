@@ -39,7 +39,8 @@ protected:
     {
         QPainter painter(this);
         painter.setFont(UiFont::system(10));
-        painter.setPen(NoteLook::white(status_ ? 0.60 : 0.40));
+        // The design's 40 % for the counter shows at 3:1 on the black.
+        painter.setPen(NoteLook::white(0.60));
         if (status_) {
             painter.drawText(rect(), Qt::AlignRight | Qt::AlignVCenter, text_);
         } else {

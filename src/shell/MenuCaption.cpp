@@ -1,0 +1,54 @@
+#include "shell/MenuCaption.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QStyleOptionMenuItem>
+#include <QStylePainter>
+
+MenuCaption::MenuCaption(const QString& text, bool heading, QMenu& menu)
+    : QWidget(&menu)
+    , menu_(menu)
+    , text_(text)
+    , font_(menu.font())
+{
+    font_.setBold(heading);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QStyleOptionMenuItem MenuCaption::item() const
+{
+    QStyleOptionMenuItem item;
+    item.initFrom(&menu_);
+    item.state = QStyle::State_Enabled;
+    item.rect = rect();
+    item.text = text_;
+    item.font = font_;
+    item.fontMetrics = QFontMetrics(font_);
+    item.menuItemType = QStyleOptionMenuItem::Normal;
+    item.checkType = QStyleOptionMenuItem::NotCheckable;
+    item.reservedShortcutWidth = 0;
+    // The column the menu keeps for its items' symbols and ticks, worked out
+    // as the menu does, so the caption's words start where theirs do.
+    const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &menu_) + 4;
+    item.maxIconWidth = 0;
+    item.menuHasCheckableItems = false;
+    for (const QAction* action : menu_.actions()) {
+        if (!action->icon().isNull())
+            item.maxIconWidth = icon;
+        item.menuHasCheckableItems = item.menuHasCheckableItems || action->isCheckable();
+    }
+    return item;
+}
+
+QSize MenuCaption::sizeHint() const
+{
+    const QStyleOptionMenuItem option = item();
+    const QSize text(option.fontMetrics.horizontalAdvance(text_), option.fontMetrics.height());
+    return style()->sizeFromContents(QStyle::CT_MenuItem, &option, text, &menu_);
+}
+
+void MenuCaption::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    painter.drawControl(QStyle::CE_MenuItem, item());
+}
