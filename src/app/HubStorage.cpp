@@ -49,15 +49,16 @@ void HubStorage::wireNotices(AppDelegate& hub)
 {
     // However many stores tell the same (a full disk fails them all), the cat says it once.
     const auto told = std::make_shared<Told>();
-    const auto tell = onHub<const QString&>(hub, [told](AppDelegate& h, const QString& text) {
-        DebugLog::warn(QStringLiteral("storage"), text);
-        if (told->said.contains(text))
-            return;
-        told->said.insert(text);
-        told->waiting.append(text);
-        if (!told->saying)
-            sayWaiting(h, told);
-    });
+    const auto tell =
+        onHub<const StoreNotices::Notice&>(hub, [told](AppDelegate& h, const StoreNotices::Notice& n) {
+            DebugLog::warn(QStringLiteral("storage"), n.detail);
+            if (told->said.contains(n.said))
+                return;
+            told->said.insert(n.said);
+            told->waiting.append(n.said);
+            if (!told->saying)
+                sayWaiting(h, told);
+        });
     hub.notes().notices().tellTo(tell);
     hub.clipboard().notices().tellTo(tell);
     Defaults::standard().notices().tellTo(tell);

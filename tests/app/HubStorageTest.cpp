@@ -155,7 +155,9 @@ TEST_F(HubStorageTest, AStoreThatLeadsOutOfTheDataFolderIsSetAsideAndItsTargetLe
         EXPECT_EQ(kept.symLinkTarget(), c.target) << c.what;
         EXPECT_FALSE(QFileInfo(c.link).isSymLink()) << c.what << ": the store saves in a file of its own";
         EXPECT_EQ(said(QString::fromUtf8(c.told)), 1) << c.what;
-        EXPECT_EQ(warned(QString::fromUtf8(c.told)), 1) << c.what;
+        // Standard error says why, and where the link went.
+        EXPECT_EQ(warned(QStringLiteral("(ведёт за пределы папки данных)")), 1) << c.what;
+        EXPECT_EQ(warned(data + u'/' + aside.first()), 1) << c.what;
     }
 }
 
@@ -172,12 +174,15 @@ TEST_F(HubStorageTest, AShelfCutAtTheStartIsToldOnce)
                                 {"added", time.now().toSecsSinceEpoch() - 978307200 - 60},
                                 {"pinned", true}});
     writeFile(ShelfFile::path(), QJsonDocument(many).toJson(QJsonDocument::Compact));
-    const QString told = QStringLiteral("не загружено сверх %1: 50").arg(ShelfFile::loadLimit);
+    const QString told = QStringLiteral("на полке первые %1, ещё 50 — в копии").arg(ShelfFile::loadLimit);
 
     start();
     EXPECT_EQ(said(told), 1);
-    EXPECT_EQ(warned(told), 1);
-    EXPECT_EQ(said(QStringLiteral("shelf.json.unreadable-")), 1) << "where the rest is";
+    EXPECT_EQ(warned(QStringLiteral("полка: не загружено сверх %1: 50 — копия в %2.unreadable-")
+                         .arg(ShelfFile::loadLimit)
+                         .arg(ShelfFile::path())),
+              1)
+        << "standard error says where the rest is";
 
     start();
     EXPECT_EQ(said(told), 1) << "the next start has nothing more to set aside";

@@ -204,7 +204,7 @@ TEST_F(DefaultsFile, ADamagedFileYieldsEveryValueItStillHolds)
         QStringList told;
         for (int start = 1; start <= 2; ++start) {
             Defaults store(path(), time);
-            store.notices().tellTo([&](const QString& text) { told << text; });
+            store.notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
             QStringList read;
             if (store.boolean(onboarded) == true)
                 read << onboarded;
@@ -241,7 +241,7 @@ TEST_F(DefaultsFile, ASaveThatFailsBeforeAnyoneListensIsToldOnceSomeoneDoes)
     store.set(QStringLiteral("onboarded"), true);
     EXPECT_FALSE(store.save());
     QStringList told;
-    store.notices().tellTo([&](const QString& text) { told << text; });
+    store.notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
     EXPECT_EQ(told, QStringList{QStringLiteral("не могу сохранить на диск")});
     store.set(QStringLiteral("setting.catName"), QStringLiteral("Барсик"));
     EXPECT_FALSE(store.save());

@@ -225,7 +225,7 @@ TEST_F(ShelfStoreFile, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtQui
 {
     open();
     QStringList told;
-    store->notices().tellTo([&](const QString& text) { told << text; });
+    store->notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
     const QString blocker = ShelfFile::path() + QStringLiteral(".saving-") + QString::number(::getpid());
     ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));
     store->addText(QStringLiteral("один"));

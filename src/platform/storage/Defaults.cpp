@@ -282,8 +282,9 @@ void Defaults::salvage(const QByteArray& bytes, const QString& why, bool parsed)
     keepsFile_ = !aside.moved;
     if (aside.moved && (salvaged.lost || !salvaged.damaged.isEmpty()))
         notices_.tell(
+            QStringLiteral("настройки повреждены — прочитал, что смог"),
             QStringLiteral("настройки повреждены: что смог, прочитал, остальное стандартное — копия в ") +
-            aside.name());
+                aside.path);
     // What was read takes the damaged file's place now: a later start reads
     // it all again, not a file of defaults written at the first change.
     if (aside.moved)

@@ -12,21 +12,22 @@ bool StoreNotices::noteSave(const AtomicFile::Written& written)
     return !failing_;
 }
 
-void StoreNotices::tell(const QString& text)
+void StoreNotices::tell(const QString& said, const QString& detail)
 {
+    const Notice notice{said, detail.isEmpty() ? said : detail};
     if (teller_)
-        teller_(text);
+        teller_(notice);
     else
-        waiting_.append(text);
+        waiting_.append(notice);
 }
 
-void StoreNotices::tellTo(std::function<void(const QString& text)> teller)
+void StoreNotices::tellTo(Teller teller)
 {
     teller_ = std::move(teller);
     if (!teller_)
         return;
-    for (const QString& text : std::exchange(waiting_, {}))
-        teller_(text);
+    for (const Notice& notice : std::exchange(waiting_, {}))
+        teller_(notice);
 }
 
 QString StoreNotices::saveText(int error)

@@ -2,8 +2,8 @@
 
 #include "platform/storage/AtomicFile.h"
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -17,20 +17,29 @@
 // quit (`failing`).
 class StoreNotices {
 public:
+    struct Notice {
+        // Short: a bubble holds one line.
+        QString said;
+        // For standard error and the log: what went where (a copy's whole
+        // path); `said` when there is no more to say.
+        QString detail;
+    };
+    using Teller = std::function<void(const Notice& notice)>;
+
     // Notes how a save went and gives back whether it was written.
     bool noteSave(const AtomicFile::Written& written);
     bool failing() const { return failing_; }
 
-    // Tells `text` now, or as soon as there is a teller.
-    void tell(const QString& text);
+    // Tells the notice now, or as soon as there is a teller.
+    void tell(const QString& said, const QString& detail = {});
     // Hands over what waited, then everything from now on.
-    void tellTo(std::function<void(const QString& text)> teller);
+    void tellTo(Teller teller);
 
     // What a person is told of a save that failed with `error`.
     static QString saveText(int error);
 
 private:
-    std::function<void(const QString& text)> teller_;
-    QStringList waiting_;
+    Teller teller_;
+    QList<Notice> waiting_;
     bool failing_ = false;
 };

@@ -52,11 +52,6 @@ QString StoredFile::asidePath(const QString& path, const Clock& clock, QStringVi
     return aside;
 }
 
-QString StoredFile::Aside::name() const
-{
-    return QFileInfo(path).fileName();
-}
-
 StoredFile::Aside StoredFile::keepCopy(const QString& path, const QByteArray& bytes, const Clock& clock,
                                        const QString& tag, const QString& what)
 {

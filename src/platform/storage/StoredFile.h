@@ -41,8 +41,6 @@ QString asidePath(const QString& path, const Clock& clock, QStringView extension
 struct Aside {
     QString path; // `asidePath(path, clock)`
     bool moved = false;
-    // What a person is told the copy is called: the name without its folder.
-    QString name() const;
 };
 // Moves the file out of the way.
 Aside setAside(const QString& path, const Clock& clock);

@@ -25,7 +25,8 @@ ShelfFile::Loaded setAside(const QString& file, const Clock& clock, const QStrin
     return {
         {},
         true,
-        QStringLiteral("полка не читается (%1) — отложил её в %2 и начинаю пустой").arg(why, aside.name())};
+        {QStringLiteral("полка не читается — отложил её"),
+         QStringLiteral("полка не читается (%1) — отложил её в %2 и начинаю пустой").arg(why, aside.path)}};
 }
 
 } // namespace
@@ -86,8 +87,10 @@ ShelfFile::Loaded ShelfFile::load(const Clock& clock)
             StoredFile::keepCopy(file, bytes, clock, QStringLiteral("shelf"), what.join(u", "));
         loaded.mayWrite = aside.moved;
         if (loaded.mayWrite) {
-            loaded.notice =
-                QStringLiteral("полка: ") + what.join(u", ") + QStringLiteral(" — копия в ") + aside.name();
+            loaded.notice = {
+                beyond > 0 ? QStringLiteral("на полке первые %1, ещё %2 — в копии").arg(loadLimit).arg(beyond)
+                           : QStringLiteral("полка: пропустил непонятных записей: %1").arg(skipped),
+                QStringLiteral("полка: ") + what.join(u", ") + QStringLiteral(" — копия в ") + aside.path};
             save(loaded.items);
         }
     }

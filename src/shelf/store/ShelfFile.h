@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/StoreNotices.h"
 #include "shelf/store/ShelfItem.h"
 
 #include <QList>
@@ -25,9 +26,9 @@ struct Loaded {
     // False when the file holds what was not read and could not be kept
     // aside: the store must not save over it in this run.
     bool mayWrite = true;
-    // What a person must be told: entries that went aside, and where; empty
-    // when none did.
-    QString notice;
+    // What a person must be told: entries that went aside, and where; no
+    // words when none did.
+    StoreNotices::Notice notice;
 };
 
 // Every readable entry, in file order. A missing file is an empty shelf; a

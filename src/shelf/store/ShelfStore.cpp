@@ -69,8 +69,8 @@ ShelfStore::ShelfStore(const Services& services, QObject* parent)
     ShelfFile::Loaded loaded = ShelfFile::load(clock_);
     items_ = std::move(loaded.items);
     mayWrite_ = loaded.mayWrite;
-    if (!loaded.notice.isEmpty())
-        notices_.tell(loaded.notice);
+    if (!loaded.notice.said.isEmpty())
+        notices_.tell(loaded.notice.said, loaded.notice.detail);
     refresh();
 }
 

@@ -248,8 +248,9 @@ void ClipboardHistory::setAside(const QString& why)
     frozen_ = !moved;
     if (moved) {
         DebugLog::write("clip", "история не читается:", why, "— отложена в", aside);
-        notices_.tell(QStringLiteral("история буфера не читается (%1) — отложил её в %2 и начинаю заново")
-                          .arg(why, QFileInfo(aside).fileName()));
+        notices_.tell(QStringLiteral("история буфера не читается — отложил её"),
+                      QStringLiteral("история буфера не читается (%1) — отложил её в %2 и начинаю заново")
+                          .arg(why, aside));
     } else {
         DebugLog::warn(QStringLiteral("clip"), QStringLiteral("история не читается:"), why,
                        QStringLiteral("— не отложить в"), aside, QStringLiteral("— до перезапуска она не сохраняется"));

@@ -229,7 +229,8 @@ void NotesStore::load()
             StoredFile::keepCopy(path_, stored.bytes, clock_, QStringLiteral("notes"), what);
         mayWrite_ = aside.moved;
         if (mayWrite_) {
-            notices_.tell(QStringLiteral("заметки: ") + what + QStringLiteral(" — копия в ") + aside.name());
+            notices_.tell(QStringLiteral("заметки: пропустил непонятных записей: %1").arg(loaded->skipped),
+                          QStringLiteral("заметки: ") + what + QStringLiteral(" — копия в ") + aside.path);
             save();
         }
     }
@@ -243,8 +244,9 @@ void NotesStore::setAside(const QString& why)
     if (mayWrite_) {
         DebugLog::write(QStringLiteral("notes"), QStringLiteral("заметки не читаются:"), why,
                         QStringLiteral("отложены в"), aside.path);
-        notices_.tell(QStringLiteral("заметки не читаются (%1) — отложил их в %2 и начинаю с чистого листа")
-                          .arg(why, aside.name()));
+        notices_.tell(QStringLiteral("заметки не читаются — отложил их"),
+                      QStringLiteral("заметки не читаются (%1) — отложил их в %2 и начинаю с чистого листа")
+                          .arg(why, aside.path));
     } else {
         DebugLog::warn(QStringLiteral("notes"), QStringLiteral("заметки не читаются:"), why,
                        QStringLiteral("не отложить в"), aside.path, QStringLiteral("— новые не сохранятся"));

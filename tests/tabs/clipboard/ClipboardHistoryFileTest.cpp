@@ -321,7 +321,7 @@ TEST_F(ClipboardFileTest, KeysOfANewerBuildAreWrittenBackAsTheyCame)
 TEST_F(ClipboardFileTest, AFailedSaveIsToldOnceAndTriedAgainAtQuit)
 {
     QStringList told;
-    history->notices().tellTo([&](const QString& text) { told << text; });
+    history->notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
     set("setting.clipboardPersist", true);
     const QString blocker = file(QStringLiteral("history.json.saving-")) + QString::number(::getpid());
     ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));

@@ -338,7 +338,7 @@ TEST_F(NotesStoreTest, WhenItCannotBeToldWhetherThereAreNotesTheStoreWritesNothi
 TEST_F(NotesStoreTest, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtQuit)
 {
     QStringList told;
-    store->notices().tellTo([&](const QString& text) { told << text; });
+    store->notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
     const QString blocker = NotesStore::file() + QStringLiteral(".saving-") + QString::number(::getpid());
     ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));
 
