@@ -204,7 +204,6 @@ void AppDelegate::launchRest()
         HubCat::wirePlay(*this);
         HubCat::wireEvents(*brain_, *speech_, *sounds_);
         speech_->start();
-        HubStorage::wireFailedSaves(*this);
         HubCommands::wire(*this);
         prankster_ = HubPranks::makePrankster(*this, services_);
         prankster_->start();
@@ -221,6 +220,7 @@ void AppDelegate::launchRest()
         HubWatchers::startWeather(*this);
         HubWatchers::startFullScreen(*this);
     }
+    HubStorage::wireNotices(*this);
     HubVoice::setUpVoice(*this, services_.haptics);
     HubCoins::wire(*this, *gameStats_, services_);
     coins_->start();

@@ -102,13 +102,13 @@ int KestrovaApp::run(int argc, char* argv[])
     if (!SingleInstance::claim(lock))
         return 0;
 
+    // Before any store, or the log, reads or writes in them.
+    AppPaths::openPrivateFolders();
     SystemClock clock;
     Defaults defaults(Defaults::standardFilePath(), clock);
     Defaults::setStandard(&defaults);
     DebugLog::start();
     QuitOnSignal::install();
-    // Before any store reads or writes in it.
-    AppPaths::openDataFolder();
 
     QtScheduler scheduler;
     SeededRandom random;

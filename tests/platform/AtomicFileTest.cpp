@@ -1,6 +1,6 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Defaults.h"
-#include "platform/storage/FailedSaves.h"
+#include "platform/storage/StoreNotices.h"
 #include "platform/time/VirtualTime.h"
 #include "support/FullDisk.h"
 #include "support/LogCapture.h"
@@ -119,7 +119,8 @@ TEST_F(OnAFullDisk, AFailedWriteKeepsTheOriginalWhole)
     ASSERT_TRUE(disk.fill());
     const AtomicFile::Written full = AtomicFile::write(path(), QByteArray(5000, 'n'));
     EXPECT_FALSE(full);
-    EXPECT_EQ(FailedSaves::text(full.error), QStringLiteral("не могу сохранить: диск заполнен")) << "what a person is told";
+    EXPECT_EQ(StoreNotices::saveText(full.error), QStringLiteral("не могу сохранить: диск заполнен"))
+        << "what a person is told";
     EXPECT_FALSE(AtomicFile::write(path(), "tiny")) << "even a few bytes need a page";
     EXPECT_EQ(contents(path()), original);
     EXPECT_EQ(filesIn(disk.path() + QStringLiteral("/Kestrova")), QStringList{QStringLiteral("defaults.json")});

@@ -23,24 +23,39 @@ void setMode(const QString& path, mode_t mode)
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
 }
 
-// The data folder of one test, under the usual umask of 022, so what is
-// private is so by the app's own doing.
+// The private folders of one test (data, config and state), under the usual
+// umask of 022, so what is private is so by the app's own doing.
 class DataFolder : public ::testing::Test {
 protected:
     QTemporaryDir home;
     LogCapture log;
-    QByteArray previousHome = qgetenv("XDG_DATA_HOME");
+    const char* const variables[3] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"};
+    QByteArray previous[3] = {qgetenv(variables[0]), qgetenv(variables[1]), qgetenv(variables[2])};
     mode_t previousMask = ::umask(022);
 
-    void SetUp() override { qputenv("XDG_DATA_HOME", QFile::encodeName(home.path())); }
+    void SetUp() override
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(home.filePath(QStringLiteral("state"))));
+    }
     void TearDown() override
     {
-        qputenv("XDG_DATA_HOME", previousHome);
+        for (int i = 0; i < 3; ++i)
+            qputenv(variables[i], previous[i]);
         ::umask(previousMask);
     }
     QString data(const QString& below = {}) const
     {
         return below.isEmpty() ? AppPaths::dataFolder() : AppPaths::dataFolder() + QLatin1Char('/') + below;
+    }
+    static QString config(const char* below)
+    {
+        return AppPaths::configFolder() + u'/' + QString::fromUtf8(below);
+    }
+    static QString state(const char* below)
+    {
+        return AppPaths::stateFolder() + u'/' + QString::fromUtf8(below);
     }
 };
 
@@ -51,14 +66,18 @@ TEST_F(DataFolder, WhatTheStoresWriteIsTheirOwnersAlone)
         mode_t before; // 0: a new file
     };
     const Case cases[] = {
-        {"notes.json", 0},
-        {"ClipHistory/history.json", 0},
-        {"ClipHistory/ABC.png", 0},
-        {"shelf.json", 0644},
-        {"Clips/deep/Картинка.png", 0664},
+        {"Kestrova/notes.json", 0},
+        {"Kestrova/ClipHistory/history.json", 0},
+        {"Kestrova/ClipHistory/ABC.png", 0},
+        {"Kestrova/shelf.json", 0644},
+        {"Kestrova/Clips/deep/Картинка.png", 0664},
+        // The settings and the log's marker are private too.
+        {"config/Kestrova/defaults.json", 0},
+        {"config/Kestrova/defaults.json", 0644},
+        {"state/Kestrova/.running", 0},
     };
     for (const Case& c : cases) {
-        const QString path = data(QString::fromUtf8(c.file));
+        const QString path = home.filePath(QString::fromUtf8(c.file));
         if (c.before != 0) {
             ASSERT_TRUE(AtomicFile::write(path, "old"));
             setMode(path, c.before);
@@ -68,6 +87,8 @@ TEST_F(DataFolder, WhatTheStoresWriteIsTheirOwnersAlone)
     }
     for (const char* folder : {"", "ClipHistory", "Clips/deep"})
         EXPECT_EQ(modeOf(data(QString::fromUtf8(folder))), 0700u) << "folder '" << folder << "'";
+    EXPECT_EQ(modeOf(AppPaths::configFolder()), 0700u);
+    EXPECT_EQ(modeOf(AppPaths::stateFolder()), 0700u);
 
     // Outside the data folder the umask and an old file's mode still rule.
     const QString outside = home.filePath(QStringLiteral("Документы/заметка.md"));
@@ -80,23 +101,39 @@ TEST_F(DataFolder, AtTheStartAnOlderBuildsOpenFolderAndFilesAreTightened)
 {
     const QString outside = home.filePath(QStringLiteral("shared.txt"));
     ASSERT_TRUE(QDir().mkpath(data(QStringLiteral("ClipHistory"))));
-    for (const QString& file : {data(QStringLiteral("notes.json")), data(QStringLiteral("ClipHistory/history.json")),
-                                data(QStringLiteral("ClipHistory/A.png")), outside}) {
+    ASSERT_TRUE(QDir().mkpath(AppPaths::configFolder()));
+    ASSERT_TRUE(QDir().mkpath(AppPaths::stateFolder()));
+    const QString files[] = {data(QStringLiteral("notes.json")),
+                             data(QStringLiteral("ClipHistory/history.json")),
+                             data(QStringLiteral("ClipHistory/A.png")),
+                             config("defaults.json"),
+                             state("kestrova.log"),
+                             state("kestrova.1.log")};
+    for (const QString& file : files) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        setMode(file, 0644);
     }
+    QFile shared(outside);
+    ASSERT_TRUE(shared.open(QIODevice::WriteOnly));
+    shared.close();
     setMode(data(), 0755);
     setMode(data(QStringLiteral("ClipHistory")), 0775);
     setMode(data(QStringLiteral("ClipHistory/A.png")), 0666);
+    setMode(AppPaths::configFolder(), 0755);
+    setMode(AppPaths::stateFolder(), 0755);
     setMode(outside, 0644);
     ASSERT_TRUE(QFile::link(outside, data(QStringLiteral("link.txt"))));
+    ASSERT_TRUE(QFile::link(outside, config("dotfile.json")));
 
-    EXPECT_TRUE(AppPaths::openDataFolder());
+    EXPECT_TRUE(AppPaths::openPrivateFolders());
 
-    EXPECT_EQ(modeOf(data()), 0700u);
-    EXPECT_EQ(modeOf(data(QStringLiteral("ClipHistory"))), 0700u);
-    for (const char* file : {"notes.json", "ClipHistory/history.json", "ClipHistory/A.png"})
-        EXPECT_EQ(modeOf(data(QString::fromUtf8(file))), 0600u) << file;
+    for (const QString& folder :
+         {data(), data(QStringLiteral("ClipHistory")), AppPaths::configFolder(), AppPaths::stateFolder()})
+        EXPECT_EQ(modeOf(folder), 0700u) << folder.toStdString();
+    for (const QString& file : files)
+        EXPECT_EQ(modeOf(file), 0600u) << file.toStdString();
     EXPECT_EQ(modeOf(outside), 0644u) << "a link is not followed out of the folder";
     EXPECT_TRUE(log.lines().isEmpty());
 }
@@ -113,7 +150,7 @@ TEST_F(DataFolder, TighteningLeavesTheOwnersOwnRightsAlone)
     setMode(data(QStringLiteral("Clips")), 0555);
     setMode(data(), 0555);
 
-    EXPECT_TRUE(AppPaths::openDataFolder());
+    EXPECT_TRUE(AppPaths::openPrivateFolders());
 
     EXPECT_EQ(modeOf(data()), 0500u);
     EXPECT_EQ(modeOf(data(QStringLiteral("Clips"))), 0500u);
@@ -121,10 +158,11 @@ TEST_F(DataFolder, TighteningLeavesTheOwnersOwnRightsAlone)
     setMode(data(), 0700);
 }
 
-TEST_F(DataFolder, AFirstStartMakesThePrivateFolder)
+TEST_F(DataFolder, AFirstStartMakesThePrivateFolders)
 {
-    EXPECT_TRUE(AppPaths::openDataFolder());
-    EXPECT_EQ(modeOf(data()), 0700u);
+    EXPECT_TRUE(AppPaths::openPrivateFolders());
+    for (const QString& folder : {data(), AppPaths::configFolder(), AppPaths::stateFolder()})
+        EXPECT_EQ(modeOf(folder), 0700u) << folder.toStdString();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/storage/StoredFile.h"
 #include "platform/time/VirtualTime.h"
 #include "support/LogCapture.h"
+#include "support/QtPrint.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -99,7 +101,7 @@ TEST_F(DefaultsFile, ChangesOfOneEventLoopTurnAreSavedTogether)
     EXPECT_EQ(reread.boolean(QStringLiteral("b")), false);
 }
 
-TEST_F(DefaultsFile, AnUnreadableFileIsSetAsideNotOverwritten)
+TEST_F(DefaultsFile, AnUnreadableFileIsKeptAsideAndNeverSavedOver)
 {
     QDir().mkpath(dir.filePath(QStringLiteral("Kestrova")));
     QFile broken(path());
@@ -108,18 +110,146 @@ TEST_F(DefaultsFile, AnUnreadableFileIsSetAsideNotOverwritten)
     broken.close();
 
     LogCapture log;
-    // Past midnight in Moscow, still the day before in UTC: the stamp is the clock's local time.
+    // Past midnight in Moscow, still the day before in UTC: the stamp is UTC's.
     time.setWallTime(QDateTime(QDate(2026, 3, 2), QTime(1, 30, 5), time.timeZone()));
     Defaults store(path(), time);
     EXPECT_TRUE(store.keys().isEmpty());
     const QStringList aside = QDir(dir.filePath(QStringLiteral("Kestrova")))
                                   .entryList({QStringLiteral("defaults.json.unreadable-*")}, QDir::Files);
-    ASSERT_EQ(aside, QStringList{QStringLiteral("defaults.json.unreadable-20260302-013005")});
+    ASSERT_EQ(aside, QStringList{QStringLiteral("defaults.json.unreadable-20260301-223005")});
     QFile kept(dir.filePath(QStringLiteral("Kestrova/")) + aside.first());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("{ not json"));
     ASSERT_EQ(log.lines(QStringLiteral("defaults")).size(), 1);
     EXPECT_TRUE(log.lines(QStringLiteral("defaults")).first().startsWith(QStringLiteral("настройки не читаются:")));
+}
+
+// A settings file with a stray byte, a comma too many or too few, or a cut-off
+// end: every value that still reads is kept, the file is copied aside and what
+// was read takes its place at once. A damaged value stays unknown at this start
+// and the next (its default only stands in); where which keys the file held
+// cannot be told, no absent key is the user's choice either, at this start.
+TEST_F(DefaultsFile, ADamagedFileYieldsEveryValueItStillHolds)
+{
+    const QString name = QStringLiteral("setting.catName");
+    const QString persist = QStringLiteral("setting.clipboardPersist");
+    const QString onboarded = QStringLiteral("onboarded");
+    const QString absent = QStringLiteral("setting.cleanup");
+    const struct {
+        const char* what;
+        QByteArray text;
+        QStringList read;    // of onboarded, name, persist
+        QStringList damaged; // unknown at this start and the next
+        bool lost;           // an absent key is not known at this start
+    } cases[] = {
+        {"a trailing comma",
+         R"({"onboarded": {"bool": true}, "setting.catName": {"string": "Барсик"}, "setting.clipboardPersist": {"bool": true},})",
+         {onboarded, name, persist},
+         {},
+         false},
+        {"a comma too few, as an older build wrote the file",
+         R"({
+    "onboarded": {
+        "bool": true
+    }
+    "setting.catName": {
+        "string": "Барсик"
+    },
+    "setting.clipboardPersist": {
+        "bool": true
+    }
+})",
+         {onboarded, name, persist},
+         {},
+         false},
+        {"a stray byte before the brace",
+         R"(x{"onboarded": {"bool": true}, "setting.catName": {"string": "Барсик"}, "setting.clipboardPersist": {"bool": true}})",
+         {onboarded, name, persist},
+         {},
+         false},
+        {"a stray byte in a value",
+         R"({"onboarded": {"bool": true}, "setting.catName": {"string": "Барсик"}, "setting.clipboardPersist": {"bool": trxue}})",
+         {onboarded, name},
+         {persist},
+         false},
+        {"a stray quote in a value of an older build's file",
+         R"({
+    "onboarded": {
+        "bool": true
+    },
+    "setting.catName": {
+        "string": "Бар"сик"
+    },
+    "setting.clipboardPersist": {
+        "bool": true
+    }
+})",
+         {onboarded, persist},
+         {name},
+         true},
+        {"a cut-off end",
+         R"({"onboarded": {"bool": true}, "setting.clipboardPersist": {"bool": true}, "setting.catName": {"str)",
+         {onboarded, persist},
+         {name},
+         true},
+        {"no JSON at all", "\x01\x02binary", {}, {}, true},
+    };
+    for (const auto& c : cases) {
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.filePath(QStringLiteral("Kestrova")));
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.text);
+        file.close();
+        QStringList told;
+        for (int start = 1; start <= 2; ++start) {
+            Defaults store(path(), time);
+            store.notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
+            QStringList read;
+            if (store.boolean(onboarded) == true)
+                read << onboarded;
+            if (store.string(name) == QStringLiteral("Барсик"))
+                read << name;
+            if (store.boolean(persist) == true)
+                read << persist;
+            EXPECT_EQ(read, c.read) << c.what << ", start " << start;
+            for (const QString& key : {onboarded, name, persist})
+                EXPECT_EQ(store.knows(key),
+                          !c.damaged.contains(key) && (c.read.contains(key) || !c.lost || start > 1))
+                    << c.what << ", start " << start << ": " << key.toStdString();
+            EXPECT_EQ(store.knows(absent), start > 1 || !c.lost) << c.what << ", start " << start;
+        }
+        EXPECT_EQ(told.size(), !c.damaged.isEmpty() || c.lost ? 1 : 0)
+            << c.what << ": said once, at the first start";
+        const QStringList aside = QDir(dir.filePath(QStringLiteral("Kestrova")))
+                                      .entryList({QStringLiteral("defaults.json.unreadable-*")}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1) << c.what;
+        QFile kept(dir.filePath(QStringLiteral("Kestrova/")) + aside.first());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.text) << c.what;
+    }
+}
+
+// A save that fails before anyone listens (the settings save at the first
+// change, before the cat can speak) is told once someone does, and only once.
+TEST_F(DefaultsFile, ASaveThatFailsBeforeAnyoneListensIsToldOnceSomeoneDoes)
+{
+    const QString blocker = path() + QStringLiteral(".saving-") + QString::number(::getpid());
+    ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));
+    LogCapture log;
+    Defaults store(path(), time);
+    store.set(QStringLiteral("onboarded"), true);
+    EXPECT_FALSE(store.save());
+    QStringList told;
+    store.notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
+    EXPECT_EQ(told, QStringList{QStringLiteral("не могу сохранить на диск")});
+    store.set(QStringLiteral("setting.catName"), QStringLiteral("Барсик"));
+    EXPECT_FALSE(store.save());
+    EXPECT_EQ(told.size(), 1) << "said once, not at every save";
+
+    ASSERT_TRUE(QDir(blocker).removeRecursively());
+    EXPECT_TRUE(store.save());
+    EXPECT_EQ(Defaults(path(), time).boolean(QStringLiteral("onboarded")), true);
 }
 
 TEST_F(DefaultsFile, OneBadEntryDoesNotLoseTheOthers)
@@ -223,23 +353,72 @@ TEST_F(DefaultsFile, AFolderOrAPipeUnderTheNameIsSetAsideWithoutBlocking)
     }
 }
 
-// Stores that keep a copy rather than move the file add its extension after the stamp.
-TEST(StoredFile, AsideNamesAreStampedWithTheClocksLocalTime)
+// Stores that keep a copy rather than move the file add its extension after
+// the stamp. The stamp is UTC's, whatever the zone, one the system does not
+// know included; a name already taken gets the first free counter.
+TEST(StoredFile, AsideNamesAreStampedInUtcAndNeverTaken)
 {
-    VirtualTime time(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59), QTimeZone(QByteArrayLiteral("Asia/Tokyo"))),
-                     QTimeZone(QByteArrayLiteral("America/New_York")));
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    const QTimeZone newYork(QByteArrayLiteral("America/New_York"));
+    const QTimeZone unknown(QByteArrayLiteral("Invalid/Zone_x"));
+    ASSERT_FALSE(unknown.isValid());
     const struct {
         QString path;
         QString extension;
+        QTimeZone zone;
+        QStringList taken;
         QString aside;
     } cases[] = {
-        {QStringLiteral("/d/shelf.json"), {}, QStringLiteral("/d/shelf.json.unreadable-20261231-095959")},
-        {QStringLiteral("/d/timer-state"), QStringLiteral(".json"),
-         QStringLiteral("/d/timer-state.unreadable-20261231-095959.json")},
-        {QStringLiteral("/d/clipboard"), {}, QStringLiteral("/d/clipboard.unreadable-20261231-095959")},
+        {d + "/shelf.json", {}, newYork, {}, d + "/shelf.json.unreadable-20261231-145959"},
+        {d + "/timer-state", ".json", newYork, {}, d + "/timer-state.unreadable-20261231-145959.json"},
+        {d + "/clipboard", {}, unknown, {}, d + "/clipboard.unreadable-20261231-145959"},
+        {d + "/notes.json",
+         {},
+         unknown,
+         {"notes.json.unreadable-20261231-145959"},
+         d + "/notes.json.unreadable-20261231-145959-1"},
+        {d + "/coins",
+         ".json",
+         newYork,
+         {"coins.unreadable-20261231-145959.json", "coins.unreadable-20261231-145959-1.json"},
+         d + "/coins.unreadable-20261231-145959-2.json"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
+        for (const QString& name : c.taken) {
+            QFile file(d + u'/' + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        const VirtualTime time(
+            QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59), QTimeZone(QByteArrayLiteral("Asia/Tokyo"))),
+            c.zone);
         EXPECT_EQ(StoredFile::asidePath(c.path, time, c.extension), c.aside) << c.path.toStdString();
+    }
+}
+
+// Under a zone the system does not know, two damaged settings files in one
+// second: both are kept, and the store saves after each.
+TEST_F(DefaultsFile, TwoSetAsidesInOneSecondBothKeepTheirCopy)
+{
+    time.setTimeZone(QTimeZone(QByteArrayLiteral("Invalid/Zone_x")));
+    for (int start = 0; start < 2; ++start) {
+        QDir().mkpath(dir.filePath(QStringLiteral("Kestrova")));
+        QFile broken(path());
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write(R"({"setting.catName": {"string": "Мурка"}, "onboarded": {"bool": tru)");
+        broken.close();
+        LogCapture log;
+        Defaults store(path(), time);
+        EXPECT_EQ(store.string(QStringLiteral("setting.catName")), QStringLiteral("Мурка")) << start;
+        store.set(QStringLiteral("coins"), qint64(start));
+        EXPECT_TRUE(store.save()) << start;
+        EXPECT_TRUE(log.lines(QStringLiteral("storage")).isEmpty()) << start;
+    }
+    const QStringList aside =
+        QDir(dir.filePath(QStringLiteral("Kestrova")))
+            .entryList({QStringLiteral("defaults.json.unreadable-*")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(aside, (QStringList{QStringLiteral("defaults.json.unreadable-20260302-060000"),
+                                  QStringLiteral("defaults.json.unreadable-20260302-060000-1")}));
 }
 
 } // namespace

@@ -58,6 +58,7 @@ protected:
 
 TEST_F(LogFileTest, StartWritesTheHeaderAndTheRunningMarker)
 {
+    const mode_t mask = ::umask(022);
     LogFile log(config());
     log.start();
     log.append(QStringLiteral("start"), QStringLiteral("привет 1"));
@@ -68,6 +69,11 @@ TEST_F(LogFileTest, StartWritesTheHeaderAndTheRunningMarker)
                              "09:15:02.007 [start] привет 1\n"));
     EXPECT_EQ(readFile(markerPath()), QByteArray("2025-03-01 09:15:02"));
     EXPECT_FALSE(log.previousRunMarker().has_value());
+    // It names meetings and what the cat said: its owner's alone, whatever the umask.
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(logPath()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    ::umask(mask);
 }
 
 TEST_F(LogFileTest, UnknownVersionAndBuildShowAsQuestionMarks)

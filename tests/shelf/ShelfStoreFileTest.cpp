@@ -3,9 +3,12 @@
 
 #include "ShelfFixture.h"
 
+#include "support/NoRoomToSetAside.h"
+
 #include <QJsonObject>
 
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,8 +58,8 @@ TEST_F(ShelfStoreFile, OneBadEntryIsSkippedAndLoggedAndTheOthersLoad)
     open();
     EXPECT_EQ(names(), (QStringList{str("один"), str("три")}));
     EXPECT_FALSE(item(1).isPinned());
-    const QString copy = ShelfFile::path() + QStringLiteral(".unreadable-")
-                         + time.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString copy = ShelfFile::path() + QStringLiteral(".unreadable-") +
+                         time.now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     EXPECT_EQ(log.lines("shelf"), QStringList{str("пропущено непонятных записей: 2 копия в ") + copy});
 
     // The shelf is written without them; the copy still has them.
@@ -69,8 +72,8 @@ TEST_F(ShelfStoreFile, OneBadEntryIsSkippedAndLoggedAndTheOthersLoad)
 
 // Launches a minute apart with no change between them: the first that can
 // keep a copy of the damaged file stores what it read in its place, so later
-// ones have nothing to copy. Until a copy is made (a folder holds the first
-// launch's name) the file stays as it was.
+// ones have nothing to copy. Until a copy is made (a folder stands where the
+// first launch writes it) the file stays as it was.
 TEST_F(ShelfStoreFile, ADamagedFileIsCopiedAsideOnceAndWhatWasReadReplacesItOnlyOnceCopied)
 {
     const QByteArray damaged = R"([
@@ -87,11 +90,14 @@ TEST_F(ShelfStoreFile, ADamagedFileIsCopiedAsideOnceAndWhatWasReadReplacesItOnly
         log.clear();
         writeStored(damaged);
         const auto asideName = [this] {
-            return QStringLiteral("shelf.json.unreadable-") + time.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            return QStringLiteral("shelf.json.unreadable-") +
+                   time.now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         };
         const QDir data(AppPaths::dataFolder());
         if (c.firstCopyBlocked) {
-            ASSERT_TRUE(data.mkdir(asideName())) << c.name;
+            ASSERT_TRUE(data.mkpath(asideName() + QStringLiteral(".saving-") + QString::number(::getpid()) +
+                                    QStringLiteral("/inside")))
+                << c.name;
             open();
             EXPECT_EQ(names(), (QStringList{str("один"), str("три")})) << c.name;
             store.reset();
@@ -146,8 +152,8 @@ TEST_F(ShelfStoreFile, AFileThatIsNotAJsonArrayIsSetAsideBeforeAnySaveAndTheShel
         const QStringList aside = QDir(AppPaths::dataFolder())
                                       .entryList({QStringLiteral("shelf.json.unreadable-*")}, QDir::Files);
         ASSERT_EQ(aside.size(), 1) << content.constData();
-        EXPECT_EQ(aside.first(), QStringLiteral("shelf.json.unreadable-")
-                                     + time.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+        EXPECT_EQ(aside.first(), QStringLiteral("shelf.json.unreadable-") +
+                                     time.now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss")));
         QFile kept(AppPaths::dataFolder() + QLatin1Char('/') + aside.first());
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), content) << "kept as it was";
@@ -163,28 +169,29 @@ TEST_F(ShelfStoreFile, AFileThatIsNotAJsonArrayIsSetAsideBeforeAnySaveAndTheShel
 // copied, is never saved over in this run, whatever changes.
 TEST_F(ShelfStoreFile, AFileItCouldNotReadNorKeepIsNeverSavedOver)
 {
-    const QByteArray damaged = R"([{"kind": "text"}, {"id": "11111111-1111-1111-1111-111111111111", "kind": "text",
+    const QByteArray damaged =
+        R"([{"kind": "text"}, {"id": "11111111-1111-1111-1111-111111111111", "kind": "text",
         "name": "", "text": "один", "added": 10}])";
-    const auto blockAside = [this] {
-        QDir().mkpath(ShelfFile::path() + QStringLiteral(".unreadable-")
-                      + time.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral("/inside"));
-    };
     const struct {
         const char* name;
+        bool noRoomAside;
         std::function<void()> make;
         const char* said; // the line on standard error and in the log
         std::function<bool()> untouched;
     } cases[] = {
-        {"a bad entry, no copy", [&] { writeStored(damaged); blockAside(); }, "копия не сделана",
+        {"a bad entry, no copy", true, [&] { writeStored(damaged); }, "копия не сделана",
          [&] { return stored() == damaged; }},
-        {"cannot be told (a link to itself)",
+        {"cannot be told (a link to itself)", false,
          [] { QFile::link(ShelfFile::path(), ShelfFile::path()); }, "полку не прочитать",
          [] { return QFileInfo(ShelfFile::path()).isSymLink(); }},
-        {"a folder that cannot be moved",
-         [&] { QDir().mkpath(ShelfFile::path() + QStringLiteral("/inside")); blockAside(); }, "не отложить в",
+        {"a folder that cannot be moved", true,
+         [&] { QDir().mkpath(ShelfFile::path() + QStringLiteral("/inside")); }, "не отложить в",
          [] { return QFileInfo(ShelfFile::path() + QStringLiteral("/inside")).isDir(); }},
     };
     for (const auto& c : cases) {
+        std::optional<NoRoomToSetAside> noRoom;
+        if (c.noRoomAside)
+            noRoom.emplace();
         QDir(AppPaths::dataFolder()).removeRecursively();
         QDir().mkpath(AppPaths::dataFolder());
         log.clear();
@@ -218,7 +225,7 @@ TEST_F(ShelfStoreFile, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtQui
 {
     open();
     QStringList told;
-    store->failedSaves().onFirst = [&](const QString& text) { told << text; };
+    store->notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
     const QString blocker = ShelfFile::path() + QStringLiteral(".saving-") + QString::number(::getpid());
     ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));
     store->addText(QStringLiteral("один"));
@@ -252,8 +259,8 @@ TEST_F(ShelfStoreFile, AShelfOfThousandsLoadsItsFirstEntriesAndKeepsTheWholeFile
     EXPECT_EQ(item(0).text, str("запись 0"));
     EXPECT_TRUE(item(2).isPinned());
     EXPECT_EQ(item(ShelfFile::loadLimit - 1).text, QStringLiteral("запись %1").arg(ShelfFile::loadLimit - 1));
-    const QString copy = ShelfFile::path() + QStringLiteral(".unreadable-")
-                         + time.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString copy = ShelfFile::path() + QStringLiteral(".unreadable-") +
+                         time.now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     EXPECT_EQ(log.lines("shelf"), QStringList{QStringLiteral("не загружено сверх %1: %2 копия в ")
                                                   .arg(ShelfFile::loadLimit)
                                                   .arg(5000 - ShelfFile::loadLimit)

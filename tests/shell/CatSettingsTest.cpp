@@ -192,7 +192,9 @@ TEST(CatSettings, ChoicesTheSettingsCouldNotTellGiveNoValue)
     const Case cases[] = {
         {"a file read whole", R"({"setting.clipLimit": {"int": 30}})", true},
         {"no file: a first start", "", true},
-        {"a trailing comma", R"({"setting.clipboardPersist": {"bool": true},})", false},
+        {"a trailing comma: nothing lost", R"({"setting.yarn": {"bool": true},})", true},
+        {"a file cut short: which keys it held cannot be told",
+         R"({"setting.yarn": {"bool": true}, "setting.cl)", false},
         {"a folder that cannot be read", nullptr, false},
     };
     for (const Case& c : cases) {

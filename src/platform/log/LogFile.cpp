@@ -47,11 +47,12 @@ std::optional<QString> readMarker(const QString& path)
 
 // The log for appending, or -1 with errno set. Only a regular file: opened
 // without blocking, since a FIFO under the name would wait for a reader, and
-// anything else is refused as ENXIO, never written into.
+// anything else is refused as ENXIO, never written into. Its owner's alone:
+// it names meetings and what the cat said.
 int openLog(const QString& path, int extraFlags)
 {
     const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | extraFlags, 0644);
+                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | extraFlags, 0600);
     if (fd < 0)
         return -1;
     struct stat info {};

@@ -65,25 +65,85 @@ QString AppPaths::documentsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-bool AppPaths::inDataFolder(const QString& path)
+namespace {
+
+// The private folder `path` is or lies in; empty for none.
+QString privateRoot(const QString& path)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    for (const QString& root : {AppPaths::dataFolder(), AppPaths::configFolder(), AppPaths::stateFolder()})
+        if (clean == root || clean.startsWith(root + QLatin1Char('/')))
+            return root;
+    return {};
+}
+
+// Makes the private folder `root` (0700) and closes to others what is in it:
+// others lose their rights, the owner's are left as they are (a folder its
+// owner made read-only stays so). A link to the folder is followed, links in
+// it are not.
+bool closeFolder(const QString& root)
+{
+    const uid_t me = ::getuid();
+    const auto closeToOthers = [me](const QByteArray& native, const struct stat& st) {
+        const mode_t others = S_ISDIR(st.st_mode) ? mode_t(077) : mode_t(0177);
+        return st.st_uid != me || (st.st_mode & others) == 0
+               || ::chmod(native.constData(), st.st_mode & 07777 & ~others) == 0;
+    };
+    QDir().mkpath(QFileInfo(root).absolutePath());
+    const QByteArray top = QFile::encodeName(root);
+    ::mkdir(top.constData(), 0700);
+    struct stat st {};
+    if (::stat(top.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != me ||
+        !closeToOthers(top, st))
+        return false;
+    QDirIterator it(root,
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QByteArray native = QFile::encodeName(it.next());
+        if (::lstat(native.constData(), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)))
+            closeToOthers(native, st);
+    }
+    return true;
+}
+
+} // namespace
+
+bool AppPaths::isPrivate(const QString& path)
+{
+    return !privateRoot(path).isEmpty();
+}
+
+bool AppPaths::leavesDataFolder(const QString& path)
 {
     const QString data = dataFolder();
-    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return clean == data || clean.startsWith(data + QLatin1Char('/'));
+    if (privateRoot(path) != data)
+        return false;
+    const QString inside = QFileInfo(data).canonicalFilePath();
+    // A file not there yet is placed by its folder.
+    const QFileInfo file(path);
+    QString resolved = file.canonicalFilePath();
+    if (resolved.isEmpty()) {
+        const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+        if (folder.isEmpty())
+            return false;
+        resolved = folder + QLatin1Char('/') + file.fileName();
+    }
+    return inside.isEmpty() || (resolved != inside && !resolved.startsWith(inside + QLatin1Char('/')));
 }
 
 bool AppPaths::ensureFolder(const QString& path)
 {
-    if (!inDataFolder(path))
+    const QString root = privateRoot(path);
+    if (root.isEmpty())
         return QDir().mkpath(path);
-    // From the data folder down, each missing folder is made private as it is
-    // made; one already there keeps its mode (openDataFolder tightened it).
-    const QString data = dataFolder();
-    if (!QDir().mkpath(QFileInfo(data).absolutePath()))
+    // From the private folder down, each missing folder is made private as it
+    // is made; one already there keeps its mode (openPrivateFolders tightened it).
+    if (!QDir().mkpath(QFileInfo(root).absolutePath()))
         return false;
-    QString folder = data;
+    QString folder = root;
     const QStringList below = QDir::cleanPath(QFileInfo(path).absoluteFilePath())
-                                  .mid(data.size())
+                                  .mid(root.size())
                                   .split(QLatin1Char('/'), Qt::SkipEmptyParts);
     ::mkdir(QFile::encodeName(folder).constData(), 0700);
     for (const QString& name : below) {
@@ -93,36 +153,26 @@ bool AppPaths::ensureFolder(const QString& path)
     return QFileInfo(path).isDir();
 }
 
-bool AppPaths::openDataFolder()
+bool AppPaths::openPrivateFolders()
 {
-    const QString data = dataFolder();
-    const uid_t me = ::getuid();
-    // Others lose their rights; the owner's are left as they are (a folder
-    // its owner made read-only stays so). A link to the folder is followed.
-    const auto closeToOthers = [me](const QByteArray& native, const struct stat& st) {
-        const mode_t others = S_ISDIR(st.st_mode) ? mode_t(077) : mode_t(0177);
-        return st.st_uid != me || (st.st_mode & others) == 0
-               || ::chmod(native.constData(), st.st_mode & 07777 & ~others) == 0;
+    const struct {
+        QString folder;
+        const char* which;
+        const char* exposed;
+    } folders[] = {
+        {dataFolder(), "папку данных", "— заметки и история буфера могут быть видны другим"},
+        {configFolder(), "папку настроек", "— настройки могут быть видны другим"},
+        {stateFolder(), "папку журнала", "— журнал может быть виден другим"},
     };
-    QDir().mkpath(QFileInfo(data).absolutePath());
-    const QByteArray top = QFile::encodeName(data);
-    ::mkdir(top.constData(), 0700);
-    struct stat st {};
-    if (::stat(top.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != me
-        || !closeToOthers(top, st)) {
-        DebugLog::warn(QStringLiteral("storage"), QStringLiteral("папку данных не закрыть от других:"), data,
-                       QStringLiteral("— заметки и история буфера могут быть видны другим"));
-        return false;
+    bool closed = true;
+    for (const auto& f : folders) {
+        if (closeFolder(f.folder))
+            continue;
+        closed = false;
+        DebugLog::warn(QStringLiteral("storage"), QString::fromUtf8(f.which),
+                       QStringLiteral("не закрыть от других:"), f.folder, QString::fromUtf8(f.exposed));
     }
-    QDirIterator it(data,
-                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QByteArray native = QFile::encodeName(it.next());
-        if (::lstat(native.constData(), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)))
-            closeToOthers(native, st);
-    }
-    return true;
+    return closed;
 }
 
 bool AppPaths::ensurePrivateFolder(const QString& path)

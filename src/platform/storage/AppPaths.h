@@ -18,18 +18,24 @@ QString documentsFolder(); // the user's documents folder (xdg-user-dirs)
 QString workerProgram(const QString& name);
 
 // Makes the folder with its parents; false when it cannot be made. Folders
-// made in the data folder (and the data folder itself) are its owner's alone
-// (0700): it holds what the user copied, wrote and kept.
+// made in a private folder (and the private folder itself) are its owner's
+// alone (0700).
 bool ensureFolder(const QString& path);
-// Whether `path` is the data folder or lies in it: a file written there is
-// its owner's alone (0600).
-bool inDataFolder(const QString& path);
-// At the start: makes the data folder (0700) and closes to others what an
-// older build left open in it (folders to 0700, files to 0600 at most; the
+// Whether `path` is one of the app's private folders or lies in one: the data
+// folder (what the user copied, wrote and kept), the config folder (their
+// settings) and the state folder (the log, which names meetings and bubble
+// texts). A file written there is its owner's alone (0600).
+bool isPrivate(const QString& path);
+// Whether `path`, named inside the data folder, resolves to a place outside
+// it (it, or a folder on its way, is a link that leads out): a store's file
+// there is someone else's, never to be written through.
+bool leavesDataFolder(const QString& path);
+// At the start: makes the private folders (0700) and closes to others what an
+// older build left open in them (folders to 0700, files to 0600 at most; the
 // owner's own rights stay as they are). Links inside are not followed, and
-// nothing of another user is touched. False, and one line on
-// standard error, when the folder cannot be made private.
-bool openDataFolder();
+// nothing of another user is touched. False, and one line on standard error
+// for each, when a folder cannot be made private.
+bool openPrivateFolders();
 // Makes the folder readable by its owner alone (0700), with its parents;
 // false when it cannot be made so, or when something at that path is a link
 // or belongs to another user: what is written there stays private.

@@ -75,9 +75,9 @@ AtomicFile::Written AtomicFile::write(const QString& path, const QByteArray& byt
 
     const QString temporary = target.absoluteFilePath() + savingMark + QString::number(::getpid());
     const QByteArray temporaryName = QFile::encodeName(temporary);
-    // What the user copied and wrote is theirs alone: nobody else reads a
-    // file in the data folder, whatever the umask.
-    const bool owners = AppPaths::inDataFolder(target.absoluteFilePath());
+    // What the user copied, wrote and chose is theirs alone: nobody else
+    // reads a file in a private folder, whatever the umask.
+    const bool owners = AppPaths::isPrivate(target.absoluteFilePath());
     const mode_t kept = owners ? 0700 : 07777;
     const int fd =
         ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, owners ? 0600 : 0666);
@@ -90,7 +90,7 @@ AtomicFile::Written AtomicFile::write(const QString& path, const QByteArray& byt
         ::unlink(temporaryName.constData());
         return fail(step, error);
     };
-    // The old file's permissions carry over to the new one (its owner's alone in the data folder).
+    // The old file's permissions carry over to the new one (its owner's alone in a private folder).
     struct stat old {};
     if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &old) == 0 && S_ISREG(old.st_mode)
         && ::fchmod(fd, old.st_mode & kept) != 0)

@@ -18,7 +18,7 @@ struct Written {
 // failure the old file stays as it was, one line is logged under "storage"
 // and the answer is false, with the error. A symbolic link is kept: its target is replaced.
 // The log line names the file by `logName` when one is given: "•••" for a
-// file whose name comes from the user's own words. A file in the data folder
-// is made readable by its owner alone (0600).
+// file whose name comes from the user's own words. A file in a private
+// folder (`AppPaths::isPrivate`) is made readable by its owner alone (0600).
 Written write(const QString& path, const QByteArray& bytes, const QString& logName = {});
 } // namespace AtomicFile

@@ -5,6 +5,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/JsonDates.h"
 #include "platform/storage/JsonFields.h"
+#include "platform/storage/JsonSalvage.h"
 #include "platform/storage/StoredFile.h"
 #include "platform/time/Clock.h"
 
@@ -12,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <memory>
 
 // On disk every value is a one-member object naming its type, so a whole
@@ -129,9 +131,7 @@ std::optional<Defaults::Value> Defaults::value(const QString& key) const
 
 bool Defaults::knows(const QString& key) const
 {
-    if (chosen_.contains(key))
-        return true;
-    return !fellBack_ && !unread_.contains(key);
+    return !unread_.contains(key) && (!fellBack_ || known_.contains(key));
 }
 
 std::optional<double> Defaults::real(const QString& key) const
@@ -149,7 +149,7 @@ void Defaults::set(const QString& key, Value value)
     if (it != values_.end() && *it == value)
         return;
     unread_.remove(key);
-    chosen_.insert(key);
+    known_.insert(key);
     values_.insert(key, std::move(value));
     scheduleSave();
     Q_EMIT changed(key);
@@ -158,7 +158,7 @@ void Defaults::set(const QString& key, Value value)
 void Defaults::remove(const QString& key)
 {
     unread_.remove(key);
-    chosen_.insert(key);
+    known_.insert(key);
     if (values_.remove(key) == 0)
         return;
     scheduleSave();
@@ -190,12 +190,19 @@ bool Defaults::save()
         return true;
     if (keepsFile_)
         return false;
+    // Inserted in key order, each entry goes to the end of the object: in
+    // any other order every insert moves the entries after it, and a file of
+    // many keys took minutes.
+    QStringList keys = values_.keys();
     // What this build could not read goes back as it came, for the build that wrote it.
-    QJsonObject root = unread_;
-    for (auto it = values_.cbegin(); it != values_.cend(); ++it)
-        root.insert(it.key(), encode(*it));
-
-    if (!saves_.note(AtomicFile::write(filePath_, QJsonDocument(root).toJson(QJsonDocument::Indented))))
+    keys.append(unread_.keys());
+    std::sort(keys.begin(), keys.end());
+    QJsonObject root;
+    for (const QString& key : std::as_const(keys)) {
+        const auto value = values_.constFind(key);
+        root.insert(key, value != values_.cend() ? QJsonValue(encode(*value)) : unread_.value(key));
+    }
+    if (!notices_.noteSave(AtomicFile::write(filePath_, QJsonDocument(root).toJson(QJsonDocument::Indented))))
         return false;
     dirty_ = false;
     return true;
@@ -223,20 +230,65 @@ void Defaults::load()
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(stored.bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        setAsideUnreadable(error.error != QJsonParseError::NoError ? error.errorString()
-                                                                   : QStringLiteral("не объект"));
+        const bool parsed = error.error == QJsonParseError::NoError;
+        salvage(stored.bytes, parsed ? QStringLiteral("не объект") : error.errorString(), parsed);
         return;
     }
     const QJsonObject root = doc.object();
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        if (auto v = decode(it.value()))
-            values_.insert(it.key(), *v);
-        else
-            unread_.insert(it.key(), it.value());
+    for (auto it = root.constBegin(); it != root.constEnd(); ++it)
+        take(it.key(), it.value());
+    if (!unread_.isEmpty()) {
+        QStringList keys = unread_.keys();
+        keys.sort();
+        DebugLog::write(QStringLiteral("defaults"),
+                        QStringLiteral("непонятные значения оставлены в файле как есть:"),
+                        keys.join(QStringLiteral(", ")));
     }
-    if (!unread_.isEmpty())
-        DebugLog::write(QStringLiteral("defaults"), QStringLiteral("непонятные значения оставлены в файле как есть:"),
-                        unread_.keys().join(QStringLiteral(", ")));
+}
+
+void Defaults::take(const QString& key, const QJsonValue& stored)
+{
+    if (auto v = decode(stored)) {
+        unread_.remove(key);
+        values_.insert(key, *v);
+    } else {
+        values_.remove(key);
+        unread_.insert(key, stored);
+    }
+}
+
+void Defaults::salvage(const QByteArray& bytes, const QString& why, bool parsed)
+{
+    // A JSON text that is no object holds no settings to tell apart.
+    JsonSalvage::Salvaged salvaged;
+    if (parsed)
+        salvaged.lost = true;
+    else
+        salvaged = JsonSalvage::objectMembers(bytes);
+    // A damaged value is kept as its text: unreadable at this start and the
+    // next ones, so its default never passes for the user's choice.
+    for (const JsonSalvage::Damaged& d : std::as_const(salvaged.damaged))
+        take(d.name, QJsonValue(d.text));
+    for (const JsonSalvage::Member& m : std::as_const(salvaged.members))
+        take(m.name, m.value);
+    fellBack_ = salvaged.lost;
+    if (fellBack_)
+        known_ = QSet<QString>(values_.keyBegin(), values_.keyEnd());
+
+    const StoredFile::Aside aside =
+        StoredFile::keepCopy(filePath_, bytes, *clock_, QStringLiteral("defaults"),
+                             QStringLiteral("настройки не читаются: ") + why);
+    // Without a copy the damaged file is the only one: it is not saved over.
+    keepsFile_ = !aside.moved;
+    if (aside.moved && (salvaged.lost || !salvaged.damaged.isEmpty()))
+        notices_.tell(
+            QStringLiteral("настройки повреждены — прочитал, что смог"),
+            QStringLiteral("настройки повреждены: что смог, прочитал, остальное стандартное — копия в ") +
+                aside.path);
+    // What was read takes the damaged file's place now: a later start reads
+    // it all again, not a file of defaults written at the first change.
+    if (aside.moved)
+        save();
 }
 
 void Defaults::setAsideUnreadable(const QString& why)

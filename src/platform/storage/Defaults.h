@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/storage/FailedSaves.h"
+#include "platform/storage/StoreNotices.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
-#include <QJsonObject>
+#include <QJsonValue>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -26,8 +26,10 @@ public:
 
     // Values in memory only.
     Defaults();
-    // A store saved to `filePath`; a file it cannot read is set aside under
-    // a name stamped with `clock`'s local time.
+    // A store saved to `filePath`. Of a damaged file every value that still
+    // reads is kept, a copy of the file is set aside under a name stamped
+    // with `clock`'s time, and what was read (with the damaged values' text)
+    // replaces the file at once: the next start reads all of it again.
     Defaults(QString filePath, const Clock& clock);
     // Saves what has not been saved yet.
     ~Defaults() override;
@@ -41,9 +43,10 @@ public:
 
     std::optional<Value> value(const QString& key) const;
     // Whether what a reader gets for `key`, its default included, is the
-    // user's choice. Not while the file could not be read (nor a damaged value
-    // of the key) and the key was not set or removed since: the default then
-    // only stands in, and nothing that would destroy data may follow from it.
+    // user's choice. Not for a damaged value of the key, nor, after a file
+    // so damaged that which keys it held cannot be told, for a key it did not
+    // yield, until the key is set or removed: the default then only stands
+    // in, and nothing that would destroy data may follow from it.
     bool knows(const QString& key) const;
     bool contains(const QString& key) const { return values_.contains(key); }
     QStringList keys() const { return values_.keys(); }
@@ -68,7 +71,7 @@ public:
     QString filePath() const { return filePath_; }
     // A failed save is told here once; the values stay in memory and the next
     // change, or the store's end, tries again.
-    FailedSaves& failedSaves() { return saves_; }
+    StoreNotices& notices() { return notices_; }
 
 Q_SIGNALS:
     // Delivered synchronously after each real change.
@@ -86,6 +89,9 @@ private:
         return std::nullopt;
     }
     void load();
+    // Takes one stored entry: a value, or kept unread.
+    void take(const QString& key, const QJsonValue& stored);
+    void salvage(const QByteArray& bytes, const QString& why, bool parsed);
     void setAsideUnreadable(const QString& why);
     void scheduleSave();
 
@@ -93,16 +99,18 @@ private:
     const Clock* clock_ = nullptr; // with a file only
     QHash<QString, Value> values_;
     // Entries of the file this build cannot read (a newer build's type, a
-    // damaged value): invisible to readers, written back unchanged until the
-    // key is set or removed.
-    QJsonObject unread_;
+    // damaged value's text): invisible to readers, written back unchanged
+    // until the key is set or removed.
+    QHash<QString, QJsonValue> unread_;
     // The file could not be read nor set aside: it is left as it is, unsaved over.
     bool keepsFile_ = false;
-    // The file was there and could not be read: values run on their defaults.
+    // Which keys the file held cannot be told: the others run on defaults
+    // that only stand in.
     bool fellBack_ = false;
-    // Keys set or removed since the fall-back: the user's choice again.
-    QSet<QString> chosen_;
+    // Since the fall-back, the keys whose value is the user's: read from the
+    // damaged file, or set or removed since.
+    QSet<QString> known_;
     bool dirty_ = false;
-    FailedSaves saves_;
+    StoreNotices notices_;
     bool saveQueued_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/storage/StoredFile.h"
 
 #include "platform/log/DebugLog.h"
+#include "platform/storage/AppPaths.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/time/Clock.h"
 
@@ -12,8 +13,21 @@
 
 #include <sys/stat.h>
 
+namespace {
+
+// Anything under the name, a link that leads nowhere included.
+bool taken(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+} // namespace
+
 StoredFile::Contents StoredFile::read(const QString& path)
 {
+    if (AppPaths::leavesDataFolder(path))
+        return {Contents::State::unreadable, {}, QStringLiteral("ведёт за пределы папки данных")};
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
         if (errno == ENOENT)
@@ -30,15 +44,19 @@ StoredFile::Contents StoredFile::read(const QString& path)
 
 QString StoredFile::asidePath(const QString& path, const Clock& clock, QStringView extension)
 {
-    QString aside = path + QStringLiteral(".unreadable-") + clock.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    return aside.append(extension);
+    const QString stamped = path + QStringLiteral(".unreadable-") +
+                            clock.now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = stamped + extension.toString();
+    for (int n = 1; taken(aside); ++n)
+        aside = stamped + u'-' + QString::number(n) + extension.toString();
+    return aside;
 }
 
 StoredFile::Aside StoredFile::keepCopy(const QString& path, const QByteArray& bytes, const Clock& clock,
                                        const QString& tag, const QString& what)
 {
     const QString aside = asidePath(path, clock);
-    const bool kept = !QFileInfo::exists(aside) && AtomicFile::write(aside, bytes);
+    const bool kept = bool(AtomicFile::write(aside, bytes));
     if (kept)
         DebugLog::write(tag, what, QStringLiteral("копия в"), aside);
     else

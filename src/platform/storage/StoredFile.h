@@ -24,12 +24,18 @@ struct Contents {
     QString why; // what went wrong, for the log
 };
 
-// Opens nothing but a regular file: a FIFO under the name would block.
+// Opens nothing but a regular file: a FIFO under the name would block. A
+// store's file in the data folder that resolves to a place outside it (a link
+// to another program's file) is unreadable too: set aside, the link goes,
+// never a byte of its target.
 Contents read(const QString& path);
 
 // The one name anything unreadable is kept under, whether moved or copied:
 // `<path>.unreadable-<yyyyMMdd-HHmmss><extension>`, stamped with the clock's
-// local time. Files already set aside carry these names, so they never change.
+// time in UTC (a local time needs the zone's rules, and a zone the system
+// does not know gives no stamp at all). When that name is taken (a second
+// one in the same second) the first free of `-1`, `-2` … follows the stamp.
+// Files already set aside carry these names, so they never change.
 QString asidePath(const QString& path, const Clock& clock, QStringView extension = {});
 
 struct Aside {

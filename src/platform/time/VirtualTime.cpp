@@ -16,7 +16,10 @@ QDateTime VirtualTime::defaultStart()
 QDateTime VirtualTime::now() const
 {
     const double elapsed = uptime_ - uptimeAtStart_;
-    return QDateTime::fromMSecsSinceEpoch(wallMsAtStart_ + qint64(std::llround(elapsed * 1000)), zone_);
+    // Under a zone the system does not know the wall clock still runs, on
+    // UTC, as the C library's does.
+    return QDateTime::fromMSecsSinceEpoch(wallMsAtStart_ + qint64(std::llround(elapsed * 1000)),
+                                          zone_.isValid() ? zone_ : QTimeZone::utc());
 }
 
 void VirtualTime::setWallTime(const QDateTime& time)

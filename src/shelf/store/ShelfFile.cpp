@@ -11,17 +11,22 @@
 
 namespace {
 
-// False when the file could not be moved out of the way.
-bool setAside(const QString& file, const Clock& clock, const QString& why)
+// An empty shelf; one that must not be saved when the file could not be moved out of the way.
+ShelfFile::Loaded setAside(const QString& file, const Clock& clock, const QString& why)
 {
     const StoredFile::Aside aside = StoredFile::setAside(file, clock);
-    if (aside.moved)
-        DebugLog::write("shelf", "shelf.json не читается:", why, "отложен в", aside.path);
-    else
+    if (!aside.moved) {
         DebugLog::warn(QStringLiteral("shelf"), QStringLiteral("shelf.json не читается:"), why,
                        QStringLiteral("не отложить в"), aside.path,
                        QStringLiteral("— до перезапуска полка не сохраняется"));
-    return aside.moved;
+        return {{}, false, {}};
+    }
+    DebugLog::write("shelf", "shelf.json не читается:", why, "отложен в", aside.path);
+    return {
+        {},
+        true,
+        {QStringLiteral("полка не читается — отложил её"),
+         QStringLiteral("полка не читается (%1) — отложил её в %2 и начинаю пустой").arg(why, aside.path)}};
 }
 
 } // namespace
@@ -46,7 +51,7 @@ ShelfFile::Loaded ShelfFile::load(const Clock& clock)
                        QStringLiteral("— до перезапуска она не сохраняется"));
         return {{}, false};
     case StoredFile::Contents::State::unreadable:
-        return {{}, setAside(file, clock, stored.why)};
+        return setAside(file, clock, stored.why);
     case StoredFile::Contents::State::read:
         break;
     }
@@ -54,10 +59,9 @@ ShelfFile::Loaded ShelfFile::load(const Clock& clock)
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray()) {
-        return {{},
-                setAside(file, clock,
-                         error.error != QJsonParseError::NoError ? error.errorString()
-                                                                 : QStringLiteral("не массив"))};
+        return setAside(file, clock,
+                        error.error != QJsonParseError::NoError ? error.errorString()
+                                                                : QStringLiteral("не массив"));
     }
     Loaded loaded;
     int skipped = 0;
@@ -79,10 +83,16 @@ ShelfFile::Loaded ShelfFile::load(const Clock& clock)
             what << QStringLiteral("не загружено сверх %1: %2").arg(loadLimit).arg(beyond);
         // Once the copy holds the entries left out, what was read replaces the
         // file: the next launch reads that and has nothing to copy again.
-        loaded.mayWrite =
-            StoredFile::keepCopy(file, bytes, clock, QStringLiteral("shelf"), what.join(u", ")).moved;
-        if (loaded.mayWrite)
+        const StoredFile::Aside aside =
+            StoredFile::keepCopy(file, bytes, clock, QStringLiteral("shelf"), what.join(u", "));
+        loaded.mayWrite = aside.moved;
+        if (loaded.mayWrite) {
+            loaded.notice = {
+                beyond > 0 ? QStringLiteral("на полке первые %1, ещё %2 — в копии").arg(loadLimit).arg(beyond)
+                           : QStringLiteral("полка: пропустил непонятных записей: %1").arg(skipped),
+                QStringLiteral("полка: ") + what.join(u", ") + QStringLiteral(" — копия в ") + aside.path};
             save(loaded.items);
+        }
     }
     return loaded;
 }

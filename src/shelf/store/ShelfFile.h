@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/StoreNotices.h"
 #include "shelf/store/ShelfItem.h"
 
 #include <QList>
@@ -25,12 +26,16 @@ struct Loaded {
     // False when the file holds what was not read and could not be kept
     // aside: the store must not save over it in this run.
     bool mayWrite = true;
+    // What a person must be told: entries that went aside, and where; no
+    // words when none did.
+    StoreNotices::Notice notice;
 };
 
 // Every readable entry, in file order. A missing file is an empty shelf; a
-// file that is not a JSON array is set aside beside itself as
-// "shelf.json.unreadable-<yyyyMMdd-HHmmss>" and logged, so the next save does
-// not replace the only copy; an entry that cannot be read is skipped and
+// file that is not a JSON array, or a link to a file outside the data folder,
+// is set aside beside itself as "shelf.json.unreadable-<yyyyMMdd-HHmmss>"
+// (the link, not its target) and logged, so the next save does not replace
+// the only copy; an entry that cannot be read is skipped and
 // counted in the log, the others load, a copy of the file is kept there and,
 // once it is, the readable entries are written in the file's place; so are
 // the entries past `loadLimit`. A file

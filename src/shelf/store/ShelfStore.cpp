@@ -69,6 +69,8 @@ ShelfStore::ShelfStore(const Services& services, QObject* parent)
     ShelfFile::Loaded loaded = ShelfFile::load(clock_);
     items_ = std::move(loaded.items);
     mayWrite_ = loaded.mayWrite;
+    if (!loaded.notice.said.isEmpty())
+        notices_.tell(loaded.notice.said, loaded.notice.detail);
     refresh();
 }
 
@@ -406,11 +408,11 @@ void ShelfStore::save()
         if (std::none_of(stored.cbegin(), stored.cend(), [&](const ShelfItem& i) { return i.id == k.item.id; }))
             stored.insert(std::clamp(k.index, 0, int(stored.size())), k.item);
     }
-    saves_.note(ShelfFile::save(stored));
+    notices_.noteSave(ShelfFile::save(stored));
 }
 
 void ShelfStore::flush()
 {
-    if (saves_.failing())
+    if (notices_.failing())
         save();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/storage/FailedSaves.h"
+#include "platform/storage/StoreNotices.h"
 #include "shelf/protocol/DocPhoto.h"
 #include "shelf/protocol/ImageFormat.h"
 #include "shelf/store/ShelfArchiver.h"
@@ -172,9 +172,9 @@ public:
     // The pictures and PDFs joined into one PDF.
     void makePDF(const QList<ShelfItem>& items);
 
-    // A failed save is told here once; the shelf stays in memory and the
-    // next change, or the quit (`flush`), tries again.
-    FailedSaves& failedSaves() { return saves_; }
+    // A failed save is told here once (the shelf stays in memory and
+    // the next change, or the quit (`flush`), tries again), and a file the load set aside.
+    StoreNotices& notices() { return notices_; }
     // On quit: writes the shelf when the last save failed.
     void flush();
 
@@ -236,7 +236,7 @@ private:
     QList<Knocked> knocked_;
     // False while shelf.json holds what was not read and could not be kept aside.
     bool mayWrite_ = true;
-    FailedSaves saves_;
+    StoreNotices notices_;
 
     // Before the thumbnails, which run their batches on it.
     ShelfWorker worker_;

@@ -233,6 +233,6 @@ void ClipboardHistory::changed()
 
 void ClipboardHistory::flush()
 {
-    if (saveWork_.isActive() || saves_.failing())
+    if (saveWork_.isActive() || notices_.failing())
         saveNow();
 }

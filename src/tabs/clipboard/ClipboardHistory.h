@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/desktop/PasteboardData.h"
-#include "platform/storage/FailedSaves.h"
+#include "platform/storage/StoreNotices.h"
 #include "platform/time/Scheduler.h"
 #include "tabs/clipboard/ClipEntry.h"
 
@@ -109,9 +109,9 @@ public:
     // Writes now what waits for its delayed save, or what the last save
     // failed to write; on quit, so the last second's changes are kept.
     void flush();
-    // A failed save is told here once; the history stays in memory and the
-    // next change, or the quit, tries again.
-    FailedSaves& failedSaves() { return saves_; }
+    // A failed save is told here once (the history stays in memory and
+    // the next change, or the quit, tries again), and a file the load set aside.
+    StoreNotices& notices() { return notices_; }
 
 Q_SIGNALS:
     void entriesChanged();
@@ -165,5 +165,5 @@ private:
     bool frozen_ = false;
     // The stored history held unpinned entries: it was kept whole.
     bool keptWhole_ = false;
-    FailedSaves saves_;
+    StoreNotices notices_;
 };

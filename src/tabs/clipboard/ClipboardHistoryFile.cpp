@@ -21,10 +21,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -150,28 +146,23 @@ void ClipboardHistory::load()
 {
     loaded_ = true;
     const QString path = filePath();
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
-        if (errno == ENOENT)
-            return; // nothing stored yet
+    const StoredFile::Contents stored = StoredFile::read(path);
+    switch (stored.state) {
+    case StoredFile::Contents::State::missing:
+        return; // nothing stored yet
+    case StoredFile::Contents::State::unknown:
         // Whether there is a history cannot be told: saving could delete its pictures.
         frozen_ = true;
         DebugLog::warn(QStringLiteral("clip"), QStringLiteral("историю буфера не прочитать:"), path,
-                       QString::fromLocal8Bit(std::strerror(errno)),
-                       QStringLiteral("— до перезапуска она не сохраняется"));
+                       stored.why, QStringLiteral("— до перезапуска она не сохраняется"));
         return;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        setAside(QStringLiteral("не файл"));
+    case StoredFile::Contents::State::unreadable:
+        setAside(stored.why);
         return;
+    case StoredFile::Contents::State::read:
+        break;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setAside(file.errorString());
-        return;
-    }
-    const std::optional<QList<Stored>> rows = Stored::parse(file.readAll());
-    file.close();
+    const std::optional<QList<Stored>> rows = Stored::parse(stored.bytes);
     if (!rows) {
         setAside(QStringLiteral("не список записей"));
         return;
@@ -240,22 +231,30 @@ std::optional<ClipboardHistory::Entry> ClipboardHistory::entryOf(const Stored& r
 
 void ClipboardHistory::setAside(const QString& why)
 {
-    const QString stamped = StoredFile::asidePath(folder_, clock_);
-    QString aside = stamped;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = stamped + u'-' + QString::number(n);
-    bool moved = QDir().mkpath(aside);
-    const QDir folder(folder_);
-    QStringList names = pictureFiles(folder);
-    names.prepend(historyName);
-    for (const QString& name : names)
-        moved = QFile::rename(folder.filePath(name), aside + u'/' + name) && moved;
+    const QString aside = StoredFile::asidePath(folder_, clock_);
+    bool moved = false;
+    if (QFileInfo(folder_).isSymLink()) {
+        // A folder that leads elsewhere goes aside as the link: nothing in it
+        // is moved, and no picture of another program's is deleted later.
+        moved = QFile::rename(folder_, aside);
+    } else {
+        moved = QDir().mkpath(aside);
+        const QDir folder(folder_);
+        QStringList names = pictureFiles(folder);
+        names.prepend(historyName);
+        for (const QString& name : names)
+            moved = QFile::rename(folder.filePath(name), aside + u'/' + name) && moved;
+    }
     frozen_ = !moved;
-    if (moved)
+    if (moved) {
         DebugLog::write("clip", "история не читается:", why, "— отложена в", aside);
-    else
+        notices_.tell(QStringLiteral("история буфера не читается — отложил её"),
+                      QStringLiteral("история буфера не читается (%1) — отложил её в %2 и начинаю заново")
+                          .arg(why, aside));
+    } else {
         DebugLog::warn(QStringLiteral("clip"), QStringLiteral("история не читается:"), why,
                        QStringLiteral("— не отложить в"), aside, QStringLiteral("— до перезапуска она не сохраняется"));
+    }
 }
 
 void ClipboardHistory::saveNow()
@@ -297,7 +296,7 @@ void ClipboardHistory::saveNow()
     }
     // The pictures go only once the file that no longer names them is in place.
     const AtomicFile::Written written = AtomicFile::write(filePath(), Stored::encode(rows));
-    saves_.note(written ? failedPicture : written);
+    notices_.noteSave(written ? failedPicture : written);
     if (!written)
         return;
     const QDir folder(folder_);

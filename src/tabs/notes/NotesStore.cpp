@@ -143,12 +143,12 @@ void NotesStore::save()
         return;
     // A failed write (logged by AtomicFile) changes nothing in memory; the
     // next change, or the quit, tries again.
-    saves_.note(AtomicFile::write(path_, NotesFile::encode(notes_)));
+    notices_.noteSave(AtomicFile::write(path_, NotesFile::encode(notes_)));
 }
 
 void NotesStore::flush()
 {
-    if (saveWork_.isActive() || saves_.failing())
+    if (saveWork_.isActive() || notices_.failing())
         save();
 }
 
@@ -224,12 +224,15 @@ void NotesStore::load()
     // saved over without one; with one, what was read replaces the file, so
     // the next launch has nothing to copy again.
     if (loaded->skipped > 0) {
-        mayWrite_ =
-            StoredFile::keepCopy(path_, stored.bytes, clock_, QStringLiteral("notes"),
-                                 QStringLiteral("пропущено непонятных записей: %1").arg(loaded->skipped))
-                .moved;
-        if (mayWrite_)
+        const QString what = QStringLiteral("пропущено непонятных записей: %1").arg(loaded->skipped);
+        const StoredFile::Aside aside =
+            StoredFile::keepCopy(path_, stored.bytes, clock_, QStringLiteral("notes"), what);
+        mayWrite_ = aside.moved;
+        if (mayWrite_) {
+            notices_.tell(QStringLiteral("заметки: пропустил непонятных записей: %1").arg(loaded->skipped),
+                          QStringLiteral("заметки: ") + what + QStringLiteral(" — копия в ") + aside.path);
             save();
+        }
     }
 }
 
@@ -238,10 +241,14 @@ void NotesStore::setAside(const QString& why)
     const StoredFile::Aside aside = StoredFile::setAside(path_, clock_);
     // What could not be moved away must not be saved over either.
     mayWrite_ = aside.moved;
-    if (mayWrite_)
+    if (mayWrite_) {
         DebugLog::write(QStringLiteral("notes"), QStringLiteral("заметки не читаются:"), why,
                         QStringLiteral("отложены в"), aside.path);
-    else
+        notices_.tell(QStringLiteral("заметки не читаются — отложил их"),
+                      QStringLiteral("заметки не читаются (%1) — отложил их в %2 и начинаю с чистого листа")
+                          .arg(why, aside.path));
+    } else {
         DebugLog::warn(QStringLiteral("notes"), QStringLiteral("заметки не читаются:"), why,
                        QStringLiteral("не отложить в"), aside.path, QStringLiteral("— новые не сохранятся"));
+    }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/storage/FailedSaves.h"
+#include "platform/storage/StoreNotices.h"
 #include "platform/time/Scheduler.h"
 #include "tabs/notes/CatNote.h"
 
@@ -60,9 +60,9 @@ public:
     // Writes the file now if a save is pending, or the last one failed.
     void flush();
     bool savePending() const { return saveWork_.isActive(); }
-    // A failed save is told here once; the notes stay in memory and the
-    // next change, or the quit, tries again.
-    FailedSaves& failedSaves() { return saves_; }
+    // A failed save is told here once (the notes stay in memory and
+    // the next change, or the quit, tries again), and a file the load set aside.
+    StoreNotices& notices() { return notices_; }
 
     // Saves the note as Markdown in the folder "Кот" of the documents and
     // opens it in the user's editor. Nothing at all for a missing or blank
@@ -90,5 +90,5 @@ private:
     TimerHandle saveWork_;
     // False while an unreadable file could not be moved out of the way.
     bool mayWrite_ = true;
-    FailedSaves saves_;
+    StoreNotices notices_;
 };

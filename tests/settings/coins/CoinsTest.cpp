@@ -445,9 +445,9 @@ TEST_F(CoinsTest, ADamagedListIsCopiedOnceAndWhatWasReadIsWhatTheNextLaunchFinds
         time.advance(60);
     }
     EXPECT_EQ(data.entryList(pattern),
-              (QStringList{QStringLiteral("coins.history.unreadable-20260302-090000.json"),
-                           QStringLiteral("coins.quests.unreadable-20260302-090000.json")}))
-        << "one copy each, stamped with the first launch's local time";
+              (QStringList{QStringLiteral("coins.history.unreadable-20260302-060000.json"),
+                           QStringLiteral("coins.quests.unreadable-20260302-060000.json")}))
+        << "one copy each, stamped with the first launch's time in UTC";
     for (const QString& name : data.entryList(pattern))
         QFile::remove(data.filePath(name));
 }

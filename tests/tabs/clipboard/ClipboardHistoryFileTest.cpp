@@ -4,9 +4,11 @@
 
 #include "ClipboardFixture.h"
 
+#include "shell/CatSettings.h"
 #include "support/FullDisk.h"
 
 #include <QFileInfo>
+#include <QJsonObject>
 
 #include <unistd.h>
 
@@ -165,7 +167,8 @@ TEST_F(ClipboardFileTest, AnUnreadableHistoryIsSetAsideWithItsPictures)
     launch();
     EXPECT_TRUE(history->entries().isEmpty());
 
-    const QString aside = QStringLiteral("ClipHistory.unreadable-") + time.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString aside = QStringLiteral("ClipHistory.unreadable-") +
+                          time.now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     EXPECT_EQ(asideFolders(), QStringList{aside});
     QFile kept(home.path() + QLatin1Char('/') + aside + QStringLiteral("/history.json"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -187,7 +190,8 @@ TEST_F(ClipboardFileTest, AnUnreadableHistoryIsSetAsideWithItsPictures)
     QFile::remove(file(QStringLiteral("history.json")));
     QDir().mkpath(file(QStringLiteral("history.json")));
     launch();
-    EXPECT_EQ(asideFolders(), (QStringList{aside, aside + QStringLiteral("-2"), aside + QStringLiteral("-3")}));
+    EXPECT_EQ(asideFolders(),
+              (QStringList{aside, aside + QStringLiteral("-1"), aside + QStringLiteral("-2")}));
     history->saveNow();
     EXPECT_TRUE(QFileInfo(file(QStringLiteral("history.json"))).isFile());
 }
@@ -235,7 +239,7 @@ TEST_F(ClipboardFileTest, SettingsThatCouldNotBeReadDeleteNothing)
     time.advance(3 * 3600);
 
     const QString settings = home.filePath(QStringLiteral("defaults.json"));
-    write(settings, R"({"setting.clipboardPersist": {"bool": true},})");
+    write(settings, R"({"setting.clipLimit": {"int": 20}, "setting.clipboardPersist": {"bool": tr)");
     ScopedDefaults broken(settings, time);
     launch();
     EXPECT_EQ(history->entries().size(), 12) << "nothing aged out or trimmed at the start";
@@ -262,6 +266,40 @@ TEST_F(ClipboardFileTest, SettingsThatCouldNotBeReadDeleteNothing)
     EXPECT_EQ(stored()[0][QStringLiteral("text")], QStringLiteral("закреплённое"));
 }
 
+// A stray comma in the settings, followed over three starts, each of which
+// saves the settings (as a day's coins do): nothing the user chose is lost,
+// so the introduction stays done, the cat keeps its name, and the history
+// kept on disk is still kept.
+TEST_F(ClipboardFileTest, AStrayCommaInTheSettingsLosesNothingOverThreeStarts)
+{
+    history.reset();
+    const QString settings = home.filePath(QStringLiteral("defaults.json"));
+    write(settings, R"({
+    "onboarded": {"bool": true},
+    "setting.catName": {"string": "Барсик"},
+    "setting.clipboardPersist": {"bool": true},
+    "future.key": {"colour": "#fff"},
+})");
+    QStringList copies;
+    for (int start = 1; start <= 3; ++start) {
+        ScopedDefaults read(settings, time);
+        EXPECT_TRUE(CatSettings::onboarded()) << "start " << start;
+        EXPECT_EQ(CatSettings::catName(), str("Барсик")) << "start " << start;
+        read->set(QStringLiteral("coins"), qint64(start));
+        launch();
+        EXPECT_EQ(shown(), copies) << "start " << start;
+        copies.prepend(QStringLiteral("копия %1").arg(start));
+        copiedText(copies.first());
+        history->flush(); // the quit
+        history.reset();
+        EXPECT_EQ(stored().size(), start) << "start " << start;
+    }
+    QFile saved(settings);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(saved.readAll()).object().value(QStringLiteral("future.key")),
+              QJsonObject({{QStringLiteral("colour"), QStringLiteral("#fff")}}));
+}
+
 TEST_F(ClipboardFileTest, KeysOfANewerBuildAreWrittenBackAsTheyCame)
 {
     set("setting.clipboardPersist", true);
@@ -283,7 +321,7 @@ TEST_F(ClipboardFileTest, KeysOfANewerBuildAreWrittenBackAsTheyCame)
 TEST_F(ClipboardFileTest, AFailedSaveIsToldOnceAndTriedAgainAtQuit)
 {
     QStringList told;
-    history->failedSaves().onFirst = [&](const QString& text) { told << text; };
+    history->notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
     set("setting.clipboardPersist", true);
     const QString blocker = file(QStringLiteral("history.json.saving-")) + QString::number(::getpid());
     ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));

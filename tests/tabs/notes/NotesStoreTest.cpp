@@ -1,5 +1,6 @@
 #include "NotesFixture.h"
 
+#include "support/NoRoomToSetAside.h"
 #include "tabs/notes/NotesFile.h"
 
 #include <QJsonArray>
@@ -274,17 +275,16 @@ TEST_F(NotesStoreTest, KeysOfANewerBuildAreWrittenBackAsTheyCame)
 
 TEST_F(NotesStoreTest, WithoutACopyOfASkippedNoteTheStoreNeverWritesOverIt)
 {
+    const NoRoomToSetAside noRoom;
     const QByteArray json = "[" NOTE("") "," NOTE(",\"appleID\":7") "]";
     writeFile(json);
-    // The copy's name is taken.
-    QDir().mkpath(NotesStore::file() + QStringLiteral(".unreadable-")
-                  + time.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     restart();
     EXPECT_EQ(store->notes().size(), 1) << "what can be read still shows";
     EXPECT_TRUE(log.lines(QStringLiteral("notes")).front().contains(str("копия не сделана"))) << qPrintable(log.lines().join(u'\n'));
     store->create(str("новая"));
     store->save();
     EXPECT_EQ(fileBytes(), json);
+    store.reset();
 }
 
 TEST_F(NotesStoreTest, AFolderOrAFileThatCannotBeOpenedIsSetAsideToo)
@@ -306,11 +306,8 @@ TEST_F(NotesStoreTest, AFolderOrAFileThatCannotBeOpenedIsSetAsideToo)
 
 TEST_F(NotesStoreTest, WhenTheUnreadableFileCannotBeMovedTheStoreNeverWritesOverIt)
 {
+    const NoRoomToSetAside noRoom;
     writeFile("not json");
-    // The name it would be moved to is taken by a folder that is not empty.
-    const QString aside = NotesStore::file() + QStringLiteral(".unreadable-")
-        + time.localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QDir().mkpath(aside + QStringLiteral("/inside"));
     restart();
     ASSERT_EQ(log.lines(QStringLiteral("notes")).size(), 1);
     EXPECT_TRUE(log.lines(QStringLiteral("notes")).front().contains(str("не отложить в"))) << qPrintable(log.lines().join(u'\n'));
@@ -318,6 +315,7 @@ TEST_F(NotesStoreTest, WhenTheUnreadableFileCannotBeMovedTheStoreNeverWritesOver
     store->save();
     restart();
     EXPECT_EQ(fileBytes(), QByteArray("not json"));
+    store.reset();
 }
 
 TEST_F(NotesStoreTest, WhenItCannotBeToldWhetherThereAreNotesTheStoreWritesNothing)
@@ -340,7 +338,7 @@ TEST_F(NotesStoreTest, WhenItCannotBeToldWhetherThereAreNotesTheStoreWritesNothi
 TEST_F(NotesStoreTest, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtQuit)
 {
     QStringList told;
-    store->failedSaves().onFirst = [&](const QString& text) { told << text; };
+    store->notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
     const QString blocker = NotesStore::file() + QStringLiteral(".saving-") + QString::number(::getpid());
     ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));
 

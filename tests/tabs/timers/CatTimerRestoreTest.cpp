@@ -125,7 +125,7 @@ TEST_F(CatTimerRestore, AnUnreadableStateIsSetAsideNotReplaced)
         EXPECT_FALSE(defaults.contains(QStringLiteral("timer.state"))) << c.what;
         const QStringList files = setAside();
         ASSERT_EQ(files.size(), 1) << c.what;
-        EXPECT_EQ(files.first(), QStringLiteral("timer-state.unreadable-20260302-090000.json"));
+        EXPECT_EQ(files.first(), QStringLiteral("timer-state.unreadable-20260302-060000.json"));
         QFile file(AppPaths::dataFolder() + QLatin1Char('/') + files.first());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), kept) << c.what;

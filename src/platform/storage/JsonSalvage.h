@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+// What can still be read of a damaged JSON object of members (a settings file
+// after a stray byte, a lost or an extra comma, a cut-off end): each member
+// whose text parses on its own is kept, in file order. Where one does not,
+// reading starts again at the next place a member may begin. Takes time in
+// proportion to the text, whatever the damage.
+namespace JsonSalvage {
+
+struct Member {
+    QString name;
+    QJsonValue value;
+};
+
+struct Damaged {
+    QString name;
+    QString text; // the value as it stands in the file
+};
+
+struct Salvaged {
+    QList<Member> members;
+    // Members whose name could be read but not their value.
+    QList<Damaged> damaged;
+    // Some text that may have held members gave no name (a cut-off end, a
+    // mangled name): which members it held cannot be told.
+    bool lost = false;
+};
+
+Salvaged objectMembers(const QByteArray& json);
+
+} // namespace JsonSalvage
