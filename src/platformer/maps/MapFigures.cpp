@@ -9,17 +9,7 @@ using Goal = MapFigures::Goal;
 // Walked levels whose maps are still being re-authored to the height bars,
 // one a line; each leaves as its map and stored run meet them.
 constexpr int heightsToCome[] = {
-    0,
-    1,
-    2,
-    3,
     4,
-    5,
-    6,
-    7,
-    9,
-    10,
-    12,
     // the guard's and the dragon's chapters
     14,
     15,
