@@ -11,19 +11,11 @@ using Goal = MapFigures::Goal;
 constexpr int heightsToCome[] = {
     4,
     // the guard's and the dragon's chapters
-    14,
     15,
     16,
-    17,
     18,
-    19,
-    20,
-    21,
-    22,
-    23,
     24,
     25,
-    27,
 };
 
 std::vector<int> heights(int level, int sections)
