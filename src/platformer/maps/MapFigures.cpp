@@ -15,7 +15,6 @@ constexpr int heightsToCome[] = {
     16,
     18,
     24,
-    25,
 };
 
 std::vector<int> heights(int level, int sections)
