@@ -14,7 +14,6 @@ constexpr int heightsToCome[] = {
     15,
     16,
     18,
-    24,
 };
 
 std::vector<int> heights(int level, int sections)
