@@ -13,7 +13,6 @@ constexpr int heightsToCome[] = {
     // the guard's and the dragon's chapters
     15,
     16,
-    18,
 };
 
 std::vector<int> heights(int level, int sections)
