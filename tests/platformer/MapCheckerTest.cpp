@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <cstring>
 #include <string>
 
@@ -160,6 +162,78 @@ TEST(MapChecker, ABossArenaMustLieInTheMapOverFloor)
     b[10][11] = '.';
     const QStringList faults = checked(a, b, f);
     EXPECT_TRUE(faults.filter(QStringLiteral("its arena")).size() == 1) << faults.join(" | ").toStdString();
+}
+
+// A walked level 60 cells wide held to the height bars: a floor, the start
+// and the exit, and what each case writes over it.
+TEST(MapChecker, AWalkedLevelIsHeldToTheHeightBars)
+{
+    MapFigures f;
+    f.widths = {60};
+    f.heights = {12};
+    f.cols = 60;
+    f.start = {1, 10};
+    f.exit = {58, 10};
+    f.heightBars = true;
+    const QString low = QStringLiteral("footing at most %1 cells over the floor (row 11), under 5");
+    const QString few = QStringLiteral("footing 3 or more cells up in %1 of 60 columns, under 1/8");
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, const char*>> rows; // row, cells written from column 4
+        bool toCome;
+        QStringList faults;
+    } cases[] = {
+        {"a flat floor",
+         {},
+         false,
+         {low.arg(0), few.arg(0),
+          QStringLiteral("columns 0 ... 59 flat (nothing 2 or more cells up), over 50")}},
+        {"the same, still to come", {}, true, {}},
+        {"mounds two cells up every few columns",
+         {{9, "##....##....##....##....##....##....##....##....##"}},
+         false,
+         {low.arg(2), few.arg(0)}},
+        {"a stair to a ledge five up", {{9, "###"}, {8, "...####"}, {6, "......########"}}, false, {}},
+        {"the ledge four up", {{9, "###"}, {8, "...####"}, {7, "......########"}}, false, {low.arg(4)}},
+        {"the ledge too short", {{9, "###"}, {8, "...##"}, {6, "......##"}}, false, {few.arg(4)}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> rows(12, std::string(60, '.'));
+        rows[10][1] = 'S';
+        rows[10][58] = 'E';
+        rows[11] = std::string(60, '#');
+        for (const auto& [row, cells] : c.rows)
+            rows[std::size_t(row)].replace(4, std::strlen(cells), cells);
+        f.heightsToCome = c.toCome;
+        const QStringList faults = MapChecker::check(f, {MapSection(rows.begin(), rows.end())})
+                                       .filter(QRegularExpression(QStringLiteral("footing|flat")));
+        EXPECT_EQ(faults, c.faults) << c.what << ": " << faults.join(" | ").toStdString();
+    }
+}
+
+// Each chapter whose walked levels are all held to the bars needs one level
+// with an upper route.
+TEST(MapChecker, EachChapterHasALevelWithASecondWay)
+{
+    const auto chapter = [](int first, int upperAt, int toComeAt) {
+        std::vector<MapReport> reports(7);
+        for (int i = 0; i < 7; ++i) {
+            reports[std::size_t(i)].level = first + i;
+            reports[std::size_t(i)].heightsToCome = first + i == toComeAt;
+            if (first + i == upperAt)
+                reports[std::size_t(i)].heights.upperPrizes.push_back({'f', {10, 4}, 6});
+        }
+        return reports;
+    };
+    EXPECT_EQ(MapChecker::checkSecondWays(chapter(7, 9, -1)), QStringList());
+    EXPECT_EQ(
+        MapChecker::checkSecondWays(chapter(7, -1, -1)),
+        QStringList{QStringLiteral("levels 7 ... 13: no level with an upper route (a fish or kitten that "
+                                   "only a footing 5 or more cells up reaches)")});
+    EXPECT_EQ(MapChecker::checkSecondWays(chapter(7, -1, 12)), QStringList()) << "a level still to come";
+    auto part = chapter(14, -1, -1);
+    part.pop_back();
+    EXPECT_EQ(MapChecker::checkSecondWays(part), QStringList()) << "a chapter not all checked";
 }
 
 TEST(MapChecker, EveryStoredLevelMeetsItsFiguresOrIsMissing)

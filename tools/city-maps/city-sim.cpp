@@ -6,17 +6,25 @@
 // checkpoints, the finish) are always printed; --trace adds the hero's state
 // every tick. --runs replays every level's stored run DIR/NN.keys with seeds
 // 1 to N (1 alone by default): a run proves its level for any seed, the
-// bosses' chance included. It prints one line per level (seed 1's time,
-// pick-ups, score, rank, medal) and a line for each other seed that fails,
-// and fails when a run is missing, ends otherwise than it expects, leaves a
-// fish, a kitten or a checkpoint behind or stops short of the finish without
-// its script naming it ("not reached: ..."), or puts the hero inside a solid
-// cell.
+// bosses' chance included. It prints a line for every seed of every level
+// (how it ended, time, pick-ups, deaths, score, rank, medal) and then the
+// levels' heights, the map's beside the run's (MapHeights, RunHeights, from
+// seed 1's play). A level fails when its run is missing, ends otherwise than
+// it expects, leaves a fish, a kitten or a checkpoint behind or stops short
+// of the finish without its script naming it ("not reached: ..."), puts the
+// hero inside a solid cell, or on any seed finishes without gold (RunCheck);
+// and a walked level held to the height bars fails when its run never
+// stands HeightBars::high cells up, stands HeightBars::lifted cells up in
+// fewer than an eighth of the columns, or, on a climbing level, rises less
+// than HeightBars::climb.
 #include "KeyScript.h"
 #include "MapFile.h"
+#include "RunCheck.h"
+#include "RunHeights.h"
 #include "SimRun.h"
 
 #include "games/kinds/GameKind.h"
+#include "platformer/maps/MapChecker.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -26,89 +34,109 @@
 #include <cstdio>
 
 namespace {
-QString medalText(int level, int score)
+void printReplay(int level, quint64 seed, const RunCheck& r)
 {
-    const int medals = medalsReached(GameKind(int(GameKind::city) + level), score);
-    return medals == 0 ? QStringLiteral("-") : GameKinds::medalNames()[medals - 1];
-}
-
-// Replays one stored run with one seed; prints its line (for another seed
-// than 1 only when it fails) and returns whether it holds.
-bool checkRun(int level, const QString& path, quint64 seed)
-{
-    QString error;
-    const auto script = KeyScript::read(path, error);
-    if (!script) {
-        std::printf("%2d  FAIL %s\n", level, qPrintable(error));
-        return false;
-    }
-    MapChoice choice;
-    choice.level = level;
-    SimRun run(choice, seed);
-    run.play(*script);
-    const CityGame& g = run.game;
-    const SimRun::Outcome outcome = run.outcome();
-    QStringList faults;
-    if (run.overlapTick)
-        faults.append(QStringLiteral("hero inside a solid cell at tick %1").arg(*run.overlapTick));
-    if (!script->expect)
-        faults.append(QStringLiteral("no expect line"));
-    else if (run.end() != script->expect->end || g.fishGot != script->expect->fish ||
-             g.kittensGot != script->expect->kittens || run.checkpointsOn() != script->expect->checkpoints)
-        faults.append(QStringLiteral("expected %1 fish %2 kittens %3 checkpoints %4")
-                          .arg(script->expect->end)
-                          .arg(script->expect->fish)
-                          .arg(script->expect->kittens)
-                          .arg(script->expect->checkpoints));
-    // A run takes every fish, kitten and checkpoint and finishes; what it
-    // leaves its script names ("not reached: ..."), as the level's open faults.
-    const auto named = [&script](const char* what) {
-        return int(std::ranges::count_if(script->comments, [what](const QString& line) {
-            return line.startsWith(QStringLiteral("not reached: ") + QLatin1String(what));
-        }));
-    };
-    const int fishLeft = int(std::ranges::count_if(g.fish, [](const Fish& f) { return !f.taken; }));
-    const int kittensLeft = int(g.kittens.size()) - g.kittensGot;
-    const int checkpointsLeft = int(g.checkpoints.size()) - run.checkpointsOn();
-    if (fishLeft > named("fish") || kittensLeft > named("kitten") || checkpointsLeft > named("checkpoint"))
-        faults.append(QStringLiteral("left %1 fish, %2 kittens, %3 checkpoints behind unnamed")
-                          .arg(fishLeft)
-                          .arg(kittensLeft)
-                          .arg(checkpointsLeft));
-    if (!g.over && named("the exit") + named("the boss") == 0)
-        faults.append(QStringLiteral("no finish, and no word why"));
-    const int open = fishLeft + kittensLeft + checkpointsLeft + (g.over ? 0 : 1);
     // A run that stops at the locked exit shows what finishing there would
     // give, marked with '*'.
-    const QString mark = g.over ? QString() : QStringLiteral("*");
-    if (seed != 1) {
-        if (!faults.isEmpty())
-            std::printf("%2d  seed %llu: %s after %.2f s, deaths %d  FAIL %s\n", level, qulonglong(seed),
-                        qPrintable(run.end()), g.time, g.deaths, qPrintable(faults.join(QStringLiteral("; "))));
-        return faults.isEmpty();
-    }
-    std::printf(
-        "%2d  %-8s %6.2f s  fish %3d/%-3d kittens %d/%zu  checkpoints %d/%zu  deaths %d  score %4d%s  %s  "
-        "%s%s%s\n",
-        level, qPrintable(run.end()), g.time, g.fishGot, int(g.fish.size()), g.kittensGot, g.kittens.size(),
-        run.checkpointsOn(), g.checkpoints.size(), g.deaths, outcome.score, qPrintable(mark),
-        qPrintable(outcome.rank), qPrintable(medalText(level, outcome.score)),
-        open > 0 ? qPrintable(QStringLiteral("  (%1 not reached)").arg(open)) : "",
-        faults.isEmpty() ? "" : qPrintable(QStringLiteral("  FAIL ") + faults.join(QStringLiteral("; "))));
+    std::printf("%2d  seed %2llu  %-8s %6.2f s  fish %3d/%-3d kittens %d/%d  checkpoints %d/%d  deaths %d  "
+                "score %4d%s  %s  %s%s\n",
+                level, qulonglong(seed), qPrintable(r.end), r.time, r.fishGot, r.totalFish, r.kittensGot,
+                r.kittens, r.checkpointsOn, r.checkpoints, r.deaths, r.score, r.finished ? "" : "*",
+                qPrintable(r.rank), r.medals == 0 ? "-" : qPrintable(GameKinds::medalNames()[r.medals - 1]),
+                r.faults.isEmpty()
+                    ? ""
+                    : qPrintable(QStringLiteral("  FAIL ") + r.faults.join(QStringLiteral("; "))));
+}
+
+QString percent(int part, int whole)
+{
+    return QStringLiteral("%1 %").arg(qRound(100.0 * part / std::max(whole, 1)), 3);
+}
+
+// The level's heights, the map's beside its run's, and what falls short of
+// the bars; returns whether it holds.
+bool checkHeights(int level, const MapReport& map, const RunHeights& run)
+{
+    using namespace HeightBars;
+    const MapFigures* figures = MapFiguresTable::of(level);
+    const ColumnHeights& m = map.heights.highest;
+    const int cols = int(m.cells.size());
+    QStringList faults;
+    const bool held = figures && figures->heightBars && !figures->heightsToCome;
+    if (held && run.stood.top() < high)
+        faults
+            << QStringLiteral("the run stands at most %1 cells up, under %2").arg(run.stood.top()).arg(high);
+    if (held && run.stood.columnsAtLeast(lifted) * liftedShare < cols)
+        faults << QStringLiteral("the run stands %1 or more cells up in %2 of %3 columns, under 1/%4")
+                      .arg(lifted)
+                      .arg(run.stood.columnsAtLeast(lifted))
+                      .arg(cols)
+                      .arg(liftedShare);
+    if (held && figures->climbs && run.rise() < climb)
+        faults << QStringLiteral("the run rises %1 cells, under %2").arg(run.rise()).arg(climb);
+    int upperTaken = 0;
+    for (const MapHeights::Prize& prize : map.heights.upperPrizes)
+        upperTaken += run.stoodNear(prize.cell.col, 3, high) ? 1 : 0;
+    const QString kind = !figures                 ? QString()
+                         : figures->flying        ? QStringLiteral("flown")
+                         : !figures->heightBars   ? QStringLiteral("own floor")
+                         : figures->heightsToCome ? QStringLiteral("to come")
+                         : figures->climbs        ? QStringLiteral("climb")
+                                                  : QStringLiteral("walked");
+    std::printf("%2d  %-9s  row %2d   %2d  %s  %3d   %2d  %s  %3d  %4d   %s%s\n", level, qPrintable(kind),
+                map.heights.floorRow, m.top(), qPrintable(percent(m.columnsAtLeast(lifted), cols)),
+                m.longestBelow(raised).length, run.stood.top(),
+                qPrintable(percent(run.stood.columnsAtLeast(lifted), cols)),
+                run.stood.longestBelow(raised).length, run.rise(),
+                map.heights.upperPrizes.empty() ? "-"
+                                                : qPrintable(QStringLiteral("%1 prizes, %2 by the run")
+                                                                 .arg(map.heights.upperPrizes.size())
+                                                                 .arg(upperTaken)),
+                faults.isEmpty() ? ""
+                                 : qPrintable(QStringLiteral("  FAIL ") + faults.join(QStringLiteral("; "))));
     return faults.isEmpty();
 }
 
 int checkRuns(const QString& dir, int seeds)
 {
-    int failed = 0;
+    std::vector<bool> fails(CityLevels::count, false);
+    std::vector<std::optional<RunHeights>> heights(CityLevels::count);
+    std::vector<MapReport> maps;
     for (int level = 0; level < CityLevels::count; ++level) {
+        maps.push_back(MapChecker::checkLevel(level));
+        QString error;
+        const auto script = KeyScript::read(QDir(dir).filePath(QString::asprintf("%02d.keys", level)), error);
+        if (!script) {
+            std::printf("%2d  FAIL %s\n", level, qPrintable(error));
+            fails[std::size_t(level)] = true;
+            continue;
+        }
+        heights[std::size_t(level)].emplace(maps.back().heights.floorRow, maps.back().share.cols);
         bool holds = true;
-        for (int seed = 1; seed <= seeds; ++seed)
-            holds = checkRun(level, QDir(dir).filePath(QString::asprintf("%02d.keys", level)), quint64(seed)) && holds;
-        if (!holds)
-            ++failed;
+        for (int seed = 1; seed <= seeds; ++seed) {
+            MapChoice choice;
+            choice.level = level;
+            const RunCheck r = RunCheck::replay(choice, *script, quint64(seed),
+                                                seed == 1 ? &*heights[std::size_t(level)] : nullptr);
+            printReplay(level, quint64(seed), r);
+            holds = holds && r.faults.isEmpty();
+        }
+        fails[std::size_t(level)] = !holds;
     }
-    std::printf("%d of %d runs failed (seeds 1 to %d)\n", failed, CityLevels::count, seeds);
+    std::printf(
+        "\nHeights in cells over each level's own floor (row); >=%d: the share of columns with footing "
+        "%d or more cells up; flat: the longest stretch of columns with nothing %d or more up; rise: "
+        "the run's highest footing over its first\n",
+        HeightBars::lifted, HeightBars::lifted, HeightBars::raised);
+    std::printf("                   map:              run:\n");
+    std::printf("lv  kind       floor  top   >=%d  flat  top   >=%d  flat  rise   upper route\n",
+                HeightBars::lifted, HeightBars::lifted);
+    for (int level = 0; level < CityLevels::count; ++level)
+        if (heights[std::size_t(level)] &&
+            !checkHeights(level, maps[std::size_t(level)], *heights[std::size_t(level)]))
+            fails[std::size_t(level)] = true;
+    const int failed = int(std::ranges::count(fails, true));
+    std::printf("%d of %d levels failed (seeds 1 to %d)\n", failed, CityLevels::count, seeds);
     return failed == 0 ? 0 : 1;
 }
 } // namespace

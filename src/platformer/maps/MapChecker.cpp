@@ -1,13 +1,15 @@
 #include "platformer/maps/MapChecker.h"
 
-#include "platformer/maps/CityLevelData.h"
+#include "platformer/game/CityChapters.h"
 #include "platformer/maps/CityLevels.h"
 #include "platformer/maps/MapGates.h"
+#include "platformer/maps/MapGrid.h"
 #include "platformer/maps/MapLegend.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -29,60 +31,6 @@ QString list(const std::vector<int>& values)
     for (const int v : values)
         out << QString::number(v);
     return QLatin1Char('[') + out.join(QStringLiteral(", ")) + QLatin1Char(']');
-}
-
-// The map as written: every character's cells (column over the joined
-// sections, row within its section) and the composed tile grid.
-struct ReadMap {
-    QHash<char, std::vector<MapCell>> cells;
-    QStringList rows;
-    int cols = 0;
-    std::vector<std::uint8_t> tiles;
-
-    int count(char ch) const { return int(cells.value(ch).size()); }
-    std::vector<int> columns(char ch) const
-    {
-        std::vector<int> out;
-        for (const MapCell& cell : cells.value(ch))
-            out.push_back(cell.col);
-        std::ranges::sort(out);
-        return out;
-    }
-    std::uint8_t tile(int col, int row) const
-    {
-        if (col < 0 || col >= cols || row < 0 || row >= int(rows.size()))
-            return MapLegend::Tile::empty;
-        return tiles[std::size_t(row * cols + col)];
-    }
-};
-
-ReadMap read(const MapSections& sections, QStringList& faults)
-{
-    ReadMap map;
-    int offset = 0;
-    for (std::size_t s = 0; s < sections.size(); ++s) {
-        const MapSection& section = sections[s];
-        const int width = section.empty() ? 0 : int(section.front().size());
-        for (int r = 0; r < int(section.size()); ++r) {
-            const std::string_view row = section[std::size_t(r)];
-            for (int c = 0; c < int(row.size()); ++c) {
-                const char ch = row[std::size_t(c)];
-                if (ch != '.' && !MapLegend::find(ch))
-                    faults << QStringLiteral("character %1 outside the legend at %2")
-                                  .arg(quoted(ch), at({offset + c, r}));
-                map.cells[ch].push_back({offset + c, r});
-            }
-        }
-        offset += width;
-    }
-    map.rows = CityLevelData::rows(sections);
-    map.cols = map.rows.isEmpty() ? 0 : int(map.rows.front().size());
-    map.tiles.assign(std::size_t(map.cols) * std::size_t(map.rows.size()), 0);
-    for (int r = 0; r < int(map.rows.size()); ++r)
-        for (int c = 0; c < map.cols && c < map.rows[r].size(); ++c)
-            if (const auto* entry = MapLegend::find(map.rows[r][c].toLatin1()))
-                map.tiles[std::size_t(r * map.cols + c)] = entry->tile;
-    return map;
 }
 
 void checkSections(const MapFigures& f, const MapSections& sections, QStringList& faults)
@@ -107,14 +55,14 @@ void checkSections(const MapFigures& f, const MapSections& sections, QStringList
     }
 }
 
-void checkPlace(const ReadMap& map, char ch, const MapCell& where, QStringList& faults)
+void checkPlace(const MapGrid& map, char ch, const MapCell& where, QStringList& faults)
 {
     const auto& cells = map.cells.value(ch);
     if (cells.size() != 1 || cells.front() != where)
         faults << QStringLiteral("%1: %2 cell(s), wanted one at %3").arg(quoted(ch)).arg(cells.size()).arg(at(where));
 }
 
-void checkGoal(const MapFigures& f, const ReadMap& map, QStringList& faults)
+void checkGoal(const MapFigures& f, const MapGrid& map, QStringList& faults)
 {
     int bosses = 0;
     for (const auto& spawn : MapLegend::bosses())
@@ -134,7 +82,7 @@ void checkGoal(const MapFigures& f, const ReadMap& map, QStringList& faults)
         faults << QStringLiteral("a boss on a level without one");
 }
 
-void checkCounts(const MapFigures& f, const ReadMap& map, QStringList& faults)
+void checkCounts(const MapFigures& f, const MapGrid& map, QStringList& faults)
 {
     QHash<char, int> wanted{{'f', f.fish}, {'$', f.iceFish}, {'k', f.kittens}, {'@', f.gateCells}};
     for (const auto& [ch, n] : f.enemies)
@@ -154,7 +102,7 @@ void checkCounts(const MapFigures& f, const ReadMap& map, QStringList& faults)
     }
 }
 
-void checkColumns(const MapFigures& f, const ReadMap& map, QStringList& faults)
+void checkColumns(const MapFigures& f, const MapGrid& map, QStringList& faults)
 {
     const auto compare = [&faults](const QString& what, const std::vector<int>& got, const std::vector<int>& want) {
         if (got != want)
@@ -183,7 +131,7 @@ void checkColumns(const MapFigures& f, const ReadMap& map, QStringList& faults)
     for (const MapCell& cell : map.cells.value('&'))
         lit.push_back({16.0 * cell.col, 16.0 * cell.row + 16, 0, false});
     std::ranges::stable_sort(lit, {}, &Brazier::x);
-    const std::vector<Gate> gates = MapGates::build(map.tiles, map.cols, int(map.rows.size()), lit);
+    const std::vector<Gate> gates = MapGates::build(map.tiles, map.cols, map.rowCount(), lit);
     std::vector<int> gateColumns;
     for (const Gate& gate : gates) {
         gateColumns.push_back(int(gate.x) / 16);
@@ -193,7 +141,7 @@ void checkColumns(const MapFigures& f, const ReadMap& map, QStringList& faults)
     compare(QStringLiteral("gate"), gateColumns, f.gates);
 }
 
-void checkGaps(const MapFigures& f, const ReadMap& map, QStringList& faults)
+void checkGaps(const MapFigures& f, const MapGrid& map, QStringList& faults)
 {
     constexpr int bottom = 14;
     int gaps = 0;
@@ -218,7 +166,7 @@ void checkGaps(const MapFigures& f, const ReadMap& map, QStringList& faults)
                       .arg(f.widest);
 }
 
-void checkFooting(const MapFigures& f, const ReadMap& map, QStringList& faults)
+void checkFooting(const MapFigures& f, const MapGrid& map, QStringList& faults)
 {
     if (f.flying)
         return;
@@ -237,7 +185,7 @@ void checkFooting(const MapFigures& f, const ReadMap& map, QStringList& faults)
 
 // Columns where the hero can stand off the floor line: a solid or one-way cell
 // of rows 2-9 with no solid cell over it, or a moving platform starting there.
-std::vector<bool> raisedColumns(const ReadMap& map)
+std::vector<bool> raisedColumns(const MapGrid& map)
 {
     constexpr int top = 2;
     constexpr int bottom = 9;
@@ -259,13 +207,13 @@ std::vector<bool> raisedColumns(const ReadMap& map)
     return raised;
 }
 
-MapShare shareOf(const ReadMap& map)
+MapShare shareOf(const MapGrid& map)
 {
     const std::vector<bool> raised = raisedColumns(map);
     return {int(std::ranges::count(raised, true)), map.cols};
 }
 
-void checkShape(const ReadMap& map, QStringList& faults)
+void checkShape(const MapGrid& map, QStringList& faults)
 {
     const MapShare share = shareOf(map);
     if (share.cols > 0 && share.raised * 4 < share.cols)
@@ -274,9 +222,35 @@ void checkShape(const ReadMap& map, QStringList& faults)
                       .arg(share.cols);
 }
 
-void checkArenas(const ReadMap& map, QStringList& faults)
+void checkHeights(const MapFigures& f, const MapHeights& heights, QStringList& faults)
 {
-    const int rows = int(map.rows.size());
+    using namespace HeightBars;
+    if (!f.heightBars || f.heightsToCome)
+        return;
+    const ColumnHeights& h = heights.highest;
+    if (h.top() < high)
+        faults << QStringLiteral("footing at most %1 cells over the floor (row %2), under %3")
+                      .arg(h.top())
+                      .arg(heights.floorRow)
+                      .arg(high);
+    const int cols = int(h.cells.size());
+    if (h.columnsAtLeast(lifted) * liftedShare < cols)
+        faults << QStringLiteral("footing %1 or more cells up in %2 of %3 columns, under 1/%4")
+                      .arg(lifted)
+                      .arg(h.columnsAtLeast(lifted))
+                      .arg(cols)
+                      .arg(liftedShare);
+    if (const ColumnHeights::Stretch flat = h.longestBelow(raised); flat.length > flatColumns)
+        faults << QStringLiteral("columns %1 ... %2 flat (nothing %3 or more cells up), over %4")
+                      .arg(flat.from)
+                      .arg(flat.from + flat.length - 1)
+                      .arg(raised)
+                      .arg(flatColumns);
+}
+
+void checkArenas(const MapGrid& map, QStringList& faults)
+{
+    const int rows = map.rowCount();
     for (const auto& spawn : MapLegend::bosses()) {
         for (const MapCell& cell : map.cells.value(spawn.ch)) {
             const double minX = 16.0 * cell.col + spawn.minDx;
@@ -312,7 +286,9 @@ QStringList MapChecker::check(const MapFigures& f, const MapSections& sections)
 {
     QStringList faults;
     checkSections(f, sections, faults);
-    const ReadMap map = read(sections, faults);
+    const MapGrid map = MapGrid::read(sections);
+    for (const auto& [ch, cell] : map.strangers)
+        faults << QStringLiteral("character %1 outside the legend at %2").arg(quoted(ch), at(cell));
     if (map.cols != f.cols)
         faults << QStringLiteral("%1 columns, not %2").arg(map.cols).arg(f.cols);
     checkPlace(map, 'S', f.start, faults);
@@ -330,13 +306,13 @@ QStringList MapChecker::check(const MapFigures& f, const MapSections& sections)
     checkFooting(f, map, faults);
     checkArenas(map, faults);
     checkShape(map, faults);
+    checkHeights(f, MapHeights::measure(map, f.flying), faults);
     return faults;
 }
 
 MapShare MapChecker::share(const MapSections& sections)
 {
-    QStringList ignored;
-    return shareOf(read(sections, ignored));
+    return shareOf(MapGrid::read(sections));
 }
 
 MapReport MapChecker::checkLevel(int level)
@@ -350,9 +326,38 @@ MapReport MapChecker::checkLevel(int level)
         return report;
     }
     report.missing = sections.empty();
+    report.heightsToCome = figures->heightBars && figures->heightsToCome;
     if (!report.missing) {
         report.faults = check(*figures, sections);
         report.share = share(sections);
+        report.heights = MapHeights::measure(MapGrid::read(sections), figures->flying);
     }
     return report;
+}
+
+QStringList MapChecker::checkSecondWays(const std::vector<MapReport>& levels)
+{
+    constexpr int per = CityChapters::levelsPerChapter;
+    std::array<bool, CityChapters::count> held;
+    std::array<bool, CityChapters::count> upper{};
+    held.fill(true);
+    std::array<int, CityChapters::count> seen{};
+    for (const MapReport& report : levels) {
+        if (report.missing || report.level < 0 || report.level >= per * CityChapters::count)
+            continue;
+        const std::size_t chapter = std::size_t(report.level / per);
+        ++seen[chapter];
+        held[chapter] = held[chapter] && !report.heightsToCome;
+        upper[chapter] = upper[chapter] || !report.heights.upperPrizes.empty();
+    }
+    QStringList faults;
+    for (std::size_t chapter = 0; chapter < held.size(); ++chapter)
+        if (seen[chapter] == per && held[chapter] && !upper[chapter])
+            faults << QStringLiteral(
+                          "levels %1 ... %2: no level with an upper route (a fish or kitten that only "
+                          "a footing %3 or more cells up reaches)")
+                          .arg(int(chapter) * per)
+                          .arg(int(chapter) * per + per - 1)
+                          .arg(HeightBars::high);
+    return faults;
 }

@@ -39,6 +39,11 @@ struct MapFigures {
     int gaps = 0;   // runs of open cells in the bottom row
     int widest = 0; // the widest run
     bool flying = false;
+    // Held to the height bars (MapHeights): every walked level but the
+    // ridge, whose floor already lies high.
+    bool heightBars = false;
+    bool heightsToCome = false; // its map is still being re-authored to them
+    bool climbs = false;        // its name promises a climb
 
     int sectionCount() const { return int(widths.size()); }
 };

@@ -1,6 +1,7 @@
 #include "platformer/maps/CityLevels.h"
 
-// The frozen gates: every brazier before a gate must burn for its ice to melt.
+// The frozen gates: every brazier before a gate must burn for its ice to melt. Past the last gate a
+// step three up and the crater's last rock, six up on a jump and a flap, with its coins on top.
 const MapSections& DragonLevel4Data::sections()
 {
     static const MapSections stored{
@@ -65,11 +66,11 @@ const MapSections& DragonLevel4Data::sections()
             "..............................",
             "..............................",
             "..............................",
-            "..............................",
-            "..............................",
-            "..............................",
+            ".................ff...........",
             "................#####.........",
-            ".......ff.......#####.........",
+            "................#####.........",
+            "................#####.........",
+            ".....#####......#####.........",
             ".....#####..%..######.........",
             ".C...#####..%..######...E.....",
             "##############################",

@@ -1,6 +1,8 @@
 #include "platformer/maps/CityLevels.h"
 
-// The wind-swept ridge: a rock ground broken by chasms, crossed on planks and lifts against the wind.
+// The ice airship, high and windy: a riveted deck of steel over the holds, crossed on planks and
+// lifts against the wind; a mast amidships with a crow's nest five over the deck, taken on the
+// wings; a gangway hung over the second hold with a kitten on it; a deckhouse on the last stretch.
 const MapSections& DragonLevel6Data::sections()
 {
     static const MapSections stored{
@@ -22,12 +24,12 @@ const MapSections& DragonLevel6Data::sections()
             "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
             "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
             "........................................",
-            "........................................",
-            "......................j.................",
-            "........................................",
-            "........................................",
-            "........................................",
-            ".....k......ff....ff..............m.....",
+            ".....................................ff.",
+            "......................j.............####",
+            "......................................#.",
+            "......................................#.",
+            "......................................#.",
+            ".....k......ff....................m...#.",
             "XXXXXXXXXX~~~~~..~~~~..~~~~H..XXXXXXXXXX",
             "XXXXXXXXXX....................XXXXXXXXXX",
             "XXXXXXXXXX....................XXXXXXXXXX",
@@ -36,9 +38,9 @@ const MapSections& DragonLevel6Data::sections()
             "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
             "XXXXX...............................",
             "....................................",
-            "....................................",
-            "....................j.........k.....",
-            "........................%...=====...",
+            "..............................k.....",
+            "#...................j.......=====...",
+            "........................%...........",
             "........................%...........",
             "........................%...........",
             ".C......................%$..........",
@@ -67,9 +69,9 @@ const MapSections& DragonLevel6Data::sections()
             "....................................",
             "....................................",
             "....................................",
-            "..............ff....................",
-            "....................................",
-            ".C..............................E...",
+            ".......#####..ff....................",
+            ".......#####........................",
+            ".C.....#####....................E...",
             "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
             "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
             "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",

@@ -1,6 +1,7 @@
 #include "platformer/maps/CityLevels.h"
 
-// The bank vault: laser curtains and beams, searchlights, catwalks, and the night guard at the end.
+// The museum: laser curtains and beams, searchlights, catwalks, and past the last lamp a step three up
+// and a display case five up between two curtains, its fish on top; the night guard at the end.
 const MapSections& GuardLevel5Data::sections()
 {
     static const MapSections stored{
@@ -52,12 +53,12 @@ const MapSections& GuardLevel5Data::sections()
             "........|...........!.........|.........",
             "........................................",
             "........................................",
-            "........................................",
-            "...........fffff........................",
-            "...........=====........................",
-            "......................----........fff...",
-            "....####...........................XX...",
-            "..C.####..........................XXX...",
+            "...............................fff......",
+            "...........fffff...............###......",
+            "...........=====...............###......",
+            "......................----.##..###......",
+            "....####...................##..###.XX...",
+            "..C.####...................##..###XXX...",
             "########################################",
         },
         {
