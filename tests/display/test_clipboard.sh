@@ -64,7 +64,7 @@ poll 30 text_first || fail "the text card did not move to the front: $(cat "$his
 [ "$(rows)" -eq 3 ] || fail "copying back added an entry: $(cat "$history")"
 import -window "$host" "$OUT/after_copy.png"
 
-# A text longer than the history keeps, sent by its owner in pieces: its
+# A text longer than the history keeps, sent by its owner in chunks: its
 # first mebibyte is kept, cut between letters and marked on its card; the
 # owner still gives the whole text to others; a click copies back the start.
 { yes 'Длинный текст из xclip, строка за строкой 0123456789' || true; } | head -c 20M >"$OUT/long.txt"

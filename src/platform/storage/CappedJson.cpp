@@ -38,7 +38,7 @@ int hexValue(char c)
     return 0; // not JSON: the parser refuses the text anyway
 }
 
-// Walks the text a piece at a time, keeping its place between pieces.
+// Walks the text a chunk at a time, keeping its place between chunks.
 class Capper {
 public:
     explicit Capper(qsizetype longest)

@@ -6,7 +6,7 @@
 
 class QIODevice;
 
-// A stored JSON text read in pieces, with every string longer than `longest`
+// A stored JSON text read in chunks, with every string longer than `longest`
 // bytes of UTF-8 cut short just past that length: a file holding one huge
 // string is read without ever holding it whole. A string is cut between
 // characters (an escape, a surrogate pair and a multi-byte character stay

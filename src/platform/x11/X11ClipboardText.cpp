@@ -84,31 +84,31 @@ public:
             forget();
             return bytes;
         }
-        // In pieces (ICCCM's INCR): deleting the property asks for the next
-        // piece, and an empty one ends the text.
-        pieces_ = true;
+        // In chunks (ICCCM's INCR): deleting the property asks for the next
+        // chunk, and an empty one ends the text.
+        chunked_ = true;
         forget();
         QByteArray bytes;
         while (bytes.size() < wanted) {
             if (!next(XCB_PROPERTY_NOTIFY))
                 return std::nullopt;
-            const Property piece = property(true, UINT32_MAX / 4);
-            if (!piece)
+            const Property chunk = property(true, UINT32_MAX / 4);
+            if (!chunk)
                 return std::nullopt;
-            if (xcb_get_property_value_length(piece.get()) == 0) {
-                pieces_ = false;
+            if (xcb_get_property_value_length(chunk.get()) == 0) {
+                chunked_ = false;
                 break;
             }
-            bytes += valueOf(*piece);
+            bytes += valueOf(*chunk);
         }
         return bytes;
     }
 
-    // The pieces after those read are let go unread, so the owner's
+    // The chunks after those read are let go unread, so the owner's
     // transfer ends as it would.
     void letRestGo()
     {
-        while (pieces_ && next(XCB_PROPERTY_NOTIFY)) {
+        while (chunked_ && next(XCB_PROPERTY_NOTIFY)) {
             const Property size = property(false, 0);
             if (!size || size->bytes_after == 0)
                 return;
@@ -118,7 +118,7 @@ public:
 
 private:
     // The next event of `type` for this look, within the owner's time;
-    // a property's notice counts only when a new piece arrived.
+    // a property's notice counts only when a new chunk arrived.
     Event next(std::uint8_t type)
     {
         QElapsedTimer waited;
@@ -167,7 +167,7 @@ private:
     xcb_atom_t clipboard_ = XCB_ATOM_NONE;
     xcb_atom_t incr_ = XCB_ATOM_NONE;
     xcb_atom_t property_ = XCB_ATOM_NONE;
-    bool pieces_ = false; // a transfer in pieces is still under way
+    bool chunked_ = false; // a transfer in chunks is still under way
 };
 
 } // namespace

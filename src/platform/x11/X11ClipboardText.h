@@ -14,8 +14,8 @@
 // it is wanted. Qt reads a selection whole on the main thread: 100 MB held it
 // up for seconds and took 300 MB at its peak. Here the main thread waits for
 // nothing, an owner that never answers costs a worker 5 s, and of a longer
-// text only its start is taken in; the rest of a transfer in pieces is let go
-// unread (the pieces are deleted, so the owner finishes as it would).
+// text only its start is taken in; the rest of a transfer in chunks is let go
+// unread (the chunks are deleted, so the owner finishes as it would).
 class X11ClipboardText {
 public:
     X11ClipboardText();

@@ -38,18 +38,18 @@ std::optional<BodyUnpacker> BodyUnpacker::forEncoding(const QByteArray& encoding
     return BodyUnpacker(std::move(stream), gzip, maxBytes);
 }
 
-BodyUnpacker::Result BodyUnpacker::add(const QByteArray& piece, QByteArray& body)
+BodyUnpacker::Result BodyUnpacker::add(const QByteArray& chunk, QByteArray& body)
 {
     if (!stream_) {
-        body += piece;
+        body += chunk;
         return body.size() > maxBytes_ ? Result::tooLarge : Result::more;
     }
-    if (piece.isEmpty())
+    if (chunk.isEmpty())
         return Result::more;
     fed_ = true;
     z_stream_s& z = *stream_;
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.constData()));
-    z.avail_in = uInt(piece.size());
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.constData()));
+    z.avail_in = uInt(chunk.size());
     std::array<char, 64 * 1024> out{};
     for (;;) {
         if (ended_) {
@@ -67,7 +67,7 @@ BodyUnpacker::Result BodyUnpacker::add(const QByteArray& piece, QByteArray& body
         if (body.size() > maxBytes_)
             return Result::tooLarge;
         ended_ = status == Z_STREAM_END;
-        // Done with this piece once it is all in and nothing more comes out of it.
+        // Done with this chunk once it is all in and nothing more comes out of it.
         if (z.avail_in == 0 && (ended_ || z.avail_out > 0))
             return Result::more;
         // No way on with input left: zlib has nothing to say about it.

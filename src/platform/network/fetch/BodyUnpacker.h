@@ -24,8 +24,8 @@ public:
     BodyUnpacker& operator=(BodyUnpacker&&) noexcept;
     ~BodyUnpacker();
 
-    // The next piece as it came, unpacked onto `body`.
-    Result add(const QByteArray& piece, QByteArray& body);
+    // The next chunk as it came, unpacked onto `body`.
+    Result add(const QByteArray& chunk, QByteArray& body);
     // Whether the body so far is whole: a packed one has reached its end
     // (or is empty).
     bool whole() const;
