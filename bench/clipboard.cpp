@@ -1,8 +1,9 @@
 // The clipboard history's work (none at rest: it looks only when the
 // clipboard says it changed): a 4K screenshot recorded, as a screenshot tool offers it
 // (PNG) and as a program that offers only a picture Qt must encode, on the
-// main thread and on the worker; the save that writes its PNG; and a launch
-// that loads three of them.
+// main thread and on the worker; the save that writes its PNG; a launch
+// that loads three of them; the largest save of texts the text limit allows;
+// and a launch over an older build's history holding 100 MB of text.
 
 #include "RunBenchmarks.h"
 
@@ -16,6 +17,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
@@ -91,7 +93,7 @@ struct History {
     // Until the worker's answer is recorded.
     void awaitPicture()
     {
-        while (history->pictureUnderWay())
+        while (history->copyUnderWay())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 };
@@ -202,6 +204,46 @@ void BM_LoadThreeScreenshots(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadThreeScreenshots)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+
+// The largest save the text limit allows at the default limit of ten
+// entries: ten texts of a mebibyte each, on the main thread.
+void BM_SaveTenLongestTexts(benchmark::State& state)
+{
+    History h;
+    for (int i = 0; i < 10; ++i) {
+        h.pasteboard.copyElsewhere(
+            PasteboardData::text(QString(ClipboardHistory::textLimit, QChar(u'a' + i))));
+        h.look();
+    }
+    for (auto _ : state)
+        h.history->saveNow();
+}
+BENCHMARK(BM_SaveTenLongestTexts)->Unit(benchmark::kMillisecond);
+
+// A launch over the history an older build wrote after 100 MB were copied:
+// read only as far as it is kept.
+void BM_LoadAnOlderHugeHistory(benchmark::State& state)
+{
+    const QString folder = ClipboardHistory::standardFolder();
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("/history.json"));
+    file.open(QIODevice::WriteOnly);
+    file.write(R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","date":700000000,"pinned":true,"text":")");
+    const QByteArray line(1024 * 1024, 'x');
+    for (int i = 0; i < 100; ++i)
+        file.write(line);
+    file.write(R"("}])");
+    file.close();
+    for (auto _ : state) {
+        QElapsedTimer load;
+        load.start();
+        History h(false);
+        state.SetIterationTime(double(load.nsecsElapsed()) / 1e9);
+        benchmark::DoNotOptimize(h.history->entries().size());
+    }
+}
+BENCHMARK(BM_LoadAnOlderHugeHistory)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 

@@ -85,3 +85,5 @@ KESTROVA_TEST_PACKAGES+=(espeak-ng)
 # Platformer rendering: the status line's 🐟 ⭐ 🪙 🐱 ⏱ in colour (2.042 has 🪙;
 # without it the signs are blank and nothing else changes).
 KESTROVA_RUN_PACKAGES+=(fonts-noto-color-emoji)
+# The fetch worker unpacks gzip and deflate bodies itself (zlib, which Qt uses too).
+KESTROVA_BUILD_PACKAGES+=(zlib1g-dev)

@@ -54,6 +54,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 
 namespace {
@@ -191,6 +192,17 @@ int KestrovaApp::run(int argc, char* argv[])
                      .compositor = compositor,
                      .catSprites = [&catSprites] { return catSprites.get(); }});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &hub, &AppDelegate::terminate);
+    // The X server gone (the session ended, the server died): the end of the
+    // session, as a quit is, not a crash for the next start to report.
+    const X11::ConnectionLossWatch displayLoss([&] {
+        DebugLog::write("start", "связь с X-сервером оборвалась — выхожу");
+        // What a quit would still write: the settings' change of this turn, then the stores.
+        QCoreApplication::sendPostedEvents(&defaults, QEvent::MetaCall);
+        hub.terminate();
+        std::fflush(nullptr);
+        // Not through exit(): other threads still run, and nothing is left to tear down.
+        std::_Exit(0);
+    });
     hub.launch();
 
     const int status = app.exec();

@@ -15,7 +15,10 @@ bool SingleInstance::claim(InstanceLock& lock)
         return false;
     case InstanceLock::Result::unavailable:
         // A broken runtime folder must not keep the cat from starting.
-        DebugLog::write("start", "не удалось взять блокировку", lock.path(), "— кот запускается без неё");
+        DebugLog::write("start", "не удалось взять блокировку",
+                        lock.path().isEmpty() ? QStringLiteral("(нет своей закрытой папки для неё)")
+                                              : lock.path(),
+                        "— кот запускается без неё");
         return true;
     }
     return true;

@@ -50,7 +50,7 @@ TEST(SingleInstance, ASecondCopyLogsWhyItQuitsAndLeavesTheRunningCopysMarker)
 TEST(SingleInstance, AnUnusableRuntimeFolderDoesNotKeepTheCatFromStarting)
 {
     LogCapture log;
-    const QString blocked = AppPaths::runtimeFolder() + QStringLiteral("/not-a-folder");
+    const QString blocked = AppPaths::runtimeFolder().value() + QStringLiteral("/not-a-folder");
     QFile blocker(blocked);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     InstanceLock lock(blocked + QStringLiteral("/kestrova.lock"));

@@ -54,7 +54,7 @@ at_hour() {
 }
 at_hour 15
 
-# start_display [WIDTHxHEIGHT]: a fresh X server and window manager (its pid in WM_PID).
+# start_display [WIDTHxHEIGHT]: a fresh X server (its pid in XVFB_PID) and window manager (its pid in WM_PID).
 start_display() {
     local size=${1:-1920x1080}
     local fifo="$OUT/displayfd"
@@ -70,6 +70,7 @@ start_display() {
         PIDS+=($server)
         read -r -t 60 number <"$fifo" || fail "Xvfb did not start"
         export DISPLAY=":$number"
+        XVFB_PID=$server
         if poll 10 answers; then
             openbox --sm-disable >"$OUT/openbox.log" 2>&1 &
             WM_PID=$!

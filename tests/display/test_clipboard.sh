@@ -1,7 +1,8 @@
 # The clipboard page in tab-host over the real X clipboard, kept on disk:
 # a text, a picture and a list of files copied with xclip become three cards;
 # a password manager's copy becomes none and its secret is never read; a card
-# clicked goes back onto the clipboard without a new card. Then, over a
+# clicked goes back onto the clipboard without a new card; a 20 MB text keeps
+# its first mebibyte, marked cut. Then, over a
 # Russian keyboard layout, the paste: a probe picks the stored text and the
 # paster types it into the probe's field after the focus was elsewhere.
 here=$(dirname "$0")
@@ -62,11 +63,30 @@ text_first() { grep -q "^\[{\"id\":\"$text_id\"" "$history"; }
 poll 30 text_first || fail "the text card did not move to the front: $(cat "$history")"
 [ "$(rows)" -eq 3 ] || fail "copying back added an entry: $(cat "$history")"
 import -window "$host" "$OUT/after_copy.png"
+
+# A text longer than the history keeps, sent by its owner in chunks: its
+# first mebibyte is kept, cut between letters and marked on its card; the
+# owner still gives the whole text to others; a click copies back the start.
+{ yes 'Длинный текст из xclip, строка за строкой 0123456789' || true; } | head -c 20M >"$OUT/long.txt"
+xclip -quiet -selection clipboard -i "$OUT/long.txt" >/dev/null 2>&1 &
+long_owner=$!
+PIDS+=($long_owner)
+poll 60 stored '"cut":true' || fail "the long text was not recorded cut: $(head -c 300 "$history")"
+[ "$(stat -c %s "$history")" -lt 1100000 ] || fail "history.json holds $(stat -c %s "$history") bytes"
+[ "$(xclip -selection clipboard -o | wc -c)" -eq $((20 * 1024 * 1024)) ] ||
+    fail "the owner no longer gives the whole long text"
+import -window "$host" "$OUT/cut.png"
+convert "$OUT/cut.png" -filter point -resize 200% "$OUT/cut_2x.png"
+xdotool mousemove --window "$host" $((14 + 36)) 58 click 1
+kept_back() { kept=$(xclip -selection clipboard -o 2>/dev/null | wc -c) && [ "$kept" -le 1048576 ] && [ "$kept" -gt 1048000 ]; }
+poll 30 kept_back || fail "the clipboard holds ${kept:-nothing} bytes after the long card's click"
+cmp -s <(xclip -selection clipboard -o) <(head -c "$kept" "$OUT/long.txt") || fail "what was copied back is not the long text's start"
 kill "$HOST_PID"
 
 # The paste, with a Russian layout in front of the Latin one.
 setxkbmap -layout ru,us
-"$CLIPBOARD_PROBE" paste 0 >"$OUT/paste.out" 2>&1 || fail "no paste: $(cat "$OUT/paste.out")"
+# The stored text, behind the long one.
+"$CLIPBOARD_PROBE" paste 1 >"$OUT/paste.out" 2>&1 || fail "no paste: $(cat "$OUT/paste.out")"
 grep -qx "pasted: $text" "$OUT/paste.out" || fail "pasted something else: $(cat "$OUT/paste.out")"
 grep -qx "trusted" "$OUT/paste.out" || fail "XTest was not found: $(cat "$OUT/paste.out")"
 grep -qx "the paster says it typed" "$OUT/paste.out" || fail "the paste was not reported: $(cat "$OUT/paste.out")"

@@ -1,5 +1,6 @@
 # The app writes its log header on start and "выход" on a normal quit, and
-# removes its running marker; without an X display, or with one no server
+# removes its running marker; so it does when its X server goes away, and the
+# next start reports no crash. Without an X display, or with one no server
 # answers, it says so and stops.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
@@ -26,4 +27,23 @@ wait_for_exit "$APP_PID"
 last=$(tail -n 1 "$LOG")
 [[ "$last" =~ ^[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}\ \[start\]\ выход$ ]] || fail "last line is '$last'"
 [ ! -e "$XDG_STATE_HOME/Kestrova/.running" ] || fail "running marker left after quit"
+
+# The X server killed under the app: a quit all the same.
+start_app
+wait_for_count "$LOG" '\[start\] === Kestrova ' 2
+poll 10 test -f "$XDG_STATE_HOME/Kestrova/.running" || fail "no running marker while running"
+kill -KILL "$XVFB_PID"
+wait_for_exit "$APP_PID"
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after the X server went away: $(cat "$OUT/app.out")"
+[ "$(tail -n 2 "$LOG" | sed 's/^[0-9:.]* //')" = "$(printf '[start] связь с X-сервером оборвалась — выхожу\n[start] выход')" ] ||
+    fail "the log ends with '$(tail -n 2 "$LOG")'"
+[ ! -e "$XDG_STATE_HOME/Kestrova/.running" ] || fail "running marker left after the X server went away"
+start_display
+start_app
+wait_for_count "$LOG" '\[start\] === Kestrova ' 3
+# The check of the previous run comes before the panel does.
+find_panel
+! grep -q 'прошлый запуск закрылся без выхода' "$LOG" || fail "the next start reports a crash: $(grep 'прошлый запуск' "$LOG")"
+kill -TERM "$APP_PID"
+wait_for_exit "$APP_PID"
 echo "ok"

@@ -1,5 +1,6 @@
 #include "platform/network/HttpFetch.h"
 #include "support/web/LoopbackHttpServer.h"
+#include "support/QtPrint.h"
 #include "support/VirtualTime.h"
 
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <zlib.h>
 
 #include <optional>
 
@@ -162,27 +165,95 @@ TEST_F(HttpFetchTest, AnEndlessAnswerIsCutOffAsItArrives)
     EXPECT_LT(server.endlessBytesSent(), 8 * endless.maxBytes);
 }
 
-TEST_F(HttpFetchTest, ABodyThatCannotBeUnpackedIsNoAnswer)
+// `megabytes` of zeros packed as gzip or zlib's deflate, a megabyte at a time.
+QByteArray packedZeros(int megabytes, bool gzip)
 {
-    // Qt unpacks what it asked for; past 10 MB at more than 40:1 it stops
-    // and calls the reply broken.
-    const QByteArray bomb = qCompress(QByteArray(64 * 1024 * 1024, '\0'), 9).mid(4); // zlib's own stream
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, gzip ? 15 + 16 : 15, 9, Z_DEFAULT_STRATEGY);
+    const QByteArray zeros(1024 * 1024, '\0');
+    QByteArray packed;
+    QByteArray out(64 * 1024, Qt::Uninitialized);
+    for (int i = 0; i < megabytes; ++i) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+        z.avail_in = uInt(zeros.size());
+        const int flush = i + 1 == megabytes ? Z_FINISH : Z_NO_FLUSH;
+        int status = Z_OK;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = uInt(out.size());
+            status = deflate(&z, flush);
+            packed.append(out.constData(), out.size() - qsizetype(z.avail_out));
+        } while (z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+    }
+    deflateEnd(&z);
+    return packed;
+}
+
+TEST_F(HttpFetchTest, APackedBodyCountsAsItUnpacksAndMustEndAsItsPackingSays)
+{
+    // 200 MB of zeros in a fifth of a megabyte: too large, as an endless body
+    // is, as soon as it has unpacked past the limit.
+    const QByteArray gzipBomb = packedZeros(200, true), deflateBomb = packedZeros(200, false);
+    const QByteArray small = packedZeros(1, true);
     struct Case {
         const char* name;
         QByteArray encoding;
         QByteArray body;
+        QString error; // empty: answered
+        qsizetype size = 0;
     };
-    for (const Case& c :
-         {Case{"bomb", "deflate", bomb}, Case{"broken gzip", "gzip", "\x1f\x8b not gzip at all"}}) {
+    const Case cases[] = {
+        {"gzip, unpacked", "gzip", small, {}, 1024 * 1024},
+        {"deflate, unpacked", "deflate", packedZeros(1, false), {}, 1024 * 1024},
+        {"as it is", "identity", "plain", {}, 5},
+        {"a gzip bomb", "gzip", gzipBomb, QStringLiteral("слишком большой ответ")},
+        {"a deflate bomb", "deflate", deflateBomb, QStringLiteral("слишком большой ответ")},
+        {"no gzip at all", "gzip", "\x1f\x8b not gzip at all",
+         QStringLiteral("нет ответа: UnknownContentError")},
+        {"gzip broken off", "gzip", small.first(small.size() / 2),
+         QStringLiteral("нет ответа: UnknownContentError")},
+        {"gzip gone bad midway", "gzip", small.first(small.size() / 2) + QByteArray(4000, 'x'),
+         QStringLiteral("нет ответа: UnknownContentError")},
+        {"a packing never asked for", "br", "\x0b\x02\x80plain\x03",
+         QStringLiteral("нет ответа: UnknownContentError")},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.respond = [&](const LoopbackHttpServer::Request&) {
             return Response{200, c.body, {{"Content-Encoding", c.encoding}}, false};
         };
-        HttpFetch::Request packed = request(server.url());
-        packed.maxBytes = 100 * 1024 * 1024;
-        const HttpFetch::Reply reply = run(packed);
-        EXPECT_FALSE(reply.answered()) << reply.status << " " << reply.body.size();
-        EXPECT_TRUE(reply.error.startsWith(QStringLiteral("нет ответа: "))) << reply.error.toStdString();
+        const HttpFetch::Reply reply = run(request(server.url()));
+        EXPECT_EQ(reply.error, c.error);
+        EXPECT_EQ(reply.answered(), c.error.isEmpty());
+        EXPECT_EQ(reply.body.size(), c.size);
+    }
+    EXPECT_EQ(server.requests.constFirst().headers.value("accept-encoding"), "gzip, deflate");
+}
+
+TEST_F(HttpFetchTest, ALengthThatIsNoNumberIsNoAnswer)
+{
+    struct Case {
+        QByteArray length;
+        QString error; // empty: answered
+    };
+    // Three bytes come, and the connection closes.
+    const Case cases[] = {
+        {"3", {}},
+        {"99999999999999999999999", QStringLiteral("нет ответа: ProtocolFailure")},
+        {"-1", QStringLiteral("нет ответа: ProtocolFailure")},
+        {"+3", QStringLiteral("нет ответа: ProtocolFailure")},
+        {"3, 3", QStringLiteral("нет ответа: ProtocolFailure")},
+        {"0x3", QStringLiteral("нет ответа: ProtocolFailure")},
+        {"1000", QStringLiteral("нет ответа: RemoteHostClosedError")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length.toStdString());
+        server.respond = [&](const LoopbackHttpServer::Request&) {
+            return Response{200, "abc", {{"Content-Length", c.length}}, false};
+        };
+        const HttpFetch::Reply reply = run(request(server.url()));
+        EXPECT_EQ(reply.error, c.error);
+        EXPECT_EQ(reply.body, c.error.isEmpty() ? QByteArray("abc") : QByteArray());
     }
 }
 

@@ -1,11 +1,20 @@
 #include "platform/storage/InstanceLock.h"
+#include "platform/storage/AppPaths.h"
+#include "support/QtPrint.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +79,134 @@ TEST_F(InstanceLockTest, AFolderThatCannotHoldTheLockIsReported)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     InstanceLock lock(dir.filePath(QStringLiteral("file/kestrova.lock")));
     EXPECT_EQ(lock.tryLock(), InstanceLock::Result::unavailable);
+}
+
+// Without a private runtime folder: the temporary folder and the state
+// folder are the test's own, the environment as it was afterwards.
+class RuntimeFolderTest : public ::testing::Test {
+protected:
+    QTemporaryDir temporary;
+    QTemporaryDir state;
+    QList<std::pair<const char*, QByteArray>> kept;
+    QList<QProcess*> holders;
+
+    RuntimeFolderTest()
+    {
+        for (const char* name : {"TMPDIR", "XDG_RUNTIME_DIR", "XDG_STATE_HOME"})
+            kept.append({name, qgetenv(name)});
+        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+    ~RuntimeFolderTest() override
+    {
+        for (QProcess* holder : holders) {
+            holder->closeWriteChannel();
+            holder->waitForFinished(10000);
+            delete holder;
+        }
+        for (const auto& [name, value] : kept)
+            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    }
+
+    QString inTemporary() const
+    {
+        return temporary.filePath(QStringLiteral("kestrova-runtime-%1").arg(::getuid()));
+    }
+    QString inState() const { return state.path() + QStringLiteral("/Kestrova/runtime"); }
+
+    // Another program holds a lock on `file` until the test ends.
+    void hold(const QString& file)
+    {
+        auto* holder = new QProcess;
+        holders.append(holder);
+        holder->start(QStringLiteral("flock"), {file, QStringLiteral("sh"), QStringLiteral("-c"),
+                                                QStringLiteral("echo held; read line")});
+        ASSERT_TRUE(holder->waitForReadyRead(10000));
+    }
+};
+
+struct stat statOf(const QString& path)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+TEST_F(RuntimeFolderTest, TheLockLiesInAFolderOfTheUsersOwnWhateverOthersMadeInTheTemporaryFolder)
+{
+    const QString open = temporary.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkpath(open));
+    ::chmod(QFile::encodeName(open).constData(), 0777);
+    struct Case {
+        const char* name;
+        std::function<void()> made; // what others left in the temporary folder
+        bool sharedRuntime = false; // XDG_RUNTIME_DIR names the shared temporary folder
+        bool movesOn = false;       // the folder in the temporary folder is refused
+    };
+    const Case cases[] = {
+        {"a lock held where it used to lie",
+         [&] { hold(temporary.filePath(QStringLiteral("kestrova-%1.lock").arg(::getuid()))); }},
+        {"a runtime folder open to all", [] {}, true},
+        {"a folder of that name open to all, its lock held",
+         [&] {
+             QDir().mkpath(inTemporary());
+             ::chmod(QFile::encodeName(inTemporary()).constData(), 0777);
+             hold(inTemporary() + QStringLiteral("/kestrova-%1.lock").arg(::getuid()));
+         },
+         false, true},
+        {"a link of that name to an open folder", [&] { QFile::link(open, inTemporary()); }, false, true},
+        {"a file of that name", [&] { QFile(inTemporary()).open(QIODevice::WriteOnly); }, false, true},
+        {"another user's folder of that name",
+         [&] {
+             QDir().mkpath(inTemporary());
+             ::chmod(QFile::encodeName(inTemporary()).constData(), 0700);
+             (void)::chown(QFile::encodeName(inTemporary()).constData(), 65534, 65534);
+         },
+         false, ::getuid() == 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& made : {inTemporary(), inState()}) {
+            QFile::remove(made);
+            QDir(made).removeRecursively();
+        }
+        c.made();
+        if (c.sharedRuntime) {
+            ::chmod(QFile::encodeName(temporary.path()).constData(), 01777);
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(temporary.path()));
+        }
+        const struct stat before = statOf(inTemporary());
+        const QString expected = c.movesOn ? inState() : inTemporary();
+
+        EXPECT_EQ(AppPaths::runtimeFolder(), std::optional(expected));
+        const struct stat chosen = statOf(expected);
+        EXPECT_TRUE(S_ISDIR(chosen.st_mode));
+        EXPECT_EQ(chosen.st_mode & 07777, 0700u);
+        EXPECT_EQ(chosen.st_uid, ::getuid());
+        if (c.movesOn) {
+            const struct stat after = statOf(inTemporary());
+            EXPECT_EQ(after.st_mode, before.st_mode) << "what others made is left as it was";
+            EXPECT_EQ(after.st_uid, before.st_uid);
+        }
+        InstanceLock lock(InstanceLock::standardPath());
+        EXPECT_EQ(QFileInfo(lock.path()).path(), expected);
+        EXPECT_EQ(lock.tryLock(), InstanceLock::Result::acquired);
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+}
+
+TEST_F(RuntimeFolderTest, WithoutAnyFolderOfTheUsersOwnThereIsNoLockToTake)
+{
+    const QString open = temporary.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkpath(open));
+    ASSERT_TRUE(QFile::link(open, inTemporary()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(inState()).path()));
+    ASSERT_TRUE(QFile::link(open, inState()));
+    EXPECT_EQ(AppPaths::runtimeFolder(), std::nullopt);
+    InstanceLock lock(InstanceLock::standardPath());
+    EXPECT_EQ(lock.tryLock(), InstanceLock::Result::unavailable);
+    EXPECT_TRUE(QDir(open).isEmpty()) << "nothing is made through a link";
 }
 
 TEST(InstanceLock, LivesInTheRuntimeFolderNamedForTheUser)

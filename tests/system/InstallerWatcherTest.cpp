@@ -15,6 +15,10 @@ namespace {
 
 struct InstallerWatcherTest : ::testing::Test {
     QTemporaryDir root;
+    // The trash lies in the data folder: the test's own, made, so the trash
+    // is made in it (without it Qt puts "trashed" files in the working folder).
+    QString dataHome = root.filePath(QStringLiteral("data"));
+    QByteArray previousDataHome = qgetenv("XDG_DATA_HOME");
     QString userApps = root.filePath(QStringLiteral("home/applications"));
     QString systemApps = root.filePath(QStringLiteral("usr/applications"));
     QString flatpakApps = root.filePath(QStringLiteral("flatpak/exports/share/applications"));
@@ -32,14 +36,23 @@ struct InstallerWatcherTest : ::testing::Test {
     InstallerWatcherTest()
     {
         // Flatpak's exports are made with its first program.
-        for (const QString& folder : {userApps, systemApps, downloads, stick, QFileInfo(flatpakApps).path()})
+        for (const QString& folder :
+             {userApps, systemApps, downloads, stick, QFileInfo(flatpakApps).path(), dataHome})
             QDir().mkpath(folder);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
         entry(systemApps, QStringLiteral("org.gnome.Calculator.desktop"), QStringLiteral("Calculator"));
         watcher = std::make_unique<InstallerWatcher>(
             std::move(ownFiles), volumes, time, time,
             InstallerWatcher::Folders{{userApps, systemApps, flatpakApps}, downloads});
         watcher->onFound = [this](const InstallerWatcher::Installer& installer) { found.append(installer); };
         watcher->start();
+    }
+
+    ~InstallerWatcherTest() override { qputenv("XDG_DATA_HOME", previousDataHome); }
+
+    QStringList trashed() const
+    {
+        return QDir(dataHome + QStringLiteral("/Trash/files")).entryList(QDir::Files);
     }
 
     static void write(const QString& path, const QByteArray& text)
@@ -209,6 +222,7 @@ TEST_F(InstallerWatcherTest, RemovingEjectsTheVolumeThenTrashesTheFile)
     EXPECT_EQ(answers, QList<bool>{true});
     EXPECT_EQ(volumes.ejected, QStringList{QStringLiteral("loop0")});
     EXPECT_FALSE(QFile::exists(deb));
+    EXPECT_EQ(trashed(), QStringList{QStringLiteral("foobar.deb")}) << "in the test's own trash";
     EXPECT_EQ(logged(), (QStringList{QStringLiteral("образ отключён"), QStringLiteral("в Корзине: •••")}));
 }
 

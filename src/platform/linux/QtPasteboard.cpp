@@ -1,6 +1,7 @@
 #include "platform/linux/QtPasteboard.h"
 
 #include "platform/log/DebugLog.h"
+#include "platform/x11/X11ClipboardText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -13,8 +14,21 @@ QtPasteboard::QtPasteboard()
         if (mode == QClipboard::Clipboard)
             clipboardChanged();
     });
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        texts_ = std::make_unique<X11ClipboardText>();
+    else
         DebugLog::write("clip", "не X11: чужие копирования слышны, только пока окно кота в фокусе");
+}
+
+QtPasteboard::~QtPasteboard() = default;
+
+void QtPasteboard::readText(qsizetype limit, const QObject* context,
+                            std::function<void(std::optional<Text>)> done)
+{
+    if (texts_)
+        texts_->read(limit, context, std::move(done));
+    else
+        Pasteboard::readText(limit, context, std::move(done));
 }
 
 const QMimeData* QtPasteboard::contents() const

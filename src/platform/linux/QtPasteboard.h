@@ -4,17 +4,25 @@
 
 #include <QPointer>
 
+#include <memory>
+
+class X11ClipboardText;
+
 // The X11 clipboard (the CLIPBOARD selection, never PRIMARY) through
 // QClipboard. Qt hears other programs' copies through XFixes while the app
 // is in the background; off X11 it hears them only while a window of the
-// app has the focus.
+// app has the focus. Texts are read by X11ClipboardText on X11 (off the
+// main thread, only as far as wanted), elsewhere through Qt.
 class QtPasteboard final : public Pasteboard {
 public:
     QtPasteboard();
+    ~QtPasteboard() override;
 
     const QMimeData* contents() const override;
     void setContents(QMimeData* data) override;
     qint64 changeCount() const override { return count_; }
+    void readText(qsizetype limit, const QObject* context,
+                  std::function<void(std::optional<Text>)> done) override;
 
 private:
     void clipboardChanged();
@@ -23,4 +31,5 @@ private:
     bool writing_ = false;
     // What the last write through here put on the clipboard, while Qt keeps it.
     QPointer<QMimeData> written_;
+    std::unique_ptr<X11ClipboardText> texts_;
 };

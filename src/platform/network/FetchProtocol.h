@@ -8,8 +8,9 @@
 // Only https is fetched, and plain http to this computer's own loopback
 // addresses (local test servers); redirects follow the same rule, at most
 // `maxRedirects`. No cookies are sent or kept, nothing is cached. An answer's
-// body goes to standard output whole once it has all arrived, and its status
-// to standard error as the line "status N"; the exit code says how it went.
+// body goes to standard output whole once it has all arrived (unpacked, when
+// it came as gzip or deflate; --max-bytes counts what it unpacks to), and its
+// status to standard error as the line "status N"; the exit code says how it went.
 namespace FetchProtocol {
 
 enum Exit : int {

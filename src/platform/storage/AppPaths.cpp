@@ -37,12 +37,40 @@ QString AppPaths::workerProgram(const QString& name)
                            + QStringLiteral(KESTROVA_WORKER_DIR_FROM_APP) + QLatin1Char('/') + name);
 }
 
-QString AppPaths::runtimeFolder()
+namespace {
+
+// A folder for this user alone, made (0700) when its parent exists and it is
+// missing; one found there counts only when it is a folder of this user's
+// that no one else may enter. A link, another user's folder, or one open to
+// others (someone else may have put a file there first, such as a lock
+// file held by them) does not count, and is left as it is.
+bool ownPrivateFolder(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    ::mkdir(native.constData(), 0700);
+    struct stat st {};
+    return ::lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()
+           && (st.st_mode & 077) == 0;
+}
+
+} // namespace
+
+std::optional<QString> AppPaths::runtimeFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists())
-        return runtime;
-    return QDir::tempPath();
+    if (!runtime.isEmpty() && !QDir::isRelativePath(runtime) && ownPrivateFolder(runtime))
+        return QDir::cleanPath(runtime);
+    // Never the shared temporary folder itself: another user could make the
+    // lock file there and hold it. A folder of the user's own in it, else one
+    // in the user's home, which nobody else can have made first.
+    const QString inTemporary = QDir::tempPath() + QStringLiteral("/kestrova-runtime-%1").arg(::getuid());
+    if (ownPrivateFolder(inTemporary))
+        return inTemporary;
+    const QString state = stateFolder();
+    QDir().mkpath(state);
+    if (ownPrivateFolder(state + QStringLiteral("/runtime")))
+        return state + QStringLiteral("/runtime");
+    return std::nullopt;
 }
 
 QString AppPaths::picturesFolder()

@@ -2,13 +2,20 @@
 
 #include <QString>
 
+#include <optional>
+
 // Where Kestrova keeps its files, after the XDG base directories. Each folder
 // is read from the environment on every call, so tests can point them elsewhere.
 namespace AppPaths {
 QString configFolder(); // $XDG_CONFIG_HOME/Kestrova: defaults.json
 QString dataFolder();   // $XDG_DATA_HOME/Kestrova: shelf, notes, history and their files
 QString stateFolder();  // $XDG_STATE_HOME/Kestrova: the diagnostic log
-QString runtimeFolder(); // $XDG_RUNTIME_DIR (or the temporary folder): the instance lock
+// The instance lock and files handed to other programs: $XDG_RUNTIME_DIR;
+// without one, or when it is no private folder of the user's, a private
+// "kestrova-runtime-<uid>" in the temporary folder, else "runtime" in the
+// state folder. Each is made 0700 when missing and counts only when it is the
+// user's own folder, no link, closed to others; nothing when none is.
+std::optional<QString> runtimeFolder();
 QString picturesFolder(); // the user's pictures folder
 QString videosFolder();
 QString downloadsFolder();

@@ -21,8 +21,7 @@ InstanceLock::Result InstanceLock::tryLock()
 {
     if (fd_ >= 0)
         return Result::acquired;
-    // Never through a link: without a runtime folder the file lies in the
-    // shared temporary folder.
+    // Never through a link, though the folder is the user's alone.
     const int fd = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return Result::unavailable;
@@ -37,5 +36,6 @@ InstanceLock::Result InstanceLock::tryLock()
 
 QString InstanceLock::standardPath()
 {
-    return AppPaths::runtimeFolder() + QStringLiteral("/kestrova-%1.lock").arg(::getuid());
+    const std::optional<QString> folder = AppPaths::runtimeFolder();
+    return folder ? *folder + QStringLiteral("/kestrova-%1.lock").arg(::getuid()) : QString();
 }

@@ -24,8 +24,8 @@ public:
     Result tryLock();
     QString path() const { return path_; }
 
-    // In the runtime folder, named for the user: without a private runtime
-    // folder the shared temporary folder is used.
+    // In the runtime folder, named for the user; empty (never taken) when
+    // there is no private runtime folder.
     static QString standardPath();
 
 private:

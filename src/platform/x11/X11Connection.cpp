@@ -3,15 +3,18 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QHash>
+#include <QThread>
 
 #include <xcb/xfixes.h>
 #include <xcb/xinput.h>
 #include <xcb/xtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <future>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <cstring>
 
 xcb_connection_t* X11::connection()
@@ -86,6 +89,52 @@ xcb_atom_t X11::atom(const char* name)
     if (atom != XCB_ATOM_NONE)
         cache.insert(key, atom);
     return atom;
+}
+
+namespace {
+
+// The one watch installed, touched on the main thread only; the handler it
+// replaced, read from any thread.
+struct LossWatch {
+    xcb_connection_t* connection = nullptr;
+    std::function<void()> lost;
+};
+LossWatch* lossWatch = nullptr;
+std::atomic<QtMessageHandler> handlerBefore{nullptr};
+
+bool onMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void noticeLoss(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    handlerBefore.load()(type, context, message);
+    if (!onMainThread() || !lossWatch || !lossWatch->lost)
+        return;
+    if (xcb_connection_has_error(lossWatch->connection) != 0)
+        std::exchange(lossWatch->lost, {})();
+}
+
+} // namespace
+
+X11::ConnectionLossWatch::ConnectionLossWatch(std::function<void()> lost)
+{
+    xcb_connection_t* c = connection();
+    if (!c || lossWatch)
+        return;
+    lossWatch = new LossWatch{c, std::move(lost)};
+    installed_ = true;
+    handlerBefore = qInstallMessageHandler(noticeLoss);
+}
+
+X11::ConnectionLossWatch::~ConnectionLossWatch()
+{
+    if (!installed_)
+        return;
+    qInstallMessageHandler(handlerBefore);
+    delete std::exchange(lossWatch, nullptr);
 }
 
 X11::DisplayAnswer X11::probeDisplay(std::chrono::milliseconds limit)

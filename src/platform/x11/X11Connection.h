@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The X connection Qt opened, shared by every X11 facility of the platform
@@ -24,6 +25,22 @@ bool hasXTest();
 // (XCB_INPUT_DEVICE_TYPE_MASTER_POINTER or _MASTER_KEYBOARD); none when the
 // server does not answer. Ask only where the extension is present.
 std::vector<std::uint16_t> masterDevices(xcb_connection_t* c, std::uint16_t type);
+// While it lives, `lost` runs once, on the main thread, when Qt's connection
+// to the X server has broken (the server ended or went away). Qt then warns
+// and calls exit(1) at once, from inside its event loop: nothing unwinds and
+// the session's end never runs, so `lost` ends the session itself and does
+// not return. What runs it is that warning, or any other message of Qt's on
+// the main thread once the connection is broken. Without X11 it does nothing.
+class ConnectionLossWatch {
+public:
+    explicit ConnectionLossWatch(std::function<void()> lost);
+    ~ConnectionLossWatch();
+    ConnectionLossWatch(const ConnectionLossWatch&) = delete;
+    ConnectionLossWatch& operator=(const ConnectionLossWatch&) = delete;
+
+private:
+    bool installed_ = false;
+};
 enum class DisplayAnswer { answers, refuses, silent };
 // Whether an X server answers at $DISPLAY, asked on a connection of its own
 // before Qt opens one (Qt aborts when it cannot connect, and waits for ever

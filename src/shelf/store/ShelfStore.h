@@ -184,7 +184,7 @@ public:
     // The shelf's own folder of this name in the data folder ("Clips",
     // "Archives", "Images", "PDF"), made at each call.
     static QString ownDir(const QString& name);
-    // The folder where `noteFile` writes.
+    // The folder where `noteFile` writes; empty without a runtime folder.
     static QString notesDir();
 
     // After every entry put on the shelf unless silent, with its kind.

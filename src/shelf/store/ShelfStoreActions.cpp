@@ -160,5 +160,6 @@ QString ShelfStore::ownDir(const QString& name)
 
 QString ShelfStore::notesDir()
 {
-    return AppPaths::runtimeFolder() + QStringLiteral("/Kestrova Notes");
+    const std::optional<QString> runtime = AppPaths::runtimeFolder();
+    return runtime ? *runtime + QStringLiteral("/Kestrova Notes") : QString();
 }

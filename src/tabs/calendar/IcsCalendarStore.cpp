@@ -261,8 +261,9 @@ bool IcsCalendarStore::open(const QString& calendarId, const QString& uid)
 
     // The handler reads the file after we hand it over: it stays a while,
     // and older ones go.
-    const QString folder = AppPaths::runtimeFolder() + QStringLiteral("/kestrova-calendar");
-    if (!AppPaths::ensureFolder(folder))
+    const std::optional<QString> runtime = AppPaths::runtimeFolder();
+    const QString folder = runtime.value_or(QString()) + QStringLiteral("/kestrova-calendar");
+    if (!runtime || !AppPaths::ensureFolder(folder))
         return false;
     const QDateTime now = clock_.now();
     for (const QFileInfo& old : QDir(folder).entryInfoList({QStringLiteral("*.ics")}, QDir::Files))

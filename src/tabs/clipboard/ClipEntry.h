@@ -23,10 +23,20 @@ struct ClipImage {
     bool operator==(const ClipImage& other) const { return png == other.png; }
 };
 
+// A copied text as kept: exactly as copied, or, when it was longer than the
+// history keeps (ClipboardHistory::textLimit), its start, marked cut. Two
+// texts are the same when what is kept is.
+struct ClipText {
+    QString text;
+    bool cut = false;
+
+    bool operator==(const ClipText& other) const { return text == other.text; }
+};
+
 // One entry of the clipboard history.
 struct ClipEntry {
-    // A text exactly as copied, a picture, or local files in the order copied (never none).
-    using Kind = std::variant<QString, ClipImage, QList<QUrl>>;
+    // A text, a picture, or local files in the order copied (never none).
+    using Kind = std::variant<ClipText, ClipImage, QList<QUrl>>;
 
     QUuid id; // new for every recorded copy
     Kind kind;
@@ -38,7 +48,17 @@ struct ClipEntry {
     // written back as they came.
     QJsonObject unread;
 
-    const QString* text() const { return std::get_if<QString>(&kind); }
+    const QString* text() const
+    {
+        const ClipText* t = std::get_if<ClipText>(&kind);
+        return t ? &t->text : nullptr;
+    }
+    // A text kept only in part.
+    bool cut() const
+    {
+        const ClipText* t = std::get_if<ClipText>(&kind);
+        return t && t->cut;
+    }
     const ClipImage* image() const { return std::get_if<ClipImage>(&kind); }
     const QList<QUrl>* files() const { return std::get_if<QList<QUrl>>(&kind); }
 

@@ -73,7 +73,7 @@ void ClipboardHistory::setEnabled(bool on)
     cleaning_.cancel();
     looking_.cancel();
     ++generation_;
-    picturePending_ = false;
+    copyPending_ = false;
     setEntries({});
     saveNow();
 }
@@ -88,8 +88,8 @@ void ClipboardHistory::lookSoon()
 
 void ClipboardHistory::look()
 {
-    // The picture's answer looks again.
-    if (picturePending_)
+    // The answer of a text or picture under way looks again.
+    if (copyPending_)
         return;
     const qint64 count = pasteboard_.changeCount();
     if (count == lastCount_)
@@ -101,15 +101,41 @@ void ClipboardHistory::look()
     // Looked at once: a private copy is not examined again at the next look.
     if (!data || isPrivate(*data))
         return;
-    if (std::optional<Entry::Kind> kind = contentOf(*data))
-        add(std::move(*kind), clock_.now());
+    if (std::optional<QList<QUrl>> files = filesOf(*data))
+        add(std::move(*files), clock_.now());
+    // Plain text only: Qt would offer a list of links as text too.
+    else if (data->hasFormat(QStringLiteral("text/plain")))
+        recordText(count, clock_.now());
     else if (std::optional<PasteboardData::Picture> picture = PasteboardData::picture(*data))
         recordPicture(std::move(*picture), clock_.now());
 }
 
+void ClipboardHistory::recordText(qint64 count, const QDateTime& date)
+{
+    copyPending_ = true;
+    // The answer may come at once, or later from the reader's thread.
+    pasteboard_.readText(textLimit, this,
+                         [this, count, date, generation = generation_](std::optional<Pasteboard::Text> text) {
+                             if (generation != generation_)
+                                 return;
+                             copyPending_ = false;
+                             const auto written = [](QChar c) { return !c.isSpace(); };
+                             if (text && std::any_of(text->text.cbegin(), text->text.cend(), written)) {
+                                 add(ClipText{std::move(text->text), text->cut}, date);
+                             } else if (pasteboard_.changeCount() == count) {
+                                 // A blank text: the same copy's picture, if it carries one.
+                                 const QMimeData* data = pasteboard_.contents();
+                                 if (std::optional<PasteboardData::Picture> picture =
+                                         data ? PasteboardData::picture(*data) : std::nullopt)
+                                     return recordPicture(std::move(*picture), date);
+                             }
+                             lookSoon();
+                         });
+}
+
 void ClipboardHistory::recordPicture(PasteboardData::Picture picture, const QDateTime& date)
 {
-    picturePending_ = true;
+    copyPending_ = true;
     pictures_.start([this, picture = std::move(picture), date, generation = generation_] {
         std::optional<ClipImage> image;
         if (std::optional<QByteArray> png = picture.png())
@@ -119,7 +145,7 @@ void ClipboardHistory::recordPicture(PasteboardData::Picture picture, const QDat
         MainThread::post(this, [this, image = std::move(image), date, generation]() mutable {
             if (generation != generation_)
                 return;
-            picturePending_ = false;
+            copyPending_ = false;
             if (image)
                 add(std::move(*image), date);
             lookSoon();

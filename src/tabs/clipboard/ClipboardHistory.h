@@ -22,10 +22,12 @@ class QMimeData;
 // are one copy), and never at rest; what a
 // password manager or another program marks as private is never recorded, and
 // the history's own copies back are not recorded again.
-// A copied picture is made into PNG bytes and a thumbnail on a worker thread
-// (a screenshot takes a good part of a second), and looking waits for it, so
-// copies are recorded in the order they were made; so are the thumbnails of
-// the pictures loaded at the start.
+// A copied text is read off the main thread and only as far as it is kept
+// (`textLimit`; see Pasteboard::readText); a copied picture is made into PNG
+// bytes and a thumbnail on a worker thread (a screenshot takes a good part of
+// a second); looking waits for either, so copies are recorded in the order
+// they were made. The thumbnails of the pictures loaded at the start are made
+// on the worker too.
 // Pinned entries survive trimming, the age clean-up, clearing and restarts;
 // with "setting.clipboardPersist" the whole history is kept on disk.
 //
@@ -47,6 +49,9 @@ public:
     // At most this many unpinned pictures are kept.
     static constexpr int imageLimit = 3;
     static constexpr int thumbPixels = 160;
+    // The most of one copied text kept, in bytes of UTF-8: a longer one keeps
+    // its start, marked cut, and that start is what is copied back.
+    static constexpr qsizetype textLimit = 1024 * 1024;
 
     // One row of history.json.
     struct Stored {
@@ -54,6 +59,7 @@ public:
         QDateTime date;
         bool pinned = false;
         std::optional<QString> text;
+        std::optional<bool> cut;          // the text is the start of a longer copy
         std::optional<QStringList> files; // paths
         std::optional<bool> image;        // the picture is <ID>.png beside the file
         QJsonObject unread;               // members this build does not know, after the others
@@ -75,6 +81,9 @@ public:
     // The thumbnail of a picture's bytes (turned as the picture says); nothing
     // when the bytes are no picture Qt can read.
     static std::optional<QImage> thumb(const QByteArray& bytes);
+    // A text as the history keeps it: whole when it fits in `limit` bytes of
+    // UTF-8, else its start, cut between characters, marked cut.
+    static ClipText kept(QString text, qsizetype limit = textLimit);
 
     ClipboardHistory(Clock& clock, Scheduler& scheduler, Pasteboard& pasteboard,
                      QString folder = standardFolder(), QObject* parent = nullptr);
@@ -85,8 +94,9 @@ public:
     // Pinned entries first, then the others, each group in list order.
     QList<Entry> ordered() const;
     bool running() const { return cleaning_.isActive(); }
-    // A copied picture is being made ready on the worker; looking waits for it.
-    bool pictureUnderWay() const { return picturePending_; }
+    // A copied text or picture is being read or made ready off the main
+    // thread; looking waits for it.
+    bool copyUnderWay() const { return copyPending_; }
     QString folder() const { return folder_; }
 
     // Starts looking at the clipboard, when switched on and not yet running;
@@ -129,6 +139,9 @@ private:
     // Looks at the next tick, when running and the clipboard changed since the last look.
     void lookSoon();
     void look();
+    // Read off the main thread, recorded with the time it was copied; a
+    // blank one leaves the copy of change `count` to its picture.
+    void recordText(qint64 count, const QDateTime& date);
     // Made on the worker, recorded with the time it was copied.
     void recordPicture(PasteboardData::Picture picture, const QDateTime& date);
     void add(Entry::Kind kind, const QDateTime& date);
@@ -139,8 +152,8 @@ private:
     void changed();
     QString filePath() const;
 
-    // Files, else a text that is not blank; a picture is looked for after these.
-    static std::optional<Entry::Kind> contentOf(const QMimeData& data);
+    // Local files; a text, then a picture, is looked for after these.
+    static std::optional<QList<QUrl>> filesOf(const QMimeData& data);
     static bool isPrivate(const QMimeData& data);
     static QMimeData* dataOf(const Entry::Kind& kind);
 
@@ -158,8 +171,8 @@ private:
     qint64 ownCount_ = -1;
     bool loaded_ = false;
     QThreadPool pictures_;
-    bool picturePending_ = false;
-    // Counts the switch-offs: a picture started before one is not recorded after it.
+    bool copyPending_ = false;
+    // Counts the switch-offs: a copy read before one is not recorded after it.
     quint64 generation_ = 0;
     // A history that could not be read nor set aside is never saved over in this run.
     bool frozen_ = false;

@@ -2,6 +2,7 @@
 
 #include "tabs/clipboard/ClipboardHistory.h"
 
+#include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/PasteboardData.h"
 #include "platform/desktop/Thumbnail.h"
 
@@ -29,28 +30,28 @@ bool ClipboardHistory::isPrivate(const QMimeData& data)
     return std::any_of(formats.cbegin(), formats.cend(), [](const QString& f) { return secret().contains(f); });
 }
 
-std::optional<ClipboardHistory::Entry::Kind> ClipboardHistory::contentOf(const QMimeData& data)
+std::optional<QList<QUrl>> ClipboardHistory::filesOf(const QMimeData& data)
 {
     // Files first: a file manager's copy carries the names as text too.
-    if (data.hasUrls()) {
-        QList<QUrl> files = data.urls();
-        files.removeIf([](const QUrl& url) { return !url.isLocalFile() || url.toLocalFile().isEmpty(); });
-        if (!files.isEmpty())
-            return files;
-    }
-    // Plain text only: Qt would offer a list of links as text too.
-    if (data.hasFormat(QStringLiteral("text/plain"))) {
-        QString text = data.text();
-        if (!text.trimmed().isEmpty())
-            return text;
-    }
-    return std::nullopt;
+    if (!data.hasUrls())
+        return std::nullopt;
+    QList<QUrl> files = data.urls();
+    files.removeIf([](const QUrl& url) { return !url.isLocalFile() || url.toLocalFile().isEmpty(); });
+    if (files.isEmpty())
+        return std::nullopt;
+    return files;
+}
+
+ClipText ClipboardHistory::kept(QString text, qsizetype limit)
+{
+    Pasteboard::Text start = Pasteboard::startOf(std::move(text), limit);
+    return {std::move(start.text), start.cut};
 }
 
 QMimeData* ClipboardHistory::dataOf(const Entry::Kind& kind)
 {
-    if (const auto* text = std::get_if<QString>(&kind))
-        return PasteboardData::text(*text);
+    if (const auto* text = std::get_if<ClipText>(&kind))
+        return PasteboardData::text(text->text);
     if (const auto* image = std::get_if<ClipImage>(&kind))
         return PasteboardData::png(image->png);
     return PasteboardData::files(std::get<QList<QUrl>>(kind));

@@ -5,12 +5,14 @@
 #include "platform/core/MainThread.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/CappedJson.h"
 #include "platform/storage/JsonDates.h"
 #include "platform/storage/JsonFields.h"
 #include "platform/storage/StoredFile.h"
 #include "platform/time/Clock.h"
 #include "shell/CatSettings.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,6 +69,8 @@ std::optional<ClipboardHistory::Stored> parseRow(const QJsonValue& value)
     const bool optionalsRead =
         readOptional(object, QLatin1StringView("text"), row.text,
                      [](const QJsonValue& v) { return v.isString() ? std::optional(v.toString()) : std::nullopt; })
+        && readOptional(object, QLatin1StringView("cut"), row.cut,
+                        [](const QJsonValue& v) { return v.isBool() ? std::optional(v.toBool()) : std::nullopt; })
         && readOptional(object, QLatin1StringView("files"), row.files,
                         [](const QJsonValue& v) -> std::optional<QStringList> {
                             if (!v.isArray())
@@ -84,7 +88,7 @@ std::optional<ClipboardHistory::Stored> parseRow(const QJsonValue& value)
     if (!optionalsRead)
         return std::nullopt;
     row.unread = object;
-    for (const char* known : {"id", "date", "pinned", "text", "files", "image"})
+    for (const char* known : {"id", "date", "pinned", "text", "cut", "files", "image"})
         row.unread.remove(QLatin1StringView(known));
     return row;
 }
@@ -126,6 +130,8 @@ QByteArray ClipboardHistory::Stored::encode(const QList<Stored>& rows)
         json += ",\"pinned\":" + jsonText(row.pinned);
         if (row.text)
             json += ",\"text\":" + jsonText(*row.text);
+        if (row.cut)
+            json += ",\"cut\":" + jsonText(*row.cut);
         if (row.files)
             json += ",\"files\":" + jsonText(QJsonArray::fromStringList(*row.files));
         if (row.image)
@@ -162,18 +168,35 @@ void ClipboardHistory::load()
     case StoredFile::Contents::State::read:
         break;
     }
-    const std::optional<QList<Stored>> rows = Stored::parse(stored.bytes);
+    // A text longer than the history keeps (an older build kept any) is kept
+    // only as far as the history keeps it.
+    QBuffer buffer;
+    buffer.setData(stored.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const std::optional<QByteArray> json = CappedJson::read(buffer, textLimit);
+    if (!json) {
+        setAside(QStringLiteral("не прочитать"));
+        return;
+    }
+    const std::optional<QList<Stored>> rows = Stored::parse(*json);
     if (!rows) {
         setAside(QStringLiteral("не список записей"));
         return;
     }
     keptWhole_ = std::any_of(rows->cbegin(), rows->cend(), [](const Stored& row) { return !row.pinned; });
     QList<Entry> list;
-    for (const Stored& row : *rows)
-        if (std::optional<Entry> entry = entryOf(row))
+    bool cutNow = false;
+    for (const Stored& row : *rows) {
+        if (std::optional<Entry> entry = entryOf(row)) {
+            cutNow = cutNow || (entry->cut() && !row.cut.value_or(false));
             list.append(std::move(*entry));
+        }
+    }
     setEntries(std::move(list));
     DebugLog::write("clip", "загружено", qint64(entries_.size()));
+    // The file shrinks to what is kept.
+    if (cutNow)
+        changed();
     makeThumbs();
 }
 
@@ -206,9 +229,11 @@ void ClipboardHistory::makeThumbs()
 
 std::optional<ClipboardHistory::Entry> ClipboardHistory::entryOf(const Stored& row) const
 {
-    Entry entry{row.id, QString(), row.date, row.pinned, row.unread};
+    Entry entry{row.id, ClipText(), row.date, row.pinned, row.unread};
     if (row.text) {
-        entry.kind = *row.text;
+        ClipText text = kept(*row.text);
+        text.cut = text.cut || row.cut.value_or(false);
+        entry.kind = std::move(text);
     } else if (row.files) {
         QList<QUrl> files;
         for (const QString& path : *row.files)
@@ -271,9 +296,11 @@ void ClipboardHistory::saveNow()
     for (const Entry& entry : entries_) {
         if (!everything && !entry.pinned)
             continue;
-        Stored row{entry.id, entry.date, entry.pinned, {}, {}, {}, entry.unread};
+        Stored row{entry.id, entry.date, entry.pinned, {}, {}, {}, {}, entry.unread};
         if (const QString* text = entry.text()) {
             row.text = *text;
+            if (entry.cut())
+                row.cut = true;
         } else if (const QList<QUrl>* files = entry.files()) {
             QStringList paths;
             for (const QUrl& url : *files)

@@ -71,9 +71,14 @@ void LoopbackHttpServer::read(QTcpSocket* socket)
     if (response.endless)
         return sendEndlessly(socket, response.body);
     QByteArray answer = "HTTP/1.1 " + QByteArray::number(response.status) + " Answer\r\n";
-    for (const auto& [name, value] : response.headers)
+    bool ownLength = false;
+    for (const auto& [name, value] : response.headers) {
         answer += name + ": " + value + "\r\n";
-    answer += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+        ownLength = ownLength || name.compare("Content-Length", Qt::CaseInsensitive) == 0;
+    }
+    if (!ownLength)
+        answer += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    answer += "Connection: close\r\n\r\n";
     answer += response.body;
     socket->write(answer);
     socket->disconnectFromHost();

@@ -28,6 +28,7 @@ public:
     struct Response {
         int status = 200;
         QByteArray body;
+        // A Content-Length among them stands in for the true one (a server that lies).
         QList<QPair<QByteArray, QByteArray>> headers;
         // Takes the request and never answers (a stalled server).
         bool silent = false;

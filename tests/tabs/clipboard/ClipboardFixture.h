@@ -80,7 +80,7 @@ protected:
     {
         pasteboard.copyElsewhere(data);
         poll();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !history->pictureUnderWay(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !history->copyUnderWay(); }, 5000));
     }
 
     static QByteArray png(QColor color, QSize size = {40, 30})

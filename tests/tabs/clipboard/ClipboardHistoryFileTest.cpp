@@ -129,6 +129,68 @@ TEST_F(ClipboardFileTest, ChangesAreWrittenOnceASecondAfterTheLastAndAtQuit)
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("history.json"))));
 }
 
+TEST_F(ClipboardFileTest, ACutTextIsStoredAsKeptAndStaysMarkedAfterARestart)
+{
+    set("setting.clipboardPersist", true);
+    copiedText(QString(20 * ClipboardHistory::textLimit, QLatin1Char('x')));
+    copiedText(QStringLiteral("short"));
+    time.advance(ClipboardHistory::saveDelay);
+    EXPECT_LT(QFileInfo(file(QStringLiteral("history.json"))).size(), ClipboardHistory::textLimit + 1000);
+    const QJsonArray rows = stored();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1][QStringLiteral("text")].toString().size(), ClipboardHistory::textLimit);
+    EXPECT_EQ(rows[1][QStringLiteral("cut")], true);
+    EXPECT_FALSE(rows[0].toObject().contains(QStringLiteral("cut"))) << "a whole text carries no mark";
+
+    launch();
+    ASSERT_EQ(history->entries().size(), 2);
+    EXPECT_TRUE(entry(1).cut());
+    EXPECT_EQ(entry(1).text()->size(), ClipboardHistory::textLimit);
+    EXPECT_FALSE(entry(0).cut());
+}
+
+TEST_F(ClipboardFileTest, AnOlderHistoryHoldingAHugeTextIsReadOnlyAsFarAsItIsKept)
+{
+    // An older build kept any text: escapes, a pair written as escapes and
+    // multi-byte characters lie around the place of the cut.
+    set("setting.clipboardPersist", true);
+    QString huge;
+    while (huge.size() < 3 * ClipboardHistory::textLimit)
+        huge += str("строка \"в кавычках\"\t😀 ") + QChar(0x00e9) + QLatin1Char('\n');
+    QJsonObject big{{"id", "6F9619FF-8B86-D011-B42D-00C04FC964FF"},
+                    {"date", 700000000.0},
+                    {"pinned", false},
+                    {"text", huge},
+                    {"future", "kept"}};
+    QJsonObject small{{"id", "7F9619FF-8B86-D011-B42D-00C04FC964FF"},
+                      {"date", 700000001.0},
+                      {"pinned", true},
+                      {"text", "маленький"}};
+    history.reset();
+    const QByteArray old = QJsonDocument(QJsonArray{big, small}).toJson(QJsonDocument::Compact);
+    ASSERT_GT(old.size(), 3 * ClipboardHistory::textLimit);
+    write(file(QStringLiteral("history.json")), old);
+    set("setting.clipCleanup", QStringLiteral("never"));
+
+    launch();
+    ASSERT_EQ(history->entries().size(), 2);
+    const ClipText expected = ClipboardHistory::kept(huge);
+    ASSERT_TRUE(expected.cut);
+    EXPECT_TRUE(*entry(0).text() == expected.text);
+    EXPECT_TRUE(entry(0).cut());
+    EXPECT_EQ(*entry(1).text(), str("маленький"));
+    EXPECT_FALSE(entry(1).cut());
+
+    // The file shrinks to what is kept (its quotes, tabs and line breaks
+    // escaped), the unknown member with it.
+    time.advance(ClipboardHistory::saveDelay);
+    EXPECT_LT(QFileInfo(file(QStringLiteral("history.json"))).size(), 2 * ClipboardHistory::textLimit);
+    const QJsonArray rows = stored();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][QStringLiteral("cut")], true);
+    EXPECT_EQ(rows[0][QStringLiteral("future")], QStringLiteral("kept"));
+}
+
 TEST_F(ClipboardFileTest, StoredEntriesThatLostTheirFilesOrPicturesAreDropped)
 {
     set("setting.clipboardPersist", true);

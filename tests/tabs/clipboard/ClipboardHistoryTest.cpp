@@ -62,6 +62,43 @@ TEST_F(ClipboardHistoryTest, IgnoresWhatHoldsNothingToKeep)
     EXPECT_EQ(shown(), (QStringList{"next", "kept"}));
 }
 
+TEST_F(ClipboardHistoryTest, ATextLongerThanTheLimitKeepsItsStartAndThatIsWhatPastes)
+{
+    const qsizetype limit = ClipboardHistory::textLimit;
+    const auto as = [](qsizetype count) { return QString(count, QLatin1Char('a')); };
+    struct Case {
+        const char* name;
+        QString copied;
+        QString kept;
+        bool cut;
+    };
+    // Bytes of UTF-8 count: "ж" is two, "€" three, "😀" four (two units of UTF-16).
+    const Case cases[] = {
+        {"shorter", as(limit - 1), as(limit - 1), false},
+        {"as long as the limit", as(limit), as(limit), false},
+        {"longer", as(limit + 1), as(limit), true},
+        {"far longer", as(3 * limit) + str("конец"), as(limit), true},
+        {"two bytes across the cut", as(limit - 1) + str("жb"), as(limit - 1), true},
+        {"three bytes across the cut", as(limit - 2) + str("€"), as(limit - 2), true},
+        {"four bytes across the cut", as(limit - 3) + str("😀"), as(limit - 3), true},
+        {"four bytes up to the limit", as(limit - 4) + str("😀"), as(limit - 4) + str("😀"), false},
+        {"multi-byte text throughout", QString(limit, QChar(0x0436)), QString(limit / 2, QChar(0x0436)),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        history->clear();
+        copiedText(c.copied);
+        ASSERT_EQ(history->entries().size(), 1);
+        EXPECT_EQ(entry(0).text()->size(), c.kept.size());
+        EXPECT_TRUE(*entry(0).text() == c.kept);
+        EXPECT_EQ(entry(0).cut(), c.cut);
+        EXPECT_LE(entry(0).text()->toUtf8().size(), limit);
+        history->copy(entry(0));
+        EXPECT_TRUE(pasteboard.contents()->text() == c.kept) << "what is copied back is what was kept";
+    }
+}
+
 TEST_F(ClipboardHistoryTest, ReadsTheClipboardOnlyAfterAChange)
 {
     copiedText(QStringLiteral("one"));
@@ -305,7 +342,7 @@ TEST_F(ClipboardHistoryTest, CopiesAreRecordedInTheOrderMadeWhileAPictureIsUnder
     const QDateTime copiedAt = time.now();
     time.advance(0.1);
     pasteboard.copyElsewhere(PasteboardData::text(QStringLiteral("then text")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !history->pictureUnderWay(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !history->copyUnderWay(); }, 5000));
     EXPECT_EQ(entry(0).date, copiedAt) << "the time it was copied, not made";
     poll();
     EXPECT_EQ(shown(), (QStringList{"then text", "picture #ff0000"}));
@@ -315,9 +352,44 @@ TEST_F(ClipboardHistoryTest, CopiesAreRecordedInTheOrderMadeWhileAPictureIsUnder
     poll();
     pasteboard.copyElsewhere(PasteboardData::text(QStringLiteral("text again")));
     poll();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !history->pictureUnderWay(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !history->copyUnderWay(); }, 5000));
     poll();
     EXPECT_EQ(shown().mid(0, 2), (QStringList{"text again", "picture #0000ff"})) << "with no further change";
+}
+
+TEST_F(ClipboardHistoryTest, ATextReadElsewhereIsRecordedWhenItsAnswerComesAndNotAfterASwitchOff)
+{
+    pasteboard.holdTexts = true;
+    copiedText(QStringLiteral("first"));
+    const QDateTime copiedAt = time.now();
+    EXPECT_TRUE(history->copyUnderWay());
+    // A copy made meanwhile waits for the text's answer.
+    time.advance(0.1);
+    copiedText(QStringLiteral("second"));
+    EXPECT_TRUE(shown().isEmpty());
+    pasteboard.answerTexts();
+    EXPECT_EQ(shown(), QStringList{"first"});
+    EXPECT_EQ(entry(0).date, copiedAt) << "the time it was copied, not read";
+    poll();
+    pasteboard.answerTexts();
+    EXPECT_EQ(shown(), (QStringList{"second", "first"}));
+
+    // A blank text leaves the copy to the picture it carries.
+    auto* blank = PasteboardData::png(png(Qt::red));
+    blank->setText(QStringLiteral(" \n"));
+    pasteboard.copyElsewhere(blank);
+    poll();
+    pasteboard.answerTexts();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !history->copyUnderWay(); }, 5000));
+    EXPECT_EQ(shown().first(), QStringLiteral("picture #ff0000"));
+
+    // Switched off while a text is read: its answer is dropped.
+    copiedText(QStringLiteral("late"));
+    history->setEnabled(false);
+    history->setEnabled(true);
+    pasteboard.answerTexts();
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_FALSE(history->copyUnderWay());
 }
 
 TEST_F(ClipboardHistoryTest, ThumbnailsFitIn160PixelsAtScaleTwoAndAreTurned)

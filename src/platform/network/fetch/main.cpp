@@ -2,6 +2,7 @@
 // are loaded by this short-lived program and never by the app.
 // platform/network/FetchProtocol.h describes the arguments and the answer.
 
+#include "BodyUnpacker.h"
 #include "platform/network/FetchProtocol.h"
 
 #include <QCommandLineParser>
@@ -13,6 +14,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -46,6 +48,21 @@ struct Options {
     qint64 maxBytes = 5 * 1024 * 1024;
 };
 
+// The error's name, not its text: Qt's texts may carry the address.
+QByteArray errorName(QNetworkReply::NetworkError error)
+{
+    return QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
+}
+
+// A Content-Length as HTTP has it: digits only, and a number a length can be.
+bool isLength(const QByteArray& value)
+{
+    bool ok = false;
+    value.toLongLong(&ok);
+    return ok && !value.isEmpty() &&
+           std::all_of(value.cbegin(), value.cend(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 class Fetch : public QObject {
 public:
     static constexpr qint64 readBufferBytes = 64 * 1024;
@@ -73,7 +90,10 @@ private:
         request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        // Asked for here, so Qt leaves packed bodies to BodyUnpacker.
+        request.setRawHeader("Accept-Encoding", "gzip, deflate");
         body_.clear();
+        unpacker_.reset();
         reply_ = manager_.get(request);
         // Qt's read buffer is unlimited: its network thread would take in a
         // whole endless answer while the checks below wait their turn. A small
@@ -85,15 +105,21 @@ private:
         });
         connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {
             silence_.start();
+            // Qt takes a length it cannot read (too long a number, a
+            // negative one, two of them) for none and reads to the end: a
+            // cut short body would pass for a whole one.
+            if (reply_->hasRawHeader("Content-Length") && !isLength(reply_->rawHeader("Content-Length")))
+                return end(FetchProtocol::network, "ProtocolFailure");
             const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
             if (length.isValid() && length.toLongLong() > options_.maxBytes)
-                end(FetchProtocol::tooLarge, "answer too large");
+                return end(FetchProtocol::tooLarge, "answer too large");
+            unpacker_ = BodyUnpacker::forEncoding(reply_->rawHeader("Content-Encoding"), options_.maxBytes);
+            if (!unpacker_)
+                end(FetchProtocol::network, "UnknownContentError");
         });
         connect(reply_, &QNetworkReply::readyRead, this, [this] {
             silence_.start();
-            body_ += reply_->readAll();
-            if (body_.size() > options_.maxBytes)
-                end(FetchProtocol::tooLarge, "answer too large");
+            take();
         });
         connect(reply_, &QNetworkReply::finished, this, [this] { finished(); });
         silence_.start();
@@ -101,11 +127,26 @@ private:
             deadline_.start();
     }
 
+    // What has come, unpacked as it comes: the limit counts what it unpacks to.
+    void take()
+    {
+        if (ended_ || !unpacker_)
+            return;
+        switch (unpacker_->add(reply_->readAll(), body_)) {
+        case BodyUnpacker::Result::more:
+            return;
+        case BodyUnpacker::Result::tooLarge:
+            return end(FetchProtocol::tooLarge, "answer too large");
+        case BodyUnpacker::Result::broken:
+            return end(FetchProtocol::network, "UnknownContentError");
+        }
+    }
+
     void finished()
     {
-        body_ += reply_->readAll();
-        if (body_.size() > options_.maxBytes)
-            return end(FetchProtocol::tooLarge, "answer too large");
+        take();
+        if (ended_)
+            return;
         const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QNetworkReply::NetworkError error = reply_->error();
         // A content or server error standing for an error status (404, 500…)
@@ -118,8 +159,7 @@ private:
         const bool answered = status > 0 && (error == QNetworkReply::NoError ||
                                              (status >= 400 && (contentError || serverError)));
         if (!answered)
-            // The error's name, not its text: Qt's texts may carry the address.
-            return end(FetchProtocol::network, QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error));
+            return end(FetchProtocol::network, errorName(error));
         const QUrl target = reply_->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
         if (status >= 300 && status < 400 && target.isValid()) {
             const QUrl next = reply_->url().resolved(target);
@@ -131,6 +171,9 @@ private:
             reply_->deleteLater();
             return get(next);
         }
+        // A packed body that broke off is no answer, whatever its status.
+        if (!unpacker_ || !unpacker_->whole())
+            return end(FetchProtocol::network, "UnknownContentError");
         std::fwrite(body_.constData(), 1, size_t(body_.size()), stdout);
         std::fflush(stdout);
         end(FetchProtocol::answered, FetchProtocol::statusPrefix + QByteArray::number(status));
@@ -155,6 +198,7 @@ private:
     QNetworkAccessManager manager_;
     QNetworkReply* reply_ = nullptr;
     QByteArray body_;
+    std::optional<BodyUnpacker> unpacker_; // from the answer's headers
     QTimer silence_;
     QTimer deadline_;
     int redirects_ = 0;

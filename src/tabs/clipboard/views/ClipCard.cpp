@@ -32,6 +32,8 @@ constexpr double badgeSide = 13;
 // More than six lines of the card's width ever hold: a long text is laid out
 // only as far as it shows.
 constexpr qsizetype shownCharacters = 600;
+// The last line of a text kept only in part.
+const QString cutMark = QStringLiteral("обрезано");
 
 using SystemColors::white;
 
@@ -91,8 +93,12 @@ void ClipCard::setEntry(const ClipEntry& entry)
     pin_->setLook(cornerLook(pinned));
     pin_->setToolTip(pinned ? QStringLiteral("Открепить")
                             : QStringLiteral("Закрепить — не пропадёт и сохранится после перезапуска"));
-    setToolTip(QStringLiteral("Скопировано в ")
-               + entry.date.toTimeZone(services_.clock.timeZone()).toString(QStringLiteral("HH:mm")));
+    QString help = QStringLiteral("Скопировано в ") +
+                   entry.date.toTimeZone(services_.clock.timeZone()).toString(QStringLiteral("HH:mm"));
+    if (entry.cut())
+        help += QStringLiteral("\nТекст длиннее %1 МБ: сохранено и вставится только начало")
+                    .arg(ClipboardHistory::textLimit / (1024 * 1024));
+    setToolTip(help);
     const QList<QUrl>* files = entry.files();
     fileIcon_ = files ? FileIcons::image(files->front().toLocalFile(), qRound(iconSide * devicePixelRatioF())) : QImage();
     update();
@@ -226,11 +232,18 @@ void ClipCard::paintContent(QPainter& painter) const
         painter.setPen(white(0.9));
         const double step = QFontMetricsF(font).lineSpacing();
         const int lines = std::clamp(int(box.height() / step), 1, 6);
+        // A text kept only in part says so on its last line.
+        const bool cut = entry_.cut() && lines > 1;
         double y = box.top();
-        for (const QString& line :
-             UiFont::wrapped(font, box.width(), QStringView(*text).left(shownCharacters), lines)) {
+        for (const QString& line : UiFont::wrapped(
+                 font, box.width(), QStringView(*text).left(shownCharacters), cut ? lines - 1 : lines)) {
             painter.drawText(QRectF(box.left(), y, box.width(), step), Qt::AlignLeft | Qt::AlignTop, line);
             y += step;
+        }
+        if (cut) {
+            painter.setPen(white(0.5));
+            painter.drawText(QRectF(box.left(), box.top() + step * (lines - 1), box.width(), step),
+                             Qt::AlignLeft | Qt::AlignTop, cutMark);
         }
     } else if (const ClipImage* image = entry_.image()) {
         if (image->thumb.isNull())

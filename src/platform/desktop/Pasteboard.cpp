@@ -1,0 +1,37 @@
+#include "platform/desktop/Pasteboard.h"
+
+#include <QMimeData>
+
+Pasteboard::Text Pasteboard::startOf(QString text, qsizetype limit)
+{
+    // A unit of UTF-16 is at most three bytes of UTF-8, a pair of them four.
+    if (text.size() <= limit / 3)
+        return {std::move(text), false};
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const char16_t unit = text.at(i).unicode();
+        int size = 3;
+        qsizetype units = 1;
+        if (unit < 0x80) {
+            size = 1;
+        } else if (unit < 0x800) {
+            size = 2;
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            size = 4;
+            units = 2;
+        }
+        if (bytes + size > limit)
+            return {text.left(i), true};
+        bytes += size;
+        i += units;
+    }
+    return {std::move(text), false};
+}
+
+void Pasteboard::readText(qsizetype limit, const QObject*, std::function<void(std::optional<Text>)> done)
+{
+    const QMimeData* data = contents();
+    if (!data || !data->hasFormat(QStringLiteral("text/plain")))
+        return done(std::nullopt);
+    done(startOf(data->text(), limit));
+}
