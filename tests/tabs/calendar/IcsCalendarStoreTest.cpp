@@ -452,16 +452,16 @@ END:VEVENT
 TEST_F(StoreFixture, RulesLibicalCannotLayOutWithinTheBudgetAreGivenUpTogetherAndTheRestShows)
 {
     // A Monday or a Friday on the 29th of February comes in 2044 and 2036:
-    // libical walks ten and more years of minutes to it.
+    // a counted rule is walked from its start, ten and more years of minutes.
     const QString work = write(str("work.ics"), R"(BEGIN:VEVENT
 UID:rare
 DTSTART:20260302T080000Z
-RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO
+RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO;COUNT=2
 END:VEVENT
 BEGIN:VEVENT
 UID:rare-too
 DTSTART:20260302T080000Z
-RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=29;BYDAY=FR
+RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=29;BYDAY=FR;COUNT=2
 END:VEVENT
 BEGIN:VEVENT
 UID:daily
