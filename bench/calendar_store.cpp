@@ -2,6 +2,8 @@
 // calendars with 5,000 events in all, 200 of them repeating (daily, weekly
 // and monthly, some counted, some with an end). A day's reload (the calendar
 // page), the meeting alarm's 24-hour look-ahead, and reading every file anew.
+// Then hostile sizes: the reminder step with 100,000 meetings in one
+// calendar, and a calendar of one 8 MB line read.
 
 #include "RunBenchmarks.h"
 
@@ -13,6 +15,7 @@
 #include "tabs/calendar/IcsCalendarStore.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -61,6 +64,13 @@ QByteArray single(int calendar, int i)
         .toUtf8();
 }
 
+// Until the store has read `count` calendars, from a thread of its own.
+void readCalendars(IcsCalendarStore& store, qsizetype count)
+{
+    while (store.calendars().size() < count)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // The folder, the store and the service the app would make over it.
 struct Calendar {
     QTemporaryDir root;
@@ -85,6 +95,7 @@ struct Calendar {
                 file.write(i < repeatingPerCalendar ? repeating(c, i) : single(c, i));
             file.write("END:VCALENDAR\n");
         }
+        readCalendars(*store, calendars + 1); // and the cat's own
         service = std::make_unique<CatCalendar>(time, time, defaults, *store, session);
         service->reload();
         time.runDue();
@@ -117,10 +128,86 @@ void readEverything(benchmark::State& state)
     Calendar calendar;
     for (auto _ : state) {
         calendar.store->reset();
-        benchmark::DoNotOptimize(calendar.store->calendars());
+        readCalendars(*calendar.store, calendars + 1);
     }
 }
 BENCHMARK(readEverything)->Unit(benchmark::kMillisecond);
+
+// One calendar of 100,000 meetings, one every `spacing` seconds from an hour on.
+struct Meetings {
+    static constexpr int count = 100000;
+    QTemporaryDir root;
+    VirtualTime time{QDateTime(QDate(2026, 6, 15), QTime(9, 0), QTimeZone("Europe/Berlin")),
+                     QTimeZone("Europe/Berlin")};
+    Defaults defaults;
+    NoWorkspace workspace;
+    SessionEvents session;
+    std::unique_ptr<IcsCalendarStore> store;
+    std::unique_ptr<CatCalendar> service;
+    int warned = 0;
+
+    explicit Meetings(int spacing)
+    {
+        const QString folder = root.path() + QStringLiteral("/Calendars");
+        store = std::make_unique<IcsCalendarStore>(folder, time, time, workspace);
+        QFile file(folder + QStringLiteral("/meetings.ics"));
+        if (!file.open(QIODevice::WriteOnly))
+            std::abort();
+        file.write("BEGIN:VCALENDAR\nVERSION:2.0\n");
+        const QDateTime first = time.now().addSecs(3600).toUTC();
+        for (int i = 0; i < count; ++i)
+            file.write(QStringLiteral("BEGIN:VEVENT\nUID:m%1\nSUMMARY:m\nDTSTART:%2\nEND:VEVENT\n")
+                           .arg(i)
+                           .arg(first.addSecs(qint64(i) * spacing).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")))
+                           .toUtf8());
+        file.write("END:VCALENDAR\n");
+        file.close();
+        readCalendars(*store, 2);
+        service = std::make_unique<CatCalendar>(time, time, defaults, *store, session);
+        service->onSoon = [this](const CalendarEvent&) { ++warned; };
+        service->start();
+        time.runDue();
+    }
+};
+
+// A reminder: the alarm fires, announces the meeting and sets the next alarm.
+void reminderStep(benchmark::State& state)
+{
+    Meetings calendar(int(state.range(0)));
+    for (auto _ : state) {
+        const std::optional<QDateTime> alarm = calendar.service->alarmTime();
+        if (!alarm) {
+            state.SkipWithError("no alarm");
+            break;
+        }
+        calendar.time.advance(double(calendar.time.now().msecsTo(*alarm)) / 1000.0);
+    }
+    state.counters["warned"] = calendar.warned;
+}
+BENCHMARK(reminderStep)->Arg(1)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// A calendar of one line as long as the size limit allows, read anew.
+void readLongLine(benchmark::State& state)
+{
+    QTemporaryDir root;
+    VirtualTime time{QDateTime(QDate(2026, 6, 15), QTime(9, 0), QTimeZone("Europe/Berlin")),
+                     QTimeZone("Europe/Berlin")};
+    NoWorkspace workspace;
+    const QString folder = root.path() + QStringLiteral("/Calendars");
+    IcsCalendarStore store(folder, time, time, workspace);
+    QFile file(folder + QStringLiteral("/line.ics"));
+    if (!file.open(QIODevice::WriteOnly))
+        std::abort();
+    const QByteArray head = "BEGIN:VCALENDAR\nVERSION:2.0\nX-PAD:";
+    const QByteArray tail = "\nEND:VCALENDAR\n";
+    file.write(head + QByteArray(8 * 1024 * 1024 - head.size() - tail.size(), 'x') + tail);
+    file.close();
+    for (auto _ : state) {
+        store.reset();
+        readCalendars(store, 2);
+    }
+}
+BENCHMARK(readLongLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
