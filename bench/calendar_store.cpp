@@ -71,32 +71,54 @@ void readCalendars(IcsCalendarStore& store, qsizetype count)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-// The folder, the store and the service the app would make over it.
-struct Calendar {
+// A calendar folder, the store over it and, once the files are read, the
+// service the app would make.
+struct Folder {
     QTemporaryDir root;
     VirtualTime time{QDateTime(QDate(2026, 6, 15), QTime(9, 0), QTimeZone("Europe/Berlin")),
                      QTimeZone("Europe/Berlin")};
     Defaults defaults;
     NoWorkspace workspace;
     SessionEvents session;
-    std::unique_ptr<IcsCalendarStore> store;
+    QString path = root.path() + QStringLiteral("/Calendars");
+    IcsCalendarStore store{path, time, time, workspace};
     std::unique_ptr<CatCalendar> service;
 
+    // A file of the folder, open to be written.
+    QFile& file(const QString& name)
+    {
+        written = std::make_unique<QFile>(path + QLatin1Char('/') + name);
+        if (!written->open(QIODevice::WriteOnly))
+            std::abort();
+        return *written;
+    }
+    // The service, once the files written and the cat's own calendar are
+    // read, and the writes' notice has come and gone.
+    void serve(qsizetype files)
+    {
+        written.reset();
+        readCalendars(store, files + 1);
+        QCoreApplication::processEvents();
+        time.advance(IcsCalendarStore::settleSeconds);
+        service = std::make_unique<CatCalendar>(time, time, defaults, store, session);
+    }
+
+private:
+    std::unique_ptr<QFile> written;
+};
+
+// Five calendars as a busy user has them.
+struct Calendar : Folder {
     Calendar()
     {
-        const QString folder = root.path() + QStringLiteral("/Calendars");
-        store = std::make_unique<IcsCalendarStore>(folder, time, time, workspace);
         for (int c = 0; c < calendars; ++c) {
-            QFile file(folder + QStringLiteral("/calendar-%1.ics").arg(c));
-            if (!file.open(QIODevice::WriteOnly))
-                std::abort();
-            file.write("BEGIN:VCALENDAR\nVERSION:2.0\n");
+            QFile& f = file(QStringLiteral("calendar-%1.ics").arg(c));
+            f.write("BEGIN:VCALENDAR\nVERSION:2.0\n");
             for (int i = 0; i < eventsPerCalendar; ++i)
-                file.write(i < repeatingPerCalendar ? repeating(c, i) : single(c, i));
-            file.write("END:VCALENDAR\n");
+                f.write(i < repeatingPerCalendar ? repeating(c, i) : single(c, i));
+            f.write("END:VCALENDAR\n");
         }
-        readCalendars(*store, calendars + 1); // and the cat's own
-        service = std::make_unique<CatCalendar>(time, time, defaults, *store, session);
+        serve(calendars);
         service->reload();
         time.runDue();
     }
@@ -127,43 +149,29 @@ void readEverything(benchmark::State& state)
 {
     Calendar calendar;
     for (auto _ : state) {
-        calendar.store->reset();
-        readCalendars(*calendar.store, calendars + 1);
+        calendar.store.reset();
+        readCalendars(calendar.store, calendars + 1);
     }
 }
 BENCHMARK(readEverything)->Unit(benchmark::kMillisecond);
 
 // One calendar of 100,000 meetings, one every `spacing` seconds from an hour on.
-struct Meetings {
+struct Meetings : Folder {
     static constexpr int count = 100000;
-    QTemporaryDir root;
-    VirtualTime time{QDateTime(QDate(2026, 6, 15), QTime(9, 0), QTimeZone("Europe/Berlin")),
-                     QTimeZone("Europe/Berlin")};
-    Defaults defaults;
-    NoWorkspace workspace;
-    SessionEvents session;
-    std::unique_ptr<IcsCalendarStore> store;
-    std::unique_ptr<CatCalendar> service;
     int warned = 0;
 
     explicit Meetings(int spacing)
     {
-        const QString folder = root.path() + QStringLiteral("/Calendars");
-        store = std::make_unique<IcsCalendarStore>(folder, time, time, workspace);
-        QFile file(folder + QStringLiteral("/meetings.ics"));
-        if (!file.open(QIODevice::WriteOnly))
-            std::abort();
-        file.write("BEGIN:VCALENDAR\nVERSION:2.0\n");
+        QFile& f = file(QStringLiteral("meetings.ics"));
+        f.write("BEGIN:VCALENDAR\nVERSION:2.0\n");
         const QDateTime first = time.now().addSecs(3600).toUTC();
         for (int i = 0; i < count; ++i)
-            file.write(QStringLiteral("BEGIN:VEVENT\nUID:m%1\nSUMMARY:m\nDTSTART:%2\nEND:VEVENT\n")
-                           .arg(i)
-                           .arg(first.addSecs(qint64(i) * spacing).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")))
-                           .toUtf8());
-        file.write("END:VCALENDAR\n");
-        file.close();
-        readCalendars(*store, 2);
-        service = std::make_unique<CatCalendar>(time, time, defaults, *store, session);
+            f.write(QStringLiteral("BEGIN:VEVENT\nUID:m%1\nSUMMARY:m\nDTSTART:%2\nEND:VEVENT\n")
+                        .arg(i)
+                        .arg(first.addSecs(qint64(i) * spacing).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")))
+                        .toUtf8());
+        f.write("END:VCALENDAR\n");
+        serve(1);
         service->onSoon = [this](const CalendarEvent&) { ++warned; };
         service->start();
         time.runDue();
@@ -189,22 +197,14 @@ BENCHMARK(reminderStep)->Arg(1)->Arg(60)->Unit(benchmark::kMillisecond);
 // A calendar of one line as long as the size limit allows, read anew.
 void readLongLine(benchmark::State& state)
 {
-    QTemporaryDir root;
-    VirtualTime time{QDateTime(QDate(2026, 6, 15), QTime(9, 0), QTimeZone("Europe/Berlin")),
-                     QTimeZone("Europe/Berlin")};
-    NoWorkspace workspace;
-    const QString folder = root.path() + QStringLiteral("/Calendars");
-    IcsCalendarStore store(folder, time, time, workspace);
-    QFile file(folder + QStringLiteral("/line.ics"));
-    if (!file.open(QIODevice::WriteOnly))
-        std::abort();
+    Folder folder;
     const QByteArray head = "BEGIN:VCALENDAR\nVERSION:2.0\nX-PAD:";
     const QByteArray tail = "\nEND:VCALENDAR\n";
-    file.write(head + QByteArray(8 * 1024 * 1024 - head.size() - tail.size(), 'x') + tail);
-    file.close();
+    folder.file(QStringLiteral("line.ics")).write(head + QByteArray(8 * 1024 * 1024 - head.size() - tail.size(), 'x') + tail);
+    folder.serve(1);
     for (auto _ : state) {
-        store.reset();
-        readCalendars(store, 2);
+        folder.store.reset();
+        readCalendars(folder.store, 2);
     }
 }
 BENCHMARK(readLongLine)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -23,12 +23,6 @@ ln -s /dev/zero "$calendars/zero.ics"
 event endless 'RRULE:FREQ=SECONDLY;BYSECOND=60;BYMINUTE=59;BYHOUR=23;BYMONTHDAY=29;BYMONTH=2' >"$calendars/endless.ics"
 nested_sum=$(md5sum <"$calendars/nested.ics")
 
-# The cat's 64 × 62 box in the middle of the tongue, and at 4× for the eye.
-cat_box() {
-    convert "$OUT/$1.png" -crop 64x62+928+0 +repage "$OUT/$1_cat.png"
-    convert "$OUT/$1_cat.png" -filter point -resize 400% "$OUT/$1_cat_4x.png"
-}
-
 xdotool mousemove 960 540
 began=${EPOCHREALTIME/./}
 start_app
@@ -44,11 +38,12 @@ wait_for_geometry "$panel" 860,0,200x24 "the tucked tongue"
 point_to 960 45
 wait_for_log '\[tongue\] выезжает'
 wait_for_geometry "$panel" 860,0,200x62 "the tongue that came out"
+# The tongue's black below the cat, and the cat in its 64 × 62 box (cut out for the eye).
 came_out() {
     screenshot out
-    cat_box out
-    [ "$(pixel out 959 61)" = "000000" ] || { why="no tongue below the cat: $(pixel out 959 61)"; return 1; }
-    [ "$(coloured out_cat.png)" -ge 150 ] || { why="no cat on the tongue that came out"; return 1; }
+    [ "$(pixel out 959 61)" = "000000" ] || { why="the tongue is not out: $(pixel out 959 61)"; return 1; }
+    convert "$OUT/out.png" -crop 64x62+928+0 +repage -filter point -resize 400% "$OUT/out_cat_4x.png"
+    [ "$(coloured out_cat_4x.png)" -ge 2400 ] || { why="no cat on the tongue"; return 1; }
 }
 poll 30 came_out || fail "$why"
 

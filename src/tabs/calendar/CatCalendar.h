@@ -29,7 +29,7 @@ public:
     // A second warning never follows the previous one sooner than this.
     static constexpr double warningGapSeconds = 20;
     static constexpr double lookAheadSeconds = 86400;
-    // Meetings asked of the store at a time while looking for the next one.
+    // Meetings first asked of the store at a time while looking for the next one.
     static constexpr qsizetype meetingPage = 16;
 
     CatCalendar(Clock& clock, Scheduler& scheduler, Defaults& defaults, CalendarStore& store, SessionEvents& session,
@@ -117,7 +117,7 @@ private:
     void applyReminders(quint64 generation, const QDateTime& day, QList<CalendarReminder> found);
     void answerAccess(CalendarStore::Entity entity, bool granted, const QString& error);
 
-    QList<CalendarEvent> candidates(const QDateTime& now, double seconds, qsizetype enough) const;
+    QList<CalendarEvent> candidates(const QDateTime& now, const QDateTime& end, qsizetype enough) const;
     QString warningKey(const CalendarEvent& event) const;
     void armAlarm();
     void fireAlarm();

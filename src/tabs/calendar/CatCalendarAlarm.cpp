@@ -33,18 +33,19 @@ QString CatCalendar::warningKey(const CalendarEvent& event) const
 }
 
 // Timed, not cancelled, not begun and not announced meetings that start
-// within `seconds` from now, by start; equal starts keep the store's order.
-// The store is asked a page at a time, so the first of many costs little;
-// the search ends with the page that brings `enough` of them.
-QList<CalendarEvent> CatCalendar::candidates(const QDateTime& now, double seconds, qsizetype enough) const
+// after now and before `end`, by start; equal starts keep the store's order.
+// The store is asked a page at a time, each twice the one before, so the
+// first of many costs little and all of many few questions; the search ends
+// with the page that brings `enough` of them.
+QList<CalendarEvent> CatCalendar::candidates(const QDateTime& now, const QDateTime& end, qsizetype enough) const
 {
     const QStringList visible = visibleIds();
     if (visible.isEmpty())
         return {};
-    const QDateTime end = later(now, seconds);
     QList<CalendarEvent> found;
-    for (QDateTime after = now; found.size() < enough;) {
-        const QList<CalendarEvent> page = store_.meetings(after, end, visible, meetingPage);
+    qsizetype size = meetingPage;
+    for (QDateTime after = now; found.size() < enough; size *= 2) {
+        const QList<CalendarEvent> page = store_.meetings(after, end, visible, size);
         if (page.isEmpty())
             break;
         for (const CalendarEvent& e : page)
@@ -62,7 +63,7 @@ void CatCalendar::schedule()
     if (!eventsAccess_ || lead_ <= 0)
         return;
     const QDateTime now = clock_.now();
-    const QList<CalendarEvent> next = candidates(now, lookAheadSeconds, 1);
+    const QList<CalendarEvent> next = candidates(now, later(now, lookAheadSeconds), 1);
     if (next.isEmpty())
         return;
     QDateTime fire = std::max(next.first().start.addSecs(-lead_ * 60), later(now, 1));
@@ -91,15 +92,13 @@ void CatCalendar::armAlarm()
 void CatCalendar::fireAlarm()
 {
     const QDateTime now = clock_.now();
-    const QList<CalendarEvent> soon =
-        candidates(now, double(lead_) * 60 + togetherSeconds, std::numeric_limits<qsizetype>::max());
+    const QList<CalendarEvent> soon = candidates(now, later(now, double(lead_) * 60 + togetherSeconds), 1);
     if (!soon.isEmpty()) {
         // Meetings that begin together are announced once, with the first;
         // a later one keeps its own warning.
         const QDateTime together = later(soon.first().start, togetherSeconds);
-        for (const CalendarEvent& e : soon)
-            if (e.start <= together)
-                warned_.insert(warningKey(e));
+        for (const CalendarEvent& e : candidates(now, together.addMSecs(1), std::numeric_limits<qsizetype>::max()))
+            warned_.insert(warningKey(e));
         lastWarning_ = now;
         if (onSoon)
             onSoon(soon.first());

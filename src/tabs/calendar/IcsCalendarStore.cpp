@@ -274,8 +274,7 @@ QString IcsCalendarStore::defaultCalendar(Entity)
     return found != files_.cend() && found->file ? own : QString();
 }
 
-QList<CalendarEvent> IcsCalendarStore::events(const QDateTime& from, const QDateTime& to,
-                                              const QStringList& calendarIds)
+QList<CalendarEvent> IcsCalendarStore::occurrencesOf(const QStringList& calendarIds, const Question& ask)
 {
     refresh();
     QList<CalendarEvent> result;
@@ -284,7 +283,7 @@ QList<CalendarEvent> IcsCalendarStore::events(const QDateTime& from, const QDate
         if (!entry.file || !calendarIds.contains(path))
             continue;
         QStringList problems;
-        entry.file->occurrences(from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch(), result, problems);
+        ask(*entry.file, result, problems);
         logProblems(path, problems);
     }
     std::stable_sort(result.begin(), result.end(),
@@ -292,21 +291,21 @@ QList<CalendarEvent> IcsCalendarStore::events(const QDateTime& from, const QDate
     return result;
 }
 
+QList<CalendarEvent> IcsCalendarStore::events(const QDateTime& from, const QDateTime& to,
+                                              const QStringList& calendarIds)
+{
+    return occurrencesOf(calendarIds, [&](const IcsCalendarFile& file, QList<CalendarEvent>& out, QStringList& problems) {
+        file.occurrences(from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch(), out, problems);
+    });
+}
+
 QList<CalendarEvent> IcsCalendarStore::meetings(const QDateTime& after, const QDateTime& before,
                                                 const QStringList& calendarIds, qsizetype count)
 {
-    refresh();
-    QList<CalendarEvent> result;
-    for (const QString& path : std::as_const(order_)) {
-        const Entry& entry = files_[path];
-        if (!entry.file || !calendarIds.contains(path))
-            continue;
-        QStringList problems;
-        entry.file->meetings(after.toMSecsSinceEpoch(), before.toMSecsSinceEpoch(), count, result, problems);
-        logProblems(path, problems);
-    }
-    std::stable_sort(result.begin(), result.end(),
-                     [](const CalendarEvent& a, const CalendarEvent& b) { return a.start < b.start; });
+    QList<CalendarEvent> result =
+        occurrencesOf(calendarIds, [&](const IcsCalendarFile& file, QList<CalendarEvent>& out, QStringList& problems) {
+            file.meetings(after.toMSecsSinceEpoch(), before.toMSecsSinceEpoch(), count, out, problems);
+        });
     result.resize(firstStarting(result, count, [](const CalendarEvent& e) { return e.start; }));
     return result;
 }

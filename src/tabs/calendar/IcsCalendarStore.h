@@ -105,6 +105,10 @@ private:
                                    const std::function<std::optional<QByteArray>(const IcsCalendarFile&)>& edit);
     void watch();
     void noticeChange();
+    using Question = std::function<void(const IcsCalendarFile&, QList<CalendarEvent>& out, QStringList& problems)>;
+    // The answers of the named calendars' files, put together by start
+    // (equal starts in the folder's order).
+    QList<CalendarEvent> occurrencesOf(const QStringList& calendarIds, const Question& ask);
     // Each problem of a file is logged once, however often it is read or
     // asked; under `name`, or else the name of the file at `path`.
     void logProblems(const QString& path, const QStringList& problems, const QString& name = {});
