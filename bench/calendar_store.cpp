@@ -200,7 +200,8 @@ void readLongLine(benchmark::State& state)
     Folder folder;
     const QByteArray head = "BEGIN:VCALENDAR\nVERSION:2.0\nX-PAD:";
     const QByteArray tail = "\nEND:VCALENDAR\n";
-    folder.file(QStringLiteral("line.ics")).write(head + QByteArray(8 * 1024 * 1024 - head.size() - tail.size(), 'x') + tail);
+    folder.file(QStringLiteral("line.ics"))
+        .write(head + QByteArray(IcsCalendarStore::sizeLimit - head.size() - tail.size(), 'x') + tail);
     folder.serve(1);
     for (auto _ : state) {
         folder.store.reset();

@@ -28,7 +28,8 @@ class IcsCalendarStore final : public CalendarStore {
     Q_OBJECT
 public:
     static constexpr double settleSeconds = 0.5;
-    // libical holds a calendar in some thirty times its text's size.
+    // libical holds a calendar in some twenty times its text's size, and
+    // takes about 2 s for 8 MB of events.
     static constexpr qint64 sizeLimit = 8 * 1024 * 1024;
 
     // $XDG_DATA_HOME/Kestrova/Calendars
