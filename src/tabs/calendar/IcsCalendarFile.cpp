@@ -166,18 +166,18 @@ int nestingDepth(const IcsText& text, int limit)
     return deepest;
 }
 
-// The parser takes its text in pieces of a line. libical's own reader of a
-// string looks for the line's end anew for each piece, so a long line cost
+// The parser takes its text in chunks of a line. libical's own reader of a
+// string looks for the line's end anew for each chunk, so a long line cost
 // the square of its length (an 8 MB line, seconds); this one looks once a line.
-class TextPieces {
+class TextChunks {
 public:
-    explicit TextPieces(const IcsText& text)
+    explicit TextChunks(const IcsText& text)
         : text_(text)
         , next_(text.begin())
     {
     }
 
-    static char* next(char* out, size_t size, void* pieces) { return static_cast<TextPieces*>(pieces)->take(out, size); }
+    static char* next(char* out, size_t size, void* chunks) { return static_cast<TextChunks*>(chunks)->take(out, size); }
 
 private:
     char* take(char* out, size_t size)
@@ -203,10 +203,10 @@ private:
 
 icalcomponent* parsed(const IcsText& text)
 {
-    TextPieces pieces(text);
+    TextChunks chunks(text);
     icalparser* parser = icalparser_new();
-    icalparser_set_gen_data(parser, &pieces);
-    icalcomponent* root = icalparser_parse(parser, &TextPieces::next);
+    icalparser_set_gen_data(parser, &chunks);
+    icalcomponent* root = icalparser_parse(parser, &TextChunks::next);
     icalparser_free(parser);
     return root;
 }
