@@ -35,9 +35,7 @@ wait_for_log '\[tongue\] прячется'
 wait_for_geometry "$panel" 860,0,200x24 "the tucked tongue"
 
 # A device's motion to the cat's place below the notch brings the tongue out.
-point_to 960 45
-wait_for_log '\[tongue\] выезжает'
-wait_for_geometry "$panel" 860,0,200x62 "the tongue that came out"
+bring_tongue_out
 # The tongue's black below the cat, and the cat in its 64 × 62 box (cut out for the eye).
 came_out() {
     screenshot out
