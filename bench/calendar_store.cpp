@@ -2,6 +2,8 @@
 // calendars with 5,000 events in all, 200 of them repeating (daily, weekly
 // and monthly, some counted, some with an end). A day's reload (the calendar
 // page), the meeting alarm's 24-hour look-ahead, and reading every file anew.
+// Then hostile sizes: the reminder step with 100,000 meetings in one
+// calendar, and a calendar of one 8 MB line read.
 
 #include "RunBenchmarks.h"
 
@@ -13,6 +15,7 @@
 #include "tabs/calendar/IcsCalendarStore.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -61,31 +64,61 @@ QByteArray single(int calendar, int i)
         .toUtf8();
 }
 
-// The folder, the store and the service the app would make over it.
-struct Calendar {
+// Until the store has read `count` calendars, from a thread of its own.
+void readCalendars(IcsCalendarStore& store, qsizetype count)
+{
+    while (store.calendars().size() < count)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// A calendar folder, the store over it and, once the files are read, the
+// service the app would make.
+struct Folder {
     QTemporaryDir root;
     VirtualTime time{QDateTime(QDate(2026, 6, 15), QTime(9, 0), QTimeZone("Europe/Berlin")),
                      QTimeZone("Europe/Berlin")};
     Defaults defaults;
     NoWorkspace workspace;
     SessionEvents session;
-    std::unique_ptr<IcsCalendarStore> store;
+    QString path = root.path() + QStringLiteral("/Calendars");
+    IcsCalendarStore store{path, time, time, workspace};
     std::unique_ptr<CatCalendar> service;
 
+    // A file of the folder, open to be written.
+    QFile& file(const QString& name)
+    {
+        written = std::make_unique<QFile>(path + QLatin1Char('/') + name);
+        if (!written->open(QIODevice::WriteOnly))
+            std::abort();
+        return *written;
+    }
+    // The service, once the files written and the cat's own calendar are
+    // read, and the writes' notice has come and gone.
+    void serve(qsizetype files)
+    {
+        written.reset();
+        readCalendars(store, files + 1);
+        QCoreApplication::processEvents();
+        time.advance(IcsCalendarStore::settleSeconds);
+        service = std::make_unique<CatCalendar>(time, time, defaults, store, session);
+    }
+
+private:
+    std::unique_ptr<QFile> written;
+};
+
+// Five calendars as a busy user has them.
+struct Calendar : Folder {
     Calendar()
     {
-        const QString folder = root.path() + QStringLiteral("/Calendars");
-        store = std::make_unique<IcsCalendarStore>(folder, time, time, workspace);
         for (int c = 0; c < calendars; ++c) {
-            QFile file(folder + QStringLiteral("/calendar-%1.ics").arg(c));
-            if (!file.open(QIODevice::WriteOnly))
-                std::abort();
-            file.write("BEGIN:VCALENDAR\nVERSION:2.0\n");
+            QFile& f = file(QStringLiteral("calendar-%1.ics").arg(c));
+            f.write("BEGIN:VCALENDAR\nVERSION:2.0\n");
             for (int i = 0; i < eventsPerCalendar; ++i)
-                file.write(i < repeatingPerCalendar ? repeating(c, i) : single(c, i));
-            file.write("END:VCALENDAR\n");
+                f.write(i < repeatingPerCalendar ? repeating(c, i) : single(c, i));
+            f.write("END:VCALENDAR\n");
         }
-        service = std::make_unique<CatCalendar>(time, time, defaults, *store, session);
+        serve(calendars);
         service->reload();
         time.runDue();
     }
@@ -116,11 +149,66 @@ void readEverything(benchmark::State& state)
 {
     Calendar calendar;
     for (auto _ : state) {
-        calendar.store->reset();
-        benchmark::DoNotOptimize(calendar.store->calendars());
+        calendar.store.reset();
+        readCalendars(calendar.store, calendars + 1);
     }
 }
 BENCHMARK(readEverything)->Unit(benchmark::kMillisecond);
+
+// One calendar of 100,000 meetings, one every `spacing` seconds from an hour on.
+struct Meetings : Folder {
+    static constexpr int count = 100000;
+    int warned = 0;
+
+    explicit Meetings(int spacing)
+    {
+        QFile& f = file(QStringLiteral("meetings.ics"));
+        f.write("BEGIN:VCALENDAR\nVERSION:2.0\n");
+        const QDateTime first = time.now().addSecs(3600).toUTC();
+        for (int i = 0; i < count; ++i)
+            f.write(QStringLiteral("BEGIN:VEVENT\nUID:m%1\nSUMMARY:m\nDTSTART:%2\nEND:VEVENT\n")
+                        .arg(i)
+                        .arg(first.addSecs(qint64(i) * spacing).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")))
+                        .toUtf8());
+        f.write("END:VCALENDAR\n");
+        serve(1);
+        service->onSoon = [this](const CalendarEvent&) { ++warned; };
+        service->start();
+        time.runDue();
+    }
+};
+
+// A reminder: the alarm fires, announces the meeting and sets the next alarm.
+void reminderStep(benchmark::State& state)
+{
+    Meetings calendar(int(state.range(0)));
+    for (auto _ : state) {
+        const std::optional<QDateTime> alarm = calendar.service->alarmTime();
+        if (!alarm) {
+            state.SkipWithError("no alarm");
+            break;
+        }
+        calendar.time.advance(double(calendar.time.now().msecsTo(*alarm)) / 1000.0);
+    }
+    state.counters["warned"] = calendar.warned;
+}
+BENCHMARK(reminderStep)->Arg(1)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// A calendar of one line as long as the size limit allows, read anew.
+void readLongLine(benchmark::State& state)
+{
+    Folder folder;
+    const QByteArray head = "BEGIN:VCALENDAR\nVERSION:2.0\nX-PAD:";
+    const QByteArray tail = "\nEND:VCALENDAR\n";
+    folder.file(QStringLiteral("line.ics"))
+        .write(head + QByteArray(IcsCalendarStore::sizeLimit - head.size() - tail.size(), 'x') + tail);
+    folder.serve(1);
+    for (auto _ : state) {
+        folder.store.reset();
+        readCalendars(folder.store, 2);
+    }
+}
+BENCHMARK(readLongLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -388,6 +388,14 @@ same() { cmp -s <(convert "$OUT/$1" rgb:-) <(convert "$OUT/$2" rgb:-); }
 # last point of the way is a relative move.
 point_to() { xdotool mousemove $(($1 - 1)) "$2" mousemove_relative 1 0; }
 
+# bring_tongue_out: the pointer to the cat's place below the notch, and the
+# tongue ($panel) out at its full height.
+bring_tongue_out() {
+    point_to 960 45
+    wait_for_log '\[tongue\] выезжает'
+    wait_for_geometry "$panel" 860,0,200x62 "the tongue that came out"
+}
+
 # open_xterm NAME GEOMETRY [OPTIONS...]: an xterm titled NAME, another
 # application's window on the desktop; its window id in $window.
 open_xterm() {

@@ -160,11 +160,11 @@ else
 fi
 
 # A calendar invite whose rules never come (the 30th of February) or come
-# once in decades, in the returning user's automatic tongue mode: the start
-# goes on, each rule is told once, the tongue comes to the pointer, and
-# SIGTERM ends the app.
+# once in decades (counted from its start: walked from there), in the
+# returning user's automatic tongue mode: the start goes on, each rule is
+# told once, the tongue comes to the pointer, and SIGTERM ends the app.
 mkdir -p "$data/Calendars"
-printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:never\r\nDTSTART:%s\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:rare\r\nDTSTART:%s\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' \
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:never\r\nDTSTART:%s\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:rare\r\nDTSTART:%s\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO;COUNT=2\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' \
     "$(date -u +%Y%m%dT080000Z)" "$(date -u +%Y%m%dT090000Z)" >"$data/Calendars/invite.ics"
 rm -f "$settings"
 returning_user

@@ -26,9 +26,7 @@ wait_for_geometry "$panel" 860,0,200x24 "the tucked tongue"
 screenshot tucked
 
 # To the cat's place below the notch: the tongue slides out with the cat.
-point_to 960 45
-wait_for_log '\[tongue\] выезжает'
-wait_for_geometry "$panel" 860,0,200x62 "the tongue that came out"
+bring_tongue_out
 # The frame opens first and the cat slides down into it; the picture the
 # click is judged against is the one it settles in.
 came_out() {

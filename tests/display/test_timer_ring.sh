@@ -75,9 +75,7 @@ under() {
 
 # The pointer at the notch brings the tongue out, the clock in its corner
 # counting "Чай" down; the strip's window goes.
-point_to 960 45
-wait_for_log '\[tongue\] выезжает'
-wait_for_geometry "$panel" 860,0,200x62 "the tongue that came out"
+bring_tongue_out
 clock_shown() {
     screenshot out
     [ "$(pixel out 868 39)" = "$BELL" ] || { why="no clock bell at the tongue's corner: $(pixel out 868 39)"; return 1; }

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 #include <utility>
 
 // An event store whose contents the test sets. Access requests and reminder
@@ -21,6 +23,7 @@ public:
     CalendarAccess remindersAccess = CalendarAccess::fullAccess;
     QList<CalendarInfo> calendarList;
     QList<CalendarEvent> eventList;
+    QStringList oversizedList;
     QList<CalendarReminder> reminderList;
     QTimeZone zone{QByteArrayLiteral("Europe/Moscow")}; // where a due day begins
     QString defaultEvents;
@@ -65,6 +68,20 @@ public:
         for (const CalendarEvent& e : eventList)
             if (calendarIds.contains(e.calendarId) && e.start < to && (e.end > from || e.start >= from))
                 found << e;
+        return found;
+    }
+
+    QList<CalendarEvent> meetings(const QDateTime& after, const QDateTime& before, const QStringList& calendarIds,
+                                  qsizetype count) override
+    {
+        ++eventQueries;
+        QList<CalendarEvent> found;
+        for (const CalendarEvent& e : eventList)
+            if (calendarIds.contains(e.calendarId) && !e.allDay && e.start > after && e.start < before)
+                found << e;
+        std::stable_sort(found.begin(), found.end(),
+                         [](const CalendarEvent& a, const CalendarEvent& b) { return a.start < b.start; });
+        found.resize(firstStarting(found, count, [](const CalendarEvent& e) { return e.start; }));
         return found;
     }
 
@@ -115,6 +132,7 @@ public:
         return opens;
     }
     void reset() override { ++resets; }
+    QStringList oversized() const override { return oversizedList; }
 
     void announceChange() { Q_EMIT changed(); }
 };

@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 // Access to the store, numbered as the design's platform numbers it.
@@ -35,6 +37,11 @@ public:
     virtual QString defaultCalendar(Entity entity) = 0;
     // Occurrences that overlap [from, to) in the named calendars, by start.
     virtual QList<CalendarEvent> events(const QDateTime& from, const QDateTime& to, const QStringList& calendarIds) = 0;
+    // Timed occurrences in the named calendars that start after `after` and
+    // before `before`, by start: the first `count`, and those that start
+    // together with the last of them, so the next question can begin there.
+    virtual QList<CalendarEvent> meetings(const QDateTime& after, const QDateTime& before,
+                                          const QStringList& calendarIds, qsizetype count) = 0;
     // Incomplete to-dos of every calendar due in [dueFrom, dueTo); with no
     // `dueFrom`, everything due before `dueTo`.
     virtual void fetchIncompleteReminders(const std::optional<QDateTime>& dueFrom, const QDateTime& dueTo,
@@ -51,6 +58,20 @@ public:
     virtual bool open(const QString& calendarId, const QString& uid) = 0;
     // Forgets everything read, so the next question reads afresh.
     virtual void reset() = 0;
+    // Calendar files left out for their size, by name; said on the calendar page.
+    virtual QStringList oversized() const = 0;
+
+    // How many of a list sorted by start make its first `count` and those
+    // that start together with the last of them, as `meetings` answers.
+    template <typename List, typename StartOf>
+    static qsizetype firstStarting(const List& sorted, qsizetype count, StartOf startOf)
+    {
+        const qsizetype size = qsizetype(std::size(sorted));
+        qsizetype kept = std::min(count, size);
+        while (kept > 0 && kept < size && startOf(sorted[kept]) == startOf(sorted[kept - 1]))
+            ++kept;
+        return kept;
+    }
 
 Q_SIGNALS:
     // The calendars changed, here or outside.

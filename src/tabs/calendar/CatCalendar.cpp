@@ -221,6 +221,7 @@ void CatCalendar::reload()
         setCalendars({});
         setEvents({});
     }
+    publishChange(*this, &CatCalendar::oversizedChanged, oversized_, store_.oversized());
 
     if (remindersAccess_ && showReminders_) {
         fetchReminders(dayEnd);

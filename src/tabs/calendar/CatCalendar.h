@@ -29,6 +29,8 @@ public:
     // A second warning never follows the previous one sooner than this.
     static constexpr double warningGapSeconds = 20;
     static constexpr double lookAheadSeconds = 86400;
+    // Meetings first asked of the store at a time while looking for the next one.
+    static constexpr qsizetype meetingPage = 16;
 
     CatCalendar(Clock& clock, Scheduler& scheduler, Defaults& defaults, CalendarStore& store, SessionEvents& session,
                 QObject* parent = nullptr);
@@ -41,6 +43,8 @@ public:
     const QList<CalendarEvent>& events() const { return events_; }
     // The shown day's incomplete reminders that have a due date, by due date.
     const QList<CalendarReminder>& reminders() const { return reminders_; }
+    // Calendar files the store leaves out for their size, by name.
+    const QStringList& oversized() const { return oversized_; }
 
     // The first instant of the shown day. Whoever sets it calls reload().
     QDateTime day() const { return day_; }
@@ -95,6 +99,7 @@ Q_SIGNALS:
     void calendarsChanged();
     void eventsChanged();
     void remindersChanged();
+    void oversizedChanged();
     void dayChanged();
     void hiddenChanged();
     void showRemindersChanged();
@@ -112,7 +117,7 @@ private:
     void applyReminders(quint64 generation, const QDateTime& day, QList<CalendarReminder> found);
     void answerAccess(CalendarStore::Entity entity, bool granted, const QString& error);
 
-    QList<CalendarEvent> candidates(const QDateTime& now, double seconds) const;
+    QList<CalendarEvent> candidates(const QDateTime& now, const QDateTime& end, qsizetype enough) const;
     QString warningKey(const CalendarEvent& event) const;
     void armAlarm();
     void fireAlarm();
@@ -129,6 +134,7 @@ private:
     QList<CalendarInfo> calendars_;
     QList<CalendarEvent> events_;
     QList<CalendarReminder> reminders_;
+    QStringList oversized_;
     QDateTime day_;
     QSet<QString> hidden_;
     bool showReminders_ = true;

@@ -7,6 +7,7 @@
 #include "platform/time/Clock.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -32,18 +33,26 @@ QString CatCalendar::warningKey(const CalendarEvent& event) const
 }
 
 // Timed, not cancelled, not begun and not announced meetings that start
-// within `seconds` from now, by start; equal starts keep the store's order.
-QList<CalendarEvent> CatCalendar::candidates(const QDateTime& now, double seconds) const
+// after now and before `end`, by start; equal starts keep the store's order.
+// The store is asked a page at a time, each twice the one before, so the
+// first of many costs little and all of many few questions; the search ends
+// with the page that brings `enough` of them.
+QList<CalendarEvent> CatCalendar::candidates(const QDateTime& now, const QDateTime& end, qsizetype enough) const
 {
     const QStringList visible = visibleIds();
     if (visible.isEmpty())
         return {};
-    QList<CalendarEvent> found = store_.events(now, later(now, seconds), visible);
-    found.removeIf([&](const CalendarEvent& e) {
-        return e.allDay || e.cancelled || e.start <= now || warned_.contains(warningKey(e));
-    });
-    std::stable_sort(found.begin(), found.end(),
-                     [](const CalendarEvent& a, const CalendarEvent& b) { return a.start < b.start; });
+    QList<CalendarEvent> found;
+    qsizetype size = meetingPage;
+    for (QDateTime after = now; found.size() < enough; size *= 2) {
+        const QList<CalendarEvent> page = store_.meetings(after, end, visible, size);
+        if (page.isEmpty())
+            break;
+        for (const CalendarEvent& e : page)
+            if (!e.cancelled && !warned_.contains(warningKey(e)))
+                found << e;
+        after = page.last().start;
+    }
     return found;
 }
 
@@ -54,7 +63,7 @@ void CatCalendar::schedule()
     if (!eventsAccess_ || lead_ <= 0)
         return;
     const QDateTime now = clock_.now();
-    const QList<CalendarEvent> next = candidates(now, lookAheadSeconds);
+    const QList<CalendarEvent> next = candidates(now, later(now, lookAheadSeconds), 1);
     if (next.isEmpty())
         return;
     QDateTime fire = std::max(next.first().start.addSecs(-lead_ * 60), later(now, 1));
@@ -83,14 +92,13 @@ void CatCalendar::armAlarm()
 void CatCalendar::fireAlarm()
 {
     const QDateTime now = clock_.now();
-    const QList<CalendarEvent> soon = candidates(now, double(lead_) * 60 + togetherSeconds);
+    const QList<CalendarEvent> soon = candidates(now, later(now, double(lead_) * 60 + togetherSeconds), 1);
     if (!soon.isEmpty()) {
         // Meetings that begin together are announced once, with the first;
         // a later one keeps its own warning.
         const QDateTime together = later(soon.first().start, togetherSeconds);
-        for (const CalendarEvent& e : soon)
-            if (e.start <= together)
-                warned_.insert(warningKey(e));
+        for (const CalendarEvent& e : candidates(now, together.addMSecs(1), std::numeric_limits<qsizetype>::max()))
+            warned_.insert(warningKey(e));
         lastWarning_ = now;
         if (onSoon)
             onSoon(soon.first());

@@ -1,9 +1,12 @@
 #include "tabs/calendar/IcsCalendarFile.h"
 
+#include "tabs/calendar/CalendarStore.h"
+
 #include <QCryptographicHash>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -90,6 +93,124 @@ void setUpLibical()
     (void)done;
 }
 
+// The text as libical's parser reads a string: up to its first NUL, in lines
+// that end at a line feed or, past the last line feed, at a carriage return
+// (as old Mac files end them).
+class IcsText {
+public:
+    explicit IcsText(const QByteArray& text)
+        : begin_(text.constData())
+        , end_(begin_ + qstrlen(begin_))
+        , lastFeed_(static_cast<const char*>(memrchr(begin_, '\n', std::size_t(end_ - begin_))))
+    {
+    }
+
+    const char* begin() const { return begin_; }
+    const char* end() const { return end_; }
+    // The last character of the line that starts at `line`.
+    const char* lineEnd(const char* line) const
+    {
+        const bool fed = lastFeed_ && line <= lastFeed_;
+        const void* found = std::memchr(line, fed ? '\n' : '\r', std::size_t(end_ - line));
+        return found ? static_cast<const char*>(found) : end_ - 1;
+    }
+
+private:
+    const char* begin_;
+    const char* end_;
+    const char* lastFeed_;
+};
+
+// How deep libical's parser nests the text's components, counted past
+// `limit` no further: each BEGIN line opens one and each END line closes the
+// innermost, lines unfolded, names in any case, as the parser counts them.
+int nestingDepth(const IcsText& text, int limit)
+{
+    int depth = 0;
+    int deepest = 0;
+    QByteArray name; // the line's, while it may still be BEGIN or END
+    bool named = false;
+    bool open = false;
+    const auto lineEnds = [&] {
+        if (named && name.compare("BEGIN", Qt::CaseInsensitive) == 0)
+            deepest = std::max(deepest, ++depth);
+        else if (named && name.compare("END", Qt::CaseInsensitive) == 0)
+            depth = std::max(depth - 1, 0);
+        name.clear();
+        named = false;
+        open = true;
+    };
+    for (const char* line = text.begin(); line < text.end() && deepest <= limit;) {
+        const char* last = text.lineEnd(line);
+        // A line beginning with a blank goes on with the one before.
+        const char* c = line;
+        if (*c == ' ' || *c == '\t')
+            ++c;
+        else
+            lineEnds();
+        for (; open && c <= last; ++c) {
+            if (*c == ':' || *c == ';') {
+                named = true;
+                open = false;
+            } else if (*c == '\r' || *c == '\n') {
+                continue;
+            } else if (name.size() < 5) {
+                name += *c;
+            } else {
+                open = false; // longer than BEGIN: neither
+            }
+        }
+        line = last + 1;
+    }
+    lineEnds();
+    return deepest;
+}
+
+// The parser takes its text in chunks of a line. libical's own reader of a
+// string looks for the line's end anew for each chunk, so a long line cost
+// the square of its length (an 8 MB line, seconds); this one looks once a line.
+class TextChunks {
+public:
+    explicit TextChunks(const IcsText& text)
+        : text_(text)
+        , next_(text.begin())
+    {
+    }
+
+    static char* next(char* out, size_t size, void* chunks) { return static_cast<TextChunks*>(chunks)->take(out, size); }
+
+private:
+    char* take(char* out, size_t size)
+    {
+        if (next_ == text_.end() || size < 2)
+            return nullptr;
+        if (lineEnd_ < next_)
+            lineEnd_ = text_.lineEnd(next_);
+        const std::size_t length = std::min(size - 1, std::size_t(lineEnd_ - next_ + 1));
+        std::memcpy(out, next_, length);
+        next_ += length;
+        // A line ended by a carriage return reaches the parser ended by a line feed.
+        if (next_ == lineEnd_ + 1 && *lineEnd_ == '\r')
+            out[length - 1] = '\n';
+        out[length] = '\0';
+        return out;
+    }
+
+    const IcsText& text_;
+    const char* next_;
+    const char* lineEnd_ = nullptr;
+};
+
+icalcomponent* parsed(const IcsText& text)
+{
+    TextChunks chunks(text);
+    icalparser* parser = icalparser_new();
+    icalparser_set_gen_data(parser, &chunks);
+    icalcomponent* root = icalparser_parse(parser, &TextChunks::next);
+    icalparser_free(parser);
+    return root;
+}
+
 // What libical could not read, in the component and all it holds, except
 // what writing back loses nothing of: a property without a value
 // ("DESCRIPTION:", as many programs export), which reads as none.
@@ -163,7 +284,12 @@ std::unique_ptr<IcsCalendarFile> IcsCalendarFile::parse(const QByteArray& text, 
                                                         QStringList& problems)
 {
     setUpLibical();
-    IcalComponentPtr root(icalparser_parse_string(text.constData()));
+    const IcsText lines(text);
+    if (nestingDepth(lines, depthLimit) > depthLimit) {
+        problems << QStringLiteral("компоненты вложены глубже %1 уровней, файл не читаю").arg(depthLimit);
+        return nullptr;
+    }
+    IcalComponentPtr root(parsed(lines));
     if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
         return nullptr;
     std::unique_ptr<IcsCalendarFile> file(new IcsCalendarFile(std::move(root), local));
@@ -197,7 +323,26 @@ std::unique_ptr<IcsCalendarFile> IcsCalendarFile::parse(const QByteArray& text, 
                         .arg(zones.join(QStringLiteral("», «")));
     if (!file->madeUpUids_.isEmpty())
         problems << QStringLiteral("событий без UID: %1, показываю их только для чтения").arg(file->madeUpUids_.size());
+    file->index();
     return file;
+}
+
+void IcsCalendarFile::index()
+{
+    for (std::size_t i = 0; i < events_.size(); ++i) {
+        const Event& e = events_[i];
+        if (!e.rules.empty() || !e.extraStarts.isEmpty()) {
+            repeating_.push_back(i);
+            continue;
+        }
+        singles_.push_back(i);
+        if (!e.allDay)
+            timedSingles_.push_back(i);
+        longestSingle_ = std::max(longestSingle_, e.endMs - e.startMs);
+    }
+    const auto byStart = [this](std::size_t a, std::size_t b) { return events_[a].startMs < events_[b].startMs; };
+    std::stable_sort(singles_.begin(), singles_.end(), byStart);
+    std::stable_sort(timedSingles_.begin(), timedSingles_.end(), byStart);
 }
 
 QByteArray IcsCalendarFile::emptyCalendar(const QString& title)
@@ -358,16 +503,58 @@ void IcsCalendarFile::occurrences(qint64 from, qint64 to, QList<CalendarEvent>& 
 {
     bool capped = false;
     layOut(from, to, capped, problems);
-    for (const Event& e : events_) {
-        if (e.rules.empty() && e.extraStarts.isEmpty()) {
-            if (overlaps(e.startMs, e.endMs, from, to))
-                out << occurrence(e, e.startMs, e.endMs);
-            continue;
-        }
-        repeat(e, from, to, out, capped);
+    std::vector<Found> found;
+    const auto startOf = [this](std::size_t event, qint64 at) { return events_[event].startMs < at; };
+    for (auto it = std::lower_bound(singles_.cbegin(), singles_.cend(), from - longestSingle_, startOf);
+         it != singles_.cend() && events_[*it].startMs < to; ++it) {
+        const Event& e = events_[*it];
+        if (overlaps(e.startMs, e.endMs, from, to))
+            found.push_back({e.startMs, e.endMs, *it});
     }
+    for (std::size_t event : repeating_)
+        repeat(event, from, to, found, capped);
+    made(found, qsizetype(found.size()), out);
     if (capped)
         problems << QStringLiteral("повторений больше %1, лишние не показаны").arg(instanceLimit);
+}
+
+void IcsCalendarFile::meetings(qint64 after, qint64 before, qsizetype count, QList<CalendarEvent>& out,
+                               QStringList& problems) const
+{
+    bool capped = false;
+    layOut(after, before, capped, problems);
+    std::vector<Found> found;
+    const auto startOf = [this](qint64 at, std::size_t event) { return at < events_[event].startMs; };
+    for (auto it = std::upper_bound(timedSingles_.cbegin(), timedSingles_.cend(), after, startOf);
+         it != timedSingles_.cend() && events_[*it].startMs < before; ++it) {
+        const Event& e = events_[*it];
+        if (qsizetype(found.size()) >= count && (found.empty() || e.startMs != found.back().start))
+            break;
+        found.push_back({e.startMs, e.endMs, *it});
+    }
+    for (std::size_t event : repeating_) {
+        if (events_[event].allDay)
+            continue;
+        std::vector<Found> repeated;
+        repeat(event, after, before, repeated, capped);
+        std::copy_if(repeated.cbegin(), repeated.cend(), std::back_inserter(found),
+                     [after](const Found& f) { return f.start > after; });
+    }
+    made(found, count, out);
+    if (capped)
+        problems << QStringLiteral("повторений больше %1, лишние не показаны").arg(instanceLimit);
+}
+
+void IcsCalendarFile::made(std::vector<Found>& found, qsizetype count, QList<CalendarEvent>& out) const
+{
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.start != b.start ? a.start < b.start : a.event < b.event;
+    });
+    const qsizetype kept = CalendarStore::firstStarting(found, count, [](const Found& f) { return f.start; });
+    out.reserve(out.size() + kept);
+    for (qsizetype i = 0; i < kept; ++i)
+        out << occurrence(events_[found[std::size_t(i)].event], found[std::size_t(i)].start,
+                          found[std::size_t(i)].end);
 }
 
 std::pair<qint64, qint64> IcsCalendarFile::weeksAsked(const Event& e, const Rule& r, qint64 from, qint64 to) const
@@ -387,7 +574,8 @@ void IcsCalendarFile::layOut(qint64 from, qint64 to, bool& capped, QStringList& 
     };
     std::vector<Place> places;
     std::vector<IcsWalks::Walk> walks;
-    for (const Event& e : events_) {
+    for (std::size_t event : repeating_) {
+        const Event& e = events_[event];
         for (const Rule& r : e.rules) {
             if (r.givenUp)
                 continue;
@@ -453,8 +641,9 @@ void IcsCalendarFile::layOut(qint64 from, qint64 to, bool& capped, QStringList& 
     }
 }
 
-void IcsCalendarFile::repeat(const Event& e, qint64 from, qint64 to, QList<CalendarEvent>& out, bool& capped) const
+void IcsCalendarFile::repeat(std::size_t event, qint64 from, qint64 to, std::vector<Found>& out, bool& capped) const
 {
+    const Event& e = events_[event];
     const QSet<qint64> changed = overridden_.value(e.uid);
     QList<qint64> starts;
     const auto consider = [&](qint64 start) {
@@ -505,7 +694,7 @@ void IcsCalendarFile::repeat(const Event& e, qint64 from, qint64 to, QList<Calen
                                           .toMSecsSinceEpoch()
                                     : start + e.lengthMs;
         if (overlaps(start, end, from, to))
-            out << occurrence(e, start, end);
+            out.push_back({start, end, event});
     }
 }
 

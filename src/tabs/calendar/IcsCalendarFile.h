@@ -32,12 +32,18 @@ class IcsCalendarFile {
 public:
     // A repetition gives at most this many instances to one question.
     static constexpr int instanceLimit = 10000;
+    // Components nest no deeper: libical frees, copies and writes a calendar
+    // by recursion, one call per level, and real calendars nest three deep.
+    static constexpr int depthLimit = 64;
     // The longest one question waits for libical to lay out a file's
     // repetitions; a rule that takes longer is given up.
     static constexpr std::chrono::milliseconds layoutBudget{1000};
 
-    // None when libical cannot read the text as a calendar. What was read
-    // with trouble (components left out, unknown zones) is added to `problems`.
+    // None when libical cannot read the text as a calendar, or its components
+    // nest deeper than `depthLimit`. What was read with trouble (components
+    // left out, unknown zones) is added to `problems`. The events with one
+    // occurrence are put in order of start here, so the questions below need
+    // not go through them all.
     static std::unique_ptr<IcsCalendarFile> parse(const QByteArray& text, const QString& id, const QString& fileTitle,
                                                   const QTimeZone& local, QStringList& problems);
     // The text of a new, empty calendar with this title.
@@ -50,8 +56,12 @@ public:
     // a repetition could not be laid out: the calendar is read-only.
     bool damaged() const { return damaged_; }
 
-    // Occurrences overlapping [from, to), per event in time order.
+    // Occurrences overlapping [from, to), by start; equal starts in the file's order.
     void occurrences(qint64 from, qint64 to, QList<CalendarEvent>& out, QStringList& problems) const;
+    // Timed occurrences starting after `after` and before `before`, by start:
+    // the first `count` and those that start together with the last of them.
+    void meetings(qint64 after, qint64 before, qsizetype count, QList<CalendarEvent>& out,
+                  QStringList& problems) const;
     // Incomplete to-dos due in [from, to); everything due before `to` without `from`.
     void incompleteTodos(std::optional<qint64> from, qint64 to, QList<CalendarReminder>& out) const;
 
@@ -93,6 +103,12 @@ private:
         QSet<qint64> excluded;
         QSet<QDate> excludedDays;
     };
+    // An occurrence found, before it is made into a CalendarEvent.
+    struct Found {
+        qint64 start;
+        qint64 end;
+        std::size_t event; // in events_
+    };
     struct Todo {
         QString uid;
         QString title;
@@ -105,10 +121,14 @@ private:
     IcsCalendarFile(IcalComponentPtr root, const QTimeZone& local);
     void readEvent(icalcomponent* component, QStringList& problems);
     void readTodo(icalcomponent* component, QStringList& problems);
+    // Sorts the events with one occurrence by start.
+    void index();
     // Lays out the weeks of every rule that a question over [from, to) needs
     // and no earlier question laid out.
     void layOut(qint64 from, qint64 to, bool& capped, QStringList& problems) const;
-    void repeat(const Event& event, qint64 from, qint64 to, QList<CalendarEvent>& out, bool& capped) const;
+    void repeat(std::size_t event, qint64 from, qint64 to, std::vector<Found>& out, bool& capped) const;
+    // The events of `found`, by start and then in the file's order.
+    void made(std::vector<Found>& found, qsizetype count, QList<CalendarEvent>& out) const;
     // The weeks (or the whole counted rule) a question over [from, to) reads.
     std::pair<qint64, qint64> weeksAsked(const Event& event, const Rule& rule, qint64 from, qint64 to) const;
     CalendarEvent occurrence(const Event& event, qint64 start, qint64 end) const;
@@ -119,6 +139,12 @@ private:
     CalendarInfo info_;
     mutable bool damaged_ = false;
     std::vector<Event> events_;
+    // Events with one occurrence by start, all and timed ones, and the longest of them.
+    std::vector<std::size_t> singles_;
+    std::vector<std::size_t> timedSingles_;
+    qint64 longestSingle_ = 0;
+    // Events with repetitions, in the file's order.
+    std::vector<std::size_t> repeating_;
     std::vector<Todo> todos_;
     // Per repeating event, the starts of the occurrences changed on their own.
     QHash<QString, QSet<qint64>> overridden_;

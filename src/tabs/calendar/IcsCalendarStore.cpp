@@ -1,5 +1,6 @@
 #include "tabs/calendar/IcsCalendarStore.h"
 
+#include "platform/core/MainThread.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
@@ -13,6 +14,7 @@
 #include <QTemporaryFile>
 #include <QUuid>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -39,6 +41,16 @@ QString fileTitle(const QFileInfo& file)
     return name;
 }
 
+QString notRegular()
+{
+    return QStringLiteral("не обычный файл, не читаю");
+}
+
+QString tooLarge()
+{
+    return QStringLiteral("больше %1 МБ, не читаю").arg(IcsCalendarStore::sizeLimit / (1024 * 1024));
+}
+
 } // namespace
 
 QString IcsCalendarStore::standardFolder()
@@ -59,13 +71,19 @@ IcsCalendarStore::IcsCalendarStore(QString folder, Clock& clock, Scheduler& sche
     , scheduler_(scheduler)
     , workspace_(workspace)
 {
+    // One file after another: the first calendars come soonest.
+    reader_.setMaxThreadCount(1);
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &IcsCalendarStore::noticeChange);
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &IcsCalendarStore::noticeChange);
     if (!openFolder())
         DebugLog::write(tag, "папка календарей не открылась:", openError_);
 }
 
-IcsCalendarStore::~IcsCalendarStore() = default;
+IcsCalendarStore::~IcsCalendarStore()
+{
+    reader_.clear();
+    reader_.waitForDone();
+}
 
 QString IcsCalendarStore::ownPath() const
 {
@@ -101,6 +119,12 @@ void IcsCalendarStore::requestAccess(Entity, AccessAnswer answer)
     });
 }
 
+IcsCalendarStore::Stamp IcsCalendarStore::stampOf(const struct stat& status)
+{
+    return {quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
+            qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
 void IcsCalendarStore::refresh()
 {
     if (!opened_)
@@ -108,8 +132,10 @@ void IcsCalendarStore::refresh()
     const QByteArray zone = clock_.timeZone().id();
     QStringList order;
     QHash<QString, Entry> files;
-    const QFileInfoList listed =
-        QDir(folder_).entryInfoList({QStringLiteral("*.ics")}, QDir::Files | QDir::Readable, QDir::Name);
+    QStringList oversized;
+    // Devices and pipes too, to say why they are left out.
+    const QFileInfoList listed = QDir(folder_).entryInfoList({QStringLiteral("*.ics")},
+                                                             QDir::Files | QDir::System | QDir::Readable, QDir::Name);
     for (const QFileInfo& listedFile : listed) {
         const QString path = listedFile.canonicalFilePath();
         if (path.isEmpty() || order.contains(path))
@@ -117,37 +143,111 @@ void IcsCalendarStore::refresh()
         struct stat status {};
         if (::stat(QFile::encodeName(path).constData(), &status) != 0)
             continue;
-        const Stamp stamp{quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
-                          qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
-        Entry entry = files_.value(path);
-        if (entry.stamp != stamp || entry.zone != zone) {
-            QFile file(path);
-            QStringList problems;
-            entry = Entry{stamp, zone, nullptr, false};
-            if (file.open(QIODevice::ReadOnly))
-                entry.file = IcsCalendarFile::parse(file.readAll(), path, fileTitle(listedFile),
-                                                    clock_.timeZone(), problems);
-            if (!entry.file)
-                DebugLog::write(tag, "календарь не читается, пропускаю:", QFileInfo(path).fileName());
-            logProblems(path, problems);
+        if (!S_ISREG(status.st_mode)) {
+            logProblems(path, {notRegular()}, listedFile.fileName());
+            continue;
         }
+        if (status.st_size > sizeLimit) {
+            logProblems(path, {tooLarge()}, listedFile.fileName());
+            oversized << listedFile.fileName();
+            continue;
+        }
+        const Stamp stamp = stampOf(status);
+        Entry entry = files_.value(path);
+        entry.title = fileTitle(listedFile);
+        if (entry.stamp != stamp || entry.zone != zone)
+            beginRead(path, entry.title, stamp, zone);
         entry.writable = entry.file && !entry.file->damaged() && writable(path) && writable(QFileInfo(path).path());
         order << path;
         files.insert(path, std::move(entry));
     }
     order_ = std::move(order);
     files_ = std::move(files);
+    oversized_ = std::move(oversized);
 }
 
-void IcsCalendarStore::logProblems(const QString& path, const QStringList& problems)
+void IcsCalendarStore::beginRead(const QString& path, const QString& title, const Stamp& stamp, const QByteArray& zone)
 {
-    const QString name = QFileInfo(path).fileName() + QLatin1Char(':');
+    const auto under = reading_.constFind(path);
+    if (under != reading_.cend() && under->stamp == stamp && under->zone == zone)
+        return;
+    const Asked asked{stamp, zone};
+    reading_.insert(path, asked);
+    reader_.start([this, path, title, asked, local = clock_.timeZone()] {
+        Read done = read(path, title, local, asked.stamp);
+        // Dropped when the store is gone by then; its destructor waits for this job.
+        MainThread::post(this, [this, path, asked, done] { takeRead(path, asked, done); });
+    });
+}
+
+IcsCalendarStore::Read IcsCalendarStore::read(const QString& path, const QString& title, const QTimeZone& zone,
+                                              const Stamp& asked)
+{
+    Read done{asked, nullptr, {}};
+    // Not waiting for a writer, should a pipe have taken the file's place.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return done;
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return done;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return done;
+    done.stamp = stampOf(status);
+    if (!S_ISREG(status.st_mode)) {
+        done.problems << notRegular();
+        return done;
+    }
+    // The file may grow as it is read: the limit holds for what is read.
+    QByteArray text;
+    if (status.st_size <= sizeLimit) {
+        text = file.read(status.st_size + 1);
+        if (text.size() > status.st_size)
+            text += file.read(sizeLimit + 1 - text.size());
+    }
+    if (status.st_size > sizeLimit || text.size() > sizeLimit) {
+        done.problems << tooLarge();
+        return done;
+    }
+    done.file = IcsCalendarFile::parse(text, path, title, zone, done.problems);
+    return done;
+}
+
+void IcsCalendarStore::takeRead(const QString& path, const Asked& asked, Read done)
+{
+    const auto under = reading_.constFind(path);
+    if (under == reading_.cend() || under->stamp != asked.stamp || under->zone != asked.zone)
+        return;
+    reading_.erase(under);
+    keep(path, asked.zone, std::move(done));
+    if (reading_.isEmpty())
+        Q_EMIT changed();
+}
+
+void IcsCalendarStore::keep(const QString& path, const QByteArray& zone, Read done)
+{
+    if (!done.file)
+        DebugLog::write(tag, "календарь не читается, пропускаю:", QFileInfo(path).fileName());
+    logProblems(path, done.problems);
+    Entry& entry = files_[path];
+    entry.stamp = done.stamp;
+    entry.zone = zone;
+    entry.file = std::move(done.file);
+    entry.writable = entry.file && !entry.file->damaged() && writable(path) && writable(QFileInfo(path).path());
+}
+
+void IcsCalendarStore::logProblems(const QString& path, const QStringList& problems, const QString& name)
+{
+    const QString shown = (name.isEmpty() ? QFileInfo(path).fileName() : name) + QLatin1Char(':');
     QStringList& told = told_[path];
     for (const QString& problem : problems) {
         if (told.contains(problem))
             continue;
         told << problem;
-        DebugLog::write(tag, name, problem);
+        DebugLog::write(tag, shown, problem);
     }
 }
 
@@ -174,8 +274,7 @@ QString IcsCalendarStore::defaultCalendar(Entity)
     return found != files_.cend() && found->file ? own : QString();
 }
 
-QList<CalendarEvent> IcsCalendarStore::events(const QDateTime& from, const QDateTime& to,
-                                              const QStringList& calendarIds)
+QList<CalendarEvent> IcsCalendarStore::occurrencesOf(const QStringList& calendarIds, const Question& ask)
 {
     refresh();
     QList<CalendarEvent> result;
@@ -184,11 +283,30 @@ QList<CalendarEvent> IcsCalendarStore::events(const QDateTime& from, const QDate
         if (!entry.file || !calendarIds.contains(path))
             continue;
         QStringList problems;
-        entry.file->occurrences(from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch(), result, problems);
+        ask(*entry.file, result, problems);
         logProblems(path, problems);
     }
     std::stable_sort(result.begin(), result.end(),
                      [](const CalendarEvent& a, const CalendarEvent& b) { return a.start < b.start; });
+    return result;
+}
+
+QList<CalendarEvent> IcsCalendarStore::events(const QDateTime& from, const QDateTime& to,
+                                              const QStringList& calendarIds)
+{
+    return occurrencesOf(calendarIds, [&](const IcsCalendarFile& file, QList<CalendarEvent>& out, QStringList& problems) {
+        file.occurrences(from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch(), out, problems);
+    });
+}
+
+QList<CalendarEvent> IcsCalendarStore::meetings(const QDateTime& after, const QDateTime& before,
+                                                const QStringList& calendarIds, qsizetype count)
+{
+    QList<CalendarEvent> result =
+        occurrencesOf(calendarIds, [&](const IcsCalendarFile& file, QList<CalendarEvent>& out, QStringList& problems) {
+            file.meetings(after.toMSecsSinceEpoch(), before.toMSecsSinceEpoch(), count, out, problems);
+        });
+    result.resize(firstStarting(result, count, [](const CalendarEvent& e) { return e.start; }));
     return result;
 }
 
@@ -231,12 +349,18 @@ std::optional<QString> IcsCalendarStore::rewrite(
 {
     if (!opened_)
         return QStringLiteral("папка календарей не открывается");
-    // Whatever changed on disk since the last look is read first, so the
-    // write keeps it.
     refresh();
-    const auto found = files_.constFind(calendarId);
+    auto found = files_.constFind(calendarId);
     if (calendarId.isEmpty() || found == files_.cend())
         return QStringLiteral("календарь не найден");
+    // Whatever changed on disk since the last read is read now, so the write
+    // keeps it; the read under way is not waited for, and its answer not taken.
+    if (const auto under = reading_.constFind(calendarId); under != reading_.cend()) {
+        const Asked asked = *under;
+        reading_.erase(under);
+        keep(calendarId, asked.zone, read(calendarId, found->title, clock_.timeZone(), asked.stamp));
+        found = files_.constFind(calendarId);
+    }
     if (!found->file)
         return QStringLiteral("файл календаря не читается");
     if (!found->writable)
@@ -246,6 +370,13 @@ std::optional<QString> IcsCalendarStore::rewrite(
         return QStringLiteral("запись не найдена");
     if (!AtomicFile::write(calendarId, *text))
         return QStringLiteral("не записалось");
+    // What was written is what the file holds now.
+    Read written;
+    struct stat status {};
+    if (::stat(QFile::encodeName(calendarId).constData(), &status) == 0)
+        written.stamp = stampOf(status);
+    written.file = IcsCalendarFile::parse(*text, calendarId, found->title, clock_.timeZone(), written.problems);
+    keep(calendarId, clock_.timeZone().id(), std::move(written));
     return std::nullopt;
 }
 
@@ -283,6 +414,7 @@ void IcsCalendarStore::reset()
 {
     order_.clear();
     files_.clear();
+    reading_.clear();
 }
 
 void IcsCalendarStore::watch()
@@ -300,6 +432,9 @@ void IcsCalendarStore::noticeChange()
 {
     settle_ = scheduler_.after(settleSeconds, [this] {
         watch();
-        Q_EMIT changed();
+        // A file read anew announces itself once read.
+        refresh();
+        if (!reading())
+            Q_EMIT changed();
     });
 }

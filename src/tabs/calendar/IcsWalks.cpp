@@ -1,10 +1,14 @@
 #include "tabs/calendar/IcsWalks.h"
 
+#include <QDate>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -18,33 +22,110 @@ struct Shared {
     std::vector<std::string> scales; // the rules' RSCALE texts, owned here
     std::size_t taken = 0;           // walks handed to a worker
     std::size_t finished = 0;
-    bool left = false; // the caller has gone: begin no more walks
+    // The caller has gone: walks under way end at their next look, and no
+    // other begins.
+    std::atomic<bool> stop = false;
 };
 
-void walkOne(IcsWalks::Walk& w, int limit)
+constexpr qint64 daySeconds = 86400;
+// libical gives nothing after this year.
+constexpr int lastYear = 2582;
+// A rule of seconds, minutes or hours is first walked this many of its steps far.
+constexpr qint64 firstSteps = 3600;
+
+qint64 floorDiv(qint64 a, qint64 b)
 {
-    icalrecur_iterator* it = icalrecur_iterator_new(w.rule, w.start);
+    return a / b - (a % b < 0 ? 1 : 0);
+}
+
+// A reading as seconds on a clock without zones or summer time, as libical
+// counts; none for a date Qt's calendar has not (the year 0).
+std::optional<qint64> secondsOf(const icaltimetype& t)
+{
+    const QDate date(t.year, t.month, t.day);
+    if (!date.isValid())
+        return std::nullopt;
+    const qint64 time = t.is_date ? 0 : t.hour * 3600 + t.minute * 60 + t.second;
+    return (date.toJulianDay() - QDate(1970, 1, 1).toJulianDay()) * daySeconds + time;
+}
+
+icaltimetype readingAt(qint64 seconds, bool date)
+{
+    const qint64 days = floorDiv(seconds, daySeconds);
+    const QDate day = QDate(1970, 1, 1).addDays(days);
+    icaltimetype reading = icaltime_null_time();
+    reading.year = day.year();
+    reading.month = day.month();
+    reading.day = day.day();
+    reading.is_date = date ? 1 : 0;
+    if (!date) {
+        const qint64 rest = seconds - days * daySeconds;
+        reading.hour = int(rest / 3600);
+        reading.minute = int(rest / 60 % 60);
+        reading.second = int(rest % 60);
+    }
+    return reading;
+}
+
+// Seconds in one step of a rule of seconds, minutes or hours; none for days and longer.
+std::optional<qint64> stepUnit(icalrecurrencetype_frequency frequency)
+{
+    switch (frequency) {
+    case ICAL_SECONDLY_RECURRENCE:
+        return 1;
+    case ICAL_MINUTELY_RECURRENCE:
+        return 60;
+    case ICAL_HOURLY_RECURRENCE:
+        return 3600;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool before(const icaltimetype& a, const icaltimetype& b)
+{
+    return icaltime_compare(a, b) < 0;
+}
+
+// One span of the walk: the iterator from `from` (told to begin there when
+// `setStart`, else `from` stands for the start) up to `until`, counting the
+// readings kept. False when the walk is over before that: told to stop, at
+// the limit or past `high`.
+bool walkSpan(IcsWalks::Walk& w, const icaltimetype& from, bool setStart, const icaltimetype& until, int limit,
+              int& produced, const std::atomic<bool>& stop)
+{
+    icalrecurrencetype rule = w.rule;
+    rule.until = until;
+    icalrecur_iterator* it = icalrecur_iterator_new(rule, setStart ? w.start : from);
     if (!it)
-        return;
+        return false;
+    if (setStart)
+        icalrecur_iterator_set_start(it, from);
     const bool low = !icaltime_is_null_time(w.low);
     const bool high = !icaltime_is_null_time(w.high);
-    if (low && icaltime_compare(w.low, w.start) > 0)
-        icalrecur_iterator_set_start(it, w.low);
-    int produced = 0;
+    bool going = true;
     for (icaltimetype next = icalrecur_iterator_next(it); !icaltime_is_null_time(next);
          next = icalrecur_iterator_next(it)) {
-        if (++produced > limit) {
-            w.whole = false;
+        if (stop.load(std::memory_order_relaxed)) {
+            going = false;
             break;
         }
-        if (low && icaltime_compare(next, w.low) < 0)
+        if (low && before(next, w.low))
             continue;
-        if (high && icaltime_compare(next, w.high) > 0)
+        if (high && before(w.high, next)) {
+            going = false;
             break;
+        }
+        if (++produced > limit) {
+            w.whole = false;
+            going = false;
+            break;
+        }
         next.zone = nullptr;
         w.found.push_back(next);
     }
     icalrecur_iterator_free(it);
+    return going;
 }
 
 // Values of a BY… list, which ends at the array's end or at the end mark.
@@ -66,6 +147,59 @@ bool leap(int year)
 
 } // namespace
 
+void IcsWalks::walk(Walk& w, int limit, const std::atomic<bool>& stop)
+{
+    // A counted rule is walked from its beginning, where its count begins.
+    const bool counted = w.rule.count > 0;
+    const bool later = !counted && !icaltime_is_null_time(w.low) && before(w.start, w.low);
+    const std::optional<qint64> unit = stepUnit(w.rule.freq);
+    icaltimetype from = later ? w.low : w.start;
+    std::optional<qint64> fromSeconds = secondsOf(from);
+    bool setStart = later;
+    if (const std::optional<qint64> startSeconds = secondsOf(w.start);
+        later && unit && fromSeconds && startSeconds && !w.start.is_date) {
+        // Told where to begin, libical's walk of hours, minutes or seconds
+        // leaves the rule's steps. With a step of the rule as its start, the
+        // rule gives the same times, on its own steps, from the day after
+        // that start (on the start's day itself libical may skip some): the
+        // walk begins at the last step a day before `low`.
+        const qint64 step = *unit * std::max<qint64>(w.rule.interval, 1);
+        const qint64 steps = floorDiv(*fromSeconds - daySeconds - *startSeconds, step);
+        fromSeconds = *startSeconds + std::max<qint64>(steps, 0) * step;
+        from = readingAt(*fromSeconds, false);
+        setStart = false;
+    }
+    // The walk's end: the weeks asked, or the rule's own, whichever comes first.
+    icaltimetype end = w.high;
+    if (!icaltime_is_null_time(w.rule.until) && (icaltime_is_null_time(end) || before(w.rule.until, end)))
+        end = w.rule.until;
+
+    std::optional<qint64> span;
+    if (unit && fromSeconds)
+        span = firstSteps * *unit;
+    for (;;) {
+        icaltimetype until = end;
+        bool last = true;
+        if (span) {
+            const icaltimetype spanEnd = readingAt(*fromSeconds + *span, from.is_date);
+            if (spanEnd.year <= lastYear && (icaltime_is_null_time(end) || before(spanEnd, end))) {
+                until = spanEnd;
+                last = false;
+            }
+        }
+        // Each span walks again from the beginning, so what came before it counts.
+        w.found.clear();
+        int produced = 0;
+        if (!walkSpan(w, from, setStart, until, limit, produced, stop) || last)
+            return;
+        if (counted && produced >= w.rule.count)
+            return;
+        if (stop.load(std::memory_order_relaxed))
+            return;
+        *span *= 2;
+    }
+}
+
 void IcsWalks::run(std::vector<Walk>& walks, int limit, std::chrono::milliseconds budget)
 {
     if (walks.empty())
@@ -82,13 +216,13 @@ void IcsWalks::run(std::vector<Walk>& walks, int limit, std::chrono::millisecond
     const auto work = [shared, limit] {
         for (;;) {
             std::unique_lock guard(shared->lock);
-            if (shared->left || shared->taken == shared->walks.size())
+            if (shared->stop || shared->taken == shared->walks.size())
                 return;
             Walk& w = shared->walks[shared->taken++];
             w.state = Walk::State::running;
             // The walk is this worker's alone until it is marked done.
             guard.unlock();
-            walkOne(w, limit);
+            walk(w, limit, shared->stop);
             guard.lock();
             w.state = Walk::State::done;
             ++shared->finished;
@@ -100,7 +234,7 @@ void IcsWalks::run(std::vector<Walk>& walks, int limit, std::chrono::millisecond
 
     std::unique_lock guard(shared->lock);
     shared->ended.wait_for(guard, budget, [&] { return shared->finished == shared->walks.size(); });
-    shared->left = true;
+    shared->stop = true;
     for (std::size_t i = 0; i < walks.size(); ++i) {
         Walk& from = shared->walks[i];
         walks[i].state = from.state;
@@ -116,6 +250,13 @@ bool IcsWalks::canOccur(const icalrecurrencetype& rule)
     // Other calendars' months and days are not judged here.
     if (rule.rscale && std::string(rule.rscale) != "GREGORIAN")
         return true;
+    // libical's clock has no second 60, leap or not: a rule by seconds that
+    // keeps only second 60 is matched on no day.
+    bool someSecond = false;
+    const bool bySecond = forEach(rule.by_second, [&](short s) { someSecond = someSecond || (s >= 0 && s < 60); });
+    if (rule.freq == ICAL_SECONDLY_RECURRENCE && bySecond && !someSecond)
+        return false;
+
     std::array<bool, 13> months{};
     std::array<bool, 63> monthDays{}; // -31…31, shifted by 31
     std::array<bool, 733> yearDays{}; // -366…366, shifted by 366

@@ -385,6 +385,23 @@ TEST_F(CalendarPageFixture, ABlankTitleOnlyTakesTheFocusAndAnErrorStaysUntilDone
     EXPECT_TRUE(store.savedEvents.size() == 1 && store.savedEvents[0].end == at(11, 0));
 }
 
+TEST_F(CalendarPageFixture, CalendarsTooLargeToReadAreNamedAboveTheAgenda)
+{
+    store.oversizedList = {str("архив.ics"), str("work-2019.ics")};
+    meeting("standup", at(10, 0));
+    open();
+    const LineLabel& line = agenda().oversizedLabel();
+    EXPECT_TRUE(line.isVisible());
+    EXPECT_EQ(line.text(), str("Кот не читает календари больше 8 МБ: «архив.ics», «work-2019.ics»"));
+    EXPECT_LT(line.y(), eventRow(0).y()) << "above the day's events";
+    const QImage shot = render("oversized");
+    EXPECT_TRUE(shows(shot, inPage(line), QColor(0x9A, 0x9A, 0x9B))) << "written in the agenda's grey";
+
+    store.oversizedList.clear();
+    store.announceChange();
+    EXPECT_FALSE(agenda().oversizedLabel().isVisible());
+}
+
 TEST_F(CalendarPageFixture, Renders)
 {
     // Neither access: only the ask.

@@ -92,6 +92,7 @@ TEST_F(StoreFixture, AFolderThatCannotBeMadeGivesNoAccessUntilARequestOpensIt)
     time.runDue();
     EXPECT_EQ(granted, true);
     EXPECT_EQ(store->access(CalendarStore::Entity::reminders), CalendarAccess::fullAccess);
+    settle();
     EXPECT_EQ(store->calendars().size(), 1);
 }
 
@@ -123,6 +124,7 @@ TEST_F(StoreFixture, EveryReadableCalendarFileOfTheFolderIsACalendar)
 
     // Another store, or a later run, derives the same colour from the same title.
     IcsCalendarStore again(folder, time, time, workspace);
+    settle(again);
     const QList<CalendarInfo> seenAgain = again.calendars();
     const auto samePlain = std::find_if(seenAgain.cbegin(), seenAgain.cend(), [&](const CalendarInfo& c) { return c.id == plain; });
     ASSERT_NE(samePlain, seenAgain.cend());
@@ -160,7 +162,7 @@ TEST_F(StoreFixture, ABrokenFileIsSkippedLoggedOncePerChangeAndNeverWritten)
     EXPECT_EQ(calendarLog().filter(str("broken.ics")).size(), 1);
 
     writeRaw(str("broken.ics"), "still none, longer than before\n");
-    store->calendars();
+    settle();
     EXPECT_EQ(calendarLog().filter(str("broken.ics")).size(), 2);
 
     CalendarEvent event;
@@ -357,6 +359,7 @@ END:VTODO
 
     // Read back, by this store and by a fresh one.
     IcsCalendarStore fresh(folder, time, time, workspace);
+    settle(fresh);
     for (CalendarStore* s : {static_cast<CalendarStore*>(store.get()), static_cast<CalendarStore*>(&fresh)}) {
         const QList<CalendarEvent> friday = s->events(berlin(3, 27), berlin(3, 28), {work});
         ASSERT_EQ(friday.size(), 2);
@@ -452,16 +455,16 @@ END:VEVENT
 TEST_F(StoreFixture, RulesLibicalCannotLayOutWithinTheBudgetAreGivenUpTogetherAndTheRestShows)
 {
     // A Monday or a Friday on the 29th of February comes in 2044 and 2036:
-    // libical walks ten and more years of minutes to it.
+    // a counted rule is walked from its start, ten and more years of minutes.
     const QString work = write(str("work.ics"), R"(BEGIN:VEVENT
 UID:rare
 DTSTART:20260302T080000Z
-RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO
+RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO;COUNT=2
 END:VEVENT
 BEGIN:VEVENT
 UID:rare-too
 DTSTART:20260302T080000Z
-RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=29;BYDAY=FR
+RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=29;BYDAY=FR;COUNT=2
 END:VEVENT
 BEGIN:VEVENT
 UID:daily
@@ -538,4 +541,203 @@ TEST_F(StoreFixture, OpeningAnItemHandsItToTheDesktopAsAFile)
     EXPECT_FALSE(store->open(work, str("nobody")));
     workspace.answers = false;
     EXPECT_FALSE(store->open(work, str("standup")));
+}
+
+TEST_F(StoreFixture, CalendarsAreReadOffTheMainThreadAndAnnouncedOnceAllAreRead)
+{
+    const QString work = write(str("work.ics"), "BEGIN:VEVENT\nUID:a\nDTSTART:20260327T120000Z\nEND:VEVENT\n");
+    store = std::make_unique<IcsCalendarStore>(folder, time, time, workspace);
+    QSignalSpy changed(store.get(), &CalendarStore::changed);
+    EXPECT_TRUE(store->calendars().isEmpty()) << "asked before any file is read: nothing yet";
+    EXPECT_TRUE(store->reading());
+    ASSERT_TRUE(changed.wait(30000));
+    EXPECT_EQ(changed.count(), 1) << "one announcement for both files";
+    EXPECT_EQ(store->calendars().size(), 2);
+    EXPECT_EQ(day(3, 27, {work}).size(), 1);
+
+    // Changed on disk: what was read before answers until the new read is in.
+    write(str("work.ics"), "BEGIN:VEVENT\nUID:b\nDTSTART:20260327T130000Z\nEND:VEVENT\n");
+    ASSERT_EQ(day(3, 27, {work}).size(), 1);
+    EXPECT_EQ(day(3, 27, {work})[0].uid, str("a"));
+    ASSERT_TRUE(changed.wait(30000));
+    EXPECT_EQ(day(3, 27, {work})[0].uid, str("b"));
+}
+
+TEST_F(StoreFixture, OnlyRegularFilesWithinTheSizeLimitAreReadTheOthersAreSaidOnce)
+{
+    const QString elsewhere = root.path() + QStringLiteral("/elsewhere");
+    QDir().mkpath(elsewhere);
+    QDir().mkpath(folder);
+    const auto sized = [](const QString& path, qint64 size) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.resize(size);
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        const char* said; // nothing: read as a calendar
+        bool oversized;
+    } cases[] = {
+        {"zero.ics", [](const QString& at) { return QFile::link(QStringLiteral("/dev/zero"), at); },
+         "zero.ics: не обычный файл, не читаю", false},
+        {"pipe.ics", [](const QString& at) { return ::mkfifo(QFile::encodeName(at).constData(), 0600) == 0; },
+         "pipe.ics: не обычный файл, не читаю", false},
+        {"big.ics",
+         [&](const QString& at) { return sized(at, IcsCalendarStore::sizeLimit + 1); },
+         "big.ics: больше 8 МБ, не читаю", true},
+        {"linked-huge.ics",
+         [&](const QString& at) {
+             return sized(elsewhere + QStringLiteral("/huge.ics"), IcsCalendarStore::sizeLimit + 1) &&
+                    QFile::link(elsewhere + QStringLiteral("/huge.ics"), at);
+         },
+         "linked-huge.ics: больше 8 МБ, не читаю", true},
+        {"far.ics",
+         [&](const QString& at) {
+             QFile file(elsewhere + QStringLiteral("/small.ics"));
+             return file.open(QIODevice::WriteOnly) && file.write("BEGIN:VCALENDAR\nEND:VCALENDAR\n") > 0 &&
+                    QFile::link(file.fileName(), at);
+         },
+         nullptr, false},
+        {"limit.ics",
+         [&](const QString& at) {
+             QFile file(at);
+             QByteArray text = "BEGIN:VCALENDAR\nVERSION:2.0\nX-PAD:";
+             const QByteArray end = "\nEND:VCALENDAR\n";
+             text.append(IcsCalendarStore::sizeLimit - text.size() - end.size(), 'x').append(end);
+             return file.open(QIODevice::WriteOnly) && file.write(text) == IcsCalendarStore::sizeLimit;
+         },
+         nullptr, false},
+    };
+    for (const auto& c : cases)
+        ASSERT_TRUE(c.make(path(QString::fromLatin1(c.name)))) << c.name;
+    open();
+    store->calendars();
+    QStringList titles;
+    for (const CalendarInfo& info : store->calendars())
+        titles << info.title;
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{str("far"), str("limit"), str("Кот")}));
+    QStringList oversized;
+    for (const auto& c : cases) {
+        if (c.oversized)
+            oversized << QString::fromLatin1(c.name);
+        if (c.said) {
+            EXPECT_EQ(calendarLog().filter(str(c.said)).size(), 1) << c.said << "\n"
+                                                                   << calendarLog().join('\n').toStdString();
+        }
+    }
+    EXPECT_EQ(store->oversized(), oversized);
+}
+
+// Each level of nesting is a call of libical's (and of the walk over the
+// components) that frees, copies or writes it: 100,000 levels ran the app
+// out of stack at every start.
+TEST_F(StoreFixture, ComponentsNestedDeeperThanTheLimitLeaveTheFileUnreadAndAsItWas)
+{
+    const auto nested = [](int levels, const QByteArray& begin, const QByteArray& end) {
+        QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:deep\r\nDTSTART:20260327T120000Z\r\n";
+        text.reserve(text.size() + levels * (begin.size() + end.size()) + 100);
+        for (int i = 0; i < levels; ++i)
+            text += begin;
+        for (int i = 0; i < levels; ++i)
+            text += end;
+        return text + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    };
+    const int inEvent = IcsCalendarFile::depthLimit - 2; // below VCALENDAR and VEVENT
+    const struct {
+        const char* name;
+        QByteArray text;
+        bool read;
+    } cases[] = {
+        {"at-limit.ics", nested(inEvent, "BEGIN:X-NEST\r\n", "END:X-NEST\r\n"), true},
+        {"past-limit.ics", nested(inEvent + 1, "BEGIN:X-NEST\r\n", "END:X-NEST\r\n"), false},
+        {"folded.ics", nested(inEvent + 1, "be\r\n gin:x-nest\r\n", "END;X-P=1:X-NEST\r\n"), false},
+        {"hundred-thousand.ics", nested(100000, "BEGIN:X-NEST\r\n", "END:X-NEST\r\n"), false},
+        {"never-closed.ics", nested(100000, "BEGIN:X-NEST\n", ""), false},
+        // Lines ended by carriage returns alone, as old Mac files have them.
+        {"old-mac.ics", nested(inEvent, "BEGIN:X-NEST\r", "END:X-NEST\r").replace("\r\n", "\r"), true},
+        {"old-mac-deep.ics", nested(100000, "BEGIN:X-NEST\r", "END:X-NEST\r").replace("\r\n", "\r"), false},
+    };
+    for (const auto& c : cases)
+        writeRaw(str(c.name), c.text);
+    open();
+    for (const auto& c : cases) {
+        const QString id = QFileInfo(path(str(c.name))).canonicalFilePath();
+        EXPECT_EQ(info(id).id.isEmpty(), !c.read) << c.name;
+        EXPECT_EQ(day(3, 27, {id}).size(), c.read ? 1 : 0) << c.name;
+        EXPECT_EQ(calendarLog().filter(str(c.name) + str(": компоненты вложены глубже 64 уровней")).size(),
+                  c.read ? 0 : 1)
+            << c.name << "\n"
+            << calendarLog().join('\n').toStdString();
+        EXPECT_EQ(read(str(c.name)), c.text) << c.name;
+    }
+}
+
+TEST_F(StoreFixture, MeetingsAreTheFirstTimedOccurrencesAfterAMomentWithThoseStartingTogether)
+{
+    const QString work = write(str("work.ics"), R"(BEGIN:VEVENT
+UID:over
+DTSTART:20260327T070000Z
+DTEND:20260327T090000Z
+END:VEVENT
+BEGIN:VEVENT
+UID:holiday
+DTSTART;VALUE=DATE:20260327
+END:VEVENT
+BEGIN:VEVENT
+UID:eleven
+DTSTART:20260327T100000Z
+END:VEVENT
+BEGIN:VEVENT
+UID:eleven-too
+DTSTART:20260327T100000Z
+STATUS:CANCELLED
+END:VEVENT
+BEGIN:VEVENT
+UID:weekly
+DTSTART:20260320T103000Z
+RRULE:FREQ=WEEKLY
+END:VEVENT
+BEGIN:VEVENT
+UID:long
+DTSTART:20260327T120000Z
+DURATION:P3D
+END:VEVENT
+)");
+    const QString home = write(str("home.ics"), R"(BEGIN:VEVENT
+UID:home-eleven
+DTSTART:20260327T100000Z
+END:VEVENT
+BEGIN:VEVENT
+UID:tomorrow
+DTSTART:20260328T080000Z
+END:VEVENT
+)");
+    open();
+    const struct {
+        QDateTime after;
+        QDateTime before;
+        qsizetype count;
+        QStringList uids;
+    } cases[] = {
+        // The files in the folder's order: home.ics first.
+        {berlin(3, 27, 9), berlin(3, 28, 9), 1, {str("home-eleven"), str("eleven"), str("eleven-too")}},
+        {berlin(3, 27, 9), berlin(3, 28, 9), 4, {str("home-eleven"), str("eleven"), str("eleven-too"), str("weekly")}},
+        {berlin(3, 27, 11), berlin(3, 28, 9), 2, {str("weekly"), str("long")}},
+        {berlin(3, 27, 13), berlin(3, 28, 9), 16, {}},
+        {berlin(3, 27, 13), berlin(3, 28, 9, 1), 16, {str("tomorrow")}},
+        {berlin(3, 27, 9), berlin(3, 28, 9), 0, {}},
+        {berlin(4, 2, 12), berlin(4, 10, 13), 2, {str("weekly"), str("weekly")}},
+    };
+    for (const auto& c : cases) {
+        QStringList uids;
+        for (const CalendarEvent& e : store->meetings(c.after, c.before, {work, home}, c.count))
+            uids << e.uid;
+        EXPECT_EQ(uids, c.uids) << c.after.toString(Qt::ISODate).toStdString() << " " << c.count;
+    }
+    // The index by start still finds what began before the day asked and lasts into it.
+    QStringList saturday;
+    for (const CalendarEvent& e : day(3, 28, {work, home}))
+        saturday << e.uid;
+    EXPECT_EQ(saturday, (QStringList{str("long"), str("tomorrow")}));
 }

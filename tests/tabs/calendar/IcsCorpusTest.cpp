@@ -73,6 +73,7 @@ TEST_F(StoreFixture, EventsWithoutUidShowUnderAStableIdentityOfTheirOwn)
     // Exported again later: only DTSTAMP changed, and each keeps its identity.
     QByteArray text = read(str("no-uid.ics"));
     writeRaw(str("no-uid.ics"), text.replace("DTSTAMP:20260326T231501Z", "DTSTAMP:20260327T061500Z"));
+    settle();
     EXPECT_EQ(identities(), first);
     EXPECT_EQ(calendarLog().filter(str("событий без UID: 3")).size(), 1) << calendarLog().join('\n').toStdString();
 
@@ -115,6 +116,7 @@ END:VEVENT
     // Read again after a change, the same reasons are not told again.
     write(str("lossy.ics"),
           "BEGIN:VEVENT\nUID:a\nDTSTART:20260327T120000Z\nDTEND:garbage\nX-VENDOR;NOVALUE:x\nEND:VEVENT\n");
+    settle();
     EXPECT_FALSE(info(lossy).writable);
     const QStringList told = calendarLog().filter(str("lossy.ics: календарь только для чтения"));
     ASSERT_EQ(told.size(), 1) << calendarLog().join('\n').toStdString();

@@ -161,3 +161,22 @@ TEST_F(CalendarFixture, WithoutAReceiverMeetingsAreStillMarkedWarned)
     time.advance(1);
     EXPECT_FALSE(cal->alarmTime()) << "a counts as warned";
 }
+
+// The store is asked a page of meetings at a time; those announced already
+// are passed over, page after page, to the first that is not.
+TEST_F(CalendarFixture, TheNextAlarmLooksPastAnnouncedMeetingsPageAfterPage)
+{
+    for (int i = 0; i < 20; ++i)
+        meeting(QStringLiteral("together-%1").arg(i).toUtf8().constData(), at(10, 0, 0, i));
+    for (int i = 0; i < 40; ++i)
+        meeting(QStringLiteral("same-%1").arg(i).toUtf8().constData(), at(10, 0, 0, 25));
+    meeting("later", at(11, 0));
+    auto cal = make();
+    cal->start();
+    EXPECT_EQ(cal->alarmTime(), at(9, 50));
+    time.advance(50 * 60);
+    ASSERT_EQ(warnedUids(warnings), QStringList{QStringLiteral("together-0")});
+    EXPECT_EQ(cal->alarmTime(), at(10, 50)) << "60 meetings announced with the first, pages of them";
+    time.advance(3600);
+    EXPECT_EQ(warnedUids(warnings), (QStringList{QStringLiteral("together-0"), QStringLiteral("later")}));
+}

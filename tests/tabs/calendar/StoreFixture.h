@@ -42,7 +42,20 @@ protected:
     LogCapture log;
     std::unique_ptr<IcsCalendarStore> store;
 
-    void open() { store = std::make_unique<IcsCalendarStore>(folder, time, time, workspace); }
+    // A store over the folder, with every calendar in it read.
+    void open()
+    {
+        store = std::make_unique<IcsCalendarStore>(folder, time, time, workspace);
+        settle();
+    }
+
+    // The store has read what changed on disk since it last looked.
+    static void settle(IcsCalendarStore& calendars)
+    {
+        calendars.calendars();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !calendars.reading(); }, 30000));
+    }
+    void settle() { settle(*store); }
 
     QString path(const QString& name) const { return folder + QLatin1Char('/') + name; }
 

@@ -6,6 +6,7 @@
 #include "shell/PlainButton.h"
 #include "shell/UiFont.h"
 #include "tabs/calendar/CatCalendar.h"
+#include "tabs/calendar/IcsCalendarStore.h"
 #include "tabs/calendar/LinkDetector.h"
 #include "tabs/calendar/views/CalendarLook.h"
 #include "tabs/calendar/views/EventRow.h"
@@ -34,6 +35,7 @@ AgendaView::AgendaView(CatCalendar& cal, Clock& clock, Workspace& workspace, QWi
     , workspace_(workspace)
     , column_(new QVBoxLayout(this))
     , rows_(new QVBoxLayout)
+    , oversized_(new LineLabel(UiFont::system(10), white(0.55), this))
     , eventsButton_(CalendarLook::pill(QStringLiteral("Показывать и встречи — разрешить календарь"),
                                        QStringLiteral("calendar"), this))
     , empty_(new LineLabel(UiFont::system(11), white(0.55), this))
@@ -48,6 +50,8 @@ AgendaView::AgendaView(CatCalendar& cal, Clock& clock, Workspace& workspace, QWi
 
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(4);
+    oversized_->setAlignment(Qt::AlignHCenter);
+    column_->addWidget(oversized_);
     column_->addWidget(eventsButton_, 0, Qt::AlignHCenter);
     rows_->setSpacing(4);
     column_->addLayout(rows_);
@@ -96,6 +100,16 @@ void AgendaView::rebuild(const QDateTime& now)
         rows_->addWidget(row);
         reminders_ << row;
     }
+
+    const QStringList large = cal_.oversized();
+    QStringList names;
+    for (const QString& name : large)
+        names << QStringLiteral("«%1»").arg(name);
+    oversized_->setText(QStringLiteral("Кот не читает календари больше %1 МБ: %2")
+                            .arg(IcsCalendarStore::sizeLimit / (1024 * 1024))
+                            .arg(names.join(QStringLiteral(", "))));
+    oversized_->setToolTip(oversized_->text());
+    oversized_->setVisible(!large.isEmpty());
 
     const bool nothing = events_.isEmpty() && reminders_.isEmpty();
     eventsButton_->setVisible(!cal_.eventsAccess());

@@ -14,7 +14,8 @@ class ReminderRow;
 class Workspace;
 
 // The shown day's agenda: the events, then the reminders, or a word that the
-// day is free, with buttons for an access the page lacks. Rows are made anew
+// day is free, with buttons for an access the page lacks, and above them a
+// line naming the calendars too large to be read. Rows are made anew
 // when the service's lists change; the time-bound marks (ongoing, past,
 // overdue) follow the moment the page passes in.
 class AgendaView : public QWidget {
@@ -29,6 +30,7 @@ public:
 
     const QList<EventRow*>& eventRows() const { return events_; }
     const QList<ReminderRow*>& reminderRows() const { return reminders_; }
+    LineLabel& oversizedLabel() const { return *oversized_; }
     PlainButton& eventsButton() const { return *eventsButton_; }
     LineLabel& emptyLabel() const { return *empty_; }
     PlainButton& remindersButton() const { return *remindersButton_; }
@@ -41,6 +43,7 @@ private:
     Workspace& workspace_;
     QVBoxLayout* column_;
     QVBoxLayout* rows_;
+    LineLabel* oversized_;
     PlainButton* eventsButton_;
     LineLabel* empty_;
     QWidget* emptySpace_;
