@@ -12,7 +12,6 @@ constexpr int heightsToCome[] = {
     4,
     // the guard's and the dragon's chapters
     14,
-    16,
     17,
     18,
     19,
