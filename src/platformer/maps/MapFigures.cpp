@@ -10,9 +10,6 @@ using Goal = MapFigures::Goal;
 // one a line; each leaves as its map and stored run meet them.
 constexpr int heightsToCome[] = {
     4,
-    // the guard's and the dragon's chapters
-    15,
-    16,
 };
 
 std::vector<int> heights(int level, int sections)
