@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QPropertyAnimation>
+#include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -297,4 +298,39 @@ TEST_F(ClipboardTabViewTest, TheHeadersClearButtonShowsWhileThereIsSomethingToCl
     static_cast<QAbstractButton*>(clear.get())->click();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("first *")}) << "the pinned entry stays";
     EXPECT_TRUE(clear->isHidden()) << "only pinned entries left";
+}
+
+TEST_F(ClipboardTabViewTest, AHoveredCardsTextStartsUnderItsButtons)
+{
+    copiedText(str("Привет из xclip, строка за строкой"));
+    ClipCard& text = card(0);
+    hover(text, true);
+    // The card as the page draws it, on the dark panel it lies on.
+    auto onDark = [&] {
+        QImage image(page->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        page->render(&image, {}, {}, QWidget::DrawChildren);
+        return image;
+    };
+    const QPoint at = text.mapTo(page.get(), QPoint(0, 0));
+    QRegion buttons;
+    for (const PlainButton* b : text.findChildren<PlainButton*>())
+        buttons += b->geometry().adjusted(-1, -1, 1, 1);
+    const int buttonsBottom = buttons.boundingRect().bottom();
+    QImage shot;
+    // The text is drawn in near white, as are the buttons' symbols: a row
+    // counts as written on when it is so beside the buttons.
+    auto written = [&](int from, int to) {
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < text.width(); ++x)
+                if (!buttons.contains(QPoint(x, y)) && shot.pixelColor(at + QPoint(x, y)).lightness() > 200)
+                    return true;
+        return false;
+    };
+    shot = onDark();
+    EXPECT_FALSE(written(0, buttonsBottom + 1)) << "no text beside or behind the buttons";
+    EXPECT_TRUE(written(buttonsBottom + 1, text.height())) << "the text under them";
+    hover(text, false);
+    shot = onDark();
+    EXPECT_TRUE(written(0, buttonsBottom + 1)) << "without the buttons the text starts at the top";
 }

@@ -225,8 +225,9 @@ void ClipCard::paintContent(QPainter& painter) const
 {
     if (const QString* text = entry_.text()) {
         const QFont font = UiFont::system(10);
-        // The picker's number badge keeps the corner: the text starts under it.
-        const double top = number_ ? badgeTop + badgeSide + 2 : 7;
+        // The picker's number badge keeps the corner, and a hovered card's
+        // buttons its top: the text starts under them, never behind them.
+        const double top = number_ ? badgeTop + badgeSide + 2 : hover_ ? 3 + buttonSide + 2 : 7;
         const QRectF box = QRectF(rect()).adjusted(7, top, -7, -7);
         painter.setFont(font);
         painter.setPen(white(0.9));
