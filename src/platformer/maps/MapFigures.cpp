@@ -9,7 +9,6 @@ using Goal = MapFigures::Goal;
 // Walked levels whose maps are still being re-authored to the height bars,
 // one a line; each leaves as its map and stored run meet them.
 constexpr int heightsToCome[] = {
-    4,
     // the guard's and the dragon's chapters
     14,
     17,
