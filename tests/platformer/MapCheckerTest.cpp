@@ -180,22 +180,18 @@ TEST(MapChecker, AWalkedLevelIsHeldToTheHeightBars)
     const struct {
         const char* what;
         std::vector<std::pair<int, const char*>> rows; // row, cells written from column 4
-        bool toCome;
         QStringList faults;
     } cases[] = {
         {"a flat floor",
          {},
-         false,
          {low.arg(0), few.arg(0),
           QStringLiteral("columns 0 ... 59 flat (nothing 2 or more cells up), over 50")}},
-        {"the same, still to come", {}, true, {}},
         {"mounds two cells up every few columns",
          {{9, "##....##....##....##....##....##....##....##....##"}},
-         false,
          {low.arg(2), few.arg(0)}},
-        {"a stair to a ledge five up", {{9, "###"}, {8, "...####"}, {6, "......########"}}, false, {}},
-        {"the ledge four up", {{9, "###"}, {8, "...####"}, {7, "......########"}}, false, {low.arg(4)}},
-        {"the ledge too short", {{9, "###"}, {8, "...##"}, {6, "......##"}}, false, {few.arg(4)}},
+        {"a stair to a ledge five up", {{9, "###"}, {8, "...####"}, {6, "......########"}}, {}},
+        {"the ledge four up", {{9, "###"}, {8, "...####"}, {7, "......########"}}, {low.arg(4)}},
+        {"the ledge too short", {{9, "###"}, {8, "...##"}, {6, "......##"}}, {few.arg(4)}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> rows(12, std::string(60, '.'));
@@ -204,34 +200,30 @@ TEST(MapChecker, AWalkedLevelIsHeldToTheHeightBars)
         rows[11] = std::string(60, '#');
         for (const auto& [row, cells] : c.rows)
             rows[std::size_t(row)].replace(4, std::strlen(cells), cells);
-        f.heightsToCome = c.toCome;
         const QStringList faults = MapChecker::check(f, {MapSection(rows.begin(), rows.end())})
                                        .filter(QRegularExpression(QStringLiteral("footing|flat")));
         EXPECT_EQ(faults, c.faults) << c.what << ": " << faults.join(" | ").toStdString();
     }
 }
 
-// Each chapter whose walked levels are all held to the bars needs one level
-// with an upper route.
+// Each chapter needs one level with an upper route.
 TEST(MapChecker, EachChapterHasALevelWithASecondWay)
 {
-    const auto chapter = [](int first, int upperAt, int toComeAt) {
+    const auto chapter = [](int first, int upperAt) {
         std::vector<MapReport> reports(7);
         for (int i = 0; i < 7; ++i) {
             reports[std::size_t(i)].level = first + i;
-            reports[std::size_t(i)].heightsToCome = first + i == toComeAt;
             if (first + i == upperAt)
                 reports[std::size_t(i)].heights.upperPrizes.push_back({'f', {10, 4}, 6});
         }
         return reports;
     };
-    EXPECT_EQ(MapChecker::checkSecondWays(chapter(7, 9, -1)), QStringList());
+    EXPECT_EQ(MapChecker::checkSecondWays(chapter(7, 9)), QStringList());
     EXPECT_EQ(
-        MapChecker::checkSecondWays(chapter(7, -1, -1)),
+        MapChecker::checkSecondWays(chapter(7, -1)),
         QStringList{QStringLiteral("levels 7 ... 13: no level with an upper route (a fish or kitten that "
                                    "only a footing 5 or more cells up reaches)")});
-    EXPECT_EQ(MapChecker::checkSecondWays(chapter(7, -1, 12)), QStringList()) << "a level still to come";
-    auto part = chapter(14, -1, -1);
+    auto part = chapter(14, -1);
     part.pop_back();
     EXPECT_EQ(MapChecker::checkSecondWays(part), QStringList()) << "a chapter not all checked";
 }

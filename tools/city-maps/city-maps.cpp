@@ -43,7 +43,7 @@ int main(int argc, char** argv)
         reports.push_back(report);
         const ColumnHeights& h = report.heights.highest;
         const QString name =
-            QStringLiteral("%1 %2 %3 % (%4/%5)  top %6  >=%7 %8 %  flat %9%10%11")
+            QStringLiteral("%1 %2 %3 % (%4/%5)  top %6  >=%7 %8 %  flat %9%10")
                 .arg(level, 2)
                 .arg(CityLevels::namespaceName(level), -16)
                 .arg(qRound(100 * report.share.fraction()), 3)
@@ -55,8 +55,7 @@ int main(int argc, char** argv)
                 .arg(h.longestBelow(HeightBars::raised).length, 3)
                 .arg(report.heights.upperPrizes.empty()
                          ? QString()
-                         : QStringLiteral("  upper route %1").arg(report.heights.upperPrizes.size()))
-                .arg(report.heightsToCome ? QStringLiteral("  (heights to come)") : QString());
+                         : QStringLiteral("  upper route %1").arg(report.heights.upperPrizes.size()));
         if (report.missing) {
             missing << QString::number(level);
             std::printf("%s: missing\n", qPrintable(name));

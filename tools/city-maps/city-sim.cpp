@@ -62,7 +62,7 @@ bool checkHeights(int level, const MapReport& map, const RunHeights& run)
     const ColumnHeights& m = map.heights.highest;
     const int cols = int(m.cells.size());
     QStringList faults;
-    const bool held = figures && figures->heightBars && !figures->heightsToCome;
+    const bool held = figures && figures->heightBars;
     if (held && run.stood.top() < high)
         faults
             << QStringLiteral("the run stands at most %1 cells up, under %2").arg(run.stood.top()).arg(high);
@@ -80,7 +80,6 @@ bool checkHeights(int level, const MapReport& map, const RunHeights& run)
     const QString kind = !figures                 ? QString()
                          : figures->flying        ? QStringLiteral("flown")
                          : !figures->heightBars   ? QStringLiteral("own floor")
-                         : figures->heightsToCome ? QStringLiteral("to come")
                          : figures->climbs        ? QStringLiteral("climb")
                                                   : QStringLiteral("walked");
     std::printf("%2d  %-9s  row %2d   %2d  %s  %3d   %2d  %s  %3d  %4d   %s%s\n", level, qPrintable(kind),

@@ -225,7 +225,7 @@ void checkShape(const MapGrid& map, QStringList& faults)
 void checkHeights(const MapFigures& f, const MapHeights& heights, QStringList& faults)
 {
     using namespace HeightBars;
-    if (!f.heightBars || f.heightsToCome)
+    if (!f.heightBars)
         return;
     const ColumnHeights& h = heights.highest;
     if (h.top() < high)
@@ -326,7 +326,6 @@ MapReport MapChecker::checkLevel(int level)
         return report;
     }
     report.missing = sections.empty();
-    report.heightsToCome = figures->heightBars && figures->heightsToCome;
     if (!report.missing) {
         report.faults = check(*figures, sections);
         report.share = share(sections);
@@ -338,21 +337,18 @@ MapReport MapChecker::checkLevel(int level)
 QStringList MapChecker::checkSecondWays(const std::vector<MapReport>& levels)
 {
     constexpr int per = CityChapters::levelsPerChapter;
-    std::array<bool, CityChapters::count> held;
     std::array<bool, CityChapters::count> upper{};
-    held.fill(true);
     std::array<int, CityChapters::count> seen{};
     for (const MapReport& report : levels) {
         if (report.missing || report.level < 0 || report.level >= per * CityChapters::count)
             continue;
         const std::size_t chapter = std::size_t(report.level / per);
         ++seen[chapter];
-        held[chapter] = held[chapter] && !report.heightsToCome;
         upper[chapter] = upper[chapter] || !report.heights.upperPrizes.empty();
     }
     QStringList faults;
-    for (std::size_t chapter = 0; chapter < held.size(); ++chapter)
-        if (seen[chapter] == per && held[chapter] && !upper[chapter])
+    for (std::size_t chapter = 0; chapter < upper.size(); ++chapter)
+        if (seen[chapter] == per && !upper[chapter])
             faults << QStringLiteral(
                           "levels %1 ... %2: no level with an upper route (a fish or kitten that only "
                           "a footing %3 or more cells up reaches)")

@@ -29,7 +29,6 @@ struct MapReport {
     QStringList faults;   // one line each, with where
     MapShare share;
     MapHeights heights;
-    bool heightsToCome = false; // a walked level not yet held to the height bars
 
     bool passed() const { return !missing && faults.isEmpty(); }
 };

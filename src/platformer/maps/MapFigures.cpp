@@ -1,16 +1,7 @@
 #include "platformer/maps/MapFigures.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace {
 using Goal = MapFigures::Goal;
-
-// Walked levels whose maps are still being re-authored to the height bars,
-// one a line; each leaves as its map and stored run meet them.
-constexpr int heightsToCome[] = {
-    4,
-};
 
 std::vector<int> heights(int level, int sections)
 {
@@ -45,7 +36,6 @@ MapFigures level(int n, std::vector<int> widths, int cols, MapCell start, MapCel
     f.widest = widest;
     f.flying = n == 8 || n == 11 || n == 13;
     f.heightBars = !f.flying && n != 26;
-    f.heightsToCome = std::ranges::find(heightsToCome, n) != std::end(heightsToCome);
     f.climbs = n == 6 || n == 12;
     return f;
 }

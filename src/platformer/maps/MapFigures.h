@@ -42,7 +42,6 @@ struct MapFigures {
     // Held to the height bars (MapHeights): every walked level but the
     // ridge, whose floor already lies high.
     bool heightBars = false;
-    bool heightsToCome = false; // its map is still being re-authored to them
     bool climbs = false;        // its name promises a climb
 
     int sectionCount() const { return int(widths.size()); }
