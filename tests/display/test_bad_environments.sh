@@ -72,10 +72,10 @@ log_count() { grep -c -- "$1" "$LOG" 2>/dev/null || true; }
 report=()
 
 # A display that takes the connection and never answers: one line within the time limit.
-kill -STOP "${PIDS[0]}"
+kill -STOP "$XVFB_PID"
 began=$SECONDS status=0
 "$KESTROVA" >"$OUT/silent.out" 2>&1 || status=$?
-kill -CONT "${PIDS[0]}"
+kill -CONT "$XVFB_PID"
 [ "$status" -eq 1 ] || fail "silent display: exit status $status"
 [ "$(wc -l <"$OUT/silent.out")" -eq 1 ] || fail "silent display: $(cat "$OUT/silent.out")"
 said silent "did not answer in 5 s"
