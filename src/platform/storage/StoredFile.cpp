@@ -24,7 +24,7 @@ bool taken(const QString& path)
 
 } // namespace
 
-StoredFile::Contents StoredFile::read(const QString& path)
+StoredFile::Contents StoredFile::read(const QString& path, const Reader& reader)
 {
     if (AppPaths::leavesDataFolder(path))
         return {Contents::State::unreadable, {}, QStringLiteral("ведёт за пределы папки данных")};
@@ -39,7 +39,12 @@ StoredFile::Contents StoredFile::read(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {Contents::State::unreadable, {}, file.errorString()};
-    return {Contents::State::read, file.readAll(), {}};
+    if (!reader)
+        return {Contents::State::read, file.readAll(), {}};
+    std::optional<QByteArray> bytes = reader(file);
+    if (!bytes)
+        return {Contents::State::unreadable, {}, file.errorString()};
+    return {Contents::State::read, std::move(*bytes), {}};
 }
 
 QString StoredFile::asidePath(const QString& path, const Clock& clock, QStringView extension)

@@ -4,7 +4,11 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+#include <optional>
+
 class Clock;
+class QIODevice;
 
 // A store's own file, read the one way every store reads it: no file is a
 // first start; a file that cannot be read is set aside under a name of its
@@ -27,8 +31,10 @@ struct Contents {
 // Opens nothing but a regular file: a FIFO under the name would block. A
 // store's file in the data folder that resolves to a place outside it (a link
 // to another program's file) is unreadable too: set aside, the link goes,
-// never a byte of its target.
-Contents read(const QString& path);
+// never a byte of its target. A store that must not hold its whole file
+// (one huge text in it) reads through `reader`; nothing from it is unreadable.
+using Reader = std::function<std::optional<QByteArray>(QIODevice&)>;
+Contents read(const QString& path, const Reader& reader = {});
 
 // The one name anything unreadable is kept under, whether moved or copied:
 // `<path>.unreadable-<yyyyMMdd-HHmmss><extension>`, stamped with the clock's

@@ -12,7 +12,6 @@
 #include "platform/time/Clock.h"
 #include "shell/CatSettings.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -152,7 +151,10 @@ void ClipboardHistory::load()
 {
     loaded_ = true;
     const QString path = filePath();
-    const StoredFile::Contents stored = StoredFile::read(path);
+    // A text longer than the history keeps (an older build kept any) is read
+    // only as far as it is kept, never whole.
+    const StoredFile::Contents stored =
+        StoredFile::read(path, [](QIODevice& file) { return CappedJson::read(file, textLimit); });
     switch (stored.state) {
     case StoredFile::Contents::State::missing:
         return; // nothing stored yet
@@ -168,17 +170,7 @@ void ClipboardHistory::load()
     case StoredFile::Contents::State::read:
         break;
     }
-    // A text longer than the history keeps (an older build kept any) is kept
-    // only as far as the history keeps it.
-    QBuffer buffer;
-    buffer.setData(stored.bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const std::optional<QByteArray> json = CappedJson::read(buffer, textLimit);
-    if (!json) {
-        setAside(QStringLiteral("не прочитать"));
-        return;
-    }
-    const std::optional<QList<Stored>> rows = Stored::parse(*json);
+    const std::optional<QList<Stored>> rows = Stored::parse(stored.bytes);
     if (!rows) {
         setAside(QStringLiteral("не список записей"));
         return;
