@@ -137,6 +137,9 @@ private:
     // Moves an unreadable history and its pictures aside, so the next save
     // neither overwrites it nor deletes the pictures it names.
     void setAside(const QString& why);
+    // A history that could not be read nor set aside is never saved over in
+    // this run (saving could delete its pictures); the person is told once.
+    void keepUnsaved(const QString& why);
     // An entry of a stored row; a picture's thumbnail is left to makeThumbs.
     std::optional<Entry> entryOf(const Stored& row) const;
     // The loaded pictures' thumbnails, made on the worker (a few screenshots
@@ -193,8 +196,7 @@ private:
     bool copyPending_ = false;
     // Counts the switch-offs: a copy read before one is not recorded after it.
     quint64 generation_ = 0;
-    // A history that could not be read nor set aside is never saved over in this run.
-    bool frozen_ = false;
+    bool frozen_ = false; // see keepUnsaved
     // The stored history held unpinned entries: it was kept whole.
     bool keptWhole_ = false;
     StoreNotices notices_;
