@@ -45,10 +45,11 @@ void Pasteboard::readData(const QString& type, qsizetype limit, const QObject*,
     const QMimeData* data = contents();
     if (!data || !data->hasFormat(type))
         return done(std::nullopt);
-    QByteArray bytes = data->data(type);
     // A picture handed to Qt decoded is given as another program would give it.
-    if (type == PasteboardData::decodedPicture && data->hasImage())
-        bytes = PasteboardData::encodedPng(qvariant_cast<QImage>(data->imageData())).value_or(QByteArray());
+    QByteArray bytes =
+        type == PasteboardData::decodedPicture
+            ? PasteboardData::encodedPng(qvariant_cast<QImage>(data->imageData())).value_or(QByteArray())
+            : data->data(type);
     if (bytes.size() > limit)
         return done(std::nullopt);
     done(std::move(bytes));

@@ -12,21 +12,26 @@
 
 namespace {
 
-// What an owner may offer at most: far more types than any program offers.
-constexpr qsizetype typesLimit = 4096;
+// The most of an owner's list of types read: 1024 of them, far more than any
+// program offers.
+constexpr qsizetype typesLimit = 1024 * sizeof(xcb_atom_t);
 
 // The X names of a text; Qt offers and reads them all as "text/plain".
 const QStringList& textForms()
 {
-    static const QStringList forms{QStringLiteral("UTF8_STRING"), QStringLiteral("STRING"), QStringLiteral("TEXT"),
-                                   QStringLiteral("COMPOUND_TEXT"), QStringLiteral("text/plain;charset=utf-8")};
+    static const QStringList forms{QStringLiteral("UTF8_STRING"), QStringLiteral("STRING"),
+                                   QStringLiteral("TEXT"), QStringLiteral("COMPOUND_TEXT"),
+                                   QStringLiteral("text/plain;charset=utf-8")};
     return forms;
 }
 
 void sayNoAnswer(const X11SelectionTransfer& transfer, const char* form)
 {
     if (transfer.timedOut())
-        DebugLog::write("clip", "владелец буфера не ответил за 5 с:", QString::fromLatin1(form));
+        DebugLog::write(
+            "clip",
+            QStringLiteral("владелец буфера не ответил за %1 с:").arg(X11SelectionTransfer::answerMs / 1000),
+            QString::fromLatin1(form));
 }
 
 } // namespace
@@ -44,7 +49,8 @@ X11ClipboardReader::~X11ClipboardReader()
 }
 
 template <class T>
-void X11ClipboardReader::run(const QObject* context, std::function<std::optional<T>(X11SelectionTransfer&)> job,
+void X11ClipboardReader::run(const QObject* context,
+                             std::function<std::optional<T>(X11SelectionTransfer&)> job,
                              std::function<void(std::optional<T>)> done)
 {
     // Checked on the main thread only; the answer goes through `answers_`,
@@ -65,7 +71,8 @@ void X11ClipboardReader::run(const QObject* context, std::function<std::optional
     });
 }
 
-void X11ClipboardReader::readTypes(const QObject* context, std::function<void(std::optional<QStringList>)> done)
+void X11ClipboardReader::readTypes(const QObject* context,
+                                   std::function<void(std::optional<QStringList>)> done)
 {
     run<QStringList>(
         context,
@@ -96,7 +103,8 @@ void X11ClipboardReader::readData(const QString& type, qsizetype limit, const QO
             std::optional<QByteArray> bytes = transfer.read(transfer.atom(name.constData()), limit + 1);
             sayNoAnswer(transfer, name.constData());
             if (bytes && bytes->size() > limit) {
-                DebugLog::write("clip", "в буфере больше, чем беру:", QString::fromLatin1(name), limit, "байт");
+                DebugLog::write("clip", "в буфере больше, чем беру:", QString::fromLatin1(name), limit,
+                                "байт");
                 return std::nullopt;
             }
             return bytes;
@@ -112,8 +120,9 @@ void X11ClipboardReader::readText(qsizetype limit, const QObject* context,
         [limit](X11SelectionTransfer& transfer) -> std::optional<Pasteboard::Text> {
             // UTF-8 as X names it, as the MIME type says it, else Latin-1; an
             // owner that leaves one form unanswered is not asked for the next.
-            for (const auto& [form, utf8] : {std::pair{"UTF8_STRING", true},
-                                             std::pair{"text/plain;charset=utf-8", true}, std::pair{"STRING", false}}) {
+            for (const auto& [form, utf8] :
+                 {std::pair{"UTF8_STRING", true}, std::pair{"text/plain;charset=utf-8", true},
+                  std::pair{"STRING", false}}) {
                 std::optional<QByteArray> bytes = transfer.read(transfer.atom(form), limit + 4);
                 sayNoAnswer(transfer, form);
                 if (!bytes) {
@@ -123,7 +132,8 @@ void X11ClipboardReader::readText(qsizetype limit, const QObject* context,
                 }
                 if (bytes->endsWith('\0'))
                     bytes->chop(1);
-                return Pasteboard::startOf(utf8 ? QString::fromUtf8(*bytes) : QString::fromLatin1(*bytes), limit);
+                return Pasteboard::startOf(utf8 ? QString::fromUtf8(*bytes) : QString::fromLatin1(*bytes),
+                                           limit);
             }
             return std::nullopt;
         },

@@ -36,8 +36,8 @@ bool X11SelectionTransfer::open()
         return false;
     window_ = xcb_generate_id(c_);
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
     clipboard_ = atom("CLIPBOARD");
     incr_ = atom("INCR");
     property_ = atom("KESTROVA_CLIPBOARD");
@@ -60,7 +60,8 @@ QStringList X11SelectionTransfer::atomNames(const QList<xcb_atom_t>& atoms)
         cookies.append(xcb_get_atom_name(c_, atom));
     QStringList names;
     for (const xcb_get_atom_name_cookie_t& cookie : cookies) {
-        const std::unique_ptr<xcb_get_atom_name_reply_t, Free> reply(xcb_get_atom_name_reply(c_, cookie, nullptr));
+        const std::unique_ptr<xcb_get_atom_name_reply_t, Free> reply(
+            xcb_get_atom_name_reply(c_, cookie, nullptr));
         if (reply)
             names.append(QString::fromLatin1(xcb_get_atom_name_name(reply.get()),
                                              xcb_get_atom_name_name_length(reply.get())));
@@ -144,12 +145,14 @@ X11SelectionTransfer::Event X11SelectionTransfer::next(std::uint8_t type)
 X11SelectionTransfer::Property X11SelectionTransfer::property(bool remove, std::uint32_t words)
 {
     return Property(xcb_get_property_reply(
-        c_, xcb_get_property(c_, remove ? 1 : 0, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, words), nullptr));
+        c_, xcb_get_property(c_, remove ? 1 : 0, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, words),
+        nullptr));
 }
 
 QByteArray X11SelectionTransfer::valueOf(xcb_get_property_reply_t& reply)
 {
-    return QByteArray(static_cast<const char*>(xcb_get_property_value(&reply)), xcb_get_property_value_length(&reply));
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(&reply)),
+                      xcb_get_property_value_length(&reply));
 }
 
 void X11SelectionTransfer::forget()

@@ -7,7 +7,6 @@
 #include "platform/time/Clock.h"
 #include "shell/CatSettings.h"
 
-
 #include <algorithm>
 #include <cmath>
 
