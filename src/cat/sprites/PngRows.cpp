@@ -11,9 +11,10 @@
 namespace {
 
 constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr int bytesPerPixel = 4;
 // Far beyond any sheet, and small enough that a row's size stays an int.
 constexpr std::uint32_t largestSide = 1 << 15;
+// IHDR's colour types read here.
+constexpr unsigned char indexed = 3, rgba = 6;
 
 std::uint32_t bigEndian(const unsigned char* bytes)
 {
@@ -33,11 +34,12 @@ int paeth(int left, int up, int upLeft)
 }
 
 // Undoes the row's filter in place; `above` is the row before, already
-// undone (zeros for the first). False for an unknown filter. One loop per
-// filter: the whole cat sheet goes through here at every start.
+// undone (zeros for the first), `bpp` the bytes of a pixel. False for an
+// unknown filter. One loop per filter: the whole cat sheet goes through here
+// at every start.
+template <int bpp>
 bool unfilter(unsigned char filter, unsigned char* row, const unsigned char* above, int length)
 {
-    constexpr int bpp = bytesPerPixel;
     const int first = std::min(bpp, length);
     switch (filter) {
     case 0:
@@ -68,6 +70,17 @@ bool unfilter(unsigned char filter, unsigned char* row, const unsigned char* abo
     }
 }
 
+// Whether every index of the row names a colour of the palette.
+bool inPalette(const unsigned char* row, int length, int colors)
+{
+    if (colors >= 256)
+        return true;
+    unsigned char highest = 0;
+    for (int i = 0; i < length; ++i)
+        highest = std::max(highest, row[i]);
+    return highest < colors;
+}
+
 // `rows` rows, or all of them when `rows` is 0.
 QImage decode(QByteArrayView png, int rows)
 {
@@ -83,9 +96,14 @@ QImage decode(QByteArrayView png, int rows)
         z_stream& stream;
         ~Ender() { inflateEnd(&stream); }
     } ender{stream};
+    // Every chunk's CRC is checked below: the stream's own Adler-32 would
+    // check the same bytes again once unpacked, a quarter of the decode.
+    inflateValidate(&stream, 0);
 
     int width = 0;
+    int bytesPerPixel = 0;
     int stride = 0;
+    QList<QRgb> palette;
     // The filtered rows as they come out of the stream: a filter byte, then the row.
     std::vector<unsigned char> filtered;
     qsizetype at = sizeof signature;
@@ -104,20 +122,37 @@ QImage decode(QByteArrayView png, int rows)
                 return {};
             const std::uint32_t w = bigEndian(data);
             const std::uint32_t h = bigEndian(data + 4);
-            // 8 bits, RGBA, deflate, standard filters, no interlacing.
-            const bool plain = data[8] == 8 && data[9] == 6 && data[10] == 0 && data[11] == 0 && data[12] == 0;
+            // 8 bits, indexed or RGBA, deflate, standard filters, no interlacing.
+            const bool plain = data[8] == 8 && (data[9] == indexed || data[9] == rgba) && data[10] == 0 &&
+                               data[11] == 0 && data[12] == 0;
             if (!plain || w == 0 || h == 0 || w > largestSide || h > largestSide || std::uint32_t(rows) > h)
                 return {};
             if (rows == 0)
                 rows = int(h);
             width = int(w);
+            bytesPerPixel = data[9] == indexed ? 1 : 4;
             stride = 1 + width * bytesPerPixel;
             filtered.resize(std::size_t(stride) * std::size_t(rows));
             stream.next_out = filtered.data();
             stream.avail_out = uInt(filtered.size());
             header = true;
+        } else if (std::memcmp(type, "PLTE", 4) == 0) {
+            if (!header || !palette.isEmpty() || length == 0 || length % 3 != 0 || length > 3 * 256)
+                return {};
+            for (std::uint32_t i = 0; i < length; i += 3)
+                palette.append(qRgb(data[i], data[i + 1], data[i + 2]));
+        } else if (std::memcmp(type, "tRNS", 4) == 0) {
+            // The alphas of the first colours; the rest are opaque.
+            if (bytesPerPixel == 1) {
+                if (length > std::uint32_t(palette.size()))
+                    return {};
+                for (std::uint32_t i = 0; i < length; ++i) {
+                    QRgb& color = palette[qsizetype(i)];
+                    color = qRgba(qRed(color), qGreen(color), qBlue(color), data[i]);
+                }
+            }
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
-            if (!header)
+            if (!header || (bytesPerPixel == 1 && palette.isEmpty()))
                 return {};
             stream.next_in = const_cast<unsigned char*>(data);
             stream.avail_in = length;
@@ -137,15 +172,20 @@ QImage decode(QByteArrayView png, int rows)
     if (!header || stream.avail_out != 0)
         return {};
 
-    QImage image(width, rows, QImage::Format_RGBA8888);
+    QImage image(width, rows, bytesPerPixel == 1 ? QImage::Format_Indexed8 : QImage::Format_RGBA8888);
     if (image.isNull())
         return {};
+    if (bytesPerPixel == 1)
+        image.setColorTable(palette);
     const int length = stride - 1;
     const std::vector<unsigned char> zeros(std::size_t(length), 0);
     const unsigned char* above = zeros.data();
     for (int y = 0; y < rows; ++y) {
         unsigned char* row = filtered.data() + std::size_t(y) * std::size_t(stride);
-        if (!unfilter(row[0], row + 1, above, length))
+        const bool undone = bytesPerPixel == 1 ? unfilter<1>(row[0], row + 1, above, length) &&
+                                                     inPalette(row + 1, length, int(palette.size()))
+                                               : unfilter<4>(row[0], row + 1, above, length);
+        if (!undone)
             return {};
         std::memcpy(image.scanLine(y), row + 1, std::size_t(length));
         above = row + 1;
