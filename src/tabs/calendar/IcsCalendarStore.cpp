@@ -2,6 +2,7 @@
 
 #include "platform/core/MainThread.h"
 #include "platform/desktop/Workspace.h"
+#include "platform/files/FolderListing.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/AtomicFile.h"
@@ -22,6 +23,8 @@
 namespace {
 
 const QString tag = QStringLiteral("calendar");
+// The end of a calendar file's name, letter case aside.
+constexpr QStringView icsEnd = u".ics";
 // Items handed to the desktop's calendar application live this long.
 constexpr qint64 openedItemLifeSeconds = 3600;
 
@@ -134,8 +137,8 @@ void IcsCalendarStore::refresh()
     QHash<QString, Entry> files;
     QStringList oversized;
     // Devices and pipes too, to say why they are left out.
-    const QFileInfoList listed = QDir(folder_).entryInfoList({QStringLiteral("*.ics")},
-                                                             QDir::Files | QDir::System | QDir::Readable, QDir::Name);
+    const QFileInfoList listed =
+        FolderListing::entries(folder_, {}, icsEnd, QDir::Files | QDir::System | QDir::Readable, QDir::Name);
     for (const QFileInfo& listedFile : listed) {
         const QString path = listedFile.canonicalFilePath();
         if (path.isEmpty() || order.contains(path))
@@ -397,7 +400,7 @@ bool IcsCalendarStore::open(const QString& calendarId, const QString& uid)
     if (!runtime || !AppPaths::ensureFolder(folder))
         return false;
     const QDateTime now = clock_.now();
-    for (const QFileInfo& old : QDir(folder).entryInfoList({QStringLiteral("*.ics")}, QDir::Files))
+    for (const QFileInfo& old : FolderListing::entries(folder, {}, icsEnd, QDir::Files))
         if (old.lastModified().secsTo(now) > openedItemLifeSeconds)
             QFile::remove(old.filePath());
     QTemporaryFile file(folder + QStringLiteral("/item-XXXXXX.ics"));
@@ -423,7 +426,7 @@ void IcsCalendarStore::watch()
         watcher_.addPath(folder_);
     // A file replaced by a rename is no longer watched: watch its successor.
     const QStringList watched = watcher_.files();
-    for (const QFileInfo& file : QDir(folder_).entryInfoList({QStringLiteral("*.ics")}, QDir::Files))
+    for (const QFileInfo& file : FolderListing::entries(folder_, {}, icsEnd, QDir::Files))
         if (!watched.contains(file.filePath()))
             watcher_.addPath(file.filePath());
 }
