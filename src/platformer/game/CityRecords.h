@@ -123,6 +123,9 @@ struct Boss {
     double armor = 1;
     double armorT = 0;
     bool gold = false;
+    // Seconds a charging boss's walk towards the hero has been held at an
+    // end of its arena: he stands where it cannot come.
+    double held = 0;
 
     int maxHP() const;
     QString name() const;
