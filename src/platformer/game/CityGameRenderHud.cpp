@@ -148,7 +148,8 @@ void CityGame::levelTexts()
         return;
     // The yellow messages stack from row 40, a line each 14 rows, and the
     // alarm's line under them (row 44 with none): each keeps off the hero.
-    const QRectF figure = heroFigure();
+    const QRectF figure =
+        alarmT > 0 || std::ranges::any_of(popups, &Popup::isMessage) ? heroFigure() : QRectF();
     std::vector<std::vector<GameText>> messages;
     int lines = 0;
     for (const Popup& p : popups)
@@ -198,7 +199,8 @@ void CityGame::levelTexts()
     }
     // A floating popup rises from its point and fades, but stops under the
     // status line rather than run into it.
-    const double statusBottom = top + pxScale * CityHud::bands[0].bottom;
+    const double below = top + pxScale * CityHud::bands[0].bottom +
+                         GameOverlayView::textBounds(GameText(QString(), QPointF(), 18)).height() / 2;
     auto message = messages.begin();
     for (const Popup& p : popups) {
         if (p.isMessage()) {
@@ -207,10 +209,9 @@ void CityGame::levelTexts()
         }
         QColor c = p.color;
         c.setAlphaF(float(std::clamp(1 - p.t / 1.3, 0.0, 1.0)));
-        GameText text(p.text, QPointF(frame.left() + (p.x - cam) * pxScale, top + p.y * pxScale), 18, c);
-        const double below = statusBottom + GameOverlayView::textBounds(text).height() / 2;
-        text.center.setY(std::max(text.center.y(), below));
-        texts.push_back(std::move(text));
+        texts.emplace_back(
+            p.text, QPointF(frame.left() + (p.x - cam) * pxScale, std::max(top + p.y * pxScale, below)), 18,
+            c);
     }
 }
 
@@ -231,7 +232,13 @@ std::vector<GameText> CityGame::messageLines(const QString& text, double row, QC
         return QRectF((b.left() - frame.left()) / pxScale, (b.top() - frame.top()) / pxScale,
                       b.width() / pxScale, b.height() / pxScale);
     };
+    // Its height needs no shaping of the words; most frames nothing to keep
+    // in sight is at its height and its width is never measured.
     const GameText middle = line(text, frameW / 2.0, row);
+    const QRectF height = covered(line(QString(), frameW / 2.0, row));
+    if (std::ranges::none_of(
+            keep, [&](const QRectF& k) { return k.top() < height.bottom() && k.bottom() > height.top(); }))
+        return {middle};
     const QRectF band = covered(middle);
     double left = frameW, right = 0;
     for (const QRectF& k : keep)
