@@ -215,7 +215,7 @@ void CityGame::levelTexts()
     }
 }
 
-// A line of the message rows, at frame row `row` in the middle of the frame
+// A line of the message rows, at frame pixel row `row` in the middle of the frame
 // as the design places it, unless there it covers something to keep in
 // sight (frame pixels: the hero's figure, the thing a message speaks of).
 // Then it goes beside them, to the wider side of the frame, broken into
@@ -249,8 +249,9 @@ std::vector<GameText> CityGame::messageLines(const QString& text, double row, QC
     if (left >= right)
         return {middle};
     constexpr double margin = 3;
-    const double from = left - margin > frameW - right - margin ? margin : right + margin;
-    const double to = from == margin ? left - margin : frameW - margin;
+    const bool leftSide = left > frameW - right;
+    const double from = leftSide ? margin : right + margin;
+    const double to = leftSide ? left - margin : frameW - margin;
     const auto fits = [&](const QString& words) { return covered(line(words, 0, row)).width() <= to - from; };
     QStringList broken;
     for (const QString& word : text.split(QLatin1Char(' '))) {
