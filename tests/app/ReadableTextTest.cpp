@@ -34,6 +34,7 @@
 #include "shell/UiFont.h"
 #include "shell/WindowInk.h"
 #include "tabs/calendar/views/CalendarLook.h"
+#include "tabs/calendar/views/DayButton.h"
 #include "tabs/clipboard/ClipboardHistory.h"
 #include "tabs/notes/NotesStore.h"
 #include "tabs/timers/CatTimer.h"
@@ -498,6 +499,9 @@ TEST(ReadableTextGuard, JudgesATextByThePixelsItIsDrawnIn)
     const QColor plate(0xE3, 0xE3, 0xE3); // the light window's sections
     const QColor panel(0x0D, 0x0D, 0x0D); // a row on the shelf panel
     const QPalette light = QApplication::style()->standardPalette();
+    // The small face as the weekdays were drawn: regular, hinted only upright.
+    QFont thin = UiFont::system(9);
+    thin.setHintingPreference(QFont::PreferDefaultHinting);
     struct Case {
         const char* what;
         Lettering::Look look;
@@ -516,9 +520,15 @@ TEST(ReadableTextGuard, JudgesATextByThePixelsItIsDrawnIn)
           QStringLiteral("-60")}, false},
         // 4.6:1 as a pen; its 9-pixel strokes never reach it.
         {"a weekday in white at 45 % on a panel's row",
-         {panel, Qt::white, 0.45, UiFont::system(9), QStringLiteral("вт")}, true},
+         {panel, Qt::white, 0.45, thin, QStringLiteral("вт")}, true},
+        // 6.6:1 as a pen; in the thin face, as the strip drew it, 3.6:1 where
+        // its box put its strokes between pixels (here they lie on them).
+        {"a weekday in the strip's grey in the thin face",
+         {panel, CalendarLook::dim(), 1, thin, QStringLiteral("чт")}, true},
         {"a weekday as the strip draws it now",
-         {panel, CalendarLook::dim(), 1, UiFont::system(9), QStringLiteral("вт")}, false},
+         {panel, CalendarLook::dim(), 1, DayButton::nameFont(), QStringLiteral("чт")}, false},
+        {"the weekday with the roundest letters as the strip draws it now",
+         {panel, CalendarLook::dim(), 1, DayButton::nameFont(), QStringLiteral("сб")}, false},
         {"black on white", {Qt::white, Qt::black, 1, UiFont::system(12), QStringLiteral("Монеты")}, false},
     };
     for (const Case& c : cases) {
