@@ -7,6 +7,7 @@
 #include "settings/permissions/PermissionsFixture.h"
 #include "support/FakeHotKeys.h"
 #include "support/FakeScreens.h"
+#include "support/QtPrint.h"
 #include "support/TextProbe.h"
 
 #include <QApplication>
