@@ -94,6 +94,30 @@ TEST(MapChecker, EachFaultIsNamed)
     }
 }
 
+// Checkpoints turn on in the order set-up reads them, rows first: reaching one
+// turns on every one read before it. One read before a checkpoint to its left
+// is on before the hero gets there and never becomes the respawn point.
+TEST(MapChecker, CheckpointsAreReadFromLeftToRight)
+{
+    const struct {
+        const char* what;
+        int row; // a second checkpoint in section B, right of the first (9, 10)
+        int col;
+        QString fault;
+    } cases[] = {
+        {"on the floor's row", 10, 18, QString()},
+        {"on the block, a row higher", 8, 15, QStringLiteral("'C' at (35, 8) is read before the one at (9, 10) left of it")},
+    };
+    for (const auto& c : cases) {
+        auto b = rowsB();
+        b[std::size_t(c.row)][std::size_t(c.col)] = 'C';
+        MapFigures f = figures();
+        f.checkpoints = {9, 20 + c.col};
+        const QStringList faults = checked(rowsA(), b, f);
+        EXPECT_EQ(faults.join(" | ").toStdString(), c.fault.toStdString()) << c.what;
+    }
+}
+
 TEST(MapChecker, AQuarterOfTheColumnsHaveGroundToStandOnOffTheFloorLine)
 {
     const auto share = [](const std::vector<std::string>& a, const std::vector<std::string>& b) {

@@ -143,6 +143,19 @@ void checkColumns(const MapFigures& f, const MapGrid& map, QStringList& faults)
     compare(QStringLiteral("gate"), gateColumns, f.gates);
 }
 
+// Set-up makes the checkpoints in reading order, rows first, and reaching one
+// turns on every one made before it: one read before a checkpoint to its left
+// is on before the hero gets there, and never becomes the respawn point.
+void checkCheckpointOrder(const MapGrid& map, QStringList& faults)
+{
+    std::vector<MapCell> read = map.cells.value('C');
+    std::ranges::sort(read, {}, [](const MapCell& cell) { return std::pair{cell.row, cell.col}; });
+    for (std::size_t i = 0; i < read.size(); ++i)
+        for (std::size_t j = i + 1; j < read.size(); ++j)
+            if (read[j].col < read[i].col)
+                faults << QStringLiteral("'C' at %1 is read before the one at %2 left of it").arg(at(read[i]), at(read[j]));
+}
+
 void checkGaps(const MapFigures& f, const MapGrid& map, QStringList& faults)
 {
     constexpr int bottom = 14;
@@ -380,6 +393,7 @@ QStringList MapChecker::check(const MapFigures& f, const MapSections& sections)
     checkGoal(f, map, faults);
     checkCounts(f, map, faults);
     checkColumns(f, map, faults);
+    checkCheckpointOrder(map, faults);
     checkGaps(f, map, faults);
     checkFooting(f, map, faults);
     checkArenas(map, faults);
