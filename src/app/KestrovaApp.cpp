@@ -99,8 +99,9 @@ int KestrovaApp::run(int argc, char* argv[])
     QApplication::setWindowIcon(MenuIcon::head());
 
     // Before anything logs: a refused copy must not start the log as its owner.
-    InstanceLock lock;
-    if (!SingleInstance::claim(lock))
+    InstanceLock sessionLock;
+    InstanceLock dataLock(InstanceLock::dataFolderPath());
+    if (!SingleInstance::claim(sessionLock, dataLock))
         return 0;
 
     // Before any store, or the log, reads or writes in them.

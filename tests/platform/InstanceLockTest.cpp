@@ -81,6 +81,26 @@ TEST_F(InstanceLockTest, AFolderThatCannotHoldTheLockIsReported)
     EXPECT_EQ(lock.tryLock(), InstanceLock::Result::unavailable);
 }
 
+// A lock file another user made (where a folder let them) and holds: not
+// this user's lock, so it keeps nobody out.
+TEST_F(InstanceLockTest, AnotherUsersLockFileNeverKeepsTheCatOut)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "making another user's file needs root";
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_EQ(::chown(QFile::encodeName(path()).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0666), 0);
+    QProcess holder;
+    holder.start(QStringLiteral("flock"), {path(), QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("echo held; read line")});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    InstanceLock lock(path());
+    EXPECT_EQ(lock.tryLock(), InstanceLock::Result::unavailable);
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+}
+
 // Without a private runtime folder: the temporary folder and the state
 // folder are the test's own, the environment as it was afterwards.
 class RuntimeFolderTest : public ::testing::Test {
@@ -207,6 +227,49 @@ TEST_F(RuntimeFolderTest, WithoutAnyFolderOfTheUsersOwnThereIsNoLockToTake)
     InstanceLock lock(InstanceLock::standardPath());
     EXPECT_EQ(lock.tryLock(), InstanceLock::Result::unavailable);
     EXPECT_TRUE(QDir(open).isEmpty()) << "nothing is made through a link";
+}
+
+// The data folder's lock lies in it when nobody else may write there, the
+// folder being the user's (an older build's 0755 one, or one a link leads
+// to); otherwise there is none to take, and the cat starts without it.
+TEST(InstanceLock, TheDataFolderHoldsALockOnlyWhenNobodyElseMayWriteThere)
+{
+    QTemporaryDir home;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    const QString data = home.filePath(QStringLiteral("Kestrova"));
+    const QString elsewhere = home.filePath(QStringLiteral("disk"));
+    const struct {
+        const char* what;
+        std::function<void()> made;
+        bool locked;
+    } cases[] = {
+        {"none yet", [] {}, true},
+        {"an older build's, open to reading", [&] { QDir().mkpath(data), ::chmod(QFile::encodeName(data).constData(), 0755); }, true},
+        {"a link to a folder of the user's",
+         [&] { QDir().mkpath(elsewhere), ::chmod(QFile::encodeName(elsewhere).constData(), 0700), QFile::link(elsewhere, data); },
+         true},
+        {"open to all", [&] { QDir().mkpath(data), ::chmod(QFile::encodeName(data).constData(), 0777); }, false},
+        {"open to the group", [&] { QDir().mkpath(data), ::chmod(QFile::encodeName(data).constData(), 0770); }, false},
+        {"another user's",
+         [&] {
+             QDir().mkpath(data);
+             (void)::chown(QFile::encodeName(data).constData(), 65534, 65534);
+         },
+         ::getuid() != 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(data);
+        QDir(data).removeRecursively();
+        QDir(elsewhere).removeRecursively();
+        c.made();
+        const QString path = InstanceLock::dataFolderPath();
+        EXPECT_EQ(path, c.locked ? data + QStringLiteral("/.lock") : QString());
+        InstanceLock lock(path);
+        EXPECT_EQ(lock.tryLock(), c.locked ? InstanceLock::Result::acquired : InstanceLock::Result::unavailable);
+    }
+    qputenv("XDG_DATA_HOME", previous);
 }
 
 TEST(InstanceLock, LivesInTheRuntimeFolderNamedForTheUser)
