@@ -12,11 +12,20 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// flock(1) holds the same kind of lock on `file` until its input closes;
+// returns once it holds it.
+void holdLock(QProcess& holder, const QString& file)
+{
+    holder.start(QStringLiteral("flock"), {file, QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("echo held; read line")});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+}
 
 class InstanceLockTest : public ::testing::Test {
 protected:
@@ -60,17 +69,40 @@ TEST_F(InstanceLockTest, ALockLeftByACopyThatDiedDoesNotCount)
     EXPECT_EQ(next.tryLock(), InstanceLock::Result::acquired);
 }
 
+// Another process holding the lock keeps this copy out until it ends; unless
+// the lock file is another user's (made where a folder let them): not this
+// user's lock, so it keeps nobody out.
 TEST_F(InstanceLockTest, AnotherProcessHoldingItKeepsThisCopyOutUntilItEnds)
 {
-    // flock(1) holds the same kind of lock for as long as its command runs.
-    QProcess holder;
-    holder.start(QStringLiteral("flock"), {path(), QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("echo held; read line")});
-    ASSERT_TRUE(holder.waitForReadyRead(10000));
-    InstanceLock lock(path());
-    EXPECT_EQ(lock.tryLock(), InstanceLock::Result::heldByAnother);
-    holder.closeWriteChannel();
-    ASSERT_TRUE(holder.waitForFinished(10000));
-    EXPECT_EQ(lock.tryLock(), InstanceLock::Result::acquired);
+    const struct {
+        const char* file;
+        uid_t owner;
+        InstanceLock::Result whileHeld;
+        InstanceLock::Result afterwards;
+    } cases[] = {
+        {"the user's own", ::getuid(), InstanceLock::Result::heldByAnother, InstanceLock::Result::acquired},
+        {"another user's", 65534, InstanceLock::Result::unavailable, InstanceLock::Result::unavailable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.owner != ::getuid() && ::getuid() != 0) {
+            std::cout << "skipped " << c.file << ": making another user's file needs root\n";
+            continue;
+        }
+        QFile::remove(path());
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        ASSERT_EQ(::chown(QFile::encodeName(path()).constData(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0666), 0);
+        QProcess holder;
+        holdLock(holder, path());
+        InstanceLock lock(path());
+        EXPECT_EQ(lock.tryLock(), c.whileHeld);
+        holder.closeWriteChannel();
+        ASSERT_TRUE(holder.waitForFinished(10000));
+        EXPECT_EQ(lock.tryLock(), c.afterwards);
+    }
 }
 
 TEST_F(InstanceLockTest, AFolderThatCannotHoldTheLockIsReported)
@@ -79,26 +111,6 @@ TEST_F(InstanceLockTest, AFolderThatCannotHoldTheLockIsReported)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     InstanceLock lock(dir.filePath(QStringLiteral("file/kestrova.lock")));
     EXPECT_EQ(lock.tryLock(), InstanceLock::Result::unavailable);
-}
-
-// A lock file another user made (where a folder let them) and holds: not
-// this user's lock, so it keeps nobody out.
-TEST_F(InstanceLockTest, AnotherUsersLockFileNeverKeepsTheCatOut)
-{
-    if (::getuid() != 0)
-        GTEST_SKIP() << "making another user's file needs root";
-    QFile file(path());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    ASSERT_EQ(::chown(QFile::encodeName(path()).constData(), 65534, 65534), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0666), 0);
-    QProcess holder;
-    holder.start(QStringLiteral("flock"), {path(), QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("echo held; read line")});
-    ASSERT_TRUE(holder.waitForReadyRead(10000));
-    InstanceLock lock(path());
-    EXPECT_EQ(lock.tryLock(), InstanceLock::Result::unavailable);
-    holder.closeWriteChannel();
-    ASSERT_TRUE(holder.waitForFinished(10000));
 }
 
 // Without a private runtime folder: the temporary folder and the state
@@ -140,9 +152,7 @@ protected:
     {
         auto* holder = new QProcess;
         holders.append(holder);
-        holder->start(QStringLiteral("flock"), {file, QStringLiteral("sh"), QStringLiteral("-c"),
-                                                QStringLiteral("echo held; read line")});
-        ASSERT_TRUE(holder->waitForReadyRead(10000));
+        holdLock(*holder, file);
     }
 };
 
