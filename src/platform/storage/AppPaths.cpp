@@ -54,7 +54,7 @@ bool AppPaths::settleHome(const std::optional<QString>& fromAccount)
     if (!home.isEmpty() && !QDir::isRelativePath(home))
         return true;
     const QByteArray missing =
-        home.isEmpty() ? QByteArray("HOME не задан") : "HOME не полный путь (" + home.toLocal8Bit() + ')';
+        home.isEmpty() ? QByteArray("HOME не задан") : "HOME не полный путь (" + qgetenv("HOME") + ')';
     if (!fromAccount) {
         std::fprintf(stderr, "kestrova: %s, и у учётной записи нет домашней папки — негде хранить настройки и данные\n",
                      missing.constData());
@@ -62,7 +62,7 @@ bool AppPaths::settleHome(const std::optional<QString>& fromAccount)
     }
     qputenv("HOME", QFile::encodeName(*fromAccount));
     std::fprintf(stderr, "kestrova: %s — домашняя папка взята из учётной записи: %s\n", missing.constData(),
-                 fromAccount->toLocal8Bit().constData());
+                 QFile::encodeName(*fromAccount).constData());
     return true;
 }
 

@@ -47,8 +47,9 @@ public:
     // Whether what a reader gets for `key`, its default included, is the
     // user's choice. Not for a damaged value of the key, nor, after a file
     // so damaged that which keys it held cannot be told, for a key it did not
-    // yield, until the key is set (removed, at this start): the default then
-    // only stands in, and nothing that would destroy data may follow from it.
+    // yield, until the key is set, or removed (at later starts a removed key
+    // is unknown again): the default then only stands in, and nothing that
+    // would destroy data may follow from it.
     bool knows(const QString& key) const;
     bool contains(const QString& key) const { return values_.contains(key); }
     QStringList keys() const { return values_.keys(); }
@@ -112,8 +113,8 @@ private:
     // Since when which keys the file held cannot be told (at this start or an
     // earlier one, the file says): the others run on defaults that only stand in.
     std::optional<QDateTime> incompleteSince_;
-    // Since the fall-back, the keys whose value is the user's: read from the
-    // file, or set or removed since.
+    // While the file is incomplete, the keys whose value is the user's: read
+    // from the file, or set or removed since.
     QSet<QString> known_;
     bool dirty_ = false;
     StoreNotices notices_;
