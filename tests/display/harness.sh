@@ -215,7 +215,10 @@ add_defaults() {
 # launch_app: the real binary in the background with the settings the home
 # holds; its pid in APP_PID.
 launch_app() {
-    "$KESTROVA" >"$OUT/app.out" 2>&1 &
+    # Emptied before the fork: the child's own redirection comes later, and a
+    # wait on app.out could meet the last run's lines.
+    : >"$OUT/app.out"
+    "$KESTROVA" >>"$OUT/app.out" 2>&1 &
     APP_PID=$!
     PIDS+=($APP_PID)
 }
