@@ -66,6 +66,10 @@ int KestrovaApp::run(int argc, char* argv[])
 {
     // Before anything writes to stderr or starts a thread.
     QuitOnSignal::surviveClosedPipes();
+    // Every folder of the user's, and the X server's authority file, lie in
+    // HOME: settled before any thread starts or anything reads a folder.
+    if (!AppPaths::settleHome())
+        return 1;
     // Kestrova draws its panels with X11 facilities; on a Wayland session it
     // runs through XWayland.
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
@@ -99,8 +103,9 @@ int KestrovaApp::run(int argc, char* argv[])
     QApplication::setWindowIcon(MenuIcon::head());
 
     // Before anything logs: a refused copy must not start the log as its owner.
-    InstanceLock lock;
-    if (!SingleInstance::claim(lock))
+    InstanceLock sessionLock;
+    InstanceLock dataLock(InstanceLock::dataFolderPath());
+    if (!SingleInstance::claim(sessionLock, dataLock))
         return 0;
 
     // Before any store, or the log, reads or writes in them.
