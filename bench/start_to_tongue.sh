@@ -23,6 +23,8 @@ millis() {
 
 figures=() cpu=() floors=() floor_cpu=()
 for _ in $(seq "$runs"); do
+    # The last run's line must not be taken for this one's before the floor has started.
+    rm -f "$OUT/floor.out"
     started=$(millis "$(date +%H:%M:%S.%3N)")
     "$floor" >"$OUT/floor.out" 2>&1 &
     floor_pid=$!
