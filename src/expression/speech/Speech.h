@@ -67,8 +67,8 @@ public:
     static constexpr double offerAllowance = 32;
     static constexpr double offerHeight = 72;
     static constexpr double screenMargin = 4;
-    // Bubbles waiting behind an open offer; one more is not kept (an offer
-    // among them is answered none).
+    // At most this many bubbles wait behind an open offer; one more is not
+    // kept (an offer is answered none).
     static constexpr int waitingLimit = 8;
 
     // The start of the last day the cat said good morning, seconds since 1970.
@@ -114,8 +114,9 @@ public:
     // A bubble for an answer that takes a moment (opening a link): shown at
     // once in place of the bubble on screen, whatever the switch and the gap,
     // it stays until released or for `limit` seconds, and other bubbles wait
-    // behind it as behind an offer. Where the cat cannot speak nothing shows,
-    // and a line it is released with comes as any bubble would.
+    // behind it as behind an offer. Where the cat cannot speak, or while an
+    // offer is open, nothing shows, and a line it is released with comes as
+    // any bubble would.
     Release hold(const QString& text, double limit);
 
     // May a bubble show now at all; true until the hub sets it.
@@ -158,9 +159,9 @@ private:
     };
 
     double now() const;
-    // The gate every plain bubble passes. `turn`: it comes from the waiting
-    // line, whose next one follows when this one cannot show.
     void speak(SpeechTopic topic, bool outside);
+    // The gate every plain bubble passes. `turn`: it comes from the waiting
+    // line (as the offer below), whose next one follows when this one cannot show.
     void show(const QString& text, BubbleStyle style, bool outside, bool turn = false);
     void offer(const QString& text, const QStringList& buttons, std::function<void(std::optional<int>)> onChoice,
                bool turn);
