@@ -239,7 +239,8 @@ QString meetingText(const QString& title, double secondsLeft)
     return QStringLiteral("через %1 мин: ").arg(minutes < 2 ? 1 : qint64(minutes)) + title;
 }
 
-void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start, const std::optional<QUrl>& link)
+void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
+                 const std::optional<QUrl>& link)
 {
     if (hub.screenAsleep() || hub.gameRuns())
         return;
@@ -254,7 +255,8 @@ void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
     } else if (hub.tongueFolded() && !hub.tongueHidden() && !hub.shelfOpen()) {
         // Tucked away, the cat counts as quiet and the offer would be refused:
         // the tongue comes out and the warning looks again once it is out.
-        hub.tongueFirst(onHub(hub, [title, start, link](AppDelegate& h) { meetingSoon(h, title, start, link); }));
+        hub.tongueFirst(
+            onHub(hub, [title, start, link](AppDelegate& h) { meetingSoon(h, title, start, link); }));
         return;
     }
     if (catOut(hub) || !hub.canSpeak()) {
@@ -291,13 +293,14 @@ void openMeetingLink(AppDelegate& hub, const QUrl& link)
     const Speech::Release opening =
         hub.speech() ? hub.speech()->hold(linkOpening, openingWait) : Speech::Release([](auto) {});
     hub.services().workspace.openUrl(
-        link, onHub<const std::optional<QString>&>(hub, [opening](AppDelegate& h, const std::optional<QString>& failure) {
-            if (!failure)
-                return opening(std::nullopt);
-            DebugLog::write("calendar", "ссылка встречи не открылась:", *failure);
-            // Out already under «открываю…»; brought out should it have gone.
-            h.tongueFirst([opening] { opening(Speech::Line{linkNotOpened, BubbleStyle::think}); });
-        }));
+        link, onHub<const std::optional<QString>&>(
+                  hub, [opening](AppDelegate& h, const std::optional<QString>& failure) {
+                      if (!failure)
+                          return opening(std::nullopt);
+                      DebugLog::write("calendar", "ссылка встречи не открылась:", *failure);
+                      // Out already under «открываю…»; brought out should it have gone.
+                      h.tongueFirst([opening] { opening(Speech::Line{linkNotOpened, BubbleStyle::think}); });
+                  }));
 }
 
 QString levelText(int level, const QList<Trick>& tricks)

@@ -64,7 +64,8 @@ QString meetingText(const QString& title, double secondsLeft);
 // cannot be heard (the shelf open, the tongue hidden, a video in front) it
 // looks again every 2 s until the meeting is `meetingGrace` under way, and
 // then logs the give-up. The screens asleep or a game drop it.
-void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start, const std::optional<QUrl>& link);
+void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
+                 const std::optional<QUrl>& link);
 // Only web links are opened: the link comes from someone's invitation. The
 // cat says it is opening until the desktop answers; when nothing opens it
 // (no browser), the cat says so and the log says why.

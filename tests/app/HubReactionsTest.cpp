@@ -503,7 +503,8 @@ TEST_F(HubReactionsTest, AMeetingWithALinkIsOfferedAndOnlyAWebLinkOpens)
         settle();
         workspace.opened.clear();
         // The calendar lets only web links through; the hub looks again where it opens one.
-        HubReactions::meetingSoon(*hub, QStringLiteral("Созвон"), meeting.start, QUrl(QString::fromLatin1(link)));
+        HubReactions::meetingSoon(*hub, QStringLiteral("Созвон"), meeting.start,
+                                  QUrl(QString::fromLatin1(link)));
         time.advance(0.5);
         EXPECT_EQ(hub->speech()->ui().text(), QStringLiteral("через 2 мин: Созвон")) << "the offer still shows";
         hub->speech()->ui().onButton(0);
@@ -535,7 +536,8 @@ TEST_F(HubReactionsTest, AJoinIsAnsweredAtOnceAndNothingToOpenItIsToldInItsPlace
         QStringList logged;
     } cases[]{
         {"opened", std::nullopt, {opening}, {}},
-        {"no browser", QStringLiteral("xdg-open не нашёл, чем открыть (код 3)"),
+        {"no browser",
+         QStringLiteral("xdg-open не нашёл, чем открыть (код 3)"),
          {opening, u'«' + HubReactions::linkNotOpened + u'»'},
          {QStringLiteral("ссылка встречи не открылась: xdg-open не нашёл, чем открыть (код 3)")}},
     };
@@ -617,7 +619,8 @@ TEST_F(HubReactionsTest, AMeetingWarningWaitsForTheShelfToCloseWhileTheMeetingIs
         if (c.offered.isEmpty()) {
             EXPECT_TRUE(said().isEmpty());
             EXPECT_EQ(log.lines(QStringLiteral("calendar")),
-                      QStringList{QStringLiteral("предупреждение о встрече не показано: кот так и не смог сказать")});
+                      QStringList{
+                          QStringLiteral("предупреждение о встрече не показано: кот так и не смог сказать")});
             continue;
         }
         EXPECT_EQ(said(), QStringList{c.offered}) << "once the panel has closed, worked out anew";

@@ -219,7 +219,8 @@ void Speech::show(const QString& text, BubbleStyle style, bool outside, bool tur
         return;
     if (!reveal()) {
         // The tongue is coming out: try the whole gate again shortly.
-        scheduler_.post(revealRetry, this, [this, text, style, outside, turn] { show(text, style, outside, turn); });
+        scheduler_.post(revealRetry, this,
+                        [this, text, style, outside, turn] { show(text, style, outside, turn); });
         return;
     }
     if (!home_)
@@ -248,8 +249,8 @@ void Speech::offer(const QString& text, const QStringList& buttons,
     offer(text, buttons, std::move(onChoice), false);
 }
 
-void Speech::offer(const QString& text, const QStringList& buttons, std::function<void(std::optional<int>)> onChoice,
-                   bool turn)
+void Speech::offer(const QString& text, const QStringList& buttons,
+                   std::function<void(std::optional<int>)> onChoice, bool turn)
 {
     if (!canSpeak() || brain_.place() != CatPlace::home) {
         onChoice(std::nullopt);
@@ -260,9 +261,10 @@ void Speech::offer(const QString& text, const QStringList& buttons, std::functio
     if (waits({text, BubbleStyle::normal, false, buttons, onChoice}, turn))
         return;
     if (!reveal()) {
-        scheduler_.post(revealRetry, this, [this, text, buttons, onChoice = std::move(onChoice), turn]() mutable {
-            offer(text, buttons, std::move(onChoice), turn);
-        });
+        scheduler_.post(revealRetry, this,
+                        [this, text, buttons, onChoice = std::move(onChoice), turn]() mutable {
+                            offer(text, buttons, std::move(onChoice), turn);
+                        });
         return;
     }
     if (!home_) {

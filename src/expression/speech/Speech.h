@@ -163,8 +163,8 @@ private:
     // The gate every plain bubble passes. `turn`: it comes from the waiting
     // line (as the offer below), whose next one follows when this one cannot show.
     void show(const QString& text, BubbleStyle style, bool outside, bool turn = false);
-    void offer(const QString& text, const QStringList& buttons, std::function<void(std::optional<int>)> onChoice,
-               bool turn);
+    void offer(const QString& text, const QStringList& buttons,
+               std::function<void(std::optional<int>)> onChoice, bool turn);
     void present(const QString& text, BubbleStyle style, Point anchor, const std::optional<Rect>& screen);
     // True, with the bubble put in the waiting line, while another has its
     // turn or bubbles wait before it.

@@ -59,7 +59,8 @@ TEST(BundledSheets, TheSheetReadAheadIsTheOneLoadReads)
         for (CatAnim anim : allCases<CatAnim>()) {
             for (SpriteFrame frame : frames(anim)) {
                 SCOPED_TRACE(testing::Message() << caseName(skin) << " " << caseName(anim));
-                ASSERT_EQ(ahead->image(frame, skin, CatHat::crown), loaded->image(frame, skin, CatHat::crown));
+                ASSERT_EQ(ahead->image(frame, skin, CatHat::crown),
+                          loaded->image(frame, skin, CatHat::crown));
             }
         }
     }

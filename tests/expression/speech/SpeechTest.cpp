@@ -365,8 +365,8 @@ TEST_F(AfternoonTest, AnOpenOfferStaysUntilAnsweredWhileOtherBubblesWaitTheirTur
         QString shownAfter; // empty: nothing shows
     };
     const Case cases[] = {
-        {"announce", [](SpeechTest& t) { t.speech->announce(QStringLiteral("хе"), BubbleStyle::normal); }, true,
-         QStringLiteral("хе")},
+        {"announce", [](SpeechTest& t) { t.speech->announce(QStringLiteral("хе"), BubbleStyle::normal); },
+         true, QStringLiteral("хе")},
         {"say after the gap",
          [](SpeechTest& t) {
              t.time.advance(4);
@@ -375,7 +375,9 @@ TEST_F(AfternoonTest, AnOpenOfferStaysUntilAnsweredWhileOtherBubblesWaitTheirTur
          },
          false, QStringLiteral("я не смотрю")},
         {"another offer",
-         [](SpeechTest& t) { t.speech->offer(QStringLiteral("второе"), {QStringLiteral("Ок")}, [](auto) {}); },
+         [](SpeechTest& t) {
+             t.speech->offer(QStringLiteral("второе"), {QStringLiteral("Ок")}, [](auto) {});
+         },
          true, QStringLiteral("второе")},
         {"stop", [](SpeechTest& t) { t.speech->stop(); }, false, QString()},
     };
@@ -505,10 +507,11 @@ TEST_F(SpeechTest, AHeldBubbleStaysUntilReleasedAndMayTurnIntoALine)
         Answers answers;
         Speech::Release release;
         // As the hub answers «Подключиться»: the held bubble takes the offer's place.
-        speech->offer(QStringLiteral("Встреча"), {QStringLiteral("Подключиться")}, [&](std::optional<int> choice) {
-            answers.got.append(choice);
-            release = speech->hold(QStringLiteral("открываю…"), 5);
-        });
+        speech->offer(QStringLiteral("Встреча"), {QStringLiteral("Подключиться")},
+                      [&](std::optional<int> choice) {
+                          answers.got.append(choice);
+                          release = speech->hold(QStringLiteral("открываю…"), 5);
+                      });
         const std::function<void(int)> press = speech->ui().onButton;
         press(0);
         EXPECT_EQ(text(), QStringLiteral("открываю…"));
