@@ -71,22 +71,20 @@ bool unfilter(unsigned char filter, unsigned char* row, const unsigned char* abo
 }
 
 // Whether every index of the row names a colour of the palette.
-bool inPalette(const unsigned char* row, int length, int colors)
+bool inPalette(const unsigned char* row, std::size_t length, std::size_t colors)
 {
     if (colors >= 256)
         return true;
     unsigned char highest = 0;
-    for (int i = 0; i < length; ++i)
+    for (std::size_t i = 0; i < length; ++i)
         highest = std::max(highest, row[i]);
     return highest < colors;
 }
 
 // `rows` rows, or all of them when `rows` is 0.
-QImage decode(QByteArrayView png, int rows)
+PngRows::Pixels decodeRows(const unsigned char* bytes, std::size_t size, int rows)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(png.data());
-    const qsizetype size = png.size();
-    if (rows < 0 || size < qsizetype(sizeof signature) || std::memcmp(bytes, signature, sizeof signature) != 0)
+    if (rows < 0 || size < sizeof signature || std::memcmp(bytes, signature, sizeof signature) != 0)
         return {};
 
     z_stream stream{};
@@ -103,20 +101,20 @@ QImage decode(QByteArrayView png, int rows)
     int width = 0;
     int bytesPerPixel = 0;
     int stride = 0;
-    QList<QRgb> palette;
+    std::vector<std::uint32_t> palette;
     // The filtered rows as they come out of the stream: a filter byte, then the row.
     std::vector<unsigned char> filtered;
-    qsizetype at = sizeof signature;
+    std::size_t at = sizeof signature;
     bool header = false;
     while (at + 12 <= size) {
         const std::uint32_t length = bigEndian(bytes + at);
-        if (length > std::uint32_t(size - at - 12))
+        if (length > size - at - 12)
             return {};
         const unsigned char* type = bytes + at + 4;
         const unsigned char* data = type + 4;
         if (crc32(crc32(0, nullptr, 0), type, length + 4) != bigEndian(data + length))
             return {};
-        at += 12 + qsizetype(length);
+        at += 12 + std::size_t(length);
         if (std::memcmp(type, "IHDR", 4) == 0) {
             if (header || length != 13)
                 return {};
@@ -137,22 +135,21 @@ QImage decode(QByteArrayView png, int rows)
             stream.avail_out = uInt(filtered.size());
             header = true;
         } else if (std::memcmp(type, "PLTE", 4) == 0) {
-            if (!header || !palette.isEmpty() || length == 0 || length % 3 != 0 || length > 3 * 256)
+            if (!header || !palette.empty() || length == 0 || length % 3 != 0 || length > 3 * 256)
                 return {};
             for (std::uint32_t i = 0; i < length; i += 3)
-                palette.append(qRgb(data[i], data[i + 1], data[i + 2]));
+                palette.push_back(0xFF000000u | std::uint32_t(data[i]) << 16 | std::uint32_t(data[i + 1]) << 8 |
+                                  data[i + 2]);
         } else if (std::memcmp(type, "tRNS", 4) == 0) {
             // The alphas of the first colours; the rest are opaque.
             if (bytesPerPixel == 1) {
-                if (length > std::uint32_t(palette.size()))
+                if (length > palette.size())
                     return {};
-                for (std::uint32_t i = 0; i < length; ++i) {
-                    QRgb& color = palette[qsizetype(i)];
-                    color = qRgba(qRed(color), qGreen(color), qBlue(color), data[i]);
-                }
+                for (std::uint32_t i = 0; i < length; ++i)
+                    palette[i] = (palette[i] & 0x00FFFFFFu) | std::uint32_t(data[i]) << 24;
             }
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
-            if (!header || (bytesPerPixel == 1 && palette.isEmpty()))
+            if (!header || (bytesPerPixel == 1 && palette.empty()))
                 return {};
             stream.next_in = const_cast<unsigned char*>(data);
             stream.avail_in = length;
@@ -172,35 +169,82 @@ QImage decode(QByteArrayView png, int rows)
     if (!header || stream.avail_out != 0)
         return {};
 
-    QImage image(width, rows, bytesPerPixel == 1 ? QImage::Format_Indexed8 : QImage::Format_RGBA8888);
-    if (image.isNull())
-        return {};
-    if (bytesPerPixel == 1)
-        image.setColorTable(palette);
-    const int length = stride - 1;
-    const std::vector<unsigned char> zeros(std::size_t(length), 0);
+    // Each row undone in place and moved down over the filter bytes before
+    // it: a row's new place never reaches into the next one's.
+    const std::size_t length = std::size_t(stride) - 1;
+    const std::vector<unsigned char> zeros(length, 0);
     const unsigned char* above = zeros.data();
     for (int y = 0; y < rows; ++y) {
         unsigned char* row = filtered.data() + std::size_t(y) * std::size_t(stride);
-        const bool undone = bytesPerPixel == 1 ? unfilter<1>(row[0], row + 1, above, length) &&
-                                                     inPalette(row + 1, length, int(palette.size()))
-                                               : unfilter<4>(row[0], row + 1, above, length);
+        const bool undone = bytesPerPixel == 1 ? unfilter<1>(row[0], row + 1, above, int(length)) &&
+                                                     inPalette(row + 1, length, palette.size())
+                                               : unfilter<4>(row[0], row + 1, above, int(length));
         if (!undone)
             return {};
-        std::memcpy(image.scanLine(y), row + 1, std::size_t(length));
-        above = row + 1;
+        unsigned char* placed = filtered.data() + std::size_t(y) * length;
+        std::memmove(placed, row + 1, length);
+        above = placed;
     }
-    return image;
+    filtered.resize(length * std::size_t(rows));
+    return {width, rows, std::move(filtered), std::move(palette)};
+}
+
+PngRows::Pixels decodeView(QByteArrayView png, int rows)
+{
+    return decodeRows(reinterpret_cast<const unsigned char*>(png.data()), std::size_t(png.size()), rows);
 }
 
 } // namespace
 
 QImage PngRows::top(QByteArrayView png, int rows)
 {
-    return rows >= 1 ? decode(png, rows) : QImage();
+    return rows >= 1 ? image(decodeView(png, rows)) : QImage();
 }
 
 QImage PngRows::whole(QByteArrayView png)
 {
-    return decode(png, 0);
+    return image(decodeView(png, 0));
+}
+
+PngRows::Pixels PngRows::decode(const unsigned char* png, std::size_t size)
+{
+    return decodeRows(png, size, 0);
+}
+
+void PngRows::premultiply(Pixels& pixels)
+{
+    if (!pixels.palette.empty())
+        return;
+    for (std::size_t at = 0; at + 3 < pixels.bytes.size(); at += 4) {
+        const unsigned alpha = pixels.bytes[at + 3];
+        for (std::size_t c = at; c < at + 3; ++c) {
+            // Divided by 255, rounded to the nearest.
+            const unsigned product = pixels.bytes[c] * alpha;
+            pixels.bytes[c] = static_cast<unsigned char>((product + (product >> 8) + 0x80) >> 8);
+        }
+    }
+}
+
+QImage PngRows::image(Pixels pixels, QImage::Format format)
+{
+    if (pixels.bytes.empty())
+        return {};
+    const bool indexedPixels = !pixels.palette.empty();
+    const QImage::Format held = indexedPixels ? QImage::Format_Indexed8 : format;
+    const qsizetype length = qsizetype(pixels.width) * (indexedPixels ? 1 : 4);
+    QImage image;
+    if (length % 4 == 0) {
+        auto* bytes = new std::vector<unsigned char>(std::move(pixels.bytes));
+        image = QImage(
+            bytes->data(), pixels.width, pixels.height, length, held,
+            [](void* memory) { delete static_cast<std::vector<unsigned char>*>(memory); }, bytes);
+    } else {
+        // A QImage's lines start on 32-bit boundaries: copied into one of its own.
+        image = QImage(pixels.width, pixels.height, held);
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(image.scanLine(y), pixels.bytes.data() + y * length, std::size_t(length));
+    }
+    if (indexedPixels)
+        image.setColorTable(QList<QRgb>(pixels.palette.cbegin(), pixels.palette.cend()));
+    return image;
 }
