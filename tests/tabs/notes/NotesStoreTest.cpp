@@ -256,7 +256,17 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"farDate", "[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"text\":\"\","
                                           "\"color\":1,\"pinned\":false,\"created\":1e300,\"updated\":1}]",
                                0, 1},
-                      LoadCase{"object", "{\"notes\":[]}", 0, -1}, LoadCase{"cut", "[" NOTE("") ",", 0, -1},
+                      // Damage inside one note loses only that note.
+                      LoadCase{"bytesNoUtf8", "[" NOTE("") ",{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\","
+                                              "\"text\":\"\xFF\xFE\xC3\",\"color\":1,\"pinned\":false,"
+                                              "\"created\":1,\"updated\":1}," NOTE("") "]",
+                               2, 1},
+                      LoadCase{"quoteLost", "[" NOTE("") ",{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\","
+                                            "\"text\":\"кот,\"color\":1,\"pinned\":false,\"created\":1,"
+                                            "\"updated\":1},\n" NOTE("") "," NOTE("") "]",
+                               3, 1},
+                      LoadCase{"cut", "[" NOTE("") ",", 1, 1}, LoadCase{"cutInANote", "[" NOTE("") ",{\"id\":", 1, 1},
+                      LoadCase{"object", "{\"notes\":[]}", 0, -1}, LoadCase{"notJson", "кот", 0, -1},
                       LoadCase{"empty", "", 0, -1}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
