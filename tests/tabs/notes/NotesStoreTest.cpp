@@ -335,10 +335,12 @@ TEST_F(NotesStoreTest, WhenItCannotBeToldWhetherThereAreNotesTheStoreWritesNothi
     writeFile("");
     QFile::copy(NotesStore::file(), blocked);
     NotesStore lost(time, time, workspace, blocked + QStringLiteral("/notes.json"));
+    lost.settle();
     ASSERT_EQ(log.lines(QStringLiteral("notes")).size(), 1);
     EXPECT_TRUE(log.lines(QStringLiteral("notes")).front().contains(str("новые не сохранятся")));
     lost.create(str("новая"));
     lost.save();
+    lost.settle();
     EXPECT_TRUE(log.lines(QStringLiteral("storage")).isEmpty()) << "no write was even tried";
 }
 
@@ -354,9 +356,11 @@ TEST_F(NotesStoreTest, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtQui
 
     const QUuid id = store->create(str("купить молоко"));
     time.advance(NotesStore::saveDelay);
+    settle();
     EXPECT_EQ(told, QStringList{str("не могу сохранить на диск")});
     store->update(id, str("купить молоко и хлеб"));
     time.advance(NotesStore::saveDelay);
+    settle();
     EXPECT_EQ(told.size(), 1) << "told once";
     EXPECT_FALSE(fileExists());
     EXPECT_EQ(store->note(id)->text, str("купить молоко и хлеб")) << "kept in memory";
@@ -369,9 +373,11 @@ TEST_F(NotesStoreTest, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtQui
     ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));
     store->update(id, str("ещё"));
     time.advance(NotesStore::saveDelay);
+    settle();
     EXPECT_EQ(told.size(), 2) << "a failure after a save that worked is told again";
     QDir(blocker).removeRecursively();
     store->update(id, str("и ещё"));
     time.advance(NotesStore::saveDelay);
+    settle();
     EXPECT_EQ(NotesFile::decode(fileBytes())->notes.front().text, str("и ещё")) << "the next change tried again";
 }
