@@ -35,8 +35,7 @@ QByteArray contents(const QString& path)
 // What the page and the export make of a note.
 void look(const NotesStore& store, const CatNote& note)
 {
-    (void)NoteText::characterCount(note.text);
-    (void)NoteText::wordCount(note.text);
+    (void)NoteText::counts(note.text);
     (void)NoteExport::markdown(note.text);
     const QString name = NoteExport::baseName(note.title());
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('/'))

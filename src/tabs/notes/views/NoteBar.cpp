@@ -108,7 +108,11 @@ void NoteBar::setNote(const CatNote& note)
     PlainButton::Look look = export_->look();
     look.ink = NoteLook::white(blank ? 0.25 : 0.70);
     export_->setLook(look);
-    counter_ = counter(note.text);
+}
+
+void NoteBar::setCounts(const std::optional<NoteText::Counts>& counts)
+{
+    counter_ = counter(counts);
     readout_->display(shownText(), status_.has_value());
 }
 
@@ -123,8 +127,11 @@ QString NoteBar::shownText() const
     return status_.value_or(counter_);
 }
 
-QString NoteBar::counter(const QString& text)
+QString NoteBar::counter(const std::optional<NoteText::Counts>& counts)
 {
-    return QString::number(NoteText::characterCount(text)) + QStringLiteral(" симв. · ")
-        + QString::number(NoteText::wordCount(text)) + QStringLiteral(" сл.");
+    const auto number = [&counts](qsizetype NoteText::Counts::*field) {
+        return counts ? QString::number((*counts).*field) : QStringLiteral("…");
+    };
+    return number(&NoteText::Counts::characters) + QStringLiteral(" симв. · ") + number(&NoteText::Counts::words)
+        + QStringLiteral(" сл.");
 }
