@@ -95,9 +95,12 @@ mkdir -p "$XDG_DATA_HOME/Kestrova"
     head -c "$big" /dev/zero | tr '\0' x
     printf '","color":-1,"pinned":false,"created":700000000,"updated":700000000}]'
 } >"$XDG_DATA_HOME/Kestrova/notes.json"
+xdotool mousemove 640 500
 start_app
 wait_for_log '\[start\] === Kestrova '
 find_panel
+wait_for_log '\[tongue\] прячется'
+wait_for_geometry "$panel" 540,0,200x24 "the tucked tongue"
 # The tongue out under the pointer's motion, the shelf open from a click on
 # it beside the cat, then the notes tab (the panel is 500 wide, centred).
 point_to 640 45

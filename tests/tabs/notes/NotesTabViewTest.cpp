@@ -5,6 +5,7 @@
 #include "shell/PlainButton.h"
 #include "support/FakeHotKeys.h"
 #include "support/FakePasteboard.h"
+#include "support/TextProbe.h"
 #include "tabs/notes/NoteText.h"
 #include "tabs/notes/views/EmptyNotePane.h"
 #include "tabs/notes/views/NoteBar.h"
@@ -197,9 +198,10 @@ TEST_F(NotesTabViewTest, TypingUpdatesTheNoteAndTheCounterAndTheNoteMovesUp)
 // row shows the start of its title.
 TEST_F(NotesTabViewTest, AHugeNoteShowsItsStartAndEditingKeepsTheRest)
 {
+    // A million characters: a counter too long for the bar at its size.
     QString whole;
-    for (int i = 0; whole.size() < 3 * NoteEditor::longest; ++i)
-        whole += str("кот %1 ").arg(i);
+    for (int i = 0; whole.size() < 1'000'000; ++i)
+        whole += str("котмурмяу%1 ").arg(i);
     const QUuid id = store->create(whole);
     open();
     ASSERT_EQ(ui.noteID(), id);
@@ -216,6 +218,16 @@ TEST_F(NotesTabViewTest, AHugeNoteShowsItsStartAndEditingKeepsTheRest)
     const QString counted = NoteBar::counter(NoteText::counts(str("Важно: ") + whole));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->bar()->shownText() == counted; }, 30000))
         << qPrintable(page->bar()->shownText());
+    // A counter this long is written smaller, whole, beside the dots and the buttons.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QString written;
+    for (QWidget* part : page->bar()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (const DrawnText& text : drawnTexts(*part)) {
+            written += text.text;
+            EXPECT_TRUE(text.ink.isEmpty() || text.room.adjusted(-0.5, -0.5, 0.5, 0.5).contains(text.ink))
+                << qPrintable(text.text);
+        }
+    EXPECT_TRUE(written.contains(counted)) << qPrintable(written);
 
     // A paste that would take the editor past its hold goes into the note;
     // the editor shows the new start, the cursor after the pasted text.
