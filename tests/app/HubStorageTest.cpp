@@ -195,12 +195,13 @@ TEST_F(HubStorageTest, AShelfCutAtTheStartIsToldOnce)
 TEST_F(HubStorageTest, ATimerSetAsideIsToldOnce)
 {
     const QByteArray soon = QByteArray::number(JsonDates::toReferenceSeconds(time.now()) + 600, 'f', 0);
-    defaults->set(QStringLiteral("timer.state"),
-                  QByteArray(R"({"timers":[{"id":"6F1C2A3E-9B7D-4E21-8C5A-0123456789AB","name":"Чай","color":2,)"
-                             R"("seconds":900,"total":900,"end":)")
-                      + soon
-                      + R"(,"left":0},{"id":"7F1C2A3E-9B7D-4E21-8C5A-0123456789AB","name":"x","color":1,)"
-                        R"("seconds":300,"total":1e308,"end":252423993600,"left":0}],"favorites":[],"recent":[]})");
+    defaults->set(
+        QStringLiteral("timer.state"),
+        QByteArray(R"({"timers":[{"id":"6F1C2A3E-9B7D-4E21-8C5A-0123456789AB","name":"Чай","color":2,)"
+                   R"("seconds":900,"total":900,"end":)") +
+            soon +
+            R"(,"left":0},{"id":"7F1C2A3E-9B7D-4E21-8C5A-0123456789AB","name":"x","color":1,)"
+            R"("seconds":300,"total":1e308,"end":252423993600,"left":0}],"favorites":[],"recent":[]})");
     const QString told = QStringLiteral("таймеры: пропустил непонятных записей: 1");
 
     start();

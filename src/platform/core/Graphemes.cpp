@@ -34,7 +34,8 @@ qsizetype Graphemes::cutAt(QStringView text, qsizetype position)
         return 0;
     // Whether a character ends at `position` depends on what comes before
     // it and on the one that starts there, which may be two units long.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.first(std::min(position + 2, text.size())));
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme,
+                               text.first(std::min(position + 2, text.size())));
     finder.setPosition(position);
     if (finder.isAtBoundary())
         return position;

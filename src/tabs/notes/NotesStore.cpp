@@ -89,8 +89,9 @@ NotesStore::Loaded NotesStore::readFile(const QString& path, const Clock& stamp)
     } else if (loaded.skipped > 0) {
         // One bad note hides no other. It stays in a copy, and the file is
         // not saved over without one.
-        loaded.aside = StoredFile::keepCopy(path, stored.bytes, stamp, QStringLiteral("notes"),
-                                            QStringLiteral("пропущено непонятных записей: %1").arg(loaded.skipped));
+        loaded.aside =
+            StoredFile::keepCopy(path, stored.bytes, stamp, QStringLiteral("notes"),
+                                 QStringLiteral("пропущено непонятных записей: %1").arg(loaded.skipped));
     }
     return loaded;
 }

@@ -92,11 +92,12 @@ void CatTimer::restore()
         return;
     const QByteArray* bytes = std::get_if<QByteArray>(&*stored);
     std::optional<SavedRead> read = bytes ? readSaved(*bytes) : std::nullopt;
-    const bool nothingRead = !read || (read->saved.timers.isEmpty() && read->saved.favorites.isEmpty()
-                                       && read->saved.recent.isEmpty() && read->skipped > 0);
+    const bool nothingRead = !read || (read->saved.timers.isEmpty() && read->saved.favorites.isEmpty() &&
+                                       read->saved.recent.isEmpty() && read->skipped > 0);
     if (nothingRead) {
         const QString* text = std::get_if<QString>(&*stored);
-        if (const std::optional<QString> copy = keepAside(bytes ? *bytes : text ? text->toUtf8() : QByteArray(), {})) {
+        const QByteArray raw = bytes ? *bytes : text ? text->toUtf8() : QByteArray();
+        if (const std::optional<QString> copy = keepAside(raw, {})) {
             defaults_.remove(stateKey);
             notices_.tell(QStringLiteral("таймеры не читаются — отложил их"),
                           QStringLiteral("сохранённые таймеры не читаются — отложил их в %1 и начинаю с чистого листа")

@@ -271,7 +271,8 @@ void NotesTabView::refreshEditor()
     const bool otherNote = editorID_ != note->id;
     editorID_ = note->id;
     if (otherNote || editorSource_ != note->text)
-        loadEditor(note->text, otherNote ? std::nullopt : std::optional(editorBox_->editor()->textCursor().position()));
+        loadEditor(note->text,
+                   otherNote ? std::nullopt : std::optional(editorBox_->editor()->textCursor().position()));
     editorBox_->setTint(NoteLook::noteColor(note->color));
     bar_->setNote(*note);
     editorSide_->setCurrentWidget(notePane_);
