@@ -103,15 +103,20 @@ wait_for_log '\[tongue\] прячется'
 wait_for_geometry "$panel" 540,0,200x24 "the tucked tongue"
 # The tongue out under the pointer's motion, the shelf open from a click on
 # it beside the cat, then the notes tab (the panel is 500 wide, centred).
-point_to 640 45
-wait_for_log '\[tongue\] выезжает'
-wait_for_geometry "$panel" 540,0,200x62 "the tongue that came out"
+# (A motion while the tongue still slides in turns it back without a word in
+# the log: the pointer moves until the tongue is out.)
+out_under_pointer() {
+    point_to 640 45
+    at_geometry "$panel" 540,0,200x62
+}
+poll 60 out_under_pointer || fail "the tongue is at $(geometry "$panel"), not out under the pointer"
 point_to 552 50
 poll 30 takes_pointer "$panel" || fail "the tongue does not take the pointer"
 xdotool click 1
 wait_for_log '\[shelf\] open hover'
 shelf_shown() { shelf=$(xdotool search --onlyvisible --name '^Полка$' 2>/dev/null | head -n 1) && [ -n "$shelf" ]; }
 poll 30 shelf_shown || fail "no shelf panel on screen"
+wait_for_geometry "$shelf" 390,0,500x202 "the shelf panel"
 xdotool mousemove $((390 + 500 - 18 - 137 + 23 + 11)) 27 click 1
 wait_for_geometry "$shelf" 390,0,500x272 "the panel on the notes page"
 # inked NAME GEOMETRY: pixels of that part of a screenshot that are not the panel's black.
