@@ -159,6 +159,38 @@ TEST_F(NotesStoreTest, ThePendingSaveIsWrittenAtQuit)
     EXPECT_TRUE(store->note(id)->pinned);
 }
 
+// The file is read on the store's own thread. Notes made meanwhile come after
+// the file's; a save asked for meanwhile waits for them instead of writing
+// over notes not yet read, and a quit meanwhile writes them all.
+TEST_F(NotesStoreTest, NotesMadeWhileTheFileIsReadComeAfterItsAndNoSaveLosesThem)
+{
+    const QUuid a = store->create(str("первая"));
+    const QUuid b = store->create(str("вторая"));
+    store->save();
+    const QByteArray before = fileBytes();
+
+    store.reset();
+    store = std::make_unique<NotesStore>(time, time, workspace);
+    ASSERT_TRUE(store->loading()) << "taken in on a later turn of the event loop";
+    const QUuid made = store->create(str("новая"));
+    store->save();
+    time.advance(NotesStore::saveDelay);
+    QFile file(NotesStore::file());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before) << "no save before the file is read";
+    store->settle();
+    EXPECT_FALSE(store->loading());
+    EXPECT_EQ(ids(store->notes()), (QList<QUuid>{a, b, made}));
+    EXPECT_EQ(ids(NotesFile::decode(fileBytes())->notes), (QList<QUuid>{a, b, made})) << "the save waited";
+
+    store.reset();
+    store = std::make_unique<NotesStore>(time, time, workspace);
+    const QUuid last = store->create(str("перед выходом"));
+    store.reset(); // the quit, the file perhaps not read yet
+    restart();
+    EXPECT_EQ(ids(store->notes()), (QList<QUuid>{a, b, made, last}));
+}
+
 TEST_F(NotesStoreTest, TheFileIsACompactArrayInStoreOrderThatReadsBackTheSame)
 {
     const QUuid a = store->create(str("первая \"строка\"\nвторая"));

@@ -100,6 +100,20 @@ TEST_F(NotesTabViewTest, ComingIntoViewOpensTheFirstNoteOfTheWholeListWhenNoneIs
     EXPECT_EQ(ui.noteID(), older);
 }
 
+// The page shown before the store has read its file (the note key pressed
+// just after a start) opens the first note as soon as the notes are read.
+TEST_F(NotesTabViewTest, APageShownWhileTheNotesAreReadOpensTheFirstOnceTheyAre)
+{
+    const QUuid first = store->create(str("из файла"));
+    store.reset();
+    store = std::make_unique<NotesStore>(time, time, workspace);
+    open();
+    EXPECT_FALSE(ui.noteID());
+    store->settle();
+    EXPECT_EQ(ui.noteID(), first);
+    EXPECT_EQ(editor()->toPlainText(), str("из файла"));
+}
+
 TEST_F(NotesTabViewTest, DeletingTheOpenNoteOpensTheOneThatMovesIntoItsPlace)
 {
     QList<QUuid> cats;
