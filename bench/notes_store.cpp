@@ -35,6 +35,17 @@ void sizes(benchmark::internal::Benchmark* bench)
     bench->Unit(benchmark::kMillisecond);
 }
 
+// A whole read or write takes a while: a few runs each, one in the test build.
+void fileWork(benchmark::internal::Benchmark* bench)
+{
+    sizes(bench);
+#ifdef NDEBUG
+    bench->Iterations(5);
+#else
+    bench->Iterations(1);
+#endif
+}
+
 // Plain Russian notes of 3 to 60 words, some over several lines; a tenth
 // pinned, most coloured. The same notes every run.
 class Notebook {
@@ -136,7 +147,7 @@ void save(benchmark::State& state)
     }
     state.counters["bytes"] = double(QFileInfo(book.file()).size());
 }
-BENCHMARK(save)->Apply(sizes)->Iterations(5);
+BENCHMARK(save)->Apply(fileWork);
 
 void saveWritten(benchmark::State& state)
 {
@@ -146,7 +157,7 @@ void saveWritten(benchmark::State& state)
         book.store().settle();
     }
 }
-BENCHMARK(saveWritten)->Apply(sizes)->Iterations(5);
+BENCHMARK(saveWritten)->Apply(fileWork);
 
 // What the start waits for: the store made, its file still being read.
 void start(benchmark::State& state)
@@ -160,7 +171,7 @@ void start(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(start)->Apply(sizes)->Iterations(5);
+BENCHMARK(start)->Apply(fileWork);
 
 void wholeRead(benchmark::State& state)
 {
@@ -171,7 +182,7 @@ void wholeRead(benchmark::State& state)
         benchmark::DoNotOptimize(store->notes().size());
     }
 }
-BENCHMARK(wholeRead)->Apply(sizes)->Iterations(5);
+BENCHMARK(wholeRead)->Apply(fileWork);
 
 } // namespace
 
