@@ -100,6 +100,8 @@ public:
         , notes(services.clock, services.scheduler, workspace,
                 AppPaths::dataFolder() + QStringLiteral("/tab-host-notes.json"))
     {
+        // The page comes up with the notes read, so it opens the first one.
+        notes.settle();
     }
 
     LinuxWorkspace workspace;
