@@ -73,7 +73,7 @@ public:
                 text += words[qsizetype(next(std::uint32_t(words.size())))];
             }
             when = when.addSecs(next(600));
-            notes.append({QUuid::createUuid(), text, qint64(next(9)) - 1, next(10) == 0, when, when, std::nullopt});
+            notes.append({QUuid::createUuid(), text, qint64(next(9)) - 1, next(10) == 0, when, when, std::nullopt, {}});
         }
         QFile out(file());
         out.open(QIODevice::WriteOnly);
