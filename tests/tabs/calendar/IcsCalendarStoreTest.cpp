@@ -477,13 +477,15 @@ END:VEVENT
     QElapsedTimer asked;
     asked.start();
     EXPECT_EQ(starts(day(3, 27, {work})), QStringList{str("03-27 11:00")});
-    EXPECT_LT(asked.elapsed(), 10000);
+    const qint64 first = asked.elapsed();
+    EXPECT_LT(first, 10 * IcsCalendarFile::layoutBudget.count()) << "given up at the budget, not walked for years";
     EXPECT_EQ(calendarLog().filter(str("не раскладывается за 1 с")).size(), 2)
         << "both in the one question's budget: " << calendarLog().join('\n').toStdString();
     EXPECT_FALSE(info(work).writable) << "marked damaged";
     asked.restart();
     EXPECT_EQ(starts(day(3, 28, {work})), QStringList{str("03-28 11:00")});
-    EXPECT_LT(asked.elapsed(), IcsCalendarFile::layoutBudget.count()) << "a rule given up is not waited for again";
+    // The first question waited out the budget; this one, on any machine, far less.
+    EXPECT_LT(asked.elapsed() * 2, first) << "a rule given up is not waited for again";
     EXPECT_EQ(calendarLog().filter(str("не раскладывается")).size(), 2) << "each said once";
 }
 

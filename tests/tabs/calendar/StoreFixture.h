@@ -20,6 +20,11 @@
 
 #include <memory>
 
+inline void PrintTo(const UnreadCalendar& calendar, std::ostream* out)
+{
+    *out << calendar.name.toStdString() << " (" << int(calendar.why) << ")";
+}
+
 class RecordingWorkspace final : public Workspace {
 public:
     QList<QUrl> opened;
