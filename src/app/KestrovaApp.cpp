@@ -52,6 +52,7 @@
 #include "tabs/calendar/IcsCalendarStore.h"
 
 #include <QApplication>
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +77,11 @@ int KestrovaApp::run(int argc, char* argv[])
     // The tongue's first paint draws the cat from these sprites: the sheet is
     // decoded and the ginger coat made on a thread of their own while the
     // application object and the services start, and handed over at launch.
+    // Qt takes the first thread that asks for its thread data as the main
+    // one: this thread asks before the sprites' thread can (when that one
+    // won, the application object was made "not in the main thread" and the
+    // pointer's moves never reached the tongue).
+    QThread::currentThread();
     std::future<std::unique_ptr<CatSpriteSheet>> catSprites =
         std::async(std::launch::async, [] { return CatSpriteSheet::load(); });
     switch (X11::probeDisplay(displayAnswerLimit)) {

@@ -39,6 +39,9 @@ measured_start() {
     find_panel
     wait_for_log '\[tongue\] прячется'
     wait_for_geometry "$panel" 860,0,200x24 "the tucked tongue"
+    # Qt's main thread is the app's (another thread that asked first became it,
+    # and then no move of the pointer reached the tongue).
+    ! grep -q 'not created in the main() thread' "$OUT/app.out" || fail "$name: $(cat "$OUT/app.out")"
     bring_tongue_out
     poll 30 came_out || fail "$name: $why"
     "$check"
