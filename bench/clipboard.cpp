@@ -1,7 +1,7 @@
 // The clipboard history's work (none at rest: it looks only when the
 // clipboard says it changed): a 4K screenshot recorded, as a screenshot tool offers it
-// (PNG) and as a program that offers only a picture Qt must encode, on the
-// main thread and on the worker; the save that writes its PNG; a launch
+// (PNG) and as a program that offers only a picture that must be made into
+// PNG (a bitmap), on the main thread and on the worker; the save that writes its PNG; a launch
 // that loads three of them; the largest save of texts the text limit allows;
 // and a launch over an older build's history holding 100 MB of text.
 
@@ -54,16 +54,25 @@ const QImage& screenshot()
     return image;
 }
 
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
 const QByteArray& screenshotPng()
 {
-    static const QByteArray png = [] {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        screenshot().save(&buffer, "PNG");
-        return bytes;
-    }();
+    static const QByteArray png = encoded(screenshot(), "PNG");
     return png;
+}
+
+const QByteArray& screenshotBmp()
+{
+    static const QByteArray bmp = encoded(screenshot(), "BMP");
+    return bmp;
 }
 
 struct History {
@@ -98,28 +107,13 @@ struct History {
     }
 };
 
-QMimeData* pictureData(const QImage& image, bool asPng)
-{
-    auto* data = new QMimeData;
-    if (!asPng) {
-        data->setImageData(image);
-        return data;
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    data->setData(QStringLiteral("image/png"), png);
-    return data;
-}
-
+// As a screenshot tool offers it, or as a program that offers only a
+// picture that must be made into PNG (a bitmap).
 QMimeData* screenshotData(bool asPng)
 {
     auto* data = new QMimeData;
-    if (asPng)
-        data->setData(QStringLiteral("image/png"), screenshotPng());
-    else
-        data->setImageData(screenshot());
+    data->setData(asPng ? QStringLiteral("image/png") : QStringLiteral("image/bmp"),
+                  asPng ? screenshotPng() : screenshotBmp());
     return data;
 }
 
@@ -149,7 +143,7 @@ BENCHMARK(BM_RecordScreenshotImage)->Unit(benchmark::kMillisecond)->UseManualTim
 // The worker's part: PNG bytes (encoded when the clipboard held no PNG) and the thumbnail.
 void pictureWork(benchmark::State& state, bool asPng)
 {
-    const PasteboardData::Picture picture{asPng ? screenshotPng() : QByteArray(), asPng ? QImage() : screenshot()};
+    const PasteboardData::Picture picture{asPng ? screenshotPng() : screenshotBmp(), {}};
     for (auto _ : state) {
         const std::optional<QByteArray> png = picture.png();
         benchmark::DoNotOptimize(ClipboardHistory::thumb(png.value()));
@@ -186,7 +180,7 @@ void BM_LoadThreeScreenshots(benchmark::State& state)
         for (int i = 0; i < 3; ++i) {
             QImage shot = screenshot();
             shot.setPixel(i, 0, 0xff0000);
-            h.pasteboard.copyElsewhere(pictureData(shot, true));
+            h.pasteboard.copyElsewhere(PasteboardData::png(encoded(shot, "PNG")));
             h.look();
             h.awaitPicture();
         }

@@ -24,7 +24,10 @@ millis() {
 figures=() cpu=() floors=() floor_cpu=()
 for _ in $(seq "$runs"); do
     started=$(millis "$(date +%H:%M:%S.%3N)")
-    "$floor" >"$OUT/floor.out" 2>&1 &
+    # Emptied here, not by the child's redirection: that runs after the fork,
+    # so the wait below could read the last start's line.
+    : >"$OUT/floor.out"
+    "$floor" >>"$OUT/floor.out" 2>&1 &
     floor_pid=$!
     PIDS+=($floor_pid)
     wait_for_line "$OUT/floor.out" 'first paint' 60

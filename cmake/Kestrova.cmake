@@ -22,6 +22,13 @@ file(RELATIVE_PATH KESTROVA_WORKER_DIR_FROM_APP ${CMAKE_INSTALL_FULL_BINDIR}
 cmake_path(SET KESTROVA_WORKER_BUILD_DIR NORMALIZE ${CMAKE_BINARY_DIR}/src/${KESTROVA_WORKER_DIR_FROM_APP})
 
 set(KESTROVA_WARNINGS -Wall -Wextra -Wpedantic)
+
+# A debug build links some forty test and benchmark programs, each with the
+# whole debug information of the libraries it holds: packed, the build folder
+# takes a third of the disk.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    add_link_options(-Wl,--compress-debug-sections=zlib)
+endif()
 set(KESTROVA_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 if(KESTROVA_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

@@ -62,7 +62,8 @@ std::unique_ptr<StatusItem> makeStatusItem(AppDelegate& hub)
         [&hub](GameKind kind) { return bool(hub.games().makeGame(kind)); });
     Training& training = hub.training();
     auto item = std::make_unique<StatusItem>(
-        statusActions(hub), [&training] { return training.level(); }, hub.timers(), games);
+        statusActions(hub), [&training] { return training.level(); }, hub.timers(), hub.services().clock,
+        hub.services().scheduler, games);
     item->trickMenu().onTrick = onHub<Trick>(hub, [](AppDelegate& h, Trick trick) {
         HubCommands::performTrick(h, trick, HubCommands::menuTries);
     });

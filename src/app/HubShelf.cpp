@@ -181,7 +181,7 @@ void wireTongue(AppDelegate& hub)
     if (!tongue)
         return;
     QPointer<ShelfController> shelf(hub.shelf());
-    tongue->onDrop = [shelf](const QMimeData& drop) { return shelf && shelf->store().add(drop); };
+    tongue->onDrop = [shelf](const QMimeData& drop) { return shelf && shelf->drop(drop); };
     tongue->onClick = [shelf] {
         if (shelf)
             shelf->tongueClicked();

@@ -9,6 +9,7 @@
 #include "shell/Icons.h"
 #include "shell/MenuModel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -42,7 +43,7 @@ void addHeader(QMenu& menu, const QString& title)
 {
     // Not a menu section, which many styles draw as a bare line, dropping
     // its title; nor a greyed item, which hardly reads.
-    MenuModel::addCaption(menu, title, true);
+    MenuModel::addCaption(menu, title, MenuCaption::Look::heading);
 }
 
 QAction* addItem(QMenu& menu, const QString& title, const char* symbol, std::function<void()> handler)
@@ -64,19 +65,29 @@ std::function<void()> when(const std::function<void(Args...)>& action, Args... a
     };
 }
 
+// Closes the open menu with every submenu over it.
+void closePopups()
+{
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        if (QApplication::activePopupWidget() == popup)
+            return; // one that stays open would hold the loop
+    }
+}
+
 // Names the shortcuts `bindKeys` makes, so a window gets them once.
 const QString boundKeys = QStringLiteral("statusKeys");
 
 } // namespace
 
 StatusItem::StatusItem(StatusActions actions, std::function<int()> trainingLevel, CatTimer& timers,
-                       QMenu* games, QObject* parent)
+                       const Clock& clock, Scheduler& scheduler, QMenu* games, QObject* parent)
     : QObject(parent)
     , actions_(std::move(actions))
     , menu_(std::make_unique<QMenu>())
     , tray_(std::make_unique<QSystemTrayIcon>(MenuIcon::head()))
     , tricks_(new TrickMenu(std::move(trainingLevel), this))
-    , timers_(new TimerMenu(timers, this))
+    , timers_(new TimerMenu(timers, clock, scheduler, this))
     , refresher_(new MenuRefresher(this))
 {
     refresher_->onUpdate = [this] {
@@ -94,7 +105,11 @@ StatusItem::StatusItem(StatusActions actions, std::function<int()> trainingLevel
         if (reason == QSystemTrayIcon::Trigger)
             openMenu();
     });
+    // A submenu that is open takes the keys, as a window of its own.
     bindKeys(*menu_);
+    for (QAction* action : menu_->actions())
+        if (QMenu* sub = action->menu())
+            bindKeys(*sub);
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         DebugLog::write("start", "нет области значков на панели: значок кота пока не виден");
     tray_->show();
@@ -166,9 +181,10 @@ void StatusItem::bindKeys(QWidget& window)
         auto* shortcut = new QShortcut(QKeySequence(keys), &window);
         shortcut->setObjectName(boundKeys);
         connect(shortcut, &QShortcut::activated, action, [&window, action] {
-            // As for a chosen item, the menu goes before what it starts.
+            // As for a chosen item, the menu goes before what it starts:
+            // the whole of it, from a submenu too.
             if (window.windowType() == Qt::Popup)
-                window.close();
+                closePopups();
             action->trigger();
         });
     }

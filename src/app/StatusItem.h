@@ -10,6 +10,8 @@
 #include <memory>
 
 class CatTimer;
+class Clock;
+class Scheduler;
 class MenuRefresher;
 class QAction;
 class QMenu;
@@ -47,8 +49,8 @@ class StatusItem final : public QObject {
     Q_OBJECT
 public:
     // `games` is the "Мини-игры" submenu; the item owns it.
-    StatusItem(StatusActions actions, std::function<int()> trainingLevel, CatTimer& timers, QMenu* games,
-               QObject* parent = nullptr);
+    StatusItem(StatusActions actions, std::function<int()> trainingLevel, CatTimer& timers, const Clock& clock,
+               Scheduler& scheduler, QMenu* games, QObject* parent = nullptr);
     ~StatusItem() override;
 
     // Sets the first line from `catLine`; runs each time the menu opens.

@@ -1,5 +1,6 @@
 #include "app/TimerMenu.h"
 
+#include "platform/time/Clock.h"
 #include "tabs/timers/CatTimer.h"
 
 #include <QMenu>
@@ -11,22 +12,34 @@ constexpr int quickMinutes[]{5, 10, 25};
 
 } // namespace
 
-TimerMenu::TimerMenu(CatTimer& timers, QObject* parent)
+TimerMenu::TimerMenu(CatTimer& timers, const Clock& clock, Scheduler& scheduler, QObject* parent)
     : QObject(parent)
     , timers_(timers)
+    , clock_(clock)
+    , scheduler_(scheduler)
 {
 }
 
 void TimerMenu::attach(QMenu& menu)
 {
     MenuModel::refillOnShow(menu, this, [this] { return entries(); });
+    QPointer<QMenu> shown(&menu);
+    connect(&menu, &QMenu::aboutToShow, this, [this, shown] {
+        ticking_ = scheduler_.every(1, [this, shown] {
+            if (shown)
+                MenuModel::refresh(*shown, entries());
+        });
+    });
+    connect(&menu, &QMenu::aboutToHide, this, [this] { ticking_.cancel(); });
 }
 
 QList<MenuEntry> TimerMenu::entries() const
 {
     QList<MenuEntry> entries;
+    const QDateTime now = clock_.now();
     for (const RunningTimer& timer : timers_.timers())
-        entries.append(MenuEntry::note(MenuModel::literal(timer.name) + QStringLiteral(" — идёт")));
+        entries.append(MenuEntry::heading(MenuModel::literal(timer.name) + QStringLiteral(" — идёт, ещё ")
+                                          + CatTimer::text(timer.timeLeft(now))));
     if (!entries.isEmpty())
         entries.append(MenuEntry::separator());
 

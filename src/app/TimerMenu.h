@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/time/Scheduler.h"
 #include "shell/MenuModel.h"
 
 #include <QObject>
@@ -7,15 +8,17 @@
 #include <functional>
 
 class CatTimer;
+class Clock;
 class QMenu;
 
 // The status menu's "Таймер" submenu, refilled each time it opens: the
-// timers that exist (paused ones too) as "… — идёт", three quick timers,
-// the favourites and a way to the timer page.
+// timers that exist (paused ones too) as "… — идёт" with the time left,
+// counting down while the submenu is open, three quick timers, the
+// favourites and a way to the timer page.
 class TimerMenu final : public QObject {
     Q_OBJECT
 public:
-    explicit TimerMenu(CatTimer& timers, QObject* parent = nullptr);
+    TimerMenu(CatTimer& timers, const Clock& clock, Scheduler& scheduler, QObject* parent = nullptr);
 
     // Shows the timer page; nothing until the hub sets it.
     std::function<void()> openTab;
@@ -26,4 +29,8 @@ public:
 
 private:
     CatTimer& timers_;
+    const Clock& clock_;
+    Scheduler& scheduler_;
+    // Brings the open submenu up to the clock.
+    TimerHandle ticking_;
 };

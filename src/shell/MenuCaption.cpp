@@ -1,18 +1,31 @@
 #include "shell/MenuCaption.h"
 
+#include "shell/WindowInk.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QStyleOptionMenuItem>
 #include <QStylePainter>
 
-MenuCaption::MenuCaption(const QString& text, bool heading, QMenu& menu)
+MenuCaption::MenuCaption(const QString& text, Look look, QMenu& menu, const QIcon& icon)
     : QWidget(&menu)
     , menu_(menu)
     , text_(text)
+    , look_(look)
+    , icon_(icon)
     , font_(menu.font())
 {
-    font_.setBold(heading);
+    font_.setBold(look == Look::heading);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void MenuCaption::setText(const QString& text)
+{
+    if (text == text_)
+        return;
+    text_ = text;
+    updateGeometry();
+    update();
 }
 
 QStyleOptionMenuItem MenuCaption::item() const
@@ -22,7 +35,11 @@ QStyleOptionMenuItem MenuCaption::item() const
     item.state = QStyle::State_Enabled;
     item.rect = rect();
     item.text = text_;
+    item.icon = icon_;
     item.font = font_;
+    if (look_ == Look::locked)
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            item.palette.setColor(role, WindowInk::secondary(item.palette));
     item.fontMetrics = QFontMetrics(font_);
     item.menuItemType = QStyleOptionMenuItem::Normal;
     item.checkType = QStyleOptionMenuItem::NotCheckable;

@@ -1,18 +1,28 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QWidget>
 
 class QMenu;
 class QStyleOptionMenuItem;
 
-// A line of a menu that is read, not chosen: a section's title, or what
-// runs. Its action stays disabled, so the keyboard and the pointer pass over
-// it, but it is drawn as the menu's live items are, in their ink: a greyed
-// item reads at under 2:1 in a light palette. Made by `MenuModel::addCaption`.
+// A line of a menu that is read, not chosen. Its action stays disabled, so
+// the keyboard and the pointer pass over it, but it is not drawn greyed out
+// (a greyed item reads at under 2:1 in a light palette): a section's title
+// or what runs is bold in the live items' ink; a choice not open now (a
+// trick not learnt yet) is in a quieter ink that still reads, beside its
+// symbol (a lock). Made by `MenuModel::addCaption`.
 class MenuCaption final : public QWidget {
+    Q_OBJECT
 public:
-    MenuCaption(const QString& text, bool heading, QMenu& menu);
+    enum class Look { heading, locked };
+
+    MenuCaption(const QString& text, Look look, QMenu& menu, const QIcon& icon = {});
+
+    QString text() const { return text_; }
+    // A line that says what runs follows it (a timer's time left).
+    void setText(const QString& text);
 
     QSize sizeHint() const override;
 
@@ -25,5 +35,7 @@ private:
 
     QMenu& menu_;
     QString text_;
+    Look look_;
+    QIcon icon_;
     QFont font_;
 };

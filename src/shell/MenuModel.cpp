@@ -42,11 +42,6 @@ MenuEntry MenuEntry::heading(QString title)
     return line(Kind::heading, std::move(title));
 }
 
-MenuEntry MenuEntry::note(QString title)
-{
-    return line(Kind::note, std::move(title));
-}
-
 MenuEntry MenuEntry::line(Kind kind, QString title)
 {
     MenuEntry entry;
@@ -75,11 +70,10 @@ void MenuModel::fill(QMenu& menu, const QList<MenuEntry>& entries)
             break;
         }
         case MenuEntry::Kind::disabled:
-            menu.addAction(entry.icon, entry.title)->setEnabled(false);
+            addCaption(menu, entry.title, MenuCaption::Look::locked, entry.icon);
             break;
         case MenuEntry::Kind::heading:
-        case MenuEntry::Kind::note:
-            addCaption(menu, entry.title, entry.kind == MenuEntry::Kind::heading);
+            addCaption(menu, entry.title, MenuCaption::Look::heading);
             break;
         case MenuEntry::Kind::action: {
             auto* item = new ActionMenuItem(entry.title, entry.action, &menu);
@@ -95,11 +89,11 @@ void MenuModel::fill(QMenu& menu, const QList<MenuEntry>& entries)
     }
 }
 
-QAction* MenuModel::addCaption(QMenu& menu, const QString& text, bool heading)
+QAction* MenuModel::addCaption(QMenu& menu, const QString& text, MenuCaption::Look look, const QIcon& icon)
 {
     auto* action = new QWidgetAction(&menu);
     action->setText(text);
-    action->setDefaultWidget(new MenuCaption(text, heading, menu));
+    action->setDefaultWidget(new MenuCaption(text, look, menu, icon));
     action->setEnabled(false);
     menu.addAction(action);
     return action;
@@ -114,6 +108,34 @@ void MenuModel::refillOnShow(QMenu& menu, const QObject* context, std::function<
         target->clear();
         fill(*target, entries());
     });
+}
+
+void MenuModel::refresh(QMenu& menu, const QList<MenuEntry>& entries)
+{
+    const QList<QAction*> actions = menu.actions();
+    bool sameShape = actions.size() == entries.size();
+    for (qsizetype i = 0; sameShape && i < entries.size(); ++i) {
+        const MenuEntry::Kind kind = entries[i].kind;
+        const bool caption = qobject_cast<QWidgetAction*>(actions[i]) != nullptr;
+        sameShape = actions[i]->isSeparator() == entries[i].isSeparator()
+                    && caption == (kind == MenuEntry::Kind::heading || kind == MenuEntry::Kind::disabled)
+                    && (caption || actions[i]->text() == entries[i].title);
+    }
+    if (!sameShape) {
+        menu.clear();
+        fill(menu, entries);
+        menu.adjustSize();
+        return;
+    }
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        auto* line = qobject_cast<QWidgetAction*>(actions[i]);
+        if (!line || line->text() == entries[i].title)
+            continue;
+        // The line first: the action's change lays the open menu out again.
+        if (auto* caption = qobject_cast<MenuCaption*>(line->defaultWidget()))
+            caption->setText(entries[i].title);
+        line->setText(entries[i].title);
+    }
 }
 
 QString MenuModel::literal(QString text)

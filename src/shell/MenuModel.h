@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/MenuCaption.h"
+
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -22,13 +24,13 @@ struct MenuEntry {
         action,
         submenu,
         separator,
-        // A choice that is not open now: shown greyed out, does nothing
-        // ("Нет доступных сервисов", a trick not learnt yet).
+        // A choice that is not open now, and what it needs: read, not
+        // chosen, in a quieter ink beside its symbol (`MenuCaption`):
+        // "Нет доступных сервисов", a trick not learnt yet with its lock.
         disabled,
-        // Read, not chosen, in the items' own ink (`MenuCaption`): a
-        // section's title in bold, or a plain line saying what runs.
+        // Read, not chosen, in the items' own ink and in bold
+        // (`MenuCaption`): a section's title, or a line saying what runs.
         heading,
-        note,
     };
 
     Kind kind = Kind::action;
@@ -44,7 +46,6 @@ struct MenuEntry {
     static MenuEntry separator();
     static MenuEntry disabledItem(QString title);
     static MenuEntry heading(QString title);
-    static MenuEntry note(QString title);
 
     bool isSeparator() const { return kind == Kind::separator; }
 
@@ -57,12 +58,16 @@ namespace MenuModel {
 std::unique_ptr<QMenu> menu(const QList<MenuEntry>& entries, QWidget* parent = nullptr);
 // Fills `menu` (its own submenus are its children).
 void fill(QMenu& menu, const QList<MenuEntry>& entries);
-// Adds a line that is read, not chosen (`MenuCaption`), bold when it heads
-// a section; its action is disabled and carries the text.
-QAction* addCaption(QMenu& menu, const QString& text, bool heading);
+// Adds a line that is read, not chosen (`MenuCaption`); its action is
+// disabled and carries the text.
+QAction* addCaption(QMenu& menu, const QString& text, MenuCaption::Look look, const QIcon& icon = {});
 // Empties `menu` and fills it with `entries()` each time it is about to
 // show, while `context` lives.
 void refillOnShow(QMenu& menu, const QObject* context, std::function<QList<MenuEntry>()> entries);
+// Brings a filled `menu` up to `entries` while it shows: the titles of its
+// read lines change in place (the pointer and the keyboard keep their item);
+// entries of another shape fill it anew.
+void refresh(QMenu& menu, const QList<MenuEntry>& entries);
 // User text as a menu shows it literally: "&" doubled, so Qt reads no mnemonic.
 QString literal(QString text);
 // The titles in order, a separator as "—": what a test compares.

@@ -13,6 +13,8 @@ QFont sized(QFont font, double size, QFont::Weight weight)
 {
     font.setPixelSize(std::max(1, qRound(size)));
     font.setWeight(weight);
+    if (size <= UiFont::smallest)
+        font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 

@@ -11,6 +11,12 @@ class QPainter;
 // pixel, as the design counts them).
 namespace UiFont {
 
+// At this size and below a face is hinted onto whole pixels: the lighter
+// faces' strokes are thinner than a pixel there, and wherever layout puts
+// them between pixels they show a share of their colour, 3 to 4:1 for a
+// grey or red that reads at 6:1 as a pen.
+constexpr double smallest = 10;
+
 // The desktop's sans face.
 QFont system(double size, QFont::Weight weight = QFont::Normal);
 // A rounded face with Cyrillic (Comfortaa), the desktop's sans face where it is missing.

@@ -36,6 +36,8 @@
 
 namespace {
 
+NotchTongueView* tongueView(AppDelegate& hub);
+
 TEST_F(AppDelegateTest, WhatIsDroppedOnTheTongueGoesOntoTheShelf)
 {
     QDir(AppPaths::dataFolder()).removeRecursively();
@@ -56,6 +58,47 @@ TEST_F(AppDelegateTest, WhatIsDroppedOnTheTongueGoesOntoTheShelf)
     ASSERT_EQ(hub->shelf()->store().items().size(), 1);
     EXPECT_EQ(hub->shelf()->store().items().first().text, QStringLiteral("купить корм"));
     EXPECT_FALSE(log.contains(QStringLiteral("tongue"), QStringLiteral("бросок не принят: полки пока нет")));
+}
+
+// A drop on the tongue while the panel shows another page turns the panel to
+// the shelf, where the new card is: it landed there, and the user sees it.
+// A closed panel stays closed and keeps its page.
+TEST_F(AppDelegateTest, ADropOnTheTongueShowsTheShelfWhereItLanded)
+{
+    QDir(AppPaths::dataFolder()).removeRecursively();
+    screens.set({external});
+    launch();
+    ShelfController& shelf = *hub->shelf();
+    struct Case {
+        const char* what;
+        std::optional<ShelfPage> open;
+        ShelfPage before, after;
+    };
+    const Case cases[]{
+        {"open on the clipboard", ShelfPage::clipboard, ShelfPage::clipboard, ShelfPage::shelf},
+        {"open on the notes", ShelfPage::notes, ShelfPage::notes, ShelfPage::shelf},
+        {"open on the shelf", ShelfPage::shelf, ShelfPage::shelf, ShelfPage::shelf},
+        {"closed", std::nullopt, ShelfPage::timer, ShelfPage::timer},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        shelf.close();
+        shelf.ui().setTab(c.before);
+        if (c.open)
+            shelf.showPage(*c.open);
+        QMimeData text;
+        text.setText(QStringLiteral("купить корм %1").arg(++n));
+        QDragEnterEvent enter(QPoint(100, 30), Qt::CopyAction, &text, Qt::LeftButton, {});
+        QApplication::sendEvent(tongueView(*hub), &enter);
+        QDropEvent drop(QPointF(100, 30), Qt::CopyAction, &text, Qt::LeftButton, {});
+        QApplication::sendEvent(tongueView(*hub), &drop);
+        EXPECT_TRUE(drop.isAccepted()) << c.what;
+        EXPECT_EQ(shelf.store().items().size(), n) << c.what;
+        EXPECT_EQ(shelf.ui().tab(), c.after) << c.what;
+        EXPECT_EQ(shelf.isOpen(), c.open.has_value()) << c.what;
+        if (c.open)
+            EXPECT_NE(shelf.rootView().shelfArea(), nullptr) << c.what << ": the card shows";
+    }
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "shell/UiFont.h"
 #include "shell/WindowInk.h"
 #include "tabs/calendar/views/CalendarLook.h"
+#include "tabs/calendar/views/DayButton.h"
 #include "tabs/clipboard/ClipboardHistory.h"
 #include "tabs/notes/NotesStore.h"
 #include "tabs/timers/CatTimer.h"
@@ -47,7 +48,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSet>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -120,35 +120,15 @@ bool inside(const QRectF& inner, const QRectF& outer)
 
 // A greyed control, and the words that belong to it, need not stand out,
 // as WCAG has it: a control the user cannot use now, or what a greyed row
-// holds. A greyed line of a menu is one only when it is a choice not open
-// yet (a trick not learnt); a heading or a line that says what runs is read,
-// greyed or not, and so is any text greyed on its own.
+// holds. A menu's lines are all read (a heading, what runs, a trick not
+// learnt yet with the level it needs), greyed or not, and so is any text
+// greyed on its own.
 bool greyedControl(const QWidget& widget, const QWidget& root)
 {
     if (widget.isEnabled() || qobject_cast<const QMenu*>(&root))
         return false;
     const bool control = widget.focusPolicy() != Qt::NoFocus || qobject_cast<const QAbstractButton*>(&widget);
     return control || (widget.parentWidget() && !widget.parentWidget()->isEnabled());
-}
-
-QSet<QString> lockedTricks()
-{
-    QSet<QString> titles;
-    for (const Trick trick : allCases<Trick>())
-        titles.insert(QStringLiteral("%1 — с %2 уровня").arg(title(trick)).arg(unlockLevel(trick)));
-    return titles;
-}
-
-// The greyed items of a menu that are choices not open now.
-QSet<QString> inactiveChoices(const QWidget& widget)
-{
-    static const QSet<QString> locked = lockedTricks();
-    QSet<QString> choices;
-    if (const auto* menu = qobject_cast<const QMenu*>(&widget))
-        for (const QAction* action : menu->actions())
-            if (!action->isEnabled() && locked.contains(action->text()))
-                choices.insert(action->text());
-    return choices;
 }
 
 // Where a widget's texts may show inside `root`: `fit` is its own rect cut
@@ -192,9 +172,8 @@ void lookOver(QWidget& root, const QString& page, std::set<QString>& faults)
         const Room room = roomOf(widget, &root);
         const QPoint corner = widget->mapTo(&root, QPoint());
         const std::vector<DrawnText> texts = drawnTexts(*widget);
-        const QSet<QString> inactive = inactiveChoices(*widget);
         for (const DrawnText& text : texts) {
-            if (text.text.trimmed().isEmpty() || excepted(text.text) || inactive.contains(text.text))
+            if (text.text.trimmed().isEmpty() || excepted(text.text))
                 continue;
             const QString where = page + QStringLiteral(" «") + text.text + QStringLiteral("» (")
                                   + QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(")");
@@ -520,6 +499,9 @@ TEST(ReadableTextGuard, JudgesATextByThePixelsItIsDrawnIn)
     const QColor plate(0xE3, 0xE3, 0xE3); // the light window's sections
     const QColor panel(0x0D, 0x0D, 0x0D); // a row on the shelf panel
     const QPalette light = QApplication::style()->standardPalette();
+    // The small face as the weekdays were drawn: regular, hinted only upright.
+    QFont thin = UiFont::system(9);
+    thin.setHintingPreference(QFont::PreferDefaultHinting);
     struct Case {
         const char* what;
         Lettering::Look look;
@@ -538,9 +520,15 @@ TEST(ReadableTextGuard, JudgesATextByThePixelsItIsDrawnIn)
           QStringLiteral("-60")}, false},
         // 4.6:1 as a pen; its 9-pixel strokes never reach it.
         {"a weekday in white at 45 % on a panel's row",
-         {panel, Qt::white, 0.45, UiFont::system(9), QStringLiteral("вт")}, true},
+         {panel, Qt::white, 0.45, thin, QStringLiteral("вт")}, true},
+        // 6.6:1 as a pen; in the thin face, as the strip drew it, 3.6:1 where
+        // its box put its strokes between pixels (here they lie on them).
+        {"a weekday in the strip's grey in the thin face",
+         {panel, CalendarLook::dim(), 1, thin, QStringLiteral("чт")}, true},
         {"a weekday as the strip draws it now",
-         {panel, CalendarLook::dim(), 1, UiFont::system(9), QStringLiteral("вт")}, false},
+         {panel, CalendarLook::dim(), 1, DayButton::nameFont(), QStringLiteral("чт")}, false},
+        {"the weekday with the roundest letters as the strip draws it now",
+         {panel, CalendarLook::dim(), 1, DayButton::nameFont(), QStringLiteral("сб")}, false},
         {"black on white", {Qt::white, Qt::black, 1, UiFont::system(12), QStringLiteral("Монеты")}, false},
     };
     for (const Case& c : cases) {
@@ -585,8 +573,10 @@ TEST(ReadableTextGuard, LetsOnlyGreyedControlsAndChoicesPass)
         {"a menu's heading greyed, as the status menu drew it", menu(greyed(QStringLiteral("Шторка"))), true},
         {"a greyed line of a menu that says what runs", menu(greyed(QStringLiteral("Чай — идёт"))), true},
         {"a menu's heading as it is drawn now",
-         menu([](QMenu& into) { MenuModel::addCaption(into, QStringLiteral("Шторка"), true); }), false},
-        {"a trick not learnt yet: a choice not open now", menu(greyed(locked)), false},
+         menu([](QMenu& into) { MenuModel::addCaption(into, QStringLiteral("Шторка"), MenuCaption::Look::heading); }), false},
+        {"a trick not learnt yet, greyed, as the trick menu drew it", menu(greyed(locked)), true},
+        {"a trick not learnt yet as it is drawn now",
+         menu([locked](QMenu& into) { MenuModel::fill(into, {MenuEntry::disabledItem(locked)}); }), false},
         {"a greyed check box", page(new QCheckBox(QStringLiteral("Вибрация тачпада"))), false},
         {"a text greyed on its own", page(new QLabel(QStringLiteral("Пока пусто"))), true},
     };

@@ -21,7 +21,7 @@ protected:
     ScopedDefaults defaults;
     VirtualTime time;
     CatTimer timers{time, time, defaults.store()};
-    StatusItem item{{}, {}, timers, new QMenu(QStringLiteral("Мини-игры"))};
+    StatusItem item{{}, {}, timers, time, time, new QMenu(QStringLiteral("Мини-игры"))};
 };
 
 TEST_F(StatusItemTest, ItsMenuEndsWithQuitAndEveryItemWithoutAHubDoesNothing)
@@ -81,20 +81,29 @@ TEST(StatusMenuPlace, TheMenuOpensBesideTheIconInsideTheScreen)
     }
 }
 
-// The keys the menu shows beside "Настройки…" and "Выйти" do what they say
-// while the menu is open and in a window given to `bindKeys`, once each
-// however often the window is given.
-TEST(StatusItemKeys, SettingsKeysWorkInTheOpenMenuAndInABoundWindow)
-{
+// The cat window's pages the status item asked for.
+class StatusItemKeys : public ::testing::Test {
+protected:
+    StatusActions showing()
+    {
+        StatusActions actions;
+        actions.showCat = [this](CatPage page) { shown.append(page); };
+        return actions;
+    }
+
     LogCapture log;
     ScopedDefaults defaults;
     VirtualTime time;
     CatTimer timers{time, time, defaults.store()};
     QList<CatPage> shown;
-    StatusActions actions;
-    actions.showCat = [&shown](CatPage page) { shown.append(page); };
-    StatusItem item{actions, {}, timers, new QMenu(QStringLiteral("Мини-игры"))};
+    StatusItem item{showing(), {}, timers, time, time, new QMenu(QStringLiteral("Мини-игры"))};
+};
 
+// The keys the menu shows beside "Настройки…" and "Выйти" do what they say
+// while the menu is open and in a window given to `bindKeys`, once each
+// however often the window is given.
+TEST_F(StatusItemKeys, SettingsKeysWorkInTheOpenMenuAndInABoundWindow)
+{
     item.openMenu();
     ASSERT_EQ(QApplication::activePopupWidget(), &item.menu());
     QTest::keyClick(&item.menu(), Qt::Key_Comma, Qt::ControlModifier);
@@ -116,6 +125,29 @@ TEST(StatusItemKeys, SettingsKeysWorkInTheOpenMenuAndInABoundWindow)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     QTest::keyClick(&other, Qt::Key_Comma, Qt::ControlModifier);
     EXPECT_EQ(shown.size(), 2) << "a window not given has no keys of the menu";
+}
+
+// With a submenu open the keys go to the submenu, a window of its own: the
+// settings key works there too, and the menu goes whole, submenu and all.
+TEST_F(StatusItemKeys, TheSettingsKeyWorksWithASubmenuOpen)
+{
+    for (const QString& title : {QStringLiteral("Таймер"), QStringLiteral("Трюки"), QStringLiteral("Мини-игры")}) {
+        shown.clear();
+        item.openMenu();
+        QMenu* sub = nullptr;
+        for (QAction* action : item.menu().actions())
+            if (action->menu() && action->text() == title)
+                sub = action->menu();
+        ASSERT_NE(sub, nullptr) << title.toStdString();
+        sub->popup(item.menu().geometry().topRight());
+        ASSERT_EQ(QApplication::activePopupWidget(), sub) << title.toStdString();
+        QTest::keyClick(sub, Qt::Key_Comma, Qt::ControlModifier);
+        EXPECT_EQ(shown, QList<CatPage>{CatPage::character}) << title.toStdString();
+        EXPECT_FALSE(sub->isVisible()) << title.toStdString();
+        EXPECT_FALSE(item.menu().isVisible()) << title.toStdString();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << title.toStdString();
+        item.menu().close();
+    }
 }
 
 TEST_F(StatusItemTest, CtrlQInABoundWindowEndsTheApplication)

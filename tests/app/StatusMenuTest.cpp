@@ -273,7 +273,7 @@ TEST(TrickMenu, TheSubmenuNamesTheRankAndOffersWhatTheLevelAllows)
             EXPECT_EQ(row.title,
                       open ? title(trick)
                            : QStringLiteral("%1 — с %2 уровня").arg(title(trick)).arg(unlockLevel(trick)));
-            EXPECT_EQ(row.icon.isNull(), !open);
+            EXPECT_FALSE(row.icon.isNull()) << "its own symbol, or the lock";
             EXPECT_TRUE(Icons::has(symbol(trick))) << symbol(trick).toStdString();
         }
         entries[2].action();
@@ -313,7 +313,7 @@ protected:
     ScopedDefaults defaults;
     VirtualTime time;
     CatTimer timers{time, time, defaults.store()};
-    TimerMenu menu{timers};
+    TimerMenu menu{timers, time, time};
 
     QStringList titles() { return MenuModel::titles(menu.entries()); }
     void choose(const QString& title)
@@ -339,11 +339,47 @@ TEST_F(TimerMenuTest, QuickTimersStartInColoursOfTheirOwnAndAreListedAsGoing)
     EXPECT_EQ(timers.timers()[1].name, CatTimer::label(600));
     EXPECT_NE(timers.timers()[0].color, timers.timers()[1].color);
 
+    time.advance(61);
     timers.pause(timers.timers()[0].id);
-    const QStringList going{timers.timers()[0].name + QStringLiteral(" — идёт"),
-                            timers.timers()[1].name + QStringLiteral(" — идёт"), QStringLiteral("—")};
+    time.advance(30);
+    const QStringList going{timers.timers()[0].name + QStringLiteral(" — идёт, ещё 3:59"),
+                            timers.timers()[1].name + QStringLiteral(" — идёт, ещё 8:29"), QStringLiteral("—")};
     EXPECT_EQ(titles(), going + quick + tail);
-    EXPECT_EQ(menu.entries()[0].kind, MenuEntry::Kind::note);
+    EXPECT_EQ(menu.entries()[0].kind, MenuEntry::Kind::heading) << "read, in bold";
+}
+
+// The timers' lines count down while the submenu is open, and only then; the
+// submenu follows a timer that ends or starts meanwhile.
+TEST_F(TimerMenuTest, TheRunningLinesCountDownWhileTheSubmenuIsOpen)
+{
+    QMenu shown;
+    menu.attach(shown);
+    const auto lines = [&shown] {
+        QStringList lines;
+        for (QAction* action : shown.actions())
+            if (action->text().contains(QStringLiteral(" — идёт")))
+                lines.append(action->text());
+        return lines;
+    };
+    timers.start({QStringLiteral("Чай"), 125, 0});
+    const int idle = time.pendingTasks();
+    shown.popup(QPoint(200, 200));
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("Чай — идёт, ещё 2:05")});
+    time.advance(1);
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("Чай — идёт, ещё 2:04")});
+    time.advance(60);
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("Чай — идёт, ещё 1:04")});
+
+    timers.start({QStringLiteral("Яйца"), 600, 1});
+    time.advance(1);
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("Чай — идёт, ещё 1:03"), QStringLiteral("Яйца — идёт, ещё 9:59")}));
+    time.advance(64);
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("Яйца — идёт, ещё 8:55")}) << "the ended one goes";
+    EXPECT_EQ(MenuModel::titles(menu.entries()).size(), shown.actions().size());
+
+    shown.hide();
+    timers.silence();
+    EXPECT_EQ(time.pendingTasks(), idle) << "nothing ticks for a closed menu";
 }
 
 TEST_F(TimerMenuTest, FavouritesStartAsKeptAndTheLastItemOpensTheTimerPage)

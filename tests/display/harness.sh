@@ -215,7 +215,10 @@ add_defaults() {
 # launch_app: the real binary in the background with the settings the home
 # holds; its pid in APP_PID.
 launch_app() {
-    "$KESTROVA" >"$OUT/app.out" 2>&1 &
+    # Emptied before the fork: the child's own redirection comes later, and a
+    # wait on app.out could meet the last run's lines.
+    : >"$OUT/app.out"
+    "$KESTROVA" >>"$OUT/app.out" 2>&1 &
     APP_PID=$!
     PIDS+=($APP_PID)
 }
@@ -505,6 +508,24 @@ stacked_below() {
 
 # pixel NAME X Y: the colour of a pixel of screenshot NAME, as RRGGBB.
 pixel() { convert "$OUT/$1.png" -format "%[hex:p{$2,$3}]" info:; }
+
+# ink_contrast SHOT WxH+X+Y: how a text in that part of $OUT/SHOT.png stands
+# out, as WCAG counts contrast: its ink, the colour of at least four pixels
+# that differs most from the commonest colour there (what is behind), against
+# that colour. Prints "BACKGROUND INK RATIO", the ratio to two decimals.
+ink_contrast() {
+    convert "$OUT/$1.png" -crop "$2" +repage -depth 8 -format %c histogram:info:- |
+        sed -E 's/^ *([0-9]+): *\( *([0-9.]+), *([0-9.]+), *([0-9.]+).*(#[0-9A-Fa-f]{6}).*/\1 \2 \3 \4 \5/' |
+        awk 'function lin(c) { c /= 255; return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ^ 2.4 }
+            { n[NR] = $1; L[NR] = 0.2126 * lin($2) + 0.7152 * lin($3) + 0.0722 * lin($4); hex[NR] = $5
+              if ($1 > most) { most = $1; bg = NR } }
+            END { best = 1; ink = bg
+                  for (i = 1; i <= NR; i++) {
+                      hi = L[i] > L[bg] ? L[i] : L[bg]; lo = L[i] + L[bg] - hi
+                      if (n[i] >= 4 && (hi + 0.05) / (lo + 0.05) > best) { best = (hi + 0.05) / (lo + 0.05); ink = i }
+                  }
+                  printf "%s %s %.2f\n", hex[bg], hex[ink], best }'
+}
 
 # coloured FILE: how many pixels of a picture in $OUT are neither black nor the desktop's blue.
 coloured() {

@@ -1,5 +1,6 @@
-# The calendar page in tab-host over a folder of calendars: a click on a day
-# of the strip shows that day, the check ticks a reminder done in its file, a
+# The calendar page in tab-host over a folder of calendars: the strip's
+# weekday names read as this screen draws them; a click on a day of the
+# strip shows that day, the check ticks a reminder done in its file, a
 # new event typed in Russian lands in the app's own calendar. Then the gear
 # menu over the same folder: the calendars sorted by title with the hidden one
 # unchecked, a file that is no calendar left out, reminders and the warning
@@ -71,6 +72,19 @@ has_reminders() { shoot page; [ "$(circles page)" -eq 2 ] || { why="$(circles pa
 poll 60 has_reminders || fail "the page shows no reminders: $why"
 lit page 0 || fail "today is not lit"
 ! lit page 1 || fail "tomorrow is lit"
+
+# Each day's name («сегодня», «чт», «сб»…), above its number: its strokes
+# stand out from the button by 4.5:1 as drawn here, not only as a pen colour
+# (at 9 pixels thin strokes cover no pixel whole and show fainter).
+names=()
+for day in 0 1 2 3 4 5 6; do
+    name="name$day"
+    convert "$OUT/page.png" -crop "51x13+$(($(day_left $day) + 4))+40" +repage "$OUT/$name.png"
+    read -r face ink ratio <<<"$(ink_contrast "$name" 51x13+0+0)"
+    awk -v r="$ratio" 'BEGIN { exit !(r >= 4.5) }' || fail "day $day's name shows $ink on $face, $ratio:1"
+    names+=("$OUT/$name.png")
+done
+convert "${names[@]}" +append -filter point -resize 600% "$OUT/names_6x.png"
 
 # Tomorrow: its review, and the header's date moves on.
 xdotool mousemove --window "$host" "$(day_x 1)" $strip_y click 1

@@ -9,8 +9,9 @@ here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 [ -x "${TAB_HOST:-}" ] || fail "TAB_HOST does not name tab-host"
 [ -x "${CLIPBOARD_PROBE:-}" ] || fail "CLIPBOARD_PROBE does not name clipboard_probe"
+[ -x "${SILENT_OWNER_PROBE:-}" ] || fail "SILENT_OWNER_PROBE does not name silent_owner_probe"
 
-start_display 1280x720
+start_display
 mkdir -p "$XDG_CONFIG_HOME/Kestrova"
 echo '{"setting.clipboardPersist": {"bool": true}}' >"$XDG_CONFIG_HOME/Kestrova/tab-host.json"
 history="$XDG_DATA_HOME/Kestrova/ClipHistory/history.json"
@@ -90,4 +91,38 @@ setxkbmap -layout ru,us
 grep -qx "pasted: $text" "$OUT/paste.out" || fail "pasted something else: $(cat "$OUT/paste.out")"
 grep -qx "trusted" "$OUT/paste.out" || fail "XTest was not found: $(cat "$OUT/paste.out")"
 grep -qx "the paster says it typed" "$OUT/paste.out" || fail "the paste was not reported: $(cat "$OUT/paste.out")"
+setxkbmap -layout us
+
+# The app, with the history above, the pointer away from the notch; then a
+# hung owner of the clipboard.
+xdotool mousemove 200 900
+add_defaults '"setting.clipboardPersist": {"bool": true}'
+start_app
+wait_for_log '\[clip\] загружено'
+find_panel
+wait_for_log '\[tongue\] прячется'
+wait_for_geometry "$panel" 860,0,200x24 "the tucked tongue"
+"$SILENT_OWNER_PROBE" >"$OUT/hung.out" 2>&1 &
+PIDS+=($!)
+"$SILENT_OWNER_PROBE" PRIMARY >"$OUT/hung-primary.out" 2>&1 &
+PIDS+=($!)
+wait_for_line "$OUT/hung-primary.out" '^owner$' 30
+wait_for_line "$OUT/hung.out" '^asked for TARGETS$' 30
+# The main thread never waits for it: the tongue comes out at the pointer.
+bring_tongue_out
+poll 30 cat_at_home || fail "no cat on the tongue that came out"
+convert "$OUT/strip.png" -crop 240x100+840+0 +repage -filter point -resize 200% "$OUT/hung_owner_2x.png"
+# Its answer is waited for only so long.
+wait_for_log '\[clip\] владелец буфера не ответил за 5 с: TARGETS' 30
+after="Скопировано после зависшего"
+printf '%s' "$after" | xclip -selection clipboard
+poll 30 stored "\"text\":\"$after\"" || fail "the copy after the hung owner was not recorded: $why"
+convert -size 160x100 gradient:'#22aa44'-'#ffee00' "$OUT/picture2.png"
+xclip -selection clipboard -t image/png -i "$OUT/picture2.png"
+pictures() { [ "$(grep -o '"image":true' "$history" | wc -l)" -eq 2 ] || { why="history.json: $(head -c 400 "$history")"; return 1; }; }
+poll 30 pictures || fail "the picture after the hung owner was not recorded: $why"
+wait_for_line "$OUT/hung.out" '^lost$' 30
+[ "$(grep -c '^asked' "$OUT/hung.out")" -eq 1 ] || fail "the hung owner was asked again: $(cat "$OUT/hung.out")"
+! grep -q '^asked' "$OUT/hung-primary.out" || fail "the selection was read: $(cat "$OUT/hung-primary.out")"
+! grep '\[lag\] главный поток стоял' "$LOG" || fail "the main thread waited"
 echo "ok"

@@ -120,4 +120,35 @@ TEST(LinuxPermissionChecks, SystemServicesNameWhatDoesNotRunOnTheSystemBus)
     EXPECT_EQ(*asked.answer, QString::fromUtf8("не отвечают: UPower"));
 }
 
+// The weather's place comes from GeoClue: the row may offer to ask only
+// where the system bus has it (running, or started by the bus).
+TEST(LinuxPermissionChecks, TheLocationServiceIsGeoClueOnTheSystemBus)
+{
+    const QString noGeoClue = QString::fromUtf8("нет службы GeoClue");
+    {
+        LinuxPermissionChecks none(QDBusConnection(QStringLiteral("no session bus")),
+                                   QDBusConnection(QStringLiteral("no system bus")));
+        Asked asked;
+        none.locationService(asked.taker());
+        ASSERT_TRUE(asked.answer);
+        EXPECT_EQ(*asked.answer, noGeoClue) << "no system bus";
+    }
+    for (const bool offered : {false, true}) {
+        Present geoClue;
+        PrivateBus bus;
+        ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon";
+        if (offered) {
+            ASSERT_TRUE(bus.offer(QStringLiteral("org.freedesktop.GeoClue2"),
+                                  QStringLiteral("/org/freedesktop/GeoClue2/Manager"), &geoClue));
+        }
+        LinuxPermissionChecks checks(bus.client(QStringLiteral("session")), bus.client(QStringLiteral("system")));
+        Asked asked;
+        checks.locationService(asked.taker());
+        asked.returned = true;
+        ASSERT_TRUE(asked.wait()) << offered;
+        EXPECT_FALSE(asked.early) << offered;
+        EXPECT_EQ(*asked.answer, offered ? std::nullopt : std::optional(noGeoClue)) << offered;
+    }
+}
+
 } // namespace

@@ -94,6 +94,30 @@ TEST(MapChecker, EachFaultIsNamed)
     }
 }
 
+// Checkpoints turn on in the order set-up reads them, rows first: reaching one
+// turns on every one read before it. One read before a checkpoint to its left
+// is on before the hero gets there and never becomes the respawn point.
+TEST(MapChecker, CheckpointsAreReadFromLeftToRight)
+{
+    const struct {
+        const char* what;
+        int row; // a second checkpoint in section B, right of the first (9, 10)
+        int col;
+        QString fault;
+    } cases[] = {
+        {"on the floor's row", 10, 18, QString()},
+        {"on the block, a row higher", 8, 15, QStringLiteral("'C' at (35, 8) is read before the one at (9, 10) left of it")},
+    };
+    for (const auto& c : cases) {
+        auto b = rowsB();
+        b[std::size_t(c.row)][std::size_t(c.col)] = 'C';
+        MapFigures f = figures();
+        f.checkpoints = {9, 20 + c.col};
+        const QStringList faults = checked(rowsA(), b, f);
+        EXPECT_EQ(faults.join(" | ").toStdString(), c.fault.toStdString()) << c.what;
+    }
+}
+
 TEST(MapChecker, AQuarterOfTheColumnsHaveGroundToStandOnOffTheFloorLine)
 {
     const auto share = [](const std::vector<std::string>& a, const std::vector<std::string>& b) {
@@ -162,6 +186,62 @@ TEST(MapChecker, ABossArenaMustLieInTheMapOverFloor)
     b[10][11] = '.';
     const QStringList faults = checked(a, b, f);
     EXPECT_TRUE(faults.filter(QStringLiteral("its arena")).size() == 1) << faults.join(" | ").toStdString();
+}
+
+// The play keeps out from under the heads-up display: the status line over
+// every column, the chase's countdown from the fish machine (column 31) to
+// the exit and a frame either side, the boss's name over its arena and a
+// frame either side.
+TEST(MapChecker, NothingToGoForLiesUnderTheHeadsUpDisplay)
+{
+    const QString status = QStringLiteral("under the status line (frame pixels 0 ... 15 down)");
+    const QString chase = QStringLiteral("under the chase's countdown (frame pixels 16 ... 31 down)");
+    const struct {
+        const char* what;
+        int section;
+        std::vector<std::pair<int, const char*>> rows; // row, cells written from column 2
+        QStringList faults;
+    } cases[] = {
+        {"a fish in the top row", 0, {{0, "f"}}, {QStringLiteral("'f' at (2, 0) ") + status}},
+        {"a ledge whose rider stands in the top row",
+         0,
+         {{1, "XX"}},
+         {QStringLiteral("footing at (2, 1) ") + status, QStringLiteral("footing at (3, 1) ") + status}},
+        {"a ledge one lower, clear of the status line", 0, {{2, "XX"}}, {}},
+        {"the same ledge where the chase runs",
+         1,
+         {{2, "XX"}},
+         {QStringLiteral("footing at (22, 2) ") + chase, QStringLiteral("footing at (23, 2) ") + chase}},
+        {"a hook point where the chase runs", 1, {{1, "o"}}, {QStringLiteral("'o' at (22, 1) ") + chase}},
+        {"a lift whose travel lifts its rider into the top row",
+         0,
+         {{3, "V"}},
+         {QStringLiteral("the platform 'V' at (2, 3) ") + status}},
+        {"a lift two rows lower", 0, {{5, "V"}}, {}},
+        {"a frozen gate up to the top", 0, {{1, "@"}, {2, "@"}, {3, "@"}}, {}},
+    };
+    for (const auto& c : cases) {
+        auto a = rowsA();
+        auto b = rowsB();
+        auto& rows = c.section == 0 ? a : b;
+        for (const auto& [row, cells] : c.rows)
+            rows[std::size_t(row)].replace(2, std::strlen(cells), cells);
+        const QStringList faults = checked(a, b).filter(QStringLiteral(" under "));
+        EXPECT_EQ(faults, c.faults) << c.what << ": " << faults.join(" | ").toStdString();
+    }
+    // A boss's name covers its arena and a frame either side.
+    MapFigures f = figures();
+    f.goal = MapFigures::Goal::boss;
+    f.bossChar = 'B';
+    f.goalCell = {34, 10};
+    auto a = rowsA();
+    auto b = rowsB();
+    b[10][11] = '.';
+    b[10][14] = 'B';
+    a[1][5] = 'k';
+    EXPECT_TRUE(checked(a, b, f).contains(
+        QStringLiteral("'k' at (5, 1) under the boss's name (frame pixels 16 ... 31 down)")))
+        << checked(a, b, f).join(" | ").toStdString();
 }
 
 // A walked level 60 cells wide held to the height bars: a floor, the start

@@ -9,8 +9,9 @@
 #include <vector>
 
 // A clipboard of the test's own; `writes` counts every setContents, `reads`
-// every look at the contents (a text read among them), and `copyElsewhere`
-// stands for another program's copy.
+// every look at the contents (the reads of types, data and text among them),
+// and `copyElsewhere` stands for another program's copy, `copySilently` for
+// one whose owner never answers.
 class FakePasteboard final : public Pasteboard {
 public:
     const QMimeData* contents() const override
@@ -20,18 +21,31 @@ public:
     }
     void setContents(QMimeData* data) override
     {
-        data_.reset(data);
         ++writes;
-        ++count_;
-        Q_EMIT changed();
+        change(data, false);
     }
     qint64 changeCount() const override { return count_; }
 
-    void copyElsewhere(QMimeData* data)
+    void copyElsewhere(QMimeData* data) { change(data, false); }
+    // After its first `answered` reads, every read of this copy waits
+    // (`unanswered` counts them) and gives up with nothing once the clipboard
+    // changes again, as a reader whose owner hung does.
+    void copySilently(QMimeData* data, int answered = 0)
     {
-        data_.reset(data);
-        ++count_;
-        Q_EMIT changed();
+        change(data, true);
+        answeredLeft_ = answered;
+    }
+
+    void readTypes(const QObject* context, std::function<void(std::optional<QStringList>)> done) override
+    {
+        if (!waitsInVain(done))
+            Pasteboard::readTypes(context, std::move(done));
+    }
+    void readData(const QString& type, qsizetype limit, const QObject* context,
+                  std::function<void(std::optional<QByteArray>)> done) override
+    {
+        if (!waitsInVain(done))
+            Pasteboard::readData(type, limit, context, std::move(done));
     }
 
     // A text is read as asked, and with `holdTexts` answered only by
@@ -39,6 +53,8 @@ public:
     void readText(qsizetype limit, const QObject* context,
                   std::function<void(std::optional<Text>)> done) override
     {
+        if (waitsInVain(done))
+            return;
         std::optional<Text> text;
         Pasteboard::readText(limit, context, [&text](std::optional<Text> read) { text = std::move(read); });
         if (holdTexts)
@@ -57,9 +73,37 @@ public:
     int writes = 0;
     mutable int reads = 0;
     bool holdTexts = false;
+    // Reads the silent copies were asked and never answered.
+    int unanswered = 0;
 
 private:
+    void change(QMimeData* data, bool silent)
+    {
+        data_.reset(data);
+        ++count_;
+        silent_ = silent;
+        // The reads of the copy before give up: its owner no longer holds the clipboard.
+        std::vector<std::function<void()>> waiting;
+        waiting.swap(waiting_);
+        for (const auto& giveUp : waiting)
+            giveUp();
+        Q_EMIT changed();
+    }
+
+    template <class T>
+    bool waitsInVain(const std::function<void(std::optional<T>)>& done)
+    {
+        if (!silent_ || answeredLeft_-- > 0)
+            return false;
+        ++unanswered;
+        waiting_.push_back([done] { done(std::nullopt); });
+        return true;
+    }
+
     std::unique_ptr<QMimeData> data_;
     std::vector<std::function<void()>> heldTexts_;
+    std::vector<std::function<void()>> waiting_;
+    bool silent_ = false;
+    int answeredLeft_ = 0;
     qint64 count_ = 0;
 };

@@ -14,6 +14,7 @@ public:
     std::optional<QString> trayMissing;
     std::optional<QString> servicesMissing;
     std::optional<QString> inputMissing;
+    std::optional<QString> locationMissing;
     int asked = 0;
     int busQuestions = 0;
     int soundQuestions = 0;
@@ -33,6 +34,11 @@ public:
     {
         ++busQuestions;
         reply(std::move(answer), &FakePermissionChecks::servicesMissing);
+    }
+    void locationService(Answer answer) override
+    {
+        ++busQuestions;
+        reply(std::move(answer), &FakePermissionChecks::locationMissing);
     }
 
     void answerLater(Scheduler& scheduler, double seconds)

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -118,6 +120,49 @@ double luminance(const QColor& color)
     return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
 }
 
+// The contrast that at least four of a text's pixels reach against
+// `background`: the fourth most contrasting of them.
+std::pair<double, QColor> fourthBest(const std::vector<QRgb>& pixels, const QColor& background)
+{
+    if (pixels.empty())
+        return {1, background};
+    std::vector<std::pair<double, QRgb>> ranked;
+    for (const QRgb pixel : pixels)
+        ranked.emplace_back(contrastRatio(QColor::fromRgb(pixel), background), pixel);
+    const auto fourth = ranked.begin() + std::ptrdiff_t(std::min<std::size_t>(3, ranked.size() - 1));
+    std::nth_element(ranked.begin(), fourth, ranked.end(), std::greater<>());
+    return {fourth->first, QColor::fromRgb(fourth->second)};
+}
+
+// The text alone in its pen on `background`, placed a quarter pixel further
+// right each time: the least it reaches. Layout puts a text wherever its box
+// and the window's width say (a centred weekday moves with the panel), and
+// a thin face reads only at some placements: the pixels of one picture may
+// have been lucky.
+std::pair<double, QColor> worstPlacement(const DrawnText& text, const QColor& background)
+{
+    const QFontMetricsF metrics(text.font);
+    const QSize size = (metrics.boundingRect(text.text).size() + QSizeF(8, 8)).toSize();
+    std::pair<double, QColor> worst{21, background};
+    for (const double shift : {0.0, 0.25, 0.5, 0.75}) {
+        QImage alone(size, QImage::Format_RGB32);
+        alone.fill(background);
+        {
+            QPainter painter(&alone);
+            painter.setFont(text.font);
+            painter.setPen(text.color);
+            painter.drawText(QPointF(4 + shift, 4 + metrics.ascent()), text.text);
+        }
+        std::vector<QRgb> inked;
+        for (int y = 0; y < alone.height(); ++y)
+            for (int x = 0; x < alone.width(); ++x)
+                if (alone.pixel(x, y) != background.rgb())
+                    inked.push_back(alone.pixel(x, y));
+        worst = std::min(worst, fourthBest(inked, background), [](auto& a, auto& b) { return a.first < b.first; });
+    }
+    return worst;
+}
+
 } // namespace
 
 std::vector<DrawnText> drawnTexts(QWidget& widget)
@@ -132,29 +177,31 @@ std::vector<DrawnText> drawnTexts(QWidget& widget)
 
 ShownInk shownInk(const QImage& shot, const DrawnText& text, QPoint corner)
 {
-    // The glyphs' ink is read from their most covered pixels, those covered
-    // (nearly) as much as the best covered one. Strokes wider than a pixel
-    // cover some pixels whole, and these show the pen at the painter's
-    // opacity: a colour chosen to the ratio passes. A small or thin text
-    // covers no pixel whole, so none shows its pen colour; its best covered
-    // pixels are the most of it a reader sees (smoothing only takes from
-    // them), and they are what is judged. The median of them, not the single
-    // best, so that one pixel shared with a neighbouring stroke or a line
-    // does not speak for the text.
+    // The glyphs' ink is what at least four of their pixels reach: the
+    // fourth most contrasting of the pixels they cover. Strokes wider than a
+    // pixel cover pixels whole, and these show the pen at the painter's
+    // opacity: a colour chosen to the ratio passes. Thin strokes between
+    // pixels (a small text in a light face) cover none whole and show only a
+    // share of the pen, as faint as a reader sees them, so the pen alone is
+    // not enough. Four, not the single best, so that a pixel shared with a
+    // neighbouring stroke or a line does not speak for the text. Judged as
+    // the picture shows it (every opacity, effect and smoothing on the way)
+    // and at its worst placement (`worstPlacement`), whichever is less. (The
+    // display tests' `ink_contrast` asks the same of a screenshot, stricter
+    // still: four pixels of one colour.)
     const QPoint origin = corner + text.coverageAt;
     std::map<QRgb, int> around;
-    std::vector<std::pair<int, QRgb>> inked;
+    std::vector<QRgb> inked;
     for (int y = 0; y < text.coverage.height(); ++y)
         for (int x = 0; x < text.coverage.width(); ++x) {
             const QPoint at = origin + QPoint(x, y);
             if (!shot.rect().contains(at))
                 continue;
-            const int cover = qAlpha(text.coverage.pixel(x, y));
             const QRgb pixel = shot.pixel(at) | 0xff000000u;
-            if (cover == 0)
+            if (qAlpha(text.coverage.pixel(x, y)) == 0)
                 ++around[pixel];
             else
-                inked.emplace_back(cover, pixel);
+                inked.push_back(pixel);
         }
     ShownInk shown;
     if (around.empty() || inked.empty())
@@ -162,15 +209,9 @@ ShownInk shownInk(const QImage& shot, const DrawnText& text, QPoint corner)
     // What is behind: the commonest colour round the glyphs.
     shown.background = QColor::fromRgb(
         std::max_element(around.begin(), around.end(), [](auto& a, auto& b) { return a.second < b.second; })->first);
-    const int most = std::max_element(inked.begin(), inked.end())->first;
-    std::vector<std::pair<double, QRgb>> core;
-    for (const auto& [cover, pixel] : inked)
-        if (cover * 100 >= most * 97)
-            core.emplace_back(contrastRatio(QColor::fromRgb(pixel), shown.background), pixel);
-    std::nth_element(core.begin(), core.begin() + std::ptrdiff_t(core.size() / 2), core.end());
-    const auto& median = core[core.size() / 2];
-    shown.contrast = median.first;
-    shown.ink = QColor::fromRgb(median.second);
+    std::tie(shown.contrast, shown.ink) = std::min(fourthBest(inked, shown.background),
+                                                   worstPlacement(text, shown.background),
+                                                   [](auto& a, auto& b) { return a.first < b.first; });
     return shown;
 }
 

@@ -9,8 +9,11 @@
 #include "support/ScopedDefaults.h"
 #include "support/VirtualTime.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QMimeData>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -61,8 +64,8 @@ TEST_F(MacTabViewTest, TilesReadDashAndZeroBeforeTheFirstRates)
     EXPECT_EQ(texts[1].value, "0 Б");
     EXPECT_EQ(texts[2].title, "Сеть ↓ 0 Б/с");
     EXPECT_EQ(texts[2].value, "↑ 0 Б/с");
-    EXPECT_EQ(texts[3].title, "Диск ч 0 Б/с");
-    EXPECT_EQ(texts[3].value, "з 0 Б/с");
+    EXPECT_EQ(texts[3].title, "Диск ↓ 0 Б/с");
+    EXPECT_EQ(texts[3].value, "↑ 0 Б/с");
 
     counters.work(300, 700);
     counters.mem = SystemCounters::Memory{4096.0 * 1024 * 1024, 1536.0 * 1024 * 1024};
@@ -75,6 +78,34 @@ TEST_F(MacTabViewTest, TilesReadDashAndZeroBeforeTheFirstRates)
     EXPECT_EQ(live[0].value, "60 %");
     EXPECT_EQ(live[1].value, "1,5 ГБ");
     EXPECT_EQ(live[2].title, "Сеть ↓ 1,5 КБ/с");
+}
+
+// The network's and the disk's arrows are named where the pointer rests;
+// the other tiles say what they are in their titles.
+TEST_F(MacTabViewTest, ThePointerRestingOnATileNamesItsArrows)
+{
+    const QStringList tips{QString(), QString(), QStringLiteral("↓ приходит из сети, ↑ уходит в сеть"),
+                           QStringLiteral("↓ читается с диска, ↑ пишется на диск")};
+    const QList<MacTabView::TileText> texts = view->tileTexts();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(texts[i].toolTip, tips[i]) << texts[i].title.toStdString();
+
+    view->resize(472, MacTabView::height);
+    view->show();
+    const struct {
+        QPoint at;
+        QString tip;
+    } cases[]{
+        {{472 - 20, MacTabView::height - 20}, tips[3]},
+        {{MacTabView::pickerWidth + 40, MacTabView::height - 20}, tips[2]},
+    };
+    for (const auto& c : cases) {
+        QHelpEvent help(QEvent::ToolTip, c.at, view->mapToGlobal(c.at));
+        QApplication::sendEvent(view.get(), &help);
+        EXPECT_TRUE(QToolTip::isVisible()) << c.tip.toStdString();
+        EXPECT_EQ(QToolTip::text(), c.tip);
+    }
+    QToolTip::hideText();
 }
 
 TEST_F(MacTabViewTest, SamplesOnlyWhileShown)

@@ -2,6 +2,7 @@
 // what happened:
 //   city-sim (--level N | --file F [--level N]) --seed S --script keys.txt [--trace]
 //   city-sim --runs DIR [--seeds N]
+//   city-sim (--level N | --file F [--level N]) --script keys.txt --stretches W
 // The script format is KeyScript's. Events (landings, deaths, pick-ups,
 // checkpoints, the finish) are always printed; --trace adds the hero's state
 // every tick. --runs replays every level's stored run DIR/NN.keys with seeds
@@ -16,7 +17,9 @@
 // and a walked level held to the height bars fails when its run never
 // stands HeightBars::high cells up, stands HeightBars::lifted cells up in
 // fewer than an eighth of the columns, or, on a climbing level, rises less
-// than HeightBars::climb.
+// than HeightBars::climb. --stretches W prints, for every W columns, the
+// highest footing of the map and of seed 1's run, and how many columns of
+// each stand HeightBars::high or more cells up: where a level climbs.
 #include "KeyScript.h"
 #include "MapFile.h"
 #include "RunCheck.h"
@@ -96,6 +99,26 @@ bool checkHeights(int level, const MapReport& map, const RunHeights& run)
     return faults.isEmpty();
 }
 
+// The map's and the run's highest footing per `width` columns.
+void printStretches(const MapChoice& choice, const KeyScript& script, int width)
+{
+    const MapFigures* figures = MapFiguresTable::of(choice.level);
+    const MapHeights map = MapHeights::measure(MapGrid::read(choice.sections()), figures && figures->flying);
+    const ColumnHeights& m = map.highest;
+    RunHeights run(map.floorRow, int(m.cells.size()));
+    RunCheck::replay(choice, script, 1, &run);
+    const auto top = [](const ColumnHeights& h, int from, int to) {
+        return *std::max_element(h.cells.begin() + from, h.cells.begin() + to);
+    };
+    std::printf("columns    map  run   (highest footing, cells over the floor row %d)\n", map.floorRow);
+    for (int from = 0; from < int(m.cells.size()); from += width) {
+        const int to = std::min(from + width, int(m.cells.size()));
+        std::printf("%3d-%-3d   %4d %4d\n", from, to - 1, top(m, from, to), top(run.stood, from, to));
+    }
+    std::printf("columns %d or more up: map %d, run %d, of %zu\n", HeightBars::high,
+                m.columnsAtLeast(HeightBars::high), run.stood.columnsAtLeast(HeightBars::high), m.cells.size());
+}
+
 int checkRuns(const QString& dir, int seeds)
 {
     std::vector<bool> fails(CityLevels::count, false);
@@ -149,6 +172,7 @@ int main(int argc, char** argv)
     quint64 seed = 1;
     QString scriptPath;
     bool trace = false;
+    int stretches = 0;
     const qsizetype seedsAt = args.indexOf(QLatin1String("--seeds"));
     const int seeds = seedsAt >= 0 ? std::max(args.value(seedsAt + 1).toInt(), 1) : 1;
     for (int i = 0; i < args.size(); ++i) {
@@ -159,6 +183,8 @@ int main(int argc, char** argv)
             trace = true;
         } else if (args[i] == QLatin1String("--level")) {
             choice.level = value.toInt(), ++i;
+        } else if (args[i] == QLatin1String("--stretches")) {
+            stretches = value.toInt(), ++i;
         } else if (args[i] == QLatin1String("--seed")) {
             seed = value.toULongLong(), ++i;
         } else if (args[i] == QLatin1String("--script")) {
@@ -177,7 +203,8 @@ int main(int argc, char** argv)
         std::fprintf(
             stderr,
             "usage: city-sim (--level N | --file F [--level N]) --seed S --script keys.txt [--trace]\n"
-            "       city-sim --runs DIR [--seeds N]\n");
+            "       city-sim --runs DIR [--seeds N]\n"
+            "       city-sim (--level N | --file F [--level N]) --script keys.txt --stretches W\n");
         return 2;
     }
     QString error;
@@ -191,6 +218,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    if (stretches > 0) {
+        printStretches(choice, *script, stretches);
+        return 0;
+    }
     SimRun run(choice, seed);
     run.game.onEvent = [&run](const QString& event) {
         std::printf("%6d  %s\n", run.ticks, qPrintable(event));

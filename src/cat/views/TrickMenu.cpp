@@ -30,7 +30,9 @@ QList<MenuEntry> trickRows(int level, const std::function<std::function<void()>(
     QList<MenuEntry> rows;
     for (const Trick trick : allCases<Trick>()) {
         if (level < unlockLevel(trick)) {
-            rows.append(MenuEntry::disabledItem(lockedTitle(trick)));
+            MenuEntry locked = MenuEntry::disabledItem(lockedTitle(trick));
+            locked.icon = Icons::menuSymbol(u"lock");
+            rows.append(locked);
             continue;
         }
         MenuEntry row = MenuEntry::item(title(trick), choose(trick));

@@ -286,7 +286,9 @@ void GameCard::paintEvent(QPaintEvent* /*event*/)
         const double x = left + i * (cell + stripGap);
         const double top = y + stripPadding;
         MedalDot::paint(painter, QPointF(x + cell / 2, top + medalSize / 2), i, earned, medalSize);
-        painter.setPen(white(earned ? 1.0 : 0.85));
+        // A goal not reached yet is a shade quieter, and still reads on the
+        // card's colour in its 9-pixel figures (at 85 % white, 4.4:1).
+        painter.setPen(white(earned ? 1.0 : 0.95));
         painter.drawText(QRectF(x, top + medalSize + 2, cell, lineHeight(goalFont())), Qt::AlignHCenter | Qt::AlignVCenter,
                          goalLabel(kind_, i));
     }

@@ -1,5 +1,8 @@
 #include "platform/desktop/Pasteboard.h"
 
+#include "platform/desktop/PasteboardData.h"
+
+#include <QImage>
 #include <QMimeData>
 
 Pasteboard::Text Pasteboard::startOf(QString text, qsizetype limit)
@@ -26,6 +29,30 @@ Pasteboard::Text Pasteboard::startOf(QString text, qsizetype limit)
         i += units;
     }
     return {std::move(text), false};
+}
+
+void Pasteboard::readTypes(const QObject*, std::function<void(std::optional<QStringList>)> done)
+{
+    const QMimeData* data = contents();
+    if (!data)
+        return done(std::nullopt);
+    done(data->formats());
+}
+
+void Pasteboard::readData(const QString& type, qsizetype limit, const QObject*,
+                          std::function<void(std::optional<QByteArray>)> done)
+{
+    const QMimeData* data = contents();
+    if (!data || !data->hasFormat(type))
+        return done(std::nullopt);
+    // A picture handed to Qt decoded is given as another program would give it.
+    QByteArray bytes =
+        type == PasteboardData::decodedPicture
+            ? PasteboardData::encodedPng(qvariant_cast<QImage>(data->imageData())).value_or(QByteArray())
+            : data->data(type);
+    if (bytes.size() > limit)
+        return done(std::nullopt);
+    done(std::move(bytes));
 }
 
 void Pasteboard::readText(qsizetype limit, const QObject*, std::function<void(std::optional<Text>)> done)

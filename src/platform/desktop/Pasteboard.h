@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -25,7 +27,9 @@ public:
     static Text startOf(QString text, qsizetype limit);
 
     // What the clipboard holds now; null when it holds nothing. Valid until
-    // the clipboard next changes.
+    // the clipboard next changes. Read at once: for what the app put there
+    // itself, or off X11; another program's copy is read through the three
+    // reads below, which never keep the main thread waiting for its owner.
     virtual const QMimeData* contents() const = 0;
     // Replaces what the clipboard holds; takes ownership of `data`.
     virtual void setContents(QMimeData* data) = 0;
@@ -35,11 +39,23 @@ public:
     // notices of it follow; so a reader that notes the count after its own
     // write never mistakes that write for someone else's copy.
     virtual qint64 changeCount() const = 0;
-    // The text the clipboard holds now, a long one only as far as `limit`
-    // bytes of UTF-8: `done` gets it on the main thread, while `context`
-    // lives, or nothing when the clipboard holds no text. Here it is read
-    // through `contents()` and answered at once; a clipboard whose texts take
-    // long to read reads them elsewhere and answers later.
+
+    // The reads of what the clipboard holds: each answer goes to `done` on
+    // the main thread, while `context` lives. Here they are read through
+    // `contents()` and answered at once; a clipboard whose owner may answer
+    // late or never reads elsewhere and answers later: one read at a time,
+    // each given up with nothing when its owner does not answer in time or
+    // loses the clipboard before it answered.
+    //
+    // The types offered (MIME names, and the owner's own names beside them);
+    // nothing when there is no owner or it did not answer.
+    virtual void readTypes(const QObject* context, std::function<void(std::optional<QStringList>)> done);
+    // The content in one type; nothing when it is not offered, not given, or
+    // longer than `limit` bytes.
+    virtual void readData(const QString& type, qsizetype limit, const QObject* context,
+                          std::function<void(std::optional<QByteArray>)> done);
+    // The text, a long one only as far as `limit` bytes of UTF-8; nothing
+    // when the clipboard holds no text.
     virtual void readText(qsizetype limit, const QObject* context,
                           std::function<void(std::optional<Text>)> done);
 

@@ -41,20 +41,31 @@ QMimeData* PasteboardData::png(const QByteArray& png)
     return data;
 }
 
-std::optional<PasteboardData::Picture> PasteboardData::picture(const QMimeData& data)
+std::optional<QString> PasteboardData::pictureType(const QStringList& types)
 {
     const QString pngType = QStringLiteral("image/png");
+    if (types.contains(pngType))
+        return pngType;
     static const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
-    QStringList types{pngType};
-    for (const QString& type : data.formats())
-        if (type != pngType && readable.contains(type.toLatin1()))
-            types.append(type);
     for (const QString& type : types)
-        if (data.hasFormat(type))
-            if (QByteArray bytes = data.data(type); !bytes.isEmpty())
-                return Picture{std::move(bytes), {}};
-    if (!data.hasImage())
+        if (readable.contains(type.toLatin1()))
+            return type;
+    if (types.contains(decodedPicture))
+        return decodedPicture;
+    return std::nullopt;
+}
+
+std::optional<PasteboardData::Picture> PasteboardData::picture(const QMimeData& data)
+{
+    const std::optional<QString> type = pictureType(data.formats());
+    if (!type)
         return std::nullopt;
+    if (*type != decodedPicture) {
+        QByteArray bytes = data.data(*type);
+        if (bytes.isEmpty())
+            return std::nullopt;
+        return Picture{std::move(bytes), {}};
+    }
     QImage image = qvariant_cast<QImage>(data.imageData());
     if (image.isNull())
         return std::nullopt;
@@ -63,23 +74,37 @@ std::optional<PasteboardData::Picture> PasteboardData::picture(const QMimeData& 
 
 std::optional<QByteArray> PasteboardData::Picture::png() const
 {
-    QImage image = decoded;
-    if (image.isNull()) {
-        QBuffer buffer;
-        buffer.setData(encoded);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        // Only the signature is looked at: PNG bytes go on as they are.
-        if (reader.format() == "png")
-            return encoded;
-        image = reader.read();
-        if (image.isNull())
-            return std::nullopt;
-    }
+    if (!decoded.isNull())
+        return encodedPng(decoded);
+    QBuffer buffer;
+    buffer.setData(encoded);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // Only the signature is looked at: PNG bytes go on as they are.
+    if (reader.format() == "png")
+        return encoded;
+    return encodedPng(reader.read());
+}
+
+std::optional<QByteArray> PasteboardData::encodedPng(const QImage& image)
+{
+    if (image.isNull())
+        return std::nullopt;
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!QImageWriter(&buffer, "png").write(image))
         return std::nullopt;
     return png;
+}
+
+QList<QUrl> PasteboardData::urlsOf(const QByteArray& uriList)
+{
+    QList<QUrl> urls;
+    for (const QByteArray& line : uriList.split('\n')) {
+        const QByteArray address = line.trimmed();
+        if (!address.isEmpty() && !address.startsWith('#'))
+            urls.append(QUrl::fromEncoded(address));
+    }
+    return urls;
 }

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -20,6 +21,9 @@ QMimeData* text(const QString& text);
 // A picture as the PNG bytes it is stored in.
 QMimeData* png(const QByteArray& png);
 
+// The type Qt gives a picture it holds decoded (no other program offers it).
+inline const QString decodedPicture = QStringLiteral("application/x-qt-image");
+
 // A picture on the clipboard as taken from it, without decoding it: the bytes
 // of a format Qt reads, or a picture the clipboard already holds decoded.
 struct Picture {
@@ -32,7 +36,14 @@ struct Picture {
     std::optional<QByteArray> png() const;
 };
 
-// The clipboard's picture: "image/png" first, then any other picture type Qt
-// reads (JPEG, BMP, …), then a decoded picture; nothing when it holds none.
+// The type a picture is taken in, of the types offered: "image/png" first,
+// then any other picture type Qt reads (JPEG, BMP, …), then a decoded
+// picture; nothing when none is offered.
+std::optional<QString> pictureType(const QStringList& types);
+// The clipboard's picture, in that type; nothing when it holds none.
 std::optional<Picture> picture(const QMimeData& data);
+// A picture as PNG bytes; nothing when it cannot be written.
+std::optional<QByteArray> encodedPng(const QImage& image);
+// The addresses of a "text/uri-list": one a line, comments left out.
+QList<QUrl> urlsOf(const QByteArray& uriList);
 } // namespace PasteboardData

@@ -134,24 +134,42 @@ void LinuxPermissionChecks::systemServices(Answer answer)
         tell(missing << QStringLiteral("системная шина"));
         return;
     }
+    systemNames([missing, tell](const QStringList& names) {
+        QStringList all = missing;
+        if (!names.contains(QStringLiteral("org.freedesktop.login1")))
+            all << QStringLiteral("logind");
+        if (!names.contains(QStringLiteral("org.freedesktop.UPower")))
+            all << QStringLiteral("UPower");
+        tell(all);
+    });
+}
+
+void LinuxPermissionChecks::locationService(Answer answer)
+{
+    const std::optional<QString> absent = QStringLiteral("нет службы GeoClue");
+    if (!system_->isConnected()) {
+        answer(absent);
+        return;
+    }
+    systemNames([answer = std::move(answer), absent](const QStringList& names) {
+        answer(names.contains(QStringLiteral("org.freedesktop.GeoClue2")) ? std::nullopt : absent);
+    });
+}
+
+void LinuxPermissionChecks::systemNames(std::function<void(const QStringList&)> then)
+{
     // A service answers when it runs or the bus can start it: both lists are asked at once.
     struct Gathered {
         QStringList names;
         int left = 2;
     };
     const auto gathered = std::make_shared<Gathered>();
-    const auto collect = [gathered, missing, tell](const QDBusPendingCall& call) {
+    const auto collect = [gathered, then = std::move(then)](const QDBusPendingCall& call) {
         const QDBusPendingReply<QStringList> reply = call;
         if (reply.isValid())
             gathered->names += reply.value();
-        if (--gathered->left > 0)
-            return;
-        QStringList all = missing;
-        if (!gathered->names.contains(QStringLiteral("org.freedesktop.login1")))
-            all << QStringLiteral("logind");
-        if (!gathered->names.contains(QStringLiteral("org.freedesktop.UPower")))
-            all << QStringLiteral("UPower");
-        tell(all);
+        if (--gathered->left == 0)
+            then(gathered->names);
     };
     whenAnswered(system_->asyncCall(busQuestion("ListNames"), busTimeoutMs), collect);
     whenAnswered(system_->asyncCall(busQuestion("ListActivatableNames"), busTimeoutMs), collect);

@@ -23,9 +23,13 @@ public:
     void audioInput(Answer answer) override;
     void trayHost(Answer answer) override;
     void systemServices(Answer answer) override;
+    void locationService(Answer answer) override;
 
 private:
     void whenAnswered(const QDBusPendingCall& call, std::function<void(const QDBusPendingCall&)> then);
+    // The system bus's services that run or that it can start, in one list;
+    // empty when the bus does not answer.
+    void systemNames(std::function<void(const QStringList&)> then);
 
     LazyBus session_;
     LazyBus system_;

@@ -1,7 +1,7 @@
 #include "platform/linux/QtPasteboard.h"
 
 #include "platform/log/DebugLog.h"
-#include "platform/x11/X11ClipboardText.h"
+#include "platform/x11/X11ClipboardReader.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -15,18 +15,35 @@ QtPasteboard::QtPasteboard()
             clipboardChanged();
     });
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        texts_ = std::make_unique<X11ClipboardText>();
+        reader_ = std::make_unique<X11ClipboardReader>();
     else
         DebugLog::write("clip", "не X11: чужие копирования слышны, только пока окно кота в фокусе");
 }
 
 QtPasteboard::~QtPasteboard() = default;
 
+void QtPasteboard::readTypes(const QObject* context, std::function<void(std::optional<QStringList>)> done)
+{
+    if (readsElsewhere())
+        reader_->readTypes(context, std::move(done));
+    else
+        Pasteboard::readTypes(context, std::move(done));
+}
+
+void QtPasteboard::readData(const QString& type, qsizetype limit, const QObject* context,
+                            std::function<void(std::optional<QByteArray>)> done)
+{
+    if (readsElsewhere())
+        reader_->readData(type, limit, context, std::move(done));
+    else
+        Pasteboard::readData(type, limit, context, std::move(done));
+}
+
 void QtPasteboard::readText(qsizetype limit, const QObject* context,
                             std::function<void(std::optional<Text>)> done)
 {
-    if (texts_)
-        texts_->read(limit, context, std::move(done));
+    if (readsElsewhere())
+        reader_->readText(limit, context, std::move(done));
     else
         Pasteboard::readText(limit, context, std::move(done));
 }
@@ -42,8 +59,7 @@ void QtPasteboard::setContents(QMimeData* data)
     QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
     writing_ = false;
     written_ = data;
-    ++count_;
-    Q_EMIT changed();
+    count();
 }
 
 void QtPasteboard::clipboardChanged()
@@ -54,6 +70,20 @@ void QtPasteboard::clipboardChanged()
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (written_ && clipboard->ownsClipboard() && clipboard->mimeData(QClipboard::Clipboard) == written_)
         return;
+    count();
+}
+
+bool QtPasteboard::readsElsewhere() const
+{
+    // What the app put there itself is Qt's own data: read at once.
+    return reader_ && !QGuiApplication::clipboard()->ownsClipboard();
+}
+
+void QtPasteboard::count()
+{
     ++count_;
+    // What was asked of the owner before is moot.
+    if (reader_)
+        reader_->clipboardChanged();
     Q_EMIT changed();
 }

@@ -6,13 +6,14 @@
 
 #include <memory>
 
-class X11ClipboardText;
+class X11ClipboardReader;
 
 // The X11 clipboard (the CLIPBOARD selection, never PRIMARY) through
 // QClipboard. Qt hears other programs' copies through XFixes while the app
 // is in the background; off X11 it hears them only while a window of the
-// app has the focus. Texts are read by X11ClipboardText on X11 (off the
-// main thread, only as far as wanted), elsewhere through Qt.
+// app has the focus. What another program copied is read by
+// X11ClipboardReader on X11 (off the main thread, with a time limit, only as
+// far as wanted), elsewhere through Qt.
 class QtPasteboard final : public Pasteboard {
 public:
     QtPasteboard();
@@ -21,15 +22,20 @@ public:
     const QMimeData* contents() const override;
     void setContents(QMimeData* data) override;
     qint64 changeCount() const override { return count_; }
+    void readTypes(const QObject* context, std::function<void(std::optional<QStringList>)> done) override;
+    void readData(const QString& type, qsizetype limit, const QObject* context,
+                  std::function<void(std::optional<QByteArray>)> done) override;
     void readText(qsizetype limit, const QObject* context,
                   std::function<void(std::optional<Text>)> done) override;
 
 private:
     void clipboardChanged();
+    void count();
+    bool readsElsewhere() const;
 
     qint64 count_ = 0;
     bool writing_ = false;
     // What the last write through here put on the clipboard, while Qt keeps it.
     QPointer<QMimeData> written_;
-    std::unique_ptr<X11ClipboardText> texts_;
+    std::unique_ptr<X11ClipboardReader> reader_;
 };

@@ -32,4 +32,7 @@ public:
     virtual void trayHost(Answer answer) = 0;
     // The session and system buses, logind and UPower.
     virtual void systemServices(Answer answer) = 0;
+    // The service that tells the computer's place (GeoClue), running or
+    // started on demand.
+    virtual void locationService(Answer answer) = 0;
 };

@@ -51,7 +51,9 @@ void CityGame::updatePlats(double dt)
             }
             break;
         case Plat::Kind::moveX: p.x = p.baseX + 48 * std::sin(p.phase + 1.1 * time); break;
-        case Plat::Kind::moveY: p.y = p.baseY + 40 * std::sin(p.phase + 1.1 * time); break;
+        case Plat::Kind::moveY:
+            p.y = p.baseY + Plat::liftTravel * std::sin(p.phase + 1.1 * time);
+            break;
         case Plat::Kind::buoy:
             p.touched = carries ? std::min(p.touched + 14 * dt, 9.0) : std::max(p.touched - 8 * dt, 0.0);
             p.y = p.baseY + p.touched + 1.5 * std::sin(p.phase + 2.2 * time);
@@ -64,8 +66,8 @@ void CityGame::updatePlats(double dt)
         }
         case Plat::Kind::orbit: {
             const double a = p.phase + 0.7 * time;
-            p.y = p.baseY + 44 * std::sin(a);
-            p.x = p.baseX + 44 * std::cos(a) - p.w / 2;
+            p.y = p.baseY + Plat::orbitRadius * std::sin(a);
+            p.x = p.baseX + Plat::orbitRadius * std::cos(a) - p.w / 2;
             break;
         }
         }

@@ -163,6 +163,14 @@ struct Plat {
     bool falling = false;
     double vy = 0;
     double gone = 0;
+
+    static constexpr double liftTravel = 40;  // a lift's way up and down from where the map puts it
+    static constexpr double orbitRadius = 44; // round the centre half a cell under its cell's top
+    // How far its top rises over where the map puts it.
+    static constexpr double rise(Kind kind)
+    {
+        return kind == Kind::moveY ? liftTravel : kind == Kind::orbit ? orbitRadius - 8 : 0;
+    }
 };
 
 struct Train {

@@ -1,6 +1,8 @@
 #include "platformer/maps/MapChecker.h"
 
 #include "platformer/game/CityChapters.h"
+#include "platformer/game/CityGame.h"
+#include "platformer/game/CityHud.h"
 #include "platformer/maps/CityLevels.h"
 #include "platformer/maps/MapGates.h"
 #include "platformer/maps/MapGrid.h"
@@ -141,6 +143,19 @@ void checkColumns(const MapFigures& f, const MapGrid& map, QStringList& faults)
     compare(QStringLiteral("gate"), gateColumns, f.gates);
 }
 
+// Set-up makes the checkpoints in reading order, rows first, and reaching one
+// turns on every one made before it: one read before a checkpoint to its left
+// is on before the hero gets there, and never becomes the respawn point.
+void checkCheckpointOrder(const MapGrid& map, QStringList& faults)
+{
+    std::vector<MapCell> read = map.cells.value('C');
+    std::ranges::sort(read, {}, [](const MapCell& cell) { return std::pair{cell.row, cell.col}; });
+    for (std::size_t i = 0; i < read.size(); ++i)
+        for (std::size_t j = i + 1; j < read.size(); ++j)
+            if (read[j].col < read[i].col)
+                faults << QStringLiteral("'C' at %1 is read before the one at %2 left of it").arg(at(read[i]), at(read[j]));
+}
+
 void checkGaps(const MapFigures& f, const MapGrid& map, QStringList& faults)
 {
     constexpr int bottom = 14;
@@ -248,6 +263,11 @@ void checkHeights(const MapFigures& f, const MapHeights& heights, QStringList& f
                       .arg(flatColumns);
 }
 
+int bossWidth(const MapLegend::BossSpawn& spawn)
+{
+    return spawn.kind == 2 || spawn.kind == 5 ? 64 : 48;
+}
+
 void checkArenas(const MapGrid& map, QStringList& faults)
 {
     const int rows = map.rowCount();
@@ -255,7 +275,7 @@ void checkArenas(const MapGrid& map, QStringList& faults)
         for (const MapCell& cell : map.cells.value(spawn.ch)) {
             const double minX = 16.0 * cell.col + spawn.minDx;
             const double maxX = 16.0 * cell.col + spawn.maxDx;
-            const int width = spawn.kind == 2 || spawn.kind == 5 ? 64 : 48;
+            const int width = bossWidth(spawn);
             if (minX < 0 || maxX + width > 16.0 * map.cols) {
                 faults << QStringLiteral("%1 at %2: its arena %3 ... %4 leaves the map")
                               .arg(quoted(spawn.ch), at(cell))
@@ -280,6 +300,77 @@ void checkArenas(const MapGrid& map, QStringList& faults)
         }
     }
 }
+
+// The columns a band of the heads-up display stands over: the whole map for
+// the status line; for the boss's name and the chase's countdown, every
+// column a frame can show while the hero is in the arena or on the run from
+// the fish machine to the exit.
+std::vector<std::pair<int, int>> bandColumns(const CityHud::Band& band, const MapGrid& map)
+{
+    using CityHud::Shows;
+    const int frame = CityGame::frameW / 16;
+    const auto around = [&](int from, int to) {
+        return std::pair{std::max(from - frame, 0), std::min(to + frame, map.cols - 1)};
+    };
+    std::vector<std::pair<int, int>> spans;
+    switch (band.shows) {
+    case Shows::always:
+        spans.emplace_back(0, map.cols - 1);
+        break;
+    case Shows::bossFight:
+        for (const auto& spawn : MapLegend::bosses())
+            for (const MapCell& cell : map.cells.value(spawn.ch)) {
+                spans.push_back(
+                    around(int(std::floor((16.0 * cell.col + spawn.minDx) / 16)),
+                           int(std::floor((16.0 * cell.col + spawn.maxDx + bossWidth(spawn)) / 16))));
+            }
+        break;
+    case Shows::chase:
+        for (const MapCell& trap : map.cells.value('T'))
+            for (const MapCell& exit : map.cells.value('E'))
+                spans.push_back(around(trap.col, exit.col));
+        break;
+    }
+    return spans;
+}
+
+// Nothing the player goes for lies under a band of the heads-up display that
+// stays on the screen: no footing whose rider stands in it (a cell's top, or
+// a moving platform's top at the highest of its travel), no fish, kitten or
+// hook point. A frozen gate's top is no footing: a gate rises to the map's
+// top so that no one passes over it.
+void checkClearOfHud(const MapGrid& map, QStringList& faults)
+{
+    struct Thing {
+        QString what;
+        MapCell cell;
+        double top; // frame pixels, its extent down to 16 more
+    };
+    std::vector<Thing> things;
+    for (int c = 0; c < map.cols; ++c)
+        for (int r = 1; r < map.rowCount(); ++r) {
+            const std::uint8_t tile = map.tile(c, r);
+            if ((MapLegend::isSolid(tile) || MapLegend::isOneWay(tile)) && tile != MapLegend::Tile::gate &&
+                !MapLegend::isSolid(map.tile(c, r - 1)))
+                things.push_back({QStringLiteral("footing"), {c, r}, 16.0 * (r - 1)});
+        }
+    for (const auto& spawn : MapLegend::platforms())
+        for (const MapCell& cell : map.cells.value(spawn.ch))
+            things.push_back({QStringLiteral("the platform %1").arg(quoted(spawn.ch)), cell,
+                              16.0 * cell.row + spawn.dy - Plat::rise(spawn.kind) - 16});
+    for (const char ch : {'f', '$', 'k', 'o'})
+        for (const MapCell& cell : map.cells.value(ch))
+            things.push_back({quoted(ch), cell, 16.0 * cell.row});
+    for (const CityHud::Band& band : CityHud::bands)
+        for (const auto& [from, to] : bandColumns(band, map))
+            for (const Thing& thing : things)
+                if (thing.cell.col >= from && thing.cell.col <= to && thing.top < band.bottom &&
+                    thing.top + 16 > band.top)
+                    faults << QStringLiteral("%1 at %2 under %3 (frame pixels %4 ... %5 down)")
+                                  .arg(thing.what, at(thing.cell), QLatin1String(band.what))
+                                  .arg(band.top)
+                                  .arg(band.bottom - 1);
+}
 } // namespace
 
 QStringList MapChecker::check(const MapFigures& f, const MapSections& sections)
@@ -302,9 +393,11 @@ QStringList MapChecker::check(const MapFigures& f, const MapSections& sections)
     checkGoal(f, map, faults);
     checkCounts(f, map, faults);
     checkColumns(f, map, faults);
+    checkCheckpointOrder(map, faults);
     checkGaps(f, map, faults);
     checkFooting(f, map, faults);
     checkArenas(map, faults);
+    checkClearOfHud(map, faults);
     checkShape(map, faults);
     checkHeights(f, MapHeights::measure(map, f.flying), faults);
     return faults;

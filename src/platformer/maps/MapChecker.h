@@ -12,7 +12,8 @@
 // standing on floor, bosses over floor inside the map, gates with braziers,
 // and ground to stand on off the floor line in at least a quarter of the
 // columns (a ledge, block top, bridge or moving platform with its top in rows
-// 2-9; a flown level's perches and obstacles count the same). A walked
+// 2-9; a flown level's perches and obstacles count the same), and nothing
+// the player goes for under the heads-up display (CityHud::bands). A walked
 // level is held to the height bars as well (HeightBars): footing `high`
 // cells over its own floor, footing `lifted` cells up in an eighth of its
 // columns, and no stretch of two frames without anything raised.

@@ -15,9 +15,9 @@ namespace Credits {
 QStringList ownWork()
 {
     return {
-        QStringLiteral("Кот, драконы и гардероб — свои: нарисованы кодом в этом репозитории"),
-        QStringLiteral("Звуки и музыка — свои: синтезированы кодом в этом репозитории"),
-        QStringLiteral("Плеер — своя реализация MPRIS"),
+        QStringLiteral("Кот, драконы и гардероб нарисованы для Kestrova пиксель за пикселем"),
+        QStringLiteral("Звуки и музыка сочинены для Kestrova"),
+        QStringLiteral("Плеер в шторке — свой, понимает любой проигрыватель с MPRIS"),
     };
 }
 

@@ -34,7 +34,8 @@ public:
         // The cat's sheet for the portrait, once launch has loaded it (null
         // before, or when it could not be loaded).
         std::function<CatSpriteSheet*()> sprites;
-        // The desktop's permissions for the permission page, made while it shows.
+        // The desktop's permissions for the permission page, made with the
+        // introduction so its slow answers are in by then.
         std::function<std::unique_ptr<Permissions>()> permissions;
         // The window is built centred on the primary one.
         const Screens& screens;

@@ -75,6 +75,12 @@ OnboardingView::OnboardingView(Services services, Callbacks callbacks, QWidget* 
     bar->addWidget(forward_);
     column->addLayout(bar);
     forward_->setDefault(true);
+    // Asked now, while the user reads the first pages: by the permissions
+    // page the answers that take a while (the buses, the sound server) are in.
+    if (services_.permissions) {
+        permissions_ = services_.permissions();
+        connect(permissions_.get(), &Permissions::changed, this, &OnboardingView::showPermissions);
+    }
     connect(leading_, &QPushButton::clicked, this, [this] { page_ == 0 ? close() : back(); });
     connect(forward_, &QPushButton::clicked, this, [this] { page_ == lastPage ? close() : next(); });
     showPage();
@@ -149,11 +155,11 @@ void OnboardingView::storeName()
 
 void OnboardingView::showPage()
 {
+    // Read again before the page is made, so it shows what is now (the old
+    // page has no rows to follow the change).
+    if (page_ == 5 && permissions_)
+        permissions_->refresh();
     delete pageView_;
-    if (page_ == 5 && !permissions_ && services_.permissions)
-        permissions_ = services_.permissions();
-    else if (page_ != 5)
-        permissions_.reset();
     pageView_ = OnboardingPages::make(page_, context(), this);
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, pageView_, 1);
     pageView_->show();
@@ -189,6 +195,12 @@ void OnboardingView::refreshPermissions()
     ++tick_;
     if (permissions_)
         permissions_->refresh();
+}
+
+void OnboardingView::showPermissions()
+{
+    if (page_ != 5 || !pageView_)
+        return;
     // The rows are made anew; the old ones go once their button's press is over.
     QWidget* old = pageView_->findChild<QWidget*>(QStringLiteral("permissionRows"));
     if (!old)

@@ -32,7 +32,8 @@ public:
         LocationSource& location;
         HotKeys& hotKeys;
         CatSpriteSheet* sprites;
-        // The desktop's permissions, made while their page shows.
+        // The desktop's permissions, made with the introduction and read
+        // again on their page.
         std::function<std::unique_ptr<Permissions>()> permissions;
     };
     // Each does nothing once its controller is gone.
@@ -71,7 +72,9 @@ protected:
 private:
     void storeName();
     void showPage();
+    // Reads the permissions again on their page; their rows follow each change.
     void refreshPermissions();
+    void showPermissions();
     OnboardingPages::Context context();
 
     Services services_;

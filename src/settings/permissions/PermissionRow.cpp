@@ -69,17 +69,20 @@ PermissionRow::PermissionRow(const QString& icon, const QString& title, const QS
         });
         row->addWidget(button_);
         break;
-    case PermissionState::Kind::unavailable:
-        mark_ = label(state.reason, 11, WindowInk::secondary(palette()), this);
+    case PermissionState::Kind::unknown:
+    case PermissionState::Kind::unavailable: {
+        const QString reason = state.kind == PermissionState::Kind::unknown ? QStringLiteral("проверяю…") : state.reason;
+        mark_ = label(reason, 11, WindowInk::secondary(palette()), this);
         mark_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         // One line when it fits beside the texts, wrapped when longer (a
         // wrapping label was laid out a line too low for a short reason).
-        const int wide = mark_->fontMetrics().horizontalAdvance(state.reason) + 4;
+        const int wide = mark_->fontMetrics().horizontalAdvance(reason) + 4;
         mark_->setWordWrap(wide > reasonWidth);
         mark_->setMinimumWidth(std::min(wide, reasonWidth));
         mark_->setMaximumWidth(reasonWidth);
         row->addWidget(mark_);
         break;
+    }
     }
 }
 

@@ -10,8 +10,9 @@ class QLabel;
 class QPushButton;
 
 // One permission: its symbol, title and what it is for, then a green
-// "Разрешено", the "Разрешить" button, or in grey why it cannot be had
-// here. Built afresh with the state read by its page.
+// "Разрешено", the "Разрешить" button, in grey why it cannot be had here,
+// or "проверяю…" while that is asked. Built afresh with the state read by
+// its page.
 class PermissionRow final : public QWidget {
     Q_OBJECT
 public:
@@ -20,7 +21,8 @@ public:
 
     // Null unless the state is askable.
     QPushButton* button() const { return button_; }
-    // What stands on the right: "Разрешено", the button's "Разрешить" or the reason.
+    // What stands on the right: "Разрешено", the button's "Разрешить", the
+    // reason or "проверяю…".
     QString shownState() const;
 
 private:

@@ -27,7 +27,7 @@ Permissions::Permissions(Scheduler& scheduler, Sources sources, QObject* parent)
     , sources_(sources)
 {
     for (const Permission permission : allCases<Permission>())
-        states_[permission] = read(permission).value_or(PermissionState::missing({}));
+        states_[permission] = read(permission).value_or(PermissionState::unknown());
     askAside();
 }
 
@@ -50,7 +50,8 @@ void Permissions::refresh()
 
 void Permissions::askAside()
 {
-    for (const Permission permission : {Permission::tray, Permission::services, Permission::voice}) {
+    for (const Permission permission :
+         {Permission::tray, Permission::services, Permission::voice, Permission::location}) {
         if (!asking_.insert(permission).second)
             continue;
         // The page, and so this, may be gone when a slow server answers.
@@ -62,6 +63,8 @@ void Permissions::askAside()
             sources_.checks.trayHost(std::move(answer));
         else if (permission == Permission::services)
             sources_.checks.systemServices(std::move(answer));
+        else if (permission == Permission::location)
+            sources_.checks.locationService(std::move(answer));
         else
             sources_.checks.audioInput(std::move(answer));
     }
@@ -72,6 +75,10 @@ PermissionState Permissions::answer(Permission permission, const std::optional<Q
     // A microphone is not yet a voice: the recogniser needs its model too.
     if (permission == Permission::voice && !missing && !sources_.recognizer.available())
         return PermissionState::missing(QStringLiteral("нет модели распознавания речи"));
+    // What the source knows by now outweighs the service's presence; with
+    // the service there and no answer from it yet, the row asks.
+    if (permission == Permission::location)
+        return read(permission).value_or(missing ? PermissionState::missing(*missing) : PermissionState::askable());
     return from(missing);
 }
 
@@ -125,12 +132,14 @@ std::optional<PermissionState> Permissions::read(Permission permission) const
 {
     switch (permission) {
     case Permission::location: {
+        // Given or found missing by asking for a place; otherwise the
+        // service's presence, asked aside, decides.
         const LocationSource::Status status = sources_.location.status();
         if (LocationSource::granted(status))
             return PermissionState::granted();
         if (status == LocationSource::Status::restricted)
             return PermissionState::missing(QStringLiteral("нет службы GeoClue"));
-        return PermissionState::askable();
+        return std::nullopt;
     }
     case Permission::accessibility:
         return from(sources_.checks.windowControl());

@@ -20,9 +20,11 @@ class SpeechRecognizer;
 // on `refresh`: the hub makes the one the app uses; the permissions page
 // follows it every 2 s while shown and whenever a window of the app gains
 // focus, and the character page asks it whether windows can be pushed.
-// The tray, services and voice rows are asked aside (D-Bus, the sound
-// server): their states follow when the answers come (unavailable with no
-// reason until the first), and a question still unanswered is not asked again.
+// The tray, services, voice and location rows are asked aside (D-Bus, the
+// sound server): their states follow when the answers come (not known until
+// the first), and a question still unanswered is not asked again. The place
+// given or refused is read at once; whether there is a service to ask for
+// it is asked aside, so the row never offers to ask a service that is not there.
 class Permissions final : public QObject {
     Q_OBJECT
 public:

@@ -16,6 +16,14 @@
 
 namespace {
 
+// From one line of the hint to the next: the face's own spacing and a pixel
+// more, so that a line's descenders keep clear of the next one's capitals
+// (hinted onto whole pixels, the small face's spacing leaves them touching).
+double lineStep(const QFontMetricsF& metrics)
+{
+    return metrics.lineSpacing() + 1;
+}
+
 constexpr double bottomGap = 4;
 constexpr double padX = 10;
 constexpr double padY = 5;
@@ -161,7 +169,7 @@ void HintCapsule::paintEvent(QPaintEvent*)
     double top = middle - text.height() / 2;
     for (const QString& line : lines_) {
         painter.drawText(QRectF(left, top, text.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
-        top += metrics.lineSpacing();
+        top += lineStep(metrics);
     }
 }
 
@@ -197,5 +205,5 @@ QRectF HintCapsule::textBox() const
     for (const QString& line : lines_)
         wide = std::max(wide, metrics.horizontalAdvance(line));
     return {0, 0, std::ceil(wide) + 1,
-            metrics.height() + metrics.lineSpacing() * double(std::max<qsizetype>(lines_.size() - 1, 0))};
+            metrics.height() + lineStep(metrics) * double(std::max<qsizetype>(lines_.size() - 1, 0))};
 }

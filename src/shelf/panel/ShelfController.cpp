@@ -206,6 +206,11 @@ void ShelfController::showPage(ShelfPage page)
     makeKey();
 }
 
+bool ShelfController::drop(const QMimeData& data)
+{
+    return root_->take(data);
+}
+
 void ShelfController::close()
 {
     closeWork_.cancel();

@@ -25,6 +25,7 @@ class Haptics;
 class InputMonitor;
 class Paster;
 class PDFBuilder;
+class QMimeData;
 class ShelfKeyFilter;
 class ShelfPanel;
 class ShelfView;
@@ -115,6 +116,9 @@ public:
     void open(ShelfMode mode);
     // Opens the panel on `page` to stay, holding the keyboard (the status menu's items).
     void showPage(ShelfPage page);
+    // Something dropped on the tongue: onto the shelf, shown there while the
+    // panel is open (`ShelfView::take`).
+    bool drop(const QMimeData& data);
     void close();
     void tongueClicked();
     // Fits the open panel's frame again (the music row changed).

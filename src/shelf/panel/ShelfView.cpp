@@ -448,10 +448,20 @@ void ShelfView::dragLeaveEvent(QDragLeaveEvent*)
     setTargeted(false);
 }
 
+bool ShelfView::take(const QMimeData& data)
+{
+    if (!store_.add(data))
+        return false;
+    // Where it went: the open panel turns to the shelf, which shows its card.
+    if (isVisible())
+        ui_.setTab(ShelfPage::shelf);
+    return true;
+}
+
 void ShelfView::dropEvent(QDropEvent* event)
 {
     setTargeted(false);
-    if (takesDrag(*event->mimeData(), event->source()) && store_.add(*event->mimeData())) {
+    if (takesDrag(*event->mimeData(), event->source()) && take(*event->mimeData())) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {

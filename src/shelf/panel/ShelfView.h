@@ -33,8 +33,9 @@ using ShelfHeaderActions = decltype(ShelfHooks::headerActions);
 // shelf's count and drag-all handle, the page's action, the music restore
 // button, the tab bar), the music row's room, the page of `ui.tab` (the
 // shelf's own `ShelfArea`), and the page's one-time hint at the bottom edge.
-// Whatever the shelf takes can be dropped anywhere on it; a drag that began
-// in one of our own windows is refused.
+// Whatever the shelf takes can be dropped anywhere on it, whatever page it
+// shows (it then turns to the shelf); a drag that began in one of our own
+// windows is refused.
 class ShelfView : public QWidget {
     Q_OBJECT
 public:
@@ -83,6 +84,10 @@ public:
     // Whether a drag may be dropped here: what the shelf takes, from another
     // application (a drag of ours has a source).
     static bool takesDrag(const QMimeData& data, const QObject* source);
+    // What was dropped (here or on the tongue) onto the shelf; while the
+    // panel shows, it turns to the shelf page, where the new card is. False
+    // when the shelf takes none of it.
+    bool take(const QMimeData& data);
 
     // The music row's height now; 0 while unset.
     std::function<double()> musicRowHeight;

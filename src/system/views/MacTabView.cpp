@@ -8,9 +8,11 @@
 #include "system/stats/SystemStats.h"
 #include "system/views/ColorSwatches.h"
 
+#include <QHelpEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include <algorithm>
 #include <array>
@@ -129,9 +131,30 @@ QList<MacTabView::TileText> MacTabView::tileTexts() const
         {QStringLiteral("Процессор"),
          pct(stats.cpu().isEmpty() ? std::nullopt : std::optional(stats.cpu().back()))},
         {QStringLiteral("Память"), SystemStats::bytes(stats.memoryUsed())},
-        {QStringLiteral("Сеть ↓ ") + perSecond(stats.netIn()), QStringLiteral("↑ ") + perSecond(stats.netOut())},
-        {QStringLiteral("Диск ч ") + perSecond(stats.diskRead()), QStringLiteral("з ") + perSecond(stats.diskWrite())},
+        {QStringLiteral("Сеть ↓ ") + perSecond(stats.netIn()), QStringLiteral("↑ ") + perSecond(stats.netOut()),
+         QStringLiteral("↓ приходит из сети, ↑ уходит в сеть")},
+        // As the network's: what comes in (read from the disk), what goes out (written).
+        {QStringLiteral("Диск ↓ ") + perSecond(stats.diskRead()), QStringLiteral("↑ ") + perSecond(stats.diskWrite()),
+         QStringLiteral("↓ читается с диска, ↑ пишется на диск")},
     };
+}
+
+bool MacTabView::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QList<TileText> texts = tileTexts();
+    for (int i = 0; i < texts.size(); ++i) {
+        const QRect tile = tileRect(i).toAlignedRect();
+        if (tile.contains(help->pos()) && !texts[i].toolTip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), texts[i].toolTip, this, tile);
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }
 
 QList<QPointF> MacTabView::chartPoints(const QList<double>& history, double maximum, QSizeF area)

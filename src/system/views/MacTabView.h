@@ -32,10 +32,12 @@ public:
     explicit MacTabView(const Services& services, QWidget* parent = nullptr);
     ~MacTabView() override;
 
-    // One statistic's tile as it reads: its title and its figure.
+    // One statistic's tile as it reads: its title and its figure, and what
+    // its arrows mean, shown when the pointer rests on it.
     struct TileText {
         QString title;
         QString value;
+        QString toolTip;
     };
     // Processor, memory, network, disk.
     QList<TileText> tileTexts() const;
@@ -61,6 +63,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -7,8 +7,6 @@
 #include "platform/time/Clock.h"
 #include "shell/CatSettings.h"
 
-#include <QMimeData>
-
 #include <algorithm>
 #include <cmath>
 
@@ -88,7 +86,7 @@ void ClipboardHistory::lookSoon()
 
 void ClipboardHistory::look()
 {
-    // The answer of a text or picture under way looks again.
+    // The answer of a read under way looks again.
     if (copyPending_)
         return;
     const qint64 count = pasteboard_.changeCount();
@@ -97,45 +95,82 @@ void ClipboardHistory::look()
     lastCount_ = count;
     if (count == ownCount_)
         return;
-    const QMimeData* data = pasteboard_.contents();
-    // Looked at once: a private copy is not examined again at the next look.
-    if (!data || isPrivate(*data))
-        return;
-    if (std::optional<QList<QUrl>> files = filesOf(*data))
-        add(std::move(*files), clock_.now());
-    // Plain text only: Qt would offer a list of links as text too.
-    else if (data->hasFormat(QStringLiteral("text/plain")))
-        recordText(count, clock_.now());
-    else if (std::optional<PasteboardData::Picture> picture = PasteboardData::picture(*data))
-        recordPicture(std::move(*picture), clock_.now());
+    copyPending_ = true;
+    pasteboard_.readTypes(this, [this, copy = Copy{count, clock_.now(), generation_, {}}](
+                                    std::optional<QStringList> types) mutable {
+        if (copy.generation != generation_)
+            return;
+        // Looked at once: a private copy is not examined again at the next
+        // look, nor a copy whose owner did not answer.
+        const auto secretType = [](const QString& type) { return secret().contains(type); };
+        if (!types || std::any_of(types->cbegin(), types->cend(), secretType))
+            return settle();
+        copy.types = std::move(*types);
+        readFiles(std::move(copy));
+    });
 }
 
-void ClipboardHistory::recordText(qint64 count, const QDateTime& date)
+bool ClipboardHistory::goesOn(const Copy& copy)
 {
-    copyPending_ = true;
-    // The answer may come at once, or later from the reader's thread.
-    pasteboard_.readText(textLimit, this,
-                         [this, count, date, generation = generation_](std::optional<Pasteboard::Text> text) {
-                             if (generation != generation_)
-                                 return;
-                             copyPending_ = false;
-                             const auto written = [](QChar c) { return !c.isSpace(); };
-                             if (text && std::any_of(text->text.cbegin(), text->text.cend(), written)) {
-                                 add(ClipText{std::move(text->text), text->cut}, date);
-                             } else if (pasteboard_.changeCount() == count) {
-                                 // A blank text: the same copy's picture, if it carries one.
-                                 const QMimeData* data = pasteboard_.contents();
-                                 if (std::optional<PasteboardData::Picture> picture =
-                                         data ? PasteboardData::picture(*data) : std::nullopt)
-                                     return recordPicture(std::move(*picture), date);
-                             }
-                             lookSoon();
-                         });
+    // A newer copy replaced this one: the next look reads that instead.
+    if (pasteboard_.changeCount() == copy.count)
+        return true;
+    settle();
+    return false;
+}
+
+void ClipboardHistory::readFiles(Copy copy)
+{
+    const QString uriList = QStringLiteral("text/uri-list");
+    if (!copy.types.contains(uriList))
+        return readText(std::move(copy));
+    pasteboard_.readData(uriList, listLimit, this, [this, copy](std::optional<QByteArray> list) mutable {
+        if (copy.generation != generation_)
+            return;
+        if (std::optional<QList<QUrl>> files = list ? localFiles(PasteboardData::urlsOf(*list)) : std::nullopt) {
+            add(std::move(*files), copy.date);
+            return settle();
+        }
+        if (goesOn(copy))
+            readText(std::move(copy));
+    });
+}
+
+void ClipboardHistory::readText(Copy copy)
+{
+    // Plain text only: Qt would offer a list of links as text too.
+    if (!copy.types.contains(QStringLiteral("text/plain")))
+        return readPicture(std::move(copy));
+    pasteboard_.readText(textLimit, this, [this, copy](std::optional<Pasteboard::Text> text) mutable {
+        if (copy.generation != generation_)
+            return;
+        const auto written = [](QChar c) { return !c.isSpace(); };
+        if (text && std::any_of(text->text.cbegin(), text->text.cend(), written)) {
+            add(ClipText{std::move(text->text), text->cut}, copy.date);
+            return settle();
+        }
+        // A blank text: the same copy's picture, if it carries one.
+        if (goesOn(copy))
+            readPicture(std::move(copy));
+    });
+}
+
+void ClipboardHistory::readPicture(Copy copy)
+{
+    const std::optional<QString> type = PasteboardData::pictureType(copy.types);
+    if (!type)
+        return settle();
+    pasteboard_.readData(*type, pictureLimit, this, [this, copy](std::optional<QByteArray> bytes) {
+        if (copy.generation != generation_)
+            return;
+        if (!bytes || bytes->isEmpty())
+            return settle();
+        recordPicture(PasteboardData::Picture{std::move(*bytes), {}}, copy.date);
+    });
 }
 
 void ClipboardHistory::recordPicture(PasteboardData::Picture picture, const QDateTime& date)
 {
-    copyPending_ = true;
     pictures_.start([this, picture = std::move(picture), date, generation = generation_] {
         std::optional<ClipImage> image;
         if (std::optional<QByteArray> png = picture.png())
@@ -145,12 +180,17 @@ void ClipboardHistory::recordPicture(PasteboardData::Picture picture, const QDat
         MainThread::post(this, [this, image = std::move(image), date, generation]() mutable {
             if (generation != generation_)
                 return;
-            copyPending_ = false;
             if (image)
                 add(std::move(*image), date);
-            lookSoon();
+            settle();
         });
     });
+}
+
+void ClipboardHistory::settle()
+{
+    copyPending_ = false;
+    lookSoon();
 }
 
 void ClipboardHistory::add(Entry::Kind kind, const QDateTime& date)

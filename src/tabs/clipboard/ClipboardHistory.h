@@ -22,10 +22,12 @@ class QMimeData;
 // are one copy), and never at rest; what a
 // password manager or another program marks as private is never recorded, and
 // the history's own copies back are not recorded again.
-// A copied text is read off the main thread and only as far as it is kept
-// (`textLimit`; see Pasteboard::readText); a copied picture is made into PNG
+// What another program copied is read off the main thread, one read at a
+// time (Pasteboard's reads): its types, then its files, text (only as far as
+// it is kept, `textLimit`) or picture; an owner that does not answer is not
+// asked again until the clipboard changes. A copied picture is made into PNG
 // bytes and a thumbnail on a worker thread (a screenshot takes a good part of
-// a second); looking waits for either, so copies are recorded in the order
+// a second). Looking waits for all of it, so copies are recorded in the order
 // they were made. The thumbnails of the pictures loaded at the start are made
 // on the worker too.
 // Pinned entries survive trimming, the age clean-up, clearing and restarts;
@@ -52,6 +54,10 @@ public:
     // The most of one copied text kept, in bytes of UTF-8: a longer one keeps
     // its start, marked cut, and that start is what is copied back.
     static constexpr qsizetype textLimit = 1024 * 1024;
+    // The most of a list of copied files and of a copied picture read: more
+    // than tens of thousands of paths or an 8K screenshot, and read no further.
+    static constexpr qsizetype listLimit = 16 * 1024 * 1024;
+    static constexpr qsizetype pictureLimit = 128 * 1024 * 1024;
 
     // One row of history.json.
     struct Stored {
@@ -94,8 +100,8 @@ public:
     // Pinned entries first, then the others, each group in list order.
     QList<Entry> ordered() const;
     bool running() const { return cleaning_.isActive(); }
-    // A copied text or picture is being read or made ready off the main
-    // thread; looking waits for it.
+    // A copy is being read or its picture made ready off the main thread;
+    // looking waits for it.
     bool copyUnderWay() const { return copyPending_; }
     QString folder() const { return folder_; }
 
@@ -131,19 +137,36 @@ private:
     // Moves an unreadable history and its pictures aside, so the next save
     // neither overwrites it nor deletes the pictures it names.
     void setAside(const QString& why);
+    // A history that could not be read nor set aside is never saved over in
+    // this run (saving could delete its pictures); the person is told once.
+    void keepUnsaved(const QString& why);
     // An entry of a stored row; a picture's thumbnail is left to makeThumbs.
     std::optional<Entry> entryOf(const Stored& row) const;
     // The loaded pictures' thumbnails, made on the worker (a few screenshots
     // would hold up the launch); a picture that gives none leaves the history.
     void makeThumbs();
+    // One copy of another program's as it is read: which change of the
+    // clipboard it is, when it was made, what it offers.
+    struct Copy {
+        qint64 count = 0;
+        QDateTime date;
+        quint64 generation = 0;
+        QStringList types;
+    };
     // Looks at the next tick, when running and the clipboard changed since the last look.
     void lookSoon();
+    // Reads the types of a new copy, then its files, else its text, else its
+    // picture: each step on the answer of the one before.
     void look();
-    // Read off the main thread, recorded with the time it was copied; a
-    // blank one leaves the copy of change `count` to its picture.
-    void recordText(qint64 count, const QDateTime& date);
+    void readFiles(Copy copy);
+    void readText(Copy copy);
+    void readPicture(Copy copy);
     // Made on the worker, recorded with the time it was copied.
     void recordPicture(PasteboardData::Picture picture, const QDateTime& date);
+    // The copy is done with: the next look may come.
+    void settle();
+    // Whether the copy is still what the clipboard holds; else it is done with.
+    bool goesOn(const Copy& copy);
     void add(Entry::Kind kind, const QDateTime& date);
     // Drops unpinned entries past the limits.
     static void trim(QList<Entry>& entries);
@@ -152,9 +175,8 @@ private:
     void changed();
     QString filePath() const;
 
-    // Local files; a text, then a picture, is looked for after these.
-    static std::optional<QList<QUrl>> filesOf(const QMimeData& data);
-    static bool isPrivate(const QMimeData& data);
+    // The local files among copied addresses; nothing when there are none.
+    static std::optional<QList<QUrl>> localFiles(QList<QUrl> urls);
     static QMimeData* dataOf(const Entry::Kind& kind);
 
     Clock& clock_;
@@ -174,8 +196,7 @@ private:
     bool copyPending_ = false;
     // Counts the switch-offs: a copy read before one is not recorded after it.
     quint64 generation_ = 0;
-    // A history that could not be read nor set aside is never saved over in this run.
-    bool frozen_ = false;
+    bool frozen_ = false; // see keepUnsaved
     // The stored history held unpinned entries: it was kept whole.
     bool keptWhole_ = false;
     StoreNotices notices_;

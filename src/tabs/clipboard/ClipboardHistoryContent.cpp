@@ -24,22 +24,12 @@ const QStringList& ClipboardHistory::secret()
     return types;
 }
 
-bool ClipboardHistory::isPrivate(const QMimeData& data)
+std::optional<QList<QUrl>> ClipboardHistory::localFiles(QList<QUrl> urls)
 {
-    const QStringList formats = data.formats();
-    return std::any_of(formats.cbegin(), formats.cend(), [](const QString& f) { return secret().contains(f); });
-}
-
-std::optional<QList<QUrl>> ClipboardHistory::filesOf(const QMimeData& data)
-{
-    // Files first: a file manager's copy carries the names as text too.
-    if (!data.hasUrls())
+    urls.removeIf([](const QUrl& url) { return !url.isLocalFile() || url.toLocalFile().isEmpty(); });
+    if (urls.isEmpty())
         return std::nullopt;
-    QList<QUrl> files = data.urls();
-    files.removeIf([](const QUrl& url) { return !url.isLocalFile() || url.toLocalFile().isEmpty(); });
-    if (files.isEmpty())
-        return std::nullopt;
-    return files;
+    return urls;
 }
 
 ClipText ClipboardHistory::kept(QString text, qsizetype limit)

@@ -160,9 +160,8 @@ void ClipboardHistory::load()
         return; // nothing stored yet
     case StoredFile::Contents::State::unknown:
         // Whether there is a history cannot be told: saving could delete its pictures.
-        frozen_ = true;
-        DebugLog::warn(QStringLiteral("clip"), QStringLiteral("историю буфера не прочитать:"), path,
-                       stored.why, QStringLiteral("— до перезапуска она не сохраняется"));
+        keepUnsaved(QStringLiteral("историю буфера не прочитать: %1 (%2) — до перезапуска она не сохраняется")
+                        .arg(path, stored.why));
         return;
     case StoredFile::Contents::State::unreadable:
         setAside(stored.why);
@@ -262,16 +261,22 @@ void ClipboardHistory::setAside(const QString& why)
         for (const QString& name : names)
             moved = QFile::rename(folder.filePath(name), aside + u'/' + name) && moved;
     }
-    frozen_ = !moved;
-    if (moved) {
-        DebugLog::write("clip", "история не читается:", why, "— отложена в", aside);
-        notices_.tell(QStringLiteral("история буфера не читается — отложил её"),
-                      QStringLiteral("история буфера не читается (%1) — отложил её в %2 и начинаю заново")
-                          .arg(why, aside));
-    } else {
-        DebugLog::warn(QStringLiteral("clip"), QStringLiteral("история не читается:"), why,
-                       QStringLiteral("— не отложить в"), aside, QStringLiteral("— до перезапуска она не сохраняется"));
+    if (!moved) {
+        keepUnsaved(QStringLiteral("история буфера не читается (%1), а отложить её в %2 не вышло — до перезапуска "
+                                   "она не сохраняется")
+                        .arg(why, aside));
+        return;
     }
+    DebugLog::write("clip", "история не читается:", why, "— отложена в", aside);
+    notices_.tell(QStringLiteral("история буфера не читается — отложил её"),
+                  QStringLiteral("история буфера не читается (%1) — отложил её в %2 и начинаю заново").arg(why, aside));
+}
+
+void ClipboardHistory::keepUnsaved(const QString& why)
+{
+    frozen_ = true;
+    DebugLog::write("clip", why);
+    notices_.tell(QStringLiteral("не могу сохранить историю буфера"), why);
 }
 
 void ClipboardHistory::saveNow()

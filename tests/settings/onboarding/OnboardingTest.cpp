@@ -7,6 +7,7 @@
 #include "settings/permissions/PermissionsFixture.h"
 #include "support/FakeHotKeys.h"
 #include "support/FakeScreens.h"
+#include "support/QtPrint.h"
 #include "support/TextProbe.h"
 
 #include <QApplication>
@@ -284,6 +285,49 @@ TEST_F(OnboardingTest, ThePermissionRowsSayWhatThePermissionsPageSays)
         const Permission same[]{Permission::location, Permission::calendar, Permission::voice, Permission::accessibility};
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(rows[i]->shownState(), page.row(same[i])->shownState()) << caseName(same[i]);
+        toPage(OnboardingView::pages - 1);
+        forward();
+    }
+}
+
+// The questions that take a while (the buses, the sound server) go out
+// with the introduction: by the permissions page the rows say what is there.
+// A user quicker than the answers sees them being asked, and each row turns
+// as its answer comes; never an empty row, nor a weather button for a
+// GeoClue that is not there.
+TEST_F(OnboardingTest, ThePermissionRowsKnowTheirAnswersWhenTheirPageShows)
+{
+    checks.answerLater(time, 0.3);
+    checks.locationMissing = QStringLiteral("нет службы GeoClue");
+    checks.inputMissing = QStringLiteral("нет микрофона");
+    const QStringList answered{QStringLiteral("нет службы GeoClue"), QStringLiteral("Разрешено"),
+                               QStringLiteral("нет микрофона"), QStringLiteral("Разрешено")};
+    const struct {
+        const char* name;
+        double reading;
+        QStringList first;
+    } cases[]{
+        {"a user who reads the pages", 1.0, answered},
+        {"a user quicker than the answers", 0.0,
+         {QStringLiteral("проверяю…"), QStringLiteral("Разрешено"), QStringLiteral("проверяю…"),
+          QStringLiteral("Разрешено")}},
+    };
+    const auto states = [this] {
+        QStringList shown;
+        for (const PermissionRow* row : permissionRows())
+            shown.append(row->shownState());
+        return shown;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        onboarding.show();
+        while (view().page() < 5) {
+            time.advance(c.reading);
+            forward();
+        }
+        EXPECT_EQ(states(), c.first);
+        time.advance(0.3);
+        EXPECT_EQ(states(), answered);
         toPage(OnboardingView::pages - 1);
         forward();
     }

@@ -32,9 +32,17 @@ TEST_F(PermissionsTest, EachRowIsGrantedAskableOrMissingWithItsReason)
         {"location refused by the agent: ask again", Permission::location,
          [this] { location.preset(LocationSource::Status::denied); },
          PermissionState::askable()},
-        {"no GeoClue", Permission::location,
+        {"no GeoClue found by asking for the place", Permission::location,
          [this] { location.preset(LocationSource::Status::restricted); },
          PermissionState::missing(text("нет службы GeoClue"))},
+        {"no GeoClue on the bus, the place not asked yet", Permission::location,
+         [this] {
+             location.preset(LocationSource::Status::notDetermined);
+             checks.locationMissing = text("нет службы GeoClue");
+         },
+         PermissionState::missing(text("нет службы GeoClue"))},
+        {"no GeoClue on the bus, the place given before", Permission::location,
+         [this] { checks.locationMissing = text("нет службы GeoClue"); }, PermissionState::granted()},
         {"windows can be pushed", Permission::accessibility, [] {}, PermissionState::granted()},
         {"no XTEST", Permission::accessibility,
          [this] { checks.windowControlMissing = text("нет: XTEST"); },
@@ -159,10 +167,11 @@ TEST_F(PermissionsTest, ASlowBusOrSoundServerHoldsUpOnlyItsOwnRowsAndIsAskedOnce
     checks.trayMissing = text("нет области значков");
     Permissions& p = make();
     EXPECT_EQ(p.state(Permission::accessibility), PermissionState::granted()) << "read at once";
-    EXPECT_EQ(p.state(Permission::tray), PermissionState::missing({})) << "not known yet";
-    EXPECT_EQ(p.state(Permission::services), PermissionState::missing({}));
-    EXPECT_EQ(p.state(Permission::voice), PermissionState::missing({}));
-    EXPECT_EQ(checks.busQuestions, 2);
+    EXPECT_EQ(p.state(Permission::tray), PermissionState::unknown()) << "not known yet";
+    EXPECT_EQ(p.state(Permission::services), PermissionState::unknown());
+    EXPECT_EQ(p.state(Permission::voice), PermissionState::unknown());
+    EXPECT_EQ(p.state(Permission::location), PermissionState::granted()) << "the place given is known at once";
+    EXPECT_EQ(checks.busQuestions, 3);
     EXPECT_EQ(checks.soundQuestions, 1);
 
     QSignalSpy changed(&p, &Permissions::changed);
@@ -171,7 +180,7 @@ TEST_F(PermissionsTest, ASlowBusOrSoundServerHoldsUpOnlyItsOwnRowsAndIsAskedOnce
     time.advance(4);
     EXPECT_EQ(p.state(Permission::accessibility), PermissionState::missing(text("нет: XTEST")));
     EXPECT_EQ(changed.size(), 1);
-    EXPECT_EQ(checks.busQuestions, 2) << "two refreshes while the answers are on their way";
+    EXPECT_EQ(checks.busQuestions, 3) << "two refreshes while the answers are on their way";
     EXPECT_EQ(checks.soundQuestions, 1);
 
     time.advance(1);
@@ -180,7 +189,7 @@ TEST_F(PermissionsTest, ASlowBusOrSoundServerHoldsUpOnlyItsOwnRowsAndIsAskedOnce
     EXPECT_EQ(p.state(Permission::voice), PermissionState::granted());
     EXPECT_EQ(changed.size(), 4);
     time.advance(1);
-    EXPECT_EQ(checks.busQuestions, 4) << "answered, so asked again at the next refresh";
+    EXPECT_EQ(checks.busQuestions, 6) << "answered, so asked again at the next refresh";
     EXPECT_EQ(checks.soundQuestions, 2);
 
     // The page closes with the answers still on their way: they are dropped.

@@ -367,9 +367,12 @@ TEST_F(ShelfControllerTest, TheMusicRowsButtonsDriveThePlayer)
                                        QStringLiteral("toggle"), QStringLiteral("seek 30")}));
 }
 
+// Anywhere on the panel, whatever page it shows: the panel then turns to
+// the shelf, where the new card is.
 TEST_F(ShelfControllerTest, WhatIsDroppedOnThePanelGoesOntoTheShelf)
 {
     make();
+    shelf->showPage(ShelfPage::notes);
     QMimeData text;
     text.setText(QStringLiteral("купить корм"));
     QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &text, Qt::LeftButton, {});
@@ -379,6 +382,8 @@ TEST_F(ShelfControllerTest, WhatIsDroppedOnThePanelGoesOntoTheShelf)
     QApplication::sendEvent(&shelf->rootView(), &drop);
     ASSERT_EQ(shelf->store().items().size(), 1);
     EXPECT_EQ(shelf->store().items().first().text, QStringLiteral("купить корм"));
+    EXPECT_EQ(shelf->ui().tab(), ShelfPage::shelf);
+    EXPECT_NE(shelf->rootView().shelfArea(), nullptr);
 
     QMimeData nothing;
     nothing.setData(QStringLiteral("application/x-other"), "x");

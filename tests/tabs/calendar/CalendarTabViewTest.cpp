@@ -450,7 +450,7 @@ TEST_F(CalendarPageFixture, Renders)
     ASSERT_EQ(rowTitles().size(), 4);
     EXPECT_TRUE(shows(agendaShot, inPage(eventRow(2)), SystemColors::green)) << "the stand-up's badge";
     EXPECT_FALSE(shows(agendaShot, inPage(eventRow(1)), SystemColors::green));
-    EXPECT_TRUE(shows(agendaShot, inPage(reminderRow(0)), SystemColors::red)) << "overdue";
+    EXPECT_TRUE(shows(agendaShot, inPage(reminderRow(0)), CalendarLook::late())) << "overdue";
 
     page->beginAdd();
     time.runDue();
@@ -464,5 +464,5 @@ TEST_F(CalendarPageFixture, Renders)
     store.failWrites = str("диск полон");
     form().create();
     const QImage reminderForm = render("form-reminder");
-    EXPECT_TRUE(shows(reminderForm, inPage(form().errorLabel()), SystemColors::red));
+    EXPECT_TRUE(shows(reminderForm, inPage(form().errorLabel()), CalendarLook::late()));
 }

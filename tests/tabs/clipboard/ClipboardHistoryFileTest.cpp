@@ -258,6 +258,39 @@ TEST_F(ClipboardFileTest, AnUnreadableHistoryIsSetAsideWithItsPictures)
     EXPECT_TRUE(QFileInfo(file(QStringLiteral("history.json"))).isFile());
 }
 
+// A ClipHistory folder of another user's (after a run as root) hides
+// whether a history is there; so does a file in the folder's place.
+TEST_F(ClipboardFileTest, AHistoryThatCannotBeToldIsNeverSavedOverAndTheUserIsToldOnce)
+{
+    history.reset();
+    QDir(folder).removeRecursively();
+    write(folder, "not a folder");
+    history = std::make_unique<ClipboardHistory>(time, time, pasteboard, folder);
+    QStringList told;
+    QStringList details;
+    history->notices().tellTo([&](const StoreNotices::Notice& n) {
+        told << n.said;
+        details << n.detail;
+    });
+    history->start();
+    set("setting.clipboardPersist", true);
+    copiedText(QStringLiteral("a"));
+    history->togglePin(entry(0).id);
+    time.advance(ClipboardHistory::saveDelay);
+    copiedText(QStringLiteral("b"));
+    history->flush();
+    history->saveNow();
+
+    EXPECT_EQ(shown(), (QStringList{"b", "a *"})) << "the history runs in memory";
+    EXPECT_EQ(told, QStringList{str("не могу сохранить историю буфера")}) << "said once, no failed save";
+    ASSERT_EQ(details.size(), 1);
+    EXPECT_TRUE(details[0].contains(folder + QStringLiteral("/history.json"))) << details[0].toStdString();
+    EXPECT_TRUE(details[0].endsWith(str("— до перезапуска она не сохраняется")));
+    QFile kept(folder);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "not a folder");
+}
+
 TEST_F(ClipboardFileTest, AFailedSaveLosesNoPinnedEntryAndIsTriedAgain)
 {
     FullDisk disk;

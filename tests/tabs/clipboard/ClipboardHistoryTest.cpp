@@ -392,6 +392,57 @@ TEST_F(ClipboardHistoryTest, ATextReadElsewhereIsRecordedWhenItsAnswerComesAndNo
     EXPECT_FALSE(history->copyUnderWay());
 }
 
+TEST_F(ClipboardHistoryTest, AnOwnerThatNeverAnswersIsAskedOnceAndTheNextCopyIsKept)
+{
+    QFile listed(home.path() + QStringLiteral("/listed.txt"));
+    ASSERT_TRUE(listed.open(QIODevice::WriteOnly));
+    auto* captioned = PasteboardData::png(png(Qt::blue));
+    captioned->setText(QStringLiteral(" "));
+    struct Case {
+        const char* name;
+        QMimeData* copy;
+        int answered; // reads answered before the owner hung
+    };
+    const Case cases[] = {
+        {"hung before it said what it offers", PasteboardData::text(QStringLiteral("hung")), 0},
+        {"hung over its text", PasteboardData::text(QStringLiteral("hung")), 1},
+        {"hung over its files", PasteboardData::files({QUrl::fromLocalFile(listed.fileName())}), 1},
+        {"hung over its picture", PasteboardData::png(png(Qt::red)), 1},
+        {"hung over the picture under a blank text", captioned, 2},
+    };
+    int copies = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pasteboard.unanswered = 0;
+        pasteboard.copySilently(c.copy, c.answered);
+        poll();
+        EXPECT_EQ(pasteboard.unanswered, 1);
+        EXPECT_TRUE(history->copyUnderWay());
+        // Two minutes of looks, the clean-ups among them: the owner is not asked again.
+        for (int i = 0; i < 200; ++i)
+            poll();
+        EXPECT_EQ(pasteboard.unanswered, 1) << "one read waits, and nothing more is asked";
+
+        // The next copy gives the wait up and is kept.
+        copiedText(QStringLiteral("next %1").arg(++copies));
+        EXPECT_FALSE(history->copyUnderWay());
+        EXPECT_EQ(shown().value(0), QStringLiteral("next %1").arg(copies));
+    }
+    EXPECT_EQ(history->entries().size(), copies) << "nothing of the hung owners' copies";
+
+    // The history's own copy back while an owner hangs: written, moved to the
+    // front, not recorded again.
+    pasteboard.copySilently(PasteboardData::text(QStringLiteral("hung")));
+    poll();
+    history->copy(entry(1));
+    EXPECT_EQ(pasteboard.contents()->text(), QStringLiteral("next %1").arg(copies - 1));
+    EXPECT_FALSE(history->copyUnderWay());
+    poll();
+    EXPECT_EQ(shown().mid(0, 2), (QStringList{QStringLiteral("next %1").arg(copies - 1),
+                                              QStringLiteral("next %1").arg(copies)}));
+    EXPECT_EQ(history->entries().size(), copies);
+}
+
 TEST_F(ClipboardHistoryTest, ThumbnailsFitIn160PixelsAtScaleTwoAndAreTurned)
 {
     const std::optional<QImage> big = ClipboardHistory::thumb(png(Qt::red, {1600, 1200}));

@@ -1,7 +1,8 @@
 #include "platformer/maps/CityLevels.h"
 
 // The factory: presses, steam jets and belts over lava, machines a step higher each time and belts 3, 5
-// and 3 up over the great pit; the big vacuum waits in the last hall.
+// and 3 up over the great pit; then catwalks six and seven up over the last belt, the presses coming down
+// on the first; the big vacuum waits in the last hall, under ledges two, four and six up.
 const MapSections& CityLevel5Data::sections()
 {
     static const MapSections stored{
@@ -94,12 +95,12 @@ const MapSections& CityLevel5Data::sections()
             "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
             "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
             "..............P..P..................",
-            "....................................",
-            "....................................",
-            "....................................",
+            "......................ff............",
+            "........ff...........#####..........",
+            "......##############................",
             ".fff................................",
             "#####...............................",
-            "#####...................ffff........",
+            "#####...............................",
             "#####................####...###.....",
             "#####...............d####...###J.J.k",
             "#####...#>>>>>>>>>>######...########",
@@ -113,12 +114,12 @@ const MapSections& CityLevel5Data::sections()
             "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
             "..........................................",
             "..........................................",
+            "...................####...................",
             "..........................................",
-            "..........................................",
-            "..........................................",
+            "............#####........#####............",
             ".....f....................................",
-            "..........................................",
-            ".C......................M...............E.",
+            "........###........................###....",
+            ".C......###.............M..........###..E.",
             "##########################################",
             "##########################################",
             "##########################################",

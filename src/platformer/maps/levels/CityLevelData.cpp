@@ -1,7 +1,8 @@
 #include "platformer/maps/CityLevelData.h"
 
 // The first street: the hero learns to run, hop onto roofs a step higher each time, reach the caged kitten
-// on a bridge 5 up, cross the wide gap on bridges under the hook points and break the fish machine.
+// on a bridge 5 up, climb over the wide gap on bridges rising three, five and six up under the hook points
+// to a roof six up, and break the fish machine.
 const MapSections& CityLevelData::sections()
 {
     static const MapSections stored{
@@ -79,14 +80,14 @@ const MapSections& CityLevelData::sections()
             "........................................",
             "........................................",
             "........................................",
-            "................o......o......o.........",
             "....................p...................",
-            "........................................",
-            "...................k....................",
-            "............ff....====....ff............",
-            "...........====..........====...######..",
-            "#...............................######..",
-            "#...............................######..",
+            "...............o......o..ff..o..........",
+            "..................k.....====...#########",
+            ".................====..........#########",
+            "............ff.................#########",
+            "...........====................#########",
+            "#..............................#########",
+            "#..............................#########",
             "#########......................#########",
         },
         {

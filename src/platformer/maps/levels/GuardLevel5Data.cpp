@@ -1,7 +1,8 @@
 #include "platformer/maps/CityLevels.h"
 
 // The museum: laser curtains and beams, searchlights, catwalks, and past the last lamp a step three up
-// and a display case five up between two curtains, its fish on top; the night guard at the end.
+// and a display case five up between two curtains, its fish on top; the night guard at the end, in a hall
+// with a plinth, ledges four up and a gallery six up over his walk.
 const MapSections& GuardLevel5Data::sections()
 {
     static const MapSections stored{
@@ -53,7 +54,7 @@ const MapSections& GuardLevel5Data::sections()
             "........|...........!.........|.........",
             "........................................",
             "........................................",
-            "...............................fff......",
+            "...............................ff.......",
             "...........fffff...............###......",
             "...........=====...............###......",
             "......................----.##..###......",
@@ -66,13 +67,13 @@ const MapSections& GuardLevel5Data::sections()
             "..................................",
             "|...|.............................",
             "..................................",
+            ".................f................",
+            "............##########............",
             "..................................",
+            ".......####.............####......",
             "..................................",
-            "..................................",
-            "..................................",
-            "..................................",
-            "..................................",
-            "..C..............A........E.......",
+            ".....#............................",
+            "..C..#...........A........E.......",
             "##################################",
         },
     };

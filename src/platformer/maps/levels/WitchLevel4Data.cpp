@@ -1,7 +1,8 @@
 #include "platformer/maps/CityLevels.h"
 
-// The dark wood: only lanterns and fireflies light the path over its banks and hills, and a black hollow
-// waits near the end, crossed on stepping stones.
+// The dark wood: only lanterns and fireflies light the path over its banks and hills; past the first
+// checkpoint a hill climbs five and six up to the kitten's stone and a bank five up, and a black hollow waits
+// near the end, crossed on stepping stones.
 const MapSections& WitchLevel4Data::sections()
 {
     static const MapSections stored{
@@ -37,18 +38,18 @@ const MapSections& WitchLevel4Data::sections()
             "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
             "........................................",
             "........................................",
-            "........................................",
-            "........................................",
-            "............y...............p...........",
-            "........................................",
-            "..........ffff..........k...###.........",
-            ".......###....###..###..XX..###.........",
-            ".......###....###..###..XX..###.........",
-            "..C..l.###....###..###^.XX..###....v..l.",
+            ".............y...............p..........",
+            "..................ff....................",
+            "...............ff#####k.................",
+            "..............########XX....###.........",
+            "..............########XX....###.........",
+            ".......###....########XX....###.........",
+            ".......###....########XX....###.........",
+            "..C..l.###....########XX.^..###....v..l.",
             "##########....##########################",
         },
         {
-            "XXXXXXXXXXXX........................",
+            "XXXXXXXX............................",
             "....................................",
             "....................................",
             ".................p..................",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/Contrast.h"
 #include "shell/SystemColors.h"
 
 #include <QColor>
@@ -15,16 +16,18 @@ namespace CalendarLook {
 
 using SystemColors::white;
 // The page's small grey lines (weekdays, times, due dates): the design's
-// half white, drawn at their 9 and 10 points, shows at under 4.5:1.
+// half white, drawn at their 9 and 10 points, shows at under 4.5:1 (the
+// weekdays need a bolder face too: `DayButton::nameFont`).
 inline QColor dim()
 {
     return white(0.6);
 }
-// The red of what is late or failed, in those small lines: the design's
-// 90 % of it shows at 4.4:1.
+// The red of what is late or failed, in those small lines, lightened until
+// it reads at 7:1 on the rows' face as a pen: the design's 90 % of it showed
+// at 4.4:1, the full red's 10-pixel strokes at 3.7 to 4.1:1.
 inline QColor late()
 {
-    return SystemColors::red;
+    return Contrast::against(SystemColors::red, QColor(0x0D, 0x0D, 0x0D), 7);
 }
 // `color` at an opacity.
 QColor faded(QColor color, double opacity);

@@ -11,16 +11,20 @@ using CalendarLook::white;
 
 namespace {
 
-QFont nameFont()
-{
-    return UiFont::system(9);
-}
 QFont numberFont(bool selected)
 {
     return UiFont::rounded(13, selected ? QFont::Bold : QFont::Medium);
 }
 
 } // namespace
+
+QFont DayButton::nameFont()
+{
+    // At 9 pixels even hinted onto whole pixels (`UiFont::smallest`) the
+    // regular face's round letters («сб», «ср») show no pixel of their pen;
+    // bold ones do.
+    return UiFont::system(9, QFont::DemiBold);
+}
 
 DayButton::DayButton(QWidget* parent)
     : QAbstractButton(parent)

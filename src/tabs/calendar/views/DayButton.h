@@ -3,6 +3,7 @@
 #include "tabs/calendar/DayStrip.h"
 
 #include <QAbstractButton>
+#include <QFont>
 
 // One day of the calendar page's strip: its name over its number, on a
 // rounded rectangle that is lighter while the day is shown.
@@ -12,6 +13,9 @@ public:
     static constexpr int stripHeight = 32;
 
     explicit DayButton(QWidget* parent = nullptr);
+
+    // The day's name, small as the design has it and still read.
+    static QFont nameFont();
 
     const DayStrip::Day& day() const { return day_; }
     void setDay(const DayStrip::Day& day);

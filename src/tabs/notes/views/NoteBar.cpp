@@ -39,8 +39,9 @@ protected:
     {
         QPainter painter(this);
         painter.setFont(UiFont::system(10));
-        // The design's 40 % for the counter shows at 3:1 on the black.
-        painter.setPen(NoteLook::white(0.60));
+        // The design's 40 % for the counter shows at 3:1 on the black; 60 %
+        // left a letter of its 10-pixel words at 4.49:1.
+        painter.setPen(NoteLook::white(0.65));
         if (status_) {
             painter.drawText(rect(), Qt::AlignRight | Qt::AlignVCenter, text_);
         } else {
