@@ -272,7 +272,7 @@ void saveAmongEventFiles(benchmark::State& state)
         }
     }
 }
-BENCHMARK(saveAmongEventFiles)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(saveAmongEventFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

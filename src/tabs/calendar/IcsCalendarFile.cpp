@@ -5,8 +5,6 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 
 namespace {
