@@ -89,7 +89,7 @@ void wireCompanions(AppDelegate& hub)
 {
     hub.calendar().onSoon = onHub<const CalendarEvent&>(hub, [](AppDelegate& h, const CalendarEvent& event) {
         const QString title = event.title.isEmpty() ? QStringLiteral("встреча") : event.title;
-        meetingSoon(h, title, event.start, CatCalendar::meetingURL(event), meetingTries);
+        meetingSoon(h, title, event.start, CatCalendar::meetingURL(event));
     });
     hub.training().onLevelUp = onHub<int, const QList<Trick>&>(hub, levelUp);
 }
@@ -239,31 +239,31 @@ QString meetingText(const QString& title, double secondsLeft)
     return QStringLiteral("через %1 мин: ").arg(minutes < 2 ? 1 : qint64(minutes)) + title;
 }
 
-void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start, const std::optional<QUrl>& link,
-                 int tries)
+void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
+                 const std::optional<QUrl>& link)
 {
     if (hub.screenAsleep() || hub.gameRuns())
         return;
     const double left = double(hub.services().clock.now().msecsTo(start)) / 1000;
+    if (left < -meetingGrace) {
+        DebugLog::write("calendar", "предупреждение о встрече не показано: кот так и не смог сказать");
+        return;
+    }
     const QString text = meetingText(title, left);
     if (catOut(hub)) {
         hub.brain().roamComeHome();
     } else if (hub.tongueFolded() && !hub.tongueHidden() && !hub.shelfOpen()) {
         // Tucked away, the cat counts as quiet and the offer would be refused:
         // the tongue comes out and the warning looks again once it is out.
-        hub.tongueFirst(onHub(hub, [title, start, link, tries](AppDelegate& h) {
-            meetingSoon(h, title, start, link, tries);
-        }));
+        hub.tongueFirst(
+            onHub(hub, [title, start, link](AppDelegate& h) { meetingSoon(h, title, start, link); }));
         return;
     }
     if (catOut(hub) || !hub.canSpeak()) {
-        if (tries < 1) {
-            DebugLog::write("calendar", "предупреждение о встрече не показано: кот так и не смог сказать");
-            return;
-        }
-        hub.after(meetingRetry, onHub(hub, [title, start, link, tries](AppDelegate& h) {
-                      meetingSoon(h, title, start, link, tries - 1);
-                  }));
+        // Until the cat is home and may speak (the shelf closed, the video
+        // over), however long that takes while the meeting is near.
+        hub.after(meetingRetry,
+                  onHub(hub, [title, start, link](AppDelegate& h) { meetingSoon(h, title, start, link); }));
         return;
     }
     pulse(hub);
@@ -288,13 +288,19 @@ void openMeetingLink(AppDelegate& hub, const QUrl& link)
         DebugLog::write("calendar", "ссылка встречи не открыта — не веб-адрес:", link.toDisplayString());
         return;
     }
+    // The desktop takes a moment to answer, seconds when it looks for a
+    // browser in vain: the offer's place says the click was heard.
+    const Speech::Release opening =
+        hub.speech() ? hub.speech()->hold(linkOpening, openingWait) : Speech::Release([](auto) {});
     hub.services().workspace.openUrl(
-        link, onHub<const std::optional<QString>&>(hub, [](AppDelegate& h, const std::optional<QString>& failure) {
-            if (!failure)
-                return;
-            DebugLog::write("calendar", "ссылка встречи не открылась:", *failure);
-            h.tongueFirst(onHub(h, [](AppDelegate& later) { later.bubble(linkNotOpened, BubbleStyle::think); }));
-        }));
+        link, onHub<const std::optional<QString>&>(
+                  hub, [opening](AppDelegate& h, const std::optional<QString>& failure) {
+                      if (!failure)
+                          return opening(std::nullopt);
+                      DebugLog::write("calendar", "ссылка встречи не открылась:", *failure);
+                      // Out already under «открываю…»; brought out should it have gone.
+                      h.tongueFirst([opening] { opening(Speech::Line{linkNotOpened, BubbleStyle::think}); });
+                  }));
 }
 
 QString levelText(int level, const QList<Trick>& tricks)

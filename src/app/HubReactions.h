@@ -29,8 +29,12 @@ inline constexpr double removeFailedDelay = 0.3;
 inline constexpr double meetingRetry = 2.0;
 // A meeting closer than this has begun for the warning.
 inline constexpr double meetingStartsWithin = 45;
-// The warnings the calendar's callback gives a meeting: the first and its retries.
-inline constexpr int meetingTries = 4;
+// A warning the cat could not say yet is still said this long after its
+// meeting began: the join button helps whoever is a little late.
+inline constexpr double meetingGrace = 120;
+// «открываю…» waits this long for the desktop to answer a join; past it the
+// browser is taken to be on its way.
+inline constexpr double openingWait = 5;
 
 // The calendar's meeting warning and the training's level-up.
 void wireCompanions(AppDelegate& hub);
@@ -57,14 +61,17 @@ void scarfRuleChanged(AppDelegate& hub);
 QString meetingText(const QString& title, double secondsLeft);
 // A meeting about to begin: an offer to join when it has a link, else a
 // bubble. A tucked tongue is brought out first; while the cat is out or
-// cannot be heard (the shelf open, the tongue hidden, a video in front) it is
-// tried again 2 s later, `tries` more times, and the give-up is logged.
-void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start, const std::optional<QUrl>& link,
-                 int tries);
-// Only web links are opened: the link comes from someone's invitation. When
-// nothing opens it (no browser), the cat says so and the log says why.
+// cannot be heard (the shelf open, the tongue hidden, a video in front) it
+// looks again every 2 s until the meeting is `meetingGrace` under way, and
+// then logs the give-up. The screens asleep or a game drop it.
+void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
+                 const std::optional<QUrl>& link);
+// Only web links are opened: the link comes from someone's invitation. The
+// cat says it is opening until the desktop answers; when nothing opens it
+// (no browser), the cat says so and the log says why.
 void openMeetingLink(AppDelegate& hub, const QUrl& link);
-// What the cat says then (one line of a bubble).
+// What the cat says meanwhile and then (one line of a bubble each).
+inline const QString linkOpening = QStringLiteral("открываю…");
 inline const QString linkNotOpened = QStringLiteral("не открыть встречу — браузера нет");
 // "уровень N!", with " выучил «…»" for the tricks it unlocked.
 QString levelText(int level, const QList<Trick>& tricks);

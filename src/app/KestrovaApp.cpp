@@ -52,7 +52,6 @@
 #include "tabs/calendar/IcsCalendarStore.h"
 
 #include <QApplication>
-#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +66,10 @@ int KestrovaApp::run(int argc, char* argv[])
 {
     // Before anything writes to stderr or starts a thread.
     QuitOnSignal::surviveClosedPipes();
+    // Every folder of the user's, and the X server's authority file, lie in
+    // HOME: settled before any thread starts or anything reads a folder.
+    if (!AppPaths::settleHome())
+        return 1;
     // Kestrova draws its panels with X11 facilities; on a Wayland session it
     // runs through XWayland.
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
@@ -74,16 +77,14 @@ int KestrovaApp::run(int argc, char* argv[])
                      "kestrova: no X display (DISPLAY is not set): Kestrova is an X11 desktop program\n");
         return 1;
     }
-    // The tongue's first paint draws the cat from these sprites: the sheet is
-    // decoded and the ginger coat made on a thread of their own while the
-    // application object and the services start, and handed over at launch.
-    // Qt takes the first thread that asks for its thread data as the main
-    // one: this thread asks before the sprites' thread can (when that one
-    // won, the application object was made "not in the main thread" and the
-    // pointer's moves never reached the tongue).
-    QThread::currentThread();
-    std::future<std::unique_ptr<CatSpriteSheet>> catSprites =
-        std::async(std::launch::async, [] { return CatSpriteSheet::load(); });
+    // The tongue's first paint draws the cat from these sprites, read beside
+    // the start: the cat sheet decoded at once on a thread of its own, with
+    // nothing of Qt, and the sheet and the ginger coat made of it once the
+    // application object exists, while the services start; handed over at
+    // launch. Nothing of Qt runs on another thread before that object: Qt
+    // takes the first thread that reaches it for its main one (with a slow X
+    // server the sprites' did, and no window got a shape).
+    std::future<PngRows::Pixels> catPixels = CatSpriteSheet::readAhead();
     switch (X11::probeDisplay(displayAnswerLimit)) {
     case X11::DisplayAnswer::answers:
         break;
@@ -100,13 +101,15 @@ int KestrovaApp::run(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "xcb");
 
     QApplication app(argc, argv);
+    std::future<std::unique_ptr<CatSpriteSheet>> catSprites = CatSpriteSheet::loadAhead(std::move(catPixels));
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
     // The app's own icon (windows' title bars, the about page): the tray's cat head.
     QApplication::setWindowIcon(MenuIcon::head());
 
     // Before anything logs: a refused copy must not start the log as its owner.
-    InstanceLock lock;
-    if (!SingleInstance::claim(lock))
+    InstanceLock sessionLock;
+    InstanceLock dataLock(InstanceLock::dataFolderPath());
+    if (!SingleInstance::claim(sessionLock, dataLock))
         return 0;
 
     // Before any store, or the log, reads or writes in them.

@@ -2,13 +2,14 @@
 
 class InstanceLock;
 
-// One copy of Kestrova per user. The lock is taken before anything else
-// logs, so a copy that finds another running writes its one line into the
-// shared log as a guest: the running copy's marker and its record of the
-// previous run stay as they are.
+// One copy of Kestrova per session and per data folder. The locks are taken
+// before anything else logs, so a copy that finds another running writes its
+// one line into the shared log as a guest (and on standard error): the
+// running copy's marker and its record of the previous run stay as they are.
 namespace SingleInstance {
 
-// True when this copy may run and holds `lock` for its whole life.
-bool claim(InstanceLock& lock);
+// True when this copy may run and holds both locks for its whole life:
+// `session` (InstanceLock::standardPath) and `data` (InstanceLock::dataFolderPath).
+bool claim(InstanceLock& session, InstanceLock& data);
 
 } // namespace SingleInstance

@@ -11,6 +11,7 @@
 #include "shelf/panel/ShelfUI.h"
 #include "shelf/store/ShelfStore.h"
 #include "shell/NotchPanel.h"
+#include "tabs/calendar/CatCalendar.h"
 #include "tabs/notes/NotesStore.h"
 
 namespace {
@@ -55,6 +56,72 @@ TEST_F(HubCoinsTest, ANewUsersFirstLaunchShowsTheBallAndSaysTheGiftThenTheVisitT
     time.advance(10);
     EXPECT_EQ(log.lines(QStringLiteral("speech")),
               (QStringList{QStringLiteral("«подарок: клубок!»"), QStringLiteral("«+3 монет»")}));
+}
+
+// The app started four minutes before a call: the offer to join stays until
+// it is answered, and what the start has to say meanwhile (the welcome gift,
+// the day's first visit) waits and comes after it, in its order.
+TEST_F(HubCoinsTest, AMeetingOfferAtTheStartStaysUntilAnsweredAndTheCoinLinesFollowIt)
+{
+    time.setWallTime(QDateTime(QDate(2026, 3, 2), QTime(15, 0), time.timeZone()));
+    screens.set({external});
+    calendars.calendarList = {{QStringLiteral("work"), QStringLiteral("Работа"), QColor(Qt::blue), true}};
+    const QString offer = QStringLiteral("через 4 мин: Стендап");
+    const struct {
+        const char* name;
+        QStringList stored; // coin keys taken away: a new user, or a day not visited yet
+        QStringList after;
+    } cases[] = {
+        {"welcome gift",
+         {QStringLiteral("coins.welcomed"), QStringLiteral("coins.visitDay"), QStringLiteral("coins.day")},
+         {QStringLiteral("подарок: клубок!"), QStringLiteral("+3 монет")}},
+        {"first visit of the day", {QStringLiteral("coins.visitDay")}, {QStringLiteral("+3 монет")}},
+        {"none", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hub.reset();
+        const QString today = time.localNow().date().toString(Qt::ISODate);
+        defaults->set(QStringLiteral("coins.welcomed"), true);
+        defaults->set(QStringLiteral("coins.visitDay"), today);
+        defaults->set(QStringLiteral("coins.day"), today);
+        for (const QString& key : c.stored)
+            defaults->remove(key);
+        CalendarEvent standup;
+        standup.calendarId = QStringLiteral("work");
+        standup.uid = QStringLiteral("standup");
+        standup.title = QStringLiteral("Стендап");
+        standup.start = time.now().addSecs(240);
+        standup.end = standup.start.addSecs(900);
+        standup.url = QUrl(QStringLiteral("https://meet.example.org/standup"));
+        calendars.eventList = {standup};
+        hub = std::make_unique<AppDelegate>(servicesAt(time));
+        log.clear();
+        launch();
+
+        // Looked at every tenth of a second: from its first showing to the
+        // answer 15 s later, the bubble is the offer.
+        QStringList seen;
+        const auto look = [&] {
+            const QString text = bubbleText();
+            if (!text.isEmpty() && (seen.isEmpty() || seen.last() != text))
+                seen << text;
+        };
+        for (int i = 0; i < 20 && bubbleText() != offer; ++i)
+            time.advance(0.1);
+        ASSERT_EQ(bubbleText(), offer);
+        for (int i = 0; i < 150; ++i) {
+            time.advance(0.1);
+            look();
+        }
+        EXPECT_EQ(seen, QStringList{offer}) << "the offer keeps its place";
+        hub->speech()->ui().onButton(1);
+        for (int i = 0; i < 150; ++i) {
+            look();
+            time.advance(0.1);
+        }
+        EXPECT_EQ(seen, QStringList{offer} + c.after);
+    }
 }
 
 TEST_F(HubCoinsTest, WhatIsWornButNotOwnedIsPutBackBeforeTheCatIsDressed)

@@ -503,8 +503,8 @@ TEST_F(HubReactionsTest, AMeetingWithALinkIsOfferedAndOnlyAWebLinkOpens)
         settle();
         workspace.opened.clear();
         // The calendar lets only web links through; the hub looks again where it opens one.
-        HubReactions::meetingSoon(*hub, QStringLiteral("Созвон"), meeting.start, QUrl(QString::fromLatin1(link)),
-                                  HubReactions::meetingTries);
+        HubReactions::meetingSoon(*hub, QStringLiteral("Созвон"), meeting.start,
+                                  QUrl(QString::fromLatin1(link)));
         time.advance(0.5);
         EXPECT_EQ(hub->speech()->ui().text(), QStringLiteral("через 2 мин: Созвон")) << "the offer still shows";
         hub->speech()->ui().onButton(0);
@@ -518,24 +518,27 @@ TEST_F(HubReactionsTest, AMeetingWithALinkIsOfferedAndOnlyAWebLinkOpens)
     EXPECT_TRUE(workspace.opened.isEmpty()) << "«Ок» only closes";
 }
 
-// «Подключиться» with nothing on the desktop to open the link: the cat says
-// so once the desktop has said it, and the log says why; an open that went
-// well says nothing.
-TEST_F(HubReactionsTest, AJoinLinkNothingOpensIsToldInABubbleAndTheLog)
+// «Подключиться»: the cat says at once that it is opening the link, until
+// the desktop answers (xdg-open takes seconds to find no browser). An open
+// that went well then closes the bubble; with nothing to open the link the
+// cat says so in its place, and the log says why.
+TEST_F(HubReactionsTest, AJoinIsAnsweredAtOnceAndNothingToOpenItIsToldInItsPlace)
 {
     CalendarEvent meeting;
     meeting.title = QStringLiteral("Созвон");
     meeting.start = time.now().addSecs(300);
     meeting.url = QUrl(QStringLiteral("https://meet.example.org/abc"));
+    const QString opening = u'«' + HubReactions::linkOpening + u'»';
     const struct {
         const char* name;
         std::optional<QString> failure;
         QStringList said;
         QStringList logged;
     } cases[]{
-        {"opened", std::nullopt, {}, {}},
-        {"no browser", QStringLiteral("xdg-open не нашёл, чем открыть (код 3)"),
-         {u'«' + HubReactions::linkNotOpened + u'»'},
+        {"opened", std::nullopt, {opening}, {}},
+        {"no browser",
+         QStringLiteral("xdg-open не нашёл, чем открыть (код 3)"),
+         {opening, u'«' + HubReactions::linkNotOpened + u'»'},
          {QStringLiteral("ссылка встречи не открылась: xdg-open не нашёл, чем открыть (код 3)")}},
     };
     for (const auto& c : cases) {
@@ -544,17 +547,32 @@ TEST_F(HubReactionsTest, AJoinLinkNothingOpensIsToldInABubbleAndTheLog)
         workspace.watching.clear();
         hub->calendar().onSoon(meeting);
         time.advance(0.5);
+        log.clear();
         hub->speech()->ui().onButton(0);
         ASSERT_EQ(workspace.watching.size(), 1) << "the open is watched";
-        settle();
+        EXPECT_TRUE(hub->speech()->shown());
+        EXPECT_EQ(hub->speech()->ui().text(), HubReactions::linkOpening) << "at once in the offer's place";
+        time.advance(2.5); // xdg-open's own time
+        EXPECT_TRUE(hub->speech()->shown());
+        EXPECT_EQ(hub->speech()->ui().text(), HubReactions::linkOpening) << "kept until the desktop answers";
         workspace.watching.first()(c.failure);
         time.advance(1);
+        EXPECT_EQ(hub->speech()->shown(), c.failure.has_value());
         EXPECT_EQ(said(), c.said);
         EXPECT_EQ(log.lines(QStringLiteral("calendar")), c.logged);
     }
     EXPECT_LE(textWidth(HubReactions::linkNotOpened, BubbleStyle::think) + look(BubbleStyle::think).widthAllowance,
               Speech::maxWidth)
         << "said whole, on one line of the bubble";
+
+    // A desktop that never answers (a browser xdg-open waits for): «открываю…» goes by itself.
+    settle();
+    workspace.watching.clear();
+    hub->calendar().onSoon(meeting);
+    time.advance(0.5);
+    hub->speech()->ui().onButton(0);
+    time.advance(HubReactions::openingWait + Speech::fadeOut + 0.1);
+    EXPECT_FALSE(hub->speech()->shown());
 }
 
 TEST_F(HubReactionsTest, AMeetingWithoutALinkIsABubbleAfterTheTongue)
@@ -568,27 +586,47 @@ TEST_F(HubReactionsTest, AMeetingWithoutALinkIsABubbleAfterTheTongue)
     EXPECT_EQ(hub->speech()->ui().style(), BubbleStyle::happy);
 }
 
-TEST_F(HubReactionsTest, AMeetingWaitsForTheShelfToCloseUpToFourRetriesTwoSecondsApart)
+// A warning due while the shelf panel is open waits for it to close, however
+// long the user reads it, while the meeting is ahead and for a little while
+// after its start; then it is given up and logged.
+TEST_F(HubReactionsTest, AMeetingWarningWaitsForTheShelfToCloseWhileTheMeetingIsNear)
 {
-    CalendarEvent meeting;
-    meeting.title = QStringLiteral("Планёрка");
-    meeting.start = time.now().addSecs(600);
-    close(Gate::shelfOpen);
-    hub->calendar().onSoon(meeting);
-    time.advance(5);
-    EXPECT_TRUE(said().isEmpty());
-    open(Gate::shelfOpen);
-    time.advance(1);
-    EXPECT_EQ(said(), QStringList{QStringLiteral("«через 10 мин: Планёрка»")}) << "the third retry, worked out anew";
-
-    // Never closed: given up after the fourth retry, 8 s on.
-    settle();
-    close(Gate::shelfOpen);
-    hub->calendar().onSoon(meeting);
-    time.advance(8.5);
-    open(Gate::shelfOpen);
-    time.advance(5);
-    EXPECT_TRUE(said().isEmpty());
+    // The user is at the computer all along, reading the panel.
+    defaults->set(QStringLiteral("setting.away"), false);
+    const struct {
+        const char* name;
+        double closedAfter; // seconds after the warning fell due; the meeting starts at 600
+        QString offered;    // empty: given up
+    } cases[] = {
+        {"5 s", 5, QStringLiteral("предложение «через 10 мин: Планёрка»")},
+        {"8 minutes", 480, QStringLiteral("предложение «через 2 мин: Планёрка»")},
+        {"a minute into the meeting", 660, QStringLiteral("предложение «начинается: Планёрка»")},
+        {"past the grace", 600 + HubReactions::meetingGrace + 3, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settle();
+        CalendarEvent meeting;
+        meeting.title = QStringLiteral("Планёрка");
+        meeting.start = time.now().addSecs(600);
+        meeting.url = QUrl(QStringLiteral("https://meet.example.org/plan"));
+        close(Gate::shelfOpen);
+        hub->calendar().onSoon(meeting);
+        time.advance(c.closedAfter);
+        EXPECT_TRUE(said().isEmpty());
+        open(Gate::shelfOpen);
+        time.advance(HubReactions::meetingRetry + 0.5);
+        if (c.offered.isEmpty()) {
+            EXPECT_TRUE(said().isEmpty());
+            EXPECT_EQ(log.lines(QStringLiteral("calendar")),
+                      QStringList{
+                          QStringLiteral("предупреждение о встрече не показано: кот так и не смог сказать")});
+            continue;
+        }
+        EXPECT_EQ(said(), QStringList{c.offered}) << "once the panel has closed, worked out anew";
+        EXPECT_EQ(hub->speech()->ui().buttons().size(), 2);
+        hub->speech()->ui().onButton(1);
+    }
 }
 
 TEST_F(HubReactionsTest, AMeetingCallsARoamingCatHomeAndSleepOrAGameDropItWithoutRetry)
@@ -686,9 +724,12 @@ TEST_F(HubReactionsTest, AMeetingWarningNeverShownIsLogged)
     CalendarEvent meeting;
     meeting.title = QStringLiteral("Планёрка");
     meeting.start = time.now().addSecs(600);
+    defaults->set(QStringLiteral("setting.away"), false); // watching the video, not away
     close(Gate::quiet);
     hub->calendar().onSoon(meeting);
-    time.advance(HubReactions::meetingRetry * HubReactions::meetingTries + 1);
+    time.advance(600 + HubReactions::meetingGrace - 1);
+    EXPECT_TRUE(log.lines(QStringLiteral("calendar")).isEmpty()) << "still waiting";
+    time.advance(HubReactions::meetingRetry + 1);
     EXPECT_TRUE(said().isEmpty());
     EXPECT_EQ(log.lines(QStringLiteral("calendar")),
               QStringList{QStringLiteral("предупреждение о встрече не показано: кот так и не смог сказать")});

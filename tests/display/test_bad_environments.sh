@@ -62,6 +62,15 @@ quit() {
     [ -n "${2:-}" ] && grep -q 'LeakSanitizer has encountered a fatal error' "$OUT/$2.out" && return
     fail "$1: exit status $EXIT_STATUS after SIGTERM"
 }
+# gave_way NAME PID: a copy that found another running ended with status 0
+# (or, run as another user, failed only its sanitizer's leak check, as in quit).
+gave_way() {
+    local status=0
+    wait "$2" || status=$?
+    [ "$status" -eq 0 ] && return
+    grep -q 'LeakSanitizer has encountered a fatal error' "$OUT/$1.out" && return
+    fail "$1: the copy that gave way ended with status $status"
+}
 # said NAME PATTERN: the case's output has exactly one line matching PATTERN.
 said() {
     [ "$(grep -c -- "$2" "$OUT/$1.out")" -eq 1 ] || fail "$1: expected one line '$2' on stderr, got: $(cat "$OUT/$1.out")"
@@ -191,18 +200,34 @@ report+=("calendar rules that never or hardly ever occur: tongue and quit after 
 rm -rf "$data/Calendars"
 
 # Two copies started at the same moment: one runs, the other says so and leaves.
+# They run as the user the folders belong to (what root's runs made there is
+# given back to them): only a data folder of the user's own holds a lock.
 echo "$saved" >"$settings"
+$root && chown -R 65534:65534 "$HOME"
 before=$(log_count 'кот уже запущен — вторая копия закрывается')
-start first
+start first as_user
 first=$APP_PID
-start second
+start second as_user
 second=$APP_PID
 poll 60 eval '[ "$(log_count "кот уже запущен — вторая копия закрывается")" -gt "$before" ]' || fail "two copies: neither gave way"
 poll 60 eval 'ended $first || ended $second' || fail "two copies: both still run"
-if ended "$first"; then APP_PID=$second; wait "$first" || fail "two copies: the refused copy failed"; else APP_PID=$first; wait "$second" || fail "two copies: the refused copy failed"; fi
+if ended "$first"; then APP_PID=$second runner=second; gave_way first "$first"; else APP_PID=$first runner=first; gave_way second "$second"; fi
 kill -0 "$APP_PID" || fail "two copies: none runs"
-quit "two copies"
+# A copy of another session (a runtime folder of its own) over the same data
+# gives way too, and says so on standard error.
+running=$APP_PID
+mkdir -p "$OUT/runtime-2" && chmod 700 "$OUT/runtime-2"
+$root && chown 65534:65534 "$OUT/runtime-2"
+XDG_RUNTIME_DIR="$OUT/runtime-2" start other-session as_user
+poll 60 ended "$APP_PID" || fail "other session: still running"
+gave_way other-session "$APP_PID"
+said other-session "^kestrova: кот уже запущен с той же папкой данных ($data) — вторая копия закрывается$"
+[ "$(log_count 'кот уже запущен с той же папкой данных')" -eq 1 ] || fail "other session: not in the log once"
+APP_PID=$running
+kill -0 "$APP_PID" || fail "other session: the running copy ended"
+quit "two copies" "$runner"
 report+=("two copies at once: one runs; log 'кот уже запущен — вторая копия закрывается', exit 0")
+report+=("a copy of another session over the same data: gave way, '$(grep '^kestrova:' "$OUT/other-session.out")'")
 
 printf '%s\n' "${report[@]}" | tee "$OUT/report.txt"
 echo "ok"

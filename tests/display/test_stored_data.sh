@@ -1,7 +1,7 @@
 # The user's stored data as the app keeps it on a real disk: the data, config
 # and state folders an older build left open are closed to others at start
 # and what is written there is the owner's alone; a settings file with a stray
-# comma loses nothing; a shelf too long to load whole is said once; on a full
+# comma and a stray byte loses nothing; a shelf too long to load whole is said once; on a full
 # disk a clipboard copy is told in the cat's bubble («не могу сохранить: диск
 # заполнен») and, once there is room, saved at quit. The full disk needs root
 # to mount a small tmpfs.
@@ -36,8 +36,8 @@ added=$(($(date +%s) - 978307200 - 60))
 mode() { stat -c %a "$1"; }
 stored() { [ -f "$history" ] && grep -q -- "$1" "$history"; }
 
-# A trailing comma, as a hand edit leaves it.
-start_app_tongue_out '"setting.catName": {"string": "Барсик"}, "setting.clipboardPersist": {"bool": true},'
+# A trailing comma, as a hand edit leaves it, and a stray byte before a member.
+start_app_tongue_out $'"setting.catName": {"string": "Барсик"}, \x01"setting.clipboardPersist": {"bool": true},'
 [ "$(mode "$data")" = 700 ] || fail "the data folder is $(mode "$data"), not 700"
 [ "$(mode "$data/notes.json")" = 600 ] || fail "notes.json an older build left is $(mode "$data/notes.json"), not 600"
 for private in "$config" "$state"; do
@@ -47,9 +47,10 @@ for private in "$config/defaults.json" "$state/kestrova.log"; do
     [ "$(mode "$private")" = 600 ] || fail "$private is $(mode "$private"), not 600"
 done
 for key in '"onboarded"' '"setting.clipboardPersist"' '"Барсик"'; do
-    grep -q "$key" "$config/defaults.json" || fail "the settings lost $key to a stray comma: $(cat "$config/defaults.json")"
+    grep -q "$key" "$config/defaults.json" || fail "the settings lost $key to a stray comma or byte: $(cat "$config/defaults.json")"
 done
 grep -q ',[[:space:]]*}[[:space:]]*$' "$config/defaults.json" && fail "the stray comma was not mended"
+grep -q $'\x01' "$config/defaults.json" && fail "the stray byte was not mended"
 ls "$config"/defaults.json.unreadable-* >/dev/null 2>&1 || fail "the file as it was is not kept aside"
 wait_for_log '\[speech\] «на полке первые 200, ещё 50 — в копии»'
 screenshot shelf_cut

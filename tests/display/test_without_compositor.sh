@@ -1,6 +1,8 @@
 # A desktop without a compositing manager (openbox alone, as many people run
-# it): the app's clear windows take the shape of what they draw, so their
-# clear parts show what lies below them, never black. The morning's bubble
+# it), its X server slow to take the app's first connection (0.8 s, as a
+# loaded or remote one): Qt's main thread is the app's own, so the app's
+# clear windows take the shape of what they draw, and their clear parts show
+# what lies below them, never black. The morning's bubble
 # hangs under the tongue with the xterm round its body; the tucked tongue
 # (clear, its opacity 0) leaves the top centre to what is there; the tongue
 # out is a black panel with rounded corners and nothing beyond it; the cat
@@ -57,12 +59,19 @@ tucked_away() {
     [ "$same" = 4800 ] || { why="$1: the tucked tongue hides $((4800 - same)) of the 4800 pixels below it"; return 1; }
 }
 
+# shaped WINDOW: the window has a shape of its own (X Shape).
+shaped() { ! xwininfo -shape -id "$1" | grep -q 'No window shape defined'; }
+unshaped() { ! shaped "$1"; }
+
 # The pointer on the tongue keeps it out (a tucked tongue's cat keeps quiet)
-# until the cat has greeted the user.
+# until the cat has greeted the user. The X server's first answer comes late.
 xdotool mousemove 960 45
-start_app
+LD_PRELOAD=$SLOW_FIRST_X ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0 start_app
 wait_for_log '\[compositor\] композитора нет'
 find_panel
+! grep -q 'QApplication was not created in the main() thread' "$OUT/app.out" ||
+    fail "Qt took another thread for the main one: $(cat "$OUT/app.out")"
+poll 10 shaped "$panel" || fail "the tongue has no shape without a compositor"
 
 # The greeting: a happy bubble, its white body inset in its window, which
 # shows Wall round the body and its sparkles, with not one black pixel.
@@ -131,9 +140,6 @@ poll 10 see_through landed || fail "$why"
 
 # A compositor starts: the panel loses its shape and is blended, which looks
 # the same round the cat.
-# shaped WINDOW: the window has a shape of its own (X Shape).
-shaped() { ! xwininfo -shape -id "$1" | grep -q 'No window shape defined'; }
-unshaped() { ! shaped "$1"; }
 shaped "$roam" || fail "the roaming panel has no shape without a compositor"
 start_compositor
 wait_for_log '\[compositor\] композитор запущен'

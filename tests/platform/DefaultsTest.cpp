@@ -127,8 +127,9 @@ TEST_F(DefaultsFile, AnUnreadableFileIsKeptAsideAndNeverSavedOver)
 // A settings file with a stray byte, a comma too many or too few, or a cut-off
 // end: every value that still reads is kept, the file is copied aside and what
 // was read takes its place at once. A damaged value stays unknown at this start
-// and the next (its default only stands in); where which keys the file held
-// cannot be told, no absent key is the user's choice either, at this start.
+// and the later ones (its default only stands in); where which keys the file
+// held cannot be told, no absent key is the user's choice either, at this start
+// nor the later ones.
 TEST_F(DefaultsFile, ADamagedFileYieldsEveryValueItStillHolds)
 {
     const QString name = QStringLiteral("setting.catName");
@@ -167,6 +168,30 @@ TEST_F(DefaultsFile, ADamagedFileYieldsEveryValueItStillHolds)
          {onboarded, name, persist},
          {},
          false},
+        {"a stray byte before a member",
+         "{\"onboarded\": {\"bool\": true}, \"setting.catName\": {\"string\": \"Барсик\"}, "
+         "\x01\"setting.clipboardPersist\": {\"bool\": true}}",
+         {onboarded, name, persist},
+         {},
+         false},
+        {"a stray byte before a member of the app's own layout",
+         "{\n    \"onboarded\": {\n        \"bool\": true\n    },\n    \"setting.catName\": {\n"
+         "        \"string\": \"Барсик\"\n    },\n    \x01\"setting.clipboardPersist\": {\n"
+         "        \"bool\": true\n    }\n}\n",
+         {onboarded, name, persist},
+         {},
+         false},
+        {"a comma too few on one line",
+         R"({"onboarded": {"bool": true}, "setting.catName": {"string": "Барсик"} "setting.clipboardPersist": {"bool": true}})",
+         {onboarded, name, persist},
+         {},
+         false},
+        {"a stray byte before a damaged member",
+         "{\"onboarded\": {\"bool\": true}, \"setting.catName\": {\"string\": \"Барсик\"}, "
+         "\x01\"setting.clipboardPersist\": {\"bool\": tru}}",
+         {onboarded, name},
+         {persist},
+         false},
         {"a stray byte in a value",
          R"({"onboarded": {"bool": true}, "setting.catName": {"string": "Барсик"}, "setting.clipboardPersist": {"bool": trxue}})",
          {onboarded, name},
@@ -202,7 +227,7 @@ TEST_F(DefaultsFile, ADamagedFileYieldsEveryValueItStillHolds)
         file.write(c.text);
         file.close();
         QStringList told;
-        for (int start = 1; start <= 2; ++start) {
+        for (int start = 1; start <= 3; ++start) {
             Defaults store(path(), time);
             store.notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
             QStringList read;
@@ -214,10 +239,9 @@ TEST_F(DefaultsFile, ADamagedFileYieldsEveryValueItStillHolds)
                 read << persist;
             EXPECT_EQ(read, c.read) << c.what << ", start " << start;
             for (const QString& key : {onboarded, name, persist})
-                EXPECT_EQ(store.knows(key),
-                          !c.damaged.contains(key) && (c.read.contains(key) || !c.lost || start > 1))
+                EXPECT_EQ(store.knows(key), !c.damaged.contains(key) && (c.read.contains(key) || !c.lost))
                     << c.what << ", start " << start << ": " << key.toStdString();
-            EXPECT_EQ(store.knows(absent), start > 1 || !c.lost) << c.what << ", start " << start;
+            EXPECT_EQ(store.knows(absent), !c.lost) << c.what << ", start " << start;
         }
         EXPECT_EQ(told.size(), !c.damaged.isEmpty() || c.lost ? 1 : 0)
             << c.what << ": said once, at the first start";
@@ -348,7 +372,10 @@ TEST_F(DefaultsFile, AFolderOrAPipeUnderTheNameIsSetAsideWithoutBlocking)
                                                          QDir::AllEntries | QDir::System);
         ASSERT_EQ(aside.size(), 1) << pipe;
         EXPECT_EQ(QFileInfo(folder + u'/' + aside.first()).isDir(), !pipe);
-        EXPECT_EQ(Defaults(path(), time).boolean(QStringLiteral("k")), true);
+        const Defaults next(path(), time);
+        EXPECT_EQ(next.boolean(QStringLiteral("k")), true);
+        EXPECT_TRUE(next.knows(QStringLiteral("k")));
+        EXPECT_FALSE(next.knows(QStringLiteral("setting.cleanup"))) << "what the set-aside file held is not known later either";
         QDir(folder).removeRecursively();
     }
 }

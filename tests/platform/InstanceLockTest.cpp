@@ -12,11 +12,20 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// flock(1) holds the same kind of lock on `file` until its input closes;
+// returns once it holds it.
+void holdLock(QProcess& holder, const QString& file)
+{
+    holder.start(QStringLiteral("flock"), {file, QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("echo held; read line")});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+}
 
 class InstanceLockTest : public ::testing::Test {
 protected:
@@ -60,17 +69,40 @@ TEST_F(InstanceLockTest, ALockLeftByACopyThatDiedDoesNotCount)
     EXPECT_EQ(next.tryLock(), InstanceLock::Result::acquired);
 }
 
+// Another process holding the lock keeps this copy out until it ends; unless
+// the lock file is another user's (made where a folder let them): not this
+// user's lock, so it keeps nobody out.
 TEST_F(InstanceLockTest, AnotherProcessHoldingItKeepsThisCopyOutUntilItEnds)
 {
-    // flock(1) holds the same kind of lock for as long as its command runs.
-    QProcess holder;
-    holder.start(QStringLiteral("flock"), {path(), QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("echo held; read line")});
-    ASSERT_TRUE(holder.waitForReadyRead(10000));
-    InstanceLock lock(path());
-    EXPECT_EQ(lock.tryLock(), InstanceLock::Result::heldByAnother);
-    holder.closeWriteChannel();
-    ASSERT_TRUE(holder.waitForFinished(10000));
-    EXPECT_EQ(lock.tryLock(), InstanceLock::Result::acquired);
+    const struct {
+        const char* file;
+        uid_t owner;
+        InstanceLock::Result whileHeld;
+        InstanceLock::Result afterwards;
+    } cases[] = {
+        {"the user's own", ::getuid(), InstanceLock::Result::heldByAnother, InstanceLock::Result::acquired},
+        {"another user's", 65534, InstanceLock::Result::unavailable, InstanceLock::Result::unavailable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.owner != ::getuid() && ::getuid() != 0) {
+            std::cout << "skipped " << c.file << ": making another user's file needs root\n";
+            continue;
+        }
+        QFile::remove(path());
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        ASSERT_EQ(::chown(QFile::encodeName(path()).constData(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0666), 0);
+        QProcess holder;
+        holdLock(holder, path());
+        InstanceLock lock(path());
+        EXPECT_EQ(lock.tryLock(), c.whileHeld);
+        holder.closeWriteChannel();
+        ASSERT_TRUE(holder.waitForFinished(10000));
+        EXPECT_EQ(lock.tryLock(), c.afterwards);
+    }
 }
 
 TEST_F(InstanceLockTest, AFolderThatCannotHoldTheLockIsReported)
@@ -120,9 +152,7 @@ protected:
     {
         auto* holder = new QProcess;
         holders.append(holder);
-        holder->start(QStringLiteral("flock"), {file, QStringLiteral("sh"), QStringLiteral("-c"),
-                                                QStringLiteral("echo held; read line")});
-        ASSERT_TRUE(holder->waitForReadyRead(10000));
+        holdLock(*holder, file);
     }
 };
 
@@ -207,6 +237,49 @@ TEST_F(RuntimeFolderTest, WithoutAnyFolderOfTheUsersOwnThereIsNoLockToTake)
     InstanceLock lock(InstanceLock::standardPath());
     EXPECT_EQ(lock.tryLock(), InstanceLock::Result::unavailable);
     EXPECT_TRUE(QDir(open).isEmpty()) << "nothing is made through a link";
+}
+
+// The data folder's lock lies in it when nobody else may write there, the
+// folder being the user's (an older build's 0755 one, or one a link leads
+// to); otherwise there is none to take, and the cat starts without it.
+TEST(InstanceLock, TheDataFolderHoldsALockOnlyWhenNobodyElseMayWriteThere)
+{
+    QTemporaryDir home;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    const QString data = home.filePath(QStringLiteral("Kestrova"));
+    const QString elsewhere = home.filePath(QStringLiteral("disk"));
+    const struct {
+        const char* what;
+        std::function<void()> made;
+        bool locked;
+    } cases[] = {
+        {"none yet", [] {}, true},
+        {"an older build's, open to reading", [&] { QDir().mkpath(data), ::chmod(QFile::encodeName(data).constData(), 0755); }, true},
+        {"a link to a folder of the user's",
+         [&] { QDir().mkpath(elsewhere), ::chmod(QFile::encodeName(elsewhere).constData(), 0700), QFile::link(elsewhere, data); },
+         true},
+        {"open to all", [&] { QDir().mkpath(data), ::chmod(QFile::encodeName(data).constData(), 0777); }, false},
+        {"open to the group", [&] { QDir().mkpath(data), ::chmod(QFile::encodeName(data).constData(), 0770); }, false},
+        {"another user's",
+         [&] {
+             QDir().mkpath(data);
+             (void)::chown(QFile::encodeName(data).constData(), 65534, 65534);
+         },
+         ::getuid() != 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(data);
+        QDir(data).removeRecursively();
+        QDir(elsewhere).removeRecursively();
+        c.made();
+        const QString path = InstanceLock::dataFolderPath();
+        EXPECT_EQ(path, c.locked ? data + QStringLiteral("/.lock") : QString());
+        InstanceLock lock(path);
+        EXPECT_EQ(lock.tryLock(), c.locked ? InstanceLock::Result::acquired : InstanceLock::Result::unavailable);
+    }
+    qputenv("XDG_DATA_HOME", previous);
 }
 
 TEST(InstanceLock, LivesInTheRuntimeFolderNamedForTheUser)

@@ -90,14 +90,14 @@ const std::map<std::string, std::uint64_t>& goldens()
         {"1/left", 0x0f57130a55e12273ull},
         {"1/wreck1", 0xf7a672ca9efb0b03ull},
         {"1/phase3", 0xc516729d1ff96573ull},
-        {"2/s0", 0x34dc0c97d97815dfull},
-        {"2/s1", 0x5dc14534dcdb464bull},
-        {"2/s2", 0x51f26eb565fb92ffull},
-        {"2/s3", 0x34dc0c97d97815dfull},
-        {"2/flash", 0xb1998116fdd5f583ull},
-        {"2/left", 0x628ede81751bebdfull},
+        {"2/s0", 0xaedd2981b1f4e31full},
+        {"2/s1", 0x5ca87344dc4a6b0bull},
+        {"2/s2", 0xb67eca6b7d2d923full},
+        {"2/s3", 0xaedd2981b1f4e31full},
+        {"2/flash", 0x9bc8924f07da2e43ull},
+        {"2/left", 0x519be9d30a866e9full},
         {"2/wreck1", 0x7e35f64405cbc437ull},
-        {"2/phase3", 0x021c7f338f529e7aull},
+        {"2/phase3", 0xe6bd51154fc5423aull},
         {"3/s0", 0x93d50d65f6d358fbull},
         {"3/s1", 0x758ecb7e9640fa0bull},
         {"3/s2", 0x2c6e032a0fe0f22bull},
@@ -271,13 +271,13 @@ TEST(CityBossDrawing, TheDoctorDrawsItsOwnBarAtTheTopWhileTheFightRuns)
     s.boss.hp = 6;
     s.boss.phase = 2;
     s.draw();
-    EXPECT_EQ(s.at(119, 3), Pixel::fromRgb(0x1A1428));
-    EXPECT_EQ(s.at(120, 4), Pixel::fromRgb(0xF08030));
-    EXPECT_EQ(s.at(199, 4), Pixel::fromRgb(0xF08030));
-    EXPECT_EQ(s.at(200, 4), Pixel::fromRgb(0x1A1428));
+    EXPECT_EQ(s.at(273, 3), Pixel::fromRgb(0x1A1428));
+    EXPECT_EQ(s.at(274, 4), Pixel::fromRgb(0xF08030));
+    EXPECT_EQ(s.at(333, 4), Pixel::fromRgb(0xF08030));
+    EXPECT_EQ(s.at(334, 4), Pixel::fromRgb(0x1A1428));
     s.boss.on = false;
     s.draw();
-    EXPECT_EQ(s.at(119, 3), black);
+    EXPECT_EQ(s.at(273, 3), black);
 }
 
 TEST(CityBossDrawing, FacingLeftMirrorsTheCabButNotTheChassisOrThePips)

@@ -127,6 +127,55 @@ TEST(CityBoss, AChargeIntoTheWallSticksAtOnceAndPhaseTwoCallsAMinionOnItsFirstFr
     EXPECT_TRUE(f.game->enemies[0].spawned);
 }
 
+// A hero at an end of the arena: a charging boss no longer walks into the
+// wall beside him to stick there at once. Over the end (on a wall, within
+// its reach) it backs off to its arena's middle and charges from there;
+// beyond the end, out of its reach, it waits in the middle until he comes in.
+TEST(CityBoss, AChargingBossHeldAtItsArenasEndBacksOffToChargeFromTheMiddle)
+{
+    const struct {
+        int level;
+        char boss;
+    } kinds[] = {{2, 'B'}, {9, 'W'}, {16, 'N'}, {23, 'x'}};
+    for (const auto& k : kinds)
+        for (const bool left : {true, false}) {
+            const std::string where = std::string(1, k.boss) + (left ? " left" : " right");
+            Fight f(k.level, k.boss);
+            Boss& b = f.boss();
+            const double middle = (b.minX + b.maxX) / 2;
+            b.on = true;
+            f.heroAt(left ? b.minX - 30 : b.maxX + 60);
+            int opened = 0;
+            for (int frame = 0; frame < 8 * 60; ++frame) {
+                f.game->updateBoss(tick);
+                opened += b.state == 3;
+            }
+            EXPECT_EQ(opened, 0) << where << ": it stuck beside a hero out of its reach";
+            EXPECT_EQ(b.state, 4) << where;
+            EXPECT_DOUBLE_EQ(b.x, middle) << where;
+
+            // Within its reach at the end (over the wall's edge, or just in
+            // front of it): each time it sticks, it has charged across.
+            for (const double in : {2.0, 30.0}) {
+                f.heroAt(left ? b.minX - 6 + in : b.maxX + 42 - in);
+                double from = b.x;
+                int charges = 0;
+                for (int frame = 0; frame < 20 * 60; ++frame) {
+                    const int state = b.state;
+                    f.game->updateBoss(tick);
+                    if (state != 2 && b.state == 2)
+                        from = b.x;
+                    if (state == 2 && b.state == 3) {
+                        ++charges;
+                        EXPECT_GE(std::abs(b.x - from), 96)
+                            << where << " " << in << ": it stuck without a charge";
+                    }
+                }
+                EXPECT_GE(charges, 2) << where << " " << in;
+            }
+        }
+}
+
 TEST(CityBoss, AStompHurtsOnlyInTheOpeningAndOnlyItsSideKills)
 {
     // feet: the hero's feet the frame before, below the boss's y (its lip is
@@ -167,7 +216,7 @@ TEST(CityBoss, AStompHurtsOnlyInTheOpeningAndOnlyItsSideKills)
     }
 }
 
-TEST(CityBoss, ADefeatBurstsRemovesOnlyTheMinionsAndGivesTheLevelItsMusicBack)
+TEST(CityBoss, ADefeatBurstsRemovesOnlyTheMinionsAndTheRocksAndGivesTheLevelItsMusicBack)
 {
     const struct {
         int level;
@@ -180,6 +229,7 @@ TEST(CityBoss, ADefeatBurstsRemovesOnlyTheMinionsAndGivesTheLevelItsMusicBack)
         f.game->enemies = {Enemy{.x = 10}, Enemy{.x = 20, .spawned = true}};
         f.game->balls = {Ball{}};
         f.game->zaps = {Zap{}};
+        f.game->rocks = {Rock{.x = 300, .t = 0.5}};
         f.game->sparks.clear();
         f.boss().on = true;
         f.game->bossDefeat();
@@ -188,6 +238,8 @@ TEST(CityBoss, ADefeatBurstsRemovesOnlyTheMinionsAndGivesTheLevelItsMusicBack)
         EXPECT_FALSE(f.game->enemies[1].alive);
         EXPECT_TRUE(f.game->balls.empty());
         EXPECT_TRUE(f.game->zaps.empty());
+        f.game->updateRocks(1);
+        EXPECT_TRUE(f.game->balls.empty()) << "a rock still to fall came down after the defeat";
         EXPECT_TRUE(f.events.contains(QStringLiteral("music ") + c.music)) << c.level;
     }
 }

@@ -41,3 +41,11 @@ inline void standAt(CityGame& game, double x, double bottom = 176, double facing
     game.hero.onGround = true;
     game.hero.facing = facing;
 }
+
+// The popups shown and then the messages waiting their turn, in order.
+inline std::vector<Popup> popupsInTurn(const CityGame& game)
+{
+    std::vector<Popup> all = game.popups;
+    all.insert(all.end(), game.waitingMessages.begin(), game.waitingMessages.end());
+    return all;
+}

@@ -220,12 +220,13 @@ TEST(CitySetup, IntroHintsByLevel)
     };
     for (const auto& c : cases) {
         auto game = cityLevel(c.level, {{".S..", "####"}});
-        ASSERT_EQ(game->popups.size(), c.starts.size()) << c.level;
+        const std::vector<Popup> hints = popupsInTurn(*game);
+        ASSERT_EQ(hints.size(), c.starts.size()) << c.level;
         for (std::size_t i = 0; i < c.starts.size(); ++i) {
-            EXPECT_TRUE(game->popups[i].text.startsWith(c.starts[i])) << c.level;
-            EXPECT_DOUBLE_EQ(game->popups[i].x, game->spawn.x + c.dx);
-            EXPECT_DOUBLE_EQ(game->popups[i].y, game->spawn.y - 60);
-            EXPECT_DOUBLE_EQ(game->popups[i].t, -3);
+            EXPECT_TRUE(hints[i].text.startsWith(c.starts[i])) << c.level;
+            EXPECT_DOUBLE_EQ(hints[i].x, game->spawn.x + c.dx);
+            EXPECT_DOUBLE_EQ(hints[i].y, game->spawn.y - 60);
+            EXPECT_DOUBLE_EQ(hints[i].t, -3);
         }
     }
     auto dark = cityLevel(17, {{".S..", "####"}});

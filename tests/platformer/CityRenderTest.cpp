@@ -256,12 +256,14 @@ TEST(CityRender, TheChaserShowsWhileItsFrontEdgeIsInTheFrame)
     EXPECT_TRUE(lastColumn);
 }
 
-TEST(CityRender, TheBossBarMeasuresHitPointsAndTheDoctorHasNone)
+// One bar for every boss, the doctor's in its own colours.
+TEST(CityRender, TheBossBarMeasuresHitPoints)
 {
     struct Case {
         int kind, hp, length;
     };
-    for (const Case c : {Case{5, 12, 120}, Case{5, 6, 60}, Case{0, 8, 120}, Case{0, 4, 60}}) {
+    for (const Case c : {Case{5, 12, 120}, Case{5, 6, 60}, Case{0, 8, 120}, Case{0, 4, 60}, Case{2, 12, 120},
+                         Case{2, 6, 60}}) {
         auto g = cityLevel(0, plain());
         Boss b;
         b.kind = c.kind;
@@ -271,28 +273,11 @@ TEST(CityRender, TheBossBarMeasuresHitPointsAndTheDoctorHasNone)
         g->boss = b;
         g->render();
         int length = 0;
-        for (int x = 140; x < 262; ++x)
+        for (int x = 0; x < Raster::w; ++x)
             length += at(*g, x, 5) == Pixel::fromRgb(0xF8C830);
         EXPECT_EQ(length, c.length) << c.kind << " " << c.hp;
-        EXPECT_EQ(at(*g, 260, 5), Pixel::fromRgb(0x1A1428)); // the bar's right edge
-    }
-    // The doctor's own bar runs on from 120 to 279, with no edge at 260.
-    for (const auto& [hp, length] : {std::pair{12, 160}, {6, 80}}) {
-        auto g = cityLevel(0, plain());
-        Boss doctor;
-        doctor.kind = 2;
-        doctor.hp = hp;
-        doctor.on = true;
-        doctor.x = -500;
-        g->boss = doctor;
-        g->render();
-        int drawn = 0;
-        for (int x = 100; x < 300; ++x)
-            drawn += at(*g, x, 5) == Pixel::fromRgb(0xF8C830);
-        EXPECT_EQ(drawn, length) << hp;
-        if (hp == 12) {
-            EXPECT_EQ(at(*g, 260, 5), Pixel::fromRgb(0xF8C830));
-        }
+        EXPECT_EQ(at(*g, 274, 5), Pixel::fromRgb(0xF8C830)) << c.kind << ": the fill's start";
+        EXPECT_EQ(at(*g, 394, 5), Pixel::fromRgb(0x1A1428)) << c.kind << ": the bar's right edge";
     }
 }
 

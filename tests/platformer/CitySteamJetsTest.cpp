@@ -99,7 +99,7 @@ TEST(CitySteamJets, TheHintNamesSteamInTheCityAndAGeyserInTheDragonsLand)
         standAt(*game, 20);
         game->update(tick, {});
         ASSERT_TRUE(game->jetHint);
-        const bool steam = std::ranges::any_of(game->popups, [](const Popup& p) {
+        const bool steam = std::ranges::any_of(popupsInTurn(*game), [](const Popup& p) {
             return p.text == QStringLiteral("Пар! Жди, пока клапан закроется");
         });
         EXPECT_EQ(steam, level == 14) << level;

@@ -63,12 +63,21 @@ TEST(KeyScript, AWaitEndsWhenItsConditionHoldsOrStopsOrTheBossIsBeaten)
         int state;
         bool dead;
         bool ends;
+        double x = 384;
     } cases[] = {
-        {"9 - until boss-open", false, 3, false, false}, {"9 - until boss-open", true, 3, false, true},
-        {"9 - until boss-open", true, 0, false, false},  {"9 - until no boss-open", true, 3, false, false},
-        {"9 - until no boss-open", true, 0, false, true}, {"9 - until boss-tell or boss-charge", true, 2, false, true},
-        {"9 - until boss-shut", true, 1, false, false},  {"9 - until boss-tell", true, 0, true, true},
+        {"9 - until boss-open", false, 3, false, false},
+        {"9 - until boss-open", true, 3, false, true},
+        {"9 - until boss-open", true, 0, false, false},
+        {"9 - until no boss-open", true, 3, false, false},
+        {"9 - until no boss-open", true, 0, false, true},
+        {"9 - until boss-tell or boss-charge", true, 2, false, true},
+        {"9 - until boss-shut", true, 1, false, false},
+        {"9 - until boss-tell", true, 0, true, true},
         {"9 -", true, 3, true, false},
+        // Keeping off counts once it stands in its arena's middle (x 380).
+        {"9 - until boss-waits", true, 4, false, true, 380},
+        {"9 - until boss-waits", true, 4, false, false, 300},
+        {"9 - until boss-waits", true, 0, false, false, 380},
     };
     for (const auto& c : cases) {
         auto game = cityLevel(2, {arena});
@@ -76,6 +85,7 @@ TEST(KeyScript, AWaitEndsWhenItsConditionHoldsOrStopsOrTheBossIsBeaten)
         game->boss->on = c.on;
         game->boss->state = c.state;
         game->boss->dead = c.dead;
+        game->boss->x = c.x;
         QString error;
         const auto script = parsed(c.line, error);
         ASSERT_TRUE(script) << qPrintable(error);

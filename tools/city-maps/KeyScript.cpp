@@ -114,21 +114,24 @@ int zapEscape(const CityGame& game, double px)
 // What an "until" waits for, each something a player sees: the boss's tell
 // (a charger winding up, a storm boss's blinking suction), its charge, its
 // opening (stuck in the wall, overheated) and the opening shut again (its
-// round starts over); where it is (px between its body and the hero's
-// across, its middle level with his within px, or above it); a zap coming
-// at the hero and the way out of them, up or down; and the star vacuum's
-// beam aimed within px of his row. A wait for the boss ends once it is
-// beaten.
+// round starts over), a charger keeping off in its arena's middle; where it is (px between its body and the
+// hero's across, its middle level with his within px, or above it); a zap coming at the hero and the way out
+// of them, up or down; and the star vacuum's beam aimed within px of his row. A wait for the boss ends once
+// it is beaten.
 struct Condition {
     const char* name;
     bool takesValue;
     bool (*holds)(const CityGame& game, double value);
 };
-constexpr std::array<Condition, 11> conditions{{
+constexpr std::array<Condition, 12> conditions{{
     {"boss-tell", false, [](const CityGame& g, double) { return bossAwake(g) && g.boss->state == 1; }},
     {"boss-charge", false, [](const CityGame& g, double) { return bossAwake(g) && g.boss->state == 2; }},
     {"boss-open", false, [](const CityGame& g, double) { return bossAwake(g) && g.bossOpen(); }},
     {"boss-shut", false, [](const CityGame& g, double) { return bossAwake(g) && g.boss->state == 0; }},
+    {"boss-waits", false,
+     [](const CityGame& g, double) {
+         return bossAwake(g) && g.boss->state == 4 && g.boss->x == (g.boss->minX + g.boss->maxX) / 2;
+     }},
     {"boss-near", true,
      [](const CityGame& g, double px) {
          if (!bossAwake(g))

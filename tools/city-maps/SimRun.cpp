@@ -73,6 +73,7 @@ void SimRun::restore(const State& state)
     // Sparks and popups only show; a search has no use for them.
     game.sparks.clear();
     game.popups.clear();
+    game.waitingMessages.clear();
     random_.state = state.chance;
     ticks = state.ticks;
     before = state.before;

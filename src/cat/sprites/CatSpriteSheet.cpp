@@ -23,6 +23,11 @@ static_assert(caseCount<CatSkin>() <= 16 && caseCount<CatHat>() <= 8);
 // The skin and hat bits: what trim keeps a frame by.
 constexpr std::uint32_t outfitBits = (1u << 7) - 1;
 
+QString bundlePath(const QString& name)
+{
+    return QStringLiteral(":/sprites/%1.png").arg(name);
+}
+
 QString dragonSheetName(CatSkin skin)
 {
     switch (skin) {
@@ -39,9 +44,8 @@ QString dragonSheetName(CatSkin skin)
 
 QImage CatSpriteSheet::bundleImage(const QString& name, int rows)
 {
-    const QString path = QStringLiteral(":/sprites/%1.png").arg(name);
-    // The build writes the sheets as PNGs this reader takes; the start reads
-    // the cat's on a thread while the application object is being made.
+    const QString path = bundlePath(name);
+    // The build writes the sheets as PNGs this reader takes.
     const QByteArray png = QResource(path).uncompressedData();
     if (QImage read = rows > 0 ? PngRows::top(png, rows) : PngRows::whole(png); !read.isNull())
         return read;
@@ -63,6 +67,30 @@ std::unique_ptr<CatSpriteSheet> CatSpriteSheet::load(ImageSource source, SpriteT
     if (sheet.isNull())
         return nullptr;
     return std::unique_ptr<CatSpriteSheet>(new CatSpriteSheet(std::move(source), std::move(tables), sheet));
+}
+
+std::future<PngRows::Pixels> CatSpriteSheet::readAhead()
+{
+    // Found here, on the calling thread: the thread below reads plain bytes.
+    const QByteArray found = QResource(bundlePath(catSheetName())).uncompressedData();
+    return std::async(std::launch::async, [png = std::vector<unsigned char>(found.cbegin(), found.cend())] {
+        PngRows::Pixels pixels = PngRows::decode(png.data(), png.size());
+        // In the sheets' format already: Qt's conversion would start its thread pool.
+        static_assert(SheetGrid::format == QImage::Format_RGBA8888_Premultiplied);
+        PngRows::premultiply(pixels);
+        return pixels;
+    });
+}
+
+std::future<std::unique_ptr<CatSpriteSheet>> CatSpriteSheet::loadAhead(std::future<PngRows::Pixels> pixels)
+{
+    return std::async(std::launch::async, [pixels = std::move(pixels)]() mutable {
+        QImage sheet = PngRows::image(pixels.get(), SheetGrid::format);
+        // Not read ahead: Qt's own reader has its try.
+        if (sheet.isNull())
+            return load();
+        return std::unique_ptr<CatSpriteSheet>(new CatSpriteSheet(bundleImage, {}, std::move(sheet)));
+    });
 }
 
 CatSpriteSheet::CatSpriteSheet(ImageSource source, SpriteTables tables, QImage sheet)

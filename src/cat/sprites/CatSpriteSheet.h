@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cat/sprites/OverlayPixel.h"
+#include "cat/sprites/PngRows.h"
 #include "cat/sprites/SpriteFrame.h"
 #include "cat/sprites/SpriteTables.h"
 #include "platform/core/NamedEnum.h"
@@ -43,6 +44,14 @@ public:
 
     // No sheet when the cat sheet cannot be had: then no cat frame can be made.
     static std::unique_ptr<CatSpriteSheet> load(ImageSource source = bundleImage, SpriteTables tables = {});
+
+    // The start's sheet, read beside the start in two steps. readAhead()
+    // decodes the carried cat sheet at once on a thread of its own with
+    // nothing of Qt, so it may begin before the application object exists;
+    // loadAhead(), called once it exists, makes the sheet of those pixels and
+    // ginger's coat on another. As load() gives, the bundled sheets its source.
+    static std::future<PngRows::Pixels> readAhead();
+    static std::future<std::unique_ptr<CatSpriteSheet>> loadAhead(std::future<PngRows::Pixels> pixels);
 
     CatSpriteSheet(const CatSpriteSheet&) = delete;
     CatSpriteSheet& operator=(const CatSpriteSheet&) = delete;

@@ -69,11 +69,9 @@ bool unfilter(unsigned char filter, unsigned char* row, const unsigned char* abo
 }
 
 // `rows` rows, or all of them when `rows` is 0.
-QImage decode(QByteArrayView png, int rows)
+PngRows::Pixels decodeRows(const unsigned char* bytes, std::size_t size, int rows)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(png.data());
-    const qsizetype size = png.size();
-    if (rows < 0 || size < qsizetype(sizeof signature) || std::memcmp(bytes, signature, sizeof signature) != 0)
+    if (rows < 0 || size < sizeof signature || std::memcmp(bytes, signature, sizeof signature) != 0)
         return {};
 
     z_stream stream{};
@@ -88,17 +86,17 @@ QImage decode(QByteArrayView png, int rows)
     int stride = 0;
     // The filtered rows as they come out of the stream: a filter byte, then the row.
     std::vector<unsigned char> filtered;
-    qsizetype at = sizeof signature;
+    std::size_t at = sizeof signature;
     bool header = false;
     while (at + 12 <= size) {
         const std::uint32_t length = bigEndian(bytes + at);
-        if (length > std::uint32_t(size - at - 12))
+        if (length > size - at - 12)
             return {};
         const unsigned char* type = bytes + at + 4;
         const unsigned char* data = type + 4;
         if (crc32(crc32(0, nullptr, 0), type, length + 4) != bigEndian(data + length))
             return {};
-        at += 12 + qsizetype(length);
+        at += 12 + std::size_t(length);
         if (std::memcmp(type, "IHDR", 4) == 0) {
             if (header || length != 13)
                 return {};
@@ -137,30 +135,63 @@ QImage decode(QByteArrayView png, int rows)
     if (!header || stream.avail_out != 0)
         return {};
 
-    QImage image(width, rows, QImage::Format_RGBA8888);
-    if (image.isNull())
-        return {};
-    const int length = stride - 1;
-    const std::vector<unsigned char> zeros(std::size_t(length), 0);
+    // Each row undone in place and moved down over the filter bytes before
+    // it: a row's new place never reaches into the next one's.
+    const std::size_t length = std::size_t(stride) - 1;
+    const std::vector<unsigned char> zeros(length, 0);
     const unsigned char* above = zeros.data();
     for (int y = 0; y < rows; ++y) {
         unsigned char* row = filtered.data() + std::size_t(y) * std::size_t(stride);
-        if (!unfilter(row[0], row + 1, above, length))
+        if (!unfilter(row[0], row + 1, above, int(length)))
             return {};
-        std::memcpy(image.scanLine(y), row + 1, std::size_t(length));
-        above = row + 1;
+        unsigned char* placed = filtered.data() + std::size_t(y) * length;
+        std::memmove(placed, row + 1, length);
+        above = placed;
     }
-    return image;
+    filtered.resize(length * std::size_t(rows));
+    return {width, rows, std::move(filtered)};
+}
+
+PngRows::Pixels decodeView(QByteArrayView png, int rows)
+{
+    return decodeRows(reinterpret_cast<const unsigned char*>(png.data()), std::size_t(png.size()), rows);
 }
 
 } // namespace
 
 QImage PngRows::top(QByteArrayView png, int rows)
 {
-    return rows >= 1 ? decode(png, rows) : QImage();
+    return rows >= 1 ? image(decodeView(png, rows)) : QImage();
 }
 
 QImage PngRows::whole(QByteArrayView png)
 {
-    return decode(png, 0);
+    return image(decodeView(png, 0));
+}
+
+PngRows::Pixels PngRows::decode(const unsigned char* png, std::size_t size)
+{
+    return decodeRows(png, size, 0);
+}
+
+void PngRows::premultiply(Pixels& pixels)
+{
+    for (std::size_t at = 0; at + 3 < pixels.rgba.size(); at += bytesPerPixel) {
+        const unsigned alpha = pixels.rgba[at + 3];
+        for (std::size_t c = at; c < at + 3; ++c) {
+            // Divided by 255, rounded to the nearest.
+            const unsigned product = pixels.rgba[c] * alpha;
+            pixels.rgba[c] = static_cast<unsigned char>((product + (product >> 8) + 0x80) >> 8);
+        }
+    }
+}
+
+QImage PngRows::image(Pixels pixels, QImage::Format format)
+{
+    if (pixels.rgba.empty())
+        return {};
+    auto* held = new std::vector<unsigned char>(std::move(pixels.rgba));
+    return QImage(
+        held->data(), pixels.width, pixels.height, pixels.width * bytesPerPixel, format,
+        [](void* memory) { delete static_cast<std::vector<unsigned char>*>(memory); }, held);
 }

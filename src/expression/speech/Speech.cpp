@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -69,8 +70,8 @@ void Speech::stop()
     running_ = false;
     timer_.cancel();
     hide(false);
-    // Whoever asked still waits for an answer.
-    endOpenOffer();
+    // Whoever asked still waits for an answer; nothing waits past a stop.
+    endTurns();
 }
 
 void Speech::locked()
@@ -194,11 +195,17 @@ void Speech::announce(const QString& text, BubbleStyle style)
     show(text, style, true);
 }
 
-void Speech::show(const QString& text, BubbleStyle style, bool outside)
+void Speech::show(const QString& text, BubbleStyle style, bool outside, bool turn)
 {
+    const auto dropped = [this, turn] {
+        if (turn)
+            next();
+    };
     if (outside && brain_.place() == CatPlace::out) {
         const Point anchor = brain_.screenPoint();
         if (now() - lastSaid_ < gap || !canSpeak())
+            return dropped();
+        if (waits({text, style, outside, {}, {}}, turn))
             return;
         std::optional<Rect> screen = screenContaining(anchor);
         if (!screen)
@@ -207,56 +214,73 @@ void Speech::show(const QString& text, BubbleStyle style, bool outside)
         return;
     }
     if (now() - lastSaid_ < gap || brain_.place() != CatPlace::home || !canSpeak())
+        return dropped();
+    if (waits({text, style, outside, {}, {}}, turn))
         return;
     if (!reveal()) {
         // The tongue is coming out: try the whole gate again shortly.
-        scheduler_.post(revealRetry, this, [this, text, style, outside] { show(text, style, outside); });
+        scheduler_.post(revealRetry, this,
+                        [this, text, style, outside, turn] { show(text, style, outside, turn); });
         return;
     }
     if (!home_)
-        return;
+        return dropped();
     const Rect frame = home_->frame();
     present(text, style, {frame.minX() + brain_.x(), frame.minY()}, homeScreen().value_or(frame));
 }
 
 void Speech::present(const QString& text, BubbleStyle style, Point anchor, const std::optional<Rect>& screen)
 {
-    endOpenOffer();
     lastSaid_ = now();
     DebugLog::write(tag, QStringLiteral("«") + text + QStringLiteral("»"));
     ui_->onButton = nullptr;
     appear(text, style, {}, anchor, {plainWidth(text, style), look(style).panelHeight}, screen);
-    hideWork_ =
-        scheduler_.after(style == BubbleStyle::shout ? shoutShownFor : shownFor, [this] { hide(true); });
+    hideWork_ = scheduler_.after(style == BubbleStyle::shout ? shoutShownFor : shownFor, [this] {
+        hide(true);
+        next();
+    });
 }
 
 void Speech::offer(const QString& text, const QStringList& buttons,
                    std::function<void(std::optional<int>)> onChoice)
 {
+    if (!onChoice)
+        onChoice = [](std::optional<int>) {};
+    offer(text, buttons, std::move(onChoice), false);
+}
+
+void Speech::offer(const QString& text, const QStringList& buttons,
+                   std::function<void(std::optional<int>)> onChoice, bool turn)
+{
     if (!canSpeak() || brain_.place() != CatPlace::home) {
         onChoice(std::nullopt);
+        if (turn)
+            next();
         return;
     }
+    if (waits({text, BubbleStyle::normal, false, buttons, onChoice}, turn))
+        return;
     if (!reveal()) {
-        scheduler_.post(revealRetry, this, [this, text, buttons, onChoice = std::move(onChoice)]() mutable {
-            offer(text, buttons, std::move(onChoice));
-        });
+        scheduler_.post(revealRetry, this,
+                        [this, text, buttons, onChoice = std::move(onChoice), turn]() mutable {
+                            offer(text, buttons, std::move(onChoice), turn);
+                        });
         return;
     }
     if (!home_) {
         onChoice(std::nullopt);
+        if (turn)
+            next();
         return;
     }
-    // The offer this one replaces is answered before this one is on screen.
-    endOpenOffer();
     lastSaid_ = now();
     DebugLog::write(tag, QStringLiteral("предложение «") + text + QStringLiteral("»"));
 
-    auto open = std::make_shared<OpenOffer>(OpenOffer{std::move(onChoice)});
-    openOffer_ = open;
-    std::weak_ptr<OpenOffer> weak = open;
+    auto open = std::make_shared<Turn>(Turn{std::move(onChoice)});
+    turn_ = open;
+    std::weak_ptr<Turn> weak = open;
     ui_->onButton = [this, weak](int index) {
-        const std::shared_ptr<OpenOffer> offer = weak.lock();
+        const std::shared_ptr<Turn> offer = weak.lock();
         if (!offer || offer->answered)
             return;
         hide(true);
@@ -269,7 +293,7 @@ void Speech::offer(const QString& text, const QStringList& buttons,
     appear(text, BubbleStyle::normal, buttons, {frame.minX() + brain_.x(), frame.minY()},
            {offerWidth(text), offerHeight}, homeScreen().value_or(frame));
     hideWork_ = scheduler_.after(offerWait, [this, weak] {
-        const std::shared_ptr<OpenOffer> offer = weak.lock();
+        const std::shared_ptr<Turn> offer = weak.lock();
         if (!offer || offer->answered)
             return;
         hide(true);
@@ -277,23 +301,121 @@ void Speech::offer(const QString& text, const QStringList& buttons,
     });
 }
 
-void Speech::answer(std::shared_ptr<OpenOffer> offer, std::optional<int> choice)
+Speech::Release Speech::hold(const QString& text, double limit)
 {
-    if (!offer || offer->answered)
-        return;
-    offer->answered = true;
-    if (openOffer_ == offer)
-        openOffer_.reset();
-    // Last: the answer may ask for the next bubble at once.
-    if (offer->onChoice)
-        offer->onChoice(choice);
+    const QPointer<Speech> self(this);
+    // A line for a bubble that did not show, or went by itself, comes as any
+    // bubble would, past the gap.
+    const Release later = [self](std::optional<Line> then) {
+        if (self && then) {
+            self->lastSaid_ = -100;
+            self->show(then->text, then->style, true);
+        }
+    };
+    if (turn_ || !canSpeak() || brain_.place() != CatPlace::home || !home_)
+        return later;
+    lastSaid_ = now();
+    DebugLog::write(tag, QStringLiteral("«") + text + QStringLiteral("»"));
+    const auto held = std::make_shared<Turn>();
+    turn_ = held;
+    ui_->onButton = nullptr;
+    const Rect frame = home_->frame();
+    appear(text, BubbleStyle::normal, {}, {frame.minX() + brain_.x(), frame.minY()},
+           {plainWidth(text, BubbleStyle::normal), look(BubbleStyle::normal).panelHeight},
+           homeScreen().value_or(frame));
+    const std::weak_ptr<Turn> weak = held;
+    hideWork_ = scheduler_.after(limit, [this, weak] {
+        if (const std::shared_ptr<Turn> turn = weak.lock(); turn && !turn->answered) {
+            hide(true);
+            answer(turn, std::nullopt);
+        }
+    });
+    return [self, weak, later, released = std::make_shared<bool>(false)](std::optional<Line> then) {
+        if (std::exchange(*released, true))
+            return;
+        const std::shared_ptr<Turn> turn = weak.lock();
+        if (!self || !turn || !self->close(turn))
+            return later(then);
+        if (!then) {
+            self->hide(true);
+            self->next();
+            return;
+        }
+        self->lastSaid_ = -100;
+        self->show(then->text, then->style, true, true);
+    };
 }
 
-void Speech::endOpenOffer()
+bool Speech::waits(Waiting waiting, bool turn)
 {
-    // An answer may open another offer; that one gives way too.
-    while (openOffer_)
-        answer(openOffer_, std::nullopt);
+    if (!turn_ && (turn || waiting_.empty()))
+        return false;
+    if (turn) {
+        // Its turn came while another one opened: it is the first again.
+        waiting_.push_front(std::move(waiting));
+        return true;
+    }
+    if (int(waiting_.size()) >= waitingLimit) {
+        if (waiting.onChoice)
+            waiting.onChoice(std::nullopt);
+        return true;
+    }
+    waiting_.push_back(std::move(waiting));
+    return true;
+}
+
+void Speech::next()
+{
+    if (turn_ || waiting_.empty())
+        return;
+    Waiting waiting = std::move(waiting_.front());
+    waiting_.pop_front();
+    if (waiting.onChoice) {
+        offer(waiting.text, waiting.buttons, std::move(waiting.onChoice), true);
+        return;
+    }
+    // It passed the gap when it was asked for.
+    lastSaid_ = -100;
+    show(waiting.text, waiting.style, waiting.outside, true);
+}
+
+bool Speech::close(const std::shared_ptr<Turn>& turn)
+{
+    if (!turn || turn->answered)
+        return false;
+    turn->answered = true;
+    if (turn_ == turn)
+        turn_.reset();
+    return true;
+}
+
+void Speech::answer(const std::shared_ptr<Turn>& turn, std::optional<int> choice)
+{
+    if (!close(turn))
+        return;
+    // The answer first: it may put a bubble of its own in this one's place.
+    if (turn->onChoice)
+        turn->onChoice(choice);
+    next();
+}
+
+void Speech::endTurns()
+{
+    // An answer may ask for another offer; that one is answered too.
+    while (turn_ || !waiting_.empty()) {
+        if (const std::shared_ptr<Turn> open = std::exchange(turn_, nullptr)) {
+            if (!open->answered) {
+                open->answered = true;
+                if (open->onChoice)
+                    open->onChoice(std::nullopt);
+            }
+            continue;
+        }
+        Waiting waiting = std::move(waiting_.front());
+        waiting_.pop_front();
+        if (waiting.onChoice)
+            waiting.onChoice(std::nullopt);
+    }
 }
 
 void Speech::hide(bool animated)

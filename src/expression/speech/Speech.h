@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,8 +28,10 @@ class SpeechUI;
 // cat while it roams. Others ask for a line of a topic (`say`), a text of
 // their own (`announce`) or a question with buttons (`offer`); on its own it
 // notices the user leaving and coming back, reminds of breaks, grumbles at
-// night and says good morning once a day. Main thread only; every delay
-// dies with it.
+// night and says good morning once a day. An open offer keeps the bubble
+// until it is answered or its time runs out: what is asked for meanwhile
+// waits its turn and is shown after it, one bubble at a time. Main thread
+// only; every delay dies with it.
 class Speech : public QObject {
     Q_OBJECT
 public:
@@ -64,6 +67,9 @@ public:
     static constexpr double offerAllowance = 32;
     static constexpr double offerHeight = 72;
     static constexpr double screenMargin = 4;
+    // At most this many bubbles wait behind an open offer; one more is not
+    // kept (an offer is answered none).
+    static constexpr int waitingLimit = 8;
 
     // The start of the last day the cat said good morning, seconds since 1970.
     static QString morningKey() { return QStringLiteral("speechMorningDay"); }
@@ -91,12 +97,27 @@ public:
     void sayAtCat(SpeechTopic topic);
     // A text of the caller's own; skips the gap and shows under a roaming cat too.
     void announce(const QString& text, BubbleStyle style);
-    // A question with buttons, shown whatever the speech switch says.
-    // `onChoice` is called exactly once: with the pressed button's index, or
-    // with none when the offer cannot show, times out, or another bubble or
-    // stop() takes its place.
+    // A question with buttons, shown whatever the speech switch says. Asked
+    // while another offer is open, it waits for that one. `onChoice` is
+    // called exactly once: with the pressed button's index, or with none when
+    // the offer cannot show, times out or is stopped.
     void offer(const QString& text, const QStringList& buttons,
                std::function<void(std::optional<int>)> onChoice);
+
+    // What takes a held bubble's place.
+    struct Line {
+        QString text;
+        BubbleStyle style;
+    };
+    // Ends a held bubble, once: it goes, or `then` takes its place.
+    using Release = std::function<void(std::optional<Line> then)>;
+    // A bubble for an answer that takes a moment (opening a link): shown at
+    // once in place of the bubble on screen, whatever the switch and the gap,
+    // it stays until released or for `limit` seconds, and other bubbles wait
+    // behind it as behind an offer. Where the cat cannot speak, or while an
+    // offer is open, nothing shows, and a line it is released with comes as
+    // any bubble would.
+    Release hold(const QString& text, double limit);
 
     // May a bubble show now at all; true until the hub sets it.
     std::function<bool()> canSpeak = [] { return true; };
@@ -122,16 +143,34 @@ public:
     static double bubbleX(double catX, double width, const std::optional<Rect>& screen);
 
 private:
-    struct OpenOffer {
+    // The bubble others wait behind: an offer, or a held bubble.
+    struct Turn {
         std::function<void(std::optional<int>)> onChoice;
         bool answered = false;
     };
+    // A bubble asked for while another had its turn: a plain one, or an
+    // offer (with its `onChoice`).
+    struct Waiting {
+        QString text;
+        BubbleStyle style;
+        bool outside;
+        QStringList buttons;
+        std::function<void(std::optional<int>)> onChoice;
+    };
 
     double now() const;
-    // The gate every plain bubble passes.
     void speak(SpeechTopic topic, bool outside);
-    void show(const QString& text, BubbleStyle style, bool outside);
+    // The gate every plain bubble passes. `turn`: it comes from the waiting
+    // line (as the offer below), whose next one follows when this one cannot show.
+    void show(const QString& text, BubbleStyle style, bool outside, bool turn = false);
+    void offer(const QString& text, const QStringList& buttons,
+               std::function<void(std::optional<int>)> onChoice, bool turn);
     void present(const QString& text, BubbleStyle style, Point anchor, const std::optional<Rect>& screen);
+    // True, with the bubble put in the waiting line, while another has its
+    // turn or bubbles wait before it.
+    bool waits(Waiting waiting, bool turn);
+    // The next waiting bubble, once no turn is open.
+    void next();
     void hide(bool animated);
     // Takes the panel off screen and tells `onGone`.
     void gone();
@@ -139,10 +178,12 @@ private:
     // panel in, `size` large, hanging from `anchor` (the cat's x) within `screen`.
     void appear(const QString& text, BubbleStyle style, const QStringList& buttons, Point anchor, Size size,
                 const std::optional<Rect>& screen);
-    // Answers an offer, once; nothing when it was answered already.
-    void answer(std::shared_ptr<OpenOffer> offer, std::optional<int> choice);
-    // Answers none to the offer on screen, which another bubble replaces.
-    void endOpenOffer();
+    // Ends a turn, once: false when it had ended already.
+    bool close(const std::shared_ptr<Turn>& turn);
+    // Ends a turn with the answer, then the next waiting bubble comes.
+    void answer(const std::shared_ptr<Turn>& turn, std::optional<int> choice);
+    // Answers none to the open offer and every waiting one, and forgets the waiting bubbles.
+    void endTurns();
     std::optional<Rect> screenContaining(Point point) const;
     // The screen the notch panel lies on: the one holding most of it.
     std::optional<Rect> homeScreen() const;
@@ -164,7 +205,8 @@ private:
     TimerHandle hideWork_;
     // A new fade replaces the one under way, so a fade-out never takes the next bubble with it.
     OpacityFade fade_;
-    std::shared_ptr<OpenOffer> openOffer_;
+    std::shared_ptr<Turn> turn_;
+    std::deque<Waiting> waiting_;
     double lastSaid_ = -100;
     double lastNight_ = -10000;
     double workStart_;

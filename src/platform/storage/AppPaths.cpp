@@ -9,6 +9,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +31,40 @@ QString xdgFolder(const char* variable, const QString& fallbackBelowHome)
 }
 
 } // namespace
+
+std::optional<QString> AppPaths::accountHome()
+{
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < 1 << 20)
+        buffer.resize(buffer.size() * 2);
+    if (!found || !found->pw_dir)
+        return std::nullopt;
+    const QString home = QDir::cleanPath(QFile::decodeName(found->pw_dir));
+    if (QDir::isRelativePath(home) || home == QDir::rootPath())
+        return std::nullopt;
+    return home;
+}
+
+bool AppPaths::settleHome(const std::optional<QString>& fromAccount)
+{
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty() && !QDir::isRelativePath(home))
+        return true;
+    const QByteArray missing =
+        home.isEmpty() ? QByteArray("HOME не задан") : "HOME не полный путь (" + qgetenv("HOME") + ')';
+    if (!fromAccount) {
+        std::fprintf(stderr, "kestrova: %s, и у учётной записи нет домашней папки — негде хранить настройки и данные\n",
+                     missing.constData());
+        return false;
+    }
+    qputenv("HOME", QFile::encodeName(*fromAccount));
+    std::fprintf(stderr, "kestrova: %s — домашняя папка взята из учётной записи: %s\n", missing.constData(),
+                 QFile::encodeName(*fromAccount).constData());
+    return true;
+}
 
 QString AppPaths::configFolder() { return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")); }
 QString AppPaths::dataFolder() { return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")); }

@@ -7,6 +7,16 @@
 // Where Kestrova keeps its files, after the XDG base directories. Each folder
 // is read from the environment on every call, so tests can point them elsewhere.
 namespace AppPaths {
+// The home the password database gives the user, when it gives a full path
+// other than the root folder.
+std::optional<QString> accountHome();
+// At the start, before anything reads a folder: every folder of the user's
+// lies in HOME, so without one (unset, empty, or no full path) the home
+// `accountHome` gives takes its place, as HOME for the whole process and the
+// programs it starts, and standard error says so in one line. False, also
+// said in one line, when there is none either: nothing of the user's may be
+// written then, least of all under the root folder or a relative path.
+bool settleHome(const std::optional<QString>& fromAccount = accountHome());
 QString configFolder(); // $XDG_CONFIG_HOME/Kestrova: defaults.json
 QString dataFolder();   // $XDG_DATA_HOME/Kestrova: shelf, notes, history and their files
 QString stateFolder();  // $XDG_STATE_HOME/Kestrova: the diagnostic log

@@ -23,6 +23,11 @@ namespace {
 
 Defaults* installed = nullptr;
 
+// Held by a file rebuilt from a damaged one that did not tell every key it
+// held, with when that was: its other keys are not known at later starts
+// either. Kept apart from the values: no reader sees it.
+const QString incompleteKey = QStringLiteral("defaults.incompleteSince");
+
 QJsonObject encode(const Defaults::Value& value)
 {
     return std::visit(
@@ -131,7 +136,7 @@ std::optional<Defaults::Value> Defaults::value(const QString& key) const
 
 bool Defaults::knows(const QString& key) const
 {
-    return !unread_.contains(key) && (!fellBack_ || known_.contains(key));
+    return !unread_.contains(key) && (!incompleteSince_ || known_.contains(key));
 }
 
 std::optional<double> Defaults::real(const QString& key) const
@@ -202,6 +207,8 @@ bool Defaults::save()
         const auto value = values_.constFind(key);
         root.insert(key, value != values_.cend() ? QJsonValue(encode(*value)) : unread_.value(key));
     }
+    if (incompleteSince_)
+        root.insert(incompleteKey, encode(*incompleteSince_));
     if (!notices_.noteSave(AtomicFile::write(filePath_, QJsonDocument(root).toJson(QJsonDocument::Indented))))
         return false;
     dirty_ = false;
@@ -210,6 +217,15 @@ bool Defaults::save()
 
 void Defaults::load()
 {
+    readFile();
+    // Of a file that did not tell every key, now or at an earlier start, only
+    // the keys it yielded are known.
+    if (incompleteSince_)
+        known_ = QSet<QString>(values_.keyBegin(), values_.keyEnd());
+}
+
+void Defaults::readFile()
+{
     const StoredFile::Contents stored = StoredFile::read(filePath_);
     switch (stored.state) {
     case StoredFile::Contents::State::missing:
@@ -217,7 +233,7 @@ void Defaults::load()
     case StoredFile::Contents::State::unknown:
         // Saving could replace settings never read.
         keepsFile_ = true;
-        fellBack_ = true;
+        markIncomplete();
         DebugLog::warn(QStringLiteral("defaults"), QStringLiteral("настройки не прочитать:"), filePath_, stored.why,
                        QStringLiteral("— кот работает на стандартных и ничего не сохраняет"));
         return;
@@ -248,6 +264,13 @@ void Defaults::load()
 
 void Defaults::take(const QString& key, const QJsonValue& stored)
 {
+    if (key == incompleteKey) {
+        // Whatever its value: the mark alone tells.
+        const std::optional<Value> since = decode(stored);
+        incompleteSince_ = since && std::holds_alternative<QDateTime>(*since) ? std::get<QDateTime>(*since)
+                                                                               : clock_->now();
+        return;
+    }
     if (auto v = decode(stored)) {
         unread_.remove(key);
         values_.insert(key, *v);
@@ -271,9 +294,8 @@ void Defaults::salvage(const QByteArray& bytes, const QString& why, bool parsed)
         take(d.name, QJsonValue(d.text));
     for (const JsonSalvage::Member& m : std::as_const(salvaged.members))
         take(m.name, m.value);
-    fellBack_ = salvaged.lost;
-    if (fellBack_)
-        known_ = QSet<QString>(values_.keyBegin(), values_.keyEnd());
+    if (salvaged.lost)
+        markIncomplete();
 
     const StoredFile::Aside aside =
         StoredFile::keepCopy(filePath_, bytes, *clock_, QStringLiteral("defaults"),
@@ -296,8 +318,18 @@ void Defaults::setAsideUnreadable(const QString& why)
     const StoredFile::Aside aside = StoredFile::setAside(filePath_, *clock_);
     // What could not be moved away must not be saved over either.
     keepsFile_ = !aside.moved;
-    fellBack_ = true;
+    markIncomplete();
     DebugLog::warn(QStringLiteral("defaults"), QStringLiteral("настройки не читаются:"), why,
                    aside.moved ? QStringLiteral("отложены в") : QStringLiteral("не отложить в"), aside.path,
                    QStringLiteral("— кот работает на стандартных"));
+    // A later start finds the mark, not a file that looks like a first start's.
+    if (aside.moved)
+        save();
+}
+
+void Defaults::markIncomplete()
+{
+    // The first damage's time stays.
+    if (!incompleteSince_)
+        incompleteSince_ = clock_->now();
 }

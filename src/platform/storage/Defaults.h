@@ -29,7 +29,9 @@ public:
     // A store saved to `filePath`. Of a damaged file every value that still
     // reads is kept, a copy of the file is set aside under a name stamped
     // with `clock`'s time, and what was read (with the damaged values' text)
-    // replaces the file at once: the next start reads all of it again.
+    // replaces the file at once: the next start reads all of it again. When
+    // which keys the file held cannot be told, the new file says so too, so
+    // the keys it lacks stay unknown (`knows`) at every later start.
     Defaults(QString filePath, const Clock& clock);
     // Saves what has not been saved yet.
     ~Defaults() override;
@@ -45,8 +47,9 @@ public:
     // Whether what a reader gets for `key`, its default included, is the
     // user's choice. Not for a damaged value of the key, nor, after a file
     // so damaged that which keys it held cannot be told, for a key it did not
-    // yield, until the key is set or removed: the default then only stands
-    // in, and nothing that would destroy data may follow from it.
+    // yield, until the key is set, or removed (at later starts a removed key
+    // is unknown again): the default then only stands in, and nothing that
+    // would destroy data may follow from it.
     bool knows(const QString& key) const;
     bool contains(const QString& key) const { return values_.contains(key); }
     QStringList keys() const { return values_.keys(); }
@@ -89,10 +92,13 @@ private:
         return std::nullopt;
     }
     void load();
+    void readFile();
     // Takes one stored entry: a value, or kept unread.
     void take(const QString& key, const QJsonValue& stored);
     void salvage(const QByteArray& bytes, const QString& why, bool parsed);
     void setAsideUnreadable(const QString& why);
+    // The file did not tell every key it held: marked so in the file itself.
+    void markIncomplete();
     void scheduleSave();
 
     QString filePath_;
@@ -104,11 +110,11 @@ private:
     QHash<QString, QJsonValue> unread_;
     // The file could not be read nor set aside: it is left as it is, unsaved over.
     bool keepsFile_ = false;
-    // Which keys the file held cannot be told: the others run on defaults
-    // that only stand in.
-    bool fellBack_ = false;
-    // Since the fall-back, the keys whose value is the user's: read from the
-    // damaged file, or set or removed since.
+    // Since when which keys the file held cannot be told (at this start or an
+    // earlier one, the file says): the others run on defaults that only stand in.
+    std::optional<QDateTime> incompleteSince_;
+    // While the file is incomplete, the keys whose value is the user's: read
+    // from the file, or set or removed since.
     QSet<QString> known_;
     bool dirty_ = false;
     StoreNotices notices_;

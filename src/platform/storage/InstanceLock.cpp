@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 InstanceLock::InstanceLock(const QString& path) : path_(path) {}
@@ -25,6 +26,11 @@ InstanceLock::Result InstanceLock::tryLock()
     const int fd = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return Result::unavailable;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::getuid()) {
+        ::close(fd);
+        return Result::unavailable;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         fd_ = fd;
         return Result::acquired;
@@ -38,4 +44,16 @@ QString InstanceLock::standardPath()
 {
     const std::optional<QString> folder = AppPaths::runtimeFolder();
     return folder ? *folder + QStringLiteral("/kestrova-%1.lock").arg(::getuid()) : QString();
+}
+
+QString InstanceLock::dataFolderPath()
+{
+    const QString folder = AppPaths::dataFolder();
+    AppPaths::ensureFolder(folder);
+    // The folder may be a link (to another disk): where it leads counts.
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()
+        || (st.st_mode & 022) != 0)
+        return {};
+    return folder + QStringLiteral("/.lock");
 }

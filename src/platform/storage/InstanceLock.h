@@ -2,11 +2,12 @@
 
 #include <QString>
 
-// The lock that lets one copy of Kestrova run per user: an advisory lock on a
-// file in the runtime folder, taken atomically, so of two copies started
-// together exactly one gets it. The system drops it when its holder ends
-// however it ends, so a file left by a copy that has ended never counts; and
-// nothing is written, so taking it costs the start no disk sync.
+// A lock that lets one copy of Kestrova run: an advisory lock on a file,
+// taken atomically, so of two copies started together exactly one gets it.
+// The system drops it when its holder ends however it ends, so a file left by
+// a copy that has ended never counts; and nothing is written, so taking it
+// costs the start no disk sync. A lock file of another user's never counts
+// either: it cannot keep the user's cat from starting.
 class InstanceLock {
 public:
     enum class Result {
@@ -24,9 +25,15 @@ public:
     Result tryLock();
     QString path() const { return path_; }
 
-    // In the runtime folder, named for the user; empty (never taken) when
-    // there is no private runtime folder.
+    // One copy per session: in the runtime folder, named for the user; empty
+    // (never taken) when there is no private runtime folder.
     static QString standardPath();
+    // One copy per data folder: in it, for the sessions of one user with
+    // runtime folders of their own (a second login, a nested or remote
+    // desktop) over one home, whose copies would save over each other's
+    // files. Empty (never taken) when the data folder is no folder of the
+    // user's that only they may write into.
+    static QString dataFolderPath();
 
 private:
     QString path_;

@@ -127,16 +127,23 @@ private:
     }
 
     // Where reading resumes in the damaged text from `from` to `end`: the
-    // first place in it where a member reads, at the start of a line or after
-    // a brace or a comma. That member is read; gives its start and end.
+    // first place in it where a member reads, at the start of a line, after
+    // a brace or a comma (a comma lost after a value leaves its brace), or
+    // after stray bytes where a member should begin. That member is read;
+    // gives its start and end.
     std::optional<std::pair<qsizetype, qsizetype>> nextMember(qsizetype from, qsizetype end)
     {
-        for (qsizetype at = from + 1; at < end && budget_ >= 0; ++at) {
+        for (qsizetype at = from; at < end && budget_ >= 0; ++at) {
             const char c = text_[at];
-            if (c != '\n' && c != '{' && c != ',')
+            qsizetype start = 0;
+            if (at == from)
+                start = strayEnd(from, end);
+            else if (c == '\n' || c == '{' || c == '}' || c == ',')
+                start = skipSpace(at + 1);
+            else
                 continue;
-            const qsizetype start = skipSpace(at + 1);
-            if (start >= end || text_[start] != '"')
+            // At `from` itself is the member that did not read.
+            if (start == from || start >= end || text_[start] != '"')
                 continue;
             if (const qsizetype memberEnd = valueEnd(start); member(start, memberEnd, true))
                 return std::pair{start, memberEnd};
@@ -144,12 +151,22 @@ private:
         return std::nullopt;
     }
 
-    // The text from `from` to `to` did not read. When it begins with a name,
-    // the name is kept with its text, or with its value when the value alone
-    // reads (the comma after it was lost); any other member the text may hold
-    // is lost.
+    // Past the stray bytes, if any, at `from` where a member should begin:
+    // the first quote before `end`, else `end`.
+    qsizetype strayEnd(qsizetype from, qsizetype end) const
+    {
+        while (from < end && text_[from] != '"')
+            ++from;
+        return from;
+    }
+
+    // The text from `from` to `to` did not read. When it begins with a name
+    // (past stray bytes), the name is kept with its text, or with its value
+    // when the value alone reads (the comma after it was lost); any other
+    // member the text may hold is lost.
     void damaged(qsizetype from, qsizetype to)
     {
+        from = strayEnd(from, to);
         const QByteArray region = text_.mid(from, to - from);
         const std::optional<std::pair<QString, qsizetype>> name = nameAt(region);
         if (!name) {

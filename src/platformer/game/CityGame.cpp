@@ -67,7 +67,11 @@ void CityGame::popup(const QString& text, double x, double y, double t, QColor c
 
 void CityGame::message(const QString& text, double x, double y, double t)
 {
-    popups.push_back({text, x, y, t, Qt::yellow, Popup::Kind::message});
+    const Popup message{text, x, y, t, Qt::yellow, Popup::Kind::message};
+    if (std::ranges::any_of(popups, &Popup::isMessage))
+        waitingMessages.push_back(message);
+    else
+        popups.push_back(message);
 }
 
 void CityGame::hint(bool& flag, const QString& text, double x, double y, double t)
@@ -206,11 +210,21 @@ void CityGame::ageEffects(double dt)
         spark.y += spark.vy * dt;
         spark.vy += 300 * dt;
     }
-    for (Popup& popup : popups)
+    for (Popup& popup : popups) {
         popup.t += dt;
+        popup.up += dt;
+        if (popup.isMessage() && !waitingMessages.empty() && popup.up >= messageTurn)
+            popup.t = std::max(popup.t, 1.3);
+    }
     std::erase_if(popups, [](const Popup& popup) { return popup.t >= 1.3; });
+    if (!waitingMessages.empty() && std::ranges::none_of(popups, &Popup::isMessage)) {
+        popups.push_back(waitingMessages.front());
+        waitingMessages.pop_front();
+    }
+    // A message's point stays on the thing it speaks of.
     for (Popup& popup : popups)
-        popup.y -= 18 * dt;
+        if (!popup.isMessage())
+            popup.y -= 18 * dt;
 }
 
 void CityGame::followCamera(double dt)

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -151,6 +152,10 @@ public:
     std::vector<Web> webs;
     std::vector<Spark> sparks;
     std::vector<Popup> popups;
+    // One message shows at a time; the others wait here in turn. While one
+    // waits, the message shown gives way after `messageTurn` seconds.
+    std::deque<Popup> waitingMessages;
+    static constexpr double messageTurn = 2.5;
     double time = 0;
     int deaths = 0;
     int fishGot = 0;
@@ -302,12 +307,26 @@ public:
     // when the sheet has no image for it).
     SpriteFrame heroFrame() const;
     const PixelSprite* heroSprite(SpriteFrame frame);
+    // Where the hero's cell is drawn: its top-left in world pixels, and
+    // whether it is mirrored.
+    struct HeroCell {
+        int left;
+        int top;
+        bool mirrored;
+    };
+    HeroCell heroCell() const;
+    // The box of the hero's drawn figure in the frame (frame pixels).
+    QRectF heroFigure();
     void drawFire(int x, int y);
     void drawTrap(int x, int y);
     void drawTrain(const Train& train);
     void drawChaser(int x, int y);
     void renderMap();
     void drawComic();
+
+    // A yellow message in the stack at the top of the frame, about the
+    // thing at world point (x, y); it waits its turn behind one showing.
+    void message(const QString& text, double x, double y, double t);
 
     // What the game says to a person looking on (the simulator's trace):
     // landings, deaths, pick-ups, checkpoints, the finish.
@@ -319,8 +338,6 @@ private:
     void say(const QString& event) const;
     void hint(bool& flag, const QString& text, double x, double y, double t);
     void popup(const QString& text, double x, double y, double t, QColor color);
-    // A yellow message in the stack at the top of the frame.
-    void message(const QString& text, double x, double y, double t);
     void bounce(const Pad& pad);
     bool contactBoss(const WorldRect& box, double prevBottom, const Pad& pad);
     void contactHints();
@@ -453,6 +470,8 @@ private:
     void drawBossBar(const View& v);
     void drawChapterBars(const View& v);
     void levelTexts();
+    std::vector<GameText> messageLines(const QString& text, double row, QColor colour,
+                                       const std::vector<QRectF>& keep, double size = 18) const;
     void comicTexts();
     void mapTexts();
     void signOverlay();

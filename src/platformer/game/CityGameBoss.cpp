@@ -224,6 +224,9 @@ void CityGame::bossDefeat()
             e.alive = false;
     balls.clear();
     zaps.clear();
+    // The rocks its last charge shook loose would still fall, as balls no
+    // defeat clears, on the hero walking to the open exit.
+    rocks.clear();
     b.dead = true;
     b.laserT = 0;
     say(QStringLiteral("boss defeat %1").arg(b.kind));

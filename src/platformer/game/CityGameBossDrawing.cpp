@@ -1,6 +1,7 @@
 #include "platformer/game/CityGame.h"
 
 #include "platformer/art/CityArt.h"
+#include "platformer/game/CityHud.h"
 #include "platformer/game/CityPaint.h"
 
 #include <algorithm>
@@ -484,7 +485,8 @@ void CityGame::drawBoss(const Boss& b)
 }
 
 // Kind 2, and its golden twin: the chaser machine on three flames, with a
-// laser to the floor and its own health bar at the top of the frame.
+// laser to the floor and its own health bar (the other bosses' bar, in its
+// own colours of the three phases).
 void CityGame::drawDoctor(const Boss& b)
 {
     const int C = int(std::round(cam));
@@ -532,8 +534,9 @@ void CityGame::drawDoctor(const Boss& b)
     }
     if (b.on) {
         static constexpr std::array<std::uint32_t, 3> fills{0xF8C830, 0xF08030, 0xF05050};
-        raster.rect(119, 3, 162, 6, Pixel::fromRgb(0x1A1428));
-        raster.rect(120, 4, std::max(b.hp, 0) * 160 / b.maxHP(), 4,
+        const CityHud::Bar& bar = CityHud::bossBar;
+        raster.rect(bar.x, bar.y, bar.w, bar.h, Pixel::fromRgb(0x1A1428));
+        raster.rect(bar.x + 1, bar.y + 1, bar.fill(b.hp, b.maxHP()), bar.h - 2,
                     Pixel::fromRgb(fills[std::size_t(std::clamp(b.phase, 1, 3) - 1)]));
     }
 }

@@ -38,23 +38,53 @@ void CityGame::walkBoss(double dt, double f, double speed)
     boss->x += dt * f * speed;
 }
 
+// A charging boss walks towards the hero and charges at him into the wall at
+// its arena's end, where it sticks. Against a hero at that end it walked into
+// the wall and stayed there, or charged the last few pixels into it, and
+// stuck beside him every time: he could win from that one spot. So a charge
+// needs `chargeRoom` before the wall: a boss with less, or whose walk has
+// been held at an end for `heldFor`, backs off to the middle of its arena
+// (state 4) and charges from there; and while the hero stands beyond the
+// end, where it cannot come, it waits there until he comes within it.
 void CityGame::chargePattern(double dt)
 {
+    constexpr double heldFor = 0.5;
+    constexpr double chargeRoom = 96;
     Boss& b = *boss;
     bossPhase(b.hp >= 5 ? 1 : 2);
     const bool first = b.phase == 1;
+    const double speed = first ? 38 : 55;
     const double f = facingToHero(b.x + 24);
+    const bool inReach = hero.cx() >= b.minX && hero.cx() <= b.maxX + 48;
+    const double room = f < 0 ? b.x - b.minX : b.maxX - b.x; // before the wall it would charge into
     switch (b.state) {
     case 0:
-        walkBoss(dt, f, first ? 38 : 55);
-        if (b.timer <= 0) {
+        walkBoss(dt, f, speed);
+        b.held = (b.x <= b.minX && f < 0) || (b.x >= b.maxX && f > 0) ? b.held + dt : 0;
+        if (b.held >= heldFor || (b.timer <= 0 && (!inReach || room < chargeRoom))) {
+            b.state = 4;
+            b.held = 0;
+        } else if (b.timer <= 0) {
             b.state = 1;
             b.timer = first ? 0.8 : 0.6;
         }
         break;
+    case 4: {
+        const double middle = (b.minX + b.maxX) / 2;
+        walkBoss(dt, b.x < middle ? 1 : -1, speed);
+        if (std::abs(b.x - middle) > dt * speed)
+            break;
+        b.x = middle;
+        b.dir = f;
+        if (inReach) {
+            b.state = 1;
+            b.timer = first ? 0.8 : 0.6;
+        }
+        break;
+    }
     case 1:
         if (b.timer <= 0) {
-            b.state = 2;
+            b.state = room < chargeRoom ? 4 : 2;
             b.dir = f;
         }
         break;

@@ -344,6 +344,7 @@ void CityGame::respawn()
             b.y = b.baseY;
         b.on = false;
         b.state = 0;
+        b.held = 0;
         b.timer = k == 2 ? 6 : 3;
         b.spawnT = 5;
         b.laserT = 0;

@@ -128,6 +128,13 @@ CatSkin CityGame::dragonSkin() const
     return isDragon(chosenSkin) ? chosenSkin : CatSkin::dragonRuby;
 }
 
+CityGame::HeroCell CityGame::heroCell() const
+{
+    const bool dragon = isDragonLevel();
+    const int o = hero.facing > 0 ? (dragon ? 19 : 15) : (dragon ? 12 : 17);
+    return {floorInt(hero.x + 6) - o, floorInt(hero.y + 13) - 32, hero.facing < 0};
+}
+
 void CityGame::drawHero(const View& v)
 {
     const PixelSprite* s = heroSprite(heroFrame());
@@ -136,7 +143,6 @@ void CityGame::drawHero(const View& v)
     const bool dragon = isDragonLevel();
     const bool alive = hero.dead <= 0;
     const int hx = v.X(hero.x + 6), fy = v.Y(hero.y + 13);
-    const int o = hero.facing > 0 ? (dragon ? 19 : 15) : (dragon ? 12 : 17);
     if (dragon && hero.slam && alive) {
         const int ty = v.Y(hero.y);
         box(raster, hx - 6, ty - 18, 1, 12, 0xDCE8F8);
@@ -151,7 +157,8 @@ void CityGame::drawHero(const View& v)
         if (shown(time, full ? 16 : 8))
             tint = Pixel::fromRgb(full ? 0xF8E878 : 0xD8D8F0);
     }
-    raster.blit(*s, hx - o, fy - 32, hero.facing < 0, tint);
+    const HeroCell cell = heroCell();
+    raster.blit(*s, cell.left - v.camX, cell.top + v.sy, cell.mirrored, tint);
     if (dragon && hero.breathing && alive)
         drawFire(floorInt(hero.x + 6 + hero.facing * 12) - v.camX, v.Y(hero.y + 13 - 15));
     if (hero.frozen > 0 && alive) {
@@ -164,7 +171,8 @@ void CityGame::drawHero(const View& v)
     if (const std::optional<int> held = hero.anchor ? hero.anchor : hero.hook;
         held && *held >= 0 && std::size_t(*held) < anchors.size()) {
         const V2& a = anchors[std::size_t(*held)];
-        const int paw = hero.facing > 0 ? hx - o + 28 : hx - o + 3;
+        const int left = cell.left - v.camX;
+        const int paw = hero.facing > 0 ? left + 28 : left + 3;
         raster.line(paw, fy - 22, v.X(a.x), v.Y(a.y) + 2, Pixel::fromRgb(isGuardLevel() ? 0xE6E8F0 : 0xF0F0F8));
     }
     if (rang) {

@@ -1,13 +1,17 @@
 #include "platformer/game/CityGame.h"
 
 #include "games/kinds/GameStats.h"
+#include "games/overlay/GameOverlayView.h"
 #include "platformer/art/CityArt.h"
 #include "platformer/game/CityChapters.h"
+#include "platformer/game/CityHud.h"
 #include "platformer/game/CityPaint.h"
 #include "shell/SystemColors.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 using CityPaint::box;
 using CityPaint::shown;
@@ -73,8 +77,10 @@ void CityGame::drawBossBar(const View& v)
     if (!boss || boss->kind == 2 || !boss->on || boss->dead)
         return;
     const Boss& b = *boss;
-    box(raster, 139, 3, 122, 6, 0x1A1428);
-    box(raster, 140, 4, std::max(0, b.hp) * 120 / b.maxHP(), 4, b.phase < 2 ? 0xF8C830 : 0xF05050);
+    const CityHud::Bar& bar = CityHud::bossBar;
+    box(raster, bar.x, bar.y, bar.w, bar.h, 0x1A1428);
+    box(raster, bar.x + 1, bar.y + 1, bar.fill(b.hp, b.maxHP()), bar.h - 2,
+        b.phase < 2 ? 0xF8C830 : 0xF05050);
     if (b.state == 3 && shown(time, 6))
         box(raster, int(std::trunc(b.x)) - v.camX + 18, int(std::trunc(b.y)) - 16, 12, 6, 0xF8E878);
 }
@@ -125,7 +131,6 @@ void CityGame::drawChapterBars(const View& v)
 void CityGame::levelTexts()
 {
     const double midX = frame.center().x(), top = frame.top();
-    const auto row = [&](double r) { return top + pxScale * r; };
     const QString icon = isWitchLevel()    ? QStringLiteral("⭐")
                          : isDragonLevel() ? QStringLiteral("🪙")
                                            : QStringLiteral("🐟");
@@ -141,8 +146,22 @@ void CityGame::levelTexts()
     // a run still going on.
     if (over)
         return;
+    // The yellow messages stack from row 40, a line each 14 rows, and the
+    // alarm's line under them (row 44 with none): each keeps off the hero.
+    const QRectF figure =
+        alarmT > 0 || std::ranges::any_of(popups, &Popup::isMessage) ? heroFigure() : QRectF();
+    std::vector<std::vector<GameText>> messages;
+    int lines = 0;
+    for (const Popup& p : popups)
+        if (p.isMessage()) {
+            const QRectF speaksOf(p.x - cam - 12, p.y - 12, 24, 36);
+            messages.push_back(messageLines(p.text, 40 + 14 * lines, QColor(Qt::yellow), {figure, speaksOf}));
+            lines += int(messages.back().size());
+        }
     if (alarmT > 0)
-        texts.emplace_back(QStringLiteral("Тревога! Тебя видят"), QPointF(midX, row(44)), 15, rgbF(1, 0.45, 0.35));
+        for (GameText& line : messageLines(QStringLiteral("Тревога! Тебя видят"), 44 + 14 * lines,
+                                           rgbF(1, 0.45, 0.35), {figure}, 15))
+            texts.push_back(std::move(line));
     if (chaseOn)
         texts.emplace_back(QStringLiteral("Бежим к выходу! %1 с").arg(int(std::trunc(std::max(0.0, chaseLeft)))),
                            QPointF(midX, top + 46), 22, rgbF(1, 0.4, 0.4));
@@ -178,17 +197,95 @@ void CityGame::levelTexts()
         }
         texts.emplace_back(hint, QPointF(midX, frame.bottom() - 16), 13, colour);
     }
-    int messages = 0;
+    // A floating popup rises from its point and fades, but stops under the
+    // status line rather than run into it.
+    const double below = top + pxScale * CityHud::bands[0].bottom +
+                         GameOverlayView::textBounds(GameText(QString(), QPointF(), 18)).height() / 2;
+    auto message = messages.begin();
     for (const Popup& p : popups) {
-        if (p.kind == Popup::Kind::message) {
-            texts.emplace_back(p.text, QPointF(midX, row(40 + 14 * messages)), 18, QColor(Qt::yellow));
-            ++messages;
+        if (p.isMessage()) {
+            std::ranges::move(*message++, std::back_inserter(texts));
             continue;
         }
         QColor c = p.color;
         c.setAlphaF(float(std::clamp(1 - p.t / 1.3, 0.0, 1.0)));
-        texts.emplace_back(p.text, QPointF(frame.left() + (p.x - cam) * pxScale, top + p.y * pxScale), 18, c);
+        texts.emplace_back(
+            p.text, QPointF(frame.left() + (p.x - cam) * pxScale, std::max(top + p.y * pxScale, below)), 18,
+            c);
     }
+}
+
+// A line of the message rows, at frame pixel row `row` in the middle of the frame
+// as the design places it, unless there it covers something to keep in
+// sight (frame pixels: the hero's figure, the thing a message speaks of).
+// Then it goes beside them, to the wider side of the frame, broken into
+// lines 14 rows apart where it is too long for that side.
+std::vector<GameText> CityGame::messageLines(const QString& text, double row, QColor colour,
+                                             const std::vector<QRectF>& keep, double size) const
+{
+    const auto line = [&](const QString& words, double x, double y) {
+        return GameText(words, QPointF(frame.left() + pxScale * x, frame.top() + pxScale * y), size, colour);
+    };
+    // What a line covers, in frame pixels.
+    const auto covered = [&](const GameText& t) {
+        const QRectF b = GameOverlayView::textBounds(t);
+        return QRectF((b.left() - frame.left()) / pxScale, (b.top() - frame.top()) / pxScale,
+                      b.width() / pxScale, b.height() / pxScale);
+    };
+    // Its height needs no shaping of the words; most frames nothing to keep
+    // in sight is at its height and its width is never measured.
+    const GameText middle = line(text, frameW / 2.0, row);
+    const QRectF height = covered(line(QString(), frameW / 2.0, row));
+    if (std::ranges::none_of(
+            keep, [&](const QRectF& k) { return k.top() < height.bottom() && k.bottom() > height.top(); }))
+        return {middle};
+    const QRectF band = covered(middle);
+    double left = frameW, right = 0;
+    for (const QRectF& k : keep)
+        if (k.intersects(band)) {
+            left = std::min(left, k.left());
+            right = std::max(right, k.right());
+        }
+    if (left >= right)
+        return {middle};
+    constexpr double margin = 3;
+    const bool leftSide = left > frameW - right;
+    const double from = leftSide ? margin : right + margin;
+    const double to = leftSide ? left - margin : frameW - margin;
+    const auto fits = [&](const QString& words) { return covered(line(words, 0, row)).width() <= to - from; };
+    QStringList broken;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        if (!broken.isEmpty() && fits(broken.back() + QLatin1Char(' ') + word))
+            broken.back() += QLatin1Char(' ') + word;
+        else
+            broken << word;
+    }
+    if (!std::ranges::all_of(broken, fits))
+        return {middle};
+    std::vector<GameText> out;
+    for (const QString& words : broken) {
+        const double half = covered(line(words, 0, row)).width() / 2;
+        out.push_back(
+            line(words, std::clamp(frameW / 2.0, from + half, to - half), row + 14 * double(out.size())));
+    }
+    return out;
+}
+
+QRectF CityGame::heroFigure()
+{
+    const PixelSprite* s = heroSprite(heroFrame());
+    const HeroCell cell = heroCell();
+    int x0 = std::numeric_limits<int>::max(), y0 = x0, x1 = -1, y1 = -1;
+    for (int r = 0; s && r < s->h; ++r)
+        for (int c = 0; c < s->w; ++c)
+            if (s->data[std::size_t(r * s->w + c)] != 0) {
+                const int x = cell.mirrored ? s->w - 1 - c : c;
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, r), y1 = std::max(y1, r);
+            }
+    if (x1 < 0)
+        return QRectF(hero.x - cam, hero.y, Hero::width, Hero::height);
+    return QRectF(cell.left - cam + x0, cell.top + y0, x1 - x0 + 1, y1 - y0 + 1);
 }
 
 void CityGame::drawComic()

@@ -32,4 +32,18 @@ inline constexpr std::array<Band, 3> bands{{
     {"the chase's countdown", Shows::chase, 16, 32},
 }};
 
+// The boss's health bar, every boss's, the doctor's too: in the frame's top
+// right corner, as the heat and mana bars keep its top left, clear of the
+// status line (which reaches pixel 264 across at two points a pixel). Its
+// fill is `fill` pixels long for `hp` of `most` hit points.
+struct Bar {
+    int x;
+    int y;
+    int w;
+    int h;
+
+    constexpr int fill(int hp, int most) const { return (hp > 0 ? hp : 0) * (w - 2) / most; }
+};
+inline constexpr Bar bossBar{273, 3, 122, 6};
+
 } // namespace CityHud

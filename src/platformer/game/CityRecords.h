@@ -123,6 +123,9 @@ struct Boss {
     double armor = 1;
     double armorT = 0;
     bool gold = false;
+    // Seconds a charging boss's walk towards the hero has been held at an
+    // end of its arena: he stands where it cannot come.
+    double held = 0;
 
     int maxHP() const;
     QString name() const;
@@ -324,8 +327,12 @@ struct Popup {
     double y = 0;
     double t = 0; // counts up; gone at 1.3, so a hint starts below 0
     QColor color;
-    // A message stands in the yellow stack at the top of the frame; a
-    // floating popup rises at its world point and fades.
+    // A message stands in the yellow stack at the top of the frame, its
+    // point the thing it speaks of; a floating popup rises from its world
+    // point and fades.
     enum class Kind { floating, message };
     Kind kind = Kind::floating;
+    double up = 0; // seconds on the screen
+
+    bool isMessage() const { return kind == Kind::message; }
 };

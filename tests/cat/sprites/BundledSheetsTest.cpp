@@ -48,6 +48,24 @@ TEST(BundledSheets, EveryAnimationFrameInEveryCoat)
     }
 }
 
+// The start's sheet, decoded ahead without Qt and made once the application
+// object exists, draws every frame as the sheet load() reads.
+TEST(BundledSheets, TheSheetReadAheadIsTheOneLoadReads)
+{
+    const auto ahead = CatSpriteSheet::loadAhead(CatSpriteSheet::readAhead()).get();
+    const auto loaded = CatSpriteSheet::load();
+    ASSERT_TRUE(ahead && loaded);
+    for (CatSkin skin : {CatSkin::ginger, CatSkin::gray, CatSkin::witch}) {
+        for (CatAnim anim : allCases<CatAnim>()) {
+            for (SpriteFrame frame : frames(anim)) {
+                SCOPED_TRACE(testing::Message() << caseName(skin) << " " << caseName(anim));
+                ASSERT_EQ(ahead->image(frame, skin, CatHat::crown),
+                          loaded->image(frame, skin, CatHat::crown));
+            }
+        }
+    }
+}
+
 // A preview makes only its row of the coat's sheet: every drawn cell, in every
 // coat, bare and in a hat whose erase differs from cell to cell, is the frame
 // cut from the whole sheet, and no coat's whole sheet is made for it.

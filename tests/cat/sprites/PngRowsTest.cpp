@@ -138,3 +138,22 @@ TEST(PngRows, RefusesWhatItCannotReadWhole)
 }
 
 } // namespace
+
+namespace {
+
+// The start premultiplies the cat sheet itself, before Qt may run on its
+// thread: every colour and alpha comes out as Qt's own conversion makes it.
+TEST(PngRows, PremultipliesAsQtDoes)
+{
+    PngRows::Pixels every{256, 256, {}};
+    for (int alpha = 0; alpha < 256; ++alpha)
+        for (int colour = 0; colour < 256; ++colour)
+            every.rgba.insert(every.rgba.end(),
+                              {static_cast<unsigned char>(colour), static_cast<unsigned char>(255 - colour),
+                               static_cast<unsigned char>(colour ^ 0x5A), static_cast<unsigned char>(alpha)});
+    const QImage byQt = PngRows::image(every).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    PngRows::premultiply(every);
+    EXPECT_EQ(PngRows::image(every, QImage::Format_RGBA8888_Premultiplied), byQt);
+}
+
+} // namespace

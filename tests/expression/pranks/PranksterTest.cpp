@@ -395,8 +395,8 @@ TEST(Prankster, NoSecondPrankStartsWhileAKnockedCardWaitsForItsAnswer)
 }
 
 // Every offer is answered, so a knocked card is never lost and pranks go on:
-// when another bubble takes the offer's place, and when the screens go to
-// sleep while it shows.
+// when its time runs out while another bubble waits behind it, and when the
+// screens go to sleep while it shows.
 TEST(Prankster, AnOfferCutShortPutsTheCardBackAndPranksGoOn)
 {
     struct Case {
@@ -404,8 +404,13 @@ TEST(Prankster, AnOfferCutShortPutsTheCardBackAndPranksGoOn)
         std::function<void(PrankWorld&)> cut;
     };
     const Case cases[] = {
-        {"another bubble",
-         [](PrankWorld& t) { t.speech.announce(QStringLiteral("мяу"), BubbleStyle::happy); }},
+        {"unanswered, another bubble waiting",
+         [](PrankWorld& t) {
+             t.speech.announce(QStringLiteral("мяу"), BubbleStyle::happy);
+             EXPECT_EQ(t.bubble(), QStringLiteral("Уронил «важное»")) << "the offer keeps its place";
+             t.advance(Speech::offerWait);
+             EXPECT_EQ(t.bubble(), QStringLiteral("мяу"));
+         }},
         {"the screens sleep",
          [](PrankWorld& t) {
              // Running, as in the app; its minute check is left out elsewhere,

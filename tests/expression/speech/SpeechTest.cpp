@@ -352,29 +352,34 @@ TEST_F(SpeechTest, AnOfferThatCannotShowAnswersNoneAtOnceAndWaitsForTheTongue)
     EXPECT_EQ(answers.got.size(), 1);
 }
 
-TEST_F(SpeechTest, AnOfferGivingWayToAnotherBubbleOrToStopIsAnsweredNoneExactlyOnce)
+// An open offer keeps the bubble until it is answered or its time runs out:
+// what is asked for meanwhile waits and comes after it; a stop answers it
+// none, once.
+TEST_F(AfternoonTest, AnOpenOfferStaysUntilAnsweredWhileOtherBubblesWaitTheirTurn)
 {
     struct Case {
         const char* name;
-        std::function<void(SpeechTest&)> replace;
+        std::function<void(SpeechTest&)> meanwhile;
+        // How the offer ends: its first button, else its time running out.
+        bool pressed;
         QString shownAfter; // empty: nothing shows
     };
     const Case cases[] = {
         {"announce", [](SpeechTest& t) { t.speech->announce(QStringLiteral("хе"), BubbleStyle::normal); },
-         QStringLiteral("хе")},
+         true, QStringLiteral("хе")},
         {"say after the gap",
          [](SpeechTest& t) {
              t.time.advance(4);
              t.pick(0, 4);
              t.speech->say(SpeechTopic::camera, true);
          },
-         QStringLiteral("я не смотрю")},
+         false, QStringLiteral("я не смотрю")},
         {"another offer",
          [](SpeechTest& t) {
              t.speech->offer(QStringLiteral("второе"), {QStringLiteral("Ок")}, [](auto) {});
          },
-         QStringLiteral("второе")},
-        {"stop", [](SpeechTest& t) { t.speech->stop(); }, QString()},
+         true, QStringLiteral("второе")},
+        {"stop", [](SpeechTest& t) { t.speech->stop(); }, false, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -383,31 +388,172 @@ TEST_F(SpeechTest, AnOfferGivingWayToAnotherBubbleOrToStopIsAnsweredNoneExactlyO
         Answers answers;
         speech->offer(QStringLiteral("Уронил «фото»"),
                       {QStringLiteral("Верни!"), QStringLiteral("Пусть лежит")}, answers.callback());
-        c.replace(*this);
-        EXPECT_EQ(answers.got, (QList<std::optional<int>>{std::nullopt}));
-        EXPECT_EQ(shown(), !c.shownAfter.isEmpty());
-        if (shown()) {
-            EXPECT_EQ(text(), c.shownAfter);
+        c.meanwhile(*this);
+        if (c.shownAfter.isEmpty()) {
+            EXPECT_EQ(answers.got, (QList<std::optional<int>>{std::nullopt}));
+            EXPECT_FALSE(shown());
+            time.advance(25);
+            EXPECT_EQ(answers.got.size(), 1) << "the old timeout stays silent";
+            continue;
         }
+        time.advance(c.pressed ? 10 : Speech::offerWait - 4.1);
+        EXPECT_TRUE(answers.got.isEmpty());
+        EXPECT_EQ(text(), QStringLiteral("Уронил «фото»")) << "the offer keeps its place";
+        EXPECT_FALSE(speech->panel().ignoresMouseEvents());
+        if (c.pressed)
+            speech->ui().onButton(0);
+        else
+            time.advance(0.1);
+        EXPECT_EQ(answers.got, (QList<std::optional<int>>{c.pressed ? std::optional<int>(0) : std::nullopt}));
+        EXPECT_TRUE(shown());
+        EXPECT_EQ(text(), c.shownAfter) << "what waited comes at once";
         time.advance(25);
-        EXPECT_EQ(answers.got.size(), 1) << "the old timeout stays silent";
+        EXPECT_EQ(answers.got.size(), 1);
         time.advance(10);
     }
 }
 
-TEST_F(SpeechTest, AnOfferOpenedByAnAnswerGivesWayTooSoEveryOfferIsAnswered)
+// Bubbles waiting behind an offer come in the order they were asked for, each
+// for its own time, and a line that cannot show when its turn comes gives
+// its place to the next. Past the waiting limit no more are kept; an offer
+// not kept, or still waiting at a stop, is answered none.
+TEST_F(AfternoonTest, BubblesWaitingBehindAnOfferFollowInTurnEachForItsTime)
 {
     Answers first;
     Answers second;
-    speech->offer(QStringLiteral("первое"), {QStringLiteral("Ок")}, [&](std::optional<int> a) {
-        first.got.append(a);
-        speech->offer(QStringLiteral("второе"), {QStringLiteral("Ок")}, second.callback());
-    });
-    speech->announce(QStringLiteral("хе"), BubbleStyle::normal);
-    EXPECT_EQ(first.got, (QList<std::optional<int>>{std::nullopt}));
-    EXPECT_EQ(second.got, (QList<std::optional<int>>{std::nullopt}));
-    EXPECT_EQ(text(), QStringLiteral("хе"));
-    EXPECT_TRUE(speech->ui().buttons().isEmpty());
+    speech->start();
+    speech->offer(QStringLiteral("первое"), {QStringLiteral("Ок")}, first.callback());
+    speech->announce(QStringLiteral("раз"), BubbleStyle::shout);
+    pick(0, 3);
+    speech->sayAtCat(SpeechTopic::found);
+    speech->offer(QStringLiteral("второе"), {QStringLiteral("Ок")}, second.callback());
+    speech->announce(QStringLiteral("три"), BubbleStyle::happy);
+    ASSERT_EQ(said(), QStringList{QStringLiteral("предложение «первое»")});
+
+    speech->ui().onButton(0);
+    EXPECT_EQ(text(), QStringLiteral("раз"));
+    time.advance(Speech::shoutShownFor - 0.1);
+    EXPECT_EQ(text(), QStringLiteral("раз"));
+    // The found line's turn: the cat can no longer speak then, so it is dropped.
+    bool canSpeak = false;
+    speech->canSpeak = [&] { return canSpeak; };
+    time.advance(0.1);
+    EXPECT_EQ(second.got, (QList<std::optional<int>>{std::nullopt})) << "the offer could not show either";
+    EXPECT_EQ(text(), QStringLiteral("раз")) << "fading; «три» could not show";
+    canSpeak = true;
+    time.advance(fadeDone);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(said(), (QStringList{QStringLiteral("предложение «первое»"), quoted(QStringLiteral("раз"))}));
+
+    // In turn when the cat can speak.
+    log.clear();
+    speech->offer(QStringLiteral("первое"), {QStringLiteral("Ок")}, first.callback());
+    speech->announce(QStringLiteral("раз"), BubbleStyle::normal);
+    speech->offer(QStringLiteral("второе"), {QStringLiteral("Ок")}, second.callback());
+    speech->announce(QStringLiteral("три"), BubbleStyle::happy);
+    time.advance(Speech::offerWait);
+    EXPECT_EQ(text(), QStringLiteral("раз"));
+    time.advance(Speech::shownFor);
+    EXPECT_EQ(text(), QStringLiteral("второе"));
+    EXPECT_EQ(speech->ui().buttons(), QStringList{QStringLiteral("Ок")});
+    time.advance(5);
+    speech->ui().onButton(0);
+    EXPECT_EQ(second.got, (QList<std::optional<int>>{std::nullopt, 0}));
+    EXPECT_EQ(text(), QStringLiteral("три"));
+    EXPECT_EQ(speech->ui().style(), BubbleStyle::happy);
+    time.advance(Speech::shownFor + fadeDone);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(said(), (QStringList{QStringLiteral("предложение «первое»"), quoted(QStringLiteral("раз")),
+                                   QStringLiteral("предложение «второе»"), quoted(QStringLiteral("три"))}));
+
+    // No more than the limit wait; a stop answers those that do.
+    Answers kept;
+    Answers notKept;
+    speech->offer(QStringLiteral("первое"), {QStringLiteral("Ок")}, first.callback());
+    for (int i = 0; i < Speech::waitingLimit - 1; ++i)
+        speech->announce(QString::number(i), BubbleStyle::normal);
+    speech->offer(QStringLiteral("ждёт"), {QStringLiteral("Ок")}, kept.callback());
+    speech->offer(QStringLiteral("лишнее"), {QStringLiteral("Ок")}, notKept.callback());
+    EXPECT_EQ(notKept.got, (QList<std::optional<int>>{std::nullopt}));
+    EXPECT_TRUE(kept.got.isEmpty());
+    speech->stop();
+    EXPECT_EQ(kept.got, (QList<std::optional<int>>{std::nullopt}));
+    EXPECT_EQ(first.got.last(), std::nullopt);
+    time.advance(60);
+    EXPECT_FALSE(shown()) << "nothing waits past a stop";
+}
+
+// A bubble held while the caller waits for an answer: at once in place of
+// the one on screen, kept until released or its limit, and the bubbles asked
+// meanwhile wait behind it.
+TEST_F(SpeechTest, AHeldBubbleStaysUntilReleasedAndMayTurnIntoALine)
+{
+    const Speech::Line failed{QStringLiteral("не вышло"), BubbleStyle::think};
+    struct Case {
+        const char* name;
+        double releasedAfter; // past the limit of 5: never released in time
+        std::optional<Speech::Line> then;
+        QStringList shown; // what shows after the held bubble, in turn
+    };
+    const Case cases[] = {
+        {"released", 2, std::nullopt, {QStringLiteral("ждал")}},
+        {"released with a line", 2, failed, {QStringLiteral("не вышло"), QStringLiteral("ждал")}},
+        {"past its limit", 9, failed, {QStringLiteral("ждал"), QStringLiteral("не вышло")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        speech = makeSpeech();
+        log.clear();
+        Answers answers;
+        Speech::Release release;
+        // As the hub answers «Подключиться»: the held bubble takes the offer's place.
+        speech->offer(QStringLiteral("Встреча"), {QStringLiteral("Подключиться")},
+                      [&](std::optional<int> choice) {
+                          answers.got.append(choice);
+                          release = speech->hold(QStringLiteral("открываю…"), 5);
+                      });
+        const std::function<void(int)> press = speech->ui().onButton;
+        press(0);
+        EXPECT_EQ(text(), QStringLiteral("открываю…"));
+        EXPECT_TRUE(speech->ui().buttons().isEmpty());
+        EXPECT_TRUE(speech->panel().ignoresMouseEvents());
+        speech->announce(QStringLiteral("ждал"), BubbleStyle::normal);
+        EXPECT_EQ(text(), QStringLiteral("открываю…")) << "the announcement waits";
+
+        QStringList seen;
+        const auto look = [&] {
+            if (shown() && (seen.isEmpty() || seen.last() != text()))
+                seen << text();
+        };
+        for (double t = 0; t < c.releasedAfter; t += 0.5) {
+            time.advance(0.5);
+            look();
+        }
+        release(c.then);
+        release(c.then); // a second release does nothing
+        for (int i = 0; i < 40; ++i) {
+            look();
+            time.advance(0.5);
+        }
+        QStringList expected{QStringLiteral("открываю…")};
+        expected << c.shown;
+        EXPECT_EQ(seen, expected);
+        if (c.then) {
+            EXPECT_EQ(said().filter(c.then->text).size(), 1);
+        }
+        EXPECT_EQ(answers.got, (QList<std::optional<int>>{0}));
+    }
+
+    // Where the cat may not speak nothing is held, and the line comes as any bubble once it may.
+    speech = makeSpeech();
+    bool canSpeak = false;
+    speech->canSpeak = [&] { return canSpeak; };
+    const Speech::Release release = speech->hold(QStringLiteral("открываю…"), 5);
+    EXPECT_FALSE(shown());
+    canSpeak = true;
+    release(failed);
+    EXPECT_EQ(text(), failed.text);
+    EXPECT_EQ(speech->ui().style(), BubbleStyle::think);
 }
 
 TEST_F(SpeechTest, ABubbleShownWhileTheLastOneFadesOutStays)

@@ -361,38 +361,75 @@ TEST_F(ClipboardFileTest, SettingsThatCouldNotBeReadDeleteNothing)
     EXPECT_EQ(stored()[0][QStringLiteral("text")], QStringLiteral("закреплённое"));
 }
 
-// A stray comma in the settings, followed over three starts, each of which
-// saves the settings (as a day's coins do): nothing the user chose is lost,
-// so the introduction stays done, the cat keeps its name, and the history
-// kept on disk is still kept.
-TEST_F(ClipboardFileTest, AStrayCommaInTheSettingsLosesNothingOverThreeStarts)
+// A damaged settings file, followed over three starts, each of which saves
+// the settings (as a day's coins do): nothing the user chose is lost, so the
+// introduction stays done, the cat keeps its name, and the history kept on
+// disk is still kept. Where the damage hides whether it is kept, it is not
+// cut for that either, at any of the starts.
+TEST_F(ClipboardFileTest, ADamagedSettingsFileLosesNothingOverThreeStarts)
 {
     history.reset();
     const QString settings = home.filePath(QStringLiteral("defaults.json"));
-    write(settings, R"({
+    const struct {
+        const char* what;
+        QByteArray text;
+        std::optional<bool> persist; // as read at every start
+    } cases[] = {
+        {"a stray comma", R"({
     "onboarded": {"bool": true},
     "setting.catName": {"string": "Барсик"},
     "setting.clipboardPersist": {"bool": true},
     "future.key": {"colour": "#fff"},
-})");
-    QStringList copies;
-    for (int start = 1; start <= 3; ++start) {
-        ScopedDefaults read(settings, time);
-        EXPECT_TRUE(CatSettings::onboarded()) << "start " << start;
-        EXPECT_EQ(CatSettings::catName(), str("Барсик")) << "start " << start;
-        read->set(QStringLiteral("coins"), qint64(start));
+})",
+         true},
+        {"a stray byte before a member",
+         "{\"onboarded\": {\"bool\": true}, \"setting.catName\": {\"string\": \"Барсик\"}, "
+         "\x01\"setting.clipboardPersist\": {\"bool\": true}, \"future.key\": {\"colour\": \"#fff\"}}",
+         true},
+        {"a stray byte before a member of the app's own layout",
+         "{\n    \"future.key\": {\n        \"colour\": \"#fff\"\n    },\n    \"onboarded\": {\n"
+         "        \"bool\": true\n    },\n    \"setting.catName\": {\n        \"string\": \"Барсик\"\n    },\n"
+         "    \x01\"setting.clipboardPersist\": {\n        \"bool\": true\n    }\n}\n",
+         true},
+        {"a comma too few on one line",
+         R"({"onboarded": {"bool": true}, "setting.catName": {"string": "Барсик"} )"
+         R"("setting.clipboardPersist": {"bool": true}, "future.key": {"colour": "#fff"}})",
+         true},
+        {"a name cut by a stray quote",
+         R"({"onboarded": {"bool": true}, "setting.catName": {"string": "Барсик"}, )"
+         R"("setting.clip"boardPersist": {"bool": true}, "future.key": {"colour": "#fff"}})",
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(home.path()).removeRecursively();
+        // What was kept before the damage.
+        set("setting.clipboardPersist", true);
         launch();
-        EXPECT_EQ(shown(), copies) << "start " << start;
-        copies.prepend(QStringLiteral("копия %1").arg(start));
-        copiedText(copies.first());
-        history->flush(); // the quit
+        copiedText(str("пароль123"));
+        history->flush();
         history.reset();
-        EXPECT_EQ(stored().size(), start) << "start " << start;
+        write(settings, c.text);
+        QStringList copies{str("пароль123")};
+        for (int start = 1; start <= 3; ++start) {
+            ScopedDefaults read(settings, time);
+            EXPECT_TRUE(CatSettings::onboarded()) << "start " << start;
+            EXPECT_EQ(CatSettings::catName(), str("Барсик")) << "start " << start;
+            EXPECT_EQ(CatSettings::clipboardPersist(), c.persist) << "start " << start;
+            read->set(QStringLiteral("coins"), qint64(start));
+            launch();
+            EXPECT_EQ(shown(), copies) << "start " << start;
+            copies.prepend(QStringLiteral("копия %1").arg(start));
+            copiedText(copies.first());
+            history->flush(); // the quit
+            history.reset();
+            EXPECT_EQ(stored().size(), start + 1) << "start " << start;
+        }
+        QFile saved(settings);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QJsonDocument::fromJson(saved.readAll()).object().value(QStringLiteral("future.key")),
+                  QJsonObject({{QStringLiteral("colour"), QStringLiteral("#fff")}}));
     }
-    QFile saved(settings);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QJsonDocument::fromJson(saved.readAll()).object().value(QStringLiteral("future.key")),
-              QJsonObject({{QStringLiteral("colour"), QStringLiteral("#fff")}}));
 }
 
 TEST_F(ClipboardFileTest, KeysOfANewerBuildAreWrittenBackAsTheyCame)

@@ -2,7 +2,8 @@
 
 // The river at night: piers on posts and floating crates over the water, a footbridge five up and a
 // humped one six up, each climbed from a pier a deck higher; a lookout on the far bank's crates; a mound
-// on the quay; the bulldozer on the far bank.
+// on the quay; the bulldozer's arena on the far bank between a wall three up (the way in) and one at the far
+// end, with two ledges five up over its charges.
 const MapSections& GuardLevel3Data::sections()
 {
     static const MapSections stored{
@@ -69,11 +70,11 @@ const MapSections& GuardLevel3Data::sections()
             "..................................",
             "..................................",
             "..................................",
+            "...........####......####.........",
             "..................................",
-            "..................................",
-            "..................................",
-            "..................................",
-            "XXC..............N........E.......",
+            "....####...................#######",
+            "....####...................#######",
+            "XXC.####.........N........E#######",
             "##################################",
         },
     };

@@ -1,0 +1,195 @@
+// The heads-up display's places over the play: the boss bar beside the
+// status line, one yellow message at a time, messages beside the hero when
+// he climbs under them, floating popups under the status line.
+
+#include "CityFixture.h"
+
+#include "cat/sprites/CatSpriteSheet.h"
+#include "games/engine/GameCat.h"
+#include "games/overlay/GameOverlayView.h"
+#include "platformer/game/CityHud.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double tick = 1.0 / 60;
+
+// A level on a screen whose frame is drawn at `scale` points a pixel (2 on
+// a 1280 × 800 laptop, 3 on a 1512 × 982 one).
+std::unique_ptr<CityGame> levelAt(int level, int scale)
+{
+    auto game = std::make_unique<CityGame>(level, MapSections{plainSection()});
+    game->screen = scale == 2 ? QSizeF(1280, 800) : QSizeF(1512, 982);
+    game->notch = QRectF(game->screen.width() / 2 - 100, 0, 200, 32);
+    game->setup();
+    game->introOn = false;
+    EXPECT_EQ(game->pxScale, scale);
+    return game;
+}
+
+// What a text covers, in frame pixels.
+QRectF covered(const CityGame& g, const GameText& t)
+{
+    const QRectF b = GameOverlayView::textBounds(t);
+    return {(b.left() - g.frame.left()) / g.pxScale, (b.top() - g.frame.top()) / g.pxScale,
+            b.width() / g.pxScale, b.height() / g.pxScale};
+}
+
+std::vector<const GameText*> yellowTexts(const CityGame& g)
+{
+    std::vector<const GameText*> out;
+    for (const GameText& t : g.texts)
+        if (t.parts.value(0).second == QColor(Qt::yellow))
+            out.push_back(&t);
+    return out;
+}
+
+} // namespace
+
+TEST(CityHud, TheBossBarStandsClearOfTheStatusLine)
+{
+    const CityHud::Bar& bar = CityHud::bossBar;
+    for (const int scale : {2, 3})
+        for (const int kind : {0, 2}) {
+            auto g = levelAt(0, scale);
+            Boss b;
+            b.kind = kind;
+            b.hp = 12;
+            b.on = true;
+            b.x = -500; // off the frame: only the bar shows
+            g->boss = b;
+            g->fishGot = g->totalFish = 46;
+            g->time = 599; // the widest clock, 9:59
+            g->render();
+            const QRectF status = covered(*g, g->texts.front());
+            EXPECT_FALSE(status.intersects(QRectF(bar.x, bar.y, bar.w, bar.h)))
+                << "scale " << scale << " kind " << kind << ": the status line reaches " << status.right();
+            EXPECT_EQ(g->raster.buf[std::size_t(bar.y * Raster::w + bar.x)], Pixel::fromRgb(0x1A1428));
+            EXPECT_EQ(g->raster.buf[std::size_t((bar.y + 1) * Raster::w + bar.x + 1)],
+                      Pixel::fromRgb(0xF8C830));
+        }
+}
+
+// The dead volcano's opening: its own hint, then three more in one moment,
+// as its stored run meets them in its first second.
+TEST(CityHud, MessagesShowOneAtATimeEachInItsTurn)
+{
+    auto g = levelAt(24, 3);
+    const QString intro = g->popups.at(0).text;
+    g->message(QStringLiteral("раз"), 100, 100, -1.5);
+    g->message(QStringLiteral("два"), 100, 100, -2);
+    g->message(QStringLiteral("три"), 100, 100, 0);
+    std::vector<std::pair<QString, int>> shown; // each message and the tick it came
+    int most = 0;
+    for (int t = 0; t < 12 * 60; ++t) {
+        int now = 0;
+        for (const Popup& p : g->popups)
+            if (p.isMessage()) {
+                ++now;
+                if (shown.empty() || shown.back().first != p.text)
+                    shown.emplace_back(p.text, t);
+            }
+        most = std::max(most, now);
+        g->update(tick, {});
+    }
+    EXPECT_EQ(most, 1);
+    // Each gives way to the next after its turn of 2.5 s (150 ticks).
+    const QStringList wanted{intro, QStringLiteral("раз"), QStringLiteral("два"), QStringLiteral("три")};
+    ASSERT_EQ(shown.size(), std::size_t(wanted.size()));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].first, wanted[qsizetype(i)]);
+        if (i > 0) {
+            EXPECT_NEAR(shown[i].second - shown[i - 1].second, 150, 1) << i;
+        }
+    }
+    EXPECT_TRUE(g->waitingMessages.empty());
+
+    // Alone, a hint keeps all of its time: the intro's 4.3 s.
+    auto alone = levelAt(24, 3);
+    for (int t = 0; t < 4 * 60; ++t)
+        alone->update(tick, {});
+    EXPECT_TRUE(std::ranges::any_of(alone->popups, &Popup::isMessage));
+    for (int t = 0; t < 20; ++t)
+        alone->update(tick, {});
+    EXPECT_FALSE(std::ranges::any_of(alone->popups, &Popup::isMessage));
+}
+
+// A hero up on a beam under the message row: the message goes beside him
+// and the hook it speaks of, in as many lines as that side needs; on the
+// ground he leaves it in its place.
+TEST(CityHud, AMessageKeepsOffTheHeroAndWhatItSpeaksOf)
+{
+    const struct {
+        const char* what;
+        int scale;
+        double heroX, feet;
+        bool moved;
+    } cases[] = {
+        {"on a beam left of the middle", 3, 150, 48, true},
+        {"on a beam in the middle, on a small screen", 2, 194, 48, true},
+        {"on a beam right of the middle", 2, 250, 56, true},
+        {"on the ground", 3, 150, 176, false},
+        {"on a beam at the frame's edge", 3, 8, 48, false},
+    };
+    const QString text =
+        QStringLiteral("Ледяные ворота огнём не взять — зажги все жаровни перед ними, пока горят");
+    // The hero's figure as drawn, from the cat's own sheet.
+    const std::unique_ptr<CatSpriteSheet> sheet = CatSpriteSheet::load();
+    ASSERT_TRUE(sheet);
+    GameCat cats;
+    cats.sheetFrame = [&](SpriteFrame f, CatSkin skin, CatHat hat) { return sheet->image(f, skin, hat); };
+    for (const auto& c : cases) {
+        auto g = levelAt(19, c.scale);
+        g->cats = &cats;
+        g->popups.clear();
+        g->waitingMessages.clear();
+        standAt(*g, c.heroX, c.feet);
+        g->cam = 0;
+        g->time = 20;
+        g->message(text, c.heroX + 30, c.feet - 20, -1.5);
+        g->render();
+        const QRectF hero = g->heroFigure();
+        ASSERT_GT(hero.height(), Hero::height) << c.what << ": the figure, not the box";
+        const QRectF speaksOf(c.heroX + 30 - 12, c.feet - 20 - 12, 24, 36);
+        const std::vector<const GameText*> lines = yellowTexts(*g);
+        ASSERT_FALSE(lines.empty()) << c.what;
+        QStringList words;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            words << lines[i]->parts[0].first;
+            EXPECT_DOUBLE_EQ(lines[i]->center.y(), g->frame.top() + g->pxScale * (40 + 14 * double(i)))
+                << c.what;
+            const QRectF box = covered(*g, *lines[i]);
+            if (c.moved) {
+                EXPECT_FALSE(box.intersects(hero)) << c.what << " line " << i;
+                EXPECT_FALSE(box.intersects(speaksOf)) << c.what << " line " << i;
+            }
+            EXPECT_GE(box.left(), 0) << c.what;
+            EXPECT_LE(box.right(), CityGame::frameW) << c.what;
+        }
+        EXPECT_EQ(words.join(QLatin1Char(' ')), text) << c.what;
+        if (!c.moved) {
+            ASSERT_EQ(lines.size(), 1u) << c.what;
+            EXPECT_DOUBLE_EQ(lines[0]->center.x(), g->frame.center().x()) << c.what;
+        }
+    }
+}
+
+TEST(CityHud, AFloatingPopupStopsUnderTheStatusLine)
+{
+    for (const int scale : {2, 3}) {
+        auto g = levelAt(6, scale);
+        g->popups.clear();
+        g->waitingMessages.clear();
+        g->time = 20;
+        g->popups.push_back({QStringLiteral("Котёнок спасён!"), 100, 12, 0.3, QColor(0xF8, 0x9C, 0xC8)});
+        g->popups.push_back({QStringLiteral("Чекпойнт"), 300, 100, 0, Qt::white});
+        g->render();
+        const QRectF status = covered(*g, g->texts.front());
+        const QRectF high = covered(*g, g->texts.at(g->texts.size() - 2));
+        EXPECT_GE(high.top(), status.bottom() - 0.5) << scale;
+        EXPECT_GE(high.top(), CityHud::bands[0].bottom - 0.5) << scale;
+        EXPECT_DOUBLE_EQ(g->texts.back().center.y(), g->frame.top() + g->pxScale * 100)
+            << "a low one floats where it is";
+    }
+}
