@@ -3,16 +3,20 @@
 // and monthly, some counted, some with an end). A day's reload (the calendar
 // page), the meeting alarm's 24-hour look-ahead, and reading every file anew.
 // Then hostile sizes: the reminder step with 100,000 meetings in one
-// calendar, and a calendar of one 8 MB line read.
+// calendar, a calendar of one 8 MB line read, and a calendar kept a file per
+// event, as syncing tools keep one: 10,000 small files read, the service's
+// reload and look-ahead over them, and an event saved among them.
 
 #include "RunBenchmarks.h"
 
 #include "platform/desktop/SessionEvents.h"
 #include "platform/desktop/Workspace.h"
+#include "platform/linux/InotifyFileEvents.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/VirtualTime.h"
 #include "tabs/calendar/CatCalendar.h"
 #include "tabs/calendar/IcsCalendarStore.h"
+#include "tabs/calendar/IcsReader.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -81,7 +85,7 @@ struct Folder {
     NoWorkspace workspace;
     SessionEvents session;
     QString path = root.path() + QStringLiteral("/Calendars");
-    IcsCalendarStore store{path, time, time, workspace};
+    IcsCalendarStore store{path, time, time, workspace, std::make_unique<InotifyFileEvents>()};
     std::unique_ptr<CatCalendar> service;
 
     // A file of the folder, open to be written.
@@ -201,7 +205,7 @@ void readLongLine(benchmark::State& state)
     const QByteArray head = "BEGIN:VCALENDAR\nVERSION:2.0\nX-PAD:";
     const QByteArray tail = "\nEND:VCALENDAR\n";
     folder.file(QStringLiteral("line.ics"))
-        .write(head + QByteArray(IcsCalendarStore::sizeLimit - head.size() - tail.size(), 'x') + tail);
+        .write(head + QByteArray(IcsReader::sizeLimit - head.size() - tail.size(), 'x') + tail);
     folder.serve(1);
     for (auto _ : state) {
         folder.store.reset();
@@ -209,6 +213,66 @@ void readLongLine(benchmark::State& state)
     }
 }
 BENCHMARK(readLongLine)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A calendar kept a file per event: `count` small files, an event each, one
+// an hour from a week ago on.
+struct EventFiles : Folder {
+    static constexpr int count = 10000;
+
+    EventFiles()
+    {
+        const QDateTime first = time.now().addDays(-7).toUTC();
+        for (int i = 0; i < count; ++i)
+            file(QStringLiteral("event-%1.ics").arg(i))
+                .write(QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:e%1\nSUMMARY:Дело %1\nDTSTART:%2\n"
+                                      "END:VEVENT\nEND:VCALENDAR\n")
+                           .arg(i)
+                           .arg(first.addSecs(qint64(i) * 3600).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")))
+                           .toUtf8());
+        serve(count);
+        service->start();
+        time.runDue();
+    }
+};
+
+// Every file read anew, as at a start.
+void readEventFiles(benchmark::State& state)
+{
+    EventFiles files;
+    for (auto _ : state) {
+        files.store.reset();
+        readCalendars(files.store, EventFiles::count + 1);
+    }
+}
+BENCHMARK(readEventFiles)->Unit(benchmark::kMillisecond);
+
+// What the main thread does when the calendars change or the page opens: the
+// reload of the shown day and the next meeting's alarm.
+void reloadEventFiles(benchmark::State& state)
+{
+    EventFiles files;
+    for (auto _ : state) {
+        files.service->reload();
+        files.service->schedule();
+        files.time.runDue(); // the reminders' answer
+    }
+    state.counters["events"] = double(files.service->events().size());
+}
+BENCHMARK(reloadEventFiles)->Unit(benchmark::kMillisecond);
+
+// An event saved from the page's form into the cat's own calendar.
+void saveAmongEventFiles(benchmark::State& state)
+{
+    EventFiles files;
+    const QString own = files.store.defaultCalendar(CalendarStore::Entity::events);
+    for (auto _ : state) {
+        if (files.service->addEvent(QStringLiteral("Обед"), files.time.now().addSecs(3600), 30, own, {})) {
+            state.SkipWithError("not saved");
+            break;
+        }
+    }
+}
+BENCHMARK(saveAmongEventFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

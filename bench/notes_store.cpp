@@ -1,32 +1,56 @@
-// The notes store with 10,000 notes: the list the notes page asks for on
-// every redraw (all of them, and filtered by a search that finds some and one
-// that finds none; the goal is 10 ms at most), one save of the whole file
-// and reading it back, as at start.
+// The notes store with 10,000 and with 100,000 notes (16 MB): what the main
+// thread pays at the start (making the store; the file is read on the store's
+// own thread, `wholeRead` is that whole read), for the list the notes page asks
+// for on every redraw (all of them, and filtered by a search that finds some
+// and one that finds none; the goal is 10 ms at most at 10,000), for a new
+// note as the note key makes one, and for a save (`save` on the main thread,
+// `saveWritten` until the file is on disk).
+
+#include "RunBenchmarks.h"
 
 #include "platform/time/VirtualTime.h"
 #include "support/FakeWorkspace.h"
 #include "tabs/notes/NotesFile.h"
 #include "tabs/notes/NotesStore.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
+#include <map>
 #include <memory>
 
 namespace {
 
-constexpr int noteCount = 10'000;
+// The notebooks measured; the sanitized test build, which only checks that
+// the program runs, makes the small one alone.
+void sizes(benchmark::internal::Benchmark* bench)
+{
+    bench->Arg(10'000);
+#ifdef NDEBUG
+    bench->Arg(100'000);
+#endif
+    bench->Unit(benchmark::kMillisecond);
+}
+
+// A whole read or write takes a while: a few runs each, one in the test build.
+void fileWork(benchmark::internal::Benchmark* bench)
+{
+    sizes(bench);
+#ifdef NDEBUG
+    bench->Iterations(5);
+#else
+    bench->Iterations(1);
+#endif
+}
 
 // Plain Russian notes of 3 to 60 words, some over several lines; a tenth
 // pinned, most coloured. The same notes every run.
 class Notebook {
 public:
-    Notebook()
+    explicit Notebook(int count)
     {
         const QStringList words = QString::fromUtf8(
                                       "купить молоко хлеб позвонить маме завтра встреча в офисе идея для "
@@ -40,7 +64,7 @@ public:
         };
         QList<CatNote> notes;
         QDateTime when = time_.now();
-        for (int i = 0; i < noteCount; ++i) {
+        for (int i = 0; i < count; ++i) {
             QString text;
             const std::uint32_t length = 3 + next(58);
             for (std::uint32_t w = 0; w < length; ++w) {
@@ -49,13 +73,14 @@ public:
                 text += words[qsizetype(next(std::uint32_t(words.size())))];
             }
             when = when.addSecs(next(600));
-            notes.append({QUuid::createUuid(), text, qint64(next(9)) - 1, next(10) == 0, when, when, std::nullopt});
+            notes.append({QUuid::createUuid(), text, qint64(next(9)) - 1, next(10) == 0, when, when, std::nullopt, {}});
         }
         QFile out(file());
         out.open(QIODevice::WriteOnly);
         out.write(NotesFile::encode(notes));
         out.close();
         store_ = reopen();
+        store_->settle();
     }
 
     NotesStore& store() { return *store_; }
@@ -70,15 +95,18 @@ private:
     std::unique_ptr<NotesStore> store_;
 };
 
-Notebook& notebook()
+Notebook& notebook(int count)
 {
-    static Notebook book;
-    return book;
+    static std::map<int, std::unique_ptr<Notebook>> books;
+    std::unique_ptr<Notebook>& book = books[count];
+    if (!book)
+        book = std::make_unique<Notebook>(count);
+    return *book;
 }
 
 void list(benchmark::State& state, const char* query)
 {
-    NotesStore& store = notebook().store();
+    NotesStore& store = notebook(int(state.range(0))).store();
     const QString wanted = QString::fromUtf8(query);
     qsizetype found = 0;
     for (auto _ : state) {
@@ -88,29 +116,77 @@ void list(benchmark::State& state, const char* query)
     }
     state.counters["found"] = double(found);
 }
-BENCHMARK_CAPTURE(list, all, "")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(list, someMatch, "Ёлка\nкот")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(list, noneMatch, "собака")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(list, all, "")->Apply(sizes);
+BENCHMARK_CAPTURE(list, someMatch, "Ёлка\nкот")->Apply(sizes);
+BENCHMARK_CAPTURE(list, noneMatch, "собака")->Apply(sizes);
+
+// The note key's new note: a blank one is looked for, then one is made and
+// the list asked for again; the panel drops it as it closes.
+void newNote(benchmark::State& state)
+{
+    NotesStore& store = notebook(int(state.range(0))).store();
+    for (auto _ : state) {
+        const QUuid id = store.create(QString());
+        benchmark::DoNotOptimize(store.list(QString()).constData());
+        state.PauseTiming();
+        store.remove(id);
+        state.ResumeTiming();
+    }
+    store.settle();
+}
+BENCHMARK(newNote)->Apply(sizes);
 
 void save(benchmark::State& state)
 {
-    NotesStore& store = notebook().store();
-    for (auto _ : state)
-        store.save();
-    state.counters["bytes"] = double(QFileInfo(notebook().file()).size());
-}
-BENCHMARK(save)->Unit(benchmark::kMillisecond);
-
-void load(benchmark::State& state)
-{
-    notebook();
+    Notebook& book = notebook(int(state.range(0)));
     for (auto _ : state) {
-        const std::unique_ptr<NotesStore> store = notebook().reopen();
+        book.store().save();
+        state.PauseTiming();
+        book.store().settle();
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = double(QFileInfo(book.file()).size());
+}
+BENCHMARK(save)->Apply(fileWork);
+
+void saveWritten(benchmark::State& state)
+{
+    Notebook& book = notebook(int(state.range(0)));
+    for (auto _ : state) {
+        book.store().save();
+        book.store().settle();
+    }
+}
+BENCHMARK(saveWritten)->Apply(fileWork);
+
+// What the start waits for: the store made, its file still being read.
+void start(benchmark::State& state)
+{
+    Notebook& book = notebook(int(state.range(0)));
+    for (auto _ : state) {
+        std::unique_ptr<NotesStore> store = book.reopen();
+        state.PauseTiming();
+        store->settle();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(start)->Apply(fileWork);
+
+void wholeRead(benchmark::State& state)
+{
+    Notebook& book = notebook(int(state.range(0)));
+    for (auto _ : state) {
+        const std::unique_ptr<NotesStore> store = book.reopen();
+        store->settle();
         benchmark::DoNotOptimize(store->notes().size());
     }
 }
-BENCHMARK(load)->Unit(benchmark::kMillisecond);
+BENCHMARK(wholeRead)->Apply(fileWork);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return runBenchmarks<QCoreApplication>(argc, argv);
+}

@@ -9,6 +9,7 @@
 #include "shelf/store/ShelfStore.h"
 #include "tabs/clipboard/ClipboardHistory.h"
 #include "tabs/notes/NotesStore.h"
+#include "tabs/timers/CatTimer.h"
 
 #include <QSet>
 #include <QStringList>
@@ -61,6 +62,7 @@ void HubStorage::wireNotices(AppDelegate& hub)
         });
     hub.notes().notices().tellTo(tell);
     hub.clipboard().notices().tellTo(tell);
+    hub.timers().notices().tellTo(tell);
     Defaults::standard().notices().tellTo(tell);
     if (hub.shelf())
         hub.shelf()->store().notices().tellTo(tell);

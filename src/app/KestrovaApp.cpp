@@ -131,7 +131,8 @@ int KestrovaApp::run(int argc, char* argv[])
     LinuxPowerAssertions assertions;
     X11RunningApplications applications;
     LinuxWorkspace workspace(clock);
-    IcsCalendarStore calendars(IcsCalendarStore::standardFolder(), clock, scheduler, workspace);
+    IcsCalendarStore calendars(IcsCalendarStore::standardFolder(), clock, scheduler, workspace,
+                               std::make_unique<InotifyFileEvents>());
     LinuxPowerSource power(scheduler);
     PulseSoundServer sound;
     X11DesktopWindows windows;

@@ -38,6 +38,7 @@
 #include "support/ScopedDefaults.h"
 #include "support/ScriptedRandom.h"
 #include "support/VirtualTime.h"
+#include "tabs/notes/NotesStore.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,8 @@ protected:
     static void launchAndPaint(AppDelegate& hub, VirtualTime& time)
     {
         hub.launch();
+        // The notes are read on the store's own thread: read, as a moment after a start.
+        hub.notes().settle();
         if (QWidget* tongue = hub.tongueView()) {
             QImage image(tongue->size(), QImage::Format_ARGB32_Premultiplied);
             tongue->render(&image);

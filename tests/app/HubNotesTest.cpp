@@ -32,6 +32,7 @@ TEST_F(HubNotesTest, TheLastChangeWaitingForItsSaveIsWrittenAtQuit)
     hub->terminate();
     EXPECT_FALSE(hub->notes().savePending());
     NotesStore reread(time, time, workspace);
+    reread.settle();
     ASSERT_TRUE(reread.note(id));
     EXPECT_EQ(reread.note(id)->text, QStringLiteral("перед выходом"));
 }
@@ -51,6 +52,7 @@ TEST_F(HubNotesTest, ANoteThatCannotBeSavedIsToldOnceTheCatMaySpeak)
     hub->shelf()->open(ShelfMode::typing);
     const QUuid id = hub->notes().create(QStringLiteral("купить молоко"));
     time.advance(NotesStore::saveDelay + 2);
+    hub->notes().settle(); // the write, on the store's thread, has failed
     EXPECT_EQ(log.lines(QStringLiteral("speech")), before) << "not over the open shelf";
     hub->shelf()->close();
     time.advance(3);
@@ -58,7 +60,9 @@ TEST_F(HubNotesTest, ANoteThatCannotBeSavedIsToldOnceTheCatMaySpeak)
     EXPECT_TRUE(log.lines(QStringLiteral("speech")).last().contains(QStringLiteral("не могу сохранить")));
 
     hub->notes().update(id, QStringLiteral("купить молоко и хлеб"));
-    time.advance(NotesStore::saveDelay + 10);
+    time.advance(NotesStore::saveDelay);
+    hub->notes().settle();
+    time.advance(10);
     EXPECT_EQ(log.lines(QStringLiteral("speech")).size(), before.size() + 1) << "said once";
     QDir(blocker).removeRecursively();
 }

@@ -96,8 +96,9 @@ TEST_F(AppDelegateTest, ADropOnTheTongueShowsTheShelfWhereItLanded)
         EXPECT_EQ(shelf.store().items().size(), n) << c.what;
         EXPECT_EQ(shelf.ui().tab(), c.after) << c.what;
         EXPECT_EQ(shelf.isOpen(), c.open.has_value()) << c.what;
-        if (c.open)
+        if (c.open) {
             EXPECT_NE(shelf.rootView().shelfArea(), nullptr) << c.what << ": the card shows";
+        }
     }
 }
 

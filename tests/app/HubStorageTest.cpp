@@ -5,11 +5,13 @@
 
 #include "expression/speech/Speech.h"
 #include "platform/storage/AppPaths.h"
+#include "platform/storage/JsonDates.h"
 #include "shelf/panel/ShelfController.h"
 #include "shelf/store/ShelfFile.h"
 #include "shelf/store/ShelfStore.h"
 #include "tabs/clipboard/ClipboardHistory.h"
 #include "tabs/notes/NotesStore.h"
+#include "tabs/timers/CatTimer.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -185,6 +187,32 @@ TEST_F(HubStorageTest, AShelfCutAtTheStartIsToldOnce)
         << "standard error says where the rest is";
 
     start();
+    EXPECT_EQ(said(told), 1) << "the next start has nothing more to set aside";
+}
+
+// One timer out of range among good ones: the good ones run on, and the
+// person hears once that one was set aside.
+TEST_F(HubStorageTest, ATimerSetAsideIsToldOnce)
+{
+    const QByteArray soon = QByteArray::number(JsonDates::toReferenceSeconds(time.now()) + 600, 'f', 0);
+    defaults->set(
+        QStringLiteral("timer.state"),
+        QByteArray(R"({"timers":[{"id":"6F1C2A3E-9B7D-4E21-8C5A-0123456789AB","name":"Чай","color":2,)"
+                   R"("seconds":900,"total":900,"end":)") +
+            soon +
+            R"(,"left":0},{"id":"7F1C2A3E-9B7D-4E21-8C5A-0123456789AB","name":"x","color":1,)"
+            R"("seconds":300,"total":1e308,"end":252423993600,"left":0}],"favorites":[],"recent":[]})");
+    const QString told = QStringLiteral("таймеры: пропустил непонятных записей: 1");
+
+    start();
+    ASSERT_EQ(hub->timers().timers().size(), 1);
+    EXPECT_EQ(hub->timers().timers().first().name, QStringLiteral("Чай"));
+    EXPECT_EQ(said(told), 1);
+    EXPECT_EQ(warned(QStringLiteral("таймеры: пропущено непонятных записей: 1 — копия в ")), 1)
+        << "standard error says where the timer went";
+
+    start();
+    EXPECT_EQ(hub->timers().timers().size(), 1);
     EXPECT_EQ(said(told), 1) << "the next start has nothing more to set aside";
 }
 

@@ -44,13 +44,13 @@ int main(int argc, char* argv[])
         return broken("the entry no save touches is not whole");
     const QByteArray state = QByteArray::fromBase64(
         root.value(QStringLiteral("timer.state")).toObject().value(QStringLiteral("bytes")).toString().toLatin1());
-    const std::optional<CatTimer::Saved> saved = CatTimer::Saved::fromJson(state);
-    if (!saved)
+    const std::optional<CatTimer::SavedRead> saved = CatTimer::readSaved(state);
+    if (!saved || saved->skipped > 0)
         return broken("the timer state does not parse");
     const int count = QByteArray(argv[2]).toInt();
-    const int first = count - int(saved->timers.size());
-    for (int i = 0; i < saved->timers.size(); ++i)
-        if (saved->timers[i].name != QStringLiteral("t%1").arg(first + i))
+    const int first = count - int(saved->saved.timers.size());
+    for (int i = 0; i < saved->saved.timers.size(); ++i)
+        if (saved->saved.timers[i].name != QStringLiteral("t%1").arg(first + i))
             return broken("the timers are not the tail of the list");
     std::printf("%d\n", first);
     return 0;

@@ -46,10 +46,15 @@ mkdir -p "$folder" "$state" "$data"
 $root && chown -R 65534:65534 "$HOME"
 
 # start NAME [as_user]: the app in the background, its output in $OUT/NAME.out.
+# Root's own runs keep the harness's runtime folder, root's alone: in nobody's
+# the lock would fall back to the shared temporary folder, where a run of this
+# test in another checkout holds it and the copy gives way.
 start() {
     local name=$1
     shift
-    "$@" "$KESTROVA" >"$OUT/$name.out" 2>&1 &
+    local runtime=$XDG_RUNTIME_DIR
+    $root && [ $# -eq 0 ] && runtime=$OUT/runtime
+    XDG_RUNTIME_DIR=$runtime "$@" "$KESTROVA" >"$OUT/$name.out" 2>&1 &
     APP_PID=$!
     PIDS+=($APP_PID)
 }

@@ -1,7 +1,10 @@
 # The notes page in tab-host: a note typed in Russian, pinned, coloured, a
 # second note, a search that finds only the first, and the first saved as
 # Markdown into Documents/Кот, which then opens (xdg-open here is a stub that
-# writes down what it was given).
+# writes down what it was given). Then the app itself with a note of 10 MB
+# in one word: its notes page opens at once, the note's start in the editor
+# and a line saying the rest is kept; the app answers, quits on SIGTERM and
+# the note stays whole.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 [ -x "${TAB_HOST:-}" ] || fail "TAB_HOST does not name tab-host"
@@ -79,4 +82,63 @@ opened=$(printf '%b' "${url//%/\\x}")
 poll 30 saved "\"appleID\":\"$opened\"" || fail "$why"
 host_shot exported
 convert "$OUT/exported.png" -filter point -resize 200% "$OUT/exported_2x.png"
+kill "$HOST_PID"
+wait_for_exit "$HOST_PID"
+
+# --- The app with a note of 10 MB, one word without a space (a pasted blob),
+# as a returning user in the automatic tongue mode. Laid out whole, it held
+# the main thread for minutes.
+big=$((10 * 1024 * 1024))
+mkdir -p "$XDG_DATA_HOME/Kestrova"
+{
+    printf '[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","text":"'
+    head -c "$big" /dev/zero | tr '\0' x
+    printf '","color":-1,"pinned":false,"created":700000000,"updated":700000000}]'
+} >"$XDG_DATA_HOME/Kestrova/notes.json"
+xdotool mousemove 640 500
+start_app
+wait_for_log '\[start\] === Kestrova '
+find_panel
+wait_for_log '\[tongue\] прячется'
+wait_for_geometry "$panel" 540,0,200x24 "the tucked tongue"
+# The tongue out under the pointer's motion, the shelf open from a click on
+# it beside the cat, then the notes tab (the panel is 500 wide, centred).
+# (A motion while the tongue still slides in turns it back without a word in
+# the log: the pointer moves until the tongue is out.)
+out_under_pointer() {
+    point_to 640 45
+    at_geometry "$panel" 540,0,200x62
+}
+poll 60 out_under_pointer || fail "the tongue is at $(geometry "$panel"), not out under the pointer"
+point_to 552 50
+poll 30 takes_pointer "$panel" || fail "the tongue does not take the pointer"
+xdotool click 1
+wait_for_log '\[shelf\] open hover'
+shelf_shown() { shelf=$(xdotool search --onlyvisible --name '^Полка$' 2>/dev/null | head -n 1) && [ -n "$shelf" ]; }
+poll 30 shelf_shown || fail "no shelf panel on screen"
+wait_for_geometry "$shelf" 390,0,500x202 "the shelf panel"
+xdotool mousemove $((390 + 500 - 18 - 137 + 23 + 11)) 27 click 1
+wait_for_geometry "$shelf" 390,0,500x272 "the panel on the notes page"
+# inked NAME GEOMETRY: pixels of that part of a screenshot that are not the panel's black.
+inked() { convert "$OUT/$1.png" -crop "$2" +repage -fill white +opaque black -format "%[fx:int(mean*w*h+0.5)]" info:; }
+big_note_shown() {
+    screenshot big_note
+    convert "$OUT/big_note.png" -crop 500x272+390+0 +repage "$OUT/big_note_panel.png"
+    # The editor full of x's beside the list, and the line under it.
+    [ "$(inked big_note 300x100+565+80)" -ge 3000 ] || { why="no text in the editor"; return 1; }
+    [ "$(inked big_note 300x14+565+218)" -ge 100 ] || { why="no line under the editor"; return 1; }
+}
+poll 60 big_note_shown || fail "$why"
+# The app answers: Escape closes the panel; SIGTERM ends it.
+escape_closes() {
+    xdotool key Escape
+    grep -q '\[shelf\] close from hover' "$LOG"
+}
+poll 30 escape_closes || fail "Escape did not close the panel"
+kill -TERM "$APP_PID"
+wait_for_exit "$APP_PID" 30
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after SIGTERM"
+grep -q '\[start\] выход' "$LOG" || fail "no quit in the log"
+# Every x of the note is still in the file (and the one of the key "text").
+[ "$(tr -cd x <"$XDG_DATA_HOME/Kestrova/notes.json" | wc -c)" -eq $((big + 1)) ] || fail "the big note did not stay whole"
 echo "ok"

@@ -2,8 +2,9 @@
 # screenshot tool saves in the pictures folder startles the cat, which says
 # so, and lands on the shelf; a download finishing is announced by name; a
 # meeting two minutes ahead with a call link is offered with "Подключиться";
-# a window put into full screen on the home screen is noticed within 1.5 s and
-# hides the tongue, and its leaving brings it back.
+# a window put into full screen on the home screen is noticed within 1.5 s of
+# the window manager making it so, and hides the tongue, and its leaving
+# brings it back.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 
@@ -83,12 +84,17 @@ SHOW='\[system\] полный экран закончился: язычок ви
 seconds_of() { awk -F'[:. ]' '{ print $1 * 3600 + $2 * 60 + $3 + $4 / 1000; exit }' <<<"$1"; }
 now_seconds() { date +%H:%M:%S.%3N | awk -F'[:.]' '{ print $1 * 3600 + $2 * 60 + $3 + $4 / 1000 }'; }
 
-asked=$(now_seconds)
 wmctrl -i -r "$front" -b add,fullscreen
+# Timed from when the window manager has made it so: its own share, which a
+# busy machine stretches, is not the app's (the app looks 0.6 and 1.5 s after
+# the window's state changes).
+made_full() { xprop -id "$front" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+poll 30 made_full || fail "the window manager did not put the window into full screen"
+full=$(now_seconds)
 wait_for_log "$HIDE" 30
-took=$(awk -v a="$asked" -v b="$(seconds_of "$(grep -m1 -- "$HIDE" "$LOG")")" 'BEGIN { printf "%.3f", b - a }')
-echo "noticed full screen after $took s"
-awk -v t="$took" 'BEGIN { exit !(t <= 1.5) }' || fail "full screen noticed only after $took s"
+took=$(awk -v a="$full" -v b="$(seconds_of "$(grep -m1 -- "$HIDE" "$LOG")")" 'BEGIN { printf "%.3f", b - a }')
+echo "noticed full screen $took s after the window manager made it so"
+awk -v t="$took" 'BEGIN { exit !(t <= 1.5) }' || fail "full screen noticed only $took s after the window manager made it so"
 tongue_hidden() { ! xdotool search --onlyvisible --classname kestrova 2>/dev/null | grep -qx "$panel"; }
 poll 30 tongue_hidden || fail "the tongue stayed over the full-screen window"
 screenshot full_screen

@@ -35,8 +35,7 @@ QByteArray contents(const QString& path)
 // What the page and the export make of a note.
 void look(const NotesStore& store, const CatNote& note)
 {
-    (void)NoteText::characterCount(note.text);
-    (void)NoteText::wordCount(note.text);
+    (void)NoteText::counts(note.text);
     (void)NoteExport::markdown(note.text);
     const QString name = NoteExport::baseName(note.title());
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('/'))
@@ -66,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VirtualTime time;
     ClosedWorkspace workspace;
     NotesStore first(time, time, workspace, path);
+    first.settle();
 
     if (!QFile::exists(path)) {
         if (!first.notes().isEmpty())
@@ -82,10 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         look(first, note);
     (void)first.list(QString());
     first.save();
+    first.settle();
     const std::optional<NotesFile::Decoded> written = NotesFile::decode(contents(path));
     if (!written || written->skipped != 0 || written->notes != first.notes())
         FuzzSupport::broken("the saved notes do not read back the same");
     NotesStore second(time, time, workspace, path);
+    second.settle();
     if (second.notes() != first.notes())
         FuzzSupport::broken("the notes changed across a save");
     return 0;

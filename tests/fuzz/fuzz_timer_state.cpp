@@ -17,10 +17,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes = FuzzSupport::bytesOf(data, size);
-    if (const std::optional<CatTimer::Saved> saved = CatTimer::Saved::fromJson(bytes)) {
-        const std::optional<CatTimer::Saved> again = CatTimer::Saved::fromJson(saved->toJson());
-        if (!again || again->timers != saved->timers || again->favorites != saved->favorites
-            || again->recent != saved->recent)
+    if (const std::optional<CatTimer::SavedRead> read = CatTimer::readSaved(bytes)) {
+        const CatTimer::Saved& saved = read->saved;
+        const std::optional<CatTimer::SavedRead> again = CatTimer::readSaved(saved.toJson());
+        if (!again || again->skipped > 0 || again->saved.timers != saved.timers
+            || again->saved.favorites != saved.favorites || again->saved.recent != saved.recent)
             FuzzSupport::broken("the timer state changed across a save");
     }
 

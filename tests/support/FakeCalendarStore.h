@@ -23,7 +23,7 @@ public:
     CalendarAccess remindersAccess = CalendarAccess::fullAccess;
     QList<CalendarInfo> calendarList;
     QList<CalendarEvent> eventList;
-    QStringList oversizedList;
+    QList<UnreadCalendar> unreadList;
     QList<CalendarReminder> reminderList;
     QTimeZone zone{QByteArrayLiteral("Europe/Moscow")}; // where a due day begins
     QString defaultEvents;
@@ -132,7 +132,7 @@ public:
         return opens;
     }
     void reset() override { ++resets; }
-    QStringList oversized() const override { return oversizedList; }
+    QList<UnreadCalendar> unread() const override { return unreadList; }
 
     void announceChange() { Q_EMIT changed(); }
 };

@@ -5,6 +5,7 @@
 #include "games/kinds/GameStats.h"
 #include "games/page/GamesTab.h"
 #include "platform/desktop/SessionEvents.h"
+#include "platform/linux/InotifyFileEvents.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/ProcSystemCounters.h"
 #include "platform/linux/QtPasteboard.h"
@@ -48,7 +49,8 @@ public:
     CalendarModels(HostServices& services, QObject* owner)
         : QObject(owner)
         , workspace(services.clock)
-        , store(IcsCalendarStore::standardFolder(), services.clock, services.scheduler, workspace)
+        , store(IcsCalendarStore::standardFolder(), services.clock, services.scheduler, workspace,
+                std::make_unique<InotifyFileEvents>())
         , calendar(services.clock, services.scheduler, services.defaults, store, session)
     {
         calendar.start();
@@ -100,6 +102,8 @@ public:
         , notes(services.clock, services.scheduler, workspace,
                 AppPaths::dataFolder() + QStringLiteral("/tab-host-notes.json"))
     {
+        // The page comes up with the notes read, so it opens the first one.
+        notes.settle();
     }
 
     LinuxWorkspace workspace;

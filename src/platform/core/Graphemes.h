@@ -10,5 +10,9 @@ namespace Graphemes {
 qsizetype count(const QString& text);
 // The first `n` characters of `text`; all of it when it has no more.
 QString first(const QString& text, qsizetype n);
+// The last place at or before UTF-16 position `position` where a character
+// ends, looking no further into `text` than the character that starts
+// there: a cut of a huge text that costs only what it keeps.
+qsizetype cutAt(QStringView text, qsizetype position);
 
 } // namespace Graphemes

@@ -15,6 +15,34 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// Where the value that begins at `from` ends: the first comma or closing
+// bracket outside strings and nested brackets.
+qsizetype valueEnd(const QByteArray& text, qsizetype from)
+{
+    int depth = 0;
+    bool inString = false;
+    qsizetype at = from;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (inString) {
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth-- == 0)
+                break;
+        } else if (c == ',' && depth == 0) {
+            break;
+        }
+    }
+    return std::min(at, text.size());
+}
+
 class Reader {
 public:
     explicit Reader(const QByteArray& json)
@@ -75,32 +103,9 @@ private:
         return budget_ >= 0;
     }
 
-    // Where the value that begins a member at `from` ends: the first comma or
-    // closing bracket outside strings and nested brackets.
     qsizetype valueEnd(qsizetype from)
     {
-        int depth = 0;
-        bool inString = false;
-        qsizetype at = from;
-        for (; at < size_; ++at) {
-            const char c = text_[at];
-            if (inString) {
-                if (c == '\\')
-                    ++at;
-                else if (c == '"')
-                    inString = false;
-            } else if (c == '"') {
-                inString = true;
-            } else if (c == '{' || c == '[') {
-                ++depth;
-            } else if (c == '}' || c == ']') {
-                if (depth-- == 0)
-                    break;
-            } else if (c == ',' && depth == 0) {
-                break;
-            }
-        }
-        at = std::min(at, size_);
+        const qsizetype at = ::valueEnd(text_, from);
         spend(at - from);
         return at;
     }
@@ -225,9 +230,107 @@ private:
     JsonSalvage::Salvaged salvaged_;
 };
 
+// The elements of a damaged array, the same way: each that parses on its own
+// is kept; after one that does not, reading starts again at the first
+// object inside it that comes after a comma, a bracket or a line start.
+class ArrayReader {
+public:
+    explicit ArrayReader(const QByteArray& json)
+        : text_(json)
+        , budget_(16 * json.size() + 65536)
+    {
+    }
+
+    std::optional<JsonSalvage::Elements> read()
+    {
+        qsizetype at = skip(0, false);
+        if (at >= text_.size() || text_[at] != '[')
+            return std::nullopt;
+        ++at;
+        bool closed = false;
+        bool lastDamaged = false;
+        while (true) {
+            at = skip(at, true);
+            if (at >= text_.size())
+                break;
+            if (text_[at] == ']') {
+                closed = true;
+                break;
+            }
+            const qsizetype end = valueEnd(text_, at);
+            budget_ -= end - at;
+            lastDamaged = !element(at, end);
+            if (!lastDamaged) {
+                at = end;
+                continue;
+            }
+            ++elements_.damaged;
+            if (budget_ < 0)
+                break;
+            const std::optional<qsizetype> resumed = nextElement(at, end);
+            lastDamaged = !resumed;
+            at = resumed ? *resumed : std::max(end, at + 1);
+        }
+        // A text cut short may have lost elements after its end.
+        if (!closed && !lastDamaged)
+            ++elements_.damaged;
+        return std::move(elements_);
+    }
+
+private:
+    qsizetype skip(qsizetype at, bool commas) const
+    {
+        while (at < text_.size() && (isSpace(text_[at]) || (commas && text_[at] == ',')))
+            ++at;
+        return at;
+    }
+
+    bool element(qsizetype from, qsizetype end)
+    {
+        if (budget_ < 0)
+            return false;
+        const QByteArray wrapped = '[' + text_.mid(from, end - from) + ']';
+        budget_ -= wrapped.size();
+        QJsonParseError error{};
+        const QJsonArray alone = QJsonDocument::fromJson(wrapped, &error).array();
+        if (error.error != QJsonParseError::NoError || alone.size() != 1)
+            return false;
+        elements_.values.append(alone.first());
+        return true;
+    }
+
+    // The first object in the damaged text from `from` to `end` that reads;
+    // it is kept, and reading goes on after it.
+    std::optional<qsizetype> nextElement(qsizetype from, qsizetype end)
+    {
+        for (qsizetype at = from + 1; at < end && budget_ >= 0; ++at) {
+            const char c = text_[at];
+            if (c != '\n' && c != ',' && c != '[')
+                continue;
+            const qsizetype start = skip(at + 1, false);
+            if (start >= end || text_[start] != '{')
+                continue;
+            const qsizetype elementEnd = valueEnd(text_, start);
+            budget_ -= elementEnd - start;
+            if (element(start, elementEnd))
+                return elementEnd;
+        }
+        return std::nullopt;
+    }
+
+    const QByteArray& text_;
+    qsizetype budget_;
+    JsonSalvage::Elements elements_;
+};
+
 } // namespace
 
 JsonSalvage::Salvaged JsonSalvage::objectMembers(const QByteArray& json)
 {
     return Reader(json).read();
+}
+
+std::optional<JsonSalvage::Elements> JsonSalvage::arrayElements(const QByteArray& json)
+{
+    return ArrayReader(json).read();
 }

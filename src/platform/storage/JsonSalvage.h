@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // What can still be read of a damaged JSON object of members (a settings file
 // after a stray byte, a lost or an extra comma, a cut-off end): each member
 // whose text parses on its own is kept, in file order. Where one does not,
@@ -32,5 +34,15 @@ struct Salvaged {
 };
 
 Salvaged objectMembers(const QByteArray& json);
+
+// What can still be read of a damaged JSON array (a stored list with bytes
+// that are no UTF-8 in one entry, a lost quote, a cut-off end): each element
+// that parses on its own, in file order. Nothing when the text is no array.
+struct Elements {
+    QList<QJsonValue> values;
+    // Stretches of text that gave no element; a cut-off end counts as one.
+    int damaged = 0;
+};
+std::optional<Elements> arrayElements(const QByteArray& json);
 
 } // namespace JsonSalvage

@@ -3,6 +3,7 @@
 #include "tabs/calendar/CalendarEvent.h"
 #include "tabs/calendar/CalendarInfo.h"
 #include "tabs/calendar/CalendarReminder.h"
+#include "tabs/calendar/UnreadCalendar.h"
 
 #include <QList>
 #include <QObject>
@@ -58,8 +59,8 @@ public:
     virtual bool open(const QString& calendarId, const QString& uid) = 0;
     // Forgets everything read, so the next question reads afresh.
     virtual void reset() = 0;
-    // Calendar files left out for their size, by name; said on the calendar page.
-    virtual QStringList oversized() const = 0;
+    // Calendar files left unread, in the folder's order; named on the calendar page.
+    virtual QList<UnreadCalendar> unread() const = 0;
 
     // How many of a list sorted by start make its first `count` and those
     // that start together with the last of them, as `meetings` answers.

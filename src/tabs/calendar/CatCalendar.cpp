@@ -221,7 +221,7 @@ void CatCalendar::reload()
         setCalendars({});
         setEvents({});
     }
-    publishChange(*this, &CatCalendar::oversizedChanged, oversized_, store_.oversized());
+    publishChange(*this, &CatCalendar::unreadChanged, unread_, store_.unread());
 
     if (remindersAccess_ && showReminders_) {
         fetchReminders(dayEnd);

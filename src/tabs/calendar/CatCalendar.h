@@ -43,8 +43,8 @@ public:
     const QList<CalendarEvent>& events() const { return events_; }
     // The shown day's incomplete reminders that have a due date, by due date.
     const QList<CalendarReminder>& reminders() const { return reminders_; }
-    // Calendar files the store leaves out for their size, by name.
-    const QStringList& oversized() const { return oversized_; }
+    // Calendar files the store leaves unread, and why.
+    const QList<UnreadCalendar>& unread() const { return unread_; }
 
     // The first instant of the shown day. Whoever sets it calls reload().
     QDateTime day() const { return day_; }
@@ -99,7 +99,7 @@ Q_SIGNALS:
     void calendarsChanged();
     void eventsChanged();
     void remindersChanged();
-    void oversizedChanged();
+    void unreadChanged();
     void dayChanged();
     void hiddenChanged();
     void showRemindersChanged();
@@ -134,7 +134,7 @@ private:
     QList<CalendarInfo> calendars_;
     QList<CalendarEvent> events_;
     QList<CalendarReminder> reminders_;
-    QStringList oversized_;
+    QList<UnreadCalendar> unread_;
     QDateTime day_;
     QSet<QString> hidden_;
     bool showReminders_ = true;

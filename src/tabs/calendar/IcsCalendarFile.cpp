@@ -5,8 +5,6 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -81,136 +79,6 @@ QByteArray serialized(icalcomponent* component)
     return result;
 }
 
-// libical is told once how to treat what it does not know: unknown
-// parameters (CHARSET=…, vendors' own) are kept, so writing a file back keeps them.
-void setUpLibical()
-{
-    static const bool done = [] {
-        icalerror_set_errors_are_fatal(0);
-        ical_set_unknown_token_handling_setting(ICAL_ASSUME_IANA_TOKEN);
-        return true;
-    }();
-    (void)done;
-}
-
-// The text as libical's parser reads a string: up to its first NUL, in lines
-// that end at a line feed or, past the last line feed, at a carriage return
-// (as old Mac files end them).
-class IcsText {
-public:
-    explicit IcsText(const QByteArray& text)
-        : begin_(text.constData())
-        , end_(begin_ + qstrlen(begin_))
-        , lastFeed_(static_cast<const char*>(memrchr(begin_, '\n', std::size_t(end_ - begin_))))
-    {
-    }
-
-    const char* begin() const { return begin_; }
-    const char* end() const { return end_; }
-    // The last character of the line that starts at `line`.
-    const char* lineEnd(const char* line) const
-    {
-        const bool fed = lastFeed_ && line <= lastFeed_;
-        const void* found = std::memchr(line, fed ? '\n' : '\r', std::size_t(end_ - line));
-        return found ? static_cast<const char*>(found) : end_ - 1;
-    }
-
-private:
-    const char* begin_;
-    const char* end_;
-    const char* lastFeed_;
-};
-
-// How deep libical's parser nests the text's components, counted past
-// `limit` no further: each BEGIN line opens one and each END line closes the
-// innermost, lines unfolded, names in any case, as the parser counts them.
-int nestingDepth(const IcsText& text, int limit)
-{
-    int depth = 0;
-    int deepest = 0;
-    QByteArray name; // the line's, while it may still be BEGIN or END
-    bool named = false;
-    bool open = false;
-    const auto lineEnds = [&] {
-        if (named && name.compare("BEGIN", Qt::CaseInsensitive) == 0)
-            deepest = std::max(deepest, ++depth);
-        else if (named && name.compare("END", Qt::CaseInsensitive) == 0)
-            depth = std::max(depth - 1, 0);
-        name.clear();
-        named = false;
-        open = true;
-    };
-    for (const char* line = text.begin(); line < text.end() && deepest <= limit;) {
-        const char* last = text.lineEnd(line);
-        // A line beginning with a blank goes on with the one before.
-        const char* c = line;
-        if (*c == ' ' || *c == '\t')
-            ++c;
-        else
-            lineEnds();
-        for (; open && c <= last; ++c) {
-            if (*c == ':' || *c == ';') {
-                named = true;
-                open = false;
-            } else if (*c == '\r' || *c == '\n') {
-                continue;
-            } else if (name.size() < 5) {
-                name += *c;
-            } else {
-                open = false; // longer than BEGIN: neither
-            }
-        }
-        line = last + 1;
-    }
-    lineEnds();
-    return deepest;
-}
-
-// The parser takes its text in chunks of a line. libical's own reader of a
-// string looks for the line's end anew for each chunk, so a long line cost
-// the square of its length (an 8 MB line, seconds); this one looks once a line.
-class TextChunks {
-public:
-    explicit TextChunks(const IcsText& text)
-        : text_(text)
-        , next_(text.begin())
-    {
-    }
-
-    static char* next(char* out, size_t size, void* chunks) { return static_cast<TextChunks*>(chunks)->take(out, size); }
-
-private:
-    char* take(char* out, size_t size)
-    {
-        if (next_ == text_.end() || size < 2)
-            return nullptr;
-        if (lineEnd_ < next_)
-            lineEnd_ = text_.lineEnd(next_);
-        const std::size_t length = std::min(size - 1, std::size_t(lineEnd_ - next_ + 1));
-        std::memcpy(out, next_, length);
-        next_ += length;
-        // A line ended by a carriage return reaches the parser ended by a line feed.
-        if (next_ == lineEnd_ + 1 && *lineEnd_ == '\r')
-            out[length - 1] = '\n';
-        out[length] = '\0';
-        return out;
-    }
-
-    const IcsText& text_;
-    const char* next_;
-    const char* lineEnd_ = nullptr;
-};
-
-icalcomponent* parsed(const IcsText& text)
-{
-    TextChunks chunks(text);
-    icalparser* parser = icalparser_new();
-    icalparser_set_gen_data(parser, &chunks);
-    icalcomponent* root = icalparser_parse(parser, &TextChunks::next);
-    icalparser_free(parser);
-    return root;
-}
-
 // What libical could not read, in the component and all it holds, except
 // what writing back loses nothing of: a property without a value
 // ("DESCRIPTION:", as many programs export), which reads as none.
@@ -283,15 +151,18 @@ std::unique_ptr<IcsCalendarFile> IcsCalendarFile::parse(const QByteArray& text, 
                                                         const QString& fileTitle, const QTimeZone& local,
                                                         QStringList& problems)
 {
-    setUpLibical();
-    const IcsText lines(text);
-    if (nestingDepth(lines, depthLimit) > depthLimit) {
-        problems << QStringLiteral("компоненты вложены глубже %1 уровней, файл не читаю").arg(depthLimit);
+    IcsReader::Read read = IcsReader::text(text);
+    if (!read.calendar) {
+        if (const QString problem = read.problem(); !problem.isEmpty())
+            problems << problem;
         return nullptr;
     }
-    IcalComponentPtr root(parsed(lines));
-    if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
-        return nullptr;
+    return of(std::move(read.calendar), id, fileTitle, local, problems);
+}
+
+std::unique_ptr<IcsCalendarFile> IcsCalendarFile::of(IcalComponentPtr root, const QString& id, const QString& fileTitle,
+                                                     const QTimeZone& local, QStringList& problems)
+{
     std::unique_ptr<IcsCalendarFile> file(new IcsCalendarFile(std::move(root), local));
     icalcomponent* calendar = file->root_.get();
     QStringList lossy;

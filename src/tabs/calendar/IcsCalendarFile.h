@@ -3,6 +3,7 @@
 #include "tabs/calendar/CalendarEvent.h"
 #include "tabs/calendar/CalendarInfo.h"
 #include "tabs/calendar/CalendarReminder.h"
+#include "tabs/calendar/IcsReader.h"
 #include "tabs/calendar/IcsTime.h"
 #include "tabs/calendar/IcsWalks.h"
 
@@ -20,11 +21,6 @@
 #include <optional>
 #include <vector>
 
-struct IcalComponentFree {
-    void operator()(icalcomponent* component) const { icalcomponent_free(component); }
-};
-using IcalComponentPtr = std::unique_ptr<icalcomponent, IcalComponentFree>;
-
 // One iCalendar file read into memory: the calendar it is, its events ready
 // to be laid out over any range, and its to-dos. Writing never changes it:
 // the `with…` members give the text of the file as it is to become.
@@ -32,18 +28,18 @@ class IcsCalendarFile {
 public:
     // A repetition gives at most this many instances to one question.
     static constexpr int instanceLimit = 10000;
-    // Components nest no deeper: libical frees, copies and writes a calendar
-    // by recursion, one call per level, and real calendars nest three deep.
-    static constexpr int depthLimit = 64;
     // The longest one question waits for libical to lay out a file's
     // repetitions; a rule that takes longer is given up.
     static constexpr std::chrono::milliseconds layoutBudget{1000};
 
-    // None when libical cannot read the text as a calendar, or its components
-    // nest deeper than `depthLimit`. What was read with trouble (components
-    // left out, unknown zones) is added to `problems`. The events with one
+    // The calendar libical read. What was read with trouble (components left
+    // out, unknown zones) is added to `problems`. The events with one
     // occurrence are put in order of start here, so the questions below need
     // not go through them all.
+    static std::unique_ptr<IcsCalendarFile> of(IcalComponentPtr root, const QString& id, const QString& fileTitle,
+                                               const QTimeZone& local, QStringList& problems);
+    // The same of a text, through IcsReader; none when it holds no calendar
+    // it reads (the reason then in `problems`).
     static std::unique_ptr<IcsCalendarFile> parse(const QByteArray& text, const QString& id, const QString& fileTitle,
                                                   const QTimeZone& local, QStringList& problems);
     // The text of a new, empty calendar with this title.

@@ -2,12 +2,14 @@
 
 #include "platform/core/MainThread.h"
 #include "platform/desktop/Workspace.h"
+#include "platform/files/FileEvents.h"
 #include "platform/files/FolderListing.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/time/Clock.h"
 #include "tabs/calendar/IcsCalendarFile.h"
+#include "tabs/calendar/IcsFolderScan.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +17,6 @@
 #include <QTemporaryFile>
 #include <QUuid>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -23,36 +24,11 @@
 namespace {
 
 const QString tag = QStringLiteral("calendar");
-// The end of a calendar file's name, letter case aside.
-constexpr QStringView icsEnd = u".ics";
 // Items handed to the desktop's calendar application live this long.
 constexpr qint64 openedItemLifeSeconds = 3600;
-
-// Writable for us and not marked read-only: the mode bits count even for a
-// user the system would let write anyway.
-bool writable(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isWritable() &&
-           (info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
-}
-
-QString fileTitle(const QFileInfo& file)
-{
-    QString name = file.fileName();
-    name.chop(4); // ".ics"
-    return name;
-}
-
-QString notRegular()
-{
-    return QStringLiteral("не обычный файл, не читаю");
-}
-
-QString tooLarge()
-{
-    return QStringLiteral("больше %1 МБ, не читаю").arg(IcsCalendarStore::sizeLimit / (1024 * 1024));
-}
+// What shows a calendar changed in a watched folder.
+constexpr unsigned folderChanges =
+    FileChange::created | FileChange::deleted | FileChange::movedFrom | FileChange::movedTo | FileChange::written;
 
 } // namespace
 
@@ -66,24 +42,35 @@ QString IcsCalendarStore::ownTitle()
     return QStringLiteral("Кот");
 }
 
+QString IcsCalendarStore::Entry::title() const
+{
+    return name.left(name.size() - 4); // without ".ics"
+}
+
+bool IcsCalendarStore::Entry::canWrite() const
+{
+    return writable && file && !file->damaged();
+}
+
 IcsCalendarStore::IcsCalendarStore(QString folder, Clock& clock, Scheduler& scheduler, Workspace& workspace,
-                                   QObject* parent)
+                                   std::unique_ptr<FileEvents> files, QObject* parent)
     : CalendarStore(parent)
     , folder_(std::move(folder))
     , clock_(clock)
     , scheduler_(scheduler)
     , workspace_(workspace)
+    , fileEvents_(std::move(files))
 {
-    // One file after another: the first calendars come soonest.
+    // One look after another.
     reader_.setMaxThreadCount(1);
-    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &IcsCalendarStore::noticeChange);
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &IcsCalendarStore::noticeChange);
+    connect(fileEvents_.get(), &FileEvents::happened, this, &IcsCalendarStore::fileEvent);
     if (!openFolder())
         DebugLog::write(tag, "папка календарей не открылась:", openError_);
 }
 
 IcsCalendarStore::~IcsCalendarStore()
 {
+    stop_ = true;
     reader_.clear();
     reader_.waitForDone();
 }
@@ -101,9 +88,15 @@ bool IcsCalendarStore::openFolder()
     }
     opened_ = true;
     openError_.clear();
-    if (!QFileInfo::exists(ownPath()) && !AtomicFile::write(ownPath(), IcsCalendarFile::emptyCalendar(ownTitle())))
-        DebugLog::write(tag, "календарь «Кот» не создался");
-    watch();
+    if (!QFileInfo::exists(ownPath())) {
+        // A folder linked out of the data folder is read, never written into
+        // unasked: it may be any folder of the system's.
+        if (AppPaths::leavesDataFolder(ownPath()))
+            DebugLog::write(tag, "папка календарей ведёт за пределы папки данных — календарь «Кот» в ней не завожу");
+        else if (!AtomicFile::write(ownPath(), IcsCalendarFile::emptyCalendar(ownTitle())))
+            DebugLog::write(tag, "календарь «Кот» не создался");
+    }
+    watch(QFileInfo(folder_).canonicalFilePath(), {});
     return true;
 }
 
@@ -122,135 +115,106 @@ void IcsCalendarStore::requestAccess(Entity, AccessAnswer answer)
     });
 }
 
-IcsCalendarStore::Stamp IcsCalendarStore::stampOf(const struct stat& status)
-{
-    return {quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
-            qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
-}
-
 void IcsCalendarStore::refresh()
 {
-    if (!opened_)
+    if (!opened_ || telling_)
         return;
-    const QByteArray zone = clock_.timeZone().id();
-    QStringList order;
-    QHash<QString, Entry> files;
-    QStringList oversized;
-    // Devices and pipes too, to say why they are left out.
-    const QFileInfoList listed =
-        FolderListing::entries(folder_, {}, icsEnd, QDir::Files | QDir::System | QDir::Readable, QDir::Name);
-    for (const QFileInfo& listedFile : listed) {
-        const QString path = listedFile.canonicalFilePath();
-        if (path.isEmpty() || order.contains(path))
-            continue;
-        struct stat status {};
-        if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-            continue;
-        if (!S_ISREG(status.st_mode)) {
-            logProblems(path, {notRegular()}, listedFile.fileName());
-            continue;
-        }
-        if (status.st_size > sizeLimit) {
-            logProblems(path, {tooLarge()}, listedFile.fileName());
-            oversized << listedFile.fileName();
-            continue;
-        }
-        const Stamp stamp = stampOf(status);
-        Entry entry = files_.value(path);
-        entry.title = fileTitle(listedFile);
-        if (entry.stamp != stamp || entry.zone != zone)
-            beginRead(path, entry.title, stamp, zone);
-        entry.writable = entry.file && !entry.file->damaged() && writable(path) && writable(QFileInfo(path).path());
-        order << path;
-        files.insert(path, std::move(entry));
-    }
-    order_ = std::move(order);
-    files_ = std::move(files);
-    oversized_ = std::move(oversized);
+    if (looking_)
+        again_ = true;
+    else
+        look();
 }
 
-void IcsCalendarStore::beginRead(const QString& path, const QString& title, const Stamp& stamp, const QByteArray& zone)
+void IcsCalendarStore::look()
 {
-    const auto under = reading_.constFind(path);
-    if (under != reading_.cend() && under->stamp == stamp && under->zone == zone)
-        return;
-    const Asked asked{stamp, zone};
-    reading_.insert(path, asked);
-    reader_.start([this, path, title, asked, local = clock_.timeZone()] {
-        Read done = read(path, title, local, asked.stamp);
+    looking_ = true;
+    again_ = false;
+    QHash<QString, IcsFolderScan::Known> known;
+    known.reserve(files_.size());
+    for (auto it = files_.cbegin(); it != files_.cend(); ++it)
+        known.insert(it.key(), {it->stamp, it->zone, it->version});
+    const QTimeZone zone = clock_.timeZone();
+    reader_.start([this, known = std::move(known), zone, generation = generation_] {
+        auto scan = std::make_shared<IcsFolderScan>(IcsFolderScan::of(folder_, known, zone, stop_));
         // Dropped when the store is gone by then; its destructor waits for this job.
-        MainThread::post(this, [this, path, asked, done] { takeRead(path, asked, done); });
+        MainThread::post(this, [this, scan, generation, id = zone.id()] { takeLook(generation, id, *scan); });
     });
 }
 
-IcsCalendarStore::Read IcsCalendarStore::read(const QString& path, const QString& title, const QTimeZone& zone,
-                                              const Stamp& asked)
+void IcsCalendarStore::takeLook(quint64 generation, const QByteArray& zone, IcsFolderScan& scan)
 {
-    Read done{asked, nullptr, {}};
-    // Not waiting for a writer, should a pipe have taken the file's place.
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return done;
-    QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return done;
-    }
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0)
-        return done;
-    done.stamp = stampOf(status);
-    if (!S_ISREG(status.st_mode)) {
-        done.problems << notRegular();
-        return done;
-    }
-    // The file may grow as it is read: the limit holds for what is read.
-    QByteArray text;
-    if (status.st_size <= sizeLimit) {
-        text = file.read(status.st_size + 1);
-        if (text.size() > status.st_size)
-            text += file.read(sizeLimit + 1 - text.size());
-    }
-    if (status.st_size > sizeLimit || text.size() > sizeLimit) {
-        done.problems << tooLarge();
-        return done;
-    }
-    done.file = IcsCalendarFile::parse(text, path, title, zone, done.problems);
-    return done;
-}
-
-void IcsCalendarStore::takeRead(const QString& path, const Asked& asked, Read done)
-{
-    const auto under = reading_.constFind(path);
-    if (under == reading_.cend() || under->stamp != asked.stamp || under->zone != asked.zone)
+    looking_ = false;
+    if (generation != generation_) {
+        if (again_)
+            look();
         return;
-    reading_.erase(under);
-    keep(path, asked.zone, std::move(done));
-    if (reading_.isEmpty())
+    }
+    bool news = false;
+    QStringList order;
+    QHash<QString, Entry> files;
+    order.reserve(scan.entries.size());
+    files.reserve(scan.entries.size());
+    for (IcsFolderScan::Entry& found : scan.entries) {
+        Entry entry = files_.value(found.path);
+        news = news || entry.name != found.name || entry.writable != found.writable;
+        entry.name = found.name;
+        entry.writable = found.writable;
+        // Not what a write of ours has put there since the look began.
+        if (found.read && found.version == entry.version) {
+            keepFile(found.path, entry, found.stamp, std::move(found.file), found.refused, found.problems, zone);
+            news = true;
+        }
+        order << found.path;
+        files.insert(found.path, std::move(entry));
+    }
+    news = news || order != order_;
+    order_ = std::move(order);
+    files_ = std::move(files);
+    watchFolders(scan);
+    if (again_)
+        look();
+    if (news) {
+        telling_ = true;
         Q_EMIT changed();
+        telling_ = false;
+    }
 }
 
-void IcsCalendarStore::keep(const QString& path, const QByteArray& zone, Read done)
+void IcsCalendarStore::keep(const QString& path, Entry& entry, IcsReader::Read read, const QByteArray& zone)
 {
-    if (!done.file)
-        DebugLog::write(tag, "календарь не читается, пропускаю:", QFileInfo(path).fileName());
-    logProblems(path, done.problems);
-    Entry& entry = files_[path];
-    entry.stamp = done.stamp;
+    QStringList problems;
+    if (const QString problem = read.problem(); !problem.isEmpty())
+        problems << problem;
+    std::shared_ptr<IcsCalendarFile> file;
+    if (read.calendar)
+        file = IcsCalendarFile::of(std::move(read.calendar), path, entry.title(), clock_.timeZone(), problems);
+    keepFile(path, entry, read.stamp, std::move(file), read.refused, problems, zone);
+}
+
+void IcsCalendarStore::keepFile(const QString& path, Entry& entry, const IcsReader::Stamp& stamp,
+                                std::shared_ptr<IcsCalendarFile> file, std::optional<UnreadCalendar::Why> refused,
+                                const QStringList& problems, const QByteArray& zone)
+{
+    if (refused == UnreadCalendar::Why::notCalendar)
+        DebugLog::write(tag, "календарь не читается, пропускаю:", entry.name);
+    logProblems(path, entry.name, problems);
+    entry.stamp = stamp;
     entry.zone = zone;
-    entry.file = std::move(done.file);
-    entry.writable = entry.file && !entry.file->damaged() && writable(path) && writable(QFileInfo(path).path());
+    entry.file = std::move(file);
+    entry.refused = refused;
+    entry.version = ++versions_;
 }
 
-void IcsCalendarStore::logProblems(const QString& path, const QStringList& problems, const QString& name)
+void IcsCalendarStore::logProblems(const QString& path, const QString& name, const QStringList& problems)
 {
-    const QString shown = (name.isEmpty() ? QFileInfo(path).fileName() : name) + QLatin1Char(':');
+    if (problems.isEmpty())
+        return;
     QStringList& told = told_[path];
     for (const QString& problem : problems) {
         if (told.contains(problem))
             continue;
         told << problem;
-        DebugLog::write(tag, shown, problem);
+        DebugLog::write(tag, name + QLatin1Char(':'), problem);
     }
 }
 
@@ -258,14 +222,24 @@ QList<CalendarInfo> IcsCalendarStore::calendars()
 {
     refresh();
     QList<CalendarInfo> result;
+    result.reserve(order_.size());
     for (const QString& path : std::as_const(order_)) {
         const Entry& entry = files_[path];
         if (!entry.file)
             continue;
         CalendarInfo info = entry.file->info();
-        info.writable = entry.writable;
+        info.writable = entry.canWrite();
         result << info;
     }
+    return result;
+}
+
+QList<UnreadCalendar> IcsCalendarStore::unread() const
+{
+    QList<UnreadCalendar> result;
+    for (const QString& path : order_)
+        if (const Entry& entry = files_[path]; entry.refused)
+            result << UnreadCalendar{entry.name, *entry.refused};
     return result;
 }
 
@@ -280,14 +254,15 @@ QString IcsCalendarStore::defaultCalendar(Entity)
 QList<CalendarEvent> IcsCalendarStore::occurrencesOf(const QStringList& calendarIds, const Question& ask)
 {
     refresh();
+    const QSet<QString> asked(calendarIds.cbegin(), calendarIds.cend());
     QList<CalendarEvent> result;
     for (const QString& path : std::as_const(order_)) {
         const Entry& entry = files_[path];
-        if (!entry.file || !calendarIds.contains(path))
+        if (!entry.file || !asked.contains(path))
             continue;
         QStringList problems;
         ask(*entry.file, result, problems);
-        logProblems(path, problems);
+        logProblems(path, entry.name, problems);
     }
     std::stable_sort(result.begin(), result.end(),
                      [](const CalendarEvent& a, const CalendarEvent& b) { return a.start < b.start; });
@@ -352,21 +327,20 @@ std::optional<QString> IcsCalendarStore::rewrite(
 {
     if (!opened_)
         return QStringLiteral("папка календарей не открывается");
-    refresh();
-    auto found = files_.constFind(calendarId);
-    if (calendarId.isEmpty() || found == files_.cend())
+    const auto found = files_.find(calendarId);
+    if (calendarId.isEmpty() || found == files_.end())
         return QStringLiteral("календарь не найден");
     // Whatever changed on disk since the last read is read now, so the write
-    // keeps it; the read under way is not waited for, and its answer not taken.
-    if (const auto under = reading_.constFind(calendarId); under != reading_.cend()) {
-        const Asked asked = *under;
-        reading_.erase(under);
-        keep(calendarId, asked.zone, read(calendarId, found->title, clock_.timeZone(), asked.stamp));
-        found = files_.constFind(calendarId);
-    }
+    // keeps it; a look under way does not bring its older read in after it.
+    const QByteArray path = QFile::encodeName(calendarId);
+    const QByteArray zone = clock_.timeZone().id();
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0 || IcsReader::Stamp::of(status) != found->stamp || found->zone != zone)
+        keep(calendarId, *found, IcsReader::file(calendarId), zone);
     if (!found->file)
         return QStringLiteral("файл календаря не читается");
-    if (!found->writable)
+    found->writable = IcsFolderScan::writable(calendarId);
+    if (!found->canWrite())
         return QStringLiteral("календарь только для чтения");
     const std::optional<QByteArray> text = edit(*found->file);
     if (!text)
@@ -374,12 +348,10 @@ std::optional<QString> IcsCalendarStore::rewrite(
     if (!AtomicFile::write(calendarId, *text))
         return QStringLiteral("не записалось");
     // What was written is what the file holds now.
-    Read written;
-    struct stat status {};
-    if (::stat(QFile::encodeName(calendarId).constData(), &status) == 0)
-        written.stamp = stampOf(status);
-    written.file = IcsCalendarFile::parse(*text, calendarId, found->title, clock_.timeZone(), written.problems);
-    keep(calendarId, clock_.timeZone().id(), std::move(written));
+    IcsReader::Read written = IcsReader::text(*text);
+    if (::stat(path.constData(), &status) == 0)
+        written.stamp = IcsReader::Stamp::of(status);
+    keep(calendarId, *found, std::move(written), zone);
     return std::nullopt;
 }
 
@@ -400,7 +372,7 @@ bool IcsCalendarStore::open(const QString& calendarId, const QString& uid)
     if (!runtime || !AppPaths::ensureFolder(folder))
         return false;
     const QDateTime now = clock_.now();
-    for (const QFileInfo& old : FolderListing::entries(folder, {}, icsEnd, QDir::Files))
+    for (const QFileInfo& old : FolderListing::entries(folder, {}, u".ics", QDir::Files))
         if (old.lastModified().secsTo(now) > openedItemLifeSeconds)
             QFile::remove(old.filePath());
     QTemporaryFile file(folder + QStringLiteral("/item-XXXXXX.ics"));
@@ -417,27 +389,57 @@ void IcsCalendarStore::reset()
 {
     order_.clear();
     files_.clear();
-    reading_.clear();
+    ++generation_;
 }
 
-void IcsCalendarStore::watch()
+void IcsCalendarStore::watch(const QString& folder, const QSet<QString>& names)
 {
-    if (!watcher_.directories().contains(folder_))
-        watcher_.addPath(folder_);
-    // A file replaced by a rename is no longer watched: watch its successor.
-    const QStringList watched = watcher_.files();
-    for (const QFileInfo& file : FolderListing::entries(folder_, {}, icsEnd, QDir::Files))
-        if (!watched.contains(file.filePath()))
-            watcher_.addPath(file.filePath());
+    if (folder.isEmpty())
+        return;
+    if (const auto watched = watches_.constFind(folder); watched != watches_.cend()) {
+        names_[*watched] = names;
+        return;
+    }
+    const FileEvents::Added added = fileEvents_->add(folder, folderChanges);
+    if (!added.watch) {
+        DebugLog::write(tag, "за папкой не уследить:", folder, added.error);
+        return;
+    }
+    watches_.insert(folder, *added.watch);
+    names_.insert(*added.watch, names);
+}
+
+void IcsCalendarStore::watchFolders(const IcsFolderScan& scan)
+{
+    for (auto it = watches_.begin(); it != watches_.end();) {
+        if (it.key() != scan.folder && !scan.linkedFolders.contains(it.key())) {
+            names_.remove(*it);
+            fileEvents_->remove(*it);
+            it = watches_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    watch(scan.folder, {});
+    for (auto it = scan.linkedFolders.cbegin(); it != scan.linkedFolders.cend(); ++it)
+        if (it.key() != scan.folder)
+            watch(it.key(), *it);
+}
+
+void IcsCalendarStore::fileEvent(const FileEvent& event)
+{
+    if (event.change == FileChange::overflow) {
+        noticeChange();
+        return;
+    }
+    const auto names = names_.constFind(event.watch);
+    if (names == names_.cend())
+        return;
+    if (event.name.isEmpty() || (names->isEmpty() ? IcsFolderScan::calendarName(event.name) : names->contains(event.name)))
+        noticeChange();
 }
 
 void IcsCalendarStore::noticeChange()
 {
-    settle_ = scheduler_.after(settleSeconds, [this] {
-        watch();
-        // A file read anew announces itself once read.
-        refresh();
-        if (!reading())
-            Q_EMIT changed();
-    });
+    settle_ = scheduler_.after(settleSeconds, [this] { refresh(); });
 }

@@ -2,42 +2,44 @@
 
 #include "platform/time/Scheduler.h"
 #include "tabs/calendar/CalendarStore.h"
+#include "tabs/calendar/IcsReader.h"
 
-#include <QFileSystemWatcher>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QThreadPool>
 
+#include <atomic>
 #include <memory>
-
-struct stat;
+#include <optional>
 
 class Clock;
+class FileEvents;
 class IcsCalendarFile;
+struct FileEvent;
+struct IcsFolderScan;
 class Workspace;
 
 // The event store on Linux: a folder of iCalendar files, one calendar each.
-// The app's own calendar "Кот" is made in it on first open and takes new
-// items; any other .ics file put or linked there by the user is a calendar
-// too. Files are read on a thread of their own, again whenever they changed
-// on disk; until a read is done the questions answer from what was read
-// before, and `changed` follows once every read is done. A change by anyone
-// is announced half a second after it settles. Only regular files up to
-// `sizeLimit` are read; the others are left out and said once in the log.
+// The app's own calendar "Кот" is made in it on first open, when the folder
+// lies in the app's data folder, and takes new items; any other .ics file put
+// or linked there by the user is a calendar too. Each question asks for a
+// look over the folder, taken on a thread of its own (the files that changed
+// read there too), and answers at once from what was read before; `changed`
+// follows a look that found something new. A change on disk is noticed
+// through one watch of the folder (and one of each folder a link leads to)
+// and looked at half a second after it settles.
 class IcsCalendarStore final : public CalendarStore {
     Q_OBJECT
 public:
     static constexpr double settleSeconds = 0.5;
-    // libical holds a calendar in some twenty times its text's size, and
-    // takes about 2 s for 8 MB of events.
-    static constexpr qint64 sizeLimit = 8 * 1024 * 1024;
 
     // $XDG_DATA_HOME/Kestrova/Calendars
     static QString standardFolder();
     static QString ownTitle();
 
     IcsCalendarStore(QString folder, Clock& clock, Scheduler& scheduler, Workspace& workspace,
-                     QObject* parent = nullptr);
+                     std::unique_ptr<FileEvents> files, QObject* parent = nullptr);
     ~IcsCalendarStore() override;
 
     QString folder() const { return folder_; }
@@ -56,76 +58,70 @@ public:
     std::optional<QString> complete(const CalendarReminder& reminder, const QDateTime& when) override;
     bool open(const QString& calendarId, const QString& uid) override;
     void reset() override;
-    QStringList oversized() const override { return oversized_; }
+    QList<UnreadCalendar> unread() const override;
 
-    // Some file is being read.
-    bool reading() const { return !reading_.isEmpty(); }
+    // The folder is being looked over, or is to be.
+    bool reading() const { return looking_; }
 
 private:
-    struct Stamp {
-        quint64 device = 0;
-        quint64 inode = 0;
-        qint64 size = -1;
-        qint64 modifiedNs = 0;
-        bool operator==(const Stamp&) const = default;
-    };
     struct Entry {
-        Stamp stamp;
-        QByteArray zone;                      // the local zone it was read in
-        std::shared_ptr<IcsCalendarFile> file; // none when not read (yet) or unreadable
-        bool writable = false;
-        QString title; // when the calendar names itself none: the name the user gave the file
-    };
-    // A read of one file: what it found, and the file as it was read.
-    struct Read {
-        Stamp stamp;
-        std::shared_ptr<IcsCalendarFile> file;
-        QStringList problems;
-    };
-    struct Asked {
-        Stamp stamp;
-        QByteArray zone;
-    };
+        QString name; // in the folder
+        IcsReader::Stamp stamp;
+        QByteArray zone;                       // the local zone it was read in
+        std::shared_ptr<IcsCalendarFile> file; // none when not read (yet) or refused
+        std::optional<UnreadCalendar::Why> refused;
+        bool writable = false; // by the modes of the file and its folder
+        quint64 version = 0;   // which read or write it holds
 
-    // On any thread: the file at `path` as it is now, read only if it is a
-    // regular file within the limit.
-    static Read read(const QString& path, const QString& title, const QTimeZone& zone, const Stamp& asked);
-    static Stamp stampOf(const struct stat& status);
+        QString title() const;
+        bool canWrite() const;
+    };
 
     bool openFolder();
-    // Brings the list of files up to date with the disk and begins reading
-    // those that changed since they were read.
+    // Asks for a look over the folder: one begins now, or after the one under way.
     void refresh();
-    void beginRead(const QString& path, const QString& title, const Stamp& stamp, const QByteArray& zone);
-    // Takes a read's result in, unless a later read of the file has begun.
-    void takeRead(const QString& path, const Asked& asked, Read read);
-    void keep(const QString& path, const QByteArray& zone, Read read);
+    void look();
+    void takeLook(quint64 generation, const QByteArray& zone, IcsFolderScan& scan);
+    // What a read found, kept for the file at `path`; said in the log once.
+    void keep(const QString& path, Entry& entry, IcsReader::Read read, const QByteArray& zone);
+    void keepFile(const QString& path, Entry& entry, const IcsReader::Stamp& stamp,
+                  std::shared_ptr<IcsCalendarFile> file, std::optional<UnreadCalendar::Why> refused,
+                  const QStringList& problems, const QByteArray& zone);
     QString ownPath() const;
     // Writes the calendar's file as `edit` makes it from the current content.
     std::optional<QString> rewrite(const QString& calendarId,
                                    const std::function<std::optional<QByteArray>(const IcsCalendarFile&)>& edit);
-    void watch();
+    void watch(const QString& folder, const QSet<QString>& names);
+    void watchFolders(const IcsFolderScan& scan);
+    void fileEvent(const FileEvent& event);
     void noticeChange();
     using Question = std::function<void(const IcsCalendarFile&, QList<CalendarEvent>& out, QStringList& problems)>;
     // The answers of the named calendars' files, put together by start
     // (equal starts in the folder's order).
     QList<CalendarEvent> occurrencesOf(const QStringList& calendarIds, const Question& ask);
     // Each problem of a file is logged once, however often it is read or
-    // asked; under `name`, or else the name of the file at `path`.
-    void logProblems(const QString& path, const QStringList& problems, const QString& name = {});
+    // asked, under the name the folder gives it.
+    void logProblems(const QString& path, const QString& name, const QStringList& problems);
 
     QString folder_;
     Clock& clock_;
     Scheduler& scheduler_;
     Workspace& workspace_;
+    std::unique_ptr<FileEvents> fileEvents_;
     bool opened_ = false;
     QString openError_;
     QStringList order_; // canonical paths, in the folder's order
     QHash<QString, Entry> files_;
-    QHash<QString, Asked> reading_; // the reads under way, by path
-    QStringList oversized_;
+    bool looking_ = false; // a look under way
+    bool again_ = false;   // asked for, after the one under way
+    bool telling_ = false; // the questions of `changed` are answered by the look that has just ended
+    quint64 generation_ = 0; // looks begun before a reset are dropped
+    quint64 versions_ = 0;
     QHash<QString, QStringList> told_; // problems logged, by path
-    QFileSystemWatcher watcher_;
+    // The folders watched, and in each the names that matter (none: every calendar's).
+    QHash<QString, int> watches_;
+    QHash<int, QSet<QString>> names_;
     TimerHandle settle_;
+    std::atomic<bool> stop_{false};
     QThreadPool reader_;
 };

@@ -27,6 +27,9 @@ struct CatNote {
     // The first line that is not empty, as it stands; "Новая заметка" when
     // there is none or it holds only spaces.
     QString title() const;
+    // The title's start, at most `longest` UTF-16 units cut between
+    // characters: all a view that shortens the title needs of a huge one.
+    QString titleStart(qsizetype longest) const;
 
     friend bool operator==(const CatNote&, const CatNote&) = default;
 };

@@ -36,20 +36,40 @@ QStringView NoteText::trimmingSpaces(QStringView text)
     return text.sliced(begin, end - begin);
 }
 
-qsizetype NoteText::characterCount(const QString& text)
+NoteText::Counts NoteText::counts(const QString& text)
 {
-    return Graphemes::count(text);
-}
-
-qsizetype NoteText::wordCount(QStringView text)
-{
-    qsizetype count = 0;
+    Counts counts;
+    counts.characters = Graphemes::count(text);
     bool inWord = false;
     for (const QChar c : text) {
         const bool word = !isWhiteSpace(c);
         if (word && !inWord)
-            ++count;
+            ++counts.words;
         inWord = word;
     }
-    return count;
+    counts.startsInWord = !text.isEmpty() && !isWhiteSpace(text.front());
+    counts.endsInWord = inWord;
+    return counts;
+}
+
+NoteText::Counts NoteText::operator+(const Counts& first, const Counts& second)
+{
+    if (first.characters == 0)
+        return second;
+    if (second.characters == 0)
+        return first;
+    const bool across = first.endsInWord && second.startsInWord;
+    return {first.characters + second.characters, first.words + second.words - (across ? 1 : 0),
+            first.startsInWord, second.endsInWord};
+}
+
+bool NoteText::hasRunLongerThan(QStringView text, qsizetype length)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = isWhiteSpace(c) ? 0 : run + 1;
+        if (run > length)
+            return true;
+    }
+    return false;
 }

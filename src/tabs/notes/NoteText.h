@@ -18,9 +18,20 @@ bool isSpacesOnly(QStringView text);
 // Without the spaces at either end; line breaks stay.
 QStringView trimmingSpaces(QStringView text);
 
-// User-perceived characters: a letter with its accents, or an emoji, counts once.
-qsizetype characterCount(const QString& text);
-// Maximal runs of characters that are not white space.
-qsizetype wordCount(QStringView text);
+// What the counter counts: user-perceived characters (a letter with its
+// accents, or an emoji, counts once) and words, maximal runs of characters
+// that are not white space.
+struct Counts {
+    qsizetype characters = 0;
+    qsizetype words = 0;
+    bool startsInWord = false;
+    bool endsInWord = false;
+};
+Counts counts(const QString& text);
+// The counts of two texts one after the other: a word across the joint counts once.
+Counts operator+(const Counts& first, const Counts& second);
+
+// Whether some run of characters that are not white space is longer than `length`.
+bool hasRunLongerThan(QStringView text, qsizetype length);
 
 } // namespace NoteText

@@ -2,6 +2,7 @@
 
 #include "platform/storage/JsonDates.h"
 #include "platform/storage/JsonFields.h"
+#include "platform/storage/JsonSalvage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -64,18 +65,31 @@ QByteArray NotesFile::encode(const QList<CatNote>& notes)
 
 std::optional<NotesFile::Decoded> NotesFile::decode(const QByteArray& bytes)
 {
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray())
-        return std::nullopt;
-    const QJsonArray array = doc.array();
     Decoded decoded;
-    decoded.notes.reserve(array.size());
-    for (const QJsonValue& value : array) {
+    const auto take = [&decoded](const QJsonValue& value) {
         if (std::optional<CatNote> note = decodeNote(value))
             decoded.notes.append(std::move(*note));
         else
             ++decoded.skipped;
+    };
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error == QJsonParseError::NoError) {
+        if (!doc.isArray())
+            return std::nullopt;
+        const QJsonArray array = doc.array();
+        decoded.notes.reserve(array.size());
+        for (const QJsonValue& value : array)
+            take(value);
+        return decoded;
     }
+    // Damage in one note (bytes that are no UTF-8, a lost quote) hides no
+    // other: the notes around it are read one by one.
+    const std::optional<JsonSalvage::Elements> salvaged = JsonSalvage::arrayElements(bytes);
+    if (!salvaged)
+        return std::nullopt;
+    decoded.skipped = salvaged->damaged;
+    for (const QJsonValue& value : salvaged->values)
+        take(value);
     return decoded;
 }

@@ -1,5 +1,7 @@
 #include "tabs/notes/NotesStore.h"
 
+#include "platform/core/MainThread.h"
+#include "platform/core/SerialQueue.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
@@ -10,12 +12,44 @@
 #include "tabs/notes/NoteText.h"
 #include "tabs/notes/NotesFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringMatcher>
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
+
+// What the store's thread made of the file.
+struct NotesStore::Loaded {
+    StoredFile::Contents::State state = StoredFile::Contents::State::missing;
+    QString why;
+    QList<CatNote> notes;
+    int skipped = 0;
+    // Where an unreadable file was moved, or the copy of one with skipped notes.
+    StoredFile::Aside aside;
+};
+
+namespace {
+
+// The time the store was made, for the names of what its thread sets aside:
+// the thread must not ask the store's clock.
+class StampClock final : public Clock {
+public:
+    explicit StampClock(QDateTime stamp)
+        : stamp_(std::move(stamp))
+    {
+    }
+    double uptime() const override { return 0; }
+    QDateTime now() const override { return stamp_; }
+    QTimeZone timeZone() const override { return QTimeZone::utc(); }
+
+private:
+    QDateTime stamp_;
+};
+
+} // namespace
 
 NotesStore::NotesStore(Clock& clock, Scheduler& scheduler, Workspace& workspace, const QString& path,
                        QObject* parent)
@@ -24,13 +58,54 @@ NotesStore::NotesStore(Clock& clock, Scheduler& scheduler, Workspace& workspace,
     , scheduler_(scheduler)
     , workspace_(workspace)
     , path_(path)
+    , file_(std::make_unique<SerialQueue>())
 {
-    load();
+    // Reading and decoding a big file takes a while: it happens on the
+    // store's thread, and what it read comes back here.
+    file_->async([this, path = path_, stamp = StampClock(clock_.now())] {
+        MainThread::post(this, [this, loaded = readFile(path, stamp)] { adopt(loaded); });
+    });
+}
+
+NotesStore::Loaded NotesStore::readFile(const QString& path, const Clock& stamp)
+{
+    Loaded loaded;
+    // A folder that cannot be made shows as a failed save later.
+    AppPaths::ensureFolder(QFileInfo(path).absolutePath());
+    const StoredFile::Contents stored = StoredFile::read(path);
+    loaded.state = stored.state;
+    loaded.why = stored.why;
+    if (stored.state == StoredFile::Contents::State::read) {
+        if (std::optional<NotesFile::Decoded> decoded = NotesFile::decode(stored.bytes)) {
+            loaded.notes = std::move(decoded->notes);
+            loaded.skipped = decoded->skipped;
+        } else {
+            loaded.state = StoredFile::Contents::State::unreadable;
+            loaded.why = QStringLiteral("не разобрать");
+        }
+    }
+    if (loaded.state == StoredFile::Contents::State::unreadable) {
+        loaded.aside = StoredFile::setAside(path, stamp);
+    } else if (loaded.skipped > 0) {
+        // One bad note hides no other. It stays in a copy, and the file is
+        // not saved over without one.
+        loaded.aside =
+            StoredFile::keepCopy(path, stored.bytes, stamp, QStringLiteral("notes"),
+                                 QStringLiteral("пропущено непонятных записей: %1").arg(loaded.skipped));
+    }
+    return loaded;
 }
 
 NotesStore::~NotesStore()
 {
     flush();
+}
+
+void NotesStore::settle()
+{
+    file_->sync([] {});
+    // What the thread handed back waits in the event queue: taken now.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 QString NotesStore::file()
@@ -139,17 +214,30 @@ void NotesStore::dropEmpty()
 void NotesStore::save()
 {
     saveWork_.cancel();
+    if (loading_) {
+        // Written once the file is read: a save now would replace notes not yet read.
+        saveWanted_ = true;
+        return;
+    }
     if (!mayWrite_)
         return;
-    // A failed write (logged by AtomicFile) changes nothing in memory; the
-    // next change, or the quit, tries again.
-    notices_.noteSave(AtomicFile::write(path_, NotesFile::encode(notes_)));
+    // The list is shared with the thread, not copied: encoding and writing a
+    // big file there leaves typing alone. A failed write (logged by
+    // AtomicFile) changes nothing in memory; the next change, or the quit,
+    // tries again.
+    file_->async([this, path = path_, notes = notes_] {
+        const AtomicFile::Written written = AtomicFile::write(path, NotesFile::encode(notes));
+        MainThread::post(this, [this, written] { notices_.noteSave(written); });
+    });
 }
 
 void NotesStore::flush()
 {
-    if (saveWork_.isActive() || notices_.failing())
+    settle();
+    if (saveWork_.isActive() || saveWanted_ || notices_.failing())
         save();
+    // Also the save the reading asked for once it was taken in.
+    settle();
 }
 
 void NotesStore::sendToAppleNotes(const QUuid& id, std::function<void(std::optional<QString>)> done)
@@ -194,61 +282,56 @@ void NotesStore::changed(bool real)
     saveWork_ = scheduler_.after(saveDelay, [this] { save(); });
 }
 
-void NotesStore::load()
+void NotesStore::adopt(const Loaded& loaded)
 {
-    // A folder that cannot be made shows as a failed save later.
-    AppPaths::ensureFolder(QFileInfo(path_).absolutePath());
-    const StoredFile::Contents stored = StoredFile::read(path_);
-    switch (stored.state) {
+    loading_ = false;
+    const bool wanted = std::exchange(saveWanted_, false);
+    switch (loaded.state) {
     case StoredFile::Contents::State::missing:
-        return; // no notes yet
+        break; // no notes yet
     case StoredFile::Contents::State::unknown:
         // A save could replace notes never read.
         mayWrite_ = false;
-        DebugLog::warn(QStringLiteral("notes"), QStringLiteral("заметки не прочитать:"), path_, stored.why,
+        DebugLog::warn(QStringLiteral("notes"), QStringLiteral("заметки не прочитать:"), path_, loaded.why,
                        QStringLiteral("— новые не сохранятся"));
-        return;
+        break;
     case StoredFile::Contents::State::unreadable:
-        setAside(stored.why);
-        return;
+        setAside(loaded.why, loaded.aside.path, loaded.aside.moved);
+        break;
     case StoredFile::Contents::State::read:
+        if (loaded.skipped > 0) {
+            mayWrite_ = loaded.aside.moved;
+            if (mayWrite_)
+                notices_.tell(QStringLiteral("заметки: пропустил непонятных записей: %1").arg(loaded.skipped),
+                              QStringLiteral("заметки: пропущено непонятных записей: %1 — копия в %2")
+                                  .arg(loaded.skipped)
+                                  .arg(loaded.aside.path));
+        }
         break;
     }
-    std::optional<NotesFile::Decoded> loaded = NotesFile::decode(stored.bytes);
-    if (!loaded) {
-        setAside(QStringLiteral("не разобрать"));
-        return;
+    // Notes made while the file was read come after the file's.
+    if (!loaded.notes.isEmpty()) {
+        notes_ = loaded.notes + notes_;
+        Q_EMIT notesChanged();
     }
-    notes_ = std::move(loaded->notes);
-    // One bad note hides no other. It stays in a copy, and the file is not
-    // saved over without one; with one, what was read replaces the file, so
-    // the next launch has nothing to copy again.
-    if (loaded->skipped > 0) {
-        const QString what = QStringLiteral("пропущено непонятных записей: %1").arg(loaded->skipped);
-        const StoredFile::Aside aside =
-            StoredFile::keepCopy(path_, stored.bytes, clock_, QStringLiteral("notes"), what);
-        mayWrite_ = aside.moved;
-        if (mayWrite_) {
-            notices_.tell(QStringLiteral("заметки: пропустил непонятных записей: %1").arg(loaded->skipped),
-                          QStringLiteral("заметки: ") + what + QStringLiteral(" — копия в ") + aside.path);
-            save();
-        }
-    }
+    // With a copy of the skipped notes kept, what was read replaces the file,
+    // so the next launch has nothing to copy again.
+    if (wanted || (loaded.skipped > 0 && mayWrite_))
+        save();
 }
 
-void NotesStore::setAside(const QString& why)
+void NotesStore::setAside(const QString& why, const QString& aside, bool moved)
 {
-    const StoredFile::Aside aside = StoredFile::setAside(path_, clock_);
     // What could not be moved away must not be saved over either.
-    mayWrite_ = aside.moved;
+    mayWrite_ = moved;
     if (mayWrite_) {
         DebugLog::write(QStringLiteral("notes"), QStringLiteral("заметки не читаются:"), why,
-                        QStringLiteral("отложены в"), aside.path);
+                        QStringLiteral("отложены в"), aside);
         notices_.tell(QStringLiteral("заметки не читаются — отложил их"),
                       QStringLiteral("заметки не читаются (%1) — отложил их в %2 и начинаю с чистого листа")
-                          .arg(why, aside.path));
+                          .arg(why, aside));
     } else {
         DebugLog::warn(QStringLiteral("notes"), QStringLiteral("заметки не читаются:"), why,
-                       QStringLiteral("не отложить в"), aside.path, QStringLiteral("— новые не сохранятся"));
+                       QStringLiteral("не отложить в"), aside, QStringLiteral("— новые не сохранятся"));
     }
 }

@@ -9,25 +9,36 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Clock;
+class SerialQueue;
 class Workspace;
 
 // The user's plain-text notes, kept in notes.json of the app's data folder.
 // The file is read once, when the store is made, and written whole 0.8 s
 // after the last change, at once on save(), and at quit (flush()). A file that
-// cannot be read is set aside, never written over. Main thread only.
+// cannot be read is set aside, never written over. Main thread only; the file
+// itself is read and written on a thread of the store's own, in order, so a
+// file of a hundred thousand notes holds up neither the start nor typing.
 class NotesStore : public QObject {
     Q_OBJECT
 public:
     static constexpr double saveDelay = 0.8;
 
-    // Reads `path` (the app's file() unless told otherwise).
+    // Starts reading `path` (the app's file() unless told otherwise).
     NotesStore(Clock& clock, Scheduler& scheduler, Workspace& workspace, const QString& path = file(),
                QObject* parent = nullptr);
     // Writes a save still pending.
     ~NotesStore() override;
+
+    // The file is still being read: the list holds only the notes made since
+    // the start (the file's come before them once read), and saves wait.
+    bool loading() const { return loading_; }
+    // Waits until the file is read and every write under way has ended, and
+    // takes their outcome; the quit does so through flush().
+    void settle();
 
     // $XDG_DATA_HOME/Kestrova/notes.json
     static QString file();
@@ -55,11 +66,13 @@ public:
     // Removes every blank note; nothing happens when there is none.
     void dropEmpty();
 
-    // Writes the file now, in place of a pending save.
+    // Writes the file now, in place of a pending save: the notes as they are
+    // now, on the store's thread (while the file is being read, once it is).
     void save();
-    // Writes the file now if a save is pending, or the last one failed.
+    // Writes the file now if a save is pending, or the last one failed, and
+    // waits for it.
     void flush();
-    bool savePending() const { return saveWork_.isActive(); }
+    bool savePending() const { return saveWork_.isActive() || saveWanted_; }
     // A failed save is told here once (the notes stay in memory and
     // the next change, or the quit, tries again), and a file the load set aside.
     StoreNotices& notices() { return notices_; }
@@ -79,8 +92,12 @@ private:
     // After every operation that may change the list: notifies when it did
     // (`real`) and schedules the save either way.
     void changed(bool real = true);
-    void load();
-    void setAside(const QString& why);
+    struct Loaded;
+    // On the store's thread: the file read, and set aside or copied as it must be.
+    static Loaded readFile(const QString& path, const Clock& stamp);
+    // What the store's thread read, taken in on the main thread.
+    void adopt(const Loaded& loaded);
+    void setAside(const QString& why, const QString& aside, bool moved);
 
     Clock& clock_;
     Scheduler& scheduler_;
@@ -88,7 +105,12 @@ private:
     QString path_;
     QList<CatNote> notes_;
     TimerHandle saveWork_;
+    bool loading_ = true;
+    // A save asked for while the file was being read.
+    bool saveWanted_ = false;
     // False while an unreadable file could not be moved out of the way.
     bool mayWrite_ = true;
     StoreNotices notices_;
+    // Reads the file, then writes it as often as asked, one job after the other.
+    std::unique_ptr<SerialQueue> file_;
 };

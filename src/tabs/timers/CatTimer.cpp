@@ -91,21 +91,44 @@ void CatTimer::restore()
     if (!stored)
         return;
     const QByteArray* bytes = std::get_if<QByteArray>(&*stored);
-    std::optional<Saved> saved = bytes ? Saved::fromJson(*bytes) : std::nullopt;
-    if (!saved) {
+    std::optional<SavedRead> read = bytes ? readSaved(*bytes) : std::nullopt;
+    const bool nothingRead = !read || (read->saved.timers.isEmpty() && read->saved.favorites.isEmpty() &&
+                                       read->saved.recent.isEmpty() && read->skipped > 0);
+    if (nothingRead) {
         const QString* text = std::get_if<QString>(&*stored);
-        setAsideUnreadable(bytes ? *bytes : text ? text->toUtf8() : QByteArray());
+        const QByteArray raw = bytes ? *bytes : text ? text->toUtf8() : QByteArray();
+        if (const std::optional<QString> copy = keepAside(raw, {})) {
+            defaults_.remove(stateKey);
+            notices_.tell(QStringLiteral("таймеры не читаются — отложил их"),
+                          QStringLiteral("сохранённые таймеры не читаются — отложил их в %1 и начинаю с чистого листа")
+                              .arg(*copy));
+        }
         return;
+    }
+    // One bad timer hides no other: the good ones come back, the stored text
+    // stays whole in a copy, and what was read replaces it, so the next start
+    // has nothing to tell again. Without a copy the stored text stays as it is.
+    bool replace = false;
+    if (read->skipped > 0) {
+        const QString what = QStringLiteral("пропущено непонятных записей: %1").arg(read->skipped);
+        if (const std::optional<QString> copy = keepAside(*bytes, what)) {
+            replace = true;
+            notices_.tell(QStringLiteral("таймеры: пропустил непонятных записей: %1").arg(read->skipped),
+                          QStringLiteral("таймеры: ") + what + QStringLiteral(" — копия в ") + *copy);
+        }
     }
 
     const QDateTime now = clock_.now();
     QList<RunningTimer> missed;
-    for (RunningTimer& t : saved->timers)
+    for (RunningTimer& t : read->saved.timers)
         (t.end && *t.end <= now ? missed : timers_).append(std::move(t));
-    favorites_ = std::move(saved->favorites);
-    recent_ = std::move(saved->recent);
-    if (missed.isEmpty())
+    favorites_ = std::move(read->saved.favorites);
+    recent_ = std::move(read->saved.recent);
+    if (missed.isEmpty()) {
+        if (replace)
+            save();
         return;
+    }
 
     DebugLog::write(QStringLiteral("timer"), "время вышло, пока программа была закрыта", namesText(missed));
     // Saved at once, so a second start does not report them again.
@@ -118,17 +141,22 @@ void CatTimer::restore()
 }
 
 // What cannot be read is kept beside the data, so the next save does not
-// silently replace the only copy of the user's timers.
-void CatTimer::setAsideUnreadable(const QByteArray& stored)
+// silently replace the only copy of the user's timers. `what` was left out of
+// what was read; empty when nothing was read. Gives the copy's path.
+std::optional<QString> CatTimer::keepAside(const QByteArray& stored, const QString& what)
 {
     const QString path = StoredFile::asidePath(AppPaths::dataFolder() + QStringLiteral("/timer-state"), clock_, u".json");
     // Only a copy written whole lets the stored value go.
     if (!AtomicFile::write(path, stored)) {
         DebugLog::write(QStringLiteral("timer"), "сохранённые таймеры не читаются; отложить не удалось:", path);
-        return;
+        return std::nullopt;
     }
-    DebugLog::write(QStringLiteral("timer"), "сохранённые таймеры не читаются; отложены в", path);
-    defaults_.remove(stateKey);
+    if (what.isEmpty())
+        DebugLog::write(QStringLiteral("timer"), "сохранённые таймеры не читаются; отложены в", path);
+    else
+        DebugLog::write(QStringLiteral("timer"), QStringLiteral("сохранённые таймеры:"), what,
+                        QStringLiteral("копия в"), path);
+    return path;
 }
 
 void CatTimer::save()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/storage/StoreNotices.h"
 #include "platform/time/Scheduler.h"
 #include "tabs/timers/RunningTimer.h"
 #include "tabs/timers/TimerPreset.h"
@@ -33,9 +34,16 @@ public:
 
         // Compact UTF-8 JSON.
         QByteArray toJson() const;
-        // All or nothing: one bad field anywhere and nothing is read.
-        static std::optional<Saved> fromJson(const QByteArray& json);
     };
+    // What reading "timer.state" gives: every entry that reads, and how many
+    // were left out (a missing or mistyped field, a number beyond any timer,
+    // a list that is missing or no list, text that is no JSON).
+    struct SavedRead {
+        Saved saved;
+        int skipped = 0;
+    };
+    // Nothing when the text holds none of the three lists: no JSON object at all.
+    static std::optional<SavedRead> readSaved(const QByteArray& json);
 
     struct Sound {
         QString name; // what `sound` stores and the player looks up; empty for none
@@ -115,6 +123,9 @@ public:
     // Gives the Space key back.
     std::function<void()> releaseSpaceKey;
 
+    // What the restore had to set aside, told once to a person.
+    StoreNotices& notices() { return notices_; }
+
 Q_SIGNALS:
     void timersChanged();
     void favoritesChanged();
@@ -134,7 +145,8 @@ private:
     void notifyShowsClock(bool before);
 
     void restore();
-    void setAsideUnreadable(const QByteArray& stored);
+    // Keeps the stored value in a file beside the data; its path once it is there.
+    std::optional<QString> keepAside(const QByteArray& stored, const QString& what);
     void save();
     void schedule();
     void finishDue();
@@ -158,4 +170,5 @@ private:
     double ringStarted_ = 0;
     bool holdsSpace_ = false;
     bool toldNoSound_ = false;
+    StoreNotices notices_;
 };

@@ -385,21 +385,40 @@ TEST_F(CalendarPageFixture, ABlankTitleOnlyTakesTheFocusAndAnErrorStaysUntilDone
     EXPECT_TRUE(store.savedEvents.size() == 1 && store.savedEvents[0].end == at(11, 0));
 }
 
-TEST_F(CalendarPageFixture, CalendarsTooLargeToReadAreNamedAboveTheAgenda)
+TEST_F(CalendarPageFixture, CalendarsLeftUnreadAreNamedAboveTheAgendaALineForEachReason)
 {
-    store.oversizedList = {str("архив.ics"), str("work-2019.ics")};
+    using Why = UnreadCalendar::Why;
+    store.unreadList = {{str("архив.ics"), Why::tooLarge}, {str("nested.ics"), Why::tooDeep},
+                        {str("work-2019.ics"), Why::tooLarge}, {str("zero.ics"), Why::notFile},
+                        {str("secret.ics"), Why::closed}, {str("broken.ics"), Why::notCalendar}};
     meeting("standup", at(10, 0));
     open();
-    const LineLabel& line = agenda().oversizedLabel();
-    EXPECT_TRUE(line.isVisible());
-    EXPECT_EQ(line.text(), str("Кот не читает календари больше 8 МБ: «архив.ics», «work-2019.ics»"));
-    EXPECT_LT(line.y(), eventRow(0).y()) << "above the day's events";
-    const QImage shot = render("oversized");
-    EXPECT_TRUE(shows(shot, inPage(line), QColor(0x9A, 0x9A, 0x9B))) << "written in the agenda's grey";
+    const struct {
+        Why why;
+        const char* text;
+    } lines[] = {
+        {Why::tooLarge, "Кот не читает календари больше 8 МБ: «архив.ics», «work-2019.ics»"},
+        {Why::tooDeep, "Кот не читает календари глубже 64 уровней: «nested.ics»"},
+        {Why::notFile, "Кот не читает то, что не файл: «zero.ics»"},
+        {Why::closed, "Кот не может открыть календари: «secret.ics»"},
+        {Why::notCalendar, "Кот не понял календари: «broken.ics»"},
+    };
+    const QImage shot = render("unread");
+    int above = -1;
+    for (const auto& line : lines) {
+        const LineLabel& label = agenda().unreadLabel(line.why);
+        EXPECT_TRUE(label.isVisible()) << line.text;
+        EXPECT_EQ(label.text(), str(line.text));
+        EXPECT_GT(label.y(), above) << line.text << ": in the order of the reasons";
+        above = label.y();
+        EXPECT_TRUE(shows(shot, inPage(label), QColor(0x9A, 0x9A, 0x9B))) << "written in the agenda's grey";
+    }
+    EXPECT_LT(above, eventRow(0).y()) << "above the day's events";
 
-    store.oversizedList.clear();
+    store.unreadList = {{str("zero.ics"), Why::notFile}};
     store.announceChange();
-    EXPECT_FALSE(agenda().oversizedLabel().isVisible());
+    for (const auto& line : lines)
+        EXPECT_EQ(agenda().unreadLabel(line.why).isVisible(), line.why == Why::notFile) << line.text;
 }
 
 TEST_F(CalendarPageFixture, Renders)

@@ -123,9 +123,9 @@ TEST_F(StoreFixture, EveryReadableCalendarFileOfTheFolderIsACalendar)
     EXPECT_EQ(info(linked).title, str("linked")) << "known by its own path, titled as the user named the link";
 
     // Another store, or a later run, derives the same colour from the same title.
-    IcsCalendarStore again(folder, time, time, workspace);
-    settle(again);
-    const QList<CalendarInfo> seenAgain = again.calendars();
+    const std::unique_ptr<IcsCalendarStore> again = make();
+    settle(*again);
+    const QList<CalendarInfo> seenAgain = again->calendars();
     const auto samePlain = std::find_if(seenAgain.cbegin(), seenAgain.cend(), [&](const CalendarInfo& c) { return c.id == plain; });
     ASSERT_NE(samePlain, seenAgain.cend());
     EXPECT_EQ(samePlain->color, info(plain).color);
@@ -147,6 +147,7 @@ TEST_F(StoreFixture, ReadOnlyFilesAndFoldersGiveReadOnlyCalendars)
     EXPECT_EQ(store->saveEvent(event), str("календарь только для чтения"));
 
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    settle();
     EXPECT_FALSE(info(writableFile).writable) << "a file is replaced through its folder";
     ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
@@ -358,9 +359,9 @@ END:VTODO
         EXPECT_TRUE(text.contains(kept)) << kept << "\n" << text.toStdString();
 
     // Read back, by this store and by a fresh one.
-    IcsCalendarStore fresh(folder, time, time, workspace);
-    settle(fresh);
-    for (CalendarStore* s : {static_cast<CalendarStore*>(store.get()), static_cast<CalendarStore*>(&fresh)}) {
+    const std::unique_ptr<IcsCalendarStore> fresh = make();
+    settle(*fresh);
+    for (CalendarStore* s : {static_cast<CalendarStore*>(store.get()), static_cast<CalendarStore*>(fresh.get())}) {
         const QList<CalendarEvent> friday = s->events(berlin(3, 27), berlin(3, 28), {work});
         ASSERT_EQ(friday.size(), 2);
         EXPECT_EQ(friday[1].title, event.title);
@@ -476,13 +477,15 @@ END:VEVENT
     QElapsedTimer asked;
     asked.start();
     EXPECT_EQ(starts(day(3, 27, {work})), QStringList{str("03-27 11:00")});
-    EXPECT_LT(asked.elapsed(), 10000);
+    const qint64 first = asked.elapsed();
+    EXPECT_LT(first, 10 * IcsCalendarFile::layoutBudget.count()) << "given up at the budget, not walked for years";
     EXPECT_EQ(calendarLog().filter(str("не раскладывается за 1 с")).size(), 2)
         << "both in the one question's budget: " << calendarLog().join('\n').toStdString();
     EXPECT_FALSE(info(work).writable) << "marked damaged";
     asked.restart();
     EXPECT_EQ(starts(day(3, 28, {work})), QStringList{str("03-28 11:00")});
-    EXPECT_LT(asked.elapsed(), IcsCalendarFile::layoutBudget.count()) << "a rule given up is not waited for again";
+    // The first question waited out the budget; this one, on any machine, far less.
+    EXPECT_LT(asked.elapsed() * 2, first) << "a rule given up is not waited for again";
     EXPECT_EQ(calendarLog().filter(str("не раскладывается")).size(), 2) << "each said once";
 }
 
@@ -546,7 +549,7 @@ TEST_F(StoreFixture, OpeningAnItemHandsItToTheDesktopAsAFile)
 TEST_F(StoreFixture, CalendarsAreReadOffTheMainThreadAndAnnouncedOnceAllAreRead)
 {
     const QString work = write(str("work.ics"), "BEGIN:VEVENT\nUID:a\nDTSTART:20260327T120000Z\nEND:VEVENT\n");
-    store = std::make_unique<IcsCalendarStore>(folder, time, time, workspace);
+    store = make();
     QSignalSpy changed(store.get(), &CalendarStore::changed);
     EXPECT_TRUE(store->calendars().isEmpty()) << "asked before any file is read: nothing yet";
     EXPECT_TRUE(store->reading());
@@ -563,7 +566,9 @@ TEST_F(StoreFixture, CalendarsAreReadOffTheMainThreadAndAnnouncedOnceAllAreRead)
     EXPECT_EQ(day(3, 27, {work})[0].uid, str("b"));
 }
 
-TEST_F(StoreFixture, OnlyRegularFilesWithinTheSizeLimitAreReadTheOthersAreSaidOnce)
+// The files of the folder the store leaves unread, each with its reason,
+// said once in the log and named for the calendar page.
+TEST_F(StoreFixture, OnlyRegularFilesWithinTheLimitsAreReadTheOthersAreSaidOnceAndNamed)
 {
     const QString elsewhere = root.path() + QStringLiteral("/elsewhere");
     QDir().mkpath(elsewhere);
@@ -572,91 +577,101 @@ TEST_F(StoreFixture, OnlyRegularFilesWithinTheSizeLimitAreReadTheOthersAreSaidOn
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.resize(size);
     };
+    const auto text = [](const QString& path, const QByteArray& text) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    using Why = UnreadCalendar::Why;
     const struct {
         const char* name;
         std::function<bool(const QString&)> make;
-        const char* said; // nothing: read as a calendar
-        bool oversized;
+        std::optional<Why> why; // nothing: read as a calendar
+        const char* said;
     } cases[] = {
-        {"zero.ics", [](const QString& at) { return QFile::link(QStringLiteral("/dev/zero"), at); },
-         "zero.ics: не обычный файл, не читаю", false},
+        {"zero.ics", [](const QString& at) { return QFile::link(QStringLiteral("/dev/zero"), at); }, Why::notFile,
+         "zero.ics: не обычный файл, не читаю"},
         {"pipe.ics", [](const QString& at) { return ::mkfifo(QFile::encodeName(at).constData(), 0600) == 0; },
-         "pipe.ics: не обычный файл, не читаю", false},
-        {"big.ics",
-         [&](const QString& at) { return sized(at, IcsCalendarStore::sizeLimit + 1); },
-         "big.ics: больше 8 МБ, не читаю", true},
+         Why::notFile, "pipe.ics: не обычный файл, не читаю"},
+        {"big.ics", [&](const QString& at) { return sized(at, IcsReader::sizeLimit + 1); }, Why::tooLarge,
+         "big.ics: больше 8 МБ, не читаю"},
         {"linked-huge.ics",
          [&](const QString& at) {
-             return sized(elsewhere + QStringLiteral("/huge.ics"), IcsCalendarStore::sizeLimit + 1) &&
+             return sized(elsewhere + QStringLiteral("/huge.ics"), IcsReader::sizeLimit + 1) &&
                     QFile::link(elsewhere + QStringLiteral("/huge.ics"), at);
          },
-         "linked-huge.ics: больше 8 МБ, не читаю", true},
+         Why::tooLarge, "linked-huge.ics: больше 8 МБ, не читаю"},
+        {"deep.ics",
+         [&](const QString& at) {
+             QByteArray nest = "BEGIN:VCALENDAR\n";
+             for (int i = 0; i < 100; ++i)
+                 nest += "BEGIN:X-NEST\n";
+             return text(at, nest);
+         },
+         Why::tooDeep, "deep.ics: компоненты вложены глубже 64 уровней, файл не читаю"},
+        // A switch of the kernel's that can only be written: closed to root too.
+        {"closed.ics",
+         [](const QString& at) { return QFile::link(QStringLiteral("/proc/sys/vm/compact_memory"), at); },
+         Why::closed, "closed.ics: не открывается ("},
+        {"broken.ics", [&](const QString& at) { return text(at, "no calendar\n"); }, Why::notCalendar,
+         "календарь не читается, пропускаю: broken.ics"},
         {"far.ics",
          [&](const QString& at) {
-             QFile file(elsewhere + QStringLiteral("/small.ics"));
-             return file.open(QIODevice::WriteOnly) && file.write("BEGIN:VCALENDAR\nEND:VCALENDAR\n") > 0 &&
-                    QFile::link(file.fileName(), at);
+             return text(elsewhere + QStringLiteral("/small.ics"), "BEGIN:VCALENDAR\nEND:VCALENDAR\n") &&
+                    QFile::link(elsewhere + QStringLiteral("/small.ics"), at);
          },
-         nullptr, false},
+         std::nullopt, nullptr},
         {"limit.ics",
          [&](const QString& at) {
-             QFile file(at);
-             QByteArray text = "BEGIN:VCALENDAR\nVERSION:2.0\nX-PAD:";
+             QByteArray limit = "BEGIN:VCALENDAR\nVERSION:2.0\nX-PAD:";
              const QByteArray end = "\nEND:VCALENDAR\n";
-             text.append(IcsCalendarStore::sizeLimit - text.size() - end.size(), 'x').append(end);
-             return file.open(QIODevice::WriteOnly) && file.write(text) == IcsCalendarStore::sizeLimit;
+             limit.append(IcsReader::sizeLimit - limit.size() - end.size(), 'x').append(end);
+             return text(at, limit);
          },
-         nullptr, false},
+         std::nullopt, nullptr},
     };
     for (const auto& c : cases)
         ASSERT_TRUE(c.make(path(QString::fromLatin1(c.name)))) << c.name;
     open();
     store->calendars();
+    settle();
     QStringList titles;
     for (const CalendarInfo& info : store->calendars())
         titles << info.title;
     titles.sort();
     EXPECT_EQ(titles, (QStringList{str("far"), str("limit"), str("Кот")}));
-    QStringList oversized;
+    QList<UnreadCalendar> unread;
     for (const auto& c : cases) {
-        if (c.oversized)
-            oversized << QString::fromLatin1(c.name);
+        if (c.why)
+            unread << UnreadCalendar{QString::fromLatin1(c.name), *c.why};
         if (c.said) {
             EXPECT_EQ(calendarLog().filter(str(c.said)).size(), 1) << c.said << "\n"
                                                                    << calendarLog().join('\n').toStdString();
         }
     }
-    EXPECT_EQ(store->oversized(), oversized);
+    std::sort(unread.begin(), unread.end(), [](const UnreadCalendar& a, const UnreadCalendar& b) { return a.name < b.name; });
+    EXPECT_EQ(store->unread(), unread) << "in the folder's order";
 }
 
 // Each level of nesting is a call of libical's (and of the walk over the
 // components) that frees, copies or writes it: 100,000 levels ran the app
-// out of stack at every start.
+// out of stack at every start. (How the depth is counted: IcsReaderTest.)
 TEST_F(StoreFixture, ComponentsNestedDeeperThanTheLimitLeaveTheFileUnreadAndAsItWas)
 {
-    const auto nested = [](int levels, const QByteArray& begin, const QByteArray& end) {
+    const auto nested = [](int levels) {
         QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:deep\r\nDTSTART:20260327T120000Z\r\n";
-        text.reserve(text.size() + levels * (begin.size() + end.size()) + 100);
         for (int i = 0; i < levels; ++i)
-            text += begin;
+            text += "BEGIN:X-NEST\r\n";
         for (int i = 0; i < levels; ++i)
-            text += end;
+            text += "END:X-NEST\r\n";
         return text + "END:VEVENT\r\nEND:VCALENDAR\r\n";
     };
-    const int inEvent = IcsCalendarFile::depthLimit - 2; // below VCALENDAR and VEVENT
     const struct {
         const char* name;
         QByteArray text;
         bool read;
     } cases[] = {
-        {"at-limit.ics", nested(inEvent, "BEGIN:X-NEST\r\n", "END:X-NEST\r\n"), true},
-        {"past-limit.ics", nested(inEvent + 1, "BEGIN:X-NEST\r\n", "END:X-NEST\r\n"), false},
-        {"folded.ics", nested(inEvent + 1, "be\r\n gin:x-nest\r\n", "END;X-P=1:X-NEST\r\n"), false},
-        {"hundred-thousand.ics", nested(100000, "BEGIN:X-NEST\r\n", "END:X-NEST\r\n"), false},
-        {"never-closed.ics", nested(100000, "BEGIN:X-NEST\n", ""), false},
-        // Lines ended by carriage returns alone, as old Mac files have them.
-        {"old-mac.ics", nested(inEvent, "BEGIN:X-NEST\r", "END:X-NEST\r").replace("\r\n", "\r"), true},
-        {"old-mac-deep.ics", nested(100000, "BEGIN:X-NEST\r", "END:X-NEST\r").replace("\r\n", "\r"), false},
+        {"at-limit.ics", nested(IcsReader::depthLimit - 2), true},
+        {"hundred-thousand.ics", nested(100000), false},
     };
     for (const auto& c : cases)
         writeRaw(str(c.name), c.text);
@@ -671,6 +686,7 @@ TEST_F(StoreFixture, ComponentsNestedDeeperThanTheLimitLeaveTheFileUnreadAndAsIt
             << calendarLog().join('\n').toStdString();
         EXPECT_EQ(read(str(c.name)), c.text) << c.name;
     }
+    EXPECT_EQ(store->unread(), (QList<UnreadCalendar>{{str("hundred-thousand.ics"), UnreadCalendar::Why::tooDeep}}));
 }
 
 TEST_F(StoreFixture, MeetingsAreTheFirstTimedOccurrencesAfterAMomentWithThoseStartingTogether)
@@ -740,4 +756,87 @@ END:VEVENT
     for (const CalendarEvent& e : day(3, 28, {work, home}))
         saturday << e.uid;
     EXPECT_EQ(saturday, (QStringList{str("long"), str("tomorrow")}));
+}
+
+// One watch of the folder, whatever the number of its files (a calendar kept
+// a file per event, as syncing tools keep one, had a watch per file), and one
+// of each folder a link leads to, for the linked names only.
+TEST_F(StoreFixture, OneWatchForTheFolderAndOneForEachFolderALinkLeadsTo)
+{
+    const QString elsewhere = root.path() + QStringLiteral("/elsewhere");
+    QDir().mkpath(elsewhere);
+    for (int i = 0; i < 20; ++i)
+        write(QStringLiteral("event-%1.ics").arg(i), "");
+    QFile shared(elsewhere + QStringLiteral("/shared.ics"));
+    ASSERT_TRUE(shared.open(QIODevice::WriteOnly));
+    shared.write("BEGIN:VCALENDAR\nEND:VCALENDAR\n");
+    shared.close();
+    ASSERT_TRUE(QFile::link(shared.fileName(), path(str("shared.ics"))));
+    auto events = std::make_unique<FakeFileEvents>();
+    FakeFileEvents& watches = *events;
+    store = std::make_unique<IcsCalendarStore>(folder, time, time, workspace, std::move(events));
+    settle();
+    const QString here = QFileInfo(folder).canonicalFilePath();
+    const QString there = QFileInfo(elsewhere).canonicalFilePath();
+    QStringList watched = watches.watched();
+    watched.sort();
+    EXPECT_EQ(watched, (QStringList{here, there}));
+
+    // What counts starts a look half a second after it settles; what does not, nothing.
+    const auto looks = [&](const QString& folder, const QString& name) {
+        settle();
+        watches.send(folder, name, FileChange::written);
+        time.advance(IcsCalendarStore::settleSeconds);
+        return store->reading();
+    };
+    EXPECT_TRUE(looks(here, str("event-3.ics")));
+    EXPECT_TRUE(looks(here, str("new.ICS")));
+    EXPECT_FALSE(looks(here, str("notes.txt")));
+    EXPECT_FALSE(looks(here, str("Кот.ics.saving-1234")));
+    EXPECT_TRUE(looks(there, str("shared.ics")));
+    EXPECT_FALSE(looks(there, str("other.ics"))) << "not one of ours";
+
+    // A calendar written in the folder reaches the service, no question asked.
+    QSignalSpy changed(store.get(), &CalendarStore::changed);
+    write(str("event-3.ics"), "BEGIN:VEVENT\nUID:moved\nDTSTART:20260327T100000Z\nEND:VEVENT\n");
+    watches.send(here, str("event-3.ics"), FileChange::written);
+    time.advance(IcsCalendarStore::settleSeconds);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 30000));
+    EXPECT_EQ(day(3, 27, {QFileInfo(path(str("event-3.ics"))).canonicalFilePath()}).size(), 1);
+
+    // Without the link, its folder is watched no more.
+    ASSERT_TRUE(QFile::remove(path(str("shared.ics"))));
+    looks(here, str("shared.ics"));
+    settle();
+    EXPECT_EQ(watches.watched(), QStringList{here});
+}
+
+// The app's own calendar is made only in its own data folder: a Calendars
+// folder linked elsewhere (to the root folder, once) is read, never written into.
+TEST_F(StoreFixture, TheCatsOwnCalendarIsNeverMadeInAFolderLinkedOutOfTheDataFolder)
+{
+    const QString standard = IcsCalendarStore::standardFolder();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(standard).path()));
+    QFile theirs(root.path() + QStringLiteral("/theirs.ics"));
+    ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
+    theirs.write("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:a\nDTSTART:20260327T120000Z\nEND:VEVENT\nEND:VCALENDAR\n");
+    theirs.close();
+    ASSERT_TRUE(QFile::link(root.path(), standard));
+    folder = standard;
+    open();
+    QStringList titles;
+    for (const CalendarInfo& c : store->calendars())
+        titles << c.title;
+    EXPECT_EQ(titles, QStringList{str("theirs")}) << "a linked folder is read";
+    EXPECT_FALSE(QFile::exists(root.path() + str("/Кот.ics")));
+    EXPECT_TRUE(store->defaultCalendar(CalendarStore::Entity::events).isEmpty());
+    EXPECT_EQ(calendarLog().filter(str("папка календарей ведёт за пределы папки данных")).size(), 1);
+    store.reset();
+    ASSERT_TRUE(QFile::remove(standard));
+
+    // In the data folder itself it is made.
+    open();
+    EXPECT_TRUE(QFile::exists(standard + str("/Кот.ics")));
+    store.reset();
+    QDir(standard).removeRecursively();
 }

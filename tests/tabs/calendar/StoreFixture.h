@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/desktop/Workspace.h"
+#include "platform/linux/InotifyFileEvents.h"
+#include "support/FakeFileEvents.h"
 #include "support/LogCapture.h"
 #include "support/QtPrint.h"
 #include "support/VirtualTime.h"
@@ -17,6 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+inline void PrintTo(const UnreadCalendar& calendar, std::ostream* out)
+{
+    *out << calendar.name.toStdString() << " (" << int(calendar.why) << ")";
+}
 
 class RecordingWorkspace final : public Workspace {
 public:
@@ -45,8 +52,14 @@ protected:
     // A store over the folder, with every calendar in it read.
     void open()
     {
-        store = std::make_unique<IcsCalendarStore>(folder, time, time, workspace);
+        store = make();
         settle();
+    }
+
+    // Another store over the folder, watching it through inotify.
+    std::unique_ptr<IcsCalendarStore> make()
+    {
+        return std::make_unique<IcsCalendarStore>(folder, time, time, workspace, std::make_unique<InotifyFileEvents>());
     }
 
     // The store has read what changed on disk since it last looked.

@@ -100,6 +100,7 @@ protected:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("PATH", QFile::encodeName(bin.path()) + ':' + oldPath);
         store = std::make_unique<NotesStore>(time, time, workspace);
+        store->settle();
     }
     void TearDown() override
     {
@@ -210,6 +211,7 @@ TEST_F(NoteExportTest, APathOutsideTheFolderIsNeverWrittenToAndAFileIsMadeInstea
                                {QStringLiteral("appleID"), path}};
         write(NotesStore::file(), QJsonDocument(QJsonArray{note}).toJson());
         store = std::make_unique<NotesStore>(time, time, workspace);
+        store->settle();
         const QUuid id = store->notes().front().id;
         EXPECT_FALSE(send(id).message) << qPrintable(path);
         ++made;

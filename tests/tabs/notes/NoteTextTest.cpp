@@ -1,3 +1,4 @@
+#include "platform/core/Graphemes.h"
 #include "tabs/notes/CatNote.h"
 #include "tabs/notes/NoteText.h"
 #include "tabs/notes/views/NoteBar.h"
@@ -33,6 +34,16 @@ TEST(NoteText, TheTitleIsTheFirstLineThatIsNotEmptyAsItStands)
     }
 }
 
+TEST(NoteText, AHugeFirstLineIsCutForTheRowBetweenCharacters)
+{
+    CatNote note;
+    note.text = str("\n\n") + QString(5, u'ж') + str("👨‍👩‍👧") + QString(1'000'000, u'x');
+    EXPECT_EQ(note.titleStart(6), QString(5, u'ж')) << "the family is not split";
+    EXPECT_EQ(note.titleStart(13), QString(5, u'ж') + str("👨‍👩‍👧"));
+    note.text = str("  \nслово");
+    EXPECT_EQ(note.titleStart(3), str("Новая заметка"));
+}
+
 TEST(NoteText, BlankMeansOnlyWhiteSpaceAndLineBreaks)
 {
     EXPECT_TRUE(NoteText::isBlank(u""));
@@ -46,10 +57,27 @@ TEST(NoteText, BlankMeansOnlyWhiteSpaceAndLineBreaks)
 
 TEST(NoteText, TheCounterCountsUserPerceivedCharactersAndWords)
 {
-    EXPECT_EQ(NoteBar::counter(QStringLiteral("ab cd")), str("5 симв. · 2 сл."));
-    EXPECT_EQ(NoteBar::counter(QString()), str("0 симв. · 0 сл."));
+    const auto counter = [](const QString& text) { return NoteBar::counter(NoteText::counts(text)); };
+    EXPECT_EQ(counter(QStringLiteral("ab cd")), str("5 симв. · 2 сл."));
+    EXPECT_EQ(counter(QString()), str("0 симв. · 0 сл."));
     // "е" with a combining diaeresis, a flag and a family of four: one character each.
-    EXPECT_EQ(NoteBar::counter(str("е\u0308ж 🇷🇺\n👨‍👩‍👧‍👦")), str("6 симв. · 3 сл."));
+    EXPECT_EQ(counter(str("е\u0308ж 🇷🇺\n👨‍👩‍👧‍👦")), str("6 симв. · 3 сл."));
     // Runs of white space and line breaks of every kind part words only once.
-    EXPECT_EQ(NoteBar::counter(str("  один\n\nдва\t\u00A0три  ")), str("18 симв. · 3 сл."));
+    EXPECT_EQ(counter(str("  один\n\nдва\t\u00A0три  ")), str("18 симв. · 3 сл."));
+    EXPECT_EQ(NoteBar::counter(std::nullopt), str("… симв. · … сл.")) << "while being counted";
+}
+
+// A huge note is counted in two parts, the start the editor shows and the
+// rest: the parts' counts add up to the whole's wherever the cut falls.
+TEST(NoteText, CountsOfTwoPartsAddUpToTheWhole)
+{
+    const QString text = str("  один\nдва👨‍👩‍👧‍👦 три  е\u0308\u0308ж ");
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        const qsizetype cut = Graphemes::cutAt(text, at);
+        ASSERT_LE(cut, at);
+        const NoteText::Counts whole = NoteText::counts(text);
+        const NoteText::Counts parts = NoteText::counts(text.left(cut)) + NoteText::counts(text.mid(cut));
+        EXPECT_EQ(parts.characters, whole.characters) << at;
+        EXPECT_EQ(parts.words, whole.words) << at;
+    }
 }

@@ -24,7 +24,13 @@ protected:
     FakeWorkspace workspace;
     std::unique_ptr<NotesStore> store = make();
 
-    std::unique_ptr<NotesStore> make() { return std::make_unique<NotesStore>(time, time, workspace); }
+    // A store that has read the file, as one is a moment after the start.
+    std::unique_ptr<NotesStore> make()
+    {
+        auto made = std::make_unique<NotesStore>(time, time, workspace);
+        made->settle();
+        return made;
+    }
 
     // What a restart reads back from the file.
     void restart()
@@ -35,12 +41,23 @@ protected:
 
     static QString str(const char* utf8) { return QString::fromUtf8(utf8); }
 
-    static QByteArray fileBytes()
+    // The file as the store left it once its writes under way have ended.
+    QByteArray fileBytes() const
     {
+        settle();
         QFile file(NotesStore::file());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    static bool fileExists() { return QFileInfo::exists(NotesStore::file()); }
+    bool fileExists() const
+    {
+        settle();
+        return QFileInfo::exists(NotesStore::file());
+    }
+    void settle() const
+    {
+        if (store)
+            store->settle();
+    }
     static void writeFile(const QByteArray& bytes)
     {
         QDir().mkpath(QFileInfo(NotesStore::file()).absolutePath());
@@ -48,7 +65,11 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
     }
-    static void removeFile() { QFile::remove(NotesStore::file()); }
+    void removeFile() const
+    {
+        settle();
+        QFile::remove(NotesStore::file());
+    }
     // The files set aside beside notes.json.
     static QStringList setAside()
     {

@@ -159,6 +159,38 @@ TEST_F(NotesStoreTest, ThePendingSaveIsWrittenAtQuit)
     EXPECT_TRUE(store->note(id)->pinned);
 }
 
+// The file is read on the store's own thread. Notes made meanwhile come after
+// the file's; a save asked for meanwhile waits for them instead of writing
+// over notes not yet read, and a quit meanwhile writes them all.
+TEST_F(NotesStoreTest, NotesMadeWhileTheFileIsReadComeAfterItsAndNoSaveLosesThem)
+{
+    const QUuid a = store->create(str("первая"));
+    const QUuid b = store->create(str("вторая"));
+    store->save();
+    const QByteArray before = fileBytes();
+
+    store.reset();
+    store = std::make_unique<NotesStore>(time, time, workspace);
+    ASSERT_TRUE(store->loading()) << "taken in on a later turn of the event loop";
+    const QUuid made = store->create(str("новая"));
+    store->save();
+    time.advance(NotesStore::saveDelay);
+    QFile file(NotesStore::file());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before) << "no save before the file is read";
+    store->settle();
+    EXPECT_FALSE(store->loading());
+    EXPECT_EQ(ids(store->notes()), (QList<QUuid>{a, b, made}));
+    EXPECT_EQ(ids(NotesFile::decode(fileBytes())->notes), (QList<QUuid>{a, b, made})) << "the save waited";
+
+    store.reset();
+    store = std::make_unique<NotesStore>(time, time, workspace);
+    const QUuid last = store->create(str("перед выходом"));
+    store.reset(); // the quit, the file perhaps not read yet
+    restart();
+    EXPECT_EQ(ids(store->notes()), (QList<QUuid>{a, b, made, last}));
+}
+
 TEST_F(NotesStoreTest, TheFileIsACompactArrayInStoreOrderThatReadsBackTheSame)
 {
     const QUuid a = store->create(str("первая \"строка\"\nвторая"));
@@ -256,7 +288,17 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"farDate", "[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"text\":\"\","
                                           "\"color\":1,\"pinned\":false,\"created\":1e300,\"updated\":1}]",
                                0, 1},
-                      LoadCase{"object", "{\"notes\":[]}", 0, -1}, LoadCase{"cut", "[" NOTE("") ",", 0, -1},
+                      // Damage inside one note loses only that note.
+                      LoadCase{"bytesNoUtf8", "[" NOTE("") ",{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\","
+                                              "\"text\":\"\xFF\xFE\xC3\",\"color\":1,\"pinned\":false,"
+                                              "\"created\":1,\"updated\":1}," NOTE("") "]",
+                               2, 1},
+                      LoadCase{"quoteLost", "[" NOTE("") ",{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\","
+                                            "\"text\":\"кот,\"color\":1,\"pinned\":false,\"created\":1,"
+                                            "\"updated\":1},\n" NOTE("") "," NOTE("") "]",
+                               3, 1},
+                      LoadCase{"cut", "[" NOTE("") ",", 1, 1}, LoadCase{"cutInANote", "[" NOTE("") ",{\"id\":", 1, 1},
+                      LoadCase{"object", "{\"notes\":[]}", 0, -1}, LoadCase{"notJson", "кот", 0, -1},
                       LoadCase{"empty", "", 0, -1}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
@@ -325,10 +367,12 @@ TEST_F(NotesStoreTest, WhenItCannotBeToldWhetherThereAreNotesTheStoreWritesNothi
     writeFile("");
     QFile::copy(NotesStore::file(), blocked);
     NotesStore lost(time, time, workspace, blocked + QStringLiteral("/notes.json"));
+    lost.settle();
     ASSERT_EQ(log.lines(QStringLiteral("notes")).size(), 1);
     EXPECT_TRUE(log.lines(QStringLiteral("notes")).front().contains(str("новые не сохранятся")));
     lost.create(str("новая"));
     lost.save();
+    lost.settle();
     EXPECT_TRUE(log.lines(QStringLiteral("storage")).isEmpty()) << "no write was even tried";
 }
 
@@ -344,9 +388,11 @@ TEST_F(NotesStoreTest, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtQui
 
     const QUuid id = store->create(str("купить молоко"));
     time.advance(NotesStore::saveDelay);
+    settle();
     EXPECT_EQ(told, QStringList{str("не могу сохранить на диск")});
     store->update(id, str("купить молоко и хлеб"));
     time.advance(NotesStore::saveDelay);
+    settle();
     EXPECT_EQ(told.size(), 1) << "told once";
     EXPECT_FALSE(fileExists());
     EXPECT_EQ(store->note(id)->text, str("купить молоко и хлеб")) << "kept in memory";
@@ -359,9 +405,11 @@ TEST_F(NotesStoreTest, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtQui
     ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));
     store->update(id, str("ещё"));
     time.advance(NotesStore::saveDelay);
+    settle();
     EXPECT_EQ(told.size(), 2) << "a failure after a save that worked is told again";
     QDir(blocker).removeRecursively();
     store->update(id, str("и ещё"));
     time.advance(NotesStore::saveDelay);
+    settle();
     EXPECT_EQ(NotesFile::decode(fileBytes())->notes.front().text, str("и ещё")) << "the next change tried again";
 }

@@ -5,9 +5,12 @@
 #include "shell/PlainButton.h"
 #include "support/FakeHotKeys.h"
 #include "support/FakePasteboard.h"
+#include "support/TextProbe.h"
+#include "tabs/notes/NoteText.h"
 #include "tabs/notes/views/EmptyNotePane.h"
 #include "tabs/notes/views/NoteBar.h"
 #include "tabs/notes/views/NoteColorDot.h"
+#include "tabs/notes/views/NoteEditor.h"
 #include "tabs/notes/views/NoteEditorBox.h"
 #include "tabs/notes/views/NoteListView.h"
 #include "tabs/notes/views/NoteSearchBox.h"
@@ -17,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +98,20 @@ TEST_F(NotesTabViewTest, ComingIntoViewOpensTheFirstNoteOfTheWholeListWhenNoneIs
     ui.setNoteID(older);
     open();
     EXPECT_EQ(ui.noteID(), older);
+}
+
+// The page shown before the store has read its file (the note key pressed
+// just after a start) opens the first note as soon as the notes are read.
+TEST_F(NotesTabViewTest, APageShownWhileTheNotesAreReadOpensTheFirstOnceTheyAre)
+{
+    const QUuid first = store->create(str("из файла"));
+    store.reset();
+    store = std::make_unique<NotesStore>(time, time, workspace);
+    open();
+    EXPECT_FALSE(ui.noteID());
+    store->settle();
+    EXPECT_EQ(ui.noteID(), first);
+    EXPECT_EQ(editor()->toPlainText(), str("из файла"));
 }
 
 TEST_F(NotesTabViewTest, DeletingTheOpenNoteOpensTheOneThatMovesIntoItsPlace)
@@ -188,6 +206,65 @@ TEST_F(NotesTabViewTest, TypingUpdatesTheNoteAndTheCounterAndTheNoteMovesUp)
     EXPECT_EQ(editor()->textCursor().position(), editor()->toPlainText().size());
 }
 
+// A note far longer than the editor holds (a pasted book, or megabytes of
+// one word, whose layout took minutes): the editor shows its start and says
+// so, typing there keeps the rest, the counter counts the whole note, and its
+// row shows the start of its title.
+TEST_F(NotesTabViewTest, AHugeNoteShowsItsStartAndEditingKeepsTheRest)
+{
+    // A million characters: a counter too long for the bar at its size.
+    QString whole;
+    for (int i = 0; whole.size() < 1'000'000; ++i)
+        whole += str("котмурмяу%1 ").arg(i);
+    const QUuid id = store->create(whole);
+    open();
+    ASSERT_EQ(ui.noteID(), id);
+    const QString shown = editor()->toPlainText();
+    EXPECT_LE(shown.size(), NoteEditor::longest);
+    EXPECT_GT(shown.size(), NoteEditor::longest - 8) << "all but the word the limit falls in";
+    EXPECT_TRUE(whole.startsWith(shown));
+    EXPECT_TRUE(page->editorBox()->startLine()->isVisibleTo(page.get()));
+    EXPECT_EQ(page->editorBox()->startLine()->text(), str("показано только начало — остальное цело"));
+
+    editor()->moveCursor(QTextCursor::Start);
+    editor()->insertPlainText(str("Важно: "));
+    EXPECT_EQ(store->note(id)->text, str("Важно: ") + whole) << "the rest is kept behind the start";
+    const QString counted = NoteBar::counter(NoteText::counts(str("Важно: ") + whole));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->bar()->shownText() == counted; }, 30000))
+        << qPrintable(page->bar()->shownText());
+    // A counter this long is written smaller, whole, beside the dots and the buttons.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QString written;
+    for (QWidget* part : page->bar()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (const DrawnText& text : drawnTexts(*part)) {
+            written += text.text;
+            EXPECT_TRUE(text.ink.isEmpty() || text.room.adjusted(-0.5, -0.5, 0.5, 0.5).contains(text.ink))
+                << qPrintable(text.text);
+        }
+    EXPECT_TRUE(written.contains(counted)) << qPrintable(written);
+
+    // A paste that would take the editor past its hold goes into the note;
+    // the editor shows the new start, the cursor after the pasted text.
+    const QString pasted = QString(NoteEditor::longest, u'ж');
+    QTextCursor cursor = editor()->textCursor();
+    cursor.setPosition(7);
+    editor()->setTextCursor(cursor);
+    QGuiApplication::clipboard()->setText(pasted);
+    editor()->paste();
+    EXPECT_EQ(store->note(id)->text, str("Важно: ") + pasted + whole);
+    EXPECT_TRUE((str("Важно: ") + pasted + whole).startsWith(editor()->toPlainText()));
+    EXPECT_LE(editor()->toPlainText().size(), NoteEditor::longest);
+    EXPECT_EQ(editor()->textCursor().position(), editor()->toPlainText().size());
+    const QString recounted = NoteBar::counter(NoteText::counts(str("Важно: ") + pasted + whole));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->bar()->shownText() == recounted; }, 30000))
+        << qPrintable(page->bar()->shownText());
+
+    // A note of ordinary length shows whole, without the line.
+    ui.setNoteID(store->create(str("коротко")));
+    EXPECT_EQ(editor()->toPlainText(), str("коротко"));
+    EXPECT_FALSE(page->editorBox()->startLine()->isVisibleTo(page.get()));
+}
+
 TEST_F(NotesTabViewTest, TheBarRingsTheNotesColourAndOnlyAnOfferedOne)
 {
     const QUuid id = store->create(str("кот"));
@@ -244,7 +321,7 @@ TEST_F(NotesTabViewTest, FromClipboardKeepsTheTextAsCopiedOrSaysThereIsNone)
     EXPECT_EQ(page->status(), str("из буфера"));
     time.advance(0.01);
     EXPECT_FALSE(page->status());
-    EXPECT_EQ(page->bar()->shownText(), NoteBar::counter(made->text));
+    EXPECT_EQ(page->bar()->shownText(), NoteBar::counter(NoteText::counts(made->text)));
 }
 
 TEST_F(NotesTabViewTest, ANewerStatusOutlivesTheTimerOfTheOneItReplaced)

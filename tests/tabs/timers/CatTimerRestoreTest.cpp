@@ -118,8 +118,11 @@ TEST_F(CatTimerRestore, AnUnreadableStateIsSetAsideNotReplaced)
         const QByteArray kept = c.kept.isEmpty() ? std::get<QByteArray>(c.stored) : c.kept;
         defaults.set(QStringLiteral("timer.state"), c.stored);
         log.clear();
+        QStringList told;
         restartAndWire();
+        engine->notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
 
+        EXPECT_EQ(told, QStringList{str("таймеры не читаются — отложил их")}) << c.what;
         EXPECT_TRUE(engine->timers().isEmpty()) << c.what;
         EXPECT_TRUE(engine->favorites().isEmpty()) << c.what;
         EXPECT_FALSE(defaults.contains(QStringLiteral("timer.state"))) << c.what;
@@ -132,6 +135,69 @@ TEST_F(CatTimerRestore, AnUnreadableStateIsSetAsideNotReplaced)
         EXPECT_EQ(log.lines("timer"), QStringList{str("сохранённые таймеры не читаются; отложены в ")
                                                   + file.fileName()})
             << c.what;
+    }
+}
+
+// One timer that cannot be read among good ones: the good ones come back,
+// the stored text stays whole in a copy, the person hears of it once, and
+// the next start finds only what was read. A timer of no or negative length
+// is no damage: it comes back as it was.
+TEST_F(CatTimerRestore, ABadTimerIsSetAsideAndTheGoodOnesStay)
+{
+    const QByteArray soon = QByteArray::number(JsonDates::toReferenceSeconds(time.now()) + 200, 'f', 0);
+    const QByteArray tea = R"({"id":"6F1C2A3E-9B7D-4E21-8C5A-0123456789AB","name":"Чай","color":2,"seconds":300,)"
+                           R"("total":300,"end":)" + soon + R"(,"left":0})";
+    const auto other = [&](const QByteArray& fields) {
+        return R"({"id":"7F1C2A3E-9B7D-4E21-8C5A-0123456789AB","name":"x","color":1,)" + fields + '}';
+    };
+    const QByteArray runs = R"("end":)" + soon + R"(,"left":0)";
+    const struct {
+        const char* what;
+        QByteArray timer;
+        bool kept;
+    } cases[] = {
+        {"a total of 1e308", other(R"("seconds":300,"total":1e308,)" + runs), false},
+        {"an end in the year 9999", other(R"("seconds":300,"total":300,"end":252423993600,"left":0)"), false},
+        {"a bare NaN", other(R"("seconds":300,"total":NaN,)" + runs), false},
+        {"a number too large for JSON", other(R"("seconds":300,"total":300,"left":1e999)"), false},
+        {"NaN as a text", other(R"("seconds":300,"total":"NaN",)" + runs), false},
+        {"a negative length", other(R"("seconds":-300,"total":-300,)" + runs), true},
+        {"no length", other(R"("seconds":0,"total":0,)" + runs), true},
+        {"a negative remainder, paused", other(R"("seconds":300,"total":300,"left":-5)"), true},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        const QByteArray stored = R"({"timers":[)" + tea + ',' + c.timer + R"(],"favorites":[],"recent":[]})";
+        defaults.set(QStringLiteral("timer.state"), stored);
+        log.clear();
+        QStringList told;
+        restartAndWire();
+        engine->notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
+
+        ASSERT_FALSE(engine->timers().isEmpty()) << c.what;
+        EXPECT_EQ(timer(0).name, str("Чай")) << c.what;
+        EXPECT_EQ(engine->timers().size(), c.kept ? 2 : 1) << c.what;
+        if (c.kept) {
+            EXPECT_TRUE(setAside().isEmpty()) << c.what;
+            EXPECT_TRUE(told.isEmpty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(setAside().size(), 1) << c.what;
+        QFile copy(AppPaths::dataFolder() + QLatin1Char('/') + setAside().first());
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), stored) << c.what << ": the bad timer's text is kept";
+        EXPECT_EQ(log.lines("timer"), QStringList{str("сохранённые таймеры: пропущено непонятных записей: 1 копия в ")
+                                                  + copy.fileName()})
+            << c.what;
+        EXPECT_EQ(told, QStringList{str("таймеры: пропустил непонятных записей: 1")}) << c.what;
+        EXPECT_EQ(saved()->timers, engine->timers()) << c.what << ": what was read replaced the stored text";
+
+        told.clear();
+        restartAndWire();
+        engine->notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
+        EXPECT_EQ(engine->timers().size(), 1) << c.what;
+        EXPECT_TRUE(told.isEmpty()) << c.what << ": told once, not at every start";
+        EXPECT_EQ(setAside().size(), 1) << c.what;
     }
 }
 

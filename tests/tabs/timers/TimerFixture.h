@@ -68,7 +68,8 @@ protected:
         const std::optional<QByteArray> bytes = defaults.bytes(QStringLiteral("timer.state"));
         if (!bytes)
             return std::nullopt;
-        return CatTimer::Saved::fromJson(*bytes);
+        const std::optional<CatTimer::SavedRead> read = CatTimer::readSaved(*bytes);
+        return read ? std::optional(read->saved) : std::nullopt;
     }
 
     QString str(const char* utf8) const { return QString::fromUtf8(utf8); }

@@ -81,60 +81,91 @@ TEST(TimerState, ReadsBackWhatItWrote)
     const CatTimer::Saved state{{running(), paused()},
                                 {{QStringLiteral("A"), 60, 1}},
                                 {{QStringLiteral("B"), 90, -1}, {QStringLiteral("A"), 60, 1}}};
-    const std::optional<CatTimer::Saved> back = CatTimer::Saved::fromJson(state.toJson());
+    const std::optional<CatTimer::SavedRead> back = CatTimer::readSaved(state.toJson());
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->timers, state.timers);
-    EXPECT_EQ(back->favorites, state.favorites);
-    EXPECT_EQ(back->recent, state.recent);
+    EXPECT_EQ(back->skipped, 0);
+    EXPECT_EQ(back->saved.timers, state.timers);
+    EXPECT_EQ(back->saved.favorites, state.favorites);
+    EXPECT_EQ(back->saved.recent, state.recent);
 }
 
 TEST(TimerState, ReadsLowerCaseIdsWholeRealsAndANullEnd)
 {
     const QByteArray json = R"({"timers":[{"id":"6f1c2a3e-9b7d-4e21-8c5a-0123456789ab","name":"x","color":2.0,
         "seconds":300,"total":300,"end":null,"left":5}],"favorites":[],"recent":[]})";
-    const std::optional<CatTimer::Saved> back = CatTimer::Saved::fromJson(json);
+    const std::optional<CatTimer::SavedRead> back = CatTimer::readSaved(json);
     ASSERT_TRUE(back);
-    ASSERT_EQ(back->timers.size(), 1);
-    EXPECT_EQ(back->timers[0].id, someId);
-    EXPECT_EQ(back->timers[0].color, 2);
-    EXPECT_TRUE(back->timers[0].paused());
+    EXPECT_EQ(back->skipped, 0);
+    ASSERT_EQ(back->saved.timers.size(), 1);
+    EXPECT_EQ(back->saved.timers[0].id, someId);
+    EXPECT_EQ(back->saved.timers[0].color, 2);
+    EXPECT_TRUE(back->saved.timers[0].paused());
 }
 
-TEST(TimerState, OneBadFieldAnywhereRestoresNothing)
+// One bad entry hides no other: it is left out and counted, and the rest of
+// its list and the other lists read. A text that holds none of the lists is
+// no state at all.
+TEST(TimerState, EachBadEntryIsLeftOutAndCountedAndTheRestReads)
 {
     const QByteArray good = CatTimer::Saved{{running()}, {{"F", 60, 0}}, {{"R", 60, 0}}}.toJson();
-    ASSERT_TRUE(CatTimer::Saved::fromJson(good));
+    ASSERT_TRUE(CatTimer::readSaved(good));
     const auto edited = [&](const char* from, const char* to) {
         QByteArray json = good;
         EXPECT_TRUE(json.contains(from)) << from;
         return json.replace(from, to);
     };
 
+    struct Read {
+        int timers, favorites, recent, skipped;
+    };
+    const std::optional<Read> none;
     const struct {
         const char* what;
         QByteArray json;
+        std::optional<Read> read;
     } cases[] = {
-        {"no data", QByteArray()},
-        {"not JSON", "{\"timers\":["},
-        {"an array at the top", "[]"},
-        {"an empty object", "{}"},
-        {"no recent list", edited(",\"recent\":[{", ",\"recentX\":[{")},
-        {"a timer without total", edited("\"total\":", "\"totalX\":")},
-        {"a timer without left", edited("\"left\":", "\"leftX\":")},
-        {"a fraction where a whole number belongs", edited("\"seconds\":300", "\"seconds\":300.5")},
-        {"a text that is no UUID", edited("\"id\":\"6F1C2A3E", "\"id\":\"XF1C2A3E")},
-        {"an end that is a text", edited("\"end\":794135100", "\"end\":\"794135100\"")},
-        {"a preset colour that is a text", edited("\"color\":0,\"name\":\"F\"", "\"color\":\"0\",\"name\":\"F\"")},
-        {"a list item that is no object", edited("\"favorites\":[{", "\"favorites\":[1,{")},
+        {"no data", QByteArray(), none},
+        {"an array at the top", "[]", none},
+        {"an empty object", "{}", none},
+        {"a word", "кот", none},
+        {"not JSON", "{\"timers\":[", Read{0, 0, 0, 3}},
+        {"no recent list", edited(",\"recent\":[{", ",\"recentX\":[{"), Read{1, 1, 0, 1}},
+        {"a recent list that is no list", edited("\"recent\":[{\"color\":0,\"name\":\"R\",\"seconds\":60}]",
+                                                 "\"recent\":5"),
+         Read{1, 1, 0, 1}},
+        {"a timer without total", edited("\"total\":", "\"totalX\":"), Read{0, 1, 1, 1}},
+        {"a timer without left", edited("\"left\":", "\"leftX\":"), Read{0, 1, 1, 1}},
+        {"a fraction where a whole number belongs", edited("\"seconds\":300", "\"seconds\":300.5"),
+         Read{0, 1, 1, 1}},
+        {"a text that is no UUID", edited("\"id\":\"6F1C2A3E", "\"id\":\"XF1C2A3E"), Read{0, 1, 1, 1}},
+        {"an end that is a text", edited("\"end\":794135100", "\"end\":\"794135100\""), Read{0, 1, 1, 1}},
+        {"a preset colour that is a text", edited("\"color\":0,\"name\":\"F\"", "\"color\":\"0\",\"name\":\"F\""),
+         Read{1, 0, 1, 1}},
+        {"a list item that is no object", edited("\"favorites\":[{", "\"favorites\":[1,{"), Read{1, 1, 1, 1}},
         // Numbers whose arithmetic would leave the range of dates and 64-bit integers.
-        {"a total beyond any timer", edited("\"total\":360.5", "\"total\":1e300")},
-        {"a remainder beyond any timer", edited("\"left\":0", "\"left\":-1e19")},
-        {"a length beyond any timer", edited("\"seconds\":300", "\"seconds\":9000000000000000000")},
-        {"a preset length beyond any timer", edited("\"seconds\":60", "\"seconds\":-9223372036854775807")},
-        {"an end past the range of dates", edited("\"end\":794135100", "\"end\":1e17")},
+        {"a total beyond any timer", edited("\"total\":360.5", "\"total\":1e300"), Read{0, 1, 1, 1}},
+        {"a remainder beyond any timer", edited("\"left\":0", "\"left\":-1e19"), Read{0, 1, 1, 1}},
+        {"a length beyond any timer", edited("\"seconds\":300", "\"seconds\":9000000000000000000"),
+         Read{0, 1, 1, 1}},
+        {"preset lengths beyond any timer", edited("\"seconds\":60", "\"seconds\":-9223372036854775807"),
+         Read{1, 0, 0, 2}},
+        {"an end past the range of dates", edited("\"end\":794135100", "\"end\":1e17"), Read{0, 1, 1, 1}},
+        // Numbers no JSON holds make the whole text no JSON: each list, then
+        // each entry of the damaged one, is read on its own.
+        {"a total too large for a number", edited("\"total\":360.5", "\"total\":1e999"), Read{0, 1, 1, 1}},
+        {"a bare NaN", edited("\"left\":0", "\"left\":NaN"), Read{0, 1, 1, 1}},
+        {"cut short in a preset", good.left(good.indexOf("\"name\":\"R\"")), Read{0, 1, 0, 2}},
     };
-    for (const auto& c : cases)
-        EXPECT_FALSE(CatTimer::Saved::fromJson(c.json)) << c.what;
+    for (const auto& c : cases) {
+        const std::optional<CatTimer::SavedRead> read = CatTimer::readSaved(c.json);
+        ASSERT_EQ(read.has_value(), c.read.has_value()) << c.what;
+        if (!read)
+            continue;
+        EXPECT_EQ(read->saved.timers.size(), c.read->timers) << c.what;
+        EXPECT_EQ(read->saved.favorites.size(), c.read->favorites) << c.what;
+        EXPECT_EQ(read->saved.recent.size(), c.read->recent) << c.what;
+        EXPECT_EQ(read->skipped, c.read->skipped) << c.what;
+    }
 }
 
 } // namespace

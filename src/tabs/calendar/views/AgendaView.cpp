@@ -6,7 +6,7 @@
 #include "shell/PlainButton.h"
 #include "shell/UiFont.h"
 #include "tabs/calendar/CatCalendar.h"
-#include "tabs/calendar/IcsCalendarStore.h"
+#include "tabs/calendar/IcsReader.h"
 #include "tabs/calendar/LinkDetector.h"
 #include "tabs/calendar/views/CalendarLook.h"
 #include "tabs/calendar/views/EventRow.h"
@@ -18,6 +18,22 @@
 using CalendarLook::white;
 
 namespace {
+
+// What the page says before the names of the calendars it leaves unread, in
+// the order it says them.
+const QList<std::pair<UnreadCalendar::Why, QString>>& unreadTexts()
+{
+    using Why = UnreadCalendar::Why;
+    static const QList<std::pair<Why, QString>> texts{
+        {Why::tooLarge,
+         QStringLiteral("Кот не читает календари больше %1 МБ: ").arg(IcsReader::sizeLimit / (1024 * 1024))},
+        {Why::tooDeep, QStringLiteral("Кот не читает календари глубже %1 уровней: ").arg(IcsReader::depthLimit)},
+        {Why::notFile, QStringLiteral("Кот не читает то, что не файл: ")},
+        {Why::closed, QStringLiteral("Кот не может открыть календари: ")},
+        {Why::notCalendar, QStringLiteral("Кот не понял календари: ")},
+    };
+    return texts;
+}
 
 QWidget* space(int height)
 {
@@ -35,7 +51,6 @@ AgendaView::AgendaView(CatCalendar& cal, Clock& clock, Workspace& workspace, QWi
     , workspace_(workspace)
     , column_(new QVBoxLayout(this))
     , rows_(new QVBoxLayout)
-    , oversized_(new LineLabel(UiFont::system(10), white(0.55), this))
     , eventsButton_(CalendarLook::pill(QStringLiteral("Показывать и встречи — разрешить календарь"),
                                        QStringLiteral("calendar"), this))
     , empty_(new LineLabel(UiFont::system(11), white(0.55), this))
@@ -50,8 +65,13 @@ AgendaView::AgendaView(CatCalendar& cal, Clock& clock, Workspace& workspace, QWi
 
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(4);
-    oversized_->setAlignment(Qt::AlignHCenter);
-    column_->addWidget(oversized_);
+    for (qsizetype i = 0; i < unreadTexts().size(); ++i) {
+        auto* line = new LineLabel(UiFont::system(10), white(0.55), this);
+        line->setAlignment(Qt::AlignHCenter);
+        line->hide();
+        column_->addWidget(line);
+        unread_ << line;
+    }
     column_->addWidget(eventsButton_, 0, Qt::AlignHCenter);
     rows_->setSpacing(4);
     column_->addLayout(rows_);
@@ -63,6 +83,14 @@ AgendaView::AgendaView(CatCalendar& cal, Clock& clock, Workspace& workspace, QWi
 
     connect(eventsButton_, &PlainButton::clicked, &cal_, &CatCalendar::requestEvents);
     connect(remindersButton_, &PlainButton::clicked, &cal_, &CatCalendar::requestReminders);
+}
+
+LineLabel& AgendaView::unreadLabel(UnreadCalendar::Why why) const
+{
+    for (qsizetype i = 0; i < unreadTexts().size(); ++i)
+        if (unreadTexts()[i].first == why)
+            return *unread_[i];
+    Q_UNREACHABLE();
 }
 
 void AgendaView::clearRows()
@@ -101,15 +129,17 @@ void AgendaView::rebuild(const QDateTime& now)
         reminders_ << row;
     }
 
-    const QStringList large = cal_.oversized();
-    QStringList names;
-    for (const QString& name : large)
-        names << QStringLiteral("«%1»").arg(name);
-    oversized_->setText(QStringLiteral("Кот не читает календари больше %1 МБ: %2")
-                            .arg(IcsCalendarStore::sizeLimit / (1024 * 1024))
-                            .arg(names.join(QStringLiteral(", "))));
-    oversized_->setToolTip(oversized_->text());
-    oversized_->setVisible(!large.isEmpty());
+    for (qsizetype i = 0; i < unreadTexts().size(); ++i) {
+        const auto& [why, text] = unreadTexts()[i];
+        QStringList names;
+        for (const UnreadCalendar& calendar : cal_.unread())
+            if (calendar.why == why)
+                names << QStringLiteral("«%1»").arg(calendar.name);
+        LineLabel* line = unread_[i];
+        line->setText(text + names.join(QStringLiteral(", ")));
+        line->setToolTip(line->text());
+        line->setVisible(!names.isEmpty());
+    }
 
     const bool nothing = events_.isEmpty() && reminders_.isEmpty();
     eventsButton_->setVisible(!cal_.eventsAccess());

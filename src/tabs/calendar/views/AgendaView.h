@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tabs/calendar/UnreadCalendar.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QWidget>
@@ -14,8 +16,8 @@ class ReminderRow;
 class Workspace;
 
 // The shown day's agenda: the events, then the reminders, or a word that the
-// day is free, with buttons for an access the page lacks, and above them a
-// line naming the calendars too large to be read. Rows are made anew
+// day is free, with buttons for an access the page lacks, and above them the
+// calendars left unread, a line for each reason. Rows are made anew
 // when the service's lists change; the time-bound marks (ongoing, past,
 // overdue) follow the moment the page passes in.
 class AgendaView : public QWidget {
@@ -30,7 +32,8 @@ public:
 
     const QList<EventRow*>& eventRows() const { return events_; }
     const QList<ReminderRow*>& reminderRows() const { return reminders_; }
-    LineLabel& oversizedLabel() const { return *oversized_; }
+    // The line naming the calendars left unread for that reason.
+    LineLabel& unreadLabel(UnreadCalendar::Why why) const;
     PlainButton& eventsButton() const { return *eventsButton_; }
     LineLabel& emptyLabel() const { return *empty_; }
     PlainButton& remindersButton() const { return *remindersButton_; }
@@ -43,7 +46,7 @@ private:
     Workspace& workspace_;
     QVBoxLayout* column_;
     QVBoxLayout* rows_;
-    LineLabel* oversized_;
+    QList<LineLabel*> unread_; // in the order of the reasons' texts
     PlainButton* eventsButton_;
     LineLabel* empty_;
     QWidget* emptySpace_;

@@ -65,7 +65,7 @@ CalendarTabView::CalendarTabView(CatCalendar& cal, Clock& clock, Scheduler& sche
     for (const auto signal :
          {&CatCalendar::eventsChanged, &CatCalendar::remindersChanged, &CatCalendar::calendarsChanged,
           &CatCalendar::eventsAccessChanged, &CatCalendar::remindersAccessChanged, &CatCalendar::dayChanged,
-          &CatCalendar::oversizedChanged})
+          &CatCalendar::unreadChanged})
         connect(&cal_, signal, this, &CalendarTabView::rebuildAgenda);
     for (const auto signal :
          {&CatCalendar::eventsAccessChanged, &CatCalendar::remindersAccessChanged, &CatCalendar::dayChanged})

@@ -10,9 +10,13 @@
 #include <QPainter>
 
 // The counter in tabular digits, so it stands still while the user types,
-// or the status in its place.
+// or the status in its place. A text too long for the room between the dots
+// and the buttons (the counter of a note of millions of characters) is
+// written smaller, down to `minimumScale`, never over the dots.
 class NoteBar::Readout : public QWidget {
 public:
+    static constexpr double minimumScale = 0.7;
+
     using QWidget::QWidget;
 
     void display(const QString& text, bool status)
@@ -26,19 +30,22 @@ public:
     }
     const QString& text() const { return text_; }
 
-    QSize sizeHint() const override
+    QSize sizeHint() const override { return {int(std::ceil(widthIn(face()))) + 1, barHeight}; }
+    QSize minimumSizeHint() const override
     {
-        const QFont font = UiFont::system(10);
-        const double width =
-            status_ ? QFontMetricsF(font).horizontalAdvance(text_) : UiFont::tabularWidth(font, text_);
-        return {int(std::ceil(width)) + 1, barHeight};
+        return {int(std::ceil(widthIn(face()) * minimumScale)) + 1, barHeight};
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setFont(UiFont::system(10));
+        QFont font = face();
+        const double natural = widthIn(font);
+        if (natural > width())
+            font.setPixelSize(std::max(
+                1, int(std::floor(font.pixelSize() * std::max(minimumScale, (width() - 1) / natural)))));
+        painter.setFont(font);
         // The design's 40 % for the counter shows at 3:1 on the black; 60 %
         // left a letter of its 10-pixel words at 4.49:1.
         painter.setPen(NoteLook::white(0.65));
@@ -50,6 +57,12 @@ protected:
     }
 
 private:
+    static QFont face() { return UiFont::system(10); }
+    double widthIn(const QFont& font) const
+    {
+        return status_ ? QFontMetricsF(font).horizontalAdvance(text_) : UiFont::tabularWidth(font, text_);
+    }
+
     QString text_;
     bool status_ = false;
 };
@@ -77,8 +90,8 @@ NoteBar::NoteBar(QWidget* parent)
         row->addWidget(dots_[i]);
     }
     row->addSpacerItem(new QSpacerItem(4, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    // The whole status or counter: the spacer gives way, never the text.
-    readout_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The whole status or counter: the spacer gives way first, then the text's size.
+    readout_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     row->addWidget(readout_);
     const auto call = [](const std::function<void()>& action) {
         if (action)
@@ -109,7 +122,11 @@ void NoteBar::setNote(const CatNote& note)
     PlainButton::Look look = export_->look();
     look.ink = NoteLook::white(blank ? 0.25 : 0.70);
     export_->setLook(look);
-    counter_ = counter(note.text);
+}
+
+void NoteBar::setCounts(const std::optional<NoteText::Counts>& counts)
+{
+    counter_ = counter(counts);
     readout_->display(shownText(), status_.has_value());
 }
 
@@ -124,8 +141,11 @@ QString NoteBar::shownText() const
     return status_.value_or(counter_);
 }
 
-QString NoteBar::counter(const QString& text)
+QString NoteBar::counter(const std::optional<NoteText::Counts>& counts)
 {
-    return QString::number(NoteText::characterCount(text)) + QStringLiteral(" симв. · ")
-        + QString::number(NoteText::wordCount(text)) + QStringLiteral(" сл.");
+    const auto number = [&counts](qsizetype NoteText::Counts::*field) {
+        return counts ? QString::number((*counts).*field) : QStringLiteral("…");
+    };
+    return number(&NoteText::Counts::characters) + QStringLiteral(" симв. · ") + number(&NoteText::Counts::words)
+        + QStringLiteral(" сл.");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tabs/notes/CatNote.h"
+#include "tabs/notes/NoteText.h"
 
 #include <QWidget>
 
@@ -20,13 +21,17 @@ public:
 
     explicit NoteBar(QWidget* parent = nullptr);
 
+    // The dots and the buttons for the note.
     void setNote(const CatNote& note);
+    // The counter's figures; nothing while they are being counted.
+    void setCounts(const std::optional<NoteText::Counts>& counts);
     void setStatus(const std::optional<QString>& status);
     // What stands between the dots and the buttons: the status, else the counter.
     QString shownText() const;
 
-    // "12 симв. · 3 сл.": user-perceived characters and words.
-    static QString counter(const QString& text);
+    // "12 симв. · 3 сл.": user-perceived characters and words; "… симв. · … сл."
+    // while they are being counted.
+    static QString counter(const std::optional<NoteText::Counts>& counts);
 
     const std::array<NoteColorDot*, 7>& dots() const { return dots_; }
     PlainButton* pinButton() const { return pin_; }

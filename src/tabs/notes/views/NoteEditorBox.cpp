@@ -1,21 +1,30 @@
 #include "tabs/notes/views/NoteEditorBox.h"
 
 #include "shell/UiFont.h"
+#include "tabs/notes/views/NoteEditor.h"
 #include "tabs/notes/views/NoteLook.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 NoteEditorBox::NoteEditorBox(QWidget* parent)
     : QWidget(parent)
-    , editor_(new QPlainTextEdit(this))
+    , editor_(new NoteEditor(this))
+    , startLine_(new QLabel(QStringLiteral("показано только начало — остальное цело"), this))
     , ground_(NoteLook::white(0.08))
 {
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(6, 6, 6, 6);
-    box->addWidget(editor_);
+    box->setSpacing(2);
+    box->addWidget(editor_, 1);
+    box->addWidget(startLine_);
+    startLine_->setFont(UiFont::system(10));
+    QPalette line = startLine_->palette();
+    line.setColor(QPalette::WindowText, NoteLook::white(0.60));
+    startLine_->setPalette(line);
+    startLine_->hide();
     editor_->setFrameShape(QFrame::NoFrame);
     editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -30,6 +39,11 @@ NoteEditorBox::NoteEditorBox(QWidget* parent)
     editor_->setPalette(palette);
     // The note's own tab characters stay in the text; Tab does not leave the editor.
     editor_->setTabChangesFocus(false);
+}
+
+void NoteEditorBox::setShowsStart(bool start)
+{
+    startLine_->setVisible(start);
 }
 
 void NoteEditorBox::setTint(const std::optional<QColor>& color)

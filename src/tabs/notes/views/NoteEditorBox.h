@@ -5,17 +5,22 @@
 
 #include <optional>
 
-class QPlainTextEdit;
+class NoteEditor;
+class QLabel;
 
 // The open note's text on a rounded ground tinted with the note's colour.
 // The editor itself is plain text without scroll bars; it shows the
-// placeholder while the text is empty.
+// placeholder while the text is empty. Under it a line says when the editor
+// holds only the note's start.
 class NoteEditorBox : public QWidget {
     Q_OBJECT
 public:
     explicit NoteEditorBox(QWidget* parent = nullptr);
 
-    QPlainTextEdit* editor() const { return editor_; }
+    NoteEditor* editor() const { return editor_; }
+    // Whether the line under the editor says the rest of the note is not shown.
+    void setShowsStart(bool start);
+    QLabel* startLine() const { return startLine_; }
     // The ground: the note's colour at 12 %, white at 8 % for no colour.
     void setTint(const std::optional<QColor>& color);
     QColor ground() const { return ground_; }
@@ -24,6 +29,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPlainTextEdit* editor_;
+    NoteEditor* editor_;
+    QLabel* startLine_;
     QColor ground_;
 };

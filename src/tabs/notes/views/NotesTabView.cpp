@@ -1,5 +1,6 @@
 #include "tabs/notes/views/NotesTabView.h"
 
+#include "platform/core/Graphemes.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/input/HotKeys.h"
 #include "platform/input/KeyCodes.h"
@@ -11,6 +12,7 @@
 #include "tabs/notes/NotesStore.h"
 #include "tabs/notes/views/EmptyNotePane.h"
 #include "tabs/notes/views/NoteBar.h"
+#include "tabs/notes/views/NoteEditor.h"
 #include "tabs/notes/views/NoteEditorBox.h"
 #include "tabs/notes/views/NoteListView.h"
 #include "tabs/notes/views/NoteLook.h"
@@ -21,10 +23,12 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPromise>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace {
@@ -110,6 +114,14 @@ QWidget* NotesTabView::makeEditorSide(const QString& noteKey)
     editorSide_->addWidget(empty_);
 
     connect(editorBox_->editor(), &QPlainTextEdit::textChanged, this, &NotesTabView::editorEdited);
+    editorBox_->editor()->onLongInsert = [this](const QString& text) { insertLong(text); };
+    restCount_ = new QFutureWatcher<NoteText::Counts>(this);
+    connect(restCount_, &QFutureWatcherBase::finished, this, [this] {
+        if (restCount_->future().resultCount() == 0)
+            return;
+        restCounts_ = restCount_->result();
+        showCounts();
+    });
     connect(empty_->newNoteButton(), &PlainButton::clicked, this, &NotesTabView::newNote);
     // The bar acts on the note open when it is clicked.
     const auto onOpen = [this](auto action) {
@@ -223,11 +235,20 @@ void NotesTabView::openFirstIfNoneOpen()
     if (notes_.note(ui_.noteID()))
         return;
     const QList<CatNote> all = notes_.list(QString());
+    // Shown before the notes were read: the first opens once they are.
+    openWhenRead_ = all.isEmpty() && notes_.loading();
     ui_.setNoteID(all.isEmpty() ? std::nullopt : std::optional<QUuid>(all.front().id));
 }
 
 void NotesTabView::refresh()
 {
+    if (openWhenRead_ && !notes_.loading()) {
+        openWhenRead_ = false;
+        const std::optional<QUuid> before = ui_.noteID();
+        openFirstIfNoneOpen();
+        if (ui_.noteID() != before)
+            return; // the change redrew the page
+    }
     refreshList();
     refreshEditor();
 }
@@ -247,20 +268,66 @@ void NotesTabView::refreshEditor()
         editorSide_->setCurrentWidget(empty_);
         return;
     }
-    QPlainTextEdit* editor = editorBox_->editor();
     const bool otherNote = editorID_ != note->id;
-    if (otherNote || editorSource_ != note->text) {
-        loadingEditor_ = true;
-        editor->setPlainText(note->text);
-        loadingEditor_ = false;
-        if (otherNote)
-            editor->moveCursor(QTextCursor::End);
-    }
     editorID_ = note->id;
-    editorSource_ = note->text;
+    if (otherNote || editorSource_ != note->text)
+        loadEditor(note->text,
+                   otherNote ? std::nullopt : std::optional(editorBox_->editor()->textCursor().position()));
     editorBox_->setTint(NoteLook::noteColor(note->color));
     bar_->setNote(*note);
     editorSide_->setCurrentWidget(notePane_);
+}
+
+void NotesTabView::loadEditor(const QString& text, std::optional<qsizetype> cursorAt)
+{
+    // A huge note shows its start; the rest stays as it is, behind the editor.
+    const qsizetype shown = Graphemes::cutAt(text, NoteEditor::longest);
+    NoteEditor* editor = editorBox_->editor();
+    loadingEditor_ = true;
+    editor->load(text.left(shown));
+    loadingEditor_ = false;
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(int(std::min(cursorAt.value_or(shown), shown)));
+    editor->setTextCursor(cursor);
+    editorSource_ = text;
+    QString rest = text.mid(shown);
+    editorBox_->setShowsStart(!rest.isEmpty());
+    if (rest == editorRest_) {
+        showCounts();
+        return;
+    }
+    editorRest_ = std::move(rest);
+    countRest();
+}
+
+void NotesTabView::countRest()
+{
+    restCounts_.reset();
+    if (editorRest_.isEmpty()) {
+        restCounts_ = NoteText::Counts{};
+        showCounts();
+        return;
+    }
+    // Counting millions of characters takes a while: done off the main
+    // thread, the counter shows dots meanwhile. A newer count replaces it.
+    auto promise = std::make_shared<QPromise<NoteText::Counts>>();
+    restCount_->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, rest = editorRest_] {
+        promise->addResult(NoteText::counts(rest));
+        promise->finish();
+    });
+    showCounts();
+}
+
+void NotesTabView::showCounts()
+{
+    if (!restCounts_) {
+        bar_->setCounts(std::nullopt);
+        return;
+    }
+    const QString head = editorSource_.left(editorSource_.size() - editorRest_.size());
+    bar_->setCounts(NoteText::counts(head) + *restCounts_);
 }
 
 void NotesTabView::editorEdited()
@@ -269,10 +336,27 @@ void NotesTabView::editorEdited()
         return;
     // The raw text keeps no-break spaces, which toPlainText() would turn into
     // spaces. Lines end with a line feed: Return ends a paragraph, Shift+Return
-    // breaks the line within it.
-    editorSource_ = editorBox_->editor()->document()->toRawText();
-    editorSource_.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    // breaks the line within it. The rest of a huge note follows unchanged.
+    QString head = editorBox_->editor()->document()->toRawText();
+    head.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    editorSource_ = head + editorRest_;
     notes_.update(*editorID_, editorSource_);
+    showCounts();
+}
+
+void NotesTabView::insertLong(const QString& text)
+{
+    if (!editorID_)
+        return;
+    // The editor's start with the text in place of the selection, then the
+    // rest; the editor shows the new start, the cursor after the insertion.
+    const QTextCursor cursor = editorBox_->editor()->textCursor();
+    const qsizetype from = cursor.selectionStart();
+    const qsizetype to = cursor.selectionEnd();
+    const QString head = editorSource_.left(editorSource_.size() - editorRest_.size());
+    const QString whole = head.left(from) + text + head.mid(to) + editorRest_;
+    loadEditor(whole, from + text.size());
+    notes_.update(*editorID_, whole);
 }
 
 void NotesTabView::setStatus(std::optional<QString> status)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tabs/notes/NoteText.h"
+
+#include <QFutureWatcher>
 #include <QString>
 #include <QUuid>
 #include <QWidget>
@@ -79,7 +82,14 @@ private:
     void refresh();
     void refreshList();
     void refreshEditor();
+    // Puts the note's `text` in the editor (its start, for a huge note), the
+    // cursor at `cursorAt`, else at the end of what it shows.
+    void loadEditor(const QString& text, std::optional<qsizetype> cursorAt);
+    void countRest();
+    void showCounts();
     void editorEdited();
+    // A paste or drop too long for the editor goes into the note here.
+    void insertLong(const QString& text);
     void setStatus(std::optional<QString> status);
 
     NotesStore& notes_;
@@ -94,8 +104,15 @@ private:
     // line feed), so its content is compared with the store through this.
     std::optional<QUuid> editorID_;
     QString editorSource_;
+    // What follows the start the editor holds of a huge note, kept as it is,
+    // and its counts once counted.
+    QString editorRest_;
+    std::optional<NoteText::Counts> restCounts_ = NoteText::Counts{};
+    QFutureWatcher<NoteText::Counts>* restCount_ = nullptr;
     // The editor is being filled from the store, not typed in.
     bool loadingEditor_ = false;
+    // The page came into view while the notes were still being read.
+    bool openWhenRead_ = false;
 
     NoteSearchBox* search_ = nullptr;
     PlainButton* newNote_ = nullptr;
