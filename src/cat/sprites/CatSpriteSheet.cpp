@@ -187,8 +187,12 @@ QImage CatSpriteSheet::lookUp(SpriteFrame frame, CatSkin skin, CatHat hat, bool 
     }
     if (made.isNull())
         made = cut(coatSheet(skin), 0, frame, skin, hat);
-    if (!made.isNull())
+    if (!made.isNull()) {
+        // In the painter's own format: a frame in any other is converted
+        // pixel by pixel each time it is drawn, ten times a second.
+        made.convertTo(QImage::Format_ARGB32_Premultiplied);
         m_cache.insert(key, made);
+    }
     return made;
 }
 

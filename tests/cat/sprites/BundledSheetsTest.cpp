@@ -82,6 +82,8 @@ TEST(BundledSheets, EveryCellOfEveryCoatAsTheWholeSheetInRgbaGivesIt)
                         const FrameKey key = frameKey({row, col});
                         OverlayPainter::clear(expected, erase(hat, key.key), key.dy);
                     }
+                    // Frames come in the painter's own format, drawn as they are.
+                    expected.convertTo(QImage::Format_ARGB32_Premultiplied);
                     ASSERT_EQ(sprites->image({row, col}, skin, hat), expected)
                         << caseName(skin) << " " << caseName(hat) << " (" << row << "," << col << ")";
                 }
