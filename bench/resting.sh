@@ -84,7 +84,14 @@ awk -v k="$(rss "$APP_PID")" -v f="$(rss "$FLOOR_PID")" 'BEGIN {
     printf "resident: kestrova %.1f MiB, floor %.1f MiB, above the floor %.1f MiB (kestrova/floor %.2f)\n",
            k / 1024, f / 1024, (k - f) / 1024, k / f
 }'
+# mappings PID: each mapping's name (the file's, "[anonymous]", "[heap]", ...) and its resident KiB.
+mappings() {
+    awk '/^[0-9a-f]+-[0-9a-f]+ / {name = NF >= 6 ? $6 : "[anonymous]"; sub(".*/", "", name)}
+         /^Rss:/ {rss[name] += $2}
+         END {for (n in rss) print n, rss[n]}' "/proc/$1/smaps"
+}
 echo "largest resident mappings (MiB):"
-awk '/^[0-9a-f]+-[0-9a-f]+ / {name = NF >= 6 ? $6 : "[anonymous]"; sub(".*/", "", name)}
-     /^Rss:/ {rss[name] += $2}
-     END {for (n in rss) printf "%8.1f  %s\n", rss[n] / 1024, n}' "/proc/$APP_PID/smaps" | sort -rn | head -n 12
+mappings "$APP_PID" | awk '{printf "%8.1f  %s\n", $2 / 1024, $1}' | sort -rn | head -n 12
+echo "most above the floor's (MiB, kestrova - floor):"
+awk 'NR == FNR {floor[$1] = $2; next} {d = $2 - floor[$1]; if (d >= 100) printf "%8.2f  %s\n", d / 1024, $1}' \
+    <(mappings "$FLOOR_PID") <(mappings "$APP_PID") | sort -rn | head -n 15

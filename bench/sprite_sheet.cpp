@@ -1,15 +1,30 @@
-// The cost of the cat's frames: a coat's sheet is made once when the coat is
-// first drawn (colour swaps, costume, the rows made in code), a frame once per
+// The cost of the cat's frames: a coat's frame is cut from its row of cells,
+// made when the row is first drawn (colour swaps and costume), its whole sheet
+// made once a row made in code is drawn (those rows too), a frame once per
 // coat, hat and cell, and every later frame is one hash look-up. The sheets
 // are those the application carries.
 
 #include "cat/sprites/CatSpriteSheet.h"
+#include "cat/sprites/PaintedFrames.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// Making one coat's whole sheet, as when it is first drawn.
+// A coat's first frame, as when it is first worn: its row of cells.
+void coatRow(benchmark::State& state)
+{
+    const auto skin = static_cast<CatSkin>(state.range(0));
+    state.SetLabel(std::string(caseName(skin)));
+    const auto sheet = CatSpriteSheet::load();
+    for (auto _ : state) {
+        sheet->trim(CatSkin::ginger, CatHat::none);
+        benchmark::DoNotOptimize(sheet->image({0, 0}, skin, CatHat::crown));
+    }
+}
+BENCHMARK(coatRow)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
+
+// Making one coat's whole sheet, as when a row made in code is first drawn.
 void coatSheet(benchmark::State& state)
 {
     const auto skin = static_cast<CatSkin>(state.range(0));
@@ -17,12 +32,12 @@ void coatSheet(benchmark::State& state)
     const auto sheet = CatSpriteSheet::load();
     for (auto _ : state) {
         sheet->trim(CatSkin::ginger, CatHat::none);
-        benchmark::DoNotOptimize(sheet->image({0, 0}, skin, CatHat::none));
+        benchmark::DoNotOptimize(sheet->image({firstMadeRow, 0}, skin, CatHat::none));
     }
 }
 BENCHMARK(coatSheet)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 
-// What the start pays before the tongue shows: the cat sheet and ginger's.
+// What the start pays before the tongue shows: the cat sheet read.
 void loadSheet(benchmark::State& state)
 {
     for (auto _ : state)
@@ -36,7 +51,7 @@ void everyCoatSheet(benchmark::State& state)
     for (auto _ : state) {
         const auto sheet = CatSpriteSheet::load();
         for (CatSkin skin : allCases<CatSkin>())
-            benchmark::DoNotOptimize(sheet->image({0, 0}, skin, CatHat::none));
+            benchmark::DoNotOptimize(sheet->image({firstMadeRow, 0}, skin, CatHat::none));
     }
 }
 BENCHMARK(everyCoatSheet)->Unit(benchmark::kMillisecond);

@@ -79,9 +79,8 @@ int KestrovaApp::run(int argc, char* argv[])
     }
     // The tongue's first paint draws the cat from these sprites, read beside
     // the start: the cat sheet decoded at once on a thread of its own, with
-    // nothing of Qt, and the sheet and the ginger coat made of it once the
-    // application object exists, while the services start; handed over at
-    // launch. Nothing of Qt runs on another thread before that object: Qt
+    // nothing of Qt, and made a sheet once the application object exists, as
+    // it is handed over at launch. Nothing of Qt runs on another thread before that object: Qt
     // takes the first thread that reaches it for its main one (with a slow X
     // server the sprites' did, and no window got a shape).
     std::future<PngRows::Pixels> catPixels = CatSpriteSheet::readAhead();

@@ -1,22 +1,46 @@
 #include "shell/AlphaOutline.h"
 
+#include <algorithm>
+
 #include <QColor>
 
-AlphaOutline::Line AlphaOutline::read(const QImage& picture, int y)
+AlphaOutline::Line AlphaOutline::read(const QImage& picture, int y, int from, int to)
 {
     Line line;
     const auto* pixels = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-    const int width = picture.width();
-    int x = 0;
-    while (x < width) {
-        while (x < width && qAlpha(pixels[x]) < threshold)
+    int x = from;
+    while (x < to) {
+        while (x < to && qAlpha(pixels[x]) < threshold)
             ++x;
-        const int from = x;
-        while (x < width && qAlpha(pixels[x]) >= threshold)
+        const int start = x;
+        while (x < to && qAlpha(pixels[x]) >= threshold)
             ++x;
-        if (x > from)
-            line.push_back({from, x});
+        if (x > start)
+            line.push_back({start, x});
     }
+    return line;
+}
+
+AlphaOutline::Line AlphaOutline::splice(const Line& old, Line&& read, int from, int to)
+{
+    // What lies outside [from, to) stays as it was; a run that reaches an edge
+    // of the span joins the one across it.
+    Line line;
+    line.reserve(old.size() + read.size());
+    const auto add = [&](Run run) {
+        if (run.to <= run.from)
+            return;
+        if (!line.empty() && line.back().to == run.from)
+            line.back().to = run.to;
+        else
+            line.push_back(run);
+    };
+    for (const Run& run : old)
+        add({run.from, std::min(run.to, from)});
+    for (const Run& run : read)
+        add(run);
+    for (const Run& run : old)
+        add({std::max(run.from, to), run.to});
     return line;
 }
 
@@ -34,15 +58,14 @@ bool AlphaOutline::update(const QImage& source, const QRegion& painted)
         lines = QRect(QPoint(), size_);
         changed = true;
     }
-    std::vector<bool> done(lines_.size(), false);
+    // Only the painted columns are read: the cat repaints a few dozen pixels
+    // of a line many times wider, ten times a second.
     for (const QRect& rect : lines.intersected(QRect(QPoint(), size_)))
         for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            if (done[std::size_t(y)])
-                continue;
-            done[std::size_t(y)] = true;
-            Line line = read(picture, y);
-            if (line != lines_[std::size_t(y)]) {
-                lines_[std::size_t(y)] = std::move(line);
+            Line& was = lines_[std::size_t(y)];
+            Line line = splice(was, read(picture, y, rect.left(), rect.right() + 1), rect.left(), rect.right() + 1);
+            if (line != was) {
+                was = std::move(line);
                 changed = true;
             }
         }

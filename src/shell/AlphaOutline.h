@@ -9,7 +9,7 @@
 // quarters opaque. Without a compositing manager a pixel shows as its colour
 // over black, so a fainter one (a soft shadow, a dimmed backdrop, a glow's
 // edge) is better left out than shown dark. Kept as each line's runs, read
-// again only on the lines a repaint touched.
+// again only where a repaint touched.
 class AlphaOutline {
 public:
     static constexpr int threshold = 192;
@@ -30,7 +30,10 @@ private:
     };
     using Line = std::vector<Run>;
 
-    static Line read(const QImage& picture, int y);
+    // The runs of line y within columns [from, to).
+    static Line read(const QImage& picture, int y, int from, int to);
+    // `old` with its part in [from, to) replaced by `read`.
+    static Line splice(const Line& old, Line&& read, int from, int to);
     QRegion makeRegion() const;
 
     QSize size_;

@@ -188,17 +188,17 @@ TEST(NotchTongueViewSheet, TuckingLetsTheCatSheetGoAndComingOutReadsItAgain)
     view.resize(200, 62);
     view.show();
     const QImage sitting = sheet->image(brain.currentFrame(), brain.skin(), brain.hat());
-    ASSERT_TRUE(sheet->holdsSheet(CatSkin::ginger));
+    ASSERT_GT(sheet->heldBytes(), 0);
 
     tongue.setCollapsed(true);
-    EXPECT_FALSE(sheet->holdsSheet(CatSkin::ginger)) << "tucked, the tongue shows no cat";
+    EXPECT_EQ(sheet->heldBytes(), 0) << "tucked, the tongue shows no cat";
     EXPECT_EQ(sheet->image(brain.currentFrame(), brain.skin(), brain.hat()).cacheKey(), sitting.cacheKey())
         << "the frames made stay";
 
     tongue.setCollapsed(false);
     const QImage other = sheet->image({2, 1}, brain.skin(), CatHat::crown);
     EXPECT_FALSE(other.isNull()) << "the sheet is there again as the tongue comes out";
-    EXPECT_TRUE(sheet->holdsSheet(CatSkin::ginger));
+    EXPECT_GT(sheet->heldBytes(), 0);
 }
 
 TEST_F(NotchTongueViewTest, TheContentSlidesUpByTheLift)

@@ -86,16 +86,21 @@ TEST_F(AtomicFileTest, WhatADeadProcessLeftHalfWrittenIsSweptAway)
         ::_exit(0);
     ASSERT_GT(child, 0);
     ::waitpid(child, nullptr, 0);
-    const QString leftover = path() + QStringLiteral(".saving-") + QString::number(child);
-    const QString living = path() + QStringLiteral(".saving-1");
-    for (const QString& name : {leftover, living}) {
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("half");
+    // A name with what a wildcard would read as a pattern ("[copy]" as one
+    // of its letters) is still the name itself.
+    for (const char* target : {"store.json", "list [copy].json"}) {
+        SCOPED_TRACE(target);
+        const QString leftover = path(target) + QStringLiteral(".saving-") + QString::number(child);
+        const QString living = path(target) + QStringLiteral(".saving-1");
+        for (const QString& name : {leftover, living}) {
+            QFile file(name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("half");
+        }
+        ASSERT_TRUE(AtomicFile::write(path(target), "whole"));
+        EXPECT_FALSE(QFile::exists(leftover));
+        EXPECT_TRUE(QFile::exists(living)) << "a running process's file is its own";
     }
-    ASSERT_TRUE(AtomicFile::write(path(), "whole"));
-    EXPECT_FALSE(QFile::exists(leftover));
-    EXPECT_TRUE(QFile::exists(living)) << "a running process's file is its own";
 }
 
 class OnAFullDisk : public ::testing::Test {

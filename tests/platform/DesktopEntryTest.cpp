@@ -25,6 +25,21 @@ TEST(DesktopEntry, AShownProgramIsReadWithItsRussianNameAndWhatItRuns)
               (QStringList{QStringLiteral("/home/u/Загрузки/Foo Bar.AppImage"), QStringLiteral("/opt/foo/bin/foo")}));
 }
 
+// Blanks around the '=' belong to neither side; a key may carry a locale.
+TEST(DesktopEntry, KeyLinesWithBlanksAndLocales)
+{
+    const auto entry = DesktopEntry::parse("[Desktop Entry]\n"
+                                           "Type =\tApplication\n"
+                                           "Name\t= Foo = Bar \n"
+                                           "Name[ru_RU]  =  Фу\r\n"
+                                           "X-Vendor-Key[x@y.z]=1\n");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->type, QStringLiteral("Application"));
+    EXPECT_EQ(entry->name, QStringLiteral("Фу"));
+    EXPECT_EQ(DesktopEntry::parse("[Desktop Entry]\nType=Application\nName= Foo = Bar \n")->name,
+              QStringLiteral("Foo = Bar"));
+}
+
 TEST(DesktopEntry, WhatIsNoShownProgram)
 {
     struct Case {
@@ -54,6 +69,11 @@ TEST(DesktopEntry, TextThatIsNoDesktopEntryIsRefused)
         {"another group first", "[Other]\nType=Application\n[Desktop Entry]\nType=Application\nName=A\n"},
         {"a key before any group", "Name=A\n[Desktop Entry]\nType=Application\n"},
         {"a line that is no key", "[Desktop Entry]\nType=Application\nName=A\njust words\n"},
+        {"a key with a blank in it", "[Desktop Entry]\nType=Application\nNa me=A\n"},
+        {"no key before the '='", "[Desktop Entry]\nType=Application\nName=A\n=B\n"},
+        {"an empty locale", "[Desktop Entry]\nType=Application\nName=A\nName[]=B\n"},
+        {"a locale left open", "[Desktop Entry]\nType=Application\nName=A\nName[ru=B\n"},
+        {"words after the locale", "[Desktop Entry]\nType=Application\nName=A\nName[r]u=B\n"},
         {"no name", "[Desktop Entry]\nType=Application\nExec=/bin/true\n"},
         {"no type", "[Desktop Entry]\nName=A\n"},
         {"not UTF-8", "[Desktop Entry]\nType=Application\nName=\xff\xfe\n"},

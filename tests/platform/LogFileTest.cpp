@@ -297,6 +297,9 @@ TEST(SystemInfo, ReadsThePrettyNameOfOsRelease)
               QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
     EXPECT_EQ(SystemInfo::systemNameFrom(QStringLiteral("PRETTY_NAME=Arch\n")), QStringLiteral("Arch"));
     EXPECT_EQ(SystemInfo::systemNameFrom(QStringLiteral("ID=x\n")), QStringLiteral("Linux"));
+    EXPECT_EQ(
+        SystemInfo::systemNameFrom(QStringLiteral("ID=x\r\nOLD_PRETTY_NAME=No\r\nPRETTY_NAME='Yes'\r\n")),
+        QStringLiteral("Yes"));
 }
 
 } // namespace

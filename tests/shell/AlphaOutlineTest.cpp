@@ -113,4 +113,32 @@ TEST(AlphaOutline, ChangesOnlyWhenTheOutlineDoes)
     EXPECT_EQ(outline.region(), QRect(1, 1, 2, 2));
 }
 
+// A repaint reads only its own columns; the runs it finds join the ones kept
+// beside it, so the outline is the one a whole read would give.
+TEST(AlphaOutline, ARepaintReadsItsColumnsOnlyAndJoinsTheRunsBesideIt)
+{
+    const struct {
+        const char* name;
+        std::function<void(QImage&)> before, after;
+        QRect painted;
+        QRegion outline;
+    } cases[] = {
+        {"a hole cut in the middle of a bar", block({0, 3, 12, 1}, 255),
+         both(block({0, 3, 12, 1}, 255), block({5, 3, 2, 1}, 0)), QRect(4, 3, 4, 1),
+         QRegion(0, 3, 5, 1) + QRegion(7, 3, 5, 1)},
+        {"a bar grown across the repaint's left edge", block({0, 3, 4, 1}, 255), block({0, 3, 8, 1}, 255),
+         QRect(4, 0, 4, 8), QRect(0, 3, 8, 1)},
+        {"a bar shrunk out of the repaint", block({2, 3, 8, 1}, 255), block({2, 3, 3, 1}, 255), QRect(5, 2, 7, 3),
+         QRect(2, 3, 3, 1)},
+        {"a bar drawn beyond the repaint is read only inside it", [](QImage&) {}, block({0, 3, 12, 1}, 255),
+         QRect(4, 3, 2, 1), QRect(4, 3, 2, 1)},
+    };
+    for (const auto& c : cases) {
+        AlphaOutline outline;
+        outline.update(picture(c.before), QRect(QPoint(), size));
+        outline.update(picture(c.after), c.painted);
+        EXPECT_EQ(outline.region(), c.outline) << c.name;
+    }
+}
+
 } // namespace

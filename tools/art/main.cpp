@@ -79,16 +79,29 @@ void writeSheets(const Creature& creature, const std::map<int, CellArt>& cells, 
 {
     const int cell = cellSize * creature.scale;
     for (const Palette& palette : creature.palettes) {
-        QImage sheet(columns * cell, creature.rows * cell, QImage::Format_ARGB32);
-        sheet.fill(Qt::transparent);
+        // Colour indices, written as an 8-bit indexed PNG: the app reads a
+        // quarter of RGBA's bytes at each start and holds its sheets that way.
+        // Index 0 is clear, then the palette's colours.
+        QList<QRgb> colours{0};
+        std::map<char, uchar> indices;
+        for (const auto& [ink, colour] : palette.colours) {
+            indices[ink] = uchar(colours.size());
+            colours.append(0xff000000 | colour);
+        }
+        if (colours.size() > 256)
+            throw Failure(creature.name + "-" + palette.name + ": more than 255 colours");
+        QImage sheet(columns * cell, creature.rows * cell, QImage::Format_Indexed8);
+        sheet.setColorTable(colours);
+        sheet.fill(0);
         for (const auto& [key, art] : cells) {
             const int left = key % columns * cell;
             const int top = key / columns * cell;
             for (int y = 0; y < cell; ++y) {
+                uchar* line = sheet.scanLine(top + y) + left;
                 for (int x = 0; x < cell; ++x) {
                     const char ink = art.at(x / creature.scale, y / creature.scale);
                     if (ink != CellArt::empty)
-                        sheet.setPixel(left + x, top + y, 0xff000000 | palette.colours.at(ink));
+                        line[x] = indices.at(ink);
                 }
             }
         }

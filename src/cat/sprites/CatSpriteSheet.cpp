@@ -1,6 +1,8 @@
 #include "cat/sprites/CatSpriteSheet.h"
 
+#include "cat/sprites/CoatPalette.h"
 #include "cat/sprites/FrameKey.h"
+#include "cat/sprites/IndexedSheet.h"
 #include "cat/sprites/OverlayPainter.h"
 #include "cat/sprites/PaintedFrames.h"
 #include "cat/sprites/PngRows.h"
@@ -13,6 +15,7 @@
 #include <QResource>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -58,7 +61,7 @@ QImage CatSpriteSheet::bundleImage(const QString& name, int rows)
 
 QImage CatSpriteSheet::readCatSheet(const ImageSource& source)
 {
-    return source(catSheetName(), 0).convertToFormat(SheetGrid::format);
+    return IndexedSheet::pack(source(catSheetName(), 0));
 }
 
 std::unique_ptr<CatSpriteSheet> CatSpriteSheet::load(ImageSource source, SpriteTables tables)
@@ -84,8 +87,10 @@ std::future<PngRows::Pixels> CatSpriteSheet::readAhead()
 
 std::future<std::unique_ptr<CatSpriteSheet>> CatSpriteSheet::loadAhead(std::future<PngRows::Pixels> pixels)
 {
-    return std::async(std::launch::async, [pixels = std::move(pixels)]() mutable {
-        QImage sheet = PngRows::image(pixels.get(), SheetGrid::format);
+    // Made where it is taken: of the carried indexed sheet that is the
+    // decoded bytes themselves, no work for a thread of its own.
+    return std::async(std::launch::deferred, [pixels = std::move(pixels)]() mutable {
+        QImage sheet = IndexedSheet::pack(PngRows::image(pixels.get(), SheetGrid::format));
         // Not read ahead: Qt's own reader has its try.
         if (sheet.isNull())
             return load();
@@ -96,33 +101,41 @@ std::future<std::unique_ptr<CatSpriteSheet>> CatSpriteSheet::loadAhead(std::futu
 CatSpriteSheet::CatSpriteSheet(ImageSource source, SpriteTables tables, QImage sheet)
     : m_source(std::move(source))
     , m_tables(std::move(tables))
+    , m_sheet(std::move(sheet))
 {
-    hold(std::move(sheet));
 }
 
-void CatSpriteSheet::hold(QImage sheet)
+void CatSpriteSheet::readCatSheetFrom(const QImage& ginger)
 {
-    m_sheet = std::move(sheet);
-    // Ginger's sheet, held as long as the cat sheet, is the cat sheet with
-    // rows made below it: the cat sheet reads the same pixels there instead
-    // of holding its own copy (1.6 MB).
-    const QImage& ginger = coatSheet(CatSkin::ginger);
     const qsizetype rows = m_sheet.sizeInBytes();
     if (ginger.constBits() != m_sheet.constBits() && ginger.format() == m_sheet.format() &&
         ginger.bytesPerLine() == m_sheet.bytesPerLine() && ginger.sizeInBytes() >= rows &&
-        std::memcmp(ginger.constBits(), m_sheet.constBits(), std::size_t(rows)) == 0)
-        m_sheet = QImage(ginger.constBits(), m_sheet.width(), m_sheet.height(), m_sheet.bytesPerLine(),
-                         m_sheet.format());
+        std::memcmp(ginger.constBits(), m_sheet.constBits(), std::size_t(rows)) == 0) {
+        QImage view(ginger.constBits(), m_sheet.width(), m_sheet.height(), m_sheet.bytesPerLine(),
+                    m_sheet.format());
+        view.setColorTable(m_sheet.colorTable());
+        m_sheet = view;
+    }
 }
 
 const QImage& CatSpriteSheet::catSheet()
 {
-    if (m_sheet.isNull()) {
-        QImage sheet = m_coming.valid() ? m_coming.get() : readCatSheet(m_source);
-        if (!sheet.isNull())
-            hold(std::move(sheet));
-    }
+    if (m_sheet.isNull())
+        m_sheet = m_coming.valid() ? m_coming.get() : readCatSheet(m_source);
     return m_sheet;
+}
+
+qsizetype CatSpriteSheet::heldBytes() const
+{
+    const QImage& ginger = m_sheets[index(CatSkin::ginger)];
+    const std::less<const uchar*> before;
+    const bool inGinger = !ginger.isNull() && !m_sheet.isNull() &&
+                          !before(m_sheet.constBits(), ginger.constBits()) &&
+                          before(m_sheet.constBits(), ginger.constBits() + ginger.sizeInBytes());
+    qsizetype bytes = (inGinger ? 0 : m_sheet.sizeInBytes()) + m_row.image.sizeInBytes();
+    for (const QImage& sheet : m_sheets)
+        bytes += sheet.sizeInBytes();
+    return bytes;
 }
 
 void CatSpriteSheet::letGo()
@@ -164,16 +177,22 @@ QImage CatSpriteSheet::lookUp(SpriteFrame frame, CatSkin skin, CatHat hat, bool 
     if (const auto cached = m_cache.constFind(key); cached != m_cache.cend())
         return *cached;
     // A row of the coat's sheet is its sheet's pixels there: the colours are
-    // swapped pixel by pixel and the costume painted cell by cell.
+    // swapped pixel by pixel and the costume painted cell by cell. A cat's
+    // whole sheet is made only for the rows made in code (a worn dragon's is
+    // read whole: its rows would each be read from the top).
     QImage made;
-    if (byRow && !holdsSheet(skin)) {
+    if (!holdsSheet(skin) && (byRow || !isDragon(skin))) {
         if (const QImage& row = coatRow(skin, frame.row); !row.isNull())
             made = cut(row, frame.row, frame, skin, hat);
     }
     if (made.isNull())
         made = cut(coatSheet(skin), 0, frame, skin, hat);
-    if (!made.isNull())
+    if (!made.isNull()) {
+        // In the painter's own format: a frame in any other is converted
+        // pixel by pixel each time it is drawn, ten times a second.
+        made.convertTo(QImage::Format_ARGB32_Premultiplied);
         m_cache.insert(key, made);
+    }
     return made;
 }
 
@@ -184,19 +203,18 @@ const QImage& CatSpriteSheet::coatSheet(CatSkin skin)
         return held;
     if (isDragon(skin)) {
         // A missing dragon sheet is asked for again on the next frame.
-        held = m_source(dragonSheetName(skin), 0).convertToFormat(SheetGrid::format);
+        held = IndexedSheet::pack(m_source(dragonSheetName(skin), 0));
         return held;
     }
-    // Reading the cat sheet again makes ginger's on the way, and the cat sheet
-    // then points into it: ginger's must not be made a second time here.
     const QImage& cat = catSheet();
-    if (!held.isNull())
-        return held;
     const QImage recolored = recolor(skin, cat, m_tables);
     if (recolored.isNull())
         return held;
     const QImage extended = extend(recolored, skin);
-    held = extended.isNull() ? recolored : extended;
+    // In the cat sheet's indices, so ginger's begins with the cat sheet's bytes.
+    held = IndexedSheet::pack(extended.isNull() ? recolored : extended, cat.colorTable());
+    if (palette(skin).empty())
+        readCatSheetFrom(held);
     return held;
 }
 
@@ -210,7 +228,7 @@ const QImage& CatSpriteSheet::coatRow(CatSkin skin, int row)
         const int bottom = (row + 1) * cell;
         const QImage top = m_source(dragonSheetName(skin), bottom);
         m_row = {skin, row,
-                 top.height() >= bottom ? top.copy(0, row * cell, top.width(), cell).convertToFormat(SheetGrid::format)
+                 top.height() >= bottom ? IndexedSheet::cut(top, QRect(0, row * cell, top.width(), cell))
                                         : QImage()};
         return m_row.image;
     }
@@ -234,7 +252,7 @@ QImage CatSpriteSheet::cut(const QImage& sheet, int firstRow, SpriteFrame frame,
     const QRect cell(frame.col * size, (frame.row - firstRow) * size, size, size);
     if (sheet.isNull() || !sheet.rect().contains(cell))
         return {};
-    QImage crop = sheet.copy(cell);
+    QImage crop = IndexedSheet::cut(sheet, cell);
     if (isDragon(skin))
         return crop;
     const FrameKey key = frameKey(frame);

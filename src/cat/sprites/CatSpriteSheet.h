@@ -24,6 +24,10 @@
 // then the rows made in code), a frame is its 32 x 32 cell with what the hat
 // hides cleared, and every frame is kept, so each is made at most once per
 // coat, hat and cell. The dragons are 64 x 64 cells of sheets of their own.
+// Sheets are held as colour indices (IndexedSheet), frames in
+// SheetGrid::format. A cat's frame above the rows made in code is cut from
+// its row of cells alone, made from the cat sheet; the coat's whole sheet is
+// made for a frame of the rows made in code.
 //
 // The hub makes the one the app uses and hands it to the views, the status
 // icon, the settings window and the games; main thread only.
@@ -48,8 +52,8 @@ public:
     // The start's sheet, read beside the start in two steps. readAhead()
     // decodes the carried cat sheet at once on a thread of its own with
     // nothing of Qt, so it may begin before the application object exists;
-    // loadAhead(), called once it exists, makes the sheet of those pixels and
-    // ginger's coat on another. As load() gives, the bundled sheets its source.
+    // loadAhead(), called once it exists, makes the sheet of those pixels
+    // where its future is taken. As load() gives, the bundled sheets its source.
     static std::future<PngRows::Pixels> readAhead();
     static std::future<std::unique_ptr<CatSpriteSheet>> loadAhead(std::future<PngRows::Pixels> pixels);
 
@@ -58,15 +62,15 @@ public:
 
     // The frame, or a null image for a cell outside the coat's sheet or a
     // dragon whose sheet is missing (asked for again on the next call). The
-    // same request gives the same shared image.
+    // same request gives the same shared image. While the coat's whole sheet
+    // is not held, a cat's frame is cut from the row of cells it lies in,
+    // made alone (the last such row is kept); the rows made in code need the
+    // whole sheet, which is then kept. A dragon's sheet is read whole.
     QImage image(SpriteFrame frame, CatSkin skin, CatHat hat);
 
     // The same frame as image() gives, for a coat shown for a moment (the
-    // wardrobe's cards): while the coat's sheet is not held, only the row of
-    // cells the frame lies in is made (the last such row is kept), not the
-    // whole sheet, which would cost every card the time and memory of a coat
-    // being worn; a dragon's sheet is read down to that row only. The rows
-    // made in code still need the whole sheet.
+    // wardrobe's cards): a dragon's sheet is read down to the frame's row
+    // only, and that row kept, not the whole sheet a worn dragon keeps.
     QImage preview(SpriteFrame frame, CatSkin skin, CatHat hat);
 
     // Gives memory back: keeps the ginger sheet and `keep`'s, and only the
@@ -74,7 +78,7 @@ public:
     void trim(CatSkin keep, CatHat hat);
 
     // While nothing shows the cat: lets go of every coat's sheet and of the
-    // cat sheet (1.8 MB), keeping the frames already made. The next frame
+    // cat sheet (0.4 MB), keeping the frames already made. The next frame
     // still to be made reads the cat sheet again, taking what prepare()
     // began if it did.
     void letGo();
@@ -84,6 +88,8 @@ public:
 
     // Whether the coat's finished sheet is held (what trim leaves).
     bool holdsSheet(CatSkin skin) const { return !m_sheets[index(skin)].isNull(); }
+    // The bytes of the sheets held, the cat sheet's counted once.
+    qsizetype heldBytes() const;
 
     // Overlay pixels moved down by dy (up when negative); those leaving the
     // 32 x 32 grid are dropped, x and palette index are kept.
@@ -93,11 +99,12 @@ private:
     CatSpriteSheet(ImageSource source, SpriteTables tables, QImage sheet);
 
     static std::size_t index(CatSkin skin) { return static_cast<std::size_t>(skin); }
-    // The cat sheet in the sheets' format (null when it cannot be had); on
-    // the thread prepare() begins too, so the conversion is not the main thread's.
+    // The cat sheet as held (null when it cannot be had); on the thread
+    // prepare() begins too, so the packing is not the main thread's.
     static QImage readCatSheet(const ImageSource& source);
-    // Holds the cat sheet as read (in the sheets' format) and ginger's made from it.
-    void hold(QImage sheet);
+    // Ginger's finished sheet begins with the cat sheet's rows, in the same
+    // indices: the cat sheet then reads them there rather than holding a copy.
+    void readCatSheetFrom(const QImage& ginger);
     // The cat sheet, read again when it was let go; null when it cannot be had.
     const QImage& catSheet();
     static std::uint32_t cacheKey(SpriteFrame frame, CatSkin skin, CatHat hat);
@@ -111,11 +118,11 @@ private:
 
     ImageSource m_source;
     SpriteTables m_tables;
-    // The cat sheet as loaded, before any coat is made from it: the top of
-    // ginger's sheet, which is never let go.
+    // The cat sheet as loaded, before any coat is made from it: once
+    // ginger's sheet is made, the top of it, which is never trimmed.
     QImage m_sheet;
     std::array<QImage, caseCount<CatSkin>()> m_sheets;
-    // The last row made for a preview: its other cells and hats come cheap.
+    // The last row of cells made alone: its other cells and hats come cheap.
     struct CoatRow {
         CatSkin skin = CatSkin::ginger;
         int row = -1;

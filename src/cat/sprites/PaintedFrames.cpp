@@ -1,6 +1,7 @@
 #include "cat/sprites/PaintedFrames.h"
 
 #include "cat/sprites/CoatPalette.h"
+#include "cat/sprites/IndexedSheet.h"
 #include "cat/sprites/SheetGrid.h"
 
 #include <algorithm>
@@ -169,7 +170,7 @@ void paintCoverPaws(SheetCanvas& sheet, int col, CoverPaws paws, CatSkin skin)
 
 QImage extend(const QImage& sheet, CatSkin skin)
 {
-    const QImage drawn = sheet.convertToFormat(SheetGrid::format);
+    const QImage drawn = IndexedSheet::unpacked(sheet);
     const int cell = drawn.width() / 8;
     if (drawn.isNull() || cell == 0)
         return {};

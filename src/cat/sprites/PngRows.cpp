@@ -11,9 +11,10 @@
 namespace {
 
 constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr int bytesPerPixel = 4;
 // Far beyond any sheet, and small enough that a row's size stays an int.
 constexpr std::uint32_t largestSide = 1 << 15;
+// IHDR's colour types read here.
+constexpr unsigned char indexed = 3, rgba = 6;
 
 std::uint32_t bigEndian(const unsigned char* bytes)
 {
@@ -33,11 +34,12 @@ int paeth(int left, int up, int upLeft)
 }
 
 // Undoes the row's filter in place; `above` is the row before, already
-// undone (zeros for the first). False for an unknown filter. One loop per
-// filter: the whole cat sheet goes through here at every start.
+// undone (zeros for the first), `bpp` the bytes of a pixel. False for an
+// unknown filter. One loop per filter: the whole cat sheet goes through here
+// at every start.
+template <int bpp>
 bool unfilter(unsigned char filter, unsigned char* row, const unsigned char* above, int length)
 {
-    constexpr int bpp = bytesPerPixel;
     const int first = std::min(bpp, length);
     switch (filter) {
     case 0:
@@ -68,6 +70,17 @@ bool unfilter(unsigned char filter, unsigned char* row, const unsigned char* abo
     }
 }
 
+// Whether every index of the row names a colour of the palette.
+bool inPalette(const unsigned char* row, std::size_t length, std::size_t colors)
+{
+    if (colors >= 256)
+        return true;
+    unsigned char highest = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        highest = std::max(highest, row[i]);
+    return highest < colors;
+}
+
 // `rows` rows, or all of them when `rows` is 0.
 PngRows::Pixels decodeRows(const unsigned char* bytes, std::size_t size, int rows)
 {
@@ -81,9 +94,14 @@ PngRows::Pixels decodeRows(const unsigned char* bytes, std::size_t size, int row
         z_stream& stream;
         ~Ender() { inflateEnd(&stream); }
     } ender{stream};
+    // Every chunk's CRC is checked below: the stream's own Adler-32 would
+    // check the same bytes again once unpacked, a quarter of the decode.
+    inflateValidate(&stream, 0);
 
     int width = 0;
+    int bytesPerPixel = 0;
     int stride = 0;
+    std::vector<std::uint32_t> palette;
     // The filtered rows as they come out of the stream: a filter byte, then the row.
     std::vector<unsigned char> filtered;
     std::size_t at = sizeof signature;
@@ -102,20 +120,36 @@ PngRows::Pixels decodeRows(const unsigned char* bytes, std::size_t size, int row
                 return {};
             const std::uint32_t w = bigEndian(data);
             const std::uint32_t h = bigEndian(data + 4);
-            // 8 bits, RGBA, deflate, standard filters, no interlacing.
-            const bool plain = data[8] == 8 && data[9] == 6 && data[10] == 0 && data[11] == 0 && data[12] == 0;
+            // 8 bits, indexed or RGBA, deflate, standard filters, no interlacing.
+            const bool plain = data[8] == 8 && (data[9] == indexed || data[9] == rgba) && data[10] == 0 &&
+                               data[11] == 0 && data[12] == 0;
             if (!plain || w == 0 || h == 0 || w > largestSide || h > largestSide || std::uint32_t(rows) > h)
                 return {};
             if (rows == 0)
                 rows = int(h);
             width = int(w);
+            bytesPerPixel = data[9] == indexed ? 1 : 4;
             stride = 1 + width * bytesPerPixel;
             filtered.resize(std::size_t(stride) * std::size_t(rows));
             stream.next_out = filtered.data();
             stream.avail_out = uInt(filtered.size());
             header = true;
+        } else if (std::memcmp(type, "PLTE", 4) == 0) {
+            if (!header || !palette.empty() || length == 0 || length % 3 != 0 || length > 3 * 256)
+                return {};
+            for (std::uint32_t i = 0; i < length; i += 3)
+                palette.push_back(0xFF000000u | std::uint32_t(data[i]) << 16 | std::uint32_t(data[i + 1]) << 8 |
+                                  data[i + 2]);
+        } else if (std::memcmp(type, "tRNS", 4) == 0) {
+            // The alphas of the first colours; the rest are opaque.
+            if (bytesPerPixel == 1) {
+                if (length > palette.size())
+                    return {};
+                for (std::uint32_t i = 0; i < length; ++i)
+                    palette[i] = (palette[i] & 0x00FFFFFFu) | std::uint32_t(data[i]) << 24;
+            }
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
-            if (!header)
+            if (!header || (bytesPerPixel == 1 && palette.empty()))
                 return {};
             stream.next_in = const_cast<unsigned char*>(data);
             stream.avail_in = length;
@@ -142,14 +176,17 @@ PngRows::Pixels decodeRows(const unsigned char* bytes, std::size_t size, int row
     const unsigned char* above = zeros.data();
     for (int y = 0; y < rows; ++y) {
         unsigned char* row = filtered.data() + std::size_t(y) * std::size_t(stride);
-        if (!unfilter(row[0], row + 1, above, int(length)))
+        const bool undone = bytesPerPixel == 1 ? unfilter<1>(row[0], row + 1, above, int(length)) &&
+                                                     inPalette(row + 1, length, palette.size())
+                                               : unfilter<4>(row[0], row + 1, above, int(length));
+        if (!undone)
             return {};
         unsigned char* placed = filtered.data() + std::size_t(y) * length;
         std::memmove(placed, row + 1, length);
         above = placed;
     }
     filtered.resize(length * std::size_t(rows));
-    return {width, rows, std::move(filtered)};
+    return {width, rows, std::move(filtered), std::move(palette)};
 }
 
 PngRows::Pixels decodeView(QByteArrayView png, int rows)
@@ -176,22 +213,38 @@ PngRows::Pixels PngRows::decode(const unsigned char* png, std::size_t size)
 
 void PngRows::premultiply(Pixels& pixels)
 {
-    for (std::size_t at = 0; at + 3 < pixels.rgba.size(); at += bytesPerPixel) {
-        const unsigned alpha = pixels.rgba[at + 3];
+    if (!pixels.palette.empty())
+        return;
+    for (std::size_t at = 0; at + 3 < pixels.bytes.size(); at += 4) {
+        const unsigned alpha = pixels.bytes[at + 3];
         for (std::size_t c = at; c < at + 3; ++c) {
             // Divided by 255, rounded to the nearest.
-            const unsigned product = pixels.rgba[c] * alpha;
-            pixels.rgba[c] = static_cast<unsigned char>((product + (product >> 8) + 0x80) >> 8);
+            const unsigned product = pixels.bytes[c] * alpha;
+            pixels.bytes[c] = static_cast<unsigned char>((product + (product >> 8) + 0x80) >> 8);
         }
     }
 }
 
 QImage PngRows::image(Pixels pixels, QImage::Format format)
 {
-    if (pixels.rgba.empty())
+    if (pixels.bytes.empty())
         return {};
-    auto* held = new std::vector<unsigned char>(std::move(pixels.rgba));
-    return QImage(
-        held->data(), pixels.width, pixels.height, pixels.width * bytesPerPixel, format,
-        [](void* memory) { delete static_cast<std::vector<unsigned char>*>(memory); }, held);
+    const bool indexedPixels = !pixels.palette.empty();
+    const QImage::Format held = indexedPixels ? QImage::Format_Indexed8 : format;
+    const qsizetype length = qsizetype(pixels.width) * (indexedPixels ? 1 : 4);
+    QImage image;
+    if (length % 4 == 0) {
+        auto* bytes = new std::vector<unsigned char>(std::move(pixels.bytes));
+        image = QImage(
+            bytes->data(), pixels.width, pixels.height, length, held,
+            [](void* memory) { delete static_cast<std::vector<unsigned char>*>(memory); }, bytes);
+    } else {
+        // A QImage's lines start on 32-bit boundaries: copied into one of its own.
+        image = QImage(pixels.width, pixels.height, held);
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(image.scanLine(y), pixels.bytes.data() + y * length, std::size_t(length));
+    }
+    if (indexedPixels)
+        image.setColorTable(QList<QRgb>(pixels.palette.cbegin(), pixels.palette.cend()));
+    return image;
 }

@@ -2,6 +2,7 @@
 
 #include "cat/sprites/CoatPalette.h"
 #include "cat/sprites/Costume.h"
+#include "cat/sprites/IndexedSheet.h"
 #include "cat/sprites/SheetGrid.h"
 
 #include <cstdint>
@@ -10,9 +11,10 @@ namespace {
 
 void swapColors(QImage& image, std::span<const ColorSwap> swaps)
 {
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         uchar* p = image.scanLine(y);
-        for (int x = 0; x < image.width(); ++x, p += 4) {
+        for (int x = 0; x < width; ++x, p += 4) {
             if (p[3] != 255)
                 continue;
             const std::uint32_t rgb = std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
@@ -35,7 +37,7 @@ QImage recolor(CatSkin skin, const QImage& sheet, const SpriteTables& tables, in
     const auto swaps = palette(skin);
     if (swaps.empty())
         return sheet;
-    QImage swapped = sheet.convertToFormat(SheetGrid::format);
+    QImage swapped = IndexedSheet::unpacked(sheet);
     if (swapped.isNull())
         return {};
     // The costumes are placed by the colours as they were before the swap;

@@ -1,12 +1,12 @@
 #include "platform/desktop/DesktopEntry.h"
 
 #include "platform/desktop/DesktopExec.h"
+#include "platform/files/FolderListing.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace {
@@ -36,6 +36,46 @@ QString unescaped(QStringView value)
 }
 
 bool isTrue(const QString& value) { return value == QLatin1String("true"); }
+
+// A "Key=value" line of the main group: its key, with a locale in brackets
+// if it has one ("Name[ru]"), and its value; blanks around the '=' belong
+// to neither.
+struct KeyLine {
+    QStringView key;
+    QStringView value;
+};
+
+std::optional<KeyLine> keyLineOf(QStringView line)
+{
+    const auto isKeyCharacter = [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-';
+    };
+    const auto isBlank = [](QChar c) {
+        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f';
+    };
+    qsizetype at = 0;
+    while (at < line.size() && isKeyCharacter(line[at]))
+        ++at;
+    if (at == 0)
+        return std::nullopt;
+    if (at < line.size() && line[at] == u'[') {
+        qsizetype close = at + 1;
+        while (close < line.size() && line[close] != u']' && line[close] != u'=')
+            ++close;
+        if (close == at + 1 || close == line.size() || line[close] != u']')
+            return std::nullopt;
+        at = close + 1;
+    }
+    const QStringView key = line.first(at);
+    while (at < line.size() && isBlank(line[at]))
+        ++at;
+    if (at == line.size() || line[at] != u'=')
+        return std::nullopt;
+    ++at;
+    while (at < line.size() && isBlank(line[at]))
+        ++at;
+    return KeyLine{key, line.sliced(at)};
+}
 
 // A list value: entries ended (or separated) by semicolons.
 QStringList listOf(const QString& value)
@@ -71,7 +111,6 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& contents)
     const QString text = decoder(contents);
     if (decoder.hasError())
         return std::nullopt;
-    static const QRegularExpression keyLine(QStringLiteral("^([A-Za-z0-9-]+(?:\\[[^\\]=]+\\])?)\\s*=\\s*(.*)$"));
     QHash<QString, QString> keys;
     QString group;
     bool sawGroup = false;
@@ -91,12 +130,13 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& contents)
             return std::nullopt;
         if (group != mainGroup)
             continue;
-        const QRegularExpressionMatch match = keyLine.match(line);
-        if (!match.hasMatch())
+        const std::optional<KeyLine> keyLine = keyLineOf(line);
+        if (!keyLine)
             return std::nullopt;
         // The first of a repeated key counts.
-        if (!keys.contains(match.captured(1)))
-            keys.insert(match.captured(1), unescaped(match.capturedView(2)));
+        const QString key = keyLine->key.toString();
+        if (!keys.contains(key))
+            keys.insert(key, unescaped(keyLine->value));
     }
     const QString type = keys.value(QStringLiteral("Type"));
     const QString name = keys.value(QStringLiteral("Name"));
@@ -124,9 +164,11 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& contents)
 void DesktopEntry::eachInFolder(const QString& folder, QSet<QString>& seen, const Visit& visit)
 {
     const QDir base(folder);
-    QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        if (!FolderListing::picks(it.fileName(), {}, u".desktop", Qt::CaseInsensitive))
+            continue;
         const QString id = base.relativeFilePath(path).replace(QLatin1Char('/'), QLatin1Char('-'));
         if (seen.contains(id))
             continue;

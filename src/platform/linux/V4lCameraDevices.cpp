@@ -1,5 +1,6 @@
 #include "platform/linux/V4lCameraDevices.h"
 
+#include "platform/files/FolderListing.h"
 #include "platform/linux/InotifyFileEvents.h"
 #include "platform/linux/ProcessFiles.h"
 #include "platform/log/DebugLog.h"
@@ -39,7 +40,7 @@ void V4lCameraDevices::listenToList()
 
 QStringList V4lCameraDevices::list()
 {
-    QStringList names = QDir(deviceFolder_).entryList({QStringLiteral("video*")}, QDir::AllEntries | QDir::System);
+    QStringList names = FolderListing::names(deviceFolder_, u"video", {}, QDir::AllEntries | QDir::System);
     // video2 before video10.
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int na = a.mid(5).toInt();

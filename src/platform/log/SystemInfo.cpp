@@ -1,7 +1,8 @@
 #include "platform/log/SystemInfo.h"
 
 #include <QFile>
-#include <QRegularExpression>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -42,12 +43,13 @@ QString SystemInfo::userAgent()
 
 QString SystemInfo::systemNameFrom(const QString& osReleaseText)
 {
-    static const QRegularExpression line(QStringLiteral(R"(^PRETTY_NAME=(.*)$)"),
-                                         QRegularExpression::MultilineOption);
-    const auto match = line.match(osReleaseText);
-    if (!match.hasMatch())
+    static constexpr QStringView key = u"PRETTY_NAME=";
+    const QStringList lines = osReleaseText.split(QLatin1Char('\n'));
+    const auto line =
+        std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(key); });
+    if (line == lines.end())
         return QStringLiteral("Linux");
-    QString value = match.captured(1).trimmed();
+    QString value = line->mid(key.size()).trimmed();
     if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
         value.back() == value.front())
         value = value.mid(1, value.size() - 2);

@@ -1,5 +1,6 @@
 #include "platform/storage/AtomicFile.h"
 
+#include "platform/files/FolderListing.h"
 #include "platform/log/DebugLog.h"
 #include "platform/log/RawWrite.h"
 #include "platform/storage/AppPaths.h"
@@ -39,7 +40,8 @@ void sweepLeftovers(const QFileInfo& target)
 {
     const QString prefix = target.fileName() + savingMark;
     const QDir folder = target.absoluteDir();
-    for (const QString& name : folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString& name : FolderListing::names(
+             folder.path(), prefix, {}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive)) {
         bool ok = false;
         const pid_t pid = pid_t(name.mid(prefix.size()).toInt(&ok));
         if (ok && pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH)

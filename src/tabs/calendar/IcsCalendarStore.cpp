@@ -3,6 +3,7 @@
 #include "platform/core/MainThread.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/files/FileEvents.h"
+#include "platform/files/FolderListing.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/AtomicFile.h"
@@ -371,7 +372,7 @@ bool IcsCalendarStore::open(const QString& calendarId, const QString& uid)
     if (!runtime || !AppPaths::ensureFolder(folder))
         return false;
     const QDateTime now = clock_.now();
-    for (const QFileInfo& old : QDir(folder).entryInfoList({QStringLiteral("*.ics")}, QDir::Files))
+    for (const QFileInfo& old : FolderListing::entries(folder, {}, u".ics", QDir::Files))
         if (old.lastModified().secsTo(now) > openedItemLifeSeconds)
             QFile::remove(old.filePath());
     QTemporaryFile file(folder + QStringLiteral("/item-XXXXXX.ics"));

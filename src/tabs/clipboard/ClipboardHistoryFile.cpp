@@ -3,6 +3,7 @@
 #include "tabs/clipboard/ClipboardHistory.h"
 
 #include "platform/core/MainThread.h"
+#include "platform/files/FolderListing.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/CappedJson.h"
@@ -35,8 +36,8 @@ QString pngName(const QUuid& id)
 // The names in the folder that end in ".png".
 QStringList pictureFiles(const QDir& folder)
 {
-    return folder.entryList({QStringLiteral("*.png")},
-                            QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+    return FolderListing::names(folder.path(), {}, u".png",
+                                QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
 }
 
 // An optional key: absent or null gives no value; a value of another type

@@ -1,7 +1,11 @@
 #include "cat/sprites/CatAnim.h"
 #include "cat/sprites/CatSpriteSheet.h"
+#include "cat/sprites/FrameKey.h"
+#include "cat/sprites/OverlayPainter.h"
 #include "cat/sprites/PaintedFrames.h"
 #include "cat/sprites/PngRows.h"
+#include "cat/sprites/Recolor.h"
+#include "cat/sprites/SheetGrid.h"
 #include "cat/sprites/Wardrobe.h"
 
 #include <QResource>
@@ -48,6 +52,47 @@ TEST(BundledSheets, EveryAnimationFrameInEveryCoat)
     }
 }
 
+// Held as colour indices, the sheets give the very frames a sheet made and
+// kept in SheetGrid::format gives: every cell of every coat, bare and in a hat
+// whose erase differs from cell to cell, against the bundled files as Qt reads
+// them. The files are indexed PNGs the app's own reader takes.
+TEST(BundledSheets, EveryCellOfEveryCoatAsTheWholeSheetInRgbaGivesIt)
+{
+    const auto sprites = CatSpriteSheet::load();
+    ASSERT_TRUE(sprites) << "the application carries its cat sheet";
+    const auto file = [](CatSkin skin) {
+        const QString name = !isDragon(skin)                  ? CatSpriteSheet::catSheetName()
+                             : skin == CatSkin::dragonAzure   ? QStringLiteral("dragon-azure")
+                             : skin == CatSkin::dragonEmerald ? QStringLiteral("dragon-emerald")
+                                                              : QStringLiteral("dragon-ruby");
+        return QStringLiteral(":/sprites/%1.png").arg(name);
+    };
+    for (CatSkin skin : allCases<CatSkin>()) {
+        const QByteArray png = QResource(file(skin)).uncompressedData();
+        EXPECT_EQ(PngRows::whole(png).format(), QImage::Format_Indexed8) << caseName(skin);
+        const QImage drawn = QImage::fromData(png, "PNG").convertToFormat(SheetGrid::format);
+        ASSERT_FALSE(drawn.isNull());
+        const QImage whole = isDragon(skin) ? drawn : extend(recolor(skin, drawn), skin);
+        const int cell = whole.width() / 8;
+        for (CatHat hat : {CatHat::none, CatHat::witch}) {
+            for (int row = 0; row < whole.height() / cell; ++row) {
+                for (int col = 0; col < 8; ++col) {
+                    QImage expected = whole.copy(col * cell, row * cell, cell, cell);
+                    if (!isDragon(skin)) {
+                        const FrameKey key = frameKey({row, col});
+                        OverlayPainter::clear(expected, erase(hat, key.key), key.dy);
+                    }
+                    // Frames come in the painter's own format, drawn as they are.
+                    expected.convertTo(QImage::Format_ARGB32_Premultiplied);
+                    ASSERT_EQ(sprites->image({row, col}, skin, hat), expected)
+                        << caseName(skin) << " " << caseName(hat) << " (" << row << "," << col << ")";
+                }
+            }
+        }
+        sprites->trim(CatSkin::ginger, CatHat::none);
+    }
+}
+
 // The start's sheet, decoded ahead without Qt and made once the application
 // object exists, draws every frame as the sheet load() reads.
 TEST(BundledSheets, TheSheetReadAheadIsTheOneLoadReads)
@@ -80,6 +125,9 @@ TEST(BundledSheets, PreviewsAreTheWholeSheetsFramesWithoutTheSheets)
     for (CatSkin skin : allCases<CatSkin>()) {
         if (isDragon(skin) || skin == CatSkin::ginger)
             continue;
+        // A row made in code has the whole sheet made, and every frame cut from it.
+        whole->image({firstMadeRow, 0}, skin, CatHat::none);
+        ASSERT_TRUE(whole->holdsSheet(skin));
         for (CatHat hat : {CatHat::none, CatHat::witch}) {
             for (int row = 0; row < drawnRows; ++row) {
                 for (int col = 0; col < 8; ++col) {
@@ -95,7 +143,7 @@ TEST(BundledSheets, PreviewsAreTheWholeSheetsFramesWithoutTheSheets)
         whole->trim(CatSkin::ginger, CatHat::none);
     }
     for (CatSkin skin : allCases<CatSkin>())
-        EXPECT_EQ(previews->holdsSheet(skin), skin == CatSkin::ginger) << caseName(skin);
+        EXPECT_FALSE(previews->holdsSheet(skin)) << caseName(skin);
 
     // A row made in code comes from the coat's whole sheet, which later
     // previews then cut from.

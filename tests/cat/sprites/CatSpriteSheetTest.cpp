@@ -1,5 +1,6 @@
 #include "cat/sprites/CatSpriteSheet.h"
 #include "SheetFixture.h"
+#include "cat/sprites/PaintedFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -179,14 +180,19 @@ TEST(CatSpriteSheet, TrimKeepsOneCoatAndHat)
     Bundle bundle = fixtureBundle();
     const auto sheet = CatSpriteSheet::load(bundle.source());
     ASSERT_TRUE(sheet);
-    EXPECT_TRUE(sheet->holdsSheet(CatSkin::ginger)) << "ginger's sheet is made at once";
-    const SpriteFrame frame{4, 2};
+    const SpriteFrame frame{4, 2}, made{firstMadeRow + 1, 0};
     const QImage gingerCrown = sheet->image(frame, CatSkin::ginger, CatHat::crown);
     const QImage gray = sheet->image(frame, CatSkin::gray, CatHat::none);
     const QImage grayCrown = sheet->image(frame, CatSkin::gray, CatHat::crown);
-    sheet->image(frame, CatSkin::hero, CatHat::none);
+    for (CatSkin skin : {CatSkin::ginger, CatSkin::gray})
+        EXPECT_FALSE(sheet->holdsSheet(skin))
+            << caseName(skin) << ": a drawn frame needs only its row of cells";
+    for (CatSkin skin : {CatSkin::ginger, CatSkin::gray, CatSkin::hero}) {
+        sheet->image(made, skin, CatHat::none);
+        EXPECT_TRUE(sheet->holdsSheet(skin))
+            << caseName(skin) << ": a row made in code needs the whole sheet";
+    }
     sheet->image(frame, CatSkin::dragonAzure, CatHat::none);
-    EXPECT_TRUE(sheet->holdsSheet(CatSkin::hero));
     EXPECT_TRUE(sheet->holdsSheet(CatSkin::dragonAzure));
 
     sheet->trim(CatSkin::gray, CatHat::none);
@@ -199,7 +205,7 @@ TEST(CatSpriteSheet, TrimKeepsOneCoatAndHat)
     EXPECT_NE(gingerAgain.cacheKey(), gingerCrown.cacheKey()) << "made again";
     EXPECT_EQ(gingerAgain, gingerCrown);
     EXPECT_NE(sheet->image(frame, CatSkin::gray, CatHat::crown).cacheKey(), grayCrown.cacheKey());
-    EXPECT_EQ(sheet->image(frame, CatSkin::hero, CatHat::none).isNull(), false);
+    EXPECT_EQ(sheet->image(made, CatSkin::hero, CatHat::crown).isNull(), false);
     EXPECT_TRUE(sheet->holdsSheet(CatSkin::hero)) << "a dropped sheet is made again on demand";
 }
 
@@ -221,8 +227,11 @@ TEST(CatSpriteSheet, LetGoKeepsTheMadeFramesAndReadsTheSheetAgainForTheNextNewOn
 
     const QImage next = sheet->image({3, 5}, CatSkin::ginger, CatHat::crown);
     EXPECT_EQ(bundle.asked[QStringLiteral("cat-quorvane")], 2);
-    EXPECT_TRUE(sheet->holdsSheet(CatSkin::ginger));
     EXPECT_EQ(fixture::at(next, 1, 1), (Pixel{marker, 255})) << "the same cell, read again";
+    // Ginger's sheet made from the cat sheet read again, which then reads
+    // ginger's pixels: a frame made after that still finds them.
+    EXPECT_FALSE(sheet->image({firstMadeRow + 2, 0}, CatSkin::ginger, CatHat::none).isNull());
+    EXPECT_TRUE(sheet->holdsSheet(CatSkin::ginger));
     // Another coat is made from the cat sheet read again, which must still be
     // there (it once pointed into a ginger sheet already replaced).
     const QImage grayCrowned = sheet->image({3, 5}, CatSkin::gray, CatHat::crown);
@@ -253,7 +262,33 @@ TEST(CatSpriteSheet, PreparedItIsReadAgainOnAThreadOfItsOwn)
     ASSERT_EQ(readers.size(), 2u) << "read once more, by the thread prepare() began";
     EXPECT_NE(readers[1], std::this_thread::get_id());
     EXPECT_EQ(fixture::at(frame, 1, 1), (Pixel{marker, 255}));
-    EXPECT_TRUE(sheet->holdsSheet(CatSkin::ginger));
+}
+
+// Sheets are held a byte a pixel, the cat sheet once: a drawn frame needs
+// only its row of cells (ginger's, as the cat sheet has it; another coat's,
+// recoloured), and once ginger's whole sheet is made for a row made in code
+// the cat sheet reads its top.
+TEST(CatSpriteSheet, SheetsAreHeldAByteAPixel)
+{
+    Bundle bundle = fixtureBundle();
+    const auto sheet = CatSpriteSheet::load(bundle.source());
+    ASSERT_TRUE(sheet);
+    constexpr qsizetype catSheet = 256 * 51 * 32, coatSheet = 256 * 57 * 32, dragonSheet = 512 * 3 * 64;
+    constexpr qsizetype gingerRow = 256 * 32, recolouredRow = 4 * 256 * 32;
+    const SpriteFrame drawn{3, 5}, made{firstMadeRow + 1, 0};
+    EXPECT_EQ(sheet->heldBytes(), catSheet);
+    sheet->image(drawn, CatSkin::ginger, CatHat::none);
+    EXPECT_EQ(sheet->heldBytes(), catSheet + gingerRow);
+    sheet->image(made, CatSkin::ginger, CatHat::none);
+    EXPECT_EQ(sheet->heldBytes(), coatSheet) << "the cat sheet reads ginger's top";
+    sheet->image(drawn, CatSkin::gray, CatHat::none);
+    EXPECT_EQ(sheet->heldBytes(), coatSheet + recolouredRow);
+    sheet->image(made, CatSkin::gray, CatHat::none);
+    EXPECT_EQ(sheet->heldBytes(), 2 * coatSheet);
+    sheet->image({0, 0}, CatSkin::dragonAzure, CatHat::none);
+    EXPECT_EQ(sheet->heldBytes(), 2 * coatSheet + dragonSheet);
+    sheet->letGo();
+    EXPECT_EQ(sheet->heldBytes(), 0);
 }
 
 TEST(CatSpriteSheet, MissingSheets)

@@ -51,19 +51,24 @@ struct Encoding {
     int interlace = 0;
     // The compressed stream in this many IDAT chunks.
     int parts = 1;
+    // For an indexed picture: the colours written in PLTE (its colour table's
+    // when -1), their alphas in tRNS where not opaque.
+    int paletteSize = -1;
 };
 
-// An RGBA8888 picture written as a PNG, every row with the given filter.
+// An RGBA8888 or indexed picture written as a PNG, every row with the given filter.
 QByteArray png(const QImage& image, const Encoding& how)
 {
-    const int length = image.width() * 4;
+    const int bpp = image.depth() / 8;
+    const int length = image.width() * bpp;
     QByteArray raw;
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = image.constScanLine(y);
         const auto* above = y > 0 ? image.constScanLine(y - 1) : nullptr;
         raw.append(char(how.filter));
         for (int i = 0; i < length; ++i) {
-            const int a = i >= 4 ? row[i - 4] : 0, b = above ? above[i] : 0, c = above && i >= 4 ? above[i - 4] : 0;
+            const int a = i >= bpp ? row[i - bpp] : 0, b = above ? above[i] : 0,
+                      c = above && i >= bpp ? above[i - bpp] : 0;
             const int predicted = how.filter == 1 ? a : how.filter == 2 ? b : how.filter == 3 ? (a + b) / 2
                                   : how.filter == 4 ? paeth(a, b, c) : 0;
             raw.append(char(row[i] - predicted));
@@ -77,6 +82,20 @@ QByteArray png(const QImage& image, const Encoding& how)
     header.append(char(how.depth)).append(char(how.colorType)).append('\0').append('\0').append(char(how.interlace));
     QByteArray out("\x89PNG\r\n\x1A\n", 8);
     out += chunk("IHDR", header);
+    if (image.format() == QImage::Format_Indexed8) {
+        QByteArray colors, alphas;
+        const QList<QRgb> table = image.colorTable().mid(0, how.paletteSize);
+        for (QRgb color : table)
+            colors.append(char(qRed(color))).append(char(qGreen(color))).append(char(qBlue(color)));
+        for (QRgb color : table)
+            alphas.append(char(qAlpha(color)));
+        while (alphas.endsWith(char(255)))
+            alphas.chop(1);
+        if (!colors.isEmpty())
+            out += chunk("PLTE", colors);
+        if (!alphas.isEmpty())
+            out += chunk("tRNS", alphas);
+    }
     const qsizetype part = stream.size() / how.parts + 1;
     for (qsizetype at = 0; at < stream.size(); at += part)
         out += chunk("IDAT", stream.mid(at, part));
@@ -108,6 +127,38 @@ TEST(PngRows, ReadsTheTopRowsOfEveryFilter)
     }
 }
 
+// Five colours, two of them partly or wholly clear.
+QImage indexedPicture()
+{
+    QImage image(5, 4, QImage::Format_Indexed8);
+    image.setColorTable({qRgba(0, 0, 0, 0), qRgb(207, 101, 29), qRgb(34, 32, 52), qRgba(216, 187, 167, 90),
+                         qRgb(255, 255, 255)});
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, uint((x * 3 + y) % 5));
+    return image;
+}
+
+// An indexed file, as the build writes the sheets, reads as Qt reads it: the
+// palette with its alphas as the colour table, an index a pixel.
+TEST(PngRows, ReadsIndexedFilesAsQtDoes)
+{
+    const QImage image = indexedPicture();
+    for (int filter : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(testing::Message() << "filter " << filter);
+        const QByteArray file = png(image, {filter, 8, 3});
+        const QImage qt = QImage::fromData(file, "PNG");
+        ASSERT_EQ(qt.convertToFormat(QImage::Format_ARGB32), image.convertToFormat(QImage::Format_ARGB32))
+            << "a true PNG";
+        for (const QImage& read : {PngRows::whole(file), PngRows::top(file, 4)}) {
+            ASSERT_EQ(read.format(), QImage::Format_Indexed8);
+            EXPECT_EQ(read.colorTable(), qt.colorTable());
+            EXPECT_EQ(read, qt);
+        }
+        EXPECT_EQ(PngRows::top(file, 2), qt.copy(0, 0, 5, 2));
+    }
+}
+
 // What it does not read gives nothing, so the caller reads the whole file.
 TEST(PngRows, RefusesWhatItCannotReadWhole)
 {
@@ -132,6 +183,8 @@ TEST(PngRows, RefusesWhatItCannotReadWhole)
         {"interlaced", png(image, {0, 8, 6, 1}), 1},
         {"an unknown filter", png(image, {5}), 1},
         {"empty", QByteArray(), 1},
+        {"indexed without a palette", png(indexedPicture(), {0, 8, 3, 0, 1, 0}), 1},
+        {"an index past the palette", png(indexedPicture(), {0, 8, 3, 0, 1, 4}), 1},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(PngRows::top(c.file, c.rows).isNull()) << c.name;
@@ -148,7 +201,7 @@ TEST(PngRows, PremultipliesAsQtDoes)
     PngRows::Pixels every{256, 256, {}};
     for (int alpha = 0; alpha < 256; ++alpha)
         for (int colour = 0; colour < 256; ++colour)
-            every.rgba.insert(every.rgba.end(),
+            every.bytes.insert(every.bytes.end(),
                               {static_cast<unsigned char>(colour), static_cast<unsigned char>(255 - colour),
                                static_cast<unsigned char>(colour ^ 0x5A), static_cast<unsigned char>(alpha)});
     const QImage byQt = PngRows::image(every).convertToFormat(QImage::Format_RGBA8888_Premultiplied);

@@ -1,6 +1,7 @@
 #include "settings/window/SettingsWindow.h"
 
 #include "cat/sprites/CatSpriteSheet.h"
+#include "cat/sprites/PaintedFrames.h"
 #include "settings/window/CatSidebar.h"
 #include "support/FakeScreens.h"
 #include "support/ScopedDefaults.h"
@@ -172,9 +173,11 @@ TEST_F(SettingsWindowTest, TheReleaseTrimsToTheWornCoatAndAHatInSeason)
     // A July day with the Santa hat stored: the sheet keeps white without a hat.
     defaults->set(QStringLiteral("setting.skin"), QStringLiteral("white"));
     defaults->set(QStringLiteral("setting.hat"), QStringLiteral("santa"));
-    const SpriteFrame seated{0, 0};
-    sheet->image(seated, CatSkin::gray, CatHat::none);
+    const SpriteFrame seated{0, 0}, broom{firstMadeRow + 3, 0};
     const QImage white = sheet->image(seated, CatSkin::white, CatHat::none);
+    // A row made in code has each coat's whole sheet made.
+    sheet->image(broom, CatSkin::gray, CatHat::none);
+    sheet->image(broom, CatSkin::white, CatHat::none);
     ASSERT_TRUE(sheet->holdsSheet(CatSkin::gray));
     window.show(CatPage::wardrobe);
     window.window()->close();
