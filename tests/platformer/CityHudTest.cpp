@@ -193,3 +193,30 @@ TEST(CityHud, AFloatingPopupStopsUnderTheStatusLine)
             << "a low one floats where it is";
     }
 }
+
+// The first seconds' controls line stays inside the frame in every chapter
+// and on both screens: one too wide goes in two lines, nothing of it lost.
+TEST(CityHud, TheControlsLineStaysInsideTheFrame)
+{
+    for (const int scale : {2, 3})
+        for (const int level : {0, 2, 7, 8, 14, 21}) {
+            auto g = levelAt(level, scale);
+            g->popups.clear();
+            g->waitingMessages.clear();
+            g->time = 1;
+            g->render();
+            QStringList words;
+            QRectF above; // the line over this one, whose plate it must not cover
+            for (const GameText& t : g->texts)
+                if (t.center.y() >= g->frame.bottom() - 48 && t.parts[0].first.contains(QLatin1Char(' '))) {
+                    const QRectF box = covered(*g, t);
+                    EXPECT_GE(box.top(), above.bottom()) << level << " at " << scale;
+                    above = box;
+                    EXPECT_GE(box.left(), 0) << level << " at " << scale;
+                    EXPECT_LE(box.right(), CityGame::frameW) << level << " at " << scale;
+                    EXPECT_LE(box.bottom(), g->frame.height() / g->pxScale) << level << " at " << scale;
+                    words << t.parts[0].first;
+                }
+            EXPECT_FALSE(words.isEmpty()) << level << " at " << scale;
+        }
+}

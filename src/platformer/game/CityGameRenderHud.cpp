@@ -195,7 +195,19 @@ void CityGame::levelTexts()
             hint = QStringLiteral("←→ бег · Пробел прыжок (у стены — от стены) · X паутина: в прыжке у крюка — "
                                   "качаться, держи · ↓+прыжок — с мостков");
         }
-        texts.emplace_back(hint, QPointF(midX, frame.bottom() - 16), 13, colour);
+        // Wider than the frame (the dragon's, on a small screen), it is
+        // broken at its middle dot into two lines rather than run past the edges.
+        GameText line(hint, QPointF(midX, frame.bottom() - 16), 13, colour);
+        const QStringList parts = hint.split(QStringLiteral(" · "));
+        const QRectF bounds = GameOverlayView::textBounds(line);
+        if (parts.size() < 2 || bounds.width() <= frame.width() - 8) {
+            texts.push_back(std::move(line));
+        } else {
+            const qsizetype half = (parts.size() + 1) / 2;
+            texts.emplace_back(parts.mid(0, half).join(QStringLiteral(" · ")),
+                               line.center - QPointF(0, bounds.height() + 2), 13, colour);
+            texts.emplace_back(parts.mid(half).join(QStringLiteral(" · ")), line.center, 13, colour);
+        }
     }
     // A floating popup rises from its point and fades, but stops under the
     // status line rather than run into it.
