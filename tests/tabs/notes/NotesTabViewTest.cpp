@@ -500,3 +500,31 @@ TEST_F(NotesFixture, TheHeaderCountsTheNotesAndHidesWithNone)
     store->remove(first);
     EXPECT_EQ(text(), "1");
 }
+
+// The counter is written whole beside the dots and the buttons whatever its
+// length, after the dots shown while a huge note's rest is counted: one a
+// little too long for the room («1048576 симв. · 1 сл.», a note of one long
+// word) was scaled by a size no narrower and lost its first digit.
+TEST_F(NotesTabViewTest, ACounterOfAnyLengthIsWrittenWhole)
+{
+    store->create(str("кот"));
+    open();
+    const NoteText::Counts counts[] = {{1, 1}, {99'999, 1}, {1'048'576, 1}, {2'000'000, 1},
+                                       {10'485'768, 1}, {6'723'000, 1'200'000}};
+    for (const NoteText::Counts& count : counts) {
+        const QString counter = NoteBar::counter(count);
+        SCOPED_TRACE(qPrintable(counter));
+        page->bar()->setCounts(std::nullopt);
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        page->bar()->setCounts(count);
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QString written;
+        for (QWidget* part : page->bar()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            for (const DrawnText& text : drawnTexts(*part)) {
+                written += text.text;
+                EXPECT_TRUE(text.ink.isEmpty() || text.room.adjusted(-0.5, -0.5, 0.5, 0.5).contains(text.ink))
+                    << qPrintable(text.text) << " drawn from " << text.ink.left();
+            }
+        EXPECT_TRUE(written.contains(counter)) << qPrintable(written);
+    }
+}
