@@ -71,6 +71,19 @@ protected:
         QDir().mkpath(QStringLiteral("notes-renders"));
         image.save(QStringLiteral("notes-renders/") + name + QStringLiteral(".png"));
     }
+    // What the note bar's parts write; each text is to lie inside the room
+    // its part gives it, none cut at an edge.
+    QString barWritten() const
+    {
+        QString written;
+        for (QWidget* part : page->bar()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            for (const DrawnText& text : drawnTexts(*part)) {
+                written += text.text;
+                EXPECT_TRUE(text.ink.isEmpty() || text.room.adjusted(-0.5, -0.5, 0.5, 0.5).contains(text.ink))
+                    << qPrintable(text.text) << " drawn from " << text.ink.left();
+            }
+        return written;
+    }
     // How many pixels of `area` differ from the panel's colour.
     static int inked(const QImage& image, const QRect& area)
     {
@@ -234,13 +247,7 @@ TEST_F(NotesTabViewTest, AHugeNoteShowsItsStartAndEditingKeepsTheRest)
         << qPrintable(page->bar()->shownText());
     // A counter this long is written smaller, whole, beside the dots and the buttons.
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QString written;
-    for (QWidget* part : page->bar()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        for (const DrawnText& text : drawnTexts(*part)) {
-            written += text.text;
-            EXPECT_TRUE(text.ink.isEmpty() || text.room.adjusted(-0.5, -0.5, 0.5, 0.5).contains(text.ink))
-                << qPrintable(text.text);
-        }
+    const QString written = barWritten();
     EXPECT_TRUE(written.contains(counted)) << qPrintable(written);
 
     // A paste that would take the editor past its hold goes into the note;
@@ -518,13 +525,7 @@ TEST_F(NotesTabViewTest, ACounterOfAnyLengthIsWrittenWhole)
         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         page->bar()->setCounts(count);
         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QString written;
-        for (QWidget* part : page->bar()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            for (const DrawnText& text : drawnTexts(*part)) {
-                written += text.text;
-                EXPECT_TRUE(text.ink.isEmpty() || text.room.adjusted(-0.5, -0.5, 0.5, 0.5).contains(text.ink))
-                    << qPrintable(text.text) << " drawn from " << text.ink.left();
-            }
+        const QString written = barWritten();
         EXPECT_TRUE(written.contains(counter)) << qPrintable(written);
     }
 }
