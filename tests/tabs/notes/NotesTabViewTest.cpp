@@ -516,8 +516,8 @@ TEST_F(NotesTabViewTest, ACounterOfAnyLengthIsWrittenWhole)
 {
     store->create(str("кот"));
     open();
-    const NoteText::Counts counts[] = {{1, 1}, {99'999, 1}, {1'048'576, 1}, {2'000'000, 1},
-                                       {10'485'768, 1}, {6'723'000, 1'200'000}};
+    const NoteText::Counts counts[] = {{1, 1},         {99'999, 1},     {1'048'576, 1},
+                                       {2'000'000, 1}, {10'485'768, 1}, {6'723'000, 1'200'000}};
     for (const NoteText::Counts& count : counts) {
         const QString counter = NoteBar::counter(count);
         SCOPED_TRACE(qPrintable(counter));
