@@ -2,6 +2,8 @@
 #include "support/QtPrint.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,34 @@ TEST_F(HomeFolder, AMissingHomeIsTakenFromTheAccountOrTheStartStops)
         EXPECT_EQ(AppPaths::configFolder(), *c.settled + QStringLiteral("/.config/Kestrova"));
         EXPECT_EQ(AppPaths::dataFolder(), *c.settled + QStringLiteral("/.local/share/Kestrova"));
         EXPECT_EQ(AppPaths::stateFolder(), *c.settled + QStringLiteral("/.local/state/Kestrova"));
+    }
+}
+
+// An account's home is one only when files can be kept in it: service
+// accounts name a folder that does not exist (nobody's /nonexistent), and
+// with that taken for HOME every store failed at every start, said as
+// privacy and disk lines that never named the missing home.
+TEST_F(HomeFolder, AnAccountsHomeIsAFolderThatExistsBelowTheRootFolder)
+{
+    const QTemporaryDir existing;
+    ASSERT_TRUE(existing.isValid());
+    QFile file(existing.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const struct {
+        const char* what;
+        QString given;
+        std::optional<QString> home;
+    } cases[] = {
+        {"an existing folder", existing.path() + QStringLiteral("/"), QDir::cleanPath(existing.path())},
+        {"a folder that does not exist", QStringLiteral("/nonexistent-kestrova-test"), std::nullopt},
+        {"a file", file.fileName(), std::nullopt},
+        {"the root folder", QStringLiteral("/"), std::nullopt},
+        {"a relative path", QStringLiteral("home"), std::nullopt},
+        {"nothing", QString(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(AppPaths::usableHome(c.given), c.home);
     }
 }
 

@@ -42,8 +42,13 @@ std::optional<QString> AppPaths::accountHome()
         buffer.resize(buffer.size() * 2);
     if (!found || !found->pw_dir)
         return std::nullopt;
-    const QString home = QDir::cleanPath(QFile::decodeName(found->pw_dir));
-    if (QDir::isRelativePath(home) || home == QDir::rootPath())
+    return usableHome(QFile::decodeName(found->pw_dir));
+}
+
+std::optional<QString> AppPaths::usableHome(const QString& path)
+{
+    const QString home = QDir::cleanPath(path);
+    if (QDir::isRelativePath(home) || home == QDir::rootPath() || !QFileInfo(home).isDir())
         return std::nullopt;
     return home;
 }

@@ -7,9 +7,11 @@
 // Where Kestrova keeps its files, after the XDG base directories. Each folder
 // is read from the environment on every call, so tests can point them elsewhere.
 namespace AppPaths {
-// The home the password database gives the user, when it gives a full path
-// other than the root folder.
+// The home the password database gives the user, when `usableHome` takes it.
 std::optional<QString> accountHome();
+// PATH as a home to keep files in: a full path other than the root folder, to
+// a folder that exists (service accounts name one that does not).
+std::optional<QString> usableHome(const QString& path);
 // At the start, before anything reads a folder: every folder of the user's
 // lies in HOME, so without one (unset, empty, or no full path) the home
 // `accountHome` gives takes its place, as HOME for the whole process and the

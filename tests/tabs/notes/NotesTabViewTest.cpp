@@ -71,6 +71,19 @@ protected:
         QDir().mkpath(QStringLiteral("notes-renders"));
         image.save(QStringLiteral("notes-renders/") + name + QStringLiteral(".png"));
     }
+    // What the note bar's parts write; each text is to lie inside the room
+    // its part gives it, none cut at an edge.
+    QString barWritten() const
+    {
+        QString written;
+        for (QWidget* part : page->bar()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            for (const DrawnText& text : drawnTexts(*part)) {
+                written += text.text;
+                EXPECT_TRUE(text.ink.isEmpty() || text.room.adjusted(-0.5, -0.5, 0.5, 0.5).contains(text.ink))
+                    << qPrintable(text.text) << " drawn from " << text.ink.left();
+            }
+        return written;
+    }
     // How many pixels of `area` differ from the panel's colour.
     static int inked(const QImage& image, const QRect& area)
     {
@@ -234,13 +247,7 @@ TEST_F(NotesTabViewTest, AHugeNoteShowsItsStartAndEditingKeepsTheRest)
         << qPrintable(page->bar()->shownText());
     // A counter this long is written smaller, whole, beside the dots and the buttons.
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QString written;
-    for (QWidget* part : page->bar()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        for (const DrawnText& text : drawnTexts(*part)) {
-            written += text.text;
-            EXPECT_TRUE(text.ink.isEmpty() || text.room.adjusted(-0.5, -0.5, 0.5, 0.5).contains(text.ink))
-                << qPrintable(text.text);
-        }
+    const QString written = barWritten();
     EXPECT_TRUE(written.contains(counted)) << qPrintable(written);
 
     // A paste that would take the editor past its hold goes into the note;
@@ -499,4 +506,26 @@ TEST_F(NotesFixture, TheHeaderCountsTheNotesAndHidesWithNone)
     EXPECT_EQ(text(), "2");
     store->remove(first);
     EXPECT_EQ(text(), "1");
+}
+
+// The counter is written whole beside the dots and the buttons whatever its
+// length, after the dots shown while a huge note's rest is counted: one a
+// little too long for the room («1048576 симв. · 1 сл.», a note of one long
+// word) was scaled by a size no narrower and lost its first digit.
+TEST_F(NotesTabViewTest, ACounterOfAnyLengthIsWrittenWhole)
+{
+    store->create(str("кот"));
+    open();
+    const NoteText::Counts counts[] = {{1, 1},         {99'999, 1},     {1'048'576, 1},
+                                       {2'000'000, 1}, {10'485'768, 1}, {6'723'000, 1'200'000}};
+    for (const NoteText::Counts& count : counts) {
+        const QString counter = NoteBar::counter(count);
+        SCOPED_TRACE(qPrintable(counter));
+        page->bar()->setCounts(std::nullopt);
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        page->bar()->setCounts(count);
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QString written = barWritten();
+        EXPECT_TRUE(written.contains(counter)) << qPrintable(written);
+    }
 }

@@ -41,10 +41,13 @@ protected:
     {
         QPainter painter(this);
         QFont font = face();
-        const double natural = widthIn(font);
-        if (natural > width())
-            font.setPixelSize(std::max(
-                1, int(std::floor(font.pixelSize() * std::max(minimumScale, (width() - 1) / natural)))));
+        // Drawn from the right edge, the text fits in one pixel less than the
+        // width. Its size steps down a pixel at a time: advances are whole
+        // pixels at these sizes, so a size scaled to the room could come out
+        // no narrower («1048576 симв. · 1 сл.» lost its first digit).
+        const int smallest = std::max(1, int(std::ceil(font.pixelSize() * minimumScale)));
+        while (widthIn(font) > width() - 1 && font.pixelSize() > smallest)
+            font.setPixelSize(font.pixelSize() - 1);
         painter.setFont(font);
         // The design's 40 % for the counter shows at 3:1 on the black; 60 %
         // left a letter of its 10-pixel words at 4.49:1.
