@@ -48,9 +48,10 @@ void CalendarMenu::rebuild()
         connect(item, &QAction::triggered, this, std::move(change), Qt::QueuedConnection);
     };
 
-    if (!cal_.calendars().isEmpty()) {
+    const QList<CalendarInfo> calendars = cal_.calendars();
+    if (!calendars.isEmpty()) {
         menu_->addSection(QStringLiteral("Календари"));
-        for (const CalendarInfo& calendar : cal_.calendars()) {
+        for (const CalendarInfo& calendar : calendars.mid(0, listedCalendars)) {
             const bool shown = !cal_.hidden().contains(calendar.id);
             QAction* item = menu_->addAction(calendar.title);
             item->setData(calendar.id);
@@ -65,6 +66,9 @@ void CalendarMenu::rebuild()
                 cal_.setHidden(hidden);
             });
         }
+        if (calendars.size() > listedCalendars)
+            menu_->addAction(QStringLiteral("…и ещё %1 — в меню не помещаются").arg(calendars.size() - listedCalendars))
+                ->setEnabled(false);
     }
 
     if (cal_.remindersAccess()) {

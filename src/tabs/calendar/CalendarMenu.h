@@ -16,6 +16,10 @@ class CalendarMenu : public QToolButton {
 public:
     // Minutes of warning offered, 0 for none.
     static constexpr std::array<qint64, 4> leadChoices{0, 5, 10, 15};
+    // Calendars listed one by one; past them a line counts the rest (a folder
+    // of one file per event holds thousands, which would fill the screen
+    // with columns and push the warning choices off it).
+    static constexpr qsizetype listedCalendars = 20;
 
     explicit CalendarMenu(CatCalendar& cal, QWidget* parent = nullptr);
 

@@ -154,3 +154,22 @@ TEST_F(CalendarFixture, TheHeaderShortensTheDayToTheRoomItIsGiven)
         }
     }
 }
+
+// A folder of one file per event makes thousands of calendars: the menu lists
+// the first ones and counts the rest, so the warning choices stay in reach.
+TEST_F(CalendarFixture, MenuCountsTheCalendarsPastThoseItLists)
+{
+    store.calendarList.clear();
+    for (int i = 0; i < 10000; ++i)
+        store.calendarList << CalendarInfo{QStringLiteral("e%1").arg(i, 5, 10, QLatin1Char('0')),
+                                           QStringLiteral("событие %1").arg(i), QColor(Qt::red), true};
+    auto cal = make();
+    cal->reload();
+    const CalendarMenu menu(*cal);
+    const QStringList lines = shown(menu);
+    ASSERT_EQ(lines.size(), 1 + CalendarMenu::listedCalendars + 1 + 7);
+    EXPECT_EQ(lines[CalendarMenu::listedCalendars], str("событие 19 ✓"));
+    EXPECT_EQ(lines[CalendarMenu::listedCalendars + 1], str("…и ещё 9980 — в меню не помещаются"));
+    EXPECT_FALSE(menu.itemsMenu()->actions()[CalendarMenu::listedCalendars + 1]->isEnabled());
+    EXPECT_EQ(lines.last(), str("За 15 мин"));
+}
