@@ -13,6 +13,11 @@ namespace {
 // A window this faded shows nothing: without a compositor it could only show whole.
 constexpr double shownOpacity = 0.5;
 
+// The status icon's window, which Qt makes clear inside a tray with an alpha
+// visual: the tray draws round it, and a click anywhere on its square is the
+// icon's (shaped to the sparse paw prints, it took almost none).
+bool qtTrayIcon(const QWidget& window) { return window.objectName() == QLatin1String("QSystemTrayIconSys"); }
+
 QRegion devicePixels(const QRegion& logical, double ratio)
 {
     if (ratio == 1)
@@ -48,7 +53,7 @@ bool WindowOutlines::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* widget = static_cast<QWidget*>(watched);
     QWidget* window = widget->window();
-    if (!window->testAttribute(Qt::WA_TranslucentBackground))
+    if (!window->testAttribute(Qt::WA_TranslucentBackground) || qtTrayIcon(*window))
         return false;
     Window& entry = follow(*window);
     if (compositor_.running())

@@ -72,6 +72,12 @@ find_panel
 ! grep -q 'QApplication was not created in the main() thread' "$OUT/app.out" ||
     fail "Qt took another thread for the main one: $(cat "$OUT/app.out")"
 poll 10 shaped "$panel" || fail "the tongue has no shape without a compositor"
+# The status icon Qt draws clear inside the tray keeps its whole square: a
+# click beside the drawn pixels (the sparse paw prints while the cat is out)
+# still opens the menu.
+poll 60 tray_icon || fail "$why"
+poll 30 ginger_icon || fail "$why"
+unshaped "$icon" || fail "the status icon is cut to its picture: $(xwininfo -shape -id "$icon" | grep extents)"
 
 # The greeting: a happy bubble, its white body inset in its window, which
 # shows Wall round the body and its sparkles, with not one black pixel.

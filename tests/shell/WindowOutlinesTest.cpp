@@ -144,4 +144,16 @@ TEST_F(WindowOutlinesTest, LeavesOpaqueWindowsAlone)
         EXPECT_NE(shape.window, opaque.windowHandle());
 }
 
+TEST_F(WindowOutlinesTest, LeavesTheTrayIconQtMakesWhole)
+{
+    // Qt draws the status icon in a clear window of its own inside the tray
+    // (a tray with an alpha visual): shaped to its picture, only the icon's
+    // drawn pixels took clicks, and the sparse paw prints shown while the
+    // cat is out almost none, so the status menu would not open.
+    window.setObjectName(QStringLiteral("QSystemTrayIconSys"));
+    show();
+    paint();
+    EXPECT_EQ(compositor.shapes.size(), 0u) << "the icon's window got a shape";
+}
+
 } // namespace
