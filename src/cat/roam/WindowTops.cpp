@@ -9,6 +9,10 @@ namespace {
 
 // A top lower than this above the screen's bottom is not walked on.
 constexpr double lowestTop = 60;
+// Nor one closer than this under the screen's top, as for a hide: the cat
+// on it would stand mostly off the screen (a maximised window's top, where
+// no top panel holds the screen's first rows, left it only its feet).
+constexpr double headroom = 40;
 // The cat keeps this far from a top's ends.
 constexpr double endMargin = 30;
 // A window in front covers the top when it reaches this close above it, or
@@ -76,7 +80,7 @@ std::optional<CatGround> ground(quint32 id, const Snapshot& snapshot, const Rect
     const double top = w.maxY();
     const double left = std::max(w.minX(), screen.minX()) + endMargin;
     const double right = std::min(w.maxX(), screen.maxX()) - endMargin;
-    if (w.midX() < screen.minX() || w.midX() > screen.maxX() || top > screen.maxY() ||
+    if (w.midX() < screen.minX() || w.midX() > screen.maxX() || top > screen.maxY() - headroom ||
         top < screen.minY() + lowestTop || left >= right)
         return std::nullopt;
 

@@ -55,8 +55,9 @@ std::optional<FrontWindow> frontWindow(const QList<DesktopWindow>& windows, std:
 // windows in front of it and of the notch panel `home` (grown by 20 points at
 // each side): the longest (the leftmost of equals), or with `near` (an x from
 // the window's left edge) the first one within 10 points of it. None when
-// the window is not in the snapshot, its top is off the screen or too low,
-// or no stretch of 80 points is left.
+// the window is not in the snapshot, its top is off the screen, too low or
+// too near the screen's top for the cat to show, or no stretch of 80 points
+// is left.
 std::optional<CatGround> ground(quint32 id, const Snapshot& snapshot, const Rect& screen,
                                 const std::optional<Rect>& home, std::optional<double> near = std::nullopt);
 

@@ -60,6 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         GroundCase{"tooLow", {window(1, {100, 0, 400, 59})}, {}, {}, {}},
         GroundCase{"justHighEnough", {window(1, {100, 0, 400, 60})}, {}, {}, {{130, 470}}},
         GroundCase{"aboveTheScreen", {window(1, {100, 700, 400, 201})}, {}, {}, {}},
+        // No top panel: a maximised window's top is the screen's, where the cat would show only its feet.
+        GroundCase{"maximisedUnderNoPanel", {window(1, {0, 0, 1440, 900})}, {}, {}, {}},
+        GroundCase{"tooNearTheScreensTop", {window(1, {100, 300, 400, 561})}, {}, {}, {}},
+        GroundCase{"roomForTheCatAbove", {window(1, {100, 300, 400, 560})}, {}, {}, {{130, 470}}},
         GroundCase{"shortestStretch", {window(1, {100, 300, 140, 300})}, {}, {}, {{130, 210}}},
         GroundCase{"tooShort", {window(1, {100, 300, 139, 300})}, {}, {}, {}},
         // A window in front reaching from 2 points below the top upwards
