@@ -40,6 +40,8 @@ const std::vector<State>& states()
     static const std::vector<State> table{
         {"plain", 0, 10},       {"storm6", 6, 10},      {"witchDark", 10, 10}, {"searchlights", 15, 10},
         {"night17", 17, 10},    {"fire24", 24, 10},     {"flyingBeam", 13, 54, true},
+        // The first seconds, with the controls line at the frame's foot.
+        {"opening21", 21, 1},
     };
     return table;
 }
