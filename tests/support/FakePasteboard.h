@@ -36,11 +36,19 @@ public:
         answeredLeft_ = answered;
     }
 
+    // The types are read as asked, and with `holdTypes` answered only by
+    // `answerTypes`, so the clipboard can change between a copy's reads.
     void readTypes(const QObject* context, std::function<void(std::optional<QStringList>)> done) override
     {
-        if (!waitsInVain(done))
-            Pasteboard::readTypes(context, std::move(done));
+        if (waitsInVain(done))
+            return;
+        if (!holdTypes)
+            return Pasteboard::readTypes(context, std::move(done));
+        Pasteboard::readTypes(context, [this, done](std::optional<QStringList> types) {
+            heldTypes_.push_back([done, types] { done(types); });
+        });
     }
+    void answerTypes() { answer(heldTypes_); }
     void readData(const QString& type, qsizetype limit, const QObject* context,
                   std::function<void(std::optional<QByteArray>)> done) override
     {
@@ -62,21 +70,23 @@ public:
         else
             done(text);
     }
-    void answerTexts()
-    {
-        std::vector<std::function<void()>> held;
-        held.swap(heldTexts_);
-        for (const auto& answer : held)
-            answer();
-    }
+    void answerTexts() { answer(heldTexts_); }
 
     int writes = 0;
     mutable int reads = 0;
     bool holdTexts = false;
+    bool holdTypes = false;
     // Reads the silent copies were asked and never answered.
     int unanswered = 0;
 
 private:
+    static void answer(std::vector<std::function<void()>>& held)
+    {
+        std::vector<std::function<void()>> answers;
+        answers.swap(held);
+        for (const auto& answer : answers)
+            answer();
+    }
     void change(QMimeData* data, bool silent)
     {
         data_.reset(data);
@@ -102,6 +112,7 @@ private:
 
     std::unique_ptr<QMimeData> data_;
     std::vector<std::function<void()>> heldTexts_;
+    std::vector<std::function<void()>> heldTypes_;
     std::vector<std::function<void()>> waiting_;
     bool silent_ = false;
     int answeredLeft_ = 0;

@@ -105,6 +105,10 @@ void ClipboardHistory::look()
         const auto secretType = [](const QString& type) { return secret().contains(type); };
         if (!types || std::any_of(types->cbegin(), types->cend(), secretType))
             return settle();
+        // A newer copy would be read under these types, past their check
+        // for a secret.
+        if (!goesOn(copy))
+            return;
         copy.types = std::move(*types);
         readFiles(std::move(copy));
     });

@@ -148,6 +148,19 @@ TEST_F(ClipboardHistoryTest, PrivateCopiesAreNeverRecordedNorLookedAtAgain)
     EXPECT_TRUE(ClipboardHistory::secret().contains(QStringLiteral("x-kde-passwordManagerHint")));
     copiedText(QStringLiteral("plain"));
     EXPECT_EQ(shown(), QStringList{"plain"});
+
+    // A secret copied after a plain text's types were asked for but before
+    // its text was: the secret's text is not read under the plain copy's types.
+    pasteboard.holdTypes = true;
+    copiedText(QStringLiteral("before the secret"));
+    auto* secret = PasteboardData::text(QStringLiteral("hunter2"));
+    secret->setData(ClipboardHistory::secret().constLast(), "secret");
+    pasteboard.copyElsewhere(secret);
+    pasteboard.answerTypes();
+    poll();
+    pasteboard.answerTypes();
+    EXPECT_EQ(shown(), QStringList{"plain"});
+    EXPECT_FALSE(history->copyUnderWay());
 }
 
 TEST_F(ClipboardHistoryTest, TheSameTextAgainMovesToTheFrontUnlessPinned)
