@@ -1,4 +1,4 @@
-// The notes store with 10,000 and with 100,000 notes (16 MB): what the main
+// The notes store with 10,000 and with 100,000 notes (48 MB): what the main
 // thread pays at the start (making the store; the file is read on the store's
 // own thread, `wholeRead` is that whole read), for the list the notes page asks
 // for on every redraw (all of them, and filtered by a search that finds some

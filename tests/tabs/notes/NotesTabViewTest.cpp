@@ -28,6 +28,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QThreadPool>
 
 // The page as the panel makes it: over the store, the panel's shared state
 // and a keyboard whose note key types "ё" unless a test says otherwise.
@@ -267,9 +268,17 @@ TEST_F(NotesTabViewTest, AHugeNoteShowsItsStartAndEditingKeepsTheRest)
         << qPrintable(page->bar()->shownText());
 
     // A note of ordinary length shows whole, without the line.
-    ui.setNoteID(store->create(str("коротко")));
+    const QUuid shortNote = store->create(str("коротко"));
+    ui.setNoteID(shortNote);
     EXPECT_EQ(editor()->toPlainText(), str("коротко"));
     EXPECT_FALSE(page->editorBox()->startLine()->isVisibleTo(page.get()));
+    // Left while its rest is still being counted, the huge note's count does
+    // not land in the counter of the note opened next.
+    ui.setNoteID(id);
+    ui.setNoteID(shortNote);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(page->bar()->shownText(), str("7 симв. · 1 сл."));
 }
 
 TEST_F(NotesTabViewTest, TheBarRingsTheNotesColourAndOnlyAnOfferedOne)

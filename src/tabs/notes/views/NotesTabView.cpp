@@ -304,6 +304,8 @@ void NotesTabView::countRest()
 {
     restCounts_.reset();
     if (editorRest_.isEmpty()) {
+        // A count still under way is of a rest no longer in the editor.
+        restCount_->setFuture(QFuture<NoteText::Counts>());
         restCounts_ = NoteText::Counts{};
         showCounts();
         return;
