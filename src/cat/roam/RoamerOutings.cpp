@@ -24,9 +24,8 @@ constexpr double huntBottom = 20;
 constexpr double huntBelowNotch = 30;
 // The hunt's ground lies this far under the pointer.
 constexpr double huntGroundBelow = 12;
-// A hide: its window's top this far below the screen's top at least; the
-// spot this far inside the ground; for so long.
-constexpr double hideBelowTop = 40;
+// A hide: the spot this far inside the ground (which keeps off the
+// screen's top, WindowTops::ground); for so long.
 constexpr double hideInset = 10;
 constexpr double hideTime = 300;
 constexpr double hideRetry = 0.5;
@@ -135,7 +134,7 @@ bool Roamer::tryHide(bool force)
         return refuseHide(QStringLiteral("полноэкранный режим"));
     std::vector<std::pair<quint32, CatGround>> candidates;
     for (const WindowTops::Win& w : shot.windows) {
-        if (!WindowTops::bigEnough(w.frame) || w.frame.maxY() > s.maxY() - hideBelowTop)
+        if (!WindowTops::bigEnough(w.frame))
             continue;
         if (const std::optional<CatGround> g = ground(w.id, shot, s))
             candidates.emplace_back(w.id, *g);

@@ -9,9 +9,10 @@ namespace {
 
 // A top lower than this above the screen's bottom is not walked on.
 constexpr double lowestTop = 60;
-// Nor one closer than this under the screen's top, as for a hide: the cat
-// on it would stand mostly off the screen (a maximised window's top, where
-// no top panel holds the screen's first rows, left it only its feet).
+// Nor one closer than this under the screen's top (a walk's or a hide's):
+// the cat on it would stand mostly off the screen (a maximised window's
+// top, where no top panel holds the screen's first rows, left it only its
+// feet).
 constexpr double headroom = 40;
 // The cat keeps this far from a top's ends.
 constexpr double endMargin = 30;

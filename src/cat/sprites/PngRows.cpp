@@ -137,6 +137,10 @@ PngRows::Pixels decodeRows(const unsigned char* bytes, std::size_t size, int row
         } else if (std::memcmp(type, "PLTE", 4) == 0) {
             if (!header || !palette.empty() || length == 0 || length % 3 != 0 || length > 3 * 256)
                 return {};
+            // An RGBA file's palette only suggests colours for a screen of
+            // few: its pixels are still RGBA.
+            if (bytesPerPixel != 1)
+                continue;
             for (std::uint32_t i = 0; i < length; i += 3)
                 palette.push_back(0xFF000000u | std::uint32_t(data[i]) << 16 | std::uint32_t(data[i + 1]) << 8 |
                                   data[i + 2]);

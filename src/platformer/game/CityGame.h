@@ -468,6 +468,8 @@ private:
     void drawWater(const View& v);
     void drawWeather();
     void drawBossBar(const View& v);
+    // The boss's health bar (CityHud::bossBar), filled in `fill`.
+    void drawHealthBar(const Boss& b, std::uint32_t fill);
     void drawChapterBars(const View& v);
     void levelTexts();
     std::vector<GameText> messageLines(const QString& text, double row, QColor colour,

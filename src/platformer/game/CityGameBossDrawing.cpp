@@ -1,7 +1,6 @@
 #include "platformer/game/CityGame.h"
 
 #include "platformer/art/CityArt.h"
-#include "platformer/game/CityHud.h"
 #include "platformer/game/CityPaint.h"
 
 #include <algorithm>
@@ -534,10 +533,7 @@ void CityGame::drawDoctor(const Boss& b)
     }
     if (b.on) {
         static constexpr std::array<std::uint32_t, 3> fills{0xF8C830, 0xF08030, 0xF05050};
-        const CityHud::Bar& bar = CityHud::bossBar;
-        raster.rect(bar.x, bar.y, bar.w, bar.h, Pixel::fromRgb(0x1A1428));
-        raster.rect(bar.x + 1, bar.y + 1, bar.fill(b.hp, b.maxHP()), bar.h - 2,
-                    Pixel::fromRgb(fills[std::size_t(std::clamp(b.phase, 1, 3) - 1)]));
+        drawHealthBar(b, fills[std::size_t(std::clamp(b.phase, 1, 3) - 1)]);
     }
 }
 

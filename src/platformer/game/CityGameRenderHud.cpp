@@ -77,12 +77,16 @@ void CityGame::drawBossBar(const View& v)
     if (!boss || boss->kind == 2 || !boss->on || boss->dead)
         return;
     const Boss& b = *boss;
-    const CityHud::Bar& bar = CityHud::bossBar;
-    box(raster, bar.x, bar.y, bar.w, bar.h, 0x1A1428);
-    box(raster, bar.x + 1, bar.y + 1, bar.fill(b.hp, b.maxHP()), bar.h - 2,
-        b.phase < 2 ? 0xF8C830 : 0xF05050);
+    drawHealthBar(b, b.phase < 2 ? 0xF8C830 : 0xF05050);
     if (b.state == 3 && shown(time, 6))
         box(raster, int(std::trunc(b.x)) - v.camX + 18, int(std::trunc(b.y)) - 16, 12, 6, 0xF8E878);
+}
+
+void CityGame::drawHealthBar(const Boss& b, std::uint32_t fill)
+{
+    const CityHud::Bar& bar = CityHud::bossBar;
+    box(raster, bar.x, bar.y, bar.w, bar.h, 0x1A1428);
+    box(raster, bar.x + 1, bar.y + 1, bar.fill(b.hp, b.maxHP()), bar.h - 2, fill);
 }
 
 void CityGame::drawChapterBars(const View& v)

@@ -127,6 +127,19 @@ TEST(PngRows, ReadsTheTopRowsOfEveryFilter)
     }
 }
 
+// An RGBA file may carry a palette too, a suggestion for screens of few
+// colours: its pixels are still four bytes each, read as Qt reads them.
+TEST(PngRows, ReadsAnRgbaFileWithASuggestedPaletteAsItsPixels)
+{
+    const QImage image = picture();
+    QByteArray file = png(image, {4});
+    const qsizetype afterHeader = 8 + 12 + 13;
+    file.insert(afterHeader, chunk("PLTE", QByteArray("\x10\x20\x30\x40\x50\x60", 6)));
+    ASSERT_EQ(QImage::fromData(file, "PNG").convertToFormat(QImage::Format_RGBA8888), image) << "a true PNG";
+    EXPECT_EQ(PngRows::whole(file), image);
+    EXPECT_EQ(PngRows::top(file, 2), image.copy(0, 0, 5, 2));
+}
+
 // Five colours, two of them partly or wholly clear.
 QImage indexedPicture()
 {
