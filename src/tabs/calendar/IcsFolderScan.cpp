@@ -54,6 +54,11 @@ bool IcsFolderScan::calendarName(const QString& name)
     return !name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive);
 }
 
+QString IcsFolderScan::titleOf(const QString& name)
+{
+    return name.left(name.size() - 4);
+}
+
 bool IcsFolderScan::writable(const QString& path)
 {
     return writableEntry(path) && writableEntry(QFileInfo(path).path());
@@ -130,12 +135,9 @@ IcsFolderScan IcsFolderScan::of(const QString& folder, const QHash<QString, Know
         entry.refused = read.refused;
         if (const QString problem = read.problem(); !problem.isEmpty())
             entry.problems << problem;
-        if (read.calendar) {
-            QString title = entry.name;
-            title.chop(4); // ".ics"
-            entry.file =
-                IcsCalendarFile::of(std::move(read.calendar), entry.path, title, zone, entry.problems);
-        }
+        if (read.calendar)
+            entry.file = IcsCalendarFile::of(std::move(read.calendar), entry.path, titleOf(entry.name), zone,
+                                             entry.problems);
         scan.entries << entry;
     }
     return scan;
