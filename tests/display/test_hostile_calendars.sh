@@ -106,11 +106,23 @@ calendar_page() {
         poll 5 at_geometry "$shelf" 710,0,500x272
     }
     poll 30 calendar_tab || fail "the panel on the calendar page is at $(geometry "$shelf"), expected 710,0,500x272"
-    named() {
+    # A line for each of the five reasons between the day strip and the
+    # agenda's first row: the runs of pixel rows there that hold any ink.
+    page_named() {
         screenshot calendar_page
         convert "$OUT/calendar_page.png" -crop 500x272+710+0 +repage -filter point -resize 200% "$OUT/calendar_page_2x.png"
+        local lines
+        lines=$(text_lines calendar_page 480x90+720+96)
+        [ "$lines" -eq 5 ] || { why="$lines lines above the agenda, not one for each of the 5 reasons"; return 1; }
     }
-    poll 30 named || fail "$why"
+    poll 30 page_named || fail "$why"
+}
+# text_lines SHOT WxH+X+Y: the lines of text in that part of $OUT/SHOT.png.
+text_lines() {
+    local height=${2#*x}
+    height=${height%%+*}
+    convert "$OUT/$1.png" -crop "$2" +repage -colorspace gray -threshold 30% -scale "1x$height!" txt:- |
+        awk 'NR > 1 { split($2, v, /[(,)]/); ink = v[2] > 0; lines += ink && !was; was = ink } END { print lines + 0 }'
 }
 measured_start hostile said_once calendar_page
 echo "hostile start: ${cpu_hostile} ms of processor time in ${span} s, ${watches_hostile} inotify watches"

@@ -42,11 +42,6 @@ QString IcsCalendarStore::ownTitle()
     return QStringLiteral("Кот");
 }
 
-QString IcsCalendarStore::Entry::title() const
-{
-    return name.left(name.size() - 4); // without ".ics"
-}
-
 bool IcsCalendarStore::Entry::canWrite() const
 {
     return writable && file && !file->damaged();
@@ -187,7 +182,7 @@ void IcsCalendarStore::keep(const QString& path, Entry& entry, IcsReader::Read r
         problems << problem;
     std::shared_ptr<IcsCalendarFile> file;
     if (read.calendar)
-        file = IcsCalendarFile::of(std::move(read.calendar), path, entry.title(), clock_.timeZone(), problems);
+        file = IcsCalendarFile::of(std::move(read.calendar), path, IcsFolderScan::titleOf(entry.name), clock_.timeZone(), problems);
     keepFile(path, entry, read.stamp, std::move(file), read.refused, problems, zone);
 }
 

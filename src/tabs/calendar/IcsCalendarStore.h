@@ -73,7 +73,6 @@ private:
         bool writable = false; // by the modes of the file and its folder
         quint64 version = 0;   // which read or write it holds
 
-        QString title() const;
         bool canWrite() const;
     };
 

@@ -30,9 +30,10 @@ bool modesAllowWriting(const QByteArray& path, mode_t mode)
     return (mode & 0222) && ::access(path.constData(), W_OK) == 0;
 }
 
-bool writableFolder(const QString& folder)
+// A file we may replace, or a folder we may replace files in.
+bool writableEntry(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(folder);
+    const QByteArray name = QFile::encodeName(path);
     struct stat status {};
     return ::stat(name.constData(), &status) == 0 && modesAllowWriting(name, status.st_mode);
 }
@@ -53,12 +54,14 @@ bool IcsFolderScan::calendarName(const QString& name)
     return !name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive);
 }
 
+QString IcsFolderScan::titleOf(const QString& name)
+{
+    return name.left(name.size() - 4);
+}
+
 bool IcsFolderScan::writable(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
-    return ::stat(name.constData(), &status) == 0 && modesAllowWriting(name, status.st_mode) &&
-           writableFolder(QFileInfo(path).path());
+    return writableEntry(path) && writableEntry(QFileInfo(path).path());
 }
 
 IcsFolderScan IcsFolderScan::of(const QString& folder, const QHash<QString, Known>& known,
@@ -85,7 +88,7 @@ IcsFolderScan IcsFolderScan::of(const QString& folder, const QHash<QString, Know
     const int at = ::dirfd(listed.dir);
     const QByteArray zoneId = zone.id();
     QSet<QString> seen;
-    QHash<QString, bool> folders{{scan.folder, writableFolder(scan.folder)}};
+    QHash<QString, bool> folders; // whether each may be written into
     for (const Name& listedName : names) {
         if (stop)
             break;
@@ -106,7 +109,7 @@ IcsFolderScan IcsFolderScan::of(const QString& folder, const QHash<QString, Know
         if (home != scan.folder && S_ISREG(status.st_mode))
             scan.linkedFolders[home].insert(entry.path.mid(slash + 1));
         if (!folders.contains(home))
-            folders.insert(home, writableFolder(home));
+            folders.insert(home, writableEntry(home));
         const QByteArray path = QFile::encodeName(entry.path);
         entry.stamp = IcsReader::Stamp::of(status);
         entry.writable = folders.value(home) && modesAllowWriting(path, status.st_mode);
@@ -132,12 +135,9 @@ IcsFolderScan IcsFolderScan::of(const QString& folder, const QHash<QString, Know
         entry.refused = read.refused;
         if (const QString problem = read.problem(); !problem.isEmpty())
             entry.problems << problem;
-        if (read.calendar) {
-            QString title = entry.name;
-            title.chop(4); // ".ics"
-            entry.file =
-                IcsCalendarFile::of(std::move(read.calendar), entry.path, title, zone, entry.problems);
-        }
+        if (read.calendar)
+            entry.file = IcsCalendarFile::of(std::move(read.calendar), entry.path, titleOf(entry.name), zone,
+                                             entry.problems);
         scan.entries << entry;
     }
     return scan;

@@ -54,6 +54,8 @@ struct IcsFolderScan {
                             const std::atomic<bool>& stop);
     // A name the folder's calendars may have.
     static bool calendarName(const QString& name);
+    // The title of the calendar of that name: the name without ".ics".
+    static QString titleOf(const QString& name);
     // The file at `path` and its folder may be replaced by us: the modes
     // allow it, even for a user the system would let write anyway.
     static bool writable(const QString& path);

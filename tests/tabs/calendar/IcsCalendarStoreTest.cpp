@@ -152,6 +152,23 @@ TEST_F(StoreFixture, ReadOnlyFilesAndFoldersGiveReadOnlyCalendars)
     ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
 
+// A file closed to us is named unread until its owner opens it: a change of
+// its modes alone has it read anew, though its text and time stay as they were.
+TEST_F(StoreFixture, AFileOpenedToUsIsReadThoughItsTextIsTheSame)
+{
+    if (::getuid() == 0)
+        GTEST_SKIP() << "running as root: every file opens";
+    const QString shut = write(str("shut.ics"), "BEGIN:VEVENT\nUID:a\nDTSTART:20260327T120000Z\nEND:VEVENT\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0), 0);
+    open();
+    EXPECT_EQ(store->unread(), (QList<UnreadCalendar>{{str("shut.ics"), UnreadCalendar::Why::closed}}));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0644), 0);
+    settle();
+    EXPECT_TRUE(store->unread().isEmpty());
+    EXPECT_EQ(day(3, 27, {shut}).size(), 1);
+}
+
 TEST_F(StoreFixture, ABrokenFileIsSkippedLoggedOncePerChangeAndNeverWritten)
 {
     const QString good = write(str("good.ics"), "BEGIN:VEVENT\nUID:a\nDTSTART:20260327T120000Z\nEND:VEVENT\n");

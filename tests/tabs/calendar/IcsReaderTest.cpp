@@ -151,4 +151,8 @@ TEST(IcsReader, OnlyARegularFileWithinTheLimitIsReadNothingIsWaitedOn)
     ASSERT_TRUE(written(at("plain.ics"), calendar + "\n"));
     EXPECT_NE(IcsReader::file(at("plain.ics")).stamp, before.stamp);
     EXPECT_EQ(IcsReader::file(at("plain.ics")).stamp, IcsReader::file(at("plain.ics")).stamp);
+    // And so does a change of who may open it, which leaves its text and time.
+    const IcsReader::Stamp shut = IcsReader::file(at("plain.ics")).stamp;
+    ASSERT_TRUE(QFile::setPermissions(at("plain.ics"), QFile::ReadOwner));
+    EXPECT_NE(IcsReader::file(at("plain.ics")).stamp, shut);
 }

@@ -83,8 +83,9 @@ protected:
     // would read the file half written and count a read the test does not.
     void writeRaw(const QString& name, const QByteArray& text)
     {
-        if (store)
+        if (store) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !store->reading(); }, 30000));
+        }
         QDir().mkpath(folder);
         QFile file(path(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
