@@ -211,7 +211,7 @@ namespace {
 // thread: every colour and alpha comes out as Qt's own conversion makes it.
 TEST(PngRows, PremultipliesAsQtDoes)
 {
-    PngRows::Pixels every{256, 256, {}};
+    PngRows::Pixels every{256, 256, {}, {}};
     for (int alpha = 0; alpha < 256; ++alpha)
         for (int colour = 0; colour < 256; ++colour)
             every.bytes.insert(every.bytes.end(),
