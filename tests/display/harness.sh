@@ -128,14 +128,18 @@ ginger_icon() {
     [ "$reds" -gt 200 ] || { why="no ginger fur in the icon ($reds pixels)"; return 1; }
 }
 # menus_open N: at least N of the app's menus show: its windows the window
-# manager does not manage (a menu's), but the icon and the overlays. The
-# overlays are utility windows, wherever they lie: one showing meanwhile (the
-# tongue coming out as a game closes, a bubble under it) is no menu; nor is a
-# game's full-screen window still going as it closes.
+# manager does not manage (a menu's), but the icon, the overlays and the
+# icon's tooltip. The overlays are utility windows, wherever they lie: one
+# showing meanwhile (the tongue coming out as a game closes, a bubble under
+# it) is no menu; nor is a game's full-screen window still going as it
+# closes, nor the tooltip the pointer resting on the icon brings up (counted,
+# it passed for the menu before the menu held the keyboard, whose keys then
+# went astray).
 menus_open() {
     local w n=0
     for w in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
-        [ "$w" != "$icon" ] && ! xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_UTILITY &&
+        [ "$w" != "$icon" ] &&
+            ! xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -qE '_NET_WM_WINDOW_TYPE_(UTILITY|TOOLTIP)' &&
             xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && n=$((n + 1))
     done
     [ "$n" -ge "$1" ] || { why="$n menus open, not $1"; return 1; }
