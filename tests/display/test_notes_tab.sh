@@ -3,8 +3,9 @@
 # Markdown into Documents/Кот, which then opens (xdg-open here is a stub that
 # writes down what it was given). Then the app itself with a note of 10 MB
 # in one word: its notes page opens at once, the note's start in the editor
-# and a line saying the rest is kept; the app answers, quits on SIGTERM and
-# the note stays whole.
+# and a line saying the rest is kept; Ctrl+A and a letter replace the whole
+# note, Ctrl+Z brings it back; the app answers, quits on SIGTERM and the note
+# stays whole.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 [ -x "${TAB_HOST:-}" ] || fail "TAB_HOST does not name tab-host"
@@ -95,6 +96,9 @@ mkdir -p "$XDG_DATA_HOME/Kestrova"
     head -c "$big" /dev/zero | tr '\0' x
     printf '","color":-1,"pinned":false,"created":700000000,"updated":700000000}]'
 } >"$XDG_DATA_HOME/Kestrova/notes.json"
+# Latin keys from here on: Ctrl+A and Ctrl+Z on a Russian layout would make
+# xdotool remap a spare key while the app reads.
+setxkbmap -layout us
 xdotool mousemove 640 500
 start_app
 wait_for_log '\[start\] === Kestrova '
@@ -129,6 +133,27 @@ big_note_shown() {
     [ "$(inked big_note 300x14+565+218)" -ge 100 ] || { why="no line under the editor"; return 1; }
 }
 poll 60 big_note_shown || fail "$why"
+# Everything shown selected stands for the whole note, and the line says so;
+# a letter typed over it is the whole note then, and Ctrl+Z brings the 10 MB back.
+BIG_NOTES="$XDG_DATA_HOME/Kestrova/notes.json"
+xdotool mousemove 700 120 click 1
+xdotool key ctrl+a
+all_said() {
+    screenshot big_note_all
+    convert "$OUT/big_note_all.png" -crop 500x272+390+0 +repage "$OUT/big_note_all_panel.png"
+    # The line under the editor reads otherwise than before.
+    ! cmp -s <(convert "$OUT/big_note.png" -crop 300x14+565+218 rgb:-) <(convert "$OUT/big_note_all.png" -crop 300x14+565+218 rgb:-) ||
+        { why="the line under the editor did not change"; return 1; }
+}
+poll 30 all_said || fail "$why"
+xdotool type "Q"
+replaced() { grep -qF '"text":"Q"' "$BIG_NOTES" && [ "$(stat -c %s "$BIG_NOTES")" -lt 1000 ] || { why="notes.json is $(stat -c %s "$BIG_NOTES") bytes"; return 1; }; }
+poll 30 replaced || fail "the whole note was not replaced: $why"
+screenshot big_note_replaced
+convert "$OUT/big_note_replaced.png" -crop 500x272+390+0 +repage "$OUT/big_note_replaced_panel.png"
+xdotool key ctrl+z
+back() { [ "$(stat -c %s "$BIG_NOTES")" -gt "$big" ] || { why="notes.json is $(stat -c %s "$BIG_NOTES") bytes"; return 1; }; }
+poll 30 back || fail "Ctrl+Z did not bring the whole note back: $why"
 # The app answers: Escape closes the panel; SIGTERM ends it.
 escape_closes() {
     xdotool key Escape

@@ -1,6 +1,7 @@
-// notes.json as a user's disk may hold it: what loads is listed, searched,
-// titled, counted and named for export, and saves and reads back the same;
-// what does not load is set aside as it was, never written over.
+// notes.json as a user's disk may hold it: what loads (mended or not) is
+// listed, searched, titled, counted and named for export, and saves as a
+// clean file that reads back the same; what does not load is set aside as it
+// was, never written over.
 
 #include "FuzzSupport.h"
 
@@ -84,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     first.save();
     first.settle();
     const std::optional<NotesFile::Decoded> written = NotesFile::decode(contents(path));
-    if (!written || written->skipped != 0 || written->notes != first.notes())
+    if (!written || written->damaged || written->skipped != 0 || written->notes != first.notes())
         FuzzSupport::broken("the saved notes do not read back the same");
     NotesStore second(time, time, workspace, path);
     second.settle();

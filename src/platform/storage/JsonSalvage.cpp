@@ -4,7 +4,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -230,9 +233,178 @@ private:
     JsonSalvage::Salvaged salvaged_;
 };
 
+// Reads the object or array at a place of a damaged text as it was meant:
+// bytes that are no UTF-8 inside a string become U+FFFD, and a quote inside a
+// string that cannot end it there is kept as text. A quote ends a string only
+// where what follows may follow one: a colon after a name; after a value, a
+// closing bracket that ends its container where something may follow it, or
+// a comma and then a name and its colon (in an object) or a value (in an
+// array). So a note's `"text":"say "hi" now"` reads as its writer meant,
+// while a lost closing quote makes the value run on and not read.
+class Mender {
+public:
+    Mender(const QByteArray& text, qsizetype& budget)
+        : text_(text)
+        , budget_(budget)
+    {
+    }
+
+    struct Mended {
+        QByteArray json;
+        qsizetype end = 0;
+        bool changed = false; // a byte replaced or a quote taken as text
+    };
+
+    // The value at `from`, which opens with a bracket, as far as `bound`:
+    // nothing when it does not end before.
+    std::optional<Mended> read(qsizetype from, qsizetype bound)
+    {
+        Mended mended;
+        QVarLengthArray<char, 16> open;
+        bool expectName = false;
+        for (qsizetype at = from; at < bound; ++at) {
+            const char c = text_[at];
+            if (c == '"') {
+                const Role role = open.back() == '[' ? Role::arrayValue
+                                  : expectName       ? Role::name
+                                                     : Role::objectValue;
+                const std::optional<qsizetype> end = string(at, bound, role, mended);
+                if (!end)
+                    break;
+                at = *end - 1;
+                expectName = false;
+                continue;
+            }
+            mended.json += c;
+            if (c == '{' || c == '[') {
+                open.push_back(c);
+                expectName = c == '{';
+            } else if (c == '}' || c == ']') {
+                if (open.isEmpty() || open.back() != (c == '}' ? '{' : '['))
+                    break;
+                open.pop_back();
+                if (open.isEmpty()) {
+                    budget_ -= at + 1 - from;
+                    mended.end = at + 1;
+                    return mended;
+                }
+                expectName = false;
+            } else if (c == ',') {
+                expectName = open.back() == '{';
+            } else if (c == ':') {
+                expectName = false;
+            }
+        }
+        budget_ -= bound - from;
+        return std::nullopt;
+    }
+
+private:
+    enum class Role { name, objectValue, arrayValue };
+
+    // Adds the string whose opening quote is at `quote`, mended, to
+    // `mended`; gives where it ends.
+    std::optional<qsizetype> string(qsizetype quote, qsizetype bound, Role role, Mended& mended) const
+    {
+        QByteArray body;
+        for (qsizetype at = quote + 1; at < bound; ++at) {
+            qsizetype run = at;
+            while (run < bound && text_[run] != '"' && text_[run] != '\\')
+                ++run;
+            body.append(text_.constData() + at, run - at);
+            at = run;
+            if (at >= bound)
+                break;
+            if (text_[at] == '\\') {
+                // The byte after a backslash goes with it, unless it starts a
+                // character of several bytes: then the backslash is text.
+                if (at + 1 >= bound)
+                    break;
+                if (static_cast<unsigned char>(text_[at + 1]) >= 0x80) {
+                    body += "\\\\";
+                    mended.changed = true;
+                } else {
+                    body += text_[at];
+                    body += text_[++at];
+                }
+            } else if (ends(at, role)) {
+                const QByteArray utf8 = QString::fromUtf8(body).toUtf8();
+                mended.changed = mended.changed || utf8 != body;
+                mended.json += '"' + utf8 + '"';
+                return at + 1;
+            } else {
+                body += "\\\"";
+                mended.changed = true;
+            }
+        }
+        return std::nullopt;
+    }
+
+    bool ends(qsizetype quote, Role role) const
+    {
+        const qsizetype next = skip(quote + 1);
+        if (next >= text_.size())
+            return false;
+        const char c = text_[next];
+        switch (role) {
+        case Role::name:
+            return c == ':';
+        case Role::objectValue:
+            return c == '}' ? mayFollow(next) : c == ',' && nameAt(skip(next + 1));
+        case Role::arrayValue:
+            return c == ']' ? mayFollow(next) : c == ',' && valueAt(skip(next + 1));
+        }
+        return false;
+    }
+
+    // Whether what follows the closing bracket at `bracket` may follow a value.
+    bool mayFollow(qsizetype bracket) const
+    {
+        const qsizetype after = skip(bracket + 1);
+        return after >= text_.size() || text_[after] == ',' || text_[after] == ']' || text_[after] == '}';
+    }
+
+    // A name and its colon at `at`: a short string without escapes.
+    bool nameAt(qsizetype at) const
+    {
+        if (at >= text_.size() || text_[at] != '"')
+            return false;
+        const qsizetype last = std::min(text_.size(), at + 256);
+        for (qsizetype end = at + 1; end < last; ++end) {
+            if (text_[end] == '\\')
+                return false;
+            if (text_[end] == '"') {
+                const qsizetype colon = skip(end + 1);
+                return colon < text_.size() && text_[colon] == ':';
+            }
+        }
+        return false;
+    }
+
+    bool valueAt(qsizetype at) const
+    {
+        return at < text_.size() && std::strchr("\"{[-0123456789tfn", text_[at]) != nullptr &&
+               text_[at] != '\0';
+    }
+
+    qsizetype skip(qsizetype at) const
+    {
+        while (at < text_.size() && isSpace(text_[at]))
+            ++at;
+        return at;
+    }
+
+    const QByteArray& text_;
+    qsizetype& budget_;
+};
+
 // The elements of a damaged array, the same way: each that parses on its own
-// is kept; after one that does not, reading starts again at the first
-// object inside it that comes after a comma, a bracket or a line start.
+// is kept. Stray bytes where an element should begin are passed over to the
+// object after them. An object or array that does not read is mended
+// (`Mender`) as far as the next place an element may begin (an object after
+// a comma, a bracket or a line start) that reads, so mending never runs into
+// an element that reads as it stands; when it cannot be mended, reading
+// starts again there.
 class ArrayReader {
 public:
     explicit ArrayReader(const QByteArray& json)
@@ -259,17 +431,28 @@ public:
             }
             const qsizetype end = valueEnd(text_, at);
             budget_ -= end - at;
-            lastDamaged = !element(at, end);
-            if (!lastDamaged) {
+            if (element(at, end)) {
                 at = end;
+                lastDamaged = false;
                 continue;
             }
-            ++elements_.damaged;
-            if (budget_ < 0)
+            if (budget_ < 0) {
+                ++elements_.damaged;
+                lastDamaged = true;
                 break;
-            const std::optional<qsizetype> resumed = nextElement(at, end);
-            lastDamaged = !resumed;
-            at = resumed ? *resumed : std::max(end, at + 1);
+            }
+            if (text_[at] != '{' && text_[at] != '[') {
+                // Stray bytes: on to the object after them, if any. What
+                // held a quote or a bracket may have held an element.
+                const qsizetype object = text_.indexOf('{', at);
+                const qsizetype to = object >= 0 && object < end ? object : std::max(end, at + 1);
+                const QByteArrayView stray = QByteArrayView(text_).sliced(at, to - at);
+                lastDamaged = stray.contains('"') || stray.contains('[');
+                elements_.damaged += lastDamaged ? 1 : 0;
+                at = to;
+                continue;
+            }
+            lastDamaged = !mendOrResume(at, end);
         }
         // A text cut short may have lost elements after its end.
         if (!closed && !lastDamaged)
@@ -291,31 +474,64 @@ private:
             return false;
         const QByteArray wrapped = '[' + text_.mid(from, end - from) + ']';
         budget_ -= wrapped.size();
+        return take(wrapped, false);
+    }
+
+    bool take(const QByteArray& wrapped, bool mended)
+    {
         QJsonParseError error{};
         const QJsonArray alone = QJsonDocument::fromJson(wrapped, &error).array();
         if (error.error != QJsonParseError::NoError || alone.size() != 1)
             return false;
+        if (mended)
+            elements_.mended.append(elements_.values.size());
         elements_.values.append(alone.first());
         return true;
     }
 
-    // The first object in the damaged text from `from` to `end` that reads;
-    // it is kept, and reading goes on after it.
-    std::optional<qsizetype> nextElement(qsizetype from, qsizetype end)
+    // The object or array at `at` that does not read on its own: mended as
+    // far as the next element that reads, or else left for it. Moves `at`
+    // past what was read; false when the text from `at` gave nothing.
+    bool mendOrResume(qsizetype& at, qsizetype end)
     {
-        for (qsizetype at = from + 1; at < end && budget_ >= 0; ++at) {
+        Mender mender(text_, budget_);
+        for (qsizetype bound = nextStart(at); budget_ >= 0; bound = nextStart(bound)) {
+            if (const std::optional<Mender::Mended> mended = mender.read(at, bound);
+                mended && take('[' + mended->json + ']', mended->changed)) {
+                at = mended->end;
+                return true;
+            }
+            if (bound >= text_.size())
+                break;
+            const qsizetype boundEnd = valueEnd(text_, bound);
+            budget_ -= boundEnd - bound;
+            if (element(bound, boundEnd)) {
+                ++elements_.damaged;
+                at = boundEnd;
+                return true;
+            }
+        }
+        ++elements_.damaged;
+        at = std::max(end, at + 1);
+        return false;
+    }
+
+    // The next place after `from` where an element may begin: an object
+    // after a comma, a bracket or a line start; the text's end when none.
+    qsizetype nextStart(qsizetype from)
+    {
+        for (qsizetype at = from + 1; at < text_.size(); ++at) {
             const char c = text_[at];
             if (c != '\n' && c != ',' && c != '[')
                 continue;
             const qsizetype start = skip(at + 1, false);
-            if (start >= end || text_[start] != '{')
-                continue;
-            const qsizetype elementEnd = valueEnd(text_, start);
-            budget_ -= elementEnd - start;
-            if (element(start, elementEnd))
-                return elementEnd;
+            if (start < text_.size() && text_[start] == '{') {
+                budget_ -= start - from;
+                return start;
+            }
         }
-        return std::nullopt;
+        budget_ -= text_.size() - from;
+        return text_.size();
     }
 
     const QByteArray& text_;

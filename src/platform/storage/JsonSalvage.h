@@ -35,11 +35,18 @@ struct Salvaged {
 
 Salvaged objectMembers(const QByteArray& json);
 
-// What can still be read of a damaged JSON array (a stored list with bytes
-// that are no UTF-8 in one entry, a lost quote, a cut-off end): each element
-// that parses on its own, in file order. Nothing when the text is no array.
+// What can still be read of a damaged JSON array of objects (a stored list
+// with stray bytes between its entries, a lost comma, bytes that are no UTF-8
+// or a stray quote in one entry, a cut-off end): each element that parses on
+// its own, and each object that parses once mended, in file order. Mending
+// replaces bytes that are no UTF-8 inside a string with U+FFFD and keeps a
+// quote inside a string as text where what follows shows the string goes on.
+// Nothing when the text is no array.
 struct Elements {
     QList<QJsonValue> values;
+    // Which of `values` read only once mended: their strings may differ from
+    // what was meant.
+    QList<qsizetype> mended;
     // Stretches of text that gave no element; a cut-off end counts as one.
     int damaged = 0;
 };

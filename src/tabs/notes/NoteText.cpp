@@ -63,6 +63,22 @@ NoteText::Counts NoteText::operator+(const Counts& first, const Counts& second)
             first.startsInWord, second.endsInWord};
 }
 
+qsizetype NoteText::cutPlace(QStringView text, qsizetype longest, qsizetype near)
+{
+    const qsizetype cut = Graphemes::cutAt(text, longest);
+    if (cut >= text.size())
+        return cut;
+    const qsizetype first = std::max<qsizetype>(1, cut - near);
+    // A carriage return and the line feed after it are one character.
+    for (qsizetype at = cut; at >= first; --at)
+        if (text[at] == u'\r' || (text[at] == u'\n' && text[at - 1] != u'\r'))
+            return at;
+    for (qsizetype at = cut; at >= first; --at)
+        if (isSpace(text[at]))
+            return at;
+    return cut;
+}
+
 bool NoteText::hasRunLongerThan(QStringView text, qsizetype length)
 {
     qsizetype run = 0;

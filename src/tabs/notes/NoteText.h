@@ -31,6 +31,13 @@ Counts counts(const QString& text);
 // The counts of two texts one after the other: a word across the joint counts once.
 Counts operator+(const Counts& first, const Counts& second);
 
+// Where a text longer than `longest` UTF-16 units is cut to show its start:
+// before the last line break among the `near` units before the limit, else
+// before the last space among them, so what is typed at the end of the start
+// follows a whole line or word; else between characters. The whole text
+// when it is no longer.
+qsizetype cutPlace(QStringView text, qsizetype longest, qsizetype near);
+
 // Whether some run of characters that are not white space is longer than `length`.
 bool hasRunLongerThan(QStringView text, qsizetype length);
 

@@ -66,11 +66,13 @@ QByteArray NotesFile::encode(const QList<CatNote>& notes)
 std::optional<NotesFile::Decoded> NotesFile::decode(const QByteArray& bytes)
 {
     Decoded decoded;
-    const auto take = [&decoded](const QJsonValue& value) {
-        if (std::optional<CatNote> note = decodeNote(value))
+    const auto take = [&decoded](const QJsonValue& value, bool mended) {
+        if (std::optional<CatNote> note = decodeNote(value)) {
             decoded.notes.append(std::move(*note));
-        else
+            decoded.mended += mended ? 1 : 0;
+        } else {
             ++decoded.skipped;
+        }
     };
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
@@ -80,16 +82,21 @@ std::optional<NotesFile::Decoded> NotesFile::decode(const QByteArray& bytes)
         const QJsonArray array = doc.array();
         decoded.notes.reserve(array.size());
         for (const QJsonValue& value : array)
-            take(value);
+            take(value, false);
         return decoded;
     }
-    // Damage in one note (bytes that are no UTF-8, a lost quote) hides no
-    // other: the notes around it are read one by one.
+    // Damage in one note (bytes that are no UTF-8, a stray quote) or between
+    // two hides no other: the notes are read one by one.
     const std::optional<JsonSalvage::Elements> salvaged = JsonSalvage::arrayElements(bytes);
     if (!salvaged)
         return std::nullopt;
+    decoded.damaged = true;
     decoded.skipped = salvaged->damaged;
-    for (const QJsonValue& value : salvaged->values)
-        take(value);
+    auto mended = salvaged->mended.cbegin();
+    for (qsizetype i = 0; i < salvaged->values.size(); ++i) {
+        const bool wasMended = mended != salvaged->mended.cend() && *mended == i;
+        mended += wasMended ? 1 : 0;
+        take(salvaged->values[i], wasMended);
+    }
     return decoded;
 }

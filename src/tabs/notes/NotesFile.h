@@ -18,10 +18,17 @@ struct Decoded {
     QList<CatNote> notes;
     // Notes with a missing or mistyped field, or an identifier that is no UUID.
     int skipped = 0;
+    // Notes read only once mended: bytes in them that are no UTF-8 became
+    // U+FFFD, or a quote in their text was taken as text.
+    int mended = 0;
+    // The bytes were no JSON and were read note by note: the file as it
+    // stands is damaged, whatever came of it.
+    bool damaged = false;
 };
 // Nothing for bytes that are no JSON array. A note that cannot be read is
-// skipped and counted, the others read; keys this build does not know stay
-// in the note (`unread`).
+// skipped and counted, the others read; damage between notes (a stray byte, a
+// lost comma) loses none. Keys this build does not know stay in the note
+// (`unread`).
 std::optional<Decoded> decode(const QByteArray& bytes);
 
 } // namespace NotesFile

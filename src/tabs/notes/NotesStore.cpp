@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QStringList>
 #include <QStringMatcher>
 #include <QUrl>
 
@@ -27,8 +28,27 @@ struct NotesStore::Loaded {
     QString why;
     QList<CatNote> notes;
     int skipped = 0;
-    // Where an unreadable file was moved, or the copy of one with skipped notes.
+    int mended = 0;
+    // The file as it stands is damaged (notes skipped or mended, bytes
+    // between them): a copy of it is kept and what was read replaces it.
+    bool damaged = false;
+    // Where an unreadable file was moved, or the copy of a damaged one.
     StoredFile::Aside aside;
+
+    // What became of the notes, for a person ("пропустил") or the log ("пропущено").
+    QString told(bool log) const
+    {
+        QStringList parts;
+        if (skipped > 0)
+            parts << (log ? QStringLiteral("пропущено непонятных записей: %1")
+                          : QStringLiteral("пропустил непонятных записей: %1"))
+                         .arg(skipped);
+        if (mended > 0)
+            parts << (log ? QStringLiteral("починено повреждённых записей: %1")
+                          : QStringLiteral("починил повреждённых записей: %1"))
+                         .arg(mended);
+        return parts.join(QStringLiteral(", "));
+    }
 };
 
 namespace {
@@ -79,6 +99,8 @@ NotesStore::Loaded NotesStore::readFile(const QString& path, const Clock& stamp)
         if (std::optional<NotesFile::Decoded> decoded = NotesFile::decode(stored.bytes)) {
             loaded.notes = std::move(decoded->notes);
             loaded.skipped = decoded->skipped;
+            loaded.mended = decoded->mended;
+            loaded.damaged = decoded->damaged || decoded->skipped > 0;
         } else {
             loaded.state = StoredFile::Contents::State::unreadable;
             loaded.why = QStringLiteral("не разобрать");
@@ -86,12 +108,13 @@ NotesStore::Loaded NotesStore::readFile(const QString& path, const Clock& stamp)
     }
     if (loaded.state == StoredFile::Contents::State::unreadable) {
         loaded.aside = StoredFile::setAside(path, stamp);
-    } else if (loaded.skipped > 0) {
-        // One bad note hides no other. It stays in a copy, and the file is
-        // not saved over without one.
-        loaded.aside =
-            StoredFile::keepCopy(path, stored.bytes, stamp, QStringLiteral("notes"),
-                                 QStringLiteral("пропущено непонятных записей: %1").arg(loaded.skipped));
+    } else if (loaded.damaged) {
+        // One bad note hides no other. The file as it was stays in a copy,
+        // and it is not saved over without one.
+        const QString what = loaded.told(true);
+        loaded.aside = StoredFile::keepCopy(
+            path, stored.bytes, stamp, QStringLiteral("notes"),
+            what.isEmpty() ? QStringLiteral("файл повреждён, все записи прочитаны") : what);
     }
     return loaded;
 }
@@ -299,13 +322,13 @@ void NotesStore::adopt(const Loaded& loaded)
         setAside(loaded.why, loaded.aside.path, loaded.aside.moved);
         break;
     case StoredFile::Contents::State::read:
-        if (loaded.skipped > 0) {
+        if (loaded.damaged) {
             mayWrite_ = loaded.aside.moved;
-            if (mayWrite_)
-                notices_.tell(QStringLiteral("заметки: пропустил непонятных записей: %1").arg(loaded.skipped),
-                              QStringLiteral("заметки: пропущено непонятных записей: %1 — копия в %2")
-                                  .arg(loaded.skipped)
-                                  .arg(loaded.aside.path));
+            // Damage that cost nothing (a stray byte between notes) goes to the log only.
+            if (mayWrite_ && (loaded.skipped > 0 || loaded.mended > 0))
+                notices_.tell(
+                    QStringLiteral("заметки: ") + loaded.told(false),
+                    QStringLiteral("заметки: %1 — копия в %2").arg(loaded.told(true), loaded.aside.path));
         }
         break;
     }
@@ -314,9 +337,9 @@ void NotesStore::adopt(const Loaded& loaded)
         notes_ = loaded.notes + notes_;
         Q_EMIT notesChanged();
     }
-    // With a copy of the skipped notes kept, what was read replaces the file,
-    // so the next launch has nothing to copy again.
-    if (wanted || (loaded.skipped > 0 && mayWrite_))
+    // With a copy of the damaged file kept, what was read replaces it, so the
+    // next launch has nothing to copy again.
+    if (wanted || (loaded.damaged && mayWrite_))
         save();
 }
 

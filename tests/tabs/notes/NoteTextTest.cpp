@@ -81,3 +81,27 @@ TEST(NoteText, CountsOfTwoPartsAddUpToTheWhole)
         EXPECT_EQ(parts.words, whole.words) << at;
     }
 }
+
+// A note too long for the editor is cut where what is typed at the end of
+// its start follows a whole line or word, not glued into the middle of one.
+TEST(NoteText, AHugeNoteIsCutAtALineOrAWordEndWhereOneIsNear)
+{
+    const struct {
+        const char* what;
+        QString text;
+        qsizetype longest;
+        qsizetype near;
+        qsizetype cut;
+    } cases[] = {
+        {"short enough", str("кот мяу"), 7, 3, 7},
+        {"before the line feed", str("кот\nмяу мур"), 9, 8, 3},
+        {"before the last space when no line feed is near", str("кот\nмяу мурр"), 10, 4, 7},
+        {"before a tab or another space", str("кот\u00A0мяу\tмурр"), 10, 4, 7},
+        {"between characters in a long word", str("котмяумурр"), 8, 4, 8},
+        {"the family stays whole", str("кот") + str("👨‍👩‍👧") + str("мяу"), 5, 1, 3},
+        {"before a carriage return and its line feed, not between", str("кот мяу\r\nмурр"), 9, 8, 7},
+        {"never nothing", str(" котмяумурр"), 5, 10, 5},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NoteText::cutPlace(c.text, c.longest, c.near), c.cut) << c.what;
+}

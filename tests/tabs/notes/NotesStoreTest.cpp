@@ -288,11 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"farDate", "[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"text\":\"\","
                                           "\"color\":1,\"pinned\":false,\"created\":1e300,\"updated\":1}]",
                                0, 1},
-                      // Damage inside one note loses only that note.
-                      LoadCase{"bytesNoUtf8", "[" NOTE("") ",{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\","
-                                              "\"text\":\"\xFF\xFE\xC3\",\"color\":1,\"pinned\":false,"
-                                              "\"created\":1,\"updated\":1}," NOTE("") "]",
-                               2, 1},
+                      // A lost closing quote loses only that note.
                       LoadCase{"quoteLost", "[" NOTE("") ",{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\","
                                             "\"text\":\"кот,\"color\":1,\"pinned\":false,\"created\":1,"
                                             "\"updated\":1},\n" NOTE("") "," NOTE("") "]",
@@ -301,6 +297,116 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"object", "{\"notes\":[]}", 0, -1}, LoadCase{"notJson", "кот", 0, -1},
                       LoadCase{"empty", "", 0, -1}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A note as the file holds it, with its text as written there (quotes and all).
+QByteArray stored(const char* id, const QByteArray& text)
+{
+    return QByteArray("{\"id\":\"") + id + "\",\"text\":" + text +
+           ",\"color\":-1,\"pinned\":false,\"created\":700000000,\"updated\":700000000}";
+}
+
+const char* const firstID = "11111111-1111-1111-1111-111111111111";
+const char* const secondID = "22222222-2222-2222-2222-222222222222";
+const char* const thirdID = "33333333-3333-3333-3333-333333333333";
+
+} // namespace
+
+// A damaged file loses no note that is still there: damage between notes (a
+// stray byte, a lost comma) costs nothing, and a note with bytes that are no
+// UTF-8 or a stray quote in its text keeps its text, what cannot be read
+// replaced by U+FFFD. The file is kept aside as it was, what was read takes
+// its place, and what it cost is told once.
+TEST_F(NotesStoreTest, ADamagedFileKeepsEveryNoteStillInIt)
+{
+    const QByteArray first = stored(firstID, "\"первая\"");
+    const QByteArray third = stored(thirdID, "\"третья\"");
+    const QString intact = str("вторая, целая");
+    const QString fixed = str("заметки: починил повреждённых записей: 1");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QStringList texts; // of the notes read, in order; "" for a note lost
+        QString told;
+    } cases[] = {
+        {"a stray byte between two notes",
+         "[" + first + ",x" + stored(secondID, "\"вторая, целая\"") + "," + third + "]",
+         {str("первая"), intact, str("третья")},
+         {}},
+        {"a stray byte after a note",
+         "[" + first + "\x01," + stored(secondID, "\"вторая, целая\"") + "," + third + "]",
+         {str("первая"), intact, str("третья")},
+         {}},
+        {"a byte that is no UTF-8 between two notes",
+         "[" + first + ",\xFF" + stored(secondID, "\"вторая, целая\"") + "," + third + "]",
+         {str("первая"), intact, str("третья")},
+         {}},
+        {"a lost comma",
+         "[" + first + stored(secondID, "\"вторая, целая\"") + "\n" + third + "]",
+         {str("первая"), intact, str("третья")},
+         {}},
+        {"bytes that are no UTF-8 in a text",
+         "[" + first + "," + stored(secondID, "\"мя\xFF\xFE\xC3у\"") + "," + third + "]",
+         {str("первая"), str("мя\uFFFD\uFFFD\uFFFDу"), str("третья")},
+         fixed},
+        {"stray quotes in a text",
+         "[" + first + "," + stored(secondID, "\"сказал \"мяу\" и ушёл\"") + "," + third + "]",
+         {str("первая"), str("сказал \"мяу\" и ушёл"), str("третья")},
+         fixed},
+        {"one stray quote in a text, a comma after it",
+         "[" + first + "," + stored(secondID, "\"рост 5\", хвост \"длинный\", \"a\",\"b\"\"") + "," + third +
+             "]",
+         {str("первая"), str("рост 5\", хвост \"длинный\", \"a\",\"b\""), str("третья")},
+         fixed},
+        {"a stray quote that looks like the text's end",
+         "[" + first + "," + stored(secondID, "\"{\"}\" и \"]\"\"") + "," + third + "]",
+         {str("первая"), str("{\"}\" и \"]\""), str("третья")},
+         fixed},
+        {"damage in the last note",
+         "[" + first + "," + third + "," + stored(secondID, "\"\"мяу\" \xFF\"") + "]",
+         {str("первая"), str("третья"), str("\"мяу\" \uFFFD")},
+         fixed},
+        {"a note written in another encoding, every one",
+         "[" + stored(firstID, "\"\xEF\xF0\xE8\xE2\xE5\xF2\"") + "," + stored(secondID, "\"\xEA\xEE\xF2\"") +
+             "]",
+         {str("\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"), str("\uFFFD\uFFFD\uFFFD")},
+         str("заметки: починил повреждённых записей: 2")},
+        {"a lost closing quote",
+         "[" + first + "," + stored(secondID, "\"мяу") + "," + third + "]",
+         {str("первая"), str("третья")},
+         str("заметки: пропустил непонятных записей: 1")},
+        {"a file cut short in the last note",
+         "[" + first + "," + third + "," + stored(secondID, "\"мяу\"").left(60),
+         {str("первая"), str("третья")},
+         str("заметки: пропустил непонятных записей: 1")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.reset();
+        FreshNotesFolders::wipe();
+        writeFile(c.bytes);
+        QStringList told;
+        for (int start = 1; start <= 2; ++start) {
+            restart();
+            store->notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
+            QStringList texts;
+            for (const CatNote& note : store->notes())
+                texts << note.text;
+            EXPECT_EQ(texts, c.texts) << "start " << start;
+        }
+        EXPECT_EQ(told, c.told.isEmpty() ? QStringList() : QStringList{c.told})
+            << "told once, at the first start";
+        ASSERT_EQ(setAside().size(), 1);
+        QFile aside(QFileInfo(NotesStore::file()).absolutePath() + u'/' + setAside().front());
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), c.bytes) << "kept as it was";
+        const std::optional<NotesFile::Decoded> replaced = NotesFile::decode(fileBytes());
+        ASSERT_TRUE(replaced);
+        EXPECT_FALSE(replaced->damaged) << "what was read took the file's place";
+        EXPECT_EQ(replaced->notes, store->notes());
+    }
+}
 
 TEST_F(NotesStoreTest, KeysOfANewerBuildAreWrittenBackAsTheyCame)
 {

@@ -30,6 +30,9 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <functional>
+#include <string_view>
+
 // The page as the panel makes it: over the store, the panel's shared state
 // and a keyboard whose note key types "ё" unless a test says otherwise.
 class NotesTabViewTest : public NotesFixture {
@@ -235,7 +238,7 @@ TEST_F(NotesTabViewTest, AHugeNoteShowsItsStartAndEditingKeepsTheRest)
     ASSERT_EQ(ui.noteID(), id);
     const QString shown = editor()->toPlainText();
     EXPECT_LE(shown.size(), NoteEditor::longest);
-    EXPECT_GT(shown.size(), NoteEditor::longest - 8) << "all but the word the limit falls in";
+    EXPECT_GT(shown.size(), NoteEditor::longest - 16) << "all but the word the limit falls in";
     EXPECT_TRUE(whole.startsWith(shown));
     EXPECT_TRUE(page->editorBox()->startLine()->isVisibleTo(page.get()));
     EXPECT_EQ(page->editorBox()->startLine()->text(), str("показано только начало — остальное цело"));
@@ -279,6 +282,121 @@ TEST_F(NotesTabViewTest, AHugeNoteShowsItsStartAndEditingKeepsTheRest)
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(page->bar()->shownText(), str("7 симв. · 1 сл."));
+}
+
+// A note shown cut. A selection of all the editor shows stands for the whole
+// note, however it was made, and the line under the editor says so: typing,
+// deleting, cutting or pasting over it replaces the whole note, rest and all,
+// and the undo brings the whole note back, its redo the edit. A copy of it
+// carries the whole note. An edit of less keeps the rest, which begins at a
+// word's end, so nothing typed is glued into a word of it.
+TEST_F(NotesTabViewTest, WhatIsDoneToAllOfACutNoteIsDoneToTheWholeNote)
+{
+    QString whole;
+    for (int i = 0; whole.size() < 3 * NoteEditor::longest; ++i)
+        whole += str("Кот %1 сидит на полке. ").arg(i);
+    const QUuid id = store->create(whole);
+    open();
+    NoteEditor* cut = page->editorBox()->editor();
+    const QString shown = editor()->toPlainText();
+    ASSERT_LT(shown.size(), whole.size());
+    ASSERT_TRUE(whole.startsWith(shown));
+    EXPECT_EQ(whole.at(shown.size()), u' ') << "the start ends with a whole word";
+    const QLabel* line = page->editorBox()->startLine();
+    const QString startText = str("показано только начало — остальное цело");
+    const QString allText = str("выделена вся заметка — вместе с остальным");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [&, key, modifiers] { QTest::keyClick(editor(), key, modifiers); };
+    };
+    const auto fromMenu = [&] {
+        const std::unique_ptr<QMenu> menu(editor()->createStandardContextMenu());
+        QAction* all = menu->findChild<QAction*>(QStringLiteral("select-all"));
+        ASSERT_TRUE(all);
+        all->trigger();
+    };
+    const auto fromStart = [&] {
+        editor()->moveCursor(QTextCursor::Start);
+        QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    const auto fromEnd = [&] {
+        editor()->moveCursor(QTextCursor::End);
+        QTest::keyClick(editor(), Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    const auto paste = [&](const QString& text) {
+        return [&, text] {
+            clipboard->setText(text);
+            editor()->paste();
+        };
+    };
+    const QString longPaste = QString(NoteEditor::longest + 1, u'ж');
+    const struct {
+        const char* what;
+        std::function<void()> select;
+        std::function<void()> edit;
+        QString after;
+        bool undone; // a paste too long for the editor is no step of its undo
+    } cases[] = {
+        {"Ctrl+A, typing", press(Qt::Key_A, Qt::ControlModifier), [&] { QTest::keyClicks(editor(), "Q"); },
+         str("Q"), true},
+        {"the menu's select all, Backspace", fromMenu, press(Qt::Key_Backspace), QString(), true},
+        {"Ctrl+Shift+End from the start, Delete", fromStart, press(Qt::Key_Delete), QString(), true},
+        {"Ctrl+Shift+Home from the end, cutting", fromEnd, press(Qt::Key_X, Qt::ControlModifier), QString(),
+         true},
+        {"Ctrl+A, pasting", press(Qt::Key_A, Qt::ControlModifier), paste(str("мяу")), str("мяу"), true},
+        {"Ctrl+A, Shift+Return", press(Qt::Key_A, Qt::ControlModifier),
+         press(Qt::Key_Return, Qt::ShiftModifier), str("\n"), true},
+        {"Ctrl+A, a paste too long for the editor", press(Qt::Key_A, Qt::ControlModifier), paste(longPaste),
+         longPaste, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->update(id, whole);
+        clipboard->clear();
+        c.select();
+        EXPECT_TRUE(cut->selectsAll());
+        EXPECT_TRUE(line->isVisibleTo(page.get()));
+        EXPECT_EQ(line->text(), allText);
+        c.edit();
+        EXPECT_EQ(store->note(id)->text, c.after) << "the rest went too";
+        EXPECT_FALSE(store->note(id)->title().contains(str("полке"))) << "no title glued to the rest";
+        EXPECT_EQ(line->isVisibleTo(page.get()), c.after.size() > NoteEditor::longest);
+        if (std::string_view(c.what).find("cutting") != std::string_view::npos) {
+            EXPECT_EQ(clipboard->text(), whole) << "what was cut is the whole note";
+        }
+        if (!c.undone)
+            continue;
+        QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(store->note(id)->text, whole) << "the undo brings the rest back";
+        EXPECT_TRUE(line->isVisibleTo(page.get()));
+        QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(store->note(id)->text, c.after) << "and its redo takes it again";
+    }
+
+    // A copy of all is the whole note; of less, what is selected.
+    store->update(id, whole);
+    QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+    keep(render(), QStringLiteral("cut-note-all-selected"));
+    QTest::keyClick(editor(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), whole);
+    EXPECT_EQ(store->note(id)->text, whole);
+    QTextCursor most = editor()->textCursor();
+    most.setPosition(1);
+    most.setPosition(int(shown.size()), QTextCursor::KeepAnchor);
+    editor()->setTextCursor(most);
+    EXPECT_FALSE(cut->selectsAll());
+    EXPECT_EQ(line->text(), startText);
+    QTest::keyClick(editor(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), shown.mid(1));
+
+    // Typed over all but the first letter: the rest stays, after a whole word.
+    QTest::keyClicks(editor(), "Q");
+    const QString rest = whole.mid(shown.size());
+    EXPECT_EQ(store->note(id)->text, str("КQ") + rest);
+    EXPECT_TRUE(store->note(id)->title().startsWith(str("КQ ") + rest.mid(1, 20)));
+    EXPECT_TRUE(line->isVisibleTo(page.get()));
+    keep(render(), QStringLiteral("cut-note-edited-at-the-cut"));
 }
 
 TEST_F(NotesTabViewTest, TheBarRingsTheNotesColourAndOnlyAnOfferedOne)

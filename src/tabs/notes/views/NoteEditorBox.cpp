@@ -12,7 +12,7 @@
 NoteEditorBox::NoteEditorBox(QWidget* parent)
     : QWidget(parent)
     , editor_(new NoteEditor(this))
-    , startLine_(new QLabel(QStringLiteral("показано только начало — остальное цело"), this))
+    , startLine_(new QLabel(this))
     , ground_(NoteLook::white(0.08))
 {
     auto* box = new QVBoxLayout(this);
@@ -39,11 +39,15 @@ NoteEditorBox::NoteEditorBox(QWidget* parent)
     editor_->setPalette(palette);
     // The note's own tab characters stay in the text; Tab does not leave the editor.
     editor_->setTabChangesFocus(false);
+    connect(editor_, &QPlainTextEdit::textChanged, this, &NoteEditorBox::showStartLine);
+    connect(editor_, &QPlainTextEdit::selectionChanged, this, &NoteEditorBox::showStartLine);
 }
 
-void NoteEditorBox::setShowsStart(bool start)
+void NoteEditorBox::showStartLine()
 {
-    startLine_->setVisible(start);
+    startLine_->setVisible(!editor_->rest().isEmpty());
+    startLine_->setText(editor_->selectsAll() ? QStringLiteral("выделена вся заметка — вместе с остальным")
+                                              : QStringLiteral("показано только начало — остальное цело"));
 }
 
 void NoteEditorBox::setTint(const std::optional<QColor>& color)

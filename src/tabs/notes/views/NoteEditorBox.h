@@ -11,15 +11,14 @@ class QLabel;
 // The open note's text on a rounded ground tinted with the note's colour.
 // The editor itself is plain text without scroll bars; it shows the
 // placeholder while the text is empty. Under it a line says when the editor
-// holds only the note's start.
+// holds only the note's start, and when a selection of all it shows stands
+// for the whole note.
 class NoteEditorBox : public QWidget {
     Q_OBJECT
 public:
     explicit NoteEditorBox(QWidget* parent = nullptr);
 
     NoteEditor* editor() const { return editor_; }
-    // Whether the line under the editor says the rest of the note is not shown.
-    void setShowsStart(bool start);
     QLabel* startLine() const { return startLine_; }
     // The ground: the note's colour at 12 %, white at 8 % for no colour.
     void setTint(const std::optional<QColor>& color);
@@ -29,6 +28,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showStartLine();
+
     NoteEditor* editor_;
     QLabel* startLine_;
     QColor ground_;

@@ -1,6 +1,5 @@
 #include "tabs/notes/views/NotesTabView.h"
 
-#include "platform/core/Graphemes.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/input/HotKeys.h"
 #include "platform/input/KeyCodes.h"
@@ -27,7 +26,6 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTextCursor>
-#include <QTextDocument>
 #include <QThreadPool>
 #include <QVBoxLayout>
 
@@ -281,29 +279,27 @@ void NotesTabView::refreshEditor()
 void NotesTabView::loadEditor(const QString& text, std::optional<qsizetype> cursorAt)
 {
     // A huge note shows its start; the rest stays as it is, behind the editor.
-    const qsizetype shown = Graphemes::cutAt(text, NoteEditor::longest);
     NoteEditor* editor = editorBox_->editor();
+    editorSource_ = text;
     loadingEditor_ = true;
-    editor->load(text.left(shown));
+    editor->load(text);
     loadingEditor_ = false;
+    const qsizetype shown = text.size() - editor->rest().size();
     QTextCursor cursor = editor->textCursor();
     cursor.setPosition(int(std::min(cursorAt.value_or(shown), shown)));
     editor->setTextCursor(cursor);
-    editorSource_ = text;
-    QString rest = text.mid(shown);
-    editorBox_->setShowsStart(!rest.isEmpty());
-    if (rest == editorRest_) {
+    if (editor->rest() == countedRest_) {
         showCounts();
         return;
     }
-    editorRest_ = std::move(rest);
+    countedRest_ = editor->rest();
     countRest();
 }
 
 void NotesTabView::countRest()
 {
     restCounts_.reset();
-    if (editorRest_.isEmpty()) {
+    if (countedRest_.isEmpty()) {
         // A count still under way is of a rest no longer in the editor.
         restCount_->setFuture(QFuture<NoteText::Counts>());
         restCounts_ = NoteText::Counts{};
@@ -315,7 +311,7 @@ void NotesTabView::countRest()
     auto promise = std::make_shared<QPromise<NoteText::Counts>>();
     restCount_->setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, rest = editorRest_] {
+    QThreadPool::globalInstance()->start([promise, rest = countedRest_] {
         promise->addResult(NoteText::counts(rest));
         promise->finish();
     });
@@ -328,7 +324,7 @@ void NotesTabView::showCounts()
         bar_->setCounts(std::nullopt);
         return;
     }
-    const QString head = editorSource_.left(editorSource_.size() - editorRest_.size());
+    const QString head = editorSource_.left(editorSource_.size() - countedRest_.size());
     bar_->setCounts(NoteText::counts(head) + *restCounts_);
 }
 
@@ -336,14 +332,17 @@ void NotesTabView::editorEdited()
 {
     if (loadingEditor_ || !editorID_)
         return;
-    // The raw text keeps no-break spaces, which toPlainText() would turn into
-    // spaces. Lines end with a line feed: Return ends a paragraph, Shift+Return
-    // breaks the line within it. The rest of a huge note follows unchanged.
-    QString head = editorBox_->editor()->document()->toRawText();
-    head.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-    editorSource_ = head + editorRest_;
+    // The rest of a huge note follows the editor's text unchanged, unless an
+    // edit over all took it away or that edit's undo brought it back.
+    const NoteEditor* editor = editorBox_->editor();
+    editorSource_ = editor->note();
     notes_.update(*editorID_, editorSource_);
-    showCounts();
+    if (editor->rest().isSharedWith(countedRest_)) {
+        showCounts();
+        return;
+    }
+    countedRest_ = editor->rest();
+    countRest();
 }
 
 void NotesTabView::insertLong(const QString& text)
@@ -351,12 +350,15 @@ void NotesTabView::insertLong(const QString& text)
     if (!editorID_)
         return;
     // The editor's start with the text in place of the selection, then the
-    // rest; the editor shows the new start, the cursor after the insertion.
-    const QTextCursor cursor = editorBox_->editor()->textCursor();
+    // rest; over a selection of all, the text alone. The editor shows the
+    // new start, the cursor after the insertion.
+    const NoteEditor* editor = editorBox_->editor();
+    const QTextCursor cursor = editor->textCursor();
     const qsizetype from = cursor.selectionStart();
     const qsizetype to = cursor.selectionEnd();
-    const QString head = editorSource_.left(editorSource_.size() - editorRest_.size());
-    const QString whole = head.left(from) + text + head.mid(to) + editorRest_;
+    const QString head = editorSource_.left(editorSource_.size() - editor->rest().size());
+    const QString whole =
+        editor->selectsAll() ? text : head.left(from) + text + head.mid(to) + editor->rest();
     loadEditor(whole, from + text.size());
     notes_.update(*editorID_, whole);
 }

@@ -104,9 +104,9 @@ private:
     // line feed), so its content is compared with the store through this.
     std::optional<QUuid> editorID_;
     QString editorSource_;
-    // What follows the start the editor holds of a huge note, kept as it is,
-    // and its counts once counted.
-    QString editorRest_;
+    // The rest of a huge note behind the editor's start whose counts are
+    // counted, and those counts once counted.
+    QString countedRest_;
     std::optional<NoteText::Counts> restCounts_ = NoteText::Counts{};
     QFutureWatcher<NoteText::Counts>* restCount_ = nullptr;
     // The editor is being filled from the store, not typed in.
