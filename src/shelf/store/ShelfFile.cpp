@@ -49,7 +49,7 @@ ShelfFile::Loaded ShelfFile::load(const Clock& clock)
         // A save could replace a shelf never read.
         DebugLog::warn(QStringLiteral("shelf"), QStringLiteral("полку не прочитать:"), file, stored.why,
                        QStringLiteral("— до перезапуска она не сохраняется"));
-        return {{}, false};
+        return {{}, false, {}};
     case StoredFile::Contents::State::unreadable:
         return setAside(file, clock, stored.why);
     case StoredFile::Contents::State::read:

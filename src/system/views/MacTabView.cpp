@@ -129,8 +129,8 @@ QList<MacTabView::TileText> MacTabView::tileTexts() const
     const auto perSecond = [](const QList<double>& history) { return SystemStats::bytes(lastOf(history), true); };
     return {
         {QStringLiteral("Процессор"),
-         pct(stats.cpu().isEmpty() ? std::nullopt : std::optional(stats.cpu().back()))},
-        {QStringLiteral("Память"), SystemStats::bytes(stats.memoryUsed())},
+         pct(stats.cpu().isEmpty() ? std::nullopt : std::optional(stats.cpu().back())), {}},
+        {QStringLiteral("Память"), SystemStats::bytes(stats.memoryUsed()), {}},
         {QStringLiteral("Сеть ↓ ") + perSecond(stats.netIn()), QStringLiteral("↑ ") + perSecond(stats.netOut()),
          QStringLiteral("↓ приходит из сети, ↑ уходит в сеть")},
         // As the network's: what comes in (read from the disk), what goes out (written).
