@@ -317,6 +317,12 @@ void AppDelegate::bubble(const QString& text, BubbleStyle style)
         speech_->announce(text, style);
 }
 
+void AppDelegate::tell(const QString& text, BubbleStyle style)
+{
+    if (speech_)
+        speech_->tell(text, style);
+}
+
 void AppDelegate::tongueFirst(std::function<void()> action, double lead)
 {
     const bool ready = !tongue_ || tongue_->expand();
@@ -326,6 +332,11 @@ void AppDelegate::tongueFirst(std::function<void()> action, double lead)
 bool AppDelegate::canSpeak()
 {
     return !tongueHidden_ && !shelfOpen() && !gameRuns() && !quiet();
+}
+
+bool AppDelegate::hushed()
+{
+    return tongueHidden_ || shelfOpen() || gameRuns() || quietWatch_->videoPlaying();
 }
 
 bool AppDelegate::shelfOpen() const

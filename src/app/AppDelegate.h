@@ -107,6 +107,9 @@ public:
     // once whatever the gap since the last bubble, and beside the cat also
     // while it roams. Nothing before speech exists.
     void bubble(const QString& text, BubbleStyle style);
+    // A text the user must see (`Speech::tell`): as `bubble`, but when the
+    // cat cannot speak now it waits until it can.
+    void tell(const QString& text, BubbleStyle style);
     // Brings the tongue out before the cat reacts at home: `action` runs at
     // once when the tongue was out and still (or there is none), else once
     // it has slid out; `lead` seconds later still (a download's). A gate of
@@ -114,6 +117,9 @@ public:
     void tongueFirst(std::function<void()> action, double lead = 0);
     // May a bubble show now at all.
     bool canSpeak();
+    // The cat is kept silent by more than its tucked tongue: the tongue
+    // hidden, the shelf panel open, a game, the display kept awake in front.
+    bool hushed();
     // The shelf panel is open, in any mode.
     bool shelfOpen() const;
     // The tongue is folded away into the notch.

@@ -242,7 +242,8 @@ QString meetingText(const QString& title, double secondsLeft)
 void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
                  const std::optional<QUrl>& link)
 {
-    if (hub.screenAsleep() || hub.gameRuns())
+    // Without speech there is no one to say it.
+    if (hub.screenAsleep() || hub.gameRuns() || !hub.speech())
         return;
     const double left = double(hub.services().clock.now().msecsTo(start)) / 1000;
     if (left < -meetingGrace) {
@@ -260,17 +261,15 @@ void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
         return;
     }
     if (catOut(hub) || !hub.canSpeak()) {
-        // Until the cat is home and may speak (the shelf closed, the video
-        // over), however long that takes while the meeting is near.
-        hub.after(meetingRetry,
-                  onHub(hub, [title, start, link](AppDelegate& h) { meetingSoon(h, title, start, link); }));
+        // Until the cat is home and may speak, however long that takes while
+        // the meeting is near: as the shelf panel closes, else a little later.
+        hub.speech()->whenOpen(
+            onHub(hub, [title, start, link](AppDelegate& h) { meetingSoon(h, title, start, link); }));
         return;
     }
     pulse(hub);
     send(hub, CatEventKind::notice);
     if (link) {
-        if (!hub.speech())
-            return;
         hub.speech()->offer(text, {QStringLiteral("Подключиться"), QStringLiteral("Ок")},
                             [guard = QPointer<AppDelegate>(&hub), link = *link](std::optional<int> choice) {
                                 if (guard && choice == 0)
@@ -278,7 +277,7 @@ void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
                             });
         return;
     }
-    hub.tongueFirst(onHub(hub, [text](AppDelegate& h) { h.bubble(text, BubbleStyle::happy); }));
+    hub.tongueFirst(onHub(hub, [text](AppDelegate& h) { h.tell(text, BubbleStyle::happy); }));
 }
 
 void openMeetingLink(AppDelegate& hub, const QUrl& link)

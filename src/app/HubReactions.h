@@ -26,7 +26,6 @@ namespace HubReactions {
 inline constexpr double downloadLead = 0.1;
 inline constexpr double removedLineDelay = 2.5;
 inline constexpr double removeFailedDelay = 0.3;
-inline constexpr double meetingRetry = 2.0;
 // A meeting closer than this has begun for the warning.
 inline constexpr double meetingStartsWithin = 45;
 // A warning the cat could not say yet is still said this long after its
@@ -62,8 +61,9 @@ QString meetingText(const QString& title, double secondsLeft);
 // A meeting about to begin: an offer to join when it has a link, else a
 // bubble. A tucked tongue is brought out first; while the cat is out or
 // cannot be heard (the shelf open, the tongue hidden, a video in front) it
-// looks again every 2 s until the meeting is `meetingGrace` under way, and
-// then logs the give-up. The screens asleep or a game drop it.
+// looks again (`Speech::whenOpen`: as the shelf panel closes, else within
+// 2 s) until the meeting is `meetingGrace` under way, and then logs the
+// give-up. The screens asleep or a game drop it.
 void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
                  const std::optional<QUrl>& link);
 // Only web links are opened: the link comes from someone's invitation. The

@@ -16,6 +16,7 @@ std::unique_ptr<Speech> makeSpeech(AppDelegate& hub, const HubServices& services
                                                   services.screens, services.idle});
     QPointer<AppDelegate> guard(&hub);
     speech->canSpeak = [guard] { return guard && guard->canSpeak(); };
+    speech->hushed = [guard] { return !guard || guard->hushed(); };
     speech->reveal = [guard] { return !guard || !guard->tongue() || guard->tongue()->expand(); };
     // The tongue stays out under a bubble (an offer waits 20 s for its
     // answer) and looks again once the bubble has gone.

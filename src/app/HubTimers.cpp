@@ -57,9 +57,9 @@ void done(AppDelegate& hub, const RunningTimer& timer)
         if (guard->brain().place() == CatPlace::home)
             guard->brain().send(CatEvent::plain(CatEventKind::happy));
         if (name != CatTimer::label(seconds))
-            guard->bubble(QStringLiteral("дзынь! ") + name, BubbleStyle::happy);
+            guard->tell(QStringLiteral("дзынь! ") + name, BubbleStyle::happy);
         else if (guard->speech())
-            guard->speech()->say(SpeechTopic::timerDone, true);
+            guard->speech()->tell(SpeechTopic::timerDone);
     });
 }
 
@@ -75,7 +75,7 @@ void missed(AppDelegate& hub, const QList<RunningTimer>& timers)
         QStringLiteral("пока меня не было, вышло время: ") + names.join(QStringLiteral(", "));
     hub.tongueFirst([guard = QPointer<AppDelegate>(&hub), text] {
         if (guard)
-            guard->bubble(text, BubbleStyle::think);
+            guard->tell(text, BubbleStyle::think);
     });
 }
 

@@ -49,7 +49,10 @@ void wire(AppDelegate& hub)
             if (tongue)
                 tongue->expand();
         };
-        shelf->onClose = [tongue] {
+        shelf->onClose = [guard, tongue] {
+            // What waited for the panel comes as it closes.
+            if (guard && guard->speech())
+                guard->speech()->gateOpened();
             if (tongue)
                 tongue->evaluate();
         };

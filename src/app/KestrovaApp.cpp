@@ -77,6 +77,20 @@ int KestrovaApp::run(int argc, char* argv[])
                      "kestrova: no X display (DISPLAY is not set): Kestrova is an X11 desktop program\n");
         return 1;
     }
+    // Before anything logs, asks Qt for a folder or starts a thread: a copy
+    // that gives way says its one line, touches nothing of the running
+    // copy's, and shows why where no cat would show it.
+    InstanceLock sessionLock;
+    InstanceLock dataLock(InstanceLock::dataFolderPath());
+    const SingleInstance::Verdict verdict = SingleInstance::claim(sessionLock, dataLock);
+    if (!verdict.refusal.isEmpty()) {
+        std::fprintf(stderr, "kestrova: %s\n", verdict.refusal.toLocal8Bit().constData());
+        if (verdict.shown && X11::probeDisplay(displayAnswerLimit) == X11::DisplayAnswer::answers) {
+            qputenv("QT_QPA_PLATFORM", "xcb");
+            SingleInstance::showRefusal(verdict.refusal, argc, argv);
+        }
+        return verdict.status;
+    }
     // The tongue's first paint draws the cat from these sprites, read beside
     // the start: the cat sheet decoded at once on a thread of its own, with
     // nothing of Qt, and made a sheet once the application object exists, as
@@ -105,18 +119,14 @@ int KestrovaApp::run(int argc, char* argv[])
     // The app's own icon (windows' title bars, the about page): the tray's cat head.
     QApplication::setWindowIcon(MenuIcon::head());
 
-    // Before anything logs: a refused copy must not start the log as its owner.
-    InstanceLock sessionLock;
-    InstanceLock dataLock(InstanceLock::dataFolderPath());
-    if (!SingleInstance::claim(sessionLock, dataLock))
-        return 0;
-
     // Before any store, or the log, reads or writes in them.
     AppPaths::openPrivateFolders();
     SystemClock clock;
     Defaults defaults(Defaults::standardFilePath(), clock);
     Defaults::setStandard(&defaults);
     DebugLog::start();
+    for (const QString& line : verdict.without)
+        DebugLog::write("start", line);
     QuitOnSignal::install();
 
     QtScheduler scheduler;

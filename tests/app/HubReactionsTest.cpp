@@ -615,7 +615,7 @@ TEST_F(HubReactionsTest, AMeetingWarningWaitsForTheShelfToCloseWhileTheMeetingIs
         time.advance(c.closedAfter);
         EXPECT_TRUE(said().isEmpty());
         open(Gate::shelfOpen);
-        time.advance(HubReactions::meetingRetry + 0.5);
+        time.advance(Speech::lookAgain + 0.5);
         if (c.offered.isEmpty()) {
             EXPECT_TRUE(said().isEmpty());
             EXPECT_EQ(log.lines(QStringLiteral("calendar")),
@@ -626,6 +626,89 @@ TEST_F(HubReactionsTest, AMeetingWarningWaitsForTheShelfToCloseWhileTheMeetingIs
         EXPECT_EQ(said(), QStringList{c.offered}) << "once the panel has closed, worked out anew";
         EXPECT_EQ(hub->speech()->ui().buttons().size(), 2);
         hub->speech()->ui().onButton(1);
+    }
+}
+
+// A timer that ends beside a meeting warning, with the shelf panel open or
+// not: the warning comes first (at once, or as the panel closes, wherever
+// that falls between the looks of the old 2 s retry), and each timer's line is
+// seen after it for its whole time.
+TEST_F(HubReactionsTest, ATimersLineAndAMeetingWarningAreBothSeenWhateverThePanelDoes)
+{
+    const QString warning = QStringLiteral("через 10 мин: Планёрка");
+    const QString tea = QStringLiteral("дзынь! Чай");
+    const QString pasta = QStringLiteral("дзынь! Паста");
+    const struct {
+        const char* name;
+        std::optional<double> closedAt; // the panel, open from before the timer ends
+        bool secondTimer;               // «Паста» ends a second after «Чай»
+    } cases[] = {
+        {"panel closed", std::nullopt, false},
+        {"closed just after the warning's first look", 0.1, false},
+        {"closed a second later", 1.0, false},
+        {"closed just before the old retry", 1.9, false},
+        {"closed just after the old retry", 2.1, false},
+        {"closed after two old retries", 3.9, false},
+        {"two timers a second apart, panel closed", std::nullopt, true},
+        {"two timers a second apart, panel open", 1.5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settle();
+        if (c.closedAt)
+            close(Gate::shelfOpen);
+        time.advance(1);
+        CalendarEvent meeting;
+        meeting.title = QStringLiteral("Планёрка");
+        meeting.start = time.now().addSecs(600);
+        meeting.url = QUrl(QStringLiteral("https://meet.example.org/plan"));
+        const double began = time.uptime();
+        struct Step {
+            double at;
+            std::function<void()> act;
+        };
+        QList<Step> steps{
+            {0, [&] { HubTimers::done(*hub, timer(QStringLiteral("Чай"), 180)); }},
+            {0.01, [&] { hub->calendar().onSoon(meeting); }},
+        };
+        if (c.secondTimer)
+            steps.append({1, [&] { HubTimers::done(*hub, timer(QStringLiteral("Паста"), 300)); }});
+        if (c.closedAt)
+            steps.append({*c.closedAt, [&] { open(Gate::shelfOpen); }});
+        std::vector<TimerHandle> pending;
+        for (const Step& step : steps)
+            pending.push_back(time.after(step.at, step.act));
+
+        // What was seen: each text in turn, faded in, with when it came and how long it stayed.
+        struct Seen {
+            QString text;
+            double from;
+            double seconds;
+        };
+        QList<Seen> seen;
+        bool away = true;
+        for (int look = 0; look < 40 * 20; ++look) {
+            time.advance(0.05);
+            Speech& speech = *hub->speech();
+            const bool on = speech.shown() && speech.panel().windowOpacity() == 1;
+            if (on && (away || seen.last().text != speech.ui().text()))
+                seen.append({speech.ui().text(), time.uptime() - began, 0});
+            if (on)
+                seen.last().seconds += 0.05;
+            away = !on;
+            // «Ок» five seconds after the warning came.
+            if (on && speech.ui().text() == warning && seen.last().seconds > 5)
+                speech.ui().onButton(1);
+        }
+        QStringList texts;
+        for (const Seen& s : seen)
+            texts << s.text;
+        EXPECT_EQ(texts, c.secondTimer ? (QStringList{warning, tea, pasta}) : (QStringList{warning, tea}));
+        ASSERT_FALSE(seen.isEmpty());
+        // Faded in 0.15 s after it showed.
+        EXPECT_NEAR(seen.first().from, c.closedAt.value_or(0.01) + 0.15, 0.051) << "the warning at once";
+        for (const Seen& s : seen.mid(1))
+            EXPECT_NEAR(s.seconds, Speech::shownFor - 0.15, 0.11) << s.text.toStdString();
     }
 }
 
@@ -729,7 +812,7 @@ TEST_F(HubReactionsTest, AMeetingWarningNeverShownIsLogged)
     hub->calendar().onSoon(meeting);
     time.advance(600 + HubReactions::meetingGrace - 1);
     EXPECT_TRUE(log.lines(QStringLiteral("calendar")).isEmpty()) << "still waiting";
-    time.advance(HubReactions::meetingRetry + 1);
+    time.advance(Speech::lookAgain + 1);
     EXPECT_TRUE(said().isEmpty());
     EXPECT_EQ(log.lines(QStringLiteral("calendar")),
               QStringList{QStringLiteral("предупреждение о встрече не показано: кот так и не смог сказать")});

@@ -76,6 +76,9 @@ gave_way() {
     grep -q 'LeakSanitizer has encountered a fatal error' "$OUT/$1.out" && return
     fail "$1: the copy that gave way ended with status $status"
 }
+# own_lines NAME: how many lines the case's output has of the app's own; a
+# sanitizer build run as another user adds its own warnings ("==PID==…").
+own_lines() { grep -cv '^==[0-9]*==' "$OUT/$1.out" || true; }
 # said NAME PATTERN: the case's output has exactly one line matching PATTERN.
 said() {
     [ "$(grep -c -- "$2" "$OUT/$1.out")" -eq 1 ] || fail "$1: expected one line '$2' on stderr, got: $(cat "$OUT/$1.out")"
@@ -204,35 +207,106 @@ quit "calendars"
 report+=("calendar rules that never or hardly ever occur: tongue and quit after $((SECONDS - began)) s; log '$(grep -o 'повторение .* не раскладывается.*' "$LOG" | head -n 1)'")
 rm -rf "$data/Calendars"
 
-# Two copies started at the same moment: one runs, the other says so and leaves.
-# They run as the user the folders belong to (what root's runs made there is
-# given back to them): only a data folder of the user's own holds a lock.
+# Two copies started at the same moment: one runs, the other says so in one
+# line on standard error and leaves, writing nothing into the running copy's
+# log. They run as the user the folders belong to (what root's runs made
+# there is given back to them): only a data folder of the user's own holds a lock.
 echo "$saved" >"$settings"
 $root && chown -R 65534:65534 "$HOME"
-before=$(log_count 'кот уже запущен — вторая копия закрывается')
+REFUSED='^kestrova: кот уже запущен — вторая копия закрывается$'
+headers() { log_count '\[start\] === Kestrova '; }
+before=$(headers)
 start first as_user
 first=$APP_PID
 start second as_user
 second=$APP_PID
-poll 60 eval '[ "$(log_count "кот уже запущен — вторая копия закрывается")" -gt "$before" ]' || fail "two copies: neither gave way"
 poll 60 eval 'ended $first || ended $second' || fail "two copies: both still run"
-if ended "$first"; then APP_PID=$second runner=second; gave_way first "$first"; else APP_PID=$first runner=first; gave_way second "$second"; fi
+if ended "$first"; then APP_PID=$second runner=second gave=first; else APP_PID=$first runner=first gave=second; fi
+gave_way "$gave" "${!gave}"
 kill -0 "$APP_PID" || fail "two copies: none runs"
-# A copy of another session (a runtime folder of its own) over the same data
-# gives way too, and says so on standard error.
+said "$gave" "$REFUSED"
+[ "$(own_lines "$gave")" -eq 1 ] || fail "two copies: the copy that gave way said more: $(cat "$OUT/$gave.out")"
+wait_for_log '\[tongue\]'
+[ "$(headers)" -eq $((before + 1)) ] || fail "two copies: $(($(headers) - before)) start headers, expected the running copy's alone"
+[ "$(log_count 'кот уже запущен')" -eq 0 ] || fail "two copies: the copy that gave way wrote into the log"
 running=$APP_PID
+
+# refused NAME STATUS: a copy that found no way to run over the data folder:
+# its window says why (a copy started from the desktop's menu has no
+# terminal), and once the user has closed it the copy ends with STATUS,
+# having said exactly one line on standard error and written nothing in the
+# log (none of the lines after the first $log_before).
+refused() {
+    local name=$1 status=$2 window=""
+    dialog() { window=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | head -n 1) && [ -n "$window" ]; }
+    poll 60 dialog || fail "$name: no window says why: $(cat "$OUT/$name.out")"
+    sleep 0.5
+    screenshot "$name"
+    convert "$OUT/$name.png" -crop "$(geometry "$window" | sed -E 's/^([0-9]+),([0-9]+),(.*)$/\3+\1+\2/')" +repage "$OUT/${name}_window.png"
+    closes() {
+        xdotool windowactivate "$window" 2>/dev/null || true
+        xdotool key Return
+        poll 1 ended "$APP_PID"
+    }
+    poll 30 closes || fail "$name: the window did not close on Return"
+    local ended_with=0
+    wait "$APP_PID" || ended_with=$?
+    [ "$ended_with" -eq "$status" ] || grep -q 'LeakSanitizer has encountered a fatal error' "$OUT/$name.out" ||
+        fail "$name: ended with status $ended_with, expected $status"
+    [ "$(own_lines "$name")" -eq 1 ] || fail "$name: more than one line on standard error: $(cat "$OUT/$name.out")"
+    local added
+    added=$(tail -n +$((log_before + 1)) "$LOG")
+    ! grep -q '=== Kestrova \|уже запущен\|не запускается\|блокировк' <<<"$added" || fail "$name: wrote into the log: $added"
+}
+
+# A copy of another session (a runtime folder of its own) over the same data
+# gives way too; its screen shows no cat, so a window says so.
 mkdir -p "$OUT/runtime-2" && chmod 700 "$OUT/runtime-2"
 $root && chown 65534:65534 "$OUT/runtime-2"
+log_before=$(wc -l <"$LOG")
 XDG_RUNTIME_DIR="$OUT/runtime-2" start other-session as_user
-poll 60 ended "$APP_PID" || fail "other session: still running"
-gave_way other-session "$APP_PID"
+refused other-session 0
 said other-session "^kestrova: кот уже запущен с той же папкой данных ($data) — вторая копия закрывается$"
-[ "$(log_count 'кот уже запущен с той же папкой данных')" -eq 1 ] || fail "other session: not in the log once"
+# Without a runtime folder (started from a shell without XDG_RUNTIME_DIR): the
+# same one line, nothing of Qt's about the missing folder before it.
+private_tmp="$HOME/tmp-no-runtime"
+mkdir -p "$private_tmp" && chmod 700 "$private_tmp"
+$root && chown 65534:65534 "$private_tmp"
+log_before=$(wc -l <"$LOG")
+start no-runtime as_user env -u XDG_RUNTIME_DIR TMPDIR="$private_tmp"
+refused no-runtime 0
+said no-runtime "^kestrova: кот уже запущен с той же папкой данных ($data) — вторая копия закрывается$"
 APP_PID=$running
 kill -0 "$APP_PID" || fail "other session: the running copy ended"
 quit "two copies" "$runner"
-report+=("two copies at once: one runs; log 'кот уже запущен — вторая копия закрывается', exit 0")
-report+=("a copy of another session over the same data: gave way, '$(grep '^kestrova:' "$OUT/other-session.out")'")
+report+=("two copies at once: one runs; the other: '$(grep '^kestrova:' "$OUT/$gave.out")', exit 0, nothing in the log")
+report+=("a copy of another session over the same data: gave way, '$(grep '^kestrova:' "$OUT/other-session.out")', a window")
+report+=("a copy without XDG_RUNTIME_DIR: '$(grep -v '^==[0-9]*==' "$OUT/no-runtime.out")'")
+
+# The data folder's lock file in the way (a folder, another user's file, as
+# once set up a second copy over the same notes): the cat does not start, says
+# why and what to do, and writes nothing; gone, the cat starts.
+lock="$data/.lock"
+lock_cases=(folder)
+$root && lock_cases+=(foreign)
+for what in "${lock_cases[@]}"; do
+    rm -rf "$lock"
+    case $what in
+    folder) mkdir -p "$lock/inside"; $root && chown -R 65534:65534 "$lock"; why="на месте файла блокировки $lock папка — удалите её и запустите кота снова" ;;
+    # Root's, as the app runs as nobody.
+    foreign) touch "$lock"; chmod 666 "$lock"; why="файл блокировки $lock принадлежит другому пользователю — удалите его и запустите кота снова" ;;
+    esac
+    log_before=$(wc -l <"$LOG")
+    start "lock-$what" as_user
+    refused "lock-$what" 1
+    said "lock-$what" "^kestrova: кот не запускается, чтобы две копии не писали в одни файлы: $why$"
+    report+=("data lock a $what: '$(grep '^kestrova:' "$OUT/lock-$what.out")', exit 1, a window")
+done
+rm -rf "$lock"
+start lock-gone as_user
+wait_for_log '\[tongue\]'
+find_panel
+quit "lock gone" lock-gone
 
 printf '%s\n' "${report[@]}" | tee "$OUT/report.txt"
 echo "ok"

@@ -3,9 +3,9 @@
 # takes no focus and lets clicks through. The shelf panel drops down around
 # the tongue, under it: a click on the tongue, the notes and clipboard hot
 # keys, a wheel step and a file carried towards the notch open it, its tabs
-# switch pages, Escape and the pointer leaving close it. A second copy logs
-# why it quits and leaves the running copy and its marker alone; of two
-# copies started together exactly one runs. A player on the session bus puts
+# switch pages, Escape and the pointer leaving close it. A second copy says
+# why it quits in one line and leaves the running copy, its log and its
+# marker alone; of two copies started together exactly one runs. A player on the session bus puts
 # the music row atop the panel: playing, paused, with lyrics (no network here),
 # hidden and brought back from the header, and the cat bobs to the beat.
 here=$(dirname "$0")
@@ -18,7 +18,7 @@ chmod +x "$OUT/offline-fetch"
 export KESTROVA_FETCH="$OUT/offline-fetch"
 
 MARKER="$XDG_STATE_HOME/Kestrova/.running"
-REFUSED='\[start\] кот уже запущен — вторая копия закрывается'
+REFUSED='^kestrova: кот уже запущен — вторая копия закрывается$'
 
 start_display 1920x1080
 
@@ -272,14 +272,18 @@ moved() { cat_look cat_beat_2 && ! same cat_beat_1.png cat_beat_2.png; }
 poll 30 moved || fail "the cat on the tongue stands still to the music"
 echo "ok: music" >&2
 
-# A second copy quits at once with its line and touches nothing of the first.
+# A second copy quits at once with its one line and touches nothing of the first.
 marker=$(cat "$MARKER")
+headers=$(grep -c '\[start\] === Kestrova ' "$LOG")
 status=0
 timeout 60 "$KESTROVA" >"$OUT/second.out" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the second copy ended with status $status"
-[ "$(grep -c -- "$REFUSED" "$LOG")" -eq 1 ] || fail "the second copy did not log its refusal once"
+grep -q -- "$REFUSED" "$OUT/second.out" && [ "$(wc -l <"$OUT/second.out")" -eq 1 ] ||
+    fail "the second copy did not say its one line: $(cat "$OUT/second.out")"
 kill -0 "$APP_PID" 2>/dev/null || fail "the first copy stopped"
 [ "$(cat "$MARKER")" = "$marker" ] || fail "the second copy changed the running marker"
+[ "$(grep -c '\[start\] === Kestrova ' "$LOG")" -eq "$headers" ] || fail "the second copy wrote a start header"
+grep -q 'уже запущен' "$LOG" && fail "the second copy wrote into the log"
 [ "$(tail -n 1 "$LOG" | grep -c 'выход')" -eq 0 ] || fail "the second copy logged an exit"
 [ "$(top_windows | wc -l)" -eq 1 ] || fail "the second copy showed a panel"
 
@@ -294,8 +298,8 @@ twin1=$!
 "$KESTROVA" >"$OUT/twin2.out" 2>&1 &
 twin2=$!
 PIDS+=($twin1 $twin2)
-poll 60 has_lines "$LOG" "$REFUSED" 2 || fail "neither twin refused"
-[ "$(grep -c -- "$REFUSED" "$LOG")" -eq 2 ] || fail "both twins refused"
+poll 60 eval 'grep -q -- "$REFUSED" "$OUT/twin1.out" || grep -q -- "$REFUSED" "$OUT/twin2.out"' || fail "neither twin refused"
+[ "$(cat "$OUT/twin1.out" "$OUT/twin2.out" | grep -c -- "$REFUSED")" -eq 1 ] || fail "both twins refused"
 # The refused twin leaves in its own time, slow on a busy machine.
 poll 60 eval 'ended $twin1 || ended $twin2' || fail "the refused twin still runs"
 sleep 1 # a twin that wrongly quits too would be gone by now

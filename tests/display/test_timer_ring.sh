@@ -5,7 +5,9 @@
 # the tongue shows the pixel clock in its bottom-left corner. When "Чай"
 # ends the cat says "дзынь!" with its name, the ring sound is asked for, the
 # clock shakes and reads "стоп", and Space, taken from every application
-# while the timer rings, silences it.
+# while the timer rings, silences it. A timer that ends in the same second as
+# a meeting warning, both while the shelf panel is open, loses neither: the
+# warning comes as the panel closes, the timer's line after it.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 
@@ -110,4 +112,64 @@ screenshot ringing
 
 xdotool key space
 wait_for_log '\[timer\] звонок выключен'
+
+# Again, with "Чай" ending in the same second as the warning of a call 10
+# minutes later (warned 10 minutes ahead), while the user reads the shelf
+# panel: the panel first, then both fall due under it.
+kill "$APP_PID"
+wait_for_exit "$APP_PID"
+mv "$LOG" "$OUT/ring.log"
+due=$(($(date +%s) + 40))
+timers='[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"Чай","color":2,"seconds":120,"total":120,"left":0,"end":%s}]'
+state=$(printf "{\"timers\":$timers,\"favorites\":[],\"recent\":[]}" "$((due - 978307200))" | base64 -w0)
+cat >"$XDG_CONFIG_HOME/Kestrova/defaults.json" <<JSON
+{
+    "tongueMode": {"string": "auto"},
+    "timer.state": {"bytes": "$state"}
+}
+JSON
+calendars="$XDG_DATA_HOME/Kestrova/Calendars"
+mkdir -p "$calendars"
+stamp() { date -u -d "@$1" +%Y%m%dT%H%M%SZ; }
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nX-WR-CALNAME:Работа\r\nBEGIN:VEVENT\r\nUID:standup\r\nDTSTART:%s\r\nDTEND:%s\r\nSUMMARY:Планёрка\r\nLOCATION:https://meet.google.com/abc-defg-hij\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' \
+    "$(stamp $((due + 600)))" "$(stamp $((due + 2400)))" >"$calendars/work.ics"
+xdotool mousemove 960 540
+start_app
+wait_for_log '\[start\] === Kestrova '
+find_panel
+wait_for_log '\[calendar\] предупрежу'
+wait_for_log '\[tongue\] прячется'
+wait_for_geometry "$panel" 860,0,200x24 "the tucked tongue"
+bring_tongue_out
+point_to 872 50
+poll 30 takes_pointer "$panel" || fail "the tongue does not take the pointer"
+xdotool click 1
+wait_for_log '\[shelf\] open hover'
+# The pointer stays over the panel, which stays open.
+wait_for_log '\[timer\] время вышло' 90
+grep -q 'пока программа была закрыта' "$LOG" && fail "the app started too late: the timer counted as missed"
+poll 3 false || true
+screenshot under_panel
+grep -q '\[speech\]' "$LOG" && fail "a bubble showed over the open panel: $(grep '\[speech\]' "$LOG")"
+# Closed: the warning at once, then, once it is answered, the timer's line.
+escape_closes() {
+    xdotool key Escape
+    grep -q '\[shelf\] close from' "$LOG"
+}
+poll 30 escape_closes || fail "Escape did not close the panel"
+wait_for_log '\[speech\] предложение «через 10 мин: Планёрка»' 10
+poll 20 bubble_drawn warning 72 || fail "$why"
+closed=$(grep -o '^[0-9:.]* \[shelf\] close from' "$LOG" | cut -d' ' -f1)
+offered=$(grep -o '^[0-9:.]* \[speech\] предложение' "$LOG" | cut -d' ' -f1)
+echo "panel closed $closed, warning shown $offered"
+# «Ок», the last button: the rightmost thing drawn on the bubble's button row.
+button_row=$(convert "$OUT/warning.png" -crop "${bw}x30+$bx+100" +repage -fill black +opaque white \
+    -trim -format '%[fx:page.y+h/2]' info:)
+row=$((100 + ${button_row%.*}))
+ok_end=$(convert "$OUT/warning.png" -crop "$((bw - 8))x1+$((bx + 4))+$row" +repage -depth 8 txt:- |
+    awk 'NR > 1 && $3 != "#000000" { split($1, at, ","); last = at[1] } END { print last }')
+xdotool mousemove $((bx + 4 + ok_end - 12)) "$row" click 1
+wait_for_log '\[speech\] «дзынь! Чай»' 10
+poll 20 bubble_drawn tea 50 || fail "$why"
+[ "$(grep -c '\[speech\]' "$LOG")" -eq 2 ] || fail "more or fewer than the two bubbles: $(grep '\[speech\]' "$LOG")"
 echo "ok"

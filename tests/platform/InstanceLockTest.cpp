@@ -69,9 +69,9 @@ TEST_F(InstanceLockTest, ALockLeftByACopyThatDiedDoesNotCount)
     EXPECT_EQ(next.tryLock(), InstanceLock::Result::acquired);
 }
 
-// Another process holding the lock keeps this copy out until it ends; unless
-// the lock file is another user's (made where a folder let them): not this
-// user's lock, so it keeps nobody out.
+// Another process holding the lock keeps this copy out until it ends; a lock
+// file of another user's (made where a folder let them) is no lock of this
+// user's to take, held or not.
 TEST_F(InstanceLockTest, AnotherProcessHoldingItKeepsThisCopyOutUntilItEnds)
 {
     const struct {
@@ -81,7 +81,7 @@ TEST_F(InstanceLockTest, AnotherProcessHoldingItKeepsThisCopyOutUntilItEnds)
         InstanceLock::Result afterwards;
     } cases[] = {
         {"the user's own", ::getuid(), InstanceLock::Result::heldByAnother, InstanceLock::Result::acquired},
-        {"another user's", 65534, InstanceLock::Result::unavailable, InstanceLock::Result::unavailable},
+        {"another user's", 65534, InstanceLock::Result::unusable, InstanceLock::Result::unusable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -103,6 +103,75 @@ TEST_F(InstanceLockTest, AnotherProcessHoldingItKeepsThisCopyOutUntilItEnds)
         ASSERT_TRUE(holder.waitForFinished(10000));
         EXPECT_EQ(lock.tryLock(), c.afterwards);
     }
+}
+
+// What lies in the lock file's place: a file of the user's locks, also one
+// that may only be read (on a read-only disk, or left so); a folder, a link or
+// another user's file keeps the lock from being taken, and says which; a
+// folder that takes no new file has no lock to give.
+TEST_F(InstanceLockTest, WhatLiesInTheLockFilesPlaceDecidesWhetherItLocks)
+{
+    using Result = InstanceLock::Result;
+    using Problem = InstanceLock::Problem;
+    const QByteArray file = QFile::encodeName(path());
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QString real = dir.filePath(QStringLiteral("real"));
+    const auto makeFile = [&](const QString& at, mode_t mode) {
+        QFile made(at);
+        made.open(QIODevice::WriteOnly);
+        made.close();
+        ::chmod(QFile::encodeName(at).constData(), mode);
+    };
+    const bool root = ::getuid() == 0;
+    const struct {
+        const char* what;
+        std::function<void()> made;
+        Result result;
+        Problem problem;
+    } cases[] = {
+        {"nothing yet", [] {}, Result::acquired, Problem::none},
+        {"a file of the user's left read-only", [&] { makeFile(path(), 0400); }, Result::acquired,
+         Problem::none},
+        {"a read-only folder with the user's read-only file",
+         [&] {
+             makeFile(path(), 0400);
+             ::chmod(folder.constData(), 0555);
+         },
+         Result::acquired, Problem::none},
+        {"a FIFO", [&] { ::mkfifo(file.constData(), 0600); }, Result::acquired, Problem::none},
+        {"a folder", [&] { QDir().mkpath(path() + QStringLiteral("/inside")); }, Result::unusable,
+         Problem::folder},
+        {"a link to a file of the user's",
+         [&] {
+             makeFile(real, 0600);
+             QFile::link(real, path());
+         },
+         Result::unusable, Problem::link},
+        {"a link to nowhere", [&] { QFile::link(real, path()); }, Result::unusable, Problem::link},
+        // Root writes into any folder: only a user's folder can be closed to its owner.
+        {"a read-only folder without one", [&] { ::chmod(folder.constData(), 0555); },
+         root ? Result::acquired : Result::unavailable, Problem::none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::chmod(folder.constData(), 0700);
+        QDir(path()).removeRecursively();
+        QFile::remove(path());
+        QFile::remove(real);
+        c.made();
+        InstanceLock lock(path());
+        EXPECT_EQ(lock.tryLock(), c.result);
+        EXPECT_EQ(lock.problem(), c.problem);
+        if (c.result == Result::acquired) {
+            InstanceLock second(path());
+            EXPECT_EQ(second.tryLock(), Result::heldByAnother) << "it holds";
+        }
+        if (c.result == Result::unusable) {
+            EXPECT_TRUE(QFileInfo(path()).isSymLink() || QFileInfo(path()).isDir())
+                << "what is in the way stays";
+        }
+    }
+    ::chmod(folder.constData(), 0700);
 }
 
 TEST_F(InstanceLockTest, AFolderThatCannotHoldTheLockIsReported)

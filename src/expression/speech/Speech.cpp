@@ -69,8 +69,11 @@ void Speech::stop()
         return;
     running_ = false;
     timer_.cancel();
+    // A line that must be seen and had not had its time comes again later.
+    if (current_ && current_->mustSee)
+        waiting_.push_front({*current_, {}, {}});
     hide(false);
-    // Whoever asked still waits for an answer; nothing waits past a stop.
+    // Whoever asked still waits for an answer; nothing else waits past a stop.
     endTurns();
 }
 
@@ -86,6 +89,8 @@ void Speech::unlocked()
     if (lockedAt_ && lockedAt_->secsTo(clock_.now()) >= lockForReturn)
         scheduler_.post(returnDelay, this, [this] { cameBack(); });
     lockedAt_.reset();
+    // What had to wait through the lock.
+    gateOpened();
 }
 
 void Speech::cursorMoved()
@@ -167,24 +172,35 @@ void Speech::say(SpeechTopic topic, bool force)
         return;
     if (!force && topic == SpeechTopic::poke && random_.unit() >= 0.5)
         return;
-    speak(topic, false);
+    if (const std::optional<QString> said = line(topic))
+        show({*said, style(topic)});
 }
 
 void Speech::sayAtCat(SpeechTopic topic)
 {
-    if (CatSettings::on(CatSettings::Flag::speech))
-        speak(topic, true);
+    if (!CatSettings::on(CatSettings::Flag::speech))
+        return;
+    if (const std::optional<QString> said = line(topic))
+        show({*said, style(topic), true});
 }
 
-void Speech::speak(SpeechTopic topic, bool outside)
+void Speech::tell(SpeechTopic topic)
+{
+    if (!CatSettings::on(CatSettings::Flag::speech))
+        return;
+    if (const std::optional<QString> said = line(topic))
+        show({*said, style(topic), true, true});
+}
+
+std::optional<QString> Speech::line(SpeechTopic topic)
 {
     const QStringList lines = candidates(topic, CatSettings::catName());
     if (lines.isEmpty())
-        return;
+        return std::nullopt;
     QString line = lines[random_.integer(0, int(lines.size()) - 1)];
     if (isDragon(CatSettings::skin()))
         line = growled(line);
-    show(line, style(topic), outside);
+    return line;
 }
 
 void Speech::announce(const QString& text, BubbleStyle style)
@@ -192,50 +208,81 @@ void Speech::announce(const QString& text, BubbleStyle style)
     if (!CatSettings::on(CatSettings::Flag::speech))
         return;
     lastSaid_ = -100;
-    show(text, style, true);
+    show({text, style, true});
 }
 
-void Speech::show(const QString& text, BubbleStyle style, bool outside, bool turn)
+void Speech::tell(const QString& text, BubbleStyle style)
 {
-    const auto dropped = [this, turn] {
-        if (turn)
-            next();
-    };
-    if (outside && brain_.place() == CatPlace::out) {
+    if (CatSettings::on(CatSettings::Flag::speech))
+        show({text, style, true, true});
+}
+
+void Speech::show(const Bubble& bubble, bool turn)
+{
+    // What must be seen is past the gap whenever it comes, and nothing shows
+    // while the screens sleep.
+    const bool early = !bubble.mustSee && now() - lastSaid_ < gap;
+    if (bubble.outside && brain_.place() == CatPlace::out) {
         const Point anchor = brain_.screenPoint();
-        if (now() - lastSaid_ < gap || !canSpeak())
-            return dropped();
-        if (waits({text, style, outside, {}, {}}, turn))
+        if (early || lockedAt_ || !canSpeak())
+            return cannotShow(bubble, turn);
+        if (waits({bubble, {}, {}}, turn))
             return;
         std::optional<Rect> screen = screenContaining(anchor);
         if (!screen)
             screen = homeScreen();
-        present(text, style, anchor, screen);
+        present(bubble, anchor, screen);
         return;
     }
-    if (now() - lastSaid_ < gap || brain_.place() != CatPlace::home || !canSpeak())
-        return dropped();
-    if (waits({text, style, outside, {}, {}}, turn))
+    // A line that must be seen brings a tucked tongue out: it waits only
+    // for what the tongue coming out would not end.
+    const bool silent = bubble.mustSee ? hushed() : !canSpeak();
+    if (early || brain_.place() != CatPlace::home || lockedAt_ || silent)
+        return cannotShow(bubble, turn);
+    if (waits({bubble, {}, {}}, turn))
         return;
     if (!reveal()) {
         // The tongue is coming out: try the whole gate again shortly.
-        scheduler_.post(revealRetry, this,
-                        [this, text, style, outside, turn] { show(text, style, outside, turn); });
+        scheduler_.post(revealRetry, this, [this, bubble, turn] { show(bubble, turn); });
         return;
     }
-    if (!home_)
-        return dropped();
+    if (bubble.mustSee && !canSpeak())
+        return cannotShow(bubble, turn);
+    if (!home_) {
+        if (turn)
+            next();
+        return;
+    }
     const Rect frame = home_->frame();
-    present(text, style, {frame.minX() + brain_.x(), frame.minY()}, homeScreen().value_or(frame));
+    present(bubble, {frame.minX() + brain_.x(), frame.minY()}, homeScreen().value_or(frame));
 }
 
-void Speech::present(const QString& text, BubbleStyle style, Point anchor, const std::optional<Rect>& screen)
+void Speech::cannotShow(const Bubble& bubble, bool turn)
+{
+    if (!bubble.mustSee) {
+        // Dropped: the next waiting one has its turn.
+        if (turn)
+            next();
+        return;
+    }
+    if (turn)
+        waiting_.push_front({bubble, {}, {}});
+    else
+        keep({bubble, {}, {}});
+    // Waking says so itself.
+    if (!lockedAt_)
+        armLook();
+}
+
+void Speech::present(const Bubble& bubble, Point anchor, const std::optional<Rect>& screen)
 {
     lastSaid_ = now();
-    DebugLog::write(tag, QStringLiteral("«") + text + QStringLiteral("»"));
+    DebugLog::write(tag, QStringLiteral("«") + bubble.text + QStringLiteral("»"));
     ui_->onButton = nullptr;
-    appear(text, style, {}, anchor, {plainWidth(text, style), look(style).panelHeight}, screen);
-    hideWork_ = scheduler_.after(style == BubbleStyle::shout ? shoutShownFor : shownFor, [this] {
+    appear(bubble.text, bubble.style, {}, anchor,
+           {plainWidth(bubble.text, bubble.style), look(bubble.style).panelHeight}, screen);
+    current_ = bubble;
+    hideWork_ = scheduler_.after(bubble.style == BubbleStyle::shout ? shoutShownFor : shownFor, [this] {
         hide(true);
         next();
     });
@@ -258,7 +305,7 @@ void Speech::offer(const QString& text, const QStringList& buttons,
             next();
         return;
     }
-    if (waits({text, BubbleStyle::normal, false, buttons, onChoice}, turn))
+    if (waits({{text}, buttons, onChoice}, turn))
         return;
     if (!reveal()) {
         scheduler_.post(revealRetry, this,
@@ -275,6 +322,7 @@ void Speech::offer(const QString& text, const QStringList& buttons,
     }
     lastSaid_ = now();
     DebugLog::write(tag, QStringLiteral("предложение «") + text + QStringLiteral("»"));
+    putBack();
 
     auto open = std::make_shared<Turn>(Turn{std::move(onChoice)});
     turn_ = open;
@@ -309,13 +357,14 @@ Speech::Release Speech::hold(const QString& text, double limit)
     const Release later = [self](std::optional<Line> then) {
         if (self && then) {
             self->lastSaid_ = -100;
-            self->show(then->text, then->style, true);
+            self->show({then->text, then->style, true});
         }
     };
     if (turn_ || !canSpeak() || brain_.place() != CatPlace::home || !home_)
         return later;
     lastSaid_ = now();
     DebugLog::write(tag, QStringLiteral("«") + text + QStringLiteral("»"));
+    putBack();
     const auto held = std::make_shared<Turn>();
     turn_ = held;
     ui_->onButton = nullptr;
@@ -342,26 +391,44 @@ Speech::Release Speech::hold(const QString& text, double limit)
             return;
         }
         self->lastSaid_ = -100;
-        self->show(then->text, then->style, true, true);
+        self->show({then->text, then->style, true}, true);
     };
 }
 
 bool Speech::waits(Waiting waiting, bool turn)
 {
-    if (!turn_ && (turn || waiting_.empty()))
-        return false;
+    // An offer takes the place of a plain bubble; what must be seen keeps it from other plain ones.
+    const bool held = turn_ || (!waiting.onChoice && current_ && current_->mustSee);
     if (turn) {
-        // Its turn came while another one opened: it is the first again.
+        if (!held)
+            return false;
+        // Its turn came while another took the screen: it is the first again.
         waiting_.push_front(std::move(waiting));
         return true;
     }
-    if (int(waiting_.size()) >= waitingLimit) {
-        if (waiting.onChoice)
-            waiting.onChoice(std::nullopt);
-        return true;
-    }
-    waiting_.push_back(std::move(waiting));
+    if (!held && (waiting.onChoice || waiting_.empty()))
+        return false;
+    keep(std::move(waiting));
     return true;
+}
+
+void Speech::keep(Waiting waiting)
+{
+    if (int(waiting_.size()) < waitingLimit) {
+        waiting_.push_back(std::move(waiting));
+    } else if (waiting.onChoice) {
+        waiting.onChoice(std::nullopt);
+    } else if (waiting.bubble.mustSee) {
+        DebugLog::write(tag, QStringLiteral("не сказал «") + waiting.bubble.text +
+                                 QStringLiteral("»: ждут уже %1").arg(waitingLimit));
+    }
+}
+
+void Speech::putBack()
+{
+    // Seen again after, for its whole time.
+    if (current_)
+        waiting_.push_front({*std::exchange(current_, std::nullopt), {}, {}});
 }
 
 void Speech::next()
@@ -371,12 +438,35 @@ void Speech::next()
     Waiting waiting = std::move(waiting_.front());
     waiting_.pop_front();
     if (waiting.onChoice) {
-        offer(waiting.text, waiting.buttons, std::move(waiting.onChoice), true);
+        offer(waiting.bubble.text, waiting.buttons, std::move(waiting.onChoice), true);
         return;
     }
     // It passed the gap when it was asked for.
     lastSaid_ = -100;
-    show(waiting.text, waiting.style, waiting.outside, true);
+    show(waiting.bubble, true);
+}
+
+void Speech::whenOpen(std::function<void()> look)
+{
+    looks_.push_back(std::move(look));
+    armLook();
+}
+
+void Speech::gateOpened()
+{
+    lookWork_.cancel();
+    // A look that finds the cat still silent asks again, for the next opening.
+    for (const std::function<void()>& look : std::exchange(looks_, {}))
+        look();
+    // A bubble on screen or an open turn moves the line on at its end.
+    if (!turn_ && !current_)
+        next();
+}
+
+void Speech::armLook()
+{
+    if (!lookWork_.isActive())
+        lookWork_ = scheduler_.after(lookAgain, [this] { gateOpened(); });
 }
 
 bool Speech::close(const std::shared_ptr<Turn>& turn)
@@ -402,7 +492,7 @@ void Speech::answer(const std::shared_ptr<Turn>& turn, std::optional<int> choice
 void Speech::endTurns()
 {
     // An answer may ask for another offer; that one is answered too.
-    while (turn_ || !waiting_.empty()) {
+    for (;;) {
         if (const std::shared_ptr<Turn> open = std::exchange(turn_, nullptr)) {
             if (!open->answered) {
                 open->answered = true;
@@ -411,8 +501,12 @@ void Speech::endTurns()
             }
             continue;
         }
-        Waiting waiting = std::move(waiting_.front());
-        waiting_.pop_front();
+        const auto forgotten = std::find_if(waiting_.begin(), waiting_.end(),
+                                            [](const Waiting& w) { return !w.bubble.mustSee; });
+        if (forgotten == waiting_.end())
+            return;
+        Waiting waiting = std::move(*forgotten);
+        waiting_.erase(forgotten);
         if (waiting.onChoice)
             waiting.onChoice(std::nullopt);
     }
@@ -421,6 +515,7 @@ void Speech::endTurns()
 void Speech::hide(bool animated)
 {
     hideWork_.cancel();
+    current_.reset();
     if (!animated)
         fade_.cancel();
     if (!panel_->isVisible())

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CatBrain;
 class Clock;
@@ -30,8 +31,9 @@ class SpeechUI;
 // notices the user leaving and coming back, reminds of breaks, grumbles at
 // night and says good morning once a day. An open offer keeps the bubble
 // until it is answered or its time runs out: what is asked for meanwhile
-// waits its turn and is shown after it, one bubble at a time. Main thread
-// only; every delay dies with it.
+// waits its turn and is shown after it, one bubble at a time. What the user
+// must see (`tell`) is never lost: while the cat cannot speak it waits, and it
+// comes as soon as it can. Main thread only; every delay dies with it.
 class Speech : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +62,9 @@ public:
     static constexpr double lockForReturn = 600;
     static constexpr double returnDelay = 1;
     static constexpr double waveDelay = 1.2;
+    // What waits for the cat to be able to speak looks again this often,
+    // where nothing says that it may.
+    static constexpr double lookAgain = 2;
     // Points.
     static constexpr double minWidth = 70;
     static constexpr double maxWidth = 340;
@@ -67,8 +72,8 @@ public:
     static constexpr double offerAllowance = 32;
     static constexpr double offerHeight = 72;
     static constexpr double screenMargin = 4;
-    // At most this many bubbles wait behind an open offer; one more is not
-    // kept (an offer is answered none).
+    // At most this many bubbles wait; one more is not kept (an offer is
+    // answered none).
     static constexpr int waitingLimit = 8;
 
     // The start of the last day the cat said good morning, seconds since 1970.
@@ -97,7 +102,17 @@ public:
     void sayAtCat(SpeechTopic topic);
     // A text of the caller's own; skips the gap and shows under a roaming cat too.
     void announce(const QString& text, BubbleStyle style);
-    // A question with buttons, shown whatever the speech switch says. Asked
+    // What the user must see (a timer's end, a meeting, a notice that
+    // something was not saved): as `announce`, but while the cat cannot speak
+    // (the shelf panel open, a game, a video in front) it waits its turn and
+    // shows once the cat can, a tucked tongue brought out for it. On screen it
+    // keeps its place for its time: other bubbles wait behind it, and an
+    // offer that takes its place gives it back afterwards.
+    void tell(const QString& text, BubbleStyle style);
+    // A random line of a topic, told so, beside the cat wherever it is.
+    void tell(SpeechTopic topic);
+    // A question with buttons, shown whatever the speech switch says, in
+    // place of a plain bubble on screen, which comes back after it. Asked
     // while another offer is open, it waits for that one. `onChoice` is
     // called exactly once: with the pressed button's index, or with none when
     // the offer cannot show, times out or is stopped.
@@ -119,8 +134,19 @@ public:
     // any bubble would.
     Release hold(const QString& text, double limit);
 
+    // Runs `look` once, when what kept the cat silent may have ended: at
+    // `gateOpened`, else within `lookAgain`.
+    void whenOpen(std::function<void()> look);
+    // What kept the cat silent has ended (the shelf panel closed): the looks
+    // run, then what waits comes.
+    void gateOpened();
+
     // May a bubble show now at all; true until the hub sets it.
     std::function<bool()> canSpeak = [] { return true; };
+    // The cat is kept silent by more than a tucked tongue (the shelf panel
+    // open, a game, the tongue hidden, a video in front): what must be seen
+    // waits while it holds. False until the hub sets it.
+    std::function<bool()> hushed = [] { return false; };
     // Brings the tongue out; true when it already was out.
     std::function<bool()> reveal = [] { return true; };
     // The bubble has left the screen (after its fade).
@@ -148,29 +174,44 @@ private:
         std::function<void(std::optional<int>)> onChoice;
         bool answered = false;
     };
-    // A bubble asked for while another had its turn: a plain one, or an
-    // offer (with its `onChoice`).
-    struct Waiting {
+    // A plain bubble: beside a roaming cat too (`outside`), and never lost (`mustSee`).
+    struct Bubble {
         QString text;
-        BubbleStyle style;
-        bool outside;
+        BubbleStyle style = BubbleStyle::normal;
+        bool outside = false;
+        bool mustSee = false;
+    };
+    // A bubble that waits its turn: a plain one, or an offer (with its `onChoice`).
+    struct Waiting {
+        Bubble bubble;
         QStringList buttons;
         std::function<void(std::optional<int>)> onChoice;
     };
 
     double now() const;
-    void speak(SpeechTopic topic, bool outside);
+    // A random line of a topic, with the cat's name and a dragon's growl; none when no line fits.
+    std::optional<QString> line(SpeechTopic topic);
     // The gate every plain bubble passes. `turn`: it comes from the waiting
     // line (as the offer below), whose next one follows when this one cannot show.
-    void show(const QString& text, BubbleStyle style, bool outside, bool turn = false);
+    void show(const Bubble& bubble, bool turn = false);
+    // A bubble that cannot show now: one that must be seen waits for the cat
+    // to be able to speak, any other is dropped.
+    void cannotShow(const Bubble& bubble, bool turn);
     void offer(const QString& text, const QStringList& buttons,
                std::function<void(std::optional<int>)> onChoice, bool turn);
-    void present(const QString& text, BubbleStyle style, Point anchor, const std::optional<Rect>& screen);
-    // True, with the bubble put in the waiting line, while another has its
-    // turn or bubbles wait before it.
+    void present(const Bubble& bubble, Point anchor, const std::optional<Rect>& screen);
+    // True, with the bubble put in the waiting line, while another holds the
+    // screen or bubbles wait before it. An offer waits only for another turn.
     bool waits(Waiting waiting, bool turn);
+    // Puts a bubble at the end of the waiting line, when it is not full.
+    void keep(Waiting waiting);
+    // An offer or a held bubble takes the screen: the plain bubble still in
+    // its time goes back to the head of the waiting line.
+    void putBack();
     // The next waiting bubble, once no turn is open.
     void next();
+    // The waiting line looks again within `lookAgain`.
+    void armLook();
     void hide(bool animated);
     // Takes the panel off screen and tells `onGone`.
     void gone();
@@ -182,7 +223,8 @@ private:
     bool close(const std::shared_ptr<Turn>& turn);
     // Ends a turn with the answer, then the next waiting bubble comes.
     void answer(const std::shared_ptr<Turn>& turn, std::optional<int> choice);
-    // Answers none to the open offer and every waiting one, and forgets the waiting bubbles.
+    // Answers none to the open offer and every waiting one, and forgets the
+    // waiting bubbles but those that must be seen.
     void endTurns();
     std::optional<Rect> screenContaining(Point point) const;
     // The screen the notch panel lies on: the one holding most of it.
@@ -206,7 +248,11 @@ private:
     // A new fade replaces the one under way, so a fade-out never takes the next bubble with it.
     OpacityFade fade_;
     std::shared_ptr<Turn> turn_;
+    // The plain bubble on screen, until its time is up.
+    std::optional<Bubble> current_;
     std::deque<Waiting> waiting_;
+    std::vector<std::function<void()>> looks_;
+    TimerHandle lookWork_;
     double lastSaid_ = -100;
     double lastNight_ = -10000;
     double workStart_;

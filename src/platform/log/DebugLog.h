@@ -62,8 +62,8 @@ void warn(const QString& tag, const Items&... items)
 
 // Starts the standard log file (once); a first write starts it too.
 void start();
-// Starts it for a copy that is about to quit because another copy runs: its
-// lines join the shared log, the running copy's marker stays untouched.
+// Starts it for a program that shares the app's log (the tab host): its
+// lines join the log, the running copy's marker stays untouched.
 void startAsGuest();
 // Logs "выход", flushes and removes the running marker.
 void stop();

@@ -48,8 +48,8 @@ public:
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
-    // Who starts the log. A guest is a copy that shares the log with the
-    // copy that runs (a refused second copy): it writes its header and lines,
+    // Who starts the log. A guest is a program that shares the log with the
+    // copy that runs (the tab host): it writes its header and lines,
     // but the running marker and the previous run's record belong to the
     // running copy, so the guest neither reads, writes nor removes the marker.
     enum class Role { owner, guest };

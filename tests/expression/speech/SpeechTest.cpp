@@ -59,6 +59,45 @@ struct SpeechTest : ::testing::Test {
     void setFlag(const char* key, bool on) { defaults->set(QString::fromLatin1(key), on); }
     // The index `say` picks among a topic's candidates.
     void pick(int index, int count) { random.pushInteger(index, 0, count - 1); }
+
+    // One action of a scene, at its moment.
+    struct Step {
+        double at;
+        std::function<void(SpeechTest&)> act;
+    };
+    // A text seen on screen and for how long, faded in and not yet fading out.
+    struct Seen {
+        QString text;
+        double seconds;
+    };
+    // Plays the steps while looking at the bubble every 50 ms for `seconds`:
+    // each text in turn, a bubble shown too briefly to fade in not counted.
+    QList<Seen> watch(const QList<Step>& steps, double seconds)
+    {
+        std::vector<TimerHandle> pending;
+        for (const Step& step : steps)
+            pending.push_back(time.after(step.at, [this, act = step.act] { act(*this); }));
+        QList<Seen> seen;
+        constexpr double look = 0.05;
+        bool away = true;
+        for (double t = 0; t < seconds; t += look) {
+            time.advance(look);
+            const bool on = shown() && speech->panel().windowOpacity() == 1;
+            if (on && (away || seen.last().text != text()))
+                seen.append({text(), 0});
+            if (on)
+                seen.last().seconds += look;
+            away = !on;
+        }
+        return seen;
+    }
+    static QStringList texts(const QList<Seen>& seen)
+    {
+        QStringList list;
+        for (const Seen& s : seen)
+            list << s.text;
+        return list;
+    }
 };
 
 // Starts at a chosen moment of the day.
@@ -289,7 +328,6 @@ struct Answers {
 TEST_F(SpeechTest, APressedButtonAnswersOnceAndLetsTheNextBubbleFollowAtOnce)
 {
     Answers answers;
-    speech->say(SpeechTopic::camera, true);
     speech->offer(QStringLiteral("Удалить установщик?"),
                   {QStringLiteral("Удалить"), QStringLiteral("Оставить")}, answers.callback());
     EXPECT_EQ(speech->ui().buttons(), (QStringList{QStringLiteral("Удалить"), QStringLiteral("Оставить")}));
@@ -554,6 +592,158 @@ TEST_F(SpeechTest, AHeldBubbleStaysUntilReleasedAndMayTurnIntoALine)
     release(failed);
     EXPECT_EQ(text(), failed.text);
     EXPECT_EQ(speech->ui().style(), BubbleStyle::think);
+}
+
+// An offer takes the screen at once, from whatever plain bubble shows: that
+// bubble comes back after the offer for its whole time, ahead of what waited.
+// What must be seen keeps the screen from other plain bubbles for its time.
+TEST_F(SpeechTest, AnOfferTakesTheScreenAndGivesBackThePlainBubbleItTook)
+{
+    const QString offerText = QStringLiteral("через 10 мин: Планёрка");
+    const auto warn = [&](SpeechTest& t) {
+        t.speech->offer(offerText, {QStringLiteral("Подключиться"), QStringLiteral("Ок")}, [](auto) {});
+    };
+    const auto tell = [](const char* text) {
+        return [text](SpeechTest& t) { t.speech->tell(QString::fromUtf8(text), BubbleStyle::happy); };
+    };
+    const auto press = [](SpeechTest& t) { t.speech->ui().onButton(1); };
+    const QString tea = QStringLiteral("дзынь! Чай");
+    const QString pasta = QStringLiteral("дзынь! Паста");
+    const QString online = QStringLiteral("снова онлайн");
+    const struct {
+        const char* name;
+        QList<Step> steps;
+        QStringList seen;
+    } cases[] = {
+        {"a timer and a warning in the same second",
+         {{0, tell("дзынь! Чай")}, {0.01, warn}, {6, press}},
+         {offerText, tea}},
+        {"a warning first", {{0, warn}, {0.01, tell("дзынь! Чай")}, {6, press}}, {offerText, tea}},
+        {"two timers a second apart and a warning",
+         {{0, tell("дзынь! Чай")}, {0.01, warn}, {1, tell("дзынь! Паста")}},
+         {offerText, tea, pasta}},
+        {"a line of the moment, half shown",
+         {{0, [&](SpeechTest& t) { t.speech->announce(online, BubbleStyle::happy); }},
+          {1.5, warn},
+          {6, press}},
+         {online, offerText, online}},
+        {"a line past its time, fading out",
+         {{0, [&](SpeechTest& t) { t.speech->announce(online, BubbleStyle::happy); }},
+          {Speech::shownFor + 0.1, warn},
+          {6, press}},
+         {online, offerText}},
+        {"a line of the moment behind a timer",
+         {{0, tell("дзынь! Чай")},
+          {1, [&](SpeechTest& t) { t.speech->announce(online, BubbleStyle::happy); }}},
+         {tea, online}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        speech = makeSpeech();
+        const QList<Seen> seen = watch(c.steps, 40);
+        EXPECT_EQ(texts(seen), c.seen);
+        // After the first, each plain bubble is seen for its whole time.
+        for (const Seen& s : seen.mid(1)) {
+            if (s.text != offerText) {
+                EXPECT_NEAR(s.seconds, Speech::shownFor - Speech::fadeIn, 0.11) << s.text.toStdString();
+            }
+        }
+        time.advance(60);
+    }
+}
+
+// What the user must see waits while the cat cannot speak and comes as soon
+// as it can: at once where the hub says so (the shelf panel closing), within
+// a look otherwise; a tucked tongue is brought out for it. Lines of the
+// moment are dropped, as before.
+TEST_F(SpeechTest, WhatMustBeSeenWaitsForTheCatToSpeakAndComesAsItCan)
+{
+    const QString tea = QStringLiteral("дзынь! Чай");
+    const struct {
+        const char* name;
+        bool hubSays; // the hub tells speech the gate has opened
+        double within;
+    } cases[] = {
+        {"the shelf panel, closed", true, 0},
+        {"a video in front, ended", false, Speech::lookAgain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        speech = makeSpeech();
+        log.clear();
+        bool hushed = true;
+        speech->hushed = [&] { return hushed; };
+        speech->canSpeak = [&] { return !hushed; };
+        speech->tell(tea, BubbleStyle::happy);
+        speech->announce(QStringLiteral("снова онлайн"), BubbleStyle::happy);
+        time.advance(5);
+        EXPECT_FALSE(shown());
+        hushed = false;
+        if (c.hubSays)
+            speech->gateOpened();
+        const double opened = time.uptime();
+        while (!shown() && time.uptime() - opened < 10)
+            time.advance(0.05);
+        EXPECT_EQ(text(), tea);
+        EXPECT_LE(time.uptime() - opened, c.within + 1e-9);
+        EXPECT_EQ(said(), QStringList{quoted(tea)}) << "the line of the moment is not kept";
+        time.advance(60);
+    }
+
+    // A tucked tongue is brought out for it; a line of the moment does not bring it.
+    speech = makeSpeech();
+    log.clear();
+    bool tongueOut = false;
+    speech->canSpeak = [&] { return tongueOut; };
+    speech->reveal = [&] { return std::exchange(tongueOut, true); };
+    speech->announce(QStringLiteral("снова онлайн"), BubbleStyle::happy);
+    EXPECT_FALSE(tongueOut);
+    speech->tell(tea, BubbleStyle::happy);
+    EXPECT_TRUE(tongueOut);
+    time.advance(Speech::revealRetry);
+    EXPECT_EQ(said(), QStringList{quoted(tea)});
+
+    // Nothing shows while the screens sleep; what had to be seen, on screen
+    // or waiting, comes on waking.
+    speech = makeSpeech();
+    log.clear();
+    speech->start();
+    speech->tell(tea, BubbleStyle::happy);
+    time.advance(1);
+    speech->locked();
+    speech->tell(QStringLiteral("не могу сохранить: диск заполнен"), BubbleStyle::think);
+    time.advance(600);
+    EXPECT_FALSE(shown());
+    speech->unlocked();
+    EXPECT_EQ(text(), tea);
+    time.advance(Speech::shownFor + Speech::fadeOut);
+    EXPECT_EQ(text(), QStringLiteral("не могу сохранить: диск заполнен"));
+
+    // Past the waiting limit a line is not kept, and the log says so.
+    speech = makeSpeech();
+    log.clear();
+    speech->canSpeak = [] { return false; };
+    for (int i = 0; i <= Speech::waitingLimit; ++i)
+        speech->tell(QString::number(i), BubbleStyle::normal);
+    EXPECT_EQ(said(), QStringList{QStringLiteral("не сказал «8»: ждут уже 8")});
+}
+
+// A look asked for runs once: as the gate opens, or within `lookAgain`.
+TEST_F(SpeechTest, ALookRunsOnceAsTheGateOpensOrALittleLater)
+{
+    for (const double openedAt : {0.1, 1.0, 1.9, -1.0}) {
+        SCOPED_TRACE(openedAt);
+        speech = makeSpeech();
+        QList<double> looked;
+        speech->whenOpen([&] { looked << time.uptime(); });
+        const double asked = time.uptime();
+        if (openedAt >= 0) {
+            time.advance(openedAt);
+            speech->gateOpened();
+        }
+        time.advance(10);
+        EXPECT_EQ(looked, QList<double>{asked + (openedAt >= 0 ? openedAt : Speech::lookAgain)});
+    }
 }
 
 TEST_F(SpeechTest, ABubbleShownWhileTheLastOneFadesOutStays)
