@@ -1,6 +1,7 @@
 // The shelf's work on the main thread: reading and writing a full shelf of 50
-// entries (every change writes the whole file), and checking the files of 50
-// entries, which runs at every opening of the shelf panel.
+// entries (every change writes the whole file), and one that holds a text of
+// 10 MB, and checking the files of 50 entries, which runs at every opening of
+// the shelf panel.
 
 #include "RunBenchmarks.h"
 
@@ -82,6 +83,26 @@ void saveFifty(benchmark::State& state)
         ShelfFile::save(shelf.store->items());
 }
 BENCHMARK(saveFifty)->Unit(benchmark::kMicrosecond);
+
+// 49 files and a text of 10 MB on one line, as a drop of one stores it:
+// every change writes it again, every start reads it.
+void saveWithHugeText(benchmark::State& state)
+{
+    Shelf shelf;
+    shelf.store->addText(QString(10 << 20, QLatin1Char('a')));
+    for (auto _ : state)
+        ShelfFile::save(shelf.store->items());
+}
+BENCHMARK(saveWithHugeText)->Unit(benchmark::kMillisecond);
+
+void loadWithHugeText(benchmark::State& state)
+{
+    Shelf shelf;
+    shelf.store->addText(QString(10 << 20, QLatin1Char('a')));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ShelfFile::load(shelf.time));
+}
+BENCHMARK(loadWithHugeText)->Unit(benchmark::kMillisecond);
 
 // Every file where it was left.
 void refreshFifty(benchmark::State& state)
