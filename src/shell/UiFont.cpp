@@ -46,16 +46,19 @@ bool syllableBreak(QStringView word, qsizetype at)
     if (!before.isLetter() || !after.isLetter() || QStringView(u"ьъй").contains(after.toLower())
         || (!vowel(before) && vowel(after)))
         return false;
-    qsizetype start = at;
-    while (start > 0 && word[start - 1].isLetter())
-        --start;
-    qsizetype end = at;
-    while (end < word.size() && word[end].isLetter())
-        ++end;
-    const QStringView left = word.sliced(start, at - start);
-    const QStringView right = word.sliced(at, end - at);
-    const auto voiced = [](QStringView part) { return std::any_of(part.begin(), part.end(), vowel); };
-    return left.size() >= 2 && right.size() >= 2 && voiced(left) && voiced(right);
+    // The letters from `from` on, read by `step` only until two with a vowel among them are found.
+    const auto voiced = [word](qsizetype from, qsizetype step) {
+        int letters = 0;
+        bool voice = false;
+        for (qsizetype i = from; i >= 0 && i < word.size() && word[i].isLetter(); i += step) {
+            ++letters;
+            voice = voice || vowel(word[i]);
+            if (letters >= 2 && voice)
+                return true;
+        }
+        return false;
+    };
+    return voiced(at - 1, -1) && voiced(at, 1);
 }
 
 // Whether an address may break before `at`: after a slash, before the
@@ -75,7 +78,7 @@ bool addressBreak(QStringView word, qsizetype at)
 qsizetype breakInside(QStringView word, const QFontMetricsF& metrics, double width)
 {
     // The longest start that fits, halving: a word of marks that take no
-    // room is as long as the whole shown text.
+    // room is as long as the line's shown text.
     qsizetype fit = 1;
     qsizetype over = word.size() + 1;
     while (over - fit > 1) {
@@ -183,9 +186,10 @@ QStringList UiFont::wrapped(const QFont& font, double width, QStringView text, i
     option.setWrapMode(QTextOption::WordWrap);
     QStringList lines;
     qsizetype at = 0; // where `rest` starts in `text`
+    const qsizetype lineRoom = shownLength(width);
     while (!rest.isEmpty() && lines.size() < maxLines) {
-        // The words that fit, at least one.
-        QTextLayout layout(rest, font);
+        // The words that fit, at least one, of no more than a line can show.
+        QTextLayout layout(rest.left(lineRoom), font);
         layout.setTextOption(option);
         layout.beginLayout();
         QTextLine line = layout.createLine();
@@ -193,8 +197,17 @@ QStringList UiFont::wrapped(const QFont& font, double width, QStringView text, i
         qsizetype length = line.textLength();
         layout.endLayout();
         const QString words = rest.left(length).trimmed();
-        if (metrics.horizontalAdvance(plain(words)) > width && !words.contains(QChar::LineSeparator))
+        const auto blank = [&rest](qsizetype at) {
+            return rest[at] != QChar::LineSeparator && rest[at].isSpace();
+        };
+        if (metrics.horizontalAdvance(plain(words)) > width && !words.contains(QChar::LineSeparator)) {
             length = rest.indexOf(words) + breakInside(words, metrics, width);
+        } else if (length > 0 && blank(length - 1)) {
+            // The blanks after the last word hang at the line's end, however
+            // many there are past what it was laid out from.
+            while (length < rest.size() && blank(length))
+                ++length;
+        }
         if (lines.size() == maxLines - 1 && (cut || length < rest.size())) {
             lines.append(metrics.elidedText(plain(oneLine(text.sliced(at), width, elide)), elide, width));
             return lines;

@@ -49,8 +49,7 @@ TEST(Graphemes, TheFirstCharactersAndAnEndAreWhatTheWholeTextHolds)
             for (qsizetype at = 0; at <= text.size(); ++at) {
                 const auto next = std::lower_bound(starts.begin(), starts.end(), at);
                 const qsizetype expected = next == starts.end() ? text.size() : *next;
-                if (piece.size() < 32) // a character longer than the look back may start earlier
-                    EXPECT_EQ(Graphemes::startAt(text, at), expected) << text.toStdString() << " at " << at;
+                EXPECT_EQ(Graphemes::startAt(text, at), expected) << text.toStdString() << " at " << at;
             }
         }
     }

@@ -38,6 +38,9 @@ TEST(UiFontWrapped, BreaksBetweenWordsAndAWordTooWideAtASensiblePoint)
          {QStringLiteral("articles"), QStringLiteral("_2026=cat")}},
         {QStringLiteral("1234567890"), QStringLiteral("12345"), {QStringLiteral("12345"), QStringLiteral("67890")}},
         {QStringLiteral("кот\nкорм"), QStringLiteral("кот корм"), {QStringLiteral("кот"), QStringLiteral("корм")}},
+        // Blanks wider than the line hang at its end, all of them.
+        {QStringLiteral("кот") + QString(300, QLatin1Char(' ')) + QStringLiteral("корм"), QStringLiteral("кот корм"),
+         {QStringLiteral("кот"), QStringLiteral("корм")}},
         // What does not fit the last line is cut from it.
         {QStringLiteral("купить корм и наполнитель"), QStringLiteral("купить корм"),
          {QStringLiteral("купить корм"), metrics.elidedText(QStringLiteral("и наполнитель"), Qt::ElideRight,

@@ -4,6 +4,17 @@
 
 #include <algorithm>
 
+namespace {
+
+// A flag's half (a regional indicator) starts at `at`.
+bool regionalIndicator(QStringView text, qsizetype at)
+{
+    return at >= 0 && at + 1 < text.size() && text[at].unicode() == 0xD83C &&
+           text[at + 1].unicode() >= 0xDDE6 && text[at + 1].unicode() <= 0xDDFF;
+}
+
+} // namespace
+
 qsizetype Graphemes::count(const QString& text)
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
@@ -60,9 +71,18 @@ qsizetype Graphemes::startAt(QStringView text, qsizetype position)
     if (position <= 0)
         return 0;
     // Whether a character starts at `position` depends on the few before it
-    // (an emoji joined to it, a flag's other half).
+    // (an emoji joined to it, a mark on it), and a flag's halves pair from
+    // the start of their run: the reading starts a few back, on a pair.
     constexpr qsizetype lookBack = 32;
-    const qsizetype from = std::max<qsizetype>(position - lookBack, 0);
+    qsizetype from = std::max<qsizetype>(position - lookBack, 0);
+    if (from > 0 && text[from].isLowSurrogate())
+        --from;
+    if (regionalIndicator(text, from)) {
+        qsizetype before = 0;
+        for (qsizetype at = from - 2; at >= 0 && regionalIndicator(text, at); at -= 2)
+            ++before;
+        from -= 2 * (before % 2);
+    }
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.sliced(from));
     finder.setPosition(position - from);
     if (finder.isAtBoundary())

@@ -15,8 +15,8 @@ QString first(const QString& text, qsizetype n);
 // there: a cut of a huge text that costs only what it keeps.
 qsizetype cutAt(QStringView text, qsizetype position);
 // The first place at or after `position` where a character starts, looking
-// back no further than a few characters: the start of a huge text's end
-// that costs only what it keeps.
+// back a few characters (over a run of flags, to its start): the start of a
+// huge text's end that costs only what it keeps.
 qsizetype startAt(QStringView text, qsizetype position);
 
 } // namespace Graphemes
