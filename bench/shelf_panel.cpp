@@ -5,7 +5,7 @@
 // 50 ms), on the empty shelf page and on the timers page, with 50 files on
 // the shelf (opening checks every one); building the shelf page's row of 50
 // cards and repainting it; one paint of a text card that holds 10 MB on one
-// line (budget: a paint of a short card's order, not seconds).
+// line beside one of 300 characters (budget: the same order, not seconds).
 
 #include "RunBenchmarks.h"
 
@@ -163,13 +163,14 @@ void repaintShelfPage(benchmark::State& state)
 }
 BENCHMARK(repaintShelfPage)->Unit(benchmark::kMicrosecond);
 
-// A text of 10 MB without a space, as a drop of one stores it: the card
-// lays out only the start it shows.
-void paintHugeTextCard(benchmark::State& state)
+// A text card's paint, its text of the argument's length without a space:
+// 10 MB (what a drop of such a text stores) costs what 300 characters do,
+// as the card lays out only the start it shows.
+void paintTextCard(benchmark::State& state)
 {
     Panel panel;
     ShelfStore& store = panel.shelf->store();
-    store.addText(QString(10 << 20, QLatin1Char('a')));
+    store.addText(QString(state.range(0), QLatin1Char('a')));
     ShelfCard card(store.items().front(), store, panel.shelf->ui(), panel.time, panel.time, CardHooks{});
     card.resize(ShelfCard::cardWidth, ShelfCard::cardHeight);
     QImage frame(card.size() * 2, QImage::Format_ARGB32_Premultiplied);
@@ -179,7 +180,7 @@ void paintHugeTextCard(benchmark::State& state)
         card.render(&frame);
     }
 }
-BENCHMARK(paintHugeTextCard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(paintTextCard)->Arg(300)->Arg(10 << 20)->Unit(benchmark::kMicrosecond);
 
 void pollTick(benchmark::State& state)
 {

@@ -197,8 +197,8 @@ QStringList UiFont::wrapped(const QFont& font, double width, QStringView text, i
         qsizetype length = line.textLength();
         layout.endLayout();
         const QString words = rest.left(length).trimmed();
-        const auto blank = [&rest](qsizetype at) {
-            return rest[at] != QChar::LineSeparator && rest[at].isSpace();
+        const auto blank = [&rest](qsizetype i) {
+            return rest[i] != QChar::LineSeparator && rest[i].isSpace();
         };
         if (metrics.horizontalAdvance(plain(words)) > width && !words.contains(QChar::LineSeparator)) {
             length = rest.indexOf(words) + breakInside(words, metrics, width);
