@@ -68,41 +68,28 @@ struct Shelf {
     }
 };
 
+// The argument: the length of a text on one line put on the shelf too, as
+// a drop of one stores it (49 files then); every change writes it again,
+// every start reads it.
 void loadFifty(benchmark::State& state)
 {
     Shelf shelf;
+    if (state.range(0) > 0)
+        shelf.store->addText(QString(state.range(0), QLatin1Char('a')));
     for (auto _ : state)
         benchmark::DoNotOptimize(ShelfFile::load(shelf.time));
 }
-BENCHMARK(loadFifty)->Unit(benchmark::kMicrosecond);
+BENCHMARK(loadFifty)->Arg(0)->Arg(10 << 20)->Unit(benchmark::kMicrosecond);
 
 void saveFifty(benchmark::State& state)
 {
     Shelf shelf;
+    if (state.range(0) > 0)
+        shelf.store->addText(QString(state.range(0), QLatin1Char('a')));
     for (auto _ : state)
         ShelfFile::save(shelf.store->items());
 }
-BENCHMARK(saveFifty)->Unit(benchmark::kMicrosecond);
-
-// 49 files and a text of 10 MB on one line, as a drop of one stores it:
-// every change writes it again, every start reads it.
-void saveWithHugeText(benchmark::State& state)
-{
-    Shelf shelf;
-    shelf.store->addText(QString(10 << 20, QLatin1Char('a')));
-    for (auto _ : state)
-        ShelfFile::save(shelf.store->items());
-}
-BENCHMARK(saveWithHugeText)->Unit(benchmark::kMillisecond);
-
-void loadWithHugeText(benchmark::State& state)
-{
-    Shelf shelf;
-    shelf.store->addText(QString(10 << 20, QLatin1Char('a')));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ShelfFile::load(shelf.time));
-}
-BENCHMARK(loadWithHugeText)->Unit(benchmark::kMillisecond);
+BENCHMARK(saveFifty)->Arg(0)->Arg(10 << 20)->Unit(benchmark::kMicrosecond);
 
 // Every file where it was left.
 void refreshFifty(benchmark::State& state)
