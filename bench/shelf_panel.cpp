@@ -4,7 +4,8 @@
 // panel with a click on the tongue until its first frame is painted (budget:
 // 50 ms), on the empty shelf page and on the timers page, with 50 files on
 // the shelf (opening checks every one); building the shelf page's row of 50
-// cards and repainting it.
+// cards and repainting it; one paint of a text card that holds 10 MB on one
+// line beside one of 300 characters (budget: the same order, not seconds).
 
 #include "RunBenchmarks.h"
 
@@ -13,6 +14,7 @@
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/VirtualTime.h"
+#include "shelf/cards/ShelfCard.h"
 #include "shelf/panel/ShelfArea.h"
 #include "shelf/panel/ShelfController.h"
 #include "shelf/panel/ShelfPanel.h"
@@ -160,6 +162,25 @@ void repaintShelfPage(benchmark::State& state)
     }
 }
 BENCHMARK(repaintShelfPage)->Unit(benchmark::kMicrosecond);
+
+// A text card's paint, its text of the argument's length without a space:
+// 10 MB (what a drop of such a text stores) costs what 300 characters do,
+// as the card lays out only the start it shows.
+void paintTextCard(benchmark::State& state)
+{
+    Panel panel;
+    ShelfStore& store = panel.shelf->store();
+    store.addText(QString(state.range(0), QLatin1Char('a')));
+    ShelfCard card(store.items().front(), store, panel.shelf->ui(), panel.time, panel.time, CardHooks{});
+    card.resize(ShelfCard::cardWidth, ShelfCard::cardHeight);
+    QImage frame(card.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(2);
+    for (auto _ : state) {
+        frame.fill(Qt::black);
+        card.render(&frame);
+    }
+}
+BENCHMARK(paintTextCard)->Arg(300)->Arg(10 << 20)->Unit(benchmark::kMicrosecond);
 
 void pollTick(benchmark::State& state)
 {

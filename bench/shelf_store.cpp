@@ -1,6 +1,7 @@
 // The shelf's work on the main thread: reading and writing a full shelf of 50
-// entries (every change writes the whole file), and checking the files of 50
-// entries, which runs at every opening of the shelf panel.
+// entries (every change writes the whole file), and one that holds a text of
+// 10 MB, and checking the files of 50 entries, which runs at every opening of
+// the shelf panel.
 
 #include "RunBenchmarks.h"
 
@@ -67,21 +68,28 @@ struct Shelf {
     }
 };
 
+// The argument: the length of a text on one line put on the shelf too, as
+// a drop of one stores it (49 files then); every change writes it again,
+// every start reads it.
 void loadFifty(benchmark::State& state)
 {
     Shelf shelf;
+    if (state.range(0) > 0)
+        shelf.store->addText(QString(state.range(0), QLatin1Char('a')));
     for (auto _ : state)
         benchmark::DoNotOptimize(ShelfFile::load(shelf.time));
 }
-BENCHMARK(loadFifty)->Unit(benchmark::kMicrosecond);
+BENCHMARK(loadFifty)->Arg(0)->Arg(10 << 20)->Unit(benchmark::kMicrosecond);
 
 void saveFifty(benchmark::State& state)
 {
     Shelf shelf;
+    if (state.range(0) > 0)
+        shelf.store->addText(QString(state.range(0), QLatin1Char('a')));
     for (auto _ : state)
         ShelfFile::save(shelf.store->items());
 }
-BENCHMARK(saveFifty)->Unit(benchmark::kMicrosecond);
+BENCHMARK(saveFifty)->Arg(0)->Arg(10 << 20)->Unit(benchmark::kMicrosecond);
 
 // Every file where it was left.
 void refreshFifty(benchmark::State& state)

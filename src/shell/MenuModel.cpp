@@ -2,7 +2,9 @@
 
 #include "shell/ActionMenuItem.h"
 #include "shell/MenuCaption.h"
+#include "shell/UiFont.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QToolButton>
@@ -140,7 +142,10 @@ void MenuModel::refresh(QMenu& menu, const QList<MenuEntry>& entries)
 
 QString MenuModel::literal(QString text)
 {
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    // A menu is as wide as its widest line.
+    constexpr double longest = 360;
+    return UiFont::elided(QApplication::font("QMenu"), text, longest)
+        .replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 QStringList MenuModel::titles(const QList<MenuEntry>& entries)

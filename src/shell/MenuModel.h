@@ -68,7 +68,8 @@ void refillOnShow(QMenu& menu, const QObject* context, std::function<QList<MenuE
 // read lines change in place (the pointer and the keyboard keep their item);
 // entries of another shape fill it anew.
 void refresh(QMenu& menu, const QList<MenuEntry>& entries);
-// User text as a menu shows it literally: "&" doubled, so Qt reads no mnemonic.
+// User text as a menu shows it literally: "&" doubled, so Qt reads no
+// mnemonic; cut short with an ellipsis past a line of a menu's width.
 QString literal(QString text);
 // The titles in order, a separator as "—": what a test compares.
 QStringList titles(const QList<MenuEntry>& entries);

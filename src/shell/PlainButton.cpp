@@ -1,6 +1,7 @@
 #include "shell/PlainButton.h"
 
 #include "shell/Icons.h"
+#include "shell/UiFont.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -50,7 +51,7 @@ QSize PlainButton::sizeHint() const
     const QFontMetricsF metrics(look_.font);
     double width = symbolSide() + 2 * look_.inset;
     if (!text().isEmpty())
-        width += metrics.horizontalAdvance(text()) + (symbol_.isEmpty() ? 0 : symbolGap);
+        width += UiFont::advance(look_.font, text(), UiFont::widest) + (symbol_.isEmpty() ? 0 : symbolGap);
     return {int(std::ceil(width)), int(std::ceil(std::max(metrics.height(), symbolSide())))};
 }
 
@@ -98,13 +99,15 @@ void PlainButton::paintEvent(QPaintEvent*)
     const double gap = side > 0 && !text().isEmpty() ? symbolGap : 0;
     const double room = std::max(0.0, width() - 2 * look_.inset - side - gap);
     QFont font = look_.font;
-    const double natural = QFontMetricsF(font).horizontalAdvance(text());
+    // Past `room / minimumScale` the title is written at the smallest
+    // scale whatever its width: measured no further.
+    const double natural = UiFont::advance(font, text(), room / std::max(look_.minimumScale, 0.01));
     if (natural > room && look_.minimumScale < 1)
         font.setPixelSize(
             std::max(1, int(std::floor(font.pixelSize() * std::max(look_.minimumScale, room / natural)))));
     painter.setFont(font);
     const QFontMetricsF metrics(font);
-    const QString title = metrics.elidedText(text(), Qt::ElideRight, room);
+    const QString title = UiFont::elided(font, text(), room);
     const double content = side + gap + (title.isEmpty() ? 0 : metrics.horizontalAdvance(title));
     double x = (width() - content) / 2;
     if (side > 0) {

@@ -1,11 +1,16 @@
 #include "shell/UiFont.h"
 
+#include "platform/core/Graphemes.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QTextDocument>
 #include <QTextLayout>
+#include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -41,16 +46,19 @@ bool syllableBreak(QStringView word, qsizetype at)
     if (!before.isLetter() || !after.isLetter() || QStringView(u"ьъй").contains(after.toLower())
         || (!vowel(before) && vowel(after)))
         return false;
-    qsizetype start = at;
-    while (start > 0 && word[start - 1].isLetter())
-        --start;
-    qsizetype end = at;
-    while (end < word.size() && word[end].isLetter())
-        ++end;
-    const QStringView left = word.sliced(start, at - start);
-    const QStringView right = word.sliced(at, end - at);
-    const auto voiced = [](QStringView part) { return std::any_of(part.begin(), part.end(), vowel); };
-    return left.size() >= 2 && right.size() >= 2 && voiced(left) && voiced(right);
+    // The letters from `from` on, read by `step` only until two with a vowel among them are found.
+    const auto voiced = [word](qsizetype from, qsizetype step) {
+        int letters = 0;
+        bool voice = false;
+        for (qsizetype i = from; i >= 0 && i < word.size() && word[i].isLetter(); i += step) {
+            ++letters;
+            voice = voice || vowel(word[i]);
+            if (letters >= 2 && voice)
+                return true;
+        }
+        return false;
+    };
+    return voiced(at - 1, -1) && voiced(at, 1);
 }
 
 // Whether an address may break before `at`: after a slash, before the
@@ -69,9 +77,17 @@ bool addressBreak(QStringView word, qsizetype at)
 // character that fits (at least one).
 qsizetype breakInside(QStringView word, const QFontMetricsF& metrics, double width)
 {
+    // The longest start that fits, halving: a word of marks that take no
+    // room is as long as the line's shown text.
     qsizetype fit = 1;
-    while (fit < word.size() && metrics.horizontalAdvance(word.left(fit + 1).toString()) <= width)
-        ++fit;
+    qsizetype over = word.size() + 1;
+    while (over - fit > 1) {
+        const qsizetype middle = fit + (over - fit) / 2;
+        if (metrics.horizontalAdvance(word.left(middle).toString()) <= width)
+            fit = middle;
+        else
+            over = middle;
+    }
     const auto whole = [word](qsizetype at) { return !word[at].isLowSurrogate() && !word[at].isMark(); };
     for (qsizetype at = fit; at > 1; --at)
         if (whole(at) && (addressBreak(word, at) || syllableBreak(word, at)))
@@ -79,6 +95,29 @@ qsizetype breakInside(QStringView word, const QFontMetricsF& metrics, double wid
     while (fit < word.size() && !whole(fit))
         ++fit;
     return fit;
+}
+
+constexpr QChar ellipsis(0x2026);
+
+// What one line of `width` elided as `mode` says can show of `text`: its
+// start, its end or both, an ellipsis where the rest is left out. Laid out
+// whole, the line shows what the whole text would.
+QString oneLine(QStringView text, double width, Qt::TextElideMode mode)
+{
+    const QStringView start = mode == Qt::ElideLeft ? QStringView() : UiFont::shownStart(text, width);
+    const QStringView end =
+        mode == Qt::ElideLeft || mode == Qt::ElideMiddle ? UiFont::shownEnd(text, width) : QStringView();
+    if (start.size() + end.size() >= text.size())
+        return text.toString();
+    return start.toString() + ellipsis + end.toString();
+}
+
+// A line's own line breaks read as spaces.
+QString plain(QString line)
+{
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    line.replace(QChar::LineSeparator, QLatin1Char(' '));
+    return line;
 }
 
 } // namespace
@@ -138,19 +177,19 @@ void UiFont::drawTabular(QPainter& painter, const QRectF& box, Qt::Alignment ali
 
 QStringList UiFont::wrapped(const QFont& font, double width, QStringView text, int maxLines, Qt::TextElideMode elide)
 {
-    QString rest = text.toString();
+    const QStringView start = shownStart(text, width, maxLines);
+    const bool cut = start.size() < text.size();
+    QString rest = start.toString();
     rest.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    const auto plain = [](QString line) {
-        line.replace(QChar::LineSeparator, QLatin1Char(' '));
-        return line;
-    };
     const QFontMetricsF metrics(font);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     QStringList lines;
+    qsizetype at = 0; // where `rest` starts in `text`
+    const qsizetype lineRoom = shownLength(width);
     while (!rest.isEmpty() && lines.size() < maxLines) {
-        // The words that fit, at least one.
-        QTextLayout layout(rest, font);
+        // The words that fit, at least one, of no more than a line can show.
+        QTextLayout layout(rest.left(lineRoom), font);
         layout.setTextOption(option);
         layout.beginLayout();
         QTextLine line = layout.createLine();
@@ -158,14 +197,77 @@ QStringList UiFont::wrapped(const QFont& font, double width, QStringView text, i
         qsizetype length = line.textLength();
         layout.endLayout();
         const QString words = rest.left(length).trimmed();
-        if (metrics.horizontalAdvance(plain(words)) > width && !words.contains(QChar::LineSeparator))
+        const auto blank = [&rest](qsizetype i) {
+            return rest[i] != QChar::LineSeparator && rest[i].isSpace();
+        };
+        if (metrics.horizontalAdvance(plain(words)) > width && !words.contains(QChar::LineSeparator)) {
             length = rest.indexOf(words) + breakInside(words, metrics, width);
-        if (lines.size() == maxLines - 1 && length < rest.size()) {
-            lines.append(metrics.elidedText(plain(rest), elide, width));
-            break;
+        } else if (length > 0 && blank(length - 1)) {
+            // The blanks after the last word hang at the line's end, however
+            // many there are past what it was laid out from.
+            while (length < rest.size() && blank(length))
+                ++length;
+        }
+        if (lines.size() == maxLines - 1 && (cut || length < rest.size())) {
+            lines.append(metrics.elidedText(plain(oneLine(text.sliced(at), width, elide)), elide, width));
+            return lines;
         }
         lines.append(plain(rest.left(length)).trimmed());
         rest = rest.mid(length);
+        at += length;
     }
+    // The shown start ended in more blanks than a line holds: what follows
+    // them is left out, and the last line says so.
+    if (cut && !lines.isEmpty())
+        lines.back() = metrics.elidedText(lines.back() + ellipsis, Qt::ElideRight, width);
     return lines;
+}
+
+QString UiFont::elided(const QFont& font, QStringView text, double width, Qt::TextElideMode mode)
+{
+    return QFontMetricsF(font).elidedText(oneLine(text, width, mode), mode, width);
+}
+
+double UiFont::advance(const QFont& font, QStringView text, double limit)
+{
+    const QStringView start = shownStart(text, limit);
+    const double measured = QFontMetricsF(font).horizontalAdvance(start.toString());
+    return start.size() < text.size() ? std::max(measured, limit) : measured;
+}
+
+QString UiFont::tip(QStringView text)
+{
+    const QString lines = wrapped(QToolTip::font(), tipWidth, text, tipLines).join(QLatin1Char('\n'));
+    return Qt::mightBeRichText(lines) ? Qt::convertFromPlainText(lines, Qt::WhiteSpaceNormal) : lines;
+}
+
+qsizetype UiFont::shownLength(double width, int lines)
+{
+    const double perLine = std::ceil(std::clamp(width, 0.0, widest)) + 1;
+    return 2 * qsizetype(perLine) * std::max(lines, 1);
+}
+
+QStringView UiFont::shownStart(QStringView text, double width, int lines)
+{
+    const qsizetype most = shownLength(width, lines);
+    if (text.size() <= most)
+        return text;
+    qsizetype end = Graphemes::cutAt(text, most);
+    // One character longer than the box (a letter under a heap of marks):
+    // cut between its code points.
+    if (end == 0)
+        end = text[most].isLowSurrogate() ? most - 1 : most;
+    return text.first(end);
+}
+
+QStringView UiFont::shownEnd(QStringView text, double width, int lines)
+{
+    const qsizetype most = shownLength(width, lines);
+    if (text.size() <= most)
+        return text;
+    const qsizetype from = text.size() - most;
+    qsizetype start = Graphemes::startAt(text, from);
+    if (start == text.size())
+        start = text[from].isLowSurrogate() ? from + 1 : from;
+    return text.sliced(start);
 }

@@ -35,8 +35,35 @@ void drawTabular(QPainter& painter, const QRectF& box, Qt::Alignment alignment, 
 // `text` broken into at most `maxLines` lines of `width` in `font`, at word
 // boundaries where it can (anywhere in a long word), its own line breaks
 // kept; what does not fit is cut from the last line with an ellipsis placed
-// as `elide` says.
+// as `elide` says. Only what the lines can show is laid out (`shownStart`).
 QStringList wrapped(const QFont& font, double width, QStringView text, int maxLines,
                     Qt::TextElideMode elide = Qt::ElideRight);
+// `text` on one line of `width`, elided as `mode` says: what
+// `QFontMetricsF::elidedText` gives, measuring only what the line can show.
+QString elided(const QFont& font, QStringView text, double width, Qt::TextElideMode mode = Qt::ElideRight);
+// How wide `text` is in `font`, measured no further than `limit`: a text
+// longer than a line of `limit` can hold counts as `limit` at least.
+double advance(const QFont& font, QStringView text, double limit);
+// `text` as a tooltip shows it, written as it stands (never read as rich
+// text), in at most `tipLines` lines of `tipWidth`.
+QString tip(QStringView text);
+
+// No line in a panel or a window is wider: a natural width is measured so far.
+constexpr double widest = 4096;
+constexpr double tipWidth = 400;
+constexpr int tipLines = 8;
+
+// A user's text may run to megabytes on one line; laying it out whole
+// stalls the panel for seconds. A box takes in only the part it can show:
+// every character that shows is a pixel wide at least, so `lines` lines of
+// `width` show no more than `width` + 1 of them each, twice that in UTF-16
+// units for surrogate pairs and combining marks. These cut at a
+// character's edge, never between a letter and its marks.
+qsizetype shownLength(double width, int lines = 1);
+// The start of `text` that the box can show.
+QStringView shownStart(QStringView text, double width, int lines = 1);
+// The end of `text` that the box can show (a line elided on the left or in
+// the middle shows it).
+QStringView shownEnd(QStringView text, double width, int lines = 1);
 
 } // namespace UiFont

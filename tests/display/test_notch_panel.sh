@@ -3,7 +3,8 @@
 # takes no focus and lets clicks through. The shelf panel drops down around
 # the tongue, under it: a click on the tongue, the notes and clipboard hot
 # keys, a wheel step and a file carried towards the notch open it, its tabs
-# switch pages, Escape and the pointer leaving close it. A second copy says
+# switch pages, Escape and the pointer leaving close it; a text of 10 MB
+# without a space on the shelf shows its start on its card. A second copy says
 # why it quits in one line and leaves the running copy, its log and its
 # marker alone; of two copies started together exactly one runs. A player on the session bus puts
 # the music row atop the panel: playing, paused, with lyrics (no network here),
@@ -21,6 +22,15 @@ MARKER="$XDG_STATE_HOME/Kestrova/.running"
 REFUSED='^kestrova: кот уже запущен — вторая копия закрывается$'
 
 start_display 1920x1080
+
+# On the shelf a text of 10 MB without a space, as a drop of one stores it
+# (laid out whole, its card froze the panel for seconds at every paint).
+mkdir -p "$XDG_DATA_HOME/Kestrova"
+{
+    printf '[{"id":"00000000-0000-4000-8000-000000000001","kind":"text","name":"","text":"'
+    head -c 10485760 /dev/zero | tr '\0' 'a'
+    printf '","added":%d}]' $(($(date +%s) - 978307200 - 60))
+} >"$XDG_DATA_HOME/Kestrova/shelf.json"
 
 # A coloured desktop, so the clear panel shows against it, and another
 # application in front, whose focus the panel must not take.
@@ -99,6 +109,11 @@ opened() {
     [ "$(pixel shelf_open 709 100)" = "3B6EA8" ] || { why="the panel reaches past its left edge"; return 1; }
     [ "$(non_black shelf_open 120x40+728+5)" -ge 40 ] || { why="no title in the header"; return 1; }
     [ "$(non_black shelf_open 140x30+1065+12)" -ge 40 ] || { why="no tabs in the header"; return 1; }
+    # The long text's card: its lines inside the card's 7-point margin, down to the sixth.
+    convert "$OUT/shelf_open.png" -crop 58x70+731+71 +repage "$OUT/long_text.png"
+    convert "$OUT/shelf_open.png" -crop 58x12+731+129 +repage "$OUT/long_text_last.png"
+    [ "$(tray_pixels long_text 'luma > 0.5')" -ge 200 ] && [ "$(tray_pixels long_text_last 'luma > 0.5')" -ge 30 ] ||
+        { why="the long text's card does not show six lines"; return 1; }
     # The cat walks along the tongue: it is looked for over the tongue's whole width.
     convert "$OUT/shelf_open.png" -crop 200x62+860+0 +repage "$OUT/shelf_open_cat.png"
     [ "$(coloured shelf_open_cat.png)" -ge 150 ] || { why="the tongue is not above the panel"; return 1; }

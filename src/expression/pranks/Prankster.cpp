@@ -151,7 +151,9 @@ QString Prankster::cardName(const KnockedCard& card)
 {
     QString name;
     if (card.kind == KnockedCard::Kind::text) {
-        name = card.text;
+        // One character more than is said tells a longer text; the rest of
+        // a text of megabytes is never looked at.
+        name = Graphemes::first(card.text, nameLength + 1);
         name.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
         name.replace(QLatin1Char('\n'), QLatin1Char(' '));
         name.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -160,7 +162,6 @@ QString Prankster::cardName(const KnockedCard& card)
         const qsizetype dot = card.fileName.lastIndexOf(QLatin1Char('.'));
         name = dot > 0 ? card.fileName.left(dot) : card.fileName;
     }
-    if (Graphemes::count(name) > nameLength)
-        return Graphemes::first(name, nameLength) + QStringLiteral("…");
-    return name;
+    const QString said = Graphemes::first(name, nameLength);
+    return said.size() < name.size() ? said + QStringLiteral("…") : name;
 }

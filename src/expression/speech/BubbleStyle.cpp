@@ -2,8 +2,6 @@
 
 #include "shell/UiFont.h"
 
-#include <QFontMetricsF>
-
 #include <array>
 
 namespace {
@@ -33,5 +31,5 @@ QFont bubbleFont(BubbleStyle style)
 
 double textWidth(const QString& text, BubbleStyle style)
 {
-    return QFontMetricsF(bubbleFont(style)).horizontalAdvance(text);
+    return UiFont::advance(bubbleFont(style), text, UiFont::widest);
 }

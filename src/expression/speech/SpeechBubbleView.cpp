@@ -1,6 +1,7 @@
 #include "expression/speech/SpeechBubbleView.h"
 
 #include "expression/speech/SpeechUI.h"
+#include "shell/UiFont.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -162,7 +163,7 @@ void SpeechBubbleView::paintEvent(QPaintEvent*)
     const QFont font = bubbleFont(style);
     painter.setFont(font);
     painter.setPen(l.text);
-    const QString shown = QFontMetricsF(font).elidedText(ui_.text(), Qt::ElideRight, layout.text.width());
+    const QString shown = UiFont::elided(font, ui_.text(), layout.text.width());
     painter.drawText(layout.text, Qt::AlignCenter | Qt::TextSingleLine, shown);
 
     const QStringList buttons = ui_.buttons();

@@ -14,5 +14,9 @@ QString first(const QString& text, qsizetype n);
 // ends, looking no further into `text` than the character that starts
 // there: a cut of a huge text that costs only what it keeps.
 qsizetype cutAt(QStringView text, qsizetype position);
+// The first place at or after `position` where a character starts, looking
+// back a few characters (over a run of flags, to its start): the start of a
+// huge text's end that costs only what it keeps.
+qsizetype startAt(QStringView text, qsizetype position);
 
 } // namespace Graphemes

@@ -3,10 +3,12 @@
 #include "platform/desktop/FileIcons.h"
 #include "shelf/store/FilePicture.h"
 #include "shelf/store/ShelfWorker.h"
+#include "shell/UiFont.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeDatabase>
 #include <QPainter>
@@ -15,6 +17,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -208,11 +211,15 @@ void QuickLookPanel::paintEvent(QPaintEvent*)
                           picture_);
         break;
     }
-    case Content::text:
+    case Content::text: {
+        const QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        const int lines = int(std::ceil(room.height() / QFontMetricsF(font).lineSpacing()));
         painter.setPen(QColor(0xE8, 0xE8, 0xE8));
-        painter.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        painter.drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, text_);
+        painter.setFont(font);
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere,
+                         UiFont::shownStart(text_, room.width(), lines).toString());
         break;
+    }
     case Content::icon: {
         const QSizeF icon = picture_.deviceIndependentSize();
         const QRectF iconBox(room.center().x() - icon.width() / 2, room.center().y() - icon.height(), icon.width(),

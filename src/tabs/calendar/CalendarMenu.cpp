@@ -53,7 +53,7 @@ void CalendarMenu::rebuild()
         menu_->addSection(QStringLiteral("Календари"));
         for (const CalendarInfo& calendar : calendars.mid(0, listedCalendars)) {
             const bool shown = !cal_.hidden().contains(calendar.id);
-            QAction* item = menu_->addAction(calendar.title);
+            QAction* item = menu_->addAction(MenuModel::literal(calendar.title));
             item->setData(calendar.id);
             if (shown)
                 item->setIcon(check);

@@ -3,6 +3,7 @@
 #include "shelf/ShelfFixture.h"
 #include "shelf/cards/CardInteractionView.h"
 #include "shelf/panel/ShelfUI.h"
+#include "support/FastestRun.h"
 #include "support/QtPrint.h"
 
 #include <QAbstractButton>
@@ -192,6 +193,24 @@ TEST_F(ShelfCardTest, TheDrawingShowsSelectionAndMissingFiles)
     store->refresh();
     EXPECT_TRUE(store->missing().contains(item(0).id));
     EXPECT_NE(file.grab().toImage(), plain) << "dimmed, with «нет файла»";
+}
+
+// A text of a megabyte on one line, as a drop or a clipped copy puts it on
+// the shelf: its card draws what a card of its start draws, in the time
+// that one takes beside it (laid out whole, a paint took seconds).
+TEST_F(ShelfCardTest, ACardOfAMegabyteOnOneLineDrawsItsStartInTheTimeOfAShortOne)
+{
+    const QString huge = QStringLiteral("наполнитель").repeated((1 << 20) / 11);
+    store->addText(huge.left(300));
+    store->addText(huge);
+    ShelfCard& hugeCard = card(item(0));
+    ShelfCard& startCard = card(item(1));
+    const QImage drawn = hugeCard.grab().toImage();
+    EXPECT_EQ(drawn, startCard.grab().toImage());
+    EXPECT_NE(drawn.pixel(12, 12), drawn.pixel(70, 80)) << "the first line's letters";
+    const qint64 hugePaint = fastestRun([&] { hugeCard.grab(); }, 3);
+    const qint64 startPaint = fastestRun([&] { startCard.grab(); }, 3);
+    EXPECT_LT(double(hugePaint), 4.0 * double(startPaint)) << hugePaint << " ns against " << startPaint;
 }
 
 } // namespace

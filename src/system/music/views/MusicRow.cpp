@@ -241,7 +241,7 @@ void MusicRow::layOut()
     // Beside the title, drawn in paintTitles.
     const QFont titleFont = UiFont::system(12, QFont::DemiBold);
     const double room = std::max(0.0, previous_->x() - 8 - titlesLeft - 6 - equalizer_->width());
-    const double titleWidth = std::min(QFontMetricsF(titleFont).horizontalAdvance(music_.title()), room);
+    const double titleWidth = std::min(UiFont::advance(titleFont, music_.title(), room), room);
     const double titleMiddle = music_.artist().isEmpty() ? middle : middle - 7.5;
     equalizer_->move(int(titlesLeft + titleWidth + 6), int(std::round(titleMiddle - equalizer_->height() / 2.0)));
 }
@@ -338,12 +338,12 @@ void MusicRow::paintTitles(QPainter& painter)
     painter.setFont(titleFont);
     painter.setPen(white(0.9));
     painter.drawText(QRectF(titlesLeft, titleMiddle - 9, titleRoom, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(titleFont).elidedText(music_.title(), Qt::ElideRight, titleRoom));
+                     UiFont::elided(titleFont, music_.title(), titleRoom));
     if (twoLines) {
         painter.setFont(artistFont);
         painter.setPen(white(0.55));
         painter.drawText(QRectF(titlesLeft, middle + 1, room, 15), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(artistFont).elidedText(music_.artist(), Qt::ElideRight, room));
+                         UiFont::elided(artistFont, music_.artist(), room));
     }
 }
 
@@ -391,11 +391,11 @@ void MusicRow::paintLyrics(QPainter& painter)
     painter.setPen(white(0.9));
     const QRectF currentBox = pair->next.isEmpty() ? inside : QRectF(inside.left(), inside.top() + 1, inside.width(), 15);
     painter.drawText(currentBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(current).elidedText(pair->current, Qt::ElideRight, inside.width()));
+                     UiFont::elided(current, pair->current, inside.width()));
     if (!pair->next.isEmpty()) {
         painter.setFont(next);
         painter.setPen(white(0.4));
-        painter.drawText(QRectF(inside.left(), inside.top() + 16, inside.width(), 13), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(next).elidedText(pair->next, Qt::ElideRight, inside.width()));
+        painter.drawText(QRectF(inside.left(), inside.top() + 16, inside.width(), 13),
+                         Qt::AlignLeft | Qt::AlignVCenter, UiFont::elided(next, pair->next, inside.width()));
     }
 }

@@ -137,7 +137,7 @@ void AgendaView::rebuild(const QDateTime& now)
                 names << QStringLiteral("«%1»").arg(calendar.name);
         LineLabel* line = unread_[i];
         line->setText(text + names.join(QStringLiteral(", ")));
-        line->setToolTip(line->text());
+        line->setToolTip(UiFont::tip(line->text()));
         line->setVisible(!names.isEmpty());
     }
 

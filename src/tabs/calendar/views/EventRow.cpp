@@ -55,7 +55,7 @@ EventRow::EventRow(const CalendarEvent& event, const QColor& color, const std::o
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(sizeHint().height());
     const QString opens = QStringLiteral("Клик — открыть в календаре");
-    setToolTip(event.location.isEmpty() ? opens : event.location + QLatin1Char('\n') + opens);
+    setToolTip(UiFont::tip(event.location.isEmpty() ? opens : event.location + QLatin1Char('\n') + opens));
     if (link_) {
         PlainButton::Look look;
         look.radius = 5;
@@ -148,6 +148,5 @@ void EventRow::paintEvent(QPaintEvent*)
     painter.setFont(titleFont());
     painter.setPen(Qt::white);
     painter.drawText(QRectF(left, top + timeMetrics.height() + 1, room, titleMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     titleMetrics.elidedText(state_.title, Qt::ElideRight, room));
+                     Qt::AlignLeft | Qt::AlignVCenter, UiFont::elided(titleFont(), state_.title, room));
 }

@@ -1,5 +1,7 @@
 #include "tabs/calendar/views/LineLabel.h"
 
+#include "shell/UiFont.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -31,7 +33,7 @@ void LineLabel::setAlignment(Qt::Alignment alignment)
 QSize LineLabel::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    return {int(std::ceil(metrics.horizontalAdvance(text_))), int(std::ceil(metrics.height()))};
+    return {int(std::ceil(UiFont::advance(font(), text_, UiFont::widest))), int(std::ceil(metrics.height()))};
 }
 
 QSize LineLabel::minimumSizeHint() const
@@ -43,6 +45,6 @@ void LineLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(color_);
-    const QString shown = QFontMetricsF(font()).elidedText(text_, Qt::ElideRight, width());
+    const QString shown = UiFont::elided(font(), text_, width());
     painter.drawText(rect(), int(alignment_ | Qt::AlignVCenter), shown);
 }

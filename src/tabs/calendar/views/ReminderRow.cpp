@@ -96,7 +96,7 @@ void ReminderRow::paintEvent(QPaintEvent*)
     painter.setFont(titleFont());
     painter.setPen(Qt::white);
     painter.drawText(QRectF(left, top, room, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(titleFont()).elidedText(state_.title, Qt::ElideRight, room));
+                     UiFont::elided(titleFont(), state_.title, room));
     if (!state_.when.isEmpty()) {
         painter.setFont(dueFont());
         painter.setPen(state_.overdue ? CalendarLook::late() : CalendarLook::dim());

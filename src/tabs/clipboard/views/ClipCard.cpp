@@ -29,9 +29,6 @@ constexpr int buttonSide = 16;
 // The picker's number badge in the top-left corner.
 constexpr double badgeTop = 4;
 constexpr double badgeSide = 13;
-// More than six lines of the card's width ever hold: a long text is laid out
-// only as far as it shows.
-constexpr qsizetype shownCharacters = 600;
 // The last line of a text kept only in part.
 const QString cutMark = QStringLiteral("обрезано");
 
@@ -236,8 +233,7 @@ void ClipCard::paintContent(QPainter& painter) const
         // A text kept only in part says so on its last line.
         const bool cut = entry_.cut() && lines > 1;
         double y = box.top();
-        for (const QString& line : UiFont::wrapped(
-                 font, box.width(), QStringView(*text).left(shownCharacters), cut ? lines - 1 : lines)) {
+        for (const QString& line : UiFont::wrapped(font, box.width(), *text, cut ? lines - 1 : lines)) {
             painter.drawText(QRectF(box.left(), y, box.width(), step), Qt::AlignLeft | Qt::AlignTop, line);
             y += step;
         }

@@ -24,9 +24,6 @@ constexpr int barWidth = 3;
 constexpr int barHeight = 24;
 constexpr int gap = 6;
 constexpr int pinSide = 8;
-// More of a title than a row shows, even in the narrowest letters: laying
-// out a whole huge first line only to cut it would block.
-constexpr qsizetype longestTitle = 200;
 
 const QString rowHelp = QStringLiteral("Потяни — унести текст; правый клик — действия");
 
@@ -168,8 +165,9 @@ void NoteListView::paintRow(QPainter& painter, const CatNote& note, const QRect&
 
     painter.setFont(titleFont);
     painter.setPen(Qt::white);
-    painter.drawText(QRectF(textLeft, titleTop, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     titleMetrics.elidedText(note.titleStart(longestTitle), Qt::ElideRight, width));
+    painter.drawText(QRectF(textLeft, titleTop, width, titleMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     UiFont::elided(titleFont, note.titleStart(UiFont::shownLength(width)), width));
     painter.setFont(dateFont);
     painter.setPen(NoteLook::white(0.55));
     painter.drawText(QRectF(textLeft, titleTop + titleMetrics.height() + 1, width, dateMetrics.height()),

@@ -10,7 +10,6 @@
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
 
 namespace {
 
@@ -20,6 +19,7 @@ constexpr double buttonGap = 6;
 constexpr double ringTextInset = 8;
 constexpr double ringTextSize = 15;
 constexpr double smallestShare = 0.6; // the ring's text shrinks to fit, down to this share
+constexpr int nameLinesMost = 2;      // the last one cut short when the name overflows
 
 QFont nameFont()
 {
@@ -36,25 +36,6 @@ QColor fillOf(qint64 color)
     QColor fill = CatTimer::color(color);
     fill.setAlphaF(0.9f);
     return fill;
-}
-
-// The name on at most two lines, the second cut short when it overflows.
-QStringList nameLines(const QString& name, double width)
-{
-    QTextLayout layout(name, nameFont());
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (lines.size() == 1) {
-            lines.append(
-                QFontMetricsF(nameFont()).elidedText(name.mid(line.textStart()), Qt::ElideRight, width));
-            break;
-        }
-        lines.append(name.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return lines;
 }
 
 } // namespace
@@ -159,7 +140,8 @@ void BigTimerView::layOut()
 {
     const QRectF column = textColumn();
     const double nameHeight =
-        double(nameLines(t_.name, nameWidth()).size()) * QFontMetricsF(nameFont()).height();
+        double(UiFont::wrapped(nameFont(), nameWidth(), t_.name, nameLinesMost).size()) *
+        QFontMetricsF(nameFont()).height();
     const int pillsTop =
         int(column.top() + nameHeight + lineGap + QFontMetricsF(detailFont()).height() + lineGap);
     const int pillHeight = int(TimerButtons::pillHeight);
@@ -203,7 +185,7 @@ void BigTimerView::paintEvent(QPaintEvent*)
     double y = column.top();
     painter.setFont(nameFont());
     painter.setPen(Qt::white);
-    for (const QString& line : nameLines(t_.name, nameWidth())) {
+    for (const QString& line : UiFont::wrapped(nameFont(), nameWidth(), t_.name, nameLinesMost)) {
         painter.drawText(QRectF(column.left(), y, nameWidth(), nameMetrics.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, line);
         y += nameMetrics.height();

@@ -33,8 +33,8 @@ PresetChip::PresetChip(const TimerPreset& preset, bool favorite, QWidget* parent
     , favorite_(favorite)
 {
     setFixedHeight(int(chipHeight));
-    setToolTip(QStringLiteral("Запустить: ") + preset.name + QStringLiteral(", ") +
-               CatTimer::label(preset.seconds));
+    setToolTip(UiFont::tip(QStringLiteral("Запустить: ") + preset.name + QStringLiteral(", ") +
+                           CatTimer::label(preset.seconds)));
 }
 
 QString PresetChip::lengthText() const
@@ -71,7 +71,7 @@ void PresetChip::paintEvent(QPaintEvent*)
     const QString length = lengthText();
     const double lengthWidth = length.isEmpty() ? 0 : UiFont::tabularWidth(font, length);
     const double nameRoom = std::max(0.0, right - left - (length.isEmpty() ? 0 : lengthWidth + gap));
-    const QString name = metrics.elidedText(preset_.name, Qt::ElideRight, nameRoom);
+    const QString name = UiFont::elided(font, preset_.name, nameRoom);
     painter.setPen(QColor(Qt::white));
     painter.drawText(QRectF(left, 0, nameRoom, height()), Qt::AlignLeft | Qt::AlignVCenter, name);
     if (!length.isEmpty()) {

@@ -88,7 +88,7 @@ void TimerRow::paintEvent(QPaintEvent*)
     painter.setFont(nameFont());
     painter.setPen(QColor::fromRgbF(1, 1, 1, 0.55f));
     painter.drawText(QRectF(textLeft, top, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     nameMetrics.elidedText(t_.name, Qt::ElideRight, textWidth));
+                     UiFont::elided(nameFont(), t_.name, textWidth));
 
     painter.setFont(timeFont());
     painter.setPen(QColor::fromRgbF(1, 1, 1, t_.paused() ? 0.45f : 0.95f));
