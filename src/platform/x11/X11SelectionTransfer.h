@@ -27,10 +27,10 @@ public:
     static constexpr std::int64_t answerMs = 5000;
     // The most a whole transfer takes, chunks let go included. On a local X
     // server the most taken (a 128 MiB picture) and the rest of a 200 MB text
-    // pass in a few seconds even on a busy machine; an owner slower than this
-    // sends a byte at a time, and the one worker (every later read, every
-    // paste) would wait for it, as kestrova-fetch's whole-transfer limit keeps
-    // a trickling server from holding a fetch.
+    // pass in a few seconds even in a Debug build on a busy machine; an owner
+    // slower than that is trickling, and the one worker, with every later
+    // read behind it, would wait for it: as kestrova-fetch's whole-transfer
+    // limit keeps a trickling server from holding a fetch.
     static constexpr std::int64_t transferMs = 20000;
 
     // Transfers are given up after `transferLimit` ms.
