@@ -78,7 +78,9 @@ struct Client {
         notify.target = request.target;
         notify.property = property;
         xcb_send_event(c, 0, request.requestor, 0, reinterpret_cast<const char*>(&notify));
-        xcb_flush(c);
+        // Until the server has sent it: another client's request made after
+        // this returns comes after the answer.
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     }
 
     void put(const xcb_selection_request_event_t& request, xcb_atom_t type, int format, size_t count,

@@ -18,8 +18,8 @@
 //     the reader's types and text read of a plain copy whose owner hands the
 //     clipboard to a password manager's copy (OWNER_PROBE handover), in turn
 //     before its types reach the reader and after them, then the text asked
-//     for; prints "secrets read: N, plain texts: N, nothing: N" and exits 1
-//     when a secret was read.
+//     for; prints "types read: N, secrets read: N, plain texts: N, nothing: N"
+//     and exits 1 when a secret was read.
 //
 //   clipboard_probe read SECONDS
 //     the types and the text of what the clipboard holds, through a reader
@@ -120,7 +120,7 @@ int race(int tries, const QString& ownerProbe)
 {
     X11ClipboardReader reader;
     QObject context;
-    int secrets = 0, plains = 0, nothing = 0;
+    int offers = 0, secrets = 0, plains = 0, nothing = 0;
     std::vector<std::unique_ptr<QProcess>> owners;
     for (int i = 0; i < tries; ++i) {
         const bool before = i % 2 == 1;
@@ -134,6 +134,7 @@ int race(int tries, const QString& ownerProbe)
         }
         const std::optional<Pasteboard::Offer> offered =
             answerOf<Pasteboard::Offer>([&](auto done) { reader.readTypes(&context, std::move(done)); });
+        offers += offered ? 1 : 0;
         std::optional<Pasteboard::Text> text;
         // The text is asked for only once the password manager holds the clipboard.
         if (offered && lineFrom(owner, "handed over"))
@@ -150,7 +151,8 @@ int race(int tries, const QString& ownerProbe)
         owner->kill();
         owner->waitForFinished();
     }
-    say(QStringLiteral("secrets read: %1, plain texts: %2, nothing: %3")
+    say(QStringLiteral("types read: %1, secrets read: %2, plain texts: %3, nothing: %4")
+            .arg(offers)
             .arg(secrets)
             .arg(plains)
             .arg(nothing));

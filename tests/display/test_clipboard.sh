@@ -110,9 +110,12 @@ setxkbmap -layout us
 
 # A plain copy whose owner hands the clipboard to a password manager, before
 # its list of types reaches the reader and after it, the text asked for only
-# then: the reader gives the plain text or nothing, never the secret.
+# then: the types that came after the handover are not taken, and the text
+# asked for after it is not read, neither the secret nor, from the new owner,
+# anything else.
 "$CLIPBOARD_PROBE" race 20 "$CLIPBOARD_OWNER_PROBE" >"$OUT/race.out" 2>&1 || fail "a secret was read: $(cat "$OUT/race.out")"
-grep -qx 'secrets read: 0, .*' "$OUT/race.out" || fail "the race did not run: $(cat "$OUT/race.out")"
+grep -qx 'types read: 10, secrets read: 0, plain texts: 0, nothing: 20' "$OUT/race.out" ||
+    fail "not what the handovers leave: $(cat "$OUT/race.out")"
 # An owner that sends its text a byte a second: the transfer is given up at
 # its time (the reader's here is 2 s), once, and said so.
 "$CLIPBOARD_OWNER_PROBE" trickle >"$OUT/trickle.out" 2>&1 &
