@@ -1,33 +1,52 @@
-// Two roles in test_clipboard.sh:
+// Four roles in test_clipboard.sh:
 //
-//   clipboard_probe secret TEXT
-//     copies TEXT as a password manager does (with its hint that the text is
-//     a secret) and keeps the clipboard until another program takes it;
-//     prints "asked for the types" whenever a program asks what it offers,
-//     and "asked for TYPE" whenever one reads the content.
+//   clipboard_probe offer TYPE VALUE [TYPE VALUE]...
+//     copies VALUE in each TYPE (x-kde-passwordManagerHint with "secret"
+//     beside a text is a password manager's copy) and keeps the clipboard
+//     until another program takes it; prints "asked for the types" whenever
+//     a program asks what it offers, and "asked for TYPE" whenever one reads
+//     the content.
 //
 //   clipboard_probe paste INDEX
 //     the shelf panel's pick: a text field (the window the user was typing
 //     in) has the keyboard; the paster notes it; a second window (the panel)
 //     takes the keyboard; the entry at INDEX of the stored clipboard history
-//     is copied, the paster gives the keyboard back and types the paste. Prints "pasted: TEXT" with what the field then holds, and exits
-//     1 when it holds nothing within 10 s.
+//     is copied, the paster gives the keyboard back and types the paste. Prints "pasted: TEXT" with what the
+//     field then holds, and exits 1 when it holds nothing within 10 s.
+//
+//   clipboard_probe race TRIES OWNER_PROBE
+//     the reader's types and text read of a plain copy whose owner hands the
+//     clipboard to a password manager's copy (OWNER_PROBE handover), in turn
+//     before its types reach the reader and after them, then the text asked
+//     for; prints "types read: N, secrets read: N, plain texts: N, nothing: N"
+//     and exits 1 when a secret was read.
+//
+//   clipboard_probe read SECONDS
+//     the types and the text of what the clipboard holds, through a reader
+//     whose transfers are given up after SECONDS; prints "text: TEXT" (its
+//     first 40 characters) or "no text".
 
 #include "platform/input/Paster.h"
 #include "platform/linux/QtPasteboard.h"
+#include "platform/log/DebugLog.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
+#include "platform/x11/X11ClipboardReader.h"
 #include "platform/x11/X11Paster.h"
 #include "tabs/clipboard/ClipboardHistory.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProcess>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -37,7 +56,7 @@ void say(const QString& line)
     std::fflush(stdout);
 }
 
-class SecretData final : public QMimeData {
+class OfferedData final : public QMimeData {
 public:
     QStringList formats() const override
     {
@@ -53,11 +72,11 @@ protected:
     }
 };
 
-int copySecret(const QString& text)
+int offer(const QStringList& typesAndValues)
 {
-    auto* data = new SecretData;
-    data->setText(text);
-    data->setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
+    auto* data = new OfferedData;
+    for (qsizetype i = 0; i + 1 < typesAndValues.size(); i += 2)
+        data->setData(typesAndValues[i], typesAndValues[i + 1].toUtf8());
     QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
     QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, [](QClipboard::Mode mode) {
         if (mode == QClipboard::Clipboard && !QGuiApplication::clipboard()->ownsClipboard())
@@ -65,6 +84,97 @@ int copySecret(const QString& text)
     });
     say(QStringLiteral("copied"));
     return QApplication::exec();
+}
+
+// The answer a read gives, waited for on the main thread; nothing when none
+// comes within 30 s.
+template <class T>
+std::optional<T> answerOf(const std::function<void(std::function<void(std::optional<T>)>)>& ask)
+{
+    std::optional<T> answer;
+    QEventLoop wait;
+    ask([&](std::optional<T> given) {
+        answer = std::move(given);
+        wait.quit();
+    });
+    QTimer::singleShot(30000, &wait, &QEventLoop::quit);
+    wait.exec();
+    return answer;
+}
+
+// Waits for the line `wanted` from `process`; false when it does not come within 10 s.
+bool lineFrom(QProcess& process, const QByteArray& wanted)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 10000) {
+        while (process.canReadLine())
+            if (process.readLine().trimmed() == wanted)
+                return true;
+        process.waitForReadyRead(100);
+    }
+    return false;
+}
+
+int race(int tries, const QString& ownerProbe)
+{
+    X11ClipboardReader reader;
+    QObject context;
+    int offers = 0, secrets = 0, plains = 0, nothing = 0;
+    std::vector<std::unique_ptr<QProcess>> owners;
+    for (int i = 0; i < tries; ++i) {
+        const bool before = i % 2 == 1;
+        const QString plain = QStringLiteral("plain-%1").arg(i), secret = QStringLiteral("SECRET-%1").arg(i);
+        auto& owner = *owners.emplace_back(std::make_unique<QProcess>());
+        owner.start(ownerProbe, {QStringLiteral("handover"), plain, secret,
+                                 before ? QStringLiteral("before") : QStringLiteral("after")});
+        if (!lineFrom(owner, "owner")) {
+            say(QStringLiteral("the owner probe never held the clipboard"));
+            return 2;
+        }
+        const std::optional<Pasteboard::Offer> offered =
+            answerOf<Pasteboard::Offer>([&](auto done) { reader.readTypes(&context, std::move(done)); });
+        offers += offered ? 1 : 0;
+        std::optional<Pasteboard::Text> text;
+        // The text is asked for only once the password manager holds the clipboard.
+        if (offered && lineFrom(owner, "handed over"))
+            text = answerOf<Pasteboard::Text>(
+                [&](auto done) { reader.readText(*offered, 1024, &context, std::move(done)); });
+        if (text && text->text == secret)
+            ++secrets;
+        else if (text && text->text == plain)
+            ++plains;
+        else
+            ++nothing;
+    }
+    for (const auto& owner : owners) {
+        owner->kill();
+        owner->waitForFinished();
+    }
+    say(QStringLiteral("types read: %1, secrets read: %2, plain texts: %3, nothing: %4")
+            .arg(offers)
+            .arg(secrets)
+            .arg(plains)
+            .arg(nothing));
+    return secrets == 0 ? 0 : 1;
+}
+
+int read(double seconds)
+{
+    // Started here, on the main thread, as the app starts it: the reader
+    // logs from its worker.
+    DebugLog::start();
+    X11ClipboardReader reader(std::int64_t(seconds * 1000));
+    QObject context;
+    const std::optional<Pasteboard::Offer> offered =
+        answerOf<Pasteboard::Offer>([&](auto done) { reader.readTypes(&context, std::move(done)); });
+    std::optional<Pasteboard::Text> text;
+    if (offered)
+        text = answerOf<Pasteboard::Text>(
+            [&](auto done) { reader.readText(*offered, 1024 * 1024, &context, std::move(done)); });
+    say(text ? QStringLiteral("text: ") + text->text.left(40) : QStringLiteral("no text"));
+    DebugLog::stop();
+    return 0;
 }
 
 // Polls `done` every tenth of a second until it holds or `seconds` pass.
@@ -139,12 +249,18 @@ int main(int argc, char* argv[])
     Defaults::setStandard(&defaults);
     const QStringList args = QApplication::arguments();
     int status = 2;
-    if (args.size() == 3 && args[1] == QLatin1String("secret"))
-        status = copySecret(args[2]);
+    if (args.size() >= 4 && args.size() % 2 == 0 && args[1] == QLatin1String("offer"))
+        status = offer(args.mid(2));
     else if (args.size() == 3 && args[1] == QLatin1String("paste"))
         status = paste(args[2].toInt());
+    else if (args.size() == 4 && args[1] == QLatin1String("race"))
+        status = race(args[2].toInt(), args[3]);
+    else if (args.size() == 3 && args[1] == QLatin1String("read"))
+        status = read(args[2].toDouble());
     else
-        say(QStringLiteral("usage: clipboard_probe secret TEXT | paste INDEX"));
+        say(QStringLiteral(
+            "usage: clipboard_probe offer TYPE VALUE... | paste INDEX | race TRIES OWNER_PROBE | "
+            "read SECONDS"));
     Defaults::setStandard(nullptr);
     return status;
 }

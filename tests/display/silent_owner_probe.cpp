@@ -5,42 +5,12 @@
 //     for it; prints "owner" once it holds it, "asked for TARGET" at every
 //     request it leaves unanswered and "lost" when another program takes it.
 
-#include <xcb/xcb.h>
+#include "XcbProbe.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <string>
-
-namespace {
-
-template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-void say(const std::string& line)
-{
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
-{
-    const Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
-std::string nameOf(xcb_connection_t* c, xcb_atom_t atom)
-{
-    const Reply<xcb_get_atom_name_reply_t> reply(
-        xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr), &std::free);
-    return reply ? std::string(xcb_get_atom_name_name(reply.get()),
-                               size_t(xcb_get_atom_name_name_length(reply.get())))
-                 : std::string("?");
-}
-
-} // namespace
+using XcbProbe::atom;
+using XcbProbe::nameOf;
+using XcbProbe::Reply;
+using XcbProbe::say;
 
 int main(int argc, char* argv[])
 {

@@ -2,14 +2,20 @@
 # a text, a picture and a list of files copied with xclip become three cards;
 # a password manager's copy becomes none and its secret is never read; a card
 # clicked goes back onto the clipboard without a new card; a 20 MB text keeps
-# its first mebibyte, marked cut. Then, over a
-# Russian keyboard layout, the paste: a probe picks the stored text and the
-# paster types it into the probe's field after the focus was elsewhere.
+# its first mebibyte, marked cut; a pinned card's star stands clear of its
+# text. Then, over a Russian keyboard layout, the paste: a probe picks the
+# stored text and the paster types it into the probe's field after the focus
+# was elsewhere. The reader reads no secret of an owner that hands the
+# clipboard to a password manager between its types and its text, and gives
+# up a transfer that trickles. Then the app: a hung owner, a trickling one
+# and an owner handing over to a secret cost nothing; GNOME's copied files,
+# an HTML alone and a text behind 5 000 made-up types are recorded.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 [ -x "${TAB_HOST:-}" ] || fail "TAB_HOST does not name tab-host"
 [ -x "${CLIPBOARD_PROBE:-}" ] || fail "CLIPBOARD_PROBE does not name clipboard_probe"
 [ -x "${SILENT_OWNER_PROBE:-}" ] || fail "SILENT_OWNER_PROBE does not name silent_owner_probe"
+[ -x "${CLIPBOARD_OWNER_PROBE:-}" ] || fail "CLIPBOARD_OWNER_PROBE does not name clipboard_owner_probe"
 
 start_display
 mkdir -p "$XDG_CONFIG_HOME/Kestrova"
@@ -32,7 +38,7 @@ xclip -selection clipboard -t image/png -i "$OUT/picture.png"
 poll 30 stored '"image":true' || fail "the picture was not recorded: $why"
 [ "$(ls "$XDG_DATA_HOME/Kestrova/ClipHistory/"*.png | wc -l)" -eq 1 ] || fail "no picture file beside history.json"
 
-"$CLIPBOARD_PROBE" secret "hunter2" >"$OUT/secret.out" 2>&1 &
+"$CLIPBOARD_PROBE" offer text/plain "hunter2" x-kde-passwordManagerHint secret >"$OUT/secret.out" 2>&1 &
 PIDS+=($!)
 wait_for_line "$OUT/secret.out" '^copied$' 30
 # The history looks at what is offered, and no further.
@@ -82,16 +88,46 @@ xdotool mousemove --window "$host" $((14 + 36)) 58 click 1
 kept_back() { kept=$(xclip -selection clipboard -o 2>/dev/null | wc -c) && [ "$kept" -le 1048576 ] && [ "$kept" -gt 1048000 ]; }
 poll 30 kept_back || fail "the clipboard holds ${kept:-nothing} bytes after the long card's click"
 cmp -s <(xclip -selection clipboard -o) <(head -c "$kept" "$OUT/long.txt") || fail "what was copied back is not the long text's start"
+
+# The text card pinned with its star button: it leads, its star in its
+# corner and its first letter clear of it.
+xdotool mousemove --window "$host" $((14 + 80 + 36)) 58 sleep 0.3 mousemove --window "$host" $((14 + 80 + 25)) 27 click 1
+text_pinned() { grep -q "\"id\":\"$text_id\",\"date\":[^,]*,\"pinned\":true" "$history"; }
+poll 30 text_pinned || fail "the text card was not pinned: $(head -c 400 "$history")"
+xdotool mousemove 5 900
+import -window "$host" "$OUT/pinned.png"
+convert "$OUT/pinned.png" -crop 100x100+0+0 +repage -filter point -resize 400% "$OUT/pinned_4x.png"
 kill "$HOST_PID"
 
 # The paste, with a Russian layout in front of the Latin one.
 setxkbmap -layout ru,us
-# The stored text, behind the long one.
-"$CLIPBOARD_PROBE" paste 1 >"$OUT/paste.out" 2>&1 || fail "no paste: $(cat "$OUT/paste.out")"
+# The stored text, pinned ahead of the others.
+"$CLIPBOARD_PROBE" paste 0 >"$OUT/paste.out" 2>&1 || fail "no paste: $(cat "$OUT/paste.out")"
 grep -qx "pasted: $text" "$OUT/paste.out" || fail "pasted something else: $(cat "$OUT/paste.out")"
 grep -qx "trusted" "$OUT/paste.out" || fail "XTest was not found: $(cat "$OUT/paste.out")"
 grep -qx "the paster says it typed" "$OUT/paste.out" || fail "the paste was not reported: $(cat "$OUT/paste.out")"
 setxkbmap -layout us
+
+# A plain copy whose owner hands the clipboard to a password manager, before
+# its list of types reaches the reader and after it, the text asked for only
+# then: the types that came after the handover are not taken, and the text
+# asked for after it is not read, neither the secret nor, from the new owner,
+# anything else.
+"$CLIPBOARD_PROBE" race 20 "$CLIPBOARD_OWNER_PROBE" >"$OUT/race.out" 2>&1 || fail "a secret was read: $(cat "$OUT/race.out")"
+grep -qx 'types read: 10, secrets read: 0, plain texts: 0, nothing: 20' "$OUT/race.out" ||
+    fail "not what the handovers leave: $(cat "$OUT/race.out")"
+# An owner that sends its text a byte a second: the transfer is given up at
+# its time (the reader's here is 2 s), once, and said so.
+"$CLIPBOARD_OWNER_PROBE" trickle >"$OUT/trickle.out" 2>&1 &
+trickler=$!
+PIDS+=($trickler)
+wait_for_line "$OUT/trickle.out" '^owner$' 30
+"$CLIPBOARD_PROBE" read 2 >"$OUT/read.out" 2>&1 || fail "the read failed: $(cat "$OUT/read.out")"
+grep -qx 'no text' "$OUT/read.out" || fail "the trickle was read: $(cat "$OUT/read.out")"
+grep -q '^sending$' "$OUT/trickle.out" || fail "the trickle was never asked: $(cat "$OUT/trickle.out")"
+wait_for_log '\[clip\] владелец буфера передаёт дольше 2 с — брошено' 30
+[ "$(grep -c 'передаёт дольше' "$LOG")" -eq 1 ] || fail "not said once: $(grep 'clip' "$LOG")"
+kill "$trickler"
 
 # The app, with the history above, the pointer away from the notch; then a
 # hung owner of the clipboard.
@@ -123,6 +159,44 @@ pictures() { [ "$(grep -o '"image":true' "$history" | wc -l)" -eq 2 ] || { why="
 poll 30 pictures || fail "the picture after the hung owner was not recorded: $why"
 wait_for_line "$OUT/hung.out" '^lost$' 30
 [ "$(grep -c '^asked' "$OUT/hung.out")" -eq 1 ] || fail "the hung owner was asked again: $(cat "$OUT/hung.out")"
+
+# An owner that trickles its text: the history's read of it ends as soon as
+# another program copies, not at the transfer's time, and that copy is kept.
+"$CLIPBOARD_OWNER_PROBE" trickle >"$OUT/trickle-app.out" 2>&1 &
+PIDS+=($!)
+wait_for_line "$OUT/trickle-app.out" '^sending$' 30
+after="Скопировано после медленного"
+printf '%s' "$after" | xclip -selection clipboard
+poll 30 stored "\"text\":\"$after\"" || fail "the copy after the trickling owner was not recorded: $why"
+[ "$(grep -c 'передаёт дольше' "$LOG")" -eq 1 ] || fail "the history's transfer waited out its time: $(grep 'clip' "$LOG")"
+
+# Plain copies handed over to a password manager as the history reads them.
+for i in 1 2 3 4 5 6; do
+    when=$([ $((i % 2)) -eq 0 ] && echo before || echo after)
+    "$CLIPBOARD_OWNER_PROBE" handover "plain-$i" "SECRET-$i" "$when" >"$OUT/handover-$i.out" 2>&1 &
+    PIDS+=($!)
+    wait_for_line "$OUT/handover-$i.out" '^handed over$' 30
+done
+# The last secret's types are looked at: it was seen, and not kept.
+wait_for_line "$OUT/handover-6.out" '^asked for TARGETS$' 30
+poll 30 has_lines "$OUT/handover-6.out" '^asked for TARGETS$' 2 || fail "the last secret was not looked at"
+! grep -q 'SECRET' "$history" || fail "a secret was kept: $(grep -o 'SECRET[^"]*' "$history")"
+
+# Files as GNOME's file manager copies them, alone and with their path as
+# the text; an HTML alone; a text behind 5 000 made-up types.
+printf 'copy\nfile://%s' "$HOME/files/report.txt" | xclip -selection clipboard -t x-special/gnome-copied-files
+poll 30 stored "\"files\":\[\"$HOME/files/report.txt\"\]" || fail "GNOME's copied file was not recorded: $why"
+"$CLIPBOARD_PROBE" offer x-special/gnome-copied-files "$(printf 'cut\nfile://%s' "$HOME/files/notes.txt")" \
+    text/plain "$HOME/files/notes.txt" >"$OUT/gnome.out" 2>&1 &
+PIDS+=($!)
+poll 30 stored "\"files\":\[\"$HOME/files/notes.txt\"\]" || fail "GNOME's copied file beside its path was not recorded: $why"
+! stored "\"text\":\"$HOME/files/notes.txt\"" || fail "recorded as its path: $why"
+printf '<meta charset="utf-8"><p>Из <b>HTML</b> &amp; только</p>' | xclip -selection clipboard -t text/html
+poll 30 stored '"text":"Из HTML & только"' || fail "the HTML alone was not recorded: $why"
+"$CLIPBOARD_OWNER_PROBE" types 5000 "после пяти тысяч типов" >"$OUT/types.out" 2>&1 &
+PIDS+=($!)
+poll 30 stored '"text":"после пяти тысяч типов"' || fail "the text behind 5 000 types was not recorded: $why"
+
 ! grep -q '^asked' "$OUT/hung-primary.out" || fail "the selection was read: $(cat "$OUT/hung-primary.out")"
 ! grep '\[lag\] главный поток стоял' "$LOG" || fail "the main thread waited"
 echo "ok"

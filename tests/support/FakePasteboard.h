@@ -38,33 +38,34 @@ public:
 
     // The types are read as asked, and with `holdTypes` answered only by
     // `answerTypes`, so the clipboard can change between a copy's reads.
-    void readTypes(const QObject* context, std::function<void(std::optional<QStringList>)> done) override
+    void readTypes(const QObject* context, std::function<void(std::optional<Offer>)> done) override
     {
         if (waitsInVain(done))
             return;
         if (!holdTypes)
             return Pasteboard::readTypes(context, std::move(done));
-        Pasteboard::readTypes(context, [this, done](std::optional<QStringList> types) {
-            heldTypes_.push_back([done, types] { done(types); });
+        Pasteboard::readTypes(context, [this, done](std::optional<Offer> offer) {
+            heldTypes_.push_back([done, offer] { done(offer); });
         });
     }
     void answerTypes() { answer(heldTypes_); }
-    void readData(const QString& type, qsizetype limit, const QObject* context,
+    void readData(const Offer& offer, const QString& type, qsizetype limit, const QObject* context,
                   std::function<void(std::optional<QByteArray>)> done) override
     {
         if (!waitsInVain(done))
-            Pasteboard::readData(type, limit, context, std::move(done));
+            Pasteboard::readData(offer, type, limit, context, std::move(done));
     }
 
     // A text is read as asked, and with `holdTexts` answered only by
     // `answerTexts`, as a reader on a thread of its own answers later.
-    void readText(qsizetype limit, const QObject* context,
+    void readText(const Offer& offer, qsizetype limit, const QObject* context,
                   std::function<void(std::optional<Text>)> done) override
     {
         if (waitsInVain(done))
             return;
         std::optional<Text> text;
-        Pasteboard::readText(limit, context, [&text](std::optional<Text> read) { text = std::move(read); });
+        Pasteboard::readText(offer, limit, context,
+                             [&text](std::optional<Text> read) { text = std::move(read); });
         if (holdTexts)
             heldTexts_.push_back([done, text] { done(text); });
         else

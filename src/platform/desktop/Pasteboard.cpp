@@ -31,19 +31,19 @@ Pasteboard::Text Pasteboard::startOf(QString text, qsizetype limit)
     return {std::move(text), false};
 }
 
-void Pasteboard::readTypes(const QObject*, std::function<void(std::optional<QStringList>)> done)
+void Pasteboard::readTypes(const QObject*, std::function<void(std::optional<Offer>)> done)
 {
     const QMimeData* data = contents();
     if (!data)
         return done(std::nullopt);
-    done(data->formats());
+    done(Offer{data->formats(), changeCount(), 0});
 }
 
-void Pasteboard::readData(const QString& type, qsizetype limit, const QObject*,
+void Pasteboard::readData(const Offer& offer, const QString& type, qsizetype limit, const QObject*,
                           std::function<void(std::optional<QByteArray>)> done)
 {
     const QMimeData* data = contents();
-    if (!data || !data->hasFormat(type))
+    if (!data || offer.count != changeCount() || !data->hasFormat(type))
         return done(std::nullopt);
     // A picture handed to Qt decoded is given as another program would give it.
     QByteArray bytes =
@@ -55,10 +55,11 @@ void Pasteboard::readData(const QString& type, qsizetype limit, const QObject*,
     done(std::move(bytes));
 }
 
-void Pasteboard::readText(qsizetype limit, const QObject*, std::function<void(std::optional<Text>)> done)
+void Pasteboard::readText(const Offer& offer, qsizetype limit, const QObject*,
+                          std::function<void(std::optional<Text>)> done)
 {
     const QMimeData* data = contents();
-    if (!data || !data->hasFormat(QStringLiteral("text/plain")))
+    if (!data || offer.count != changeCount() || !data->hasFormat(QStringLiteral("text/plain")))
         return done(std::nullopt);
     done(startOf(data->text(), limit));
 }

@@ -40,6 +40,19 @@ public:
     // write never mistakes that write for someone else's copy.
     virtual qint64 changeCount() const = 0;
 
+    // What a read of the types found: the types offered (MIME names, and the
+    // owner's own names beside them), and which copy offered them. A read of
+    // the content given the offer answers only from that copy: a password
+    // manager's copy that took the clipboard a moment after a plain one, its
+    // types unseen, is never read as the plain one's content.
+    struct Offer {
+        QStringList types;
+        // The change count when the types were asked for, and the owner as
+        // the reader that asked tells owners apart (unused where the count does).
+        qint64 count = -1;
+        quint64 owner = 0;
+    };
+
     // The reads of what the clipboard holds: each answer goes to `done` on
     // the main thread, while `context` lives. Here they are read through
     // `contents()` and answered at once; a clipboard whose owner may answer
@@ -47,16 +60,15 @@ public:
     // each given up with nothing when its owner does not answer in time or
     // loses the clipboard before it answered.
     //
-    // The types offered (MIME names, and the owner's own names beside them);
-    // nothing when there is no owner or it did not answer.
-    virtual void readTypes(const QObject* context, std::function<void(std::optional<QStringList>)> done);
-    // The content in one type; nothing when it is not offered, not given, or
-    // longer than `limit` bytes.
-    virtual void readData(const QString& type, qsizetype limit, const QObject* context,
+    // The types offered; nothing when there is no owner or it did not answer.
+    virtual void readTypes(const QObject* context, std::function<void(std::optional<Offer>)> done);
+    // The content in one type; nothing when it is not offered, not given,
+    // longer than `limit` bytes, or the copy is no longer the offer's.
+    virtual void readData(const Offer& offer, const QString& type, qsizetype limit, const QObject* context,
                           std::function<void(std::optional<QByteArray>)> done);
     // The text, a long one only as far as `limit` bytes of UTF-8; nothing
-    // when the clipboard holds no text.
-    virtual void readText(qsizetype limit, const QObject* context,
+    // when the copy holds no text or is no longer the offer's.
+    virtual void readText(const Offer& offer, qsizetype limit, const QObject* context,
                           std::function<void(std::optional<Text>)> done);
 
 Q_SIGNALS:

@@ -23,6 +23,20 @@ QMimeData* png(const QByteArray& png);
 
 // The type Qt gives a picture it holds decoded (no other program offers it).
 inline const QString decodedPicture = QStringLiteral("application/x-qt-image");
+// Files as file managers give them: a URI list, and GNOME's list of copied
+// files ("copy" or "cut", then one URI a line).
+inline const QString uriList = QStringLiteral("text/uri-list");
+inline const QString copiedFiles = QStringLiteral("x-special/gnome-copied-files");
+inline const QString html = QStringLiteral("text/html");
+
+// The types that mark a copy as private: what the desktop's password
+// managers set beside a secret they copy, and the markers some programs
+// carry over from elsewhere.
+const QStringList& secretTypes();
+// Every type a copy is read by or declined for: the files, text and picture
+// types above and the secret markers; a reader that cannot name every type
+// an owner offers finds these wherever they stand.
+const QStringList& knownTypes();
 
 // A picture on the clipboard as taken from it, without decoding it: the bytes
 // of a format Qt reads, or a picture the clipboard already holds decoded.
@@ -45,5 +59,7 @@ std::optional<Picture> picture(const QMimeData& data);
 // A picture as PNG bytes; nothing when it cannot be written.
 std::optional<QByteArray> encodedPng(const QImage& image);
 // The addresses of a "text/uri-list": one a line, comments left out.
-QList<QUrl> urlsOf(const QByteArray& uriList);
+QList<QUrl> urlsOf(const QByteArray& list);
+// The addresses of GNOME's list of copied files; none when it is not one.
+QList<QUrl> copiedFilesOf(const QByteArray& list);
 } // namespace PasteboardData

@@ -22,30 +22,33 @@ QtPasteboard::QtPasteboard()
 
 QtPasteboard::~QtPasteboard() = default;
 
-void QtPasteboard::readTypes(const QObject* context, std::function<void(std::optional<QStringList>)> done)
+void QtPasteboard::readTypes(const QObject* context, std::function<void(std::optional<Offer>)> done)
 {
-    if (readsElsewhere())
-        reader_->readTypes(context, std::move(done));
-    else
-        Pasteboard::readTypes(context, std::move(done));
+    if (!readsElsewhere())
+        return Pasteboard::readTypes(context, std::move(done));
+    reader_->readTypes(context, [count = count_, done = std::move(done)](std::optional<Offer> offer) {
+        if (offer)
+            offer->count = count;
+        done(std::move(offer));
+    });
 }
 
-void QtPasteboard::readData(const QString& type, qsizetype limit, const QObject* context,
+void QtPasteboard::readData(const Offer& offer, const QString& type, qsizetype limit, const QObject* context,
                             std::function<void(std::optional<QByteArray>)> done)
 {
-    if (readsElsewhere())
-        reader_->readData(type, limit, context, std::move(done));
+    if (readsElsewhere(offer))
+        reader_->readData(offer, type, limit, context, std::move(done));
     else
-        Pasteboard::readData(type, limit, context, std::move(done));
+        Pasteboard::readData(offer, type, limit, context, std::move(done));
 }
 
-void QtPasteboard::readText(qsizetype limit, const QObject* context,
+void QtPasteboard::readText(const Offer& offer, qsizetype limit, const QObject* context,
                             std::function<void(std::optional<Text>)> done)
 {
-    if (readsElsewhere())
-        reader_->readText(limit, context, std::move(done));
+    if (readsElsewhere(offer))
+        reader_->readText(offer, limit, context, std::move(done));
     else
-        Pasteboard::readText(limit, context, std::move(done));
+        Pasteboard::readText(offer, limit, context, std::move(done));
 }
 
 const QMimeData* QtPasteboard::contents() const

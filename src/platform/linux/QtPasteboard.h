@@ -22,16 +22,20 @@ public:
     const QMimeData* contents() const override;
     void setContents(QMimeData* data) override;
     qint64 changeCount() const override { return count_; }
-    void readTypes(const QObject* context, std::function<void(std::optional<QStringList>)> done) override;
-    void readData(const QString& type, qsizetype limit, const QObject* context,
+    void readTypes(const QObject* context, std::function<void(std::optional<Offer>)> done) override;
+    void readData(const Offer& offer, const QString& type, qsizetype limit, const QObject* context,
                   std::function<void(std::optional<QByteArray>)> done) override;
-    void readText(qsizetype limit, const QObject* context,
+    void readText(const Offer& offer, qsizetype limit, const QObject* context,
                   std::function<void(std::optional<Text>)> done) override;
 
 private:
     void clipboardChanged();
     void count();
     bool readsElsewhere() const;
+    // Whether a read given `offer` goes to the reader: never when the copy
+    // changed since (the offer may have come from Qt, and the reader would
+    // read another program's copy); the reader tells its own owners apart.
+    bool readsElsewhere(const Offer& offer) const { return offer.count == count_ && readsElsewhere(); }
 
     qint64 count_ = 0;
     bool writing_ = false;

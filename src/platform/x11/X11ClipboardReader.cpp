@@ -1,8 +1,8 @@
 #include "platform/x11/X11ClipboardReader.h"
 
 #include "platform/core/MainThread.h"
+#include "platform/desktop/PasteboardData.h"
 #include "platform/log/DebugLog.h"
-#include "platform/x11/X11SelectionTransfer.h"
 
 #include <QPointer>
 
@@ -12,9 +12,14 @@
 
 namespace {
 
-// The most of an owner's list of types read: 1024 of them, far more than any
-// program offers.
-constexpr qsizetype typesLimit = 1024 * sizeof(xcb_atom_t);
+// The most of an owner's list of types read: 65 536 of them, 256 KiB. Every
+// type is looked at, so a copy's text is found however many made-up types
+// come before it.
+constexpr qsizetype typesLimit = 65536 * sizeof(xcb_atom_t);
+// The owner's own names, beyond those every read looks for, asked of the
+// server at most this many a look: far more than any program offers, and a
+// list of thousands cost a request each.
+constexpr qsizetype unknownLimit = 256;
 
 // The X names of a text; Qt offers and reads them all as "text/plain".
 const QStringList& textForms()
@@ -23,6 +28,18 @@ const QStringList& textForms()
                                    QStringLiteral("TEXT"), QStringLiteral("COMPOUND_TEXT"),
                                    QStringLiteral("text/plain;charset=utf-8")};
     return forms;
+}
+
+// The names found among the types without asking the server for them.
+const QList<QByteArray>& knownNames()
+{
+    static const QList<QByteArray> names = [] {
+        QList<QByteArray> list;
+        for (const QString& type : textForms() + PasteboardData::knownTypes())
+            list.append(type.toLatin1());
+        return list;
+    }();
+    return names;
 }
 
 void sayNoAnswer(const X11SelectionTransfer& transfer, const char* form)
@@ -36,7 +53,8 @@ void sayNoAnswer(const X11SelectionTransfer& transfer, const char* form)
 
 } // namespace
 
-X11ClipboardReader::X11ClipboardReader()
+X11ClipboardReader::X11ClipboardReader(std::int64_t transferMs)
+    : transfer_(stopping_, transferMs)
 {
     worker_.setMaxThreadCount(1);
 }
@@ -56,51 +74,67 @@ void X11ClipboardReader::run(const QObject* context,
     // Checked on the main thread only; the answer goes through `answers_`,
     // which outlives every read.
     const QPointer<const QObject> receiver(context);
-    // The owner asked is the one that holds the clipboard now.
-    const std::uint64_t seen = changes_;
-    worker_.start([this, seen, receiver, job = std::move(job), done = std::move(done)] {
-        X11SelectionTransfer transfer(stopping_, changes_, seen);
+    worker_.start([this, receiver, job = std::move(job), done = std::move(done)] {
         std::optional<T> answer;
-        if (transfer.open())
-            answer = job(transfer);
+        if (transfer_.open())
+            answer = job(transfer_);
+        else if (!std::exchange(saidUnopened_, true))
+            DebugLog::write("clip", "буфер не прочесть: нет своего соединения с X-сервером или XFixes");
         MainThread::post(&answers_, [receiver, done, answer] {
             if (receiver)
                 done(answer);
         });
-        transfer.letRestGo();
+        transfer_.letRestGo();
+    });
+}
+
+void X11ClipboardReader::clipboardChanged()
+{
+    if (takingIn_.exchange(true))
+        return;
+    worker_.start([this] {
+        takingIn_ = false;
+        transfer_.takeIn();
     });
 }
 
 void X11ClipboardReader::readTypes(const QObject* context,
-                                   std::function<void(std::optional<QStringList>)> done)
+                                   std::function<void(std::optional<Pasteboard::Offer>)> done)
 {
-    run<QStringList>(
+    run<Pasteboard::Offer>(
         context,
-        [](X11SelectionTransfer& transfer) -> std::optional<QStringList> {
-            const std::optional<QByteArray> bytes = transfer.read(transfer.atom("TARGETS"), typesLimit);
+        [](X11SelectionTransfer& transfer) -> std::optional<Pasteboard::Offer> {
+            if (transfer.catchUp() == XCB_NONE)
+                return std::nullopt;
+            // The owner these types come from, as the connection counts owners.
+            const std::uint64_t owner = transfer.owners();
+            const std::optional<QByteArray> bytes =
+                transfer.read(transfer.atom("TARGETS"), typesLimit, owner);
             sayNoAnswer(transfer, "TARGETS");
             if (!bytes)
                 return std::nullopt;
             QList<xcb_atom_t> atoms(bytes->size() / qsizetype(sizeof(xcb_atom_t)));
             std::memcpy(atoms.data(), bytes->constData(), size_t(atoms.size()) * sizeof(xcb_atom_t));
-            QStringList types = transfer.atomNames(atoms);
+            QStringList types = transfer.atomNames(atoms, knownNames(), unknownLimit);
             const bool text = std::any_of(types.cbegin(), types.cend(),
                                           [](const QString& type) { return textForms().contains(type); });
             if (text && !types.contains(QStringLiteral("text/plain")))
                 types.append(QStringLiteral("text/plain"));
-            return types;
+            return Pasteboard::Offer{std::move(types), -1, owner};
         },
         std::move(done));
 }
 
-void X11ClipboardReader::readData(const QString& type, qsizetype limit, const QObject* context,
-                                  std::function<void(std::optional<QByteArray>)> done)
+void X11ClipboardReader::readData(const Pasteboard::Offer& offer, const QString& type, qsizetype limit,
+                                  const QObject* context, std::function<void(std::optional<QByteArray>)> done)
 {
     run<QByteArray>(
         context,
-        [name = type.toLatin1(), limit](X11SelectionTransfer& transfer) -> std::optional<QByteArray> {
+        [name = type.toLatin1(), limit,
+         owner = offer.owner](X11SelectionTransfer& transfer) -> std::optional<QByteArray> {
             // One byte more tells a content longer than the limit.
-            std::optional<QByteArray> bytes = transfer.read(transfer.atom(name.constData()), limit + 1);
+            std::optional<QByteArray> bytes =
+                transfer.read(transfer.atom(name.constData()), limit + 1, owner);
             sayNoAnswer(transfer, name.constData());
             if (bytes && bytes->size() > limit) {
                 DebugLog::write("clip", "в буфере больше, чем беру:", QString::fromLatin1(name), limit,
@@ -112,18 +146,18 @@ void X11ClipboardReader::readData(const QString& type, qsizetype limit, const QO
         std::move(done));
 }
 
-void X11ClipboardReader::readText(qsizetype limit, const QObject* context,
+void X11ClipboardReader::readText(const Pasteboard::Offer& offer, qsizetype limit, const QObject* context,
                                   std::function<void(std::optional<Pasteboard::Text>)> done)
 {
     run<Pasteboard::Text>(
         context,
-        [limit](X11SelectionTransfer& transfer) -> std::optional<Pasteboard::Text> {
+        [limit, owner = offer.owner](X11SelectionTransfer& transfer) -> std::optional<Pasteboard::Text> {
             // UTF-8 as X names it, as the MIME type says it, else Latin-1; an
             // owner that leaves one form unanswered is not asked for the next.
             for (const auto& [form, utf8] :
                  {std::pair{"UTF8_STRING", true}, std::pair{"text/plain;charset=utf-8", true},
                   std::pair{"STRING", false}}) {
-                std::optional<QByteArray> bytes = transfer.read(transfer.atom(form), limit + 4);
+                std::optional<QByteArray> bytes = transfer.read(transfer.atom(form), limit + 4, owner);
                 sayNoAnswer(transfer, form);
                 if (!bytes) {
                     if (transfer.silent())

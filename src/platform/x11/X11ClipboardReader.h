@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/Pasteboard.h"
+#include "platform/x11/X11SelectionTransfer.h"
 
 #include <QObject>
 #include <QThreadPool>
@@ -10,39 +11,43 @@
 #include <functional>
 #include <optional>
 
-class X11SelectionTransfer;
-
 // Reads what another program holds on the clipboard (the CLIPBOARD
 // selection): the types it offers, the content in one of them and its text,
-// each over an X connection of its own on a thread of its own, and only as
-// far as it is wanted. Qt reads on the main thread and waits there: an owner
-// that never answers held the app for as long as it kept the clipboard, and
+// over an X connection of its own on a thread of its own, and only as far as
+// it is wanted. Qt reads on the main thread and waits there: an owner that
+// never answers held the app for as long as it kept the clipboard, and
 // 100 MB of text held it for seconds. Here the main thread waits for nothing;
-// one read runs at a time, each answer of the owner is waited for at most 5 s
-// and not at all once another program has taken the clipboard, so a hung
-// owner costs one worker's wait; of a longer content only its start is taken
-// in, and the rest of a transfer in chunks is let go unread (the chunks are
-// deleted, so the owner finishes as it would).
+// one read runs at a time, each answer of the owner is waited for at most
+// 5 s, a whole transfer at most 20 s, and none at all once another program
+// has taken the clipboard, so a hung or trickling owner costs one worker's
+// wait; of a longer content only its start is taken in, and the rest of a
+// transfer in chunks is let go unread (the chunks are deleted, so the owner
+// finishes as it would). A content read takes only what the owner of the
+// offer's types gave (see X11SelectionTransfer).
 class X11ClipboardReader {
 public:
-    X11ClipboardReader();
+    // Transfers are given up after `transferMs`.
+    explicit X11ClipboardReader(std::int64_t transferMs = X11SelectionTransfer::transferMs);
     // A read under way stops at its next wait.
     ~X11ClipboardReader();
     X11ClipboardReader(const X11ClipboardReader&) = delete;
     X11ClipboardReader& operator=(const X11ClipboardReader&) = delete;
 
-    // As Pasteboard's reads: `done` on the main thread, while `context` lives.
-    void readTypes(const QObject* context, std::function<void(std::optional<QStringList>)> done);
-    void readData(const QString& type, qsizetype limit, const QObject* context,
-                  std::function<void(std::optional<QByteArray>)> done);
-    void readText(qsizetype limit, const QObject* context,
+    // As Pasteboard's reads: `done` on the main thread, while `context`
+    // lives. The offer's `owner` is this reader's; its `count` is left to the
+    // caller.
+    void readTypes(const QObject* context, std::function<void(std::optional<Pasteboard::Offer>)> done);
+    void readData(const Pasteboard::Offer& offer, const QString& type, qsizetype limit,
+                  const QObject* context, std::function<void(std::optional<QByteArray>)> done);
+    void readText(const Pasteboard::Offer& offer, qsizetype limit, const QObject* context,
                   std::function<void(std::optional<Pasteboard::Text>)> done);
-    // Another program, or the app, took the clipboard: a read still waiting
-    // for the previous owner's first answer gives up.
-    void clipboardChanged() { ++changes_; }
+    // Another program, or the app, took the clipboard: the worker takes in
+    // the server's notice of it, which would otherwise wait in the server
+    // until the next read.
+    void clipboardChanged();
 
 private:
-    // Runs `job` on the worker over a transfer of its own and hands its
+    // Runs `job` on the worker over the reader's transfer and hands its
     // answer to `done`.
     template <class T>
     void run(const QObject* context, std::function<std::optional<T>(X11SelectionTransfer&)> job,
@@ -52,5 +57,8 @@ private:
     QObject answers_;
     QThreadPool worker_;
     std::atomic<bool> stopping_{false};
-    std::atomic<std::uint64_t> changes_{0};
+    std::atomic<bool> takingIn_{false};
+    // Used on the worker only.
+    X11SelectionTransfer transfer_;
+    bool saidUnopened_ = false;
 };

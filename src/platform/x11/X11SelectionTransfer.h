@@ -11,37 +11,68 @@
 #include <memory>
 #include <optional>
 
-// One look at what the CLIPBOARD selection's owner offers, over an X
-// connection and a window of its own, all gone with the look. Each answer of
-// the owner is waited for at most `answerMs`; a first answer is not waited
-// for at all once another program has taken the clipboard (`changes` moved
-// past `seen`): the owner asked is no longer the one that holds it.
+// Reads what the CLIPBOARD selection's owner offers, over an X connection of
+// its own, used on one thread at a time, with a window of its own for each
+// read. XFixes tells the connection of every change of owner, and the server
+// keeps those notices in order with the owners' answers on it: an answer
+// that comes after a notice may be the new owner's. So each change is
+// counted (`owners`), and a read given the count its types were read at
+// takes no answer that comes after a change: a password manager's copy
+// taking over from a plain one between the two reads is never read as the
+// plain one's content. A change also ends a read at once, whatever it waits
+// for: the owner asked no longer holds the clipboard.
 class X11SelectionTransfer {
 public:
-    // As long as Qt waits for a clipboard owner.
+    // As long as Qt waits for a clipboard owner's answer.
     static constexpr std::int64_t answerMs = 5000;
+    // The most a whole transfer takes, chunks let go included. On a local X
+    // server the most taken (a 128 MiB picture) and the rest of a 200 MB text
+    // pass in a few seconds even in a Debug build on a busy machine; an owner
+    // slower than that is trickling, and the one worker, with every later
+    // read behind it, would wait for it: as kestrova-fetch's whole-transfer
+    // limit keeps a trickling server from holding a fetch.
+    static constexpr std::int64_t transferMs = 20000;
 
-    X11SelectionTransfer(const std::atomic<bool>& stopping, const std::atomic<std::uint64_t>& changes,
-                         std::uint64_t seen);
+    // Transfers are given up after `transferLimit` ms.
+    X11SelectionTransfer(const std::atomic<bool>& stopping, std::int64_t transferLimit = transferMs);
     ~X11SelectionTransfer();
     X11SelectionTransfer(const X11SelectionTransfer&) = delete;
     X11SelectionTransfer& operator=(const X11SelectionTransfer&) = delete;
 
+    // Connects, the first time and after the connection broke; false without
+    // an X server or XFixes (then no change of owner could be heard).
     bool open();
     xcb_atom_t atom(const char* name);
-    QStringList atomNames(const QList<xcb_atom_t>& atoms);
+    // The names of `atoms`, in their order: those of `known` without asking
+    // the server, of the others at most `unknownLimit` (asked all at once);
+    // the rest are left out.
+    QStringList atomNames(const QList<xcb_atom_t>& atoms, const QList<QByteArray>& known,
+                          qsizetype unknownLimit);
+
+    // Takes in the notices of every change of owner the server made so far
+    // (one round trip); the owner now, XCB_NONE when there is none.
+    xcb_window_t catchUp();
+    // Takes in the notices already come, without a round trip.
+    void takeIn();
+    // The changes of owner heard, counted from before the first connection;
+    // a new connection counts as one more.
+    std::uint64_t owners() const { return owners_; }
 
     // The content in the form `target`, at least `wanted` bytes of it when it
     // is that long (the rest stays with the server); nothing when the owner
-    // refuses that form or gives no answer (then `silent`).
-    std::optional<QByteArray> read(xcb_atom_t target, qsizetype wanted);
-    // The last read got no answer: none in time, or none before a newer
-    // owner took the clipboard.
+    // refuses that form, gives no answer (then `silent`), or the owner has
+    // changed since `owners()` was `from`.
+    std::optional<QByteArray> read(xcb_atom_t target, qsizetype wanted, std::uint64_t from);
+    // The last read got no answer: none in time, none before another owner
+    // took the clipboard, or the transfer was given up.
     bool silent() const { return silent_; }
-    // The last read waited the whole `answerMs` in vain.
+    // The last read waited the whole `answerMs` for one answer in vain.
     bool timedOut() const { return timedOut_; }
+    // The last read, or the letting go after it, passed the transfer's time.
+    bool overdue() const { return overdue_; }
     // The chunks after those read are let go unread, so the owner's transfer
-    // ends as it would.
+    // ends as it would; within the transfer's time, and while the owner holds
+    // the clipboard. Ends the read: its window goes.
     void letRestGo();
 
 private:
@@ -51,22 +82,33 @@ private:
     using Event = std::unique_ptr<xcb_generic_event_t, Free>;
     using Property = std::unique_ptr<xcb_get_property_reply_t, Free>;
 
-    // The next event of `type` for this look, within the owner's time; a
+    // The next event of `type` for this read's window, within the owner's
+    // time and the transfer's, while the owner holds the clipboard; a
     // property's notice counts only when a new chunk arrived.
     Event next(std::uint8_t type);
+    // Counts a notice of a change of owner; true for one.
+    bool counted(const xcb_generic_event_t& event);
     Property property(bool remove, std::uint32_t words);
     void forget();
+    void close();
+    void endRead();
     static QByteArray valueOf(xcb_get_property_reply_t& reply);
 
     const std::atomic<bool>& stopping_;
-    const std::atomic<std::uint64_t>& changes_;
-    const std::uint64_t seen_;
+    const std::int64_t transferLimit_;
     xcb_connection_t* c_ = nullptr;
-    xcb_window_t window_ = 0;
+    xcb_window_t root_ = 0;
+    std::uint8_t ownerNotice_ = 0; // XFixes' SelectionNotify
     xcb_atom_t clipboard_ = XCB_ATOM_NONE;
     xcb_atom_t incr_ = XCB_ATOM_NONE;
     xcb_atom_t property_ = XCB_ATOM_NONE;
+    std::uint64_t owners_ = 0;
+    // The read under way: its window, the owner it reads from, when it began.
+    xcb_window_t window_ = 0;
+    std::uint64_t from_ = 0;
+    std::int64_t began_ = 0;
     bool chunked_ = false; // a transfer in chunks is still under way
     bool silent_ = false;
     bool timedOut_ = false;
+    bool overdue_ = false;
 };

@@ -2,12 +2,14 @@
 
 #include "platform/core/MainThread.h"
 #include "platform/core/PublishChange.h"
+#include "platform/desktop/HtmlText.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/storage/AppPaths.h"
 #include "platform/time/Clock.h"
 #include "shell/CatSettings.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 QString ClipboardHistory::standardFolder()
@@ -29,14 +31,14 @@ ClipboardHistory::ClipboardHistory(Clock& clock, Scheduler& scheduler, Pasteboar
     , folder_(std::move(folder))
     , lastCount_(pasteboard.changeCount())
 {
-    pictures_.setMaxThreadCount(1);
+    worker_.setMaxThreadCount(1);
     connect(&pasteboard_, &Pasteboard::changed, this, &ClipboardHistory::lookSoon);
 }
 
 ClipboardHistory::~ClipboardHistory()
 {
-    pictures_.clear();
-    pictures_.waitForDone();
+    worker_.clear();
+    worker_.waitForDone();
 }
 
 QList<ClipboardHistory::Entry> ClipboardHistory::ordered() const
@@ -97,19 +99,19 @@ void ClipboardHistory::look()
         return;
     copyPending_ = true;
     pasteboard_.readTypes(this, [this, copy = Copy{count, clock_.now(), generation_, {}}](
-                                    std::optional<QStringList> types) mutable {
+                                    std::optional<Pasteboard::Offer> offer) mutable {
         if (copy.generation != generation_)
             return;
         // Looked at once: a private copy is not examined again at the next
         // look, nor a copy whose owner did not answer.
         const auto secretType = [](const QString& type) { return secret().contains(type); };
-        if (!types || std::any_of(types->cbegin(), types->cend(), secretType))
+        if (!offer || std::any_of(offer->types.cbegin(), offer->types.cend(), secretType))
             return settle();
         // A newer copy would be read under these types, past their check
         // for a secret.
         if (!goesOn(copy))
             return;
-        copy.types = std::move(*types);
+        copy.offer = std::move(*offer);
         readFiles(std::move(copy));
     });
 }
@@ -123,70 +125,127 @@ bool ClipboardHistory::goesOn(const Copy& copy)
     return false;
 }
 
-void ClipboardHistory::readFiles(Copy copy)
+namespace {
+
+// The lists of files a copy may offer, in the order they are read, each with
+// its reading.
+struct FileList {
+    const QString& type;
+    QList<QUrl> (*urls)(const QByteArray&);
+};
+const std::array fileLists{FileList{PasteboardData::uriList, &PasteboardData::urlsOf},
+                           FileList{PasteboardData::copiedFiles, &PasteboardData::copiedFilesOf}};
+
+bool written(const QString& text)
 {
-    const QString uriList = QStringLiteral("text/uri-list");
-    if (!copy.types.contains(uriList))
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); });
+}
+
+} // namespace
+
+void ClipboardHistory::readFiles(Copy copy, std::size_t list)
+{
+    while (list < fileLists.size() && !copy.offer.types.contains(fileLists[list].type))
+        ++list;
+    if (list == fileLists.size())
         return readText(std::move(copy));
-    pasteboard_.readData(uriList, listLimit, this, [this, copy](std::optional<QByteArray> list) mutable {
-        if (copy.generation != generation_)
-            return;
-        if (std::optional<QList<QUrl>> files = list ? localFiles(PasteboardData::urlsOf(*list)) : std::nullopt) {
-            add(std::move(*files), copy.date);
-            return settle();
-        }
-        if (goesOn(copy))
-            readText(std::move(copy));
-    });
+    pasteboard_.readData(copy.offer, fileLists[list].type, listLimit, this,
+                         [this, copy, list](std::optional<QByteArray> bytes) mutable {
+                             if (copy.generation != generation_)
+                                 return;
+                             if (std::optional<QList<QUrl>> files =
+                                     bytes ? localFiles(fileLists[list].urls(*bytes)) : std::nullopt) {
+                                 add(std::move(*files), copy.date);
+                                 return settle();
+                             }
+                             if (goesOn(copy))
+                                 readFiles(std::move(copy), list + 1);
+                         });
 }
 
 void ClipboardHistory::readText(Copy copy)
 {
     // Plain text only: Qt would offer a list of links as text too.
-    if (!copy.types.contains(QStringLiteral("text/plain")))
+    if (!copy.offer.types.contains(QStringLiteral("text/plain")))
+        return readHtml(std::move(copy));
+    pasteboard_.readText(copy.offer, textLimit, this,
+                         [this, copy](std::optional<Pasteboard::Text> text) mutable {
+                             if (copy.generation != generation_)
+                                 return;
+                             if (text && written(text->text)) {
+                                 add(ClipText{std::move(text->text), text->cut}, copy.date);
+                                 return settle();
+                             }
+                             // A blank text: the same copy's HTML or picture, if it carries one.
+                             if (goesOn(copy))
+                                 readHtml(std::move(copy));
+                         });
+}
+
+void ClipboardHistory::readHtml(Copy copy)
+{
+    if (!copy.offer.types.contains(PasteboardData::html))
         return readPicture(std::move(copy));
-    pasteboard_.readText(textLimit, this, [this, copy](std::optional<Pasteboard::Text> text) mutable {
-        if (copy.generation != generation_)
-            return;
-        const auto written = [](QChar c) { return !c.isSpace(); };
-        if (text && std::any_of(text->text.cbegin(), text->text.cend(), written)) {
-            add(ClipText{std::move(text->text), text->cut}, copy.date);
-            return settle();
-        }
-        // A blank text: the same copy's picture, if it carries one.
-        if (goesOn(copy))
-            readPicture(std::move(copy));
-    });
+    pasteboard_.readData(copy.offer, PasteboardData::html, htmlLimit, this,
+                         [this, copy](std::optional<QByteArray> html) mutable {
+                             if (copy.generation != generation_)
+                                 return;
+                             if (!html) {
+                                 if (goesOn(copy))
+                                     readPicture(std::move(copy));
+                                 return;
+                             }
+                             record(
+                                 std::move(copy),
+                                 [html = std::move(*html)]() -> std::optional<Entry::Kind> {
+                                     ClipText text = kept(HtmlText::plain(html));
+                                     if (!written(text.text))
+                                         return std::nullopt;
+                                     return text;
+                                 },
+                                 [this](Copy next) { readPicture(std::move(next)); });
+                         });
 }
 
 void ClipboardHistory::readPicture(Copy copy)
 {
-    const std::optional<QString> type = PasteboardData::pictureType(copy.types);
+    const std::optional<QString> type = PasteboardData::pictureType(copy.offer.types);
     if (!type)
         return settle();
-    pasteboard_.readData(*type, pictureLimit, this, [this, copy](std::optional<QByteArray> bytes) {
-        if (copy.generation != generation_)
-            return;
-        if (!bytes || bytes->isEmpty())
-            return settle();
-        recordPicture(PasteboardData::Picture{std::move(*bytes), {}}, copy.date);
-    });
+    pasteboard_.readData(
+        copy.offer, *type, pictureLimit, this, [this, copy](std::optional<QByteArray> bytes) mutable {
+            if (copy.generation != generation_)
+                return;
+            if (!bytes || bytes->isEmpty())
+                return settle();
+            record(
+                std::move(copy),
+                [picture = PasteboardData::Picture{std::move(*bytes), {}}]() -> std::optional<Entry::Kind> {
+                    std::optional<QByteArray> png = picture.png();
+                    std::optional<QImage> small = png ? thumb(*png) : std::nullopt;
+                    if (!small)
+                        return std::nullopt;
+                    return ClipImage{std::move(*png), std::move(*small)};
+                },
+                [this](const Copy&) { settle(); });
+        });
 }
 
-void ClipboardHistory::recordPicture(PasteboardData::Picture picture, const QDateTime& date)
+void ClipboardHistory::record(Copy copy, std::function<std::optional<Entry::Kind>()> make,
+                              std::function<void(Copy)> otherwise)
 {
-    pictures_.start([this, picture = std::move(picture), date, generation = generation_] {
-        std::optional<ClipImage> image;
-        if (std::optional<QByteArray> png = picture.png())
-            if (std::optional<QImage> small = thumb(*png))
-                image = ClipImage{std::move(*png), std::move(*small)};
+    worker_.start([this, copy = std::move(copy), make = std::move(make), otherwise = std::move(otherwise)] {
+        std::optional<Entry::Kind> kind = make();
         // Dropped when the history is gone by then; its destructor waits for this job.
-        MainThread::post(this, [this, image = std::move(image), date, generation]() mutable {
-            if (generation != generation_)
+        MainThread::post(this, [this, copy, kind = std::move(kind), otherwise]() mutable {
+            if (copy.generation != generation_)
                 return;
-            if (image)
-                add(std::move(*image), date);
-            settle();
+            if (kind) {
+                add(std::move(*kind), copy.date);
+                return settle();
+            }
+            if (goesOn(copy))
+                otherwise(std::move(copy));
         });
     });
 }

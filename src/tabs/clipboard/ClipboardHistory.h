@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/PasteboardData.h"
 #include "platform/storage/StoreNotices.h"
 #include "platform/time/Scheduler.h"
@@ -10,10 +11,10 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include <functional>
 #include <optional>
 
 class Clock;
-class Pasteboard;
 class QMimeData;
 
 // A short history of what the user copied: texts, local files and pictures,
@@ -23,13 +24,15 @@ class QMimeData;
 // password manager or another program marks as private is never recorded, and
 // the history's own copies back are not recorded again.
 // What another program copied is read off the main thread, one read at a
-// time (Pasteboard's reads): its types, then its files, text (only as far as
-// it is kept, `textLimit`) or picture; an owner that does not answer is not
-// asked again until the clipboard changes. A copied picture is made into PNG
-// bytes and a thumbnail on a worker thread (a screenshot takes a good part of
-// a second). Looking waits for all of it, so copies are recorded in the order
-// they were made. The thumbnails of the pictures loaded at the start are made
-// on the worker too.
+// time (Pasteboard's reads): its types, then, only from the owner of those
+// types, its files (a URI list, else GNOME's list), text (only as far as it
+// is kept, `textLimit`), the text of its HTML, or picture; an owner that
+// does not answer is not asked again until the clipboard changes. A copied
+// picture is made into PNG bytes and a thumbnail, and an HTML into its text,
+// on a worker thread (a screenshot takes a good part of a second). Looking
+// waits for all of it, so copies are recorded in the order they were made.
+// The thumbnails of the pictures loaded at the start are made on the worker
+// too.
 // Pinned entries survive trimming, the age clean-up, clearing and restarts;
 // with "setting.clipboardPersist" the whole history is kept on disk.
 //
@@ -58,6 +61,9 @@ public:
     // than tens of thousands of paths or an 8K screenshot, and read no further.
     static constexpr qsizetype listLimit = 16 * 1024 * 1024;
     static constexpr qsizetype pictureLimit = 128 * 1024 * 1024;
+    // The most of a copied HTML read when no plain text comes with it: its
+    // marks and styles run to a few times its text.
+    static constexpr qsizetype htmlLimit = 4 * textLimit;
 
     // One row of history.json.
     struct Stored {
@@ -151,18 +157,23 @@ private:
         qint64 count = 0;
         QDateTime date;
         quint64 generation = 0;
-        QStringList types;
+        Pasteboard::Offer offer;
     };
     // Looks at the next tick, when running and the clipboard changed since the last look.
     void lookSoon();
-    // Reads the types of a new copy, then its files, else its text, else its
-    // picture: each step on the answer of the one before.
+    // Reads the types of a new copy, then its files, else its text, else the
+    // text of its HTML, else its picture: each step on the answer of the one
+    // before.
     void look();
-    void readFiles(Copy copy);
+    // From the file list `list` of `fileLists` on.
+    void readFiles(Copy copy, std::size_t list = 0);
     void readText(Copy copy);
+    void readHtml(Copy copy);
     void readPicture(Copy copy);
-    // Made on the worker, recorded with the time it was copied.
-    void recordPicture(PasteboardData::Picture picture, const QDateTime& date);
+    // The copy's entry made by `make` on the worker, recorded with the time
+    // it was copied; when `make` gives none, `otherwise` reads on.
+    void record(Copy copy, std::function<std::optional<Entry::Kind>()> make,
+                std::function<void(Copy)> otherwise);
     // The copy is done with: the next look may come.
     void settle();
     // Whether the copy is still what the clipboard holds; else it is done with.
@@ -192,7 +203,8 @@ private:
     double startedAt_ = 0;
     qint64 ownCount_ = -1;
     bool loaded_ = false;
-    QThreadPool pictures_;
+    // Makes the pictures' PNG bytes and thumbnails, and the HTML's texts.
+    QThreadPool worker_;
     bool copyPending_ = false;
     // Counts the switch-offs: a copy read before one is not recorded after it.
     quint64 generation_ = 0;

@@ -200,7 +200,7 @@ void ClipboardHistory::makeThumbs()
             pictures.append({e.id, image->png});
     if (pictures.isEmpty())
         return;
-    pictures_.start([this, pictures, generation = generation_] {
+    worker_.start([this, pictures, generation = generation_] {
         QHash<QUuid, QImage> thumbs;
         for (const auto& [id, png] : pictures)
             thumbs.insert(id, thumb(png).value_or(QImage()));

@@ -38,6 +38,57 @@ TEST_F(ClipboardHistoryTest, RecordsTextsFilesAndPicturesNewestFirst)
     EXPECT_EQ(shown().mid(0, 2), (QStringList{"https://example.org/a", str("подпись")}));
 }
 
+TEST_F(ClipboardHistoryTest, FilesAndTextAreFoundInEveryFormTheyAreOffered)
+{
+    QFile a(home.path() + QStringLiteral("/a.txt")), b(home.path() + QStringLiteral("/b.txt"));
+    ASSERT_TRUE(a.open(QIODevice::WriteOnly) && b.open(QIODevice::WriteOnly));
+    const QByteArray aUri = QUrl::fromLocalFile(a.fileName()).toEncoded();
+    const QByteArray bUri = QUrl::fromLocalFile(b.fileName()).toEncoded();
+    const auto offered = [](std::initializer_list<std::pair<const char*, QByteArray>> forms) {
+        auto* data = new QMimeData;
+        for (const auto& [type, bytes] : forms)
+            data->setData(QString::fromLatin1(type), bytes);
+        return data;
+    };
+    const char* gnome = "x-special/gnome-copied-files";
+    struct Case {
+        const char* name;
+        QMimeData* copy;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"GNOME's list of copied files alone", offered({{gnome, "copy\n" + aUri}}), {"a.txt"}},
+        {"GNOME's list, cut, beside the path as text",
+         offered({{gnome, "cut\n" + aUri + "\r\n" + bUri + "\n"}, {"text/plain", a.fileName().toUtf8()}}),
+         {"a.txt+b.txt"}},
+        {"a list that is no GNOME list leaves the text",
+         offered({{gnome, aUri}, {"text/plain", "words"}}),
+         {"words"}},
+        {"files that are not local leave the text",
+         offered({{gnome, "copy\nsftp://host/x"}, {"text/plain", "words"}}),
+         {"words"}},
+        {"HTML alone: its text",
+         offered({{"text/html", "<p>Привет</p><p>мир &amp; всё</p>"}}),
+         {str("Привет\nмир & всё")}},
+        {"a plain text goes before the HTML",
+         offered({{"text/html", "<b>bold</b>"}, {"text/plain", "plain"}}),
+         {"plain"}},
+        {"a blank text leaves the HTML's",
+         offered({{"text/html", "<b>bold</b>"}, {"text/plain", " "}}),
+         {"bold"}},
+        {"HTML with no words leaves the picture",
+         offered({{"text/html", "<img src=x>"}, {"image/png", png(Qt::red)}}),
+         {"picture #ff0000"}},
+        {"HTML with no words and nothing else", offered({{"text/html", "<br> &nbsp; "}}), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        history->clear();
+        copiedPictureData(c.copy);
+        EXPECT_EQ(shown(), c.shown);
+    }
+}
+
 TEST_F(ClipboardHistoryTest, IgnoresWhatHoldsNothingToKeep)
 {
     copiedText(QStringLiteral("kept"));

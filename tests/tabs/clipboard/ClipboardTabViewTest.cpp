@@ -8,6 +8,7 @@
 #include "shelf/store/ShelfStore.h"
 #include "support/FakePaster.h"
 #include "support/FakeWorkspace.h"
+#include "support/TextProbe.h"
 #include "tabs/clipboard/views/ClipboardHeader.h"
 #include "tabs/clipboard/views/ClipboardTabView.h"
 
@@ -333,4 +334,19 @@ TEST_F(ClipboardTabViewTest, AHoveredCardsTextStartsUnderItsButtons)
     hover(text, false);
     shot = onDark();
     EXPECT_TRUE(written(0, buttonsBottom + 1)) << "without the buttons the text starts at the top";
+}
+
+TEST_F(ClipboardTabViewTest, APinnedCardsTextStartsClearOfItsStar)
+{
+    copiedText(str("Закреплённый текст, что идёт с первой буквы"));
+    history->togglePin(entry(0).id);
+    ClipCard& pinned = card(0);
+    hover(pinned, false);
+    // The star in the top-left corner, as the card draws it.
+    const QRectF star(4, 4, 8, 8);
+    const std::vector<DrawnText> texts = drawnTexts(pinned);
+    ASSERT_FALSE(texts.empty());
+    for (const DrawnText& text : texts)
+        EXPECT_FALSE(text.ink.intersects(star)) << text.text.toStdString() << " drawn over the star";
+    EXPECT_EQ(texts.front().text.front(), QChar(u'З')) << "from its first letter";
 }

@@ -26,9 +26,10 @@ namespace {
 constexpr double cornerRadius = 10;
 constexpr int iconSide = 40;
 constexpr int buttonSide = 16;
-// The picker's number badge in the top-left corner.
-constexpr double badgeTop = 4;
+// The picker's number badge and a pinned card's star in the top-left corner.
+constexpr double cornerTop = 4;
 constexpr double badgeSide = 13;
+constexpr double starSide = 8;
 // The last line of a text kept only in part.
 const QString cutMark = QStringLiteral("обрезано");
 
@@ -222,9 +223,13 @@ void ClipCard::paintContent(QPainter& painter) const
 {
     if (const QString* text = entry_.text()) {
         const QFont font = UiFont::system(10);
-        // The picker's number badge keeps the corner, and a hovered card's
-        // buttons its top: the text starts under them, never behind them.
-        const double top = number_ ? badgeTop + badgeSide + 2 : hover_ ? 3 + buttonSide + 2 : 7;
+        // The picker's number badge or the pin's star keeps the corner, and a
+        // hovered card's buttons its top: the text starts under them, never
+        // behind them.
+        const double top = number_         ? cornerTop + badgeSide + 2
+                           : hover_        ? 3 + buttonSide + 2
+                           : entry_.pinned ? cornerTop + starSide + 2
+                                           : 7;
         const QRectF box = QRectF(rect()).adjusted(7, top, -7, -7);
         painter.setFont(font);
         painter.setPen(white(0.9));
@@ -272,12 +277,12 @@ void ClipCard::paintContent(QPainter& painter) const
 void ClipCard::paintCorner(QPainter& painter) const
 {
     constexpr double circle = badgeSide;
-    constexpr double star = 8;
+    constexpr double star = starSide;
     const bool showsStar = entry_.pinned && !hover_;
     const double row = number_ ? circle : star;
     double x = 4;
     if (number_) {
-        const QRectF badge(x, badgeTop, circle, circle);
+        const QRectF badge(x, cornerTop, circle, circle);
         painter.setPen(Qt::NoPen);
         painter.setBrush(white(0.85));
         painter.drawEllipse(badge);
@@ -287,6 +292,6 @@ void ClipCard::paintCorner(QPainter& painter) const
         x += circle + 3;
     }
     if (showsStar)
-        Icons::paint(painter, QStringLiteral("star.fill"), QRectF(x, 4 + (row - star) / 2, star, star),
-                     QColor::fromRgbF(1, 0.8f, 0, 0.9f));
+        Icons::paint(painter, QStringLiteral("star.fill"),
+                     QRectF(x, cornerTop + (row - star) / 2, star, star), QColor::fromRgbF(1, 0.8f, 0, 0.9f));
 }

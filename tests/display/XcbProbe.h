@@ -1,0 +1,40 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+// What the probes that own a selection over xcb share: their lines on
+// standard output, and atoms by name and back.
+namespace XcbProbe {
+
+template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+inline void say(const std::string& line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+inline xcb_atom_t atom(xcb_connection_t* c, const std::string& name)
+{
+    const Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.c_str()), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+inline std::string nameOf(xcb_connection_t* c, xcb_atom_t atom)
+{
+    const Reply<xcb_get_atom_name_reply_t> reply(
+        xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr), &std::free);
+    return reply ? std::string(xcb_get_atom_name_name(reply.get()),
+                               size_t(xcb_get_atom_name_name_length(reply.get())))
+                 : std::string("?");
+}
+
+} // namespace XcbProbe
