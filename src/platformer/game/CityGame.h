@@ -559,6 +559,8 @@ private:
     int meterX_ = 149;
     QString statusMeasured_; // the status line last measured, and its box at the top
     QRectF statusBox_;
+    // The texts' sizes on their plates, by words and type size (in eighths of a point).
+    mutable QHash<std::pair<QString, int>, QSizeF> measured_;
 
     std::optional<MapSections> mapOverride_;
     SeededRandom ownChance_{0};

@@ -49,9 +49,20 @@ bool meetsAny(const QRectF& box, const std::vector<QRectF>& boxes)
 
 QRectF CityGame::frameBox(const GameText& text) const
 {
-    const QRectF b = GameOverlayView::textBounds(text);
-    return {(b.left() - frame.left()) / pxScale, (b.top() - frame.top()) / pxScale, b.width() / pxScale,
-            b.height() / pxScale};
+    // A text's box is its size round its centre; the size is measured once
+    // for its words and type size (most frames place the same texts again).
+    const QString words = text.parts.isEmpty() ? QString() : text.parts.first().first;
+    const auto key = std::make_pair(words, qRound(text.size * 8));
+    auto size = measured_.constFind(key);
+    if (size == measured_.cend()) {
+        if (measured_.size() > 256)
+            measured_.clear();
+        size = measured_.insert(
+            key, GameOverlayView::textBounds(GameText(words, QPointF(), text.size, Qt::white)).size());
+    }
+    const QSizeF s = *size / pxScale;
+    const QPointF c((text.center.x() - frame.left()) / pxScale, (text.center.y() - frame.top()) / pxScale);
+    return {c - QPointF(s.width() / 2, s.height() / 2), s};
 }
 
 GameText CityGame::frameText(const QString& words, QPointF at, double size, QColor colour) const

@@ -233,13 +233,13 @@ void CityGame::levelTexts()
         // broken at its middle dot into two lines rather than run past the edges.
         GameText line(hint, at, 13, colour);
         const QStringList parts = hint.split(QStringLiteral(" · "));
-        const QRectF bounds = GameOverlayView::textBounds(line);
-        if (parts.size() < 2 || bounds.width() <= frame.width() - 8) {
+        const QRectF bounds = frameBox(line);
+        if (parts.size() < 2 || bounds.width() * pxScale <= frame.width() - 8) {
             controls.push_back(std::move(line));
         } else {
             const qsizetype half = (parts.size() + 1) / 2;
             controls.emplace_back(parts.mid(0, half).join(QStringLiteral(" · ")),
-                                  line.center - QPointF(0, bounds.height() + 2), 13, colour);
+                                  line.center - QPointF(0, bounds.height() * pxScale + 2), 13, colour);
             controls.emplace_back(parts.mid(half).join(QStringLiteral(" · ")), line.center, 13, colour);
         }
     }
@@ -286,8 +286,8 @@ void CityGame::levelTexts()
     // A floating popup rises from its point and fades, but stops under the
     // status line rather than run into it, and keeps off the hero, the boss
     // with its pips, the texts and the popups before it.
-    const double below = top + pxScale * CityHud::bands[0].bottom +
-                         GameOverlayView::textBounds(GameText(QString(), QPointF(), 18)).height() / 2;
+    const double below = top + pxScale * (CityHud::bands[0].bottom +
+                                          frameBox(GameText(QString(), QPointF(), 18)).height() / 2);
     std::vector<QRectF> avoid{keep.figure};
     if (boss && boss->on && !boss->dead)
         avoid.push_back(toFrame(bossFigure(*boss)));
