@@ -159,9 +159,6 @@ TEST(CityHudPlaces, AMovedMessageKeepsItsPlaceForItsTime)
                     places.push_back(at);
             }
             EXPECT_LE(int(places.size()), c.mostPlaces) << c.what << " at " << scale;
-            for (const QPointF& p : places)
-                std::printf("%s %d: %.1f,%.1f\n", c.what, scale, (p.x() - g->frame.left()) / g->pxScale,
-                            (p.y() - g->frame.top()) / g->pxScale);
         }
 }
 
@@ -365,6 +362,12 @@ TEST(CityHudPlaces, QueuedHintsComeInTimeOrNotAtAll)
     const QString brazierHint = QStringLiteral("Жаровня! Зажги огнём (X). Горит 9 секунд");
     const QString pressHint = QStringLiteral("Пресс! Проскакивай, пока он поднят");
     const QString news = QStringLiteral("Ворота растаяли!");
+    // An unlit brazier ahead and its hint, behind the opening one.
+    const auto brazierAhead = [&](CityGame& g) {
+        g.braziers = {{150, 176, 0, false}};
+        g.brazierHint = true;
+        g.message(brazierHint, {Subject::Of::brazier, 0, {}}, -2);
+    };
     const struct {
         const char* what;
         std::function<void(CityGame&, int)> at;     // what happens at each tick
@@ -373,11 +376,8 @@ TEST(CityHudPlaces, QueuedHintsComeInTimeOrNotAtAll)
     } cases[] = {
         {"a brazier lit before its hint's turn",
          [&](CityGame& g, int t) {
-             if (t == 0) {
-                 g.braziers = {{150, 176, 0, false}};
-                 g.brazierHint = true;
-                 g.message(brazierHint, {Subject::Of::brazier, 0, {}}, -2);
-             }
+             if (t == 0)
+                 brazierAhead(g);
              if (t == 60)
                  g.braziers[0].lit = 9;
          },
@@ -404,11 +404,8 @@ TEST(CityHudPlaces, QueuedHintsComeInTimeOrNotAtAll)
          {{news, 60}}},
         {"a brazier still out at its hint's turn",
          [&](CityGame& g, int t) {
-             if (t == 0) {
-                 g.braziers = {{150, 176, 0, false}};
-                 g.brazierHint = true;
-                 g.message(brazierHint, {Subject::Of::brazier, 0, {}}, -2);
-             }
+             if (t == 0)
+                 brazierAhead(g);
          },
          {},
          {{brazierHint, 150}}},

@@ -104,37 +104,28 @@ bool CityGame::settled(const Popup& message) const
     const Subject& about = message.about;
     const auto i = std::size_t(std::max(about.index, 0));
     const auto in = [&](const auto& list) { return about.index >= 0 && i < list.size(); };
-    switch (about.of) {
-    case Subject::Of::nothing:
+    if (about.of == Subject::Of::nothing)
         return false;
-    case Subject::Of::brazier:
-        if (!in(braziers) || braziers[i].lit > 0 || braziers[i].done)
-            return true;
-        break;
-    case Subject::Of::gate:
-        if (!in(gates) || gates[i].open)
-            return true;
-        break;
-    case Subject::Of::kitten:
-        if (!in(kittens) || !kittens[i].ice || kittens[i].freed)
-            return true;
-        break;
-    case Subject::Of::enemy:
-        if (!in(enemies) || !enemies[i].alive)
-            return true;
-        break;
-    case Subject::Of::boss:
-        if (!boss || boss->dead)
-            return true;
-        break;
-    case Subject::Of::stove:
-        if (!in(drafts) || drafts[i].lit)
-            return true;
-        break;
-    case Subject::Of::place:
-    case Subject::Of::press:
-        break;
-    }
+    const bool done = [&] {
+        switch (about.of) {
+        case Subject::Of::brazier:
+            return !in(braziers) || braziers[i].lit > 0 || braziers[i].done;
+        case Subject::Of::gate:
+            return !in(gates) || gates[i].open;
+        case Subject::Of::kitten:
+            return !in(kittens) || !kittens[i].ice || kittens[i].freed;
+        case Subject::Of::enemy:
+            return !in(enemies) || !enemies[i].alive;
+        case Subject::Of::boss:
+            return !boss || boss->dead;
+        case Subject::Of::stove:
+            return !in(drafts) || drafts[i].lit;
+        default:
+            return false;
+        }
+    }();
+    if (done)
+        return true;
     // Left behind, or not come to: out of the frame.
     const std::optional<WorldRect> box = subjectBox(about);
     return !box || box->x + box->w < cam || box->x > cam + frameW;
