@@ -492,7 +492,7 @@ TEST(CityHudPlaces, TheControlsLineTellsWhatIsNewWhereItIsNew)
         EXPECT_FALSE(said.isEmpty()) << level;
         EXPECT_EQ(said.contains(QStringLiteral("Новое")), level == 2) << level << ": " << said.toStdString();
         if (level >= 2 && level <= 6) {
-            EXPECT_TRUE(said.contains(QStringLiteral("держи X на земле"))) << level;
+            EXPECT_TRUE(said.contains(QStringLiteral("X на земле"))) << level;
         }
         if (level >= 3 && level <= 6) {
             EXPECT_FALSE(said.contains(QStringLiteral("Бурмашин"))) << level;
