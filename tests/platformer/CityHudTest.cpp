@@ -2,11 +2,10 @@
 // status line, one yellow message at a time, messages beside the hero when
 // he climbs under them, floating popups under the status line.
 
-#include "CityFixture.h"
+#include "CityHudFixture.h"
 
 #include "cat/sprites/CatSpriteSheet.h"
 #include "games/engine/GameCat.h"
-#include "games/overlay/GameOverlayView.h"
 #include "platformer/game/CityHud.h"
 
 #include <gtest/gtest.h>
@@ -14,36 +13,6 @@
 namespace {
 
 constexpr double tick = 1.0 / 60;
-
-// A level on a screen whose frame is drawn at `scale` points a pixel (2 on
-// a 1280 × 800 laptop, 3 on a 1512 × 982 one).
-std::unique_ptr<CityGame> levelAt(int level, int scale)
-{
-    auto game = std::make_unique<CityGame>(level, MapSections{plainSection()});
-    game->screen = scale == 2 ? QSizeF(1280, 800) : QSizeF(1512, 982);
-    game->notch = QRectF(game->screen.width() / 2 - 100, 0, 200, 32);
-    game->setup();
-    game->introOn = false;
-    EXPECT_EQ(game->pxScale, scale);
-    return game;
-}
-
-// What a text covers, in frame pixels.
-QRectF covered(const CityGame& g, const GameText& t)
-{
-    const QRectF b = GameOverlayView::textBounds(t);
-    return {(b.left() - g.frame.left()) / g.pxScale, (b.top() - g.frame.top()) / g.pxScale,
-            b.width() / g.pxScale, b.height() / g.pxScale};
-}
-
-std::vector<const GameText*> yellowTexts(const CityGame& g)
-{
-    std::vector<const GameText*> out;
-    for (const GameText& t : g.texts)
-        if (t.parts.value(0).second == QColor(Qt::yellow))
-            out.push_back(&t);
-    return out;
-}
 
 } // namespace
 
@@ -77,9 +46,9 @@ TEST(CityHud, MessagesShowOneAtATimeEachInItsTurn)
 {
     auto g = levelAt(24, 3);
     const QString intro = g->popups.at(0).text;
-    g->message(QStringLiteral("раз"), 100, 100, -1.5);
-    g->message(QStringLiteral("два"), 100, 100, -2);
-    g->message(QStringLiteral("три"), 100, 100, 0);
+    g->message(QStringLiteral("раз"), {}, -1.5);
+    g->message(QStringLiteral("два"), {}, -2);
+    g->message(QStringLiteral("три"), {}, 0);
     std::vector<std::pair<QString, int>> shown; // each message and the tick it came
     int most = 0;
     for (int t = 0; t < 12 * 60; ++t) {
@@ -147,7 +116,7 @@ TEST(CityHud, AMessageKeepsOffTheHeroAndWhatItSpeaksOf)
         standAt(*g, c.heroX, c.feet);
         g->cam = 0;
         g->time = 20;
-        g->message(text, c.heroX + 30, c.feet - 20, -1.5);
+        g->message(text, Subject::place({c.heroX + 30 - 12, c.feet - 20 - 12, 24, 36}), -1.5);
         g->render();
         const QRectF hero = g->heroFigure();
         ASSERT_GT(hero.height(), Hero::height) << c.what << ": the figure, not the box";

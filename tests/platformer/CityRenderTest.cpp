@@ -2,6 +2,8 @@
 // cells and sprites, the bars, the texts and the overlay's signature.
 
 #include "CityFixture.h"
+#include "HeroPixels.h"
+#include "SheetCats.h"
 
 #include "cat/sprites/CatSpriteSheet.h"
 #include "games/engine/GameCat.h"
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+
+#include <functional>
 
 #include <map>
 
@@ -198,6 +202,84 @@ TEST(CityRender, EveryCellTheHeroCanShowComesInEachChaptersDress)
             }
         }
     }
+}
+
+// Every state the hero's cell tells apart, in every dress: a sprite for it,
+// and his pixels in the frame drawn; the dragon's flame with him. (Breathing
+// fire in a jump the dragon asked for the web's shot pose, a cell its sheet
+// has not: neither he nor his flame was drawn.)
+TEST(CityRender, TheHeroIsDrawnInEveryStateInEveryDress)
+{
+    SheetCats cats;
+    ASSERT_TRUE(cats.sheet);
+    const struct {
+        const char* name;
+        int level;
+        CatSkin coat;
+        std::uint32_t flame; // the flame's outer colour on dragon levels
+    } dresses[] = {
+        {"hero", 0, CatSkin::ginger, 0},
+        {"witch", 7, CatSkin::ginger, 0},
+        {"guardian", 14, CatSkin::ginger, 0},
+        {"ruby dragon", 21, CatSkin::ginger, 0xF07820},
+        {"azure dragon", 21, CatSkin::dragonAzure, 0x4890F0},
+        {"emerald dragon", 21, CatSkin::dragonEmerald, 0x58C838},
+    };
+    const auto air = [](CityGame& g, double vy) {
+        g.hero.onGround = false;
+        g.hero.vy = vy;
+    };
+    const struct {
+        const char* name;
+        std::function<void(CityGame&)> set;
+    } states[] = {
+        {"standing", [](CityGame&) {}},
+        {"running", [](CityGame& g) { g.hero.vx = 100; }},
+        {"shooting on the ground", [](CityGame& g) { g.hero.shootT = 0.2; }},
+        {"rising fast", [&](CityGame& g) { air(g, -200); }},
+        {"at the top of a jump", [&](CityGame& g) { air(g, -50); }},
+        {"falling", [&](CityGame& g) { air(g, 100); }},
+        {"shooting in the air", [&](CityGame& g) { air(g, -50), g.hero.shootT = 0.2; }},
+        {"breathing fire in the air",
+         [&](CityGame& g) {
+             air(g, -50);
+             g.hero.breathing = true, g.hero.shootT = 0.12, g.fireEnd = 44;
+         }},
+        {"breathing fire on the ground",
+         [](CityGame& g) { g.hero.breathing = true, g.hero.shootT = 0.12, g.fireEnd = 44; }},
+        {"on the broom", [&](CityGame& g) { air(g, 10), g.hero.hovering = true; }},
+        {"gliding", [&](CityGame& g) { air(g, 40), g.hero.gliding = true; }},
+        {"hanging from the web", [&](CityGame& g) { air(g, 0), g.hero.anchor = 0; }},
+        {"pulled by the hook", [&](CityGame& g) { air(g, -100), g.hero.hook = 0; }},
+        {"sliding down a wall", [&](CityGame& g) { air(g, 40), g.hero.wallDir = 1; }},
+        {"diving", [&](CityGame& g) { air(g, 430), g.hero.slam = true; }},
+        {"charging a shot", [](CityGame& g) { g.hero.charging = true, g.hero.charge = 0.3; }},
+        {"frozen", [](CityGame& g) { g.hero.frozen = 0.5; }},
+        {"dead", [](CityGame& g) { g.hero.dead = 0.5; }},
+    };
+    for (const auto& dress : dresses)
+        for (const auto& state : states) {
+            auto g = cityLevel(dress.level, plain());
+            g->cats = &cats.cats;
+            g->chosenSkin = dress.coat;
+            g->popups.clear();
+            g->waitingMessages.clear();
+            g->anchors = {{150, 60}};
+            standAt(*g, 100, 120);
+            state.set(*g);
+            g->updateAnim(0);
+            g->cam = 0;
+            g->time = 20;
+            g->render();
+            const HeroPixels p = HeroPixels::of(*g);
+            EXPECT_TRUE(p.sprite) << dress.name << ", " << state.name;
+            EXPECT_GT(p.inFrame, 60) << dress.name << ", " << state.name;
+            EXPECT_GE(2 * p.shown, p.inFrame) << dress.name << ", " << state.name;
+            if (dress.flame && g->hero.breathing) {
+                EXPECT_TRUE(std::ranges::count(g->raster.buf, Pixel::fromRgb(dress.flame)) > 0)
+                    << dress.name << ", " << state.name << ": no flame";
+            }
+        }
 }
 
 TEST(CityRender, ADragonCellSmallerThanTheDragonsGivesNoSprite)

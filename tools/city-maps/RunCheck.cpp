@@ -1,5 +1,6 @@
 #include "RunCheck.h"
 
+#include "HeroPixels.h"
 #include "RunHeights.h"
 #include "SimRun.h"
 
@@ -7,13 +8,32 @@
 
 #include <algorithm>
 
-RunCheck RunCheck::replay(const MapChoice& choice, const KeyScript& script, quint64 seed, RunHeights* heights)
+RunCheck RunCheck::replay(const MapChoice& choice, const KeyScript& script, quint64 seed, RunHeights* heights,
+                          GameCat* cats)
 {
     constexpr int goldMedals = 3;
     SimRun run(choice, seed);
-    run.play(script, [&run, heights] {
+    run.game.cats = cats;
+    QStringList undrawn;
+    run.play(script, [&run, heights, cats, &undrawn] {
         if (heights)
             heights->watch(run.game);
+        CityGame& game = run.game;
+        // A comic page covers the play.
+        if (!cats || game.over || game.introOn || game.outroOn)
+            return true;
+        // The sprite on every tick costs a lookup; the drawing itself is
+        // looked at now and then, on a frame without shake.
+        if (!game.heroSprite(game.heroFrame())) {
+            undrawn << QStringLiteral("no sprite at tick %1").arg(run.ticks);
+        } else if (run.ticks % drawEvery == 0 && game.shake <= 0) {
+            game.render();
+            if (const HeroPixels p = HeroPixels::of(game); !p.drawn())
+                undrawn << QStringLiteral("%1 of %2 pixels at tick %3")
+                               .arg(p.shown)
+                               .arg(p.inFrame)
+                               .arg(run.ticks);
+        }
         return true;
     });
     const CityGame& g = run.game;
@@ -32,6 +52,10 @@ RunCheck RunCheck::replay(const MapChoice& choice, const KeyScript& script, quin
     r.rank = outcome.rank;
     r.medals = medalsReached(GameKind(int(GameKind::city) + choice.level), outcome.score);
     r.finished = g.over;
+    if (!undrawn.isEmpty())
+        r.faults.append(QStringLiteral("hero not drawn %1 times: %2")
+                            .arg(undrawn.size())
+                            .arg(undrawn.mid(0, 3).join(QStringLiteral(", "))));
     if (run.overlapTick)
         r.faults.append(QStringLiteral("hero inside a solid cell at tick %1").arg(*run.overlapTick));
     if (!script.expect)

@@ -12,13 +12,13 @@ double SimRun::Chance::unit()
     return double(z >> 11) * 0x1.0p-53;
 }
 
-SimRun::SimRun(const MapChoice& choice, quint64 seed)
+SimRun::SimRun(const MapChoice& choice, quint64 seed, QSizeF screen)
     : game(choice.level, choice.sections())
     , random_(seed)
 {
     game.random = &random_;
-    game.screen = QSizeF(1512, 982);
-    game.notch = QRectF(656, 0, 200, 32);
+    game.screen = screen;
+    game.notch = QRectF(screen.width() / 2 - 100, 0, 200, 32);
     game.setup();
 }
 

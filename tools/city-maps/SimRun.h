@@ -18,7 +18,9 @@
 // must prove (the hero inside a solid cell, the exit reached while locked).
 class SimRun {
 public:
-    SimRun(const MapChoice& choice, quint64 seed);
+    // On a screen of `screen` points with the notch 200 wide and 32 down at
+    // the top middle (the frame's scale follows the screen; the play does not).
+    SimRun(const MapChoice& choice, quint64 seed, QSizeF screen = {1512, 982});
 
     // One 1/60 s tick with these keys held; a key is pressed on the first
     // tick it is held.

@@ -1,18 +1,21 @@
 // Plays a level (or the map hub) headless and writes what the player sees at
 // the asked moments, so a person can look at the drawing:
 //   city-render (--level N | --file F [--level N] | --hub) [--seed S] [--script keys.txt]
-//               [--intro] --at t1,t2,… --out dir/
+//               [--intro] [--screen WxH] --at t1,t2,… --out dir/
 // The moments are seconds of ticks from the start (60 a second). Each frame
-// is written at 3× as the panel shows it, with the overlay's texts over it.
-// The intro page is closed on the first tick unless --intro keeps it; the
-// script and the chance are city-sim's, so a stored run (runs/NN.keys, whose
-// first jump closes the page) replays as there when given with --intro.
+// is written at 3× with the overlay's texts over it, in the overlay's type
+// and on its plates, as they lie over the frame on a screen of WxH points
+// (1512x982 unless told; a 1280x800 laptop shows the frame at 2 points a
+// pixel, where the texts take the most of it). The intro page is closed on
+// the first tick unless --intro keeps it; the script and the chance are
+// city-sim's, so a stored run (runs/NN.keys, whose first jump closes the
+// page) replays as there when given with --intro.
 #include "KeyScript.h"
 #include "MapFile.h"
+#include "SheetCats.h"
 #include "SimRun.h"
 
-#include "cat/sprites/CatSpriteSheet.h"
-#include "games/engine/GameCat.h"
+#include "games/overlay/GameOverlayView.h"
 #include "platformer/game/CityGame.h"
 
 #include <QDir>
@@ -25,24 +28,33 @@
 namespace {
 
 constexpr int scale = 3;
+// The overlay's plate under a text.
+const QColor plateColour = QColor::fromRgbF(0.04f, 0.03f, 0.08f, 0.72f);
 
-// The frame at 3×, and each text centred where the overlay puts it.
+// The frame at 3×, and each text where the overlay puts it.
 QImage picture(const CityGame& game)
 {
     QImage out = game.pixelFrame.scaled(CityGame::frameW * scale, CityGame::frameH * scale, Qt::IgnoreAspectRatio,
                                         Qt::FastTransformation);
     QPainter painter(&out);
-    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    // The texts are laid out in the screen's points around the frame.
     const double k = scale / game.pxScale;
+    painter.scale(k, k);
+    painter.translate(-game.frame.topLeft());
     for (const GameText& t : game.texts) {
         if (t.parts.isEmpty())
             continue;
-        QFont font = painter.font();
-        font.setPixelSize(std::max(1, int(std::lround(t.size * k))));
-        painter.setFont(font);
+        if (t.plate) {
+            const QRectF plate = GameOverlayView::textBounds(t);
+            const double radius = std::min(0.6 * t.size, plate.height() / 2);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(plateColour);
+            painter.drawRoundedRect(plate, radius, radius);
+        }
+        painter.setFont(GameOverlayView::textFont(t.size));
         painter.setPen(t.parts.first().second);
-        const QPointF centre = (t.center - game.frame.topLeft()) * k;
-        painter.drawText(QRectF(centre.x() - 1000, centre.y() - 100, 2000, 200), Qt::AlignCenter,
+        painter.drawText(QRectF(t.center.x() - 1000, t.center.y() - 100, 2000, 200), Qt::AlignCenter,
                          t.parts.first().first);
     }
     return out;
@@ -59,6 +71,7 @@ int main(int argc, char** argv)
     quint64 seed = 1;
     QString script, out;
     bool hub = false, keepIntro = false;
+    QSizeF screen(1512, 982);
     std::vector<int> moments;
     for (int i = 0; i < args.size(); ++i) {
         const QString value = args.value(i + 1);
@@ -72,6 +85,10 @@ int main(int argc, char** argv)
             seed = value.toULongLong(), ++i;
         } else if (args[i] == QLatin1String("--script")) {
             script = value, ++i;
+        } else if (args[i] == QLatin1String("--screen")) {
+            const QStringList wh = value.split(QLatin1Char('x'));
+            screen = QSizeF(wh.value(0).toDouble(), wh.value(1).toDouble());
+            ++i;
         } else if (args[i] == QLatin1String("--out")) {
             out = value, ++i;
         } else if (args[i] == QLatin1String("--at")) {
@@ -97,9 +114,10 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (out.isEmpty() || moments.empty() || (!hub && (choice.level < 0 || choice.level >= CityLevels::count))) {
+    if (out.isEmpty() || moments.empty() || screen.width() < CityGame::frameW ||
+        (!hub && (choice.level < 0 || choice.level >= CityLevels::count))) {
         std::fprintf(stderr, "usage: city-render (--level N | --file F [--level N] | --hub) [--seed S] "
-                             "[--script keys.txt] [--intro] --at t1,t2,… --out dir/\n");
+                             "[--script keys.txt] [--intro] [--screen WxH] --at t1,t2,… --out dir/\n");
         return 2;
     }
     if (!hub && choice.sections().empty()) {
@@ -109,19 +127,15 @@ int main(int argc, char** argv)
     QDir().mkpath(out);
 
     // The hero is cut from the cat's own sheet, as in the app.
-    const std::unique_ptr<CatSpriteSheet> sheet = CatSpriteSheet::load();
-    GameCat cats;
-    cats.sheetFrame = [&sheet](SpriteFrame frame, CatSkin skin, CatHat hat) {
-        return sheet ? sheet->image(frame, skin, hat) : QImage();
-    };
+    SheetCats cats;
     // city-sim's runner, so a stored run plays here as it does there.
     if (hub) {
         choice.level = -1;
         choice.file.reset();
     }
-    SimRun run(choice, seed);
+    SimRun run(choice, seed, screen);
     CityGame& game = run.game;
-    game.cats = &cats;
+    game.cats = &cats.cats;
     if (!keepIntro)
         game.introOn = false;
 

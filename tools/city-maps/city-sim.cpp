@@ -13,7 +13,8 @@
 // seed 1's play). A level fails when its run is missing, ends otherwise than
 // it expects, leaves a fish, a kitten or a checkpoint behind or stops short
 // of the finish without its script naming it ("not reached: ..."), puts the
-// hero inside a solid cell, or on any seed finishes without gold (RunCheck);
+// hero inside a solid cell, or on any seed finishes without gold, or, on
+// seed 1, leaves the hero undrawn (RunCheck);
 // and a walked level held to the height bars fails when its run never
 // stands HeightBars::high cells up, stands HeightBars::lifted cells up in
 // fewer than an eighth of the columns, or, on a climbing level, rises less
@@ -24,6 +25,7 @@
 #include "MapFile.h"
 #include "RunCheck.h"
 #include "RunHeights.h"
+#include "SheetCats.h"
 #include "SimRun.h"
 
 #include "games/kinds/GameKind.h"
@@ -124,6 +126,7 @@ int checkRuns(const QString& dir, int seeds)
     std::vector<bool> fails(CityLevels::count, false);
     std::vector<std::optional<RunHeights>> heights(CityLevels::count);
     std::vector<MapReport> maps;
+    SheetCats cats;
     for (int level = 0; level < CityLevels::count; ++level) {
         maps.push_back(MapChecker::checkLevel(level));
         QString error;
@@ -139,7 +142,8 @@ int checkRuns(const QString& dir, int seeds)
             MapChoice choice;
             choice.level = level;
             const RunCheck r = RunCheck::replay(choice, *script, quint64(seed),
-                                                seed == 1 ? &*heights[std::size_t(level)] : nullptr);
+                                                seed == 1 ? &*heights[std::size_t(level)] : nullptr,
+                                                seed == 1 ? &cats.cats : nullptr);
             printReplay(level, quint64(seed), r);
             holds = holds && r.faults.isEmpty();
         }

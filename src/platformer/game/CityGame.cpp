@@ -62,24 +62,73 @@ void CityGame::say(const QString& event) const
 
 void CityGame::popup(const QString& text, double x, double y, double t, QColor color)
 {
-    popups.push_back({text, x, y, t, color});
+    popups.push_back({text, x, y, t, color, Popup::Kind::floating, 0, {}, false, ++popupsMade});
 }
 
-void CityGame::message(const QString& text, double x, double y, double t)
+void CityGame::message(const QString& text, const Subject& about, double t, Say say)
 {
-    const Popup message{text, x, y, t, Qt::yellow, Popup::Kind::message};
-    if (std::ranges::any_of(popups, &Popup::isMessage))
-        waitingMessages.push_back(message);
-    else
-        popups.push_back(message);
+    const std::optional<WorldRect> box = subjectBox(about);
+    Popup m{text,
+            box ? box->x + box->w / 2 : hero.cx(),
+            box ? box->y + box->h / 2 : hero.y,
+            t,
+            Qt::yellow,
+            Popup::Kind::message};
+    m.about = about;
+    m.news = say == Say::now;
+    m.id = ++popupsMade;
+    const auto shown = std::ranges::find_if(popups, &Popup::isMessage);
+    if (shown == popups.end()) {
+        popups.push_back(std::move(m));
+    } else if (m.news) {
+        // The message shown gives way to the news and waits first in line, its time kept.
+        waitingMessages.push_front(std::move(*shown));
+        *shown = std::move(m);
+    } else {
+        waitingMessages.push_back(std::move(m));
+    }
 }
 
-void CityGame::hint(bool& flag, const QString& text, double x, double y, double t)
+void CityGame::hint(bool& flag, const QString& text, const Subject& about, double t, Say say)
 {
     if (flag)
         return;
     flag = true;
-    message(text, x, y, t);
+    message(text, about, t, say);
+}
+
+bool CityGame::settled(const Popup& message) const
+{
+    if (message.news)
+        return false;
+    const Subject& about = message.about;
+    const auto i = std::size_t(std::max(about.index, 0));
+    const auto in = [&](const auto& list) { return about.index >= 0 && i < list.size(); };
+    if (about.of == Subject::Of::nothing)
+        return false;
+    const bool done = [&] {
+        switch (about.of) {
+        case Subject::Of::brazier:
+            return !in(braziers) || braziers[i].lit > 0 || braziers[i].done;
+        case Subject::Of::gate:
+            return !in(gates) || gates[i].open;
+        case Subject::Of::kitten:
+            return !in(kittens) || !kittens[i].ice || kittens[i].freed;
+        case Subject::Of::enemy:
+            return !in(enemies) || !enemies[i].alive;
+        case Subject::Of::boss:
+            return !boss || boss->dead;
+        case Subject::Of::stove:
+            return !in(drafts) || drafts[i].lit;
+        default:
+            return false;
+        }
+    }();
+    if (done)
+        return true;
+    // Left behind, or not come to: out of the frame.
+    const std::optional<WorldRect> box = subjectBox(about);
+    return !box || box->x + box->w < cam || box->x > cam + frameW;
 }
 
 QString CityGame::clock(double seconds)
@@ -217,9 +266,13 @@ void CityGame::ageEffects(double dt)
             popup.t = std::max(popup.t, 1.3);
     }
     std::erase_if(popups, [](const Popup& popup) { return popup.t >= 1.3; });
-    if (!waitingMessages.empty() && std::ranges::none_of(popups, &Popup::isMessage)) {
-        popups.push_back(waitingMessages.front());
-        waitingMessages.pop_front();
+    if (std::ranges::none_of(popups, &Popup::isMessage)) {
+        while (!waitingMessages.empty() && settled(waitingMessages.front()))
+            waitingMessages.pop_front();
+        if (!waitingMessages.empty()) {
+            popups.push_back(std::move(waitingMessages.front()));
+            waitingMessages.pop_front();
+        }
     }
     // A message's point stays on the thing it speaks of.
     for (Popup& popup : popups)

@@ -156,6 +156,7 @@ public:
     // waits, the message shown gives way after `messageTurn` seconds.
     std::deque<Popup> waitingMessages;
     static constexpr double messageTurn = 2.5;
+    int popupsMade = 0;
     double time = 0;
     int deaths = 0;
     int fishGot = 0;
@@ -258,6 +259,9 @@ public:
     void breakCracked(int col, int row);
     void breakGrate(int col, int row);
     void checkGates();
+    // The gate a cell belongs to (-1 when none), and the first grate's cells.
+    int gateOf(int cell) const;
+    WorldRect grateBox() const;
 
     void updateEnemies(double dt);
     void hurtEnemy(std::size_t i, int damage);
@@ -324,9 +328,19 @@ public:
     void renderMap();
     void drawComic();
 
-    // A yellow message in the stack at the top of the frame, about the
-    // thing at world point (x, y); it waits its turn behind one showing.
-    void message(const QString& text, double x, double y, double t);
+    // A yellow message in the row at the top of the frame about `about`. A
+    // hint waits its turn behind the message shown, and is dropped at its
+    // turn when what it speaks of is done or left behind; news (what just
+    // happened) is said at once, the hint shown waiting again for it.
+    enum class Say { inTurn, now };
+    void message(const QString& text, const Subject& about, double t, Say say = Say::inTurn);
+    // A waiting hint that has come too late.
+    bool settled(const Popup& message) const;
+    // What a message speaks of as drawn now (world pixels); none for nothing.
+    std::optional<WorldRect> subjectBox(const Subject& about) const;
+    // The first seconds' line of controls for this level; `news` tells
+    // whether it tells what the level brings new.
+    QString controlsLine(bool* news = nullptr) const;
 
     // What the game says to a person looking on (the simulator's trace):
     // landings, deaths, pick-ups, checkpoints, the finish.
@@ -336,7 +350,7 @@ private:
     static PixelSprite clearPixel() { return PixelSprite(1, 1); }
     Random& chance();
     void say(const QString& event) const;
-    void hint(bool& flag, const QString& text, double x, double y, double t);
+    void hint(bool& flag, const QString& text, const Subject& about, double t, Say say = Say::inTurn);
     void popup(const QString& text, double x, double y, double t, QColor color);
     void bounce(const Pad& pad);
     bool contactBoss(const WorldRect& box, double prevBottom, const Pad& pad);
@@ -472,8 +486,6 @@ private:
     void drawHealthBar(const Boss& b, std::uint32_t fill);
     void drawChapterBars(const View& v);
     void levelTexts();
-    std::vector<GameText> messageLines(const QString& text, double row, QColor colour,
-                                       const std::vector<QRectF>& keep, double size = 18) const;
     void comicTexts();
     void mapTexts();
     void signOverlay();
@@ -481,6 +493,74 @@ private:
     int dressChapter() const;
     // The dragon chapter's coat: the user's when it is a dragon, else ruby.
     CatSkin dragonSkin() const;
+
+    // Where the overlay's texts lie over the play (CityGamePlaces.cpp), in
+    // frame pixels: what covering costs, what a text keeps clear of, a place
+    // tried for it, and the drawing's memory of where each went.
+    struct Need {
+        QRectF box;
+        int weight;
+    };
+    struct Keep {
+        QRectF figure;                 // the hero as drawn
+        std::optional<QRectF> subject; // what the text speaks of
+        std::vector<QRectF> room;      // where they go in the next moments: his jump and run, the scroll
+        std::vector<QRectF> texts;     // the texts placed before it
+        std::vector<Need> needs;       // the play in the frame
+    };
+    struct Place {
+        std::vector<GameText> lines;
+        std::vector<QRectF> boxes;
+        int hard = 0; // over the hero, what it speaks of, another text or the frame's edge
+        int room = 0;
+        int play = 0;
+        int preference = 0;
+        int cost() const { return hard + room + play + preference; }
+    };
+    struct Placed {
+        int id = 0;
+        QString text = {};
+        std::vector<GameText> lines = {};
+        std::vector<QRectF> boxes = {};
+        double since = 0;     // when it was placed, or last looked for a free place
+        bool settled = false; // it moved to a free place: it moves now only to keep clear of the hero
+    };
+    struct Lifted {
+        int id = 0;
+        QSizeF size = {};
+        QPointF by = {};
+    };
+    QRectF frameBox(const GameText& text) const;
+    GameText frameText(const QString& words, QPointF at, double size, QColor colour) const;
+    QRectF toFrame(const WorldRect& r) const { return {r.x - cam, r.y, r.w, r.h}; }
+    WorldRect bossFigure(const Boss& b) const;
+    std::vector<Need> playNeeds() const;
+    // How fast the world moves across the frame (the camera's speed), and
+    // where a box on the screen goes in the next two seconds of it (a
+    // thing of the world), or of his own run too and a jump (the hero).
+    double cameraSpeed() const;
+    QRectF drift(const QRectF& box, double speed) const;
+    QRectF heroZone(const QRectF& figure) const;
+    QStringList breakLines(const QString& text, double width, double size) const;
+    Place layPlace(const QStringList& lines, double from, double to, double centre, double row, double size,
+                   QColor colour, int preference, const Keep& keep) const;
+    static int hardCost(const std::vector<QRectF>& boxes, const Keep& keep);
+    Place bestPlace(const QString& text, double row, double size, QColor colour, const Keep& keep) const;
+    std::vector<GameText> placeLines(int id, const QString& text, double row, QColor colour, double size,
+                                     const Keep& keep);
+    GameText floatingText(const Popup& p, double below, const std::vector<QRectF>& avoid,
+                          std::vector<QRectF>& taken);
+    void placeStatus(GameText& status, const QRectF& figure, const QRectF& zone);
+    // The alarm meter's left column, beside the hero when he is under it.
+    int meterPlace(const QRectF& figure);
+    std::vector<Placed> placed_;
+    std::vector<Lifted> lifted_;
+    bool statusLow_ = false;
+    int meterX_ = 149;
+    QString statusMeasured_; // the status line last measured, and its box at the top
+    QRectF statusBox_;
+    // The texts' sizes on their plates, by words and type size (in eighths of a point).
+    mutable QHash<std::pair<QString, int>, QSizeF> measured_;
 
     std::optional<MapSections> mapOverride_;
     SeededRandom ownChance_{0};

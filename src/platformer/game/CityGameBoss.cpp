@@ -218,7 +218,7 @@ void CityGame::bossDefeat()
     const double cx = b.kind == 2 ? b.x + 32 : b.x + 24;
     for (int i = 0; i < (b.kind == 2 ? 8 : 4); ++i)
         burst(cx, b.y + 20, {0xF8C830, 0xF05050, 0x5A5A64, 0xFAFAFA}, 14);
-    message(b.defeatText(), cx, b.y - 14, 0);
+    message(b.defeatText(), Subject{Subject::Of::boss, 0, {}}, 0, Say::now);
     for (Enemy& e : enemies)
         if (e.spawned)
             e.alive = false;
@@ -285,7 +285,7 @@ bool CityGame::updateBig(const Web& web)
             hint(armorHint,
                  b.kind == 1 ? QStringLiteral("Броня! Бей, когда он перегреется после всасывания")
                              : QStringLiteral("Броня! Бей, когда она застрянет в стене"),
-                 b.x + 24, b.y - 16, -2);
+                 Subject{Subject::Of::boss, 0, {}}, -2, Say::now);
         return true;
     }
     shake = 0.2;

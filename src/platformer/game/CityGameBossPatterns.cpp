@@ -101,7 +101,7 @@ void CityGame::chargePattern(double dt)
                 for (int i = 0; i < 3; ++i)
                     dropRock(hero.cx() + (i - 1) * 56 + r.uniform(-10, 10), 0.7 + 0.25 * i);
             }
-            hint(bossHint, stuckHint(b.kind), b.x + 24, b.y - 18, -1.5);
+            hint(bossHint, stuckHint(b.kind), Subject{Subject::Of::boss, 0, {}}, -1.5, Say::now);
         }
         break;
     default:
@@ -143,7 +143,7 @@ void CityGame::megavac(double dt)
         if (b.timer <= 0) {
             b.state = 3;
             b.timer = first ? 2.2 : 1.7;
-            hint(bossHint, overheatHint(b.kind), b.x + 24, b.y - 18, -1.5);
+            hint(bossHint, overheatHint(b.kind), Subject{Subject::Of::boss, 0, {}}, -1.5, Say::now);
         }
         break;
     case 2:
@@ -241,7 +241,8 @@ void CityGame::stormvac(double dt)
             b.state = 3;
             b.timer = phase == 1 ? 2.2 : phase == 3 ? 1.5 : star ? 1.8 : 1.7;
             burst(b.x + 24, b.y + 8, {0xFAFAFA, 0xC8C8DC, 0xF8D848}, 12);
-            hint(heatHint, QStringLiteral("Перегрелся! Держи X — салют"), b.x + 24, b.y - 18, -1.5);
+            hint(heatHint, QStringLiteral("Перегрелся! Держи X — салют"), Subject{Subject::Of::boss, 0, {}},
+                 -1.5, Say::now);
         }
         break;
     default:
@@ -301,10 +302,10 @@ void CityGame::doctor(double dt)
             b.state = 2;
             b.timer = 2.8;
             hint(bossHint,
-                 b.gold             ? QStringLiteral("Он внизу! Жги огнём (держи X) или прыгай на купол")
-                     : isGuardLevel() ? QStringLiteral("Он внизу! Бумеранг или прыжок на купол")
-                                      : QStringLiteral("Он внизу! Заряд (держи X) или прыжок на купол"),
-                 b.x + 32, b.lowY - 24, -1.5);
+                 b.gold ? QStringLiteral("Он внизу! Жги огнём (держи X) или прыгай на купол")
+                 : isGuardLevel() ? QStringLiteral("Он внизу! Бумеранг или прыжок на купол")
+                                  : QStringLiteral("Он внизу! Заряд (держи X) или прыжок на купол"),
+                 Subject{Subject::Of::boss, 0, {}}, -1.5, Say::now);
         }
         break;
     case 2: {

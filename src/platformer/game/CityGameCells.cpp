@@ -1,5 +1,6 @@
 #include "platformer/game/CityGame.h"
 
+#include "platformer/game/CitySteps.h"
 #include "platformer/maps/MapLegend.h"
 
 #include <algorithm>
@@ -50,7 +51,8 @@ void CityGame::melt(int col, int row)
     meltT.push_back(8);
     burst(16.0 * col + 8, 16.0 * row + 8, {0xDCF4FF, 0x8CC4EC, 0xFAFAFA}, 10);
     cue(GameSound::beep);
-    hint(iceHint, QStringLiteral("Растопленный лёд нарастает обратно через 8 секунд"), 16.0 * col, 40, -1.5);
+    hint(iceHint, QStringLiteral("Растопленный лёд нарастает обратно через 8 секунд"),
+         Subject::place({16.0 * col, 16.0 * row, 16, 16}), -1.5, Say::now);
     say(QStringLiteral("melt col=%1 row=%2").arg(col).arg(row));
 }
 
@@ -131,6 +133,25 @@ void CityGame::breakGrate(int col, int row)
     cue(GameSound::hit);
 }
 
+int CityGame::gateOf(int cell) const
+{
+    const auto gate = std::ranges::find_if(
+        gates, [cell](const Gate& g) { return std::ranges::find(g.tiles, cell) != g.tiles.end(); });
+    return gate == gates.end() ? -1 : int(gate - gates.begin());
+}
+
+WorldRect CityGame::grateBox() const
+{
+    if (!grateX)
+        return {};
+    const int col = CitySteps::cell(*grateX);
+    int top = rowsN, bottom = -1;
+    for (int row = 0; row < rowsN; ++row)
+        if (tile(col, row) == MapLegend::Tile::grate)
+            top = std::min(top, row), bottom = std::max(bottom, row);
+    return bottom < 0 ? WorldRect{} : WorldRect{16.0 * col, 16.0 * top, 16, 16.0 * (bottom - top + 1)};
+}
+
 void CityGame::checkGates()
 {
     for (Gate& gate : gates) {
@@ -157,7 +178,8 @@ void CityGame::checkGates()
             refreshRows(r);
         shake = std::max(shake, 0.4);
         cue(GameSound::cup);
-        message(QStringLiteral("Ворота растаяли!"), gate.x + 8, 60, 0);
+        message(QStringLiteral("Ворота растаяли!"), {Subject::Of::gate, int(&gate - gates.data()), {}}, 0,
+                Say::now);
         say(QStringLiteral("gate open x=%1").arg(gate.x));
     }
 }

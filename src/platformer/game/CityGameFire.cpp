@@ -54,8 +54,9 @@ void CityGame::fireHit()
             b.armorT = 1.5;
             if (b.armor <= 0) {
                 cue(GameSound::bonus);
-                hint(armorMeltHint, QStringLiteral("Броня растаяла! Прыгай сверху или бей вниз (↓), пока не наросла"),
-                     b.x + 24, b.y - 18, -1.5);
+                hint(armorMeltHint,
+                     QStringLiteral("Броня растаяла! Прыгай сверху или бей вниз (↓), пока не наросла"),
+                     Subject{Subject::Of::boss, 0, {}}, -1.5, Say::now);
             }
         }
     }
@@ -84,7 +85,7 @@ void CityGame::fireHit()
         switch (tile(col, row)) {
         case MapLegend::Tile::gate:
             hint(gateHint, QStringLiteral("Ворота огнём не растопить — зажги жаровни перед ними, все разом"),
-                 hero.cx(), 40, -2);
+                 {Subject::Of::gate, gateOf(row * colsN + col), {}}, -2);
             break;
         case MapLegend::Tile::stove: lightStove(col, row); break;
         case MapLegend::Tile::ice: {
@@ -108,7 +109,8 @@ void CityGame::lightStove(int col, int row)
         draft.lit = true;
         burst(16.0 * col + 8, 16.0 * row + 6, {0xF8D848, 0xF08030, 0xC83C2C}, 14);
         cue(GameSound::bonus);
-        hint(stoveHint, QStringLiteral("Печка горит! Горячий воздух тянет вверх — прыгни в него"), 16.0 * col, 40, -2);
+        hint(stoveHint, QStringLiteral("Печка горит! Горячий воздух тянет вверх — прыгни в него"),
+             Subject::place({draft.x, draft.top, 24, draft.bottom - draft.top + 16}), -2, Say::now);
     }
 }
 

@@ -103,7 +103,7 @@ void CityGame::updateWind(double dt)
         if (!windHint) {
             windHint = true;
             if (level == 11)
-                message(QStringLiteral("Порыв ветра! Сносит вверх или вниз"), hero.cx(), hero.y - 28, -1.5);
+                message(QStringLiteral("Порыв ветра! Сносит вверх или вниз"), {}, -1.5, Say::now);
             else
                 popup(QStringLiteral("Ветер! Держись крепче"), hero.cx(), hero.y - 28, -1.5, windBlue);
         }
@@ -131,8 +131,8 @@ void CityGame::updateNozzles(double dt)
             }
         }
         if (cam < n.x && n.x < cam + 360)
-            hint(nozzleHint, QStringLiteral("Форсунка капает — сейчас ударит мороз. Замёрзнешь на секунду"), n.x, 40,
-                 -1.5);
+            hint(nozzleHint, QStringLiteral("Форсунка капает — сейчас ударит мороз. Замёрзнешь на секунду"),
+                 Subject::place({n.x - 6, n.top, 12, n.bottom - n.top}), -1.5);
         if (n.phase == 2 && hero.dead <= 0 && hero.frozen <= 0 && std::abs(hero.cx() - n.x) < 12
             && n.top < hero.bottom() && hero.y < n.bottom) {
             hero.frozen = 1;
@@ -160,7 +160,8 @@ void CityGame::updateStrikes(double dt)
             } else if (s.phase == 1) {
                 s.t = 0.9;
                 if (s.x - cam < 400)
-                    hint(strikeHint, QStringLiteral("Мигает метка — сюда ударит молния!"), s.x, 40, -1.5);
+                    hint(strikeHint, QStringLiteral("Мигает метка — сюда ударит молния!"),
+                         Subject::place({s.x - 5, 2, 10, 4}), -1.5, Say::now);
             } else {
                 s.t = 2.6;
             }
@@ -235,7 +236,8 @@ void CityGame::updatePresses(double dt)
         if ((p.phase == 2 || p.phase == 3) && hero.dead <= 0 && box.intersects({p.x + 1, p.headY, 30, 14}))
             die();
         if (cam < p.x && p.x < cam + 340)
-            hint(pressHint, QStringLiteral("Пресс! Проскакивай, пока он поднят"), p.x + 16, 70, -1.5);
+            hint(pressHint, QStringLiteral("Пресс! Проскакивай, пока он поднят"),
+                 {Subject::Of::press, int(&p - presses.data()), {}}, -1.5);
     }
 }
 
@@ -251,9 +253,10 @@ void CityGame::updateJets(double dt)
         if (j.phase == 2 && hero.dead <= 0 && box.intersects({j.x + 2, j.floorY - 56, 12, 56}))
             die();
         if (cam < j.x && j.x < cam + 340)
-            hint(jetHint, level <= 20 ? QStringLiteral("Пар! Жди, пока клапан закроется")
-                                      : QStringLiteral("Гейзер! Жди, пока утихнет"),
-                 j.x + 8, j.floorY - 70, -1.5);
+            hint(jetHint,
+                 level <= 20 ? QStringLiteral("Пар! Жди, пока клапан закроется")
+                             : QStringLiteral("Гейзер! Жди, пока утихнет"),
+                 Subject::place({j.x + 2, j.floorY - 56, 12, 56}), -1.5);
     }
 }
 

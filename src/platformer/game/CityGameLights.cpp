@@ -95,8 +95,8 @@ void CityGame::raiseAlarm()
     shake = std::max(shake, 0.25);
     cue(GameSound::hit);
     if (!lightHint)
-        message(QStringLiteral("Тревога! Прожекторы ведут тебя — прячься под навесами, иначе поймают"), hero.cx(), 40,
-                -2.5);
+        message(QStringLiteral("Тревога! Прожекторы ведут тебя — прячься под навесами, иначе поймают"), {},
+                -2.5, Say::now);
     else
         popup(QStringLiteral("Тревога!"), hero.cx(), 40, 0, alarmOrange);
     lightHint = true;

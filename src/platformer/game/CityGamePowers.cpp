@@ -189,8 +189,8 @@ void CityGame::updateWeb(std::size_t index, double dt)
         burst(x, y, {0xFAFAFA, 0xC8C8DC}, 6);
         hint(bossHint,
              isWitchLevel() ? QStringLiteral("Не берёт! Нужен салют: держи X")
-                               : QStringLiteral("Не берёт! Нужен заряд: держи X на земле"),
-             boss->x + 24, boss->y - 14, -1.5);
+                            : QStringLiteral("Не берёт! Нужен заряд: держи X на земле"),
+             Subject{Subject::Of::boss, 0, {}}, -1.5, Say::now);
         remove();
         return;
     }
@@ -419,8 +419,8 @@ void CityGame::wingFlap()
     hero.jumpCut = true; // a flap can't be cut
     burst(hero.cx() - 6 * hero.facing, hero.cy(), {0xFAFCFF, 0xC8D8F0}, 5);
     cue(GameSound::jump);
-    hint(flapHint, QStringLiteral("В воздухе пробел — взмах крыльями, их два. На земле крылья отдыхают"), hero.cx(),
-         hero.y - 30, -2);
+    hint(flapHint, QStringLiteral("В воздухе пробел — взмах крыльями, их два. На земле крылья отдыхают"), {},
+         -2);
 }
 
 void CityGame::updateDragon(double dt, const Pad& pad)
@@ -453,14 +453,16 @@ void CityGame::updateDragon(double dt, const Pad& pad)
     } else {
         hero.fireTick = 0;
     }
-    for (Brazier& brazier : braziers) {
+    for (std::size_t i = 0; i < braziers.size(); ++i) {
+        Brazier& brazier = braziers[i];
         if (brazier.lit > 0 && !brazier.done)
             brazier.lit -= dt;
         if (cam < brazier.x && brazier.x < cam + 360)
-            hint(brazierHint, QStringLiteral("Жаровня! Зажги огнём (X). Горит 9 секунд"), brazier.x, 40, -2);
+            hint(brazierHint, QStringLiteral("Жаровня! Зажги огнём (X). Горит 9 секунд"),
+                 {Subject::Of::brazier, int(i), {}}, -2);
     }
     if (hero.onGround && onSlick())
-        hint(slickHint, QStringLiteral("Скользко! Лапы едут — тормози заранее"), hero.cx(), 40, -1.5);
+        hint(slickHint, QStringLiteral("Скользко! Лапы едут — тормози заранее"), {}, -1.5);
     updateMelted(dt);
 }
 

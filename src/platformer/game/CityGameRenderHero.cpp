@@ -80,15 +80,19 @@ SpriteFrame CityGame::heroFrame() const
 {
     if (hero.dead > 0 || hero.wallDir != 0)
         return animatorFrame(anim);
-    if (hero.hovering)
+    // The broom, the glide, the hang and the shot in the air are rows the
+    // cat's sheet has made in code; a dragon's sheet has none of them, so
+    // the dragon shows its jump there (it breathes fire in the air so).
+    const bool madeRows = dressChapter() != 3;
+    if (madeRows && hero.hovering)
         return {54, tick(time, 10) % 8};
-    if (hero.gliding)
+    if (madeRows && hero.gliding)
         return {55, tick(time, 6) % 2};
-    if (hero.anchor || hero.hook)
+    if (madeRows && (hero.anchor || hero.hook))
         return {52, 1};
     if (hero.onGround)
         return animatorFrame(anim);
-    if (hero.shootT > 0)
+    if (madeRows && hero.shootT > 0)
         return {52, 0};
     if (hero.vy < -120)
         return animFrame(CatAnim::jumpUp, 1);
@@ -135,11 +139,11 @@ CityGame::HeroCell CityGame::heroCell() const
     return {floorInt(hero.x + 6) - o, floorInt(hero.y + 13) - 32, hero.facing < 0};
 }
 
+// Without a sprite (a sheet that could not be had) the hero alone is
+// missing: his flame, ice, rope and boomerang are play and still show.
 void CityGame::drawHero(const View& v)
 {
     const PixelSprite* s = heroSprite(heroFrame());
-    if (!s)
-        return;
     const bool dragon = isDragonLevel();
     const bool alive = hero.dead <= 0;
     const int hx = v.X(hero.x + 6), fy = v.Y(hero.y + 13);
@@ -158,7 +162,8 @@ void CityGame::drawHero(const View& v)
             tint = Pixel::fromRgb(full ? 0xF8E878 : 0xD8D8F0);
     }
     const HeroCell cell = heroCell();
-    raster.blit(*s, cell.left - v.camX, cell.top + v.sy, cell.mirrored, tint);
+    if (s)
+        raster.blit(*s, cell.left - v.camX, cell.top + v.sy, cell.mirrored, tint);
     if (dragon && hero.breathing && alive)
         drawFire(floorInt(hero.x + 6 + hero.facing * 12) - v.camX, v.Y(hero.y + 13 - 15));
     if (hero.frozen > 0 && alive) {

@@ -33,6 +33,42 @@ constexpr std::array<std::array<std::uint32_t, 2>, 4> bossLamps{
 
 using SystemColors::white;
 
+struct Controls {
+    int from, to; // the levels it is shown on
+    enum class Only { any, flying, walking } only;
+    const char* text;
+    bool news; // what is new on this level, in its own colour
+};
+
+// The first seconds' line of controls, by level; the first that fits is
+// shown. What a level brings new is told as new on that level alone.
+constexpr std::array<Controls, 7> controlsTable{{
+    {21, 27, Controls::Only::any,
+     "←→ бег · Пробел прыжок, в воздухе — взмах крыльями (2) · держи X — огонь (жар слева вверху) · ↓ в "
+     "воздухе "
+     "— удар вниз",
+     false},
+    {14, 20, Controls::Only::any,
+     "←→ бег · Пробел прыжок, держи в падении — планировать · X в прыжке у точки — крюк · X — бумеранг-лапка",
+     false},
+    {7, 13, Controls::Only::flying,
+     "Экран едет сам · стрелки — лететь · X искра · держи X — салют · не врезайся в трубы и антенны", false},
+    {7, 13, Controls::Only::walking,
+     "←→ бег · Пробел прыжок, держи в воздухе — метла (мана слева вверху) · X искра · держи X на земле — "
+     "салют",
+     false},
+    {2, 2, Controls::Only::any,
+     "Новое: держи X на земле — заряженный выстрел. Ломает решётки, пробивает врагов, бьёт Бурмашину", true},
+    {3, 6, Controls::Only::any,
+     "←→ бег · Пробел прыжок (у стены — от стены) · X паутина: в прыжке у крюка — качаться, держи · "
+     "долгий X на земле — заряд · ↓+прыжок — с мостков",
+     false},
+    {0, 1, Controls::Only::any,
+     "←→ бег · Пробел прыжок (у стены — от стены) · X паутина: в прыжке у крюка — качаться, держи · "
+     "↓+прыжок — с мостков",
+     false},
+}};
+
 QColor rgbF(double r, double g, double b)
 {
     return QColor::fromRgbF(float(r), float(g), float(b));
@@ -98,8 +134,11 @@ void CityGame::drawChapterBars(const View& v)
             box(raster, 0, 0, 3, 240, 0xC83030);
             box(raster, 397, 0, 3, 240, 0xC83030);
         }
-        box(raster, 149, 30, 102, 6, 0x1A1428);
-        box(raster, 150, 31, int(std::trunc(seen * 100)), 4, seen > 0.7 ? 0xF05050 : 0xF0A040);
+        const int x = meterPlace(heroFigure());
+        box(raster, x, 30, 102, 6, 0x1A1428);
+        box(raster, x + 1, 31, int(std::trunc(seen * 100)), 4, seen > 0.7 ? 0xF05050 : 0xF0A040);
+    } else {
+        meterPlace(QRectF());
     }
     const int fill = int(std::trunc(hero.mana * 44));
     if (isDragonLevel()) {
@@ -132,159 +171,142 @@ void CityGame::drawChapterBars(const View& v)
     }
 }
 
+QString CityGame::controlsLine(bool* news) const
+{
+    for (const Controls& c : controlsTable) {
+        const bool fits = c.only == Controls::Only::any || (c.only == Controls::Only::flying) == flying;
+        if (level >= c.from && level <= c.to && fits) {
+            if (news)
+                *news = c.news;
+            return QString::fromUtf8(c.text);
+        }
+    }
+    return {};
+}
+
 void CityGame::levelTexts()
 {
     const double midX = frame.center().x(), top = frame.top();
     const QString icon = isWitchLevel()    ? QStringLiteral("⭐")
                          : isDragonLevel() ? QStringLiteral("🪙")
                                            : QStringLiteral("🐟");
-    texts.emplace_back(icon + QStringLiteral(" %1/%2     🐱 %3/%4     ⏱ ")
-                                  .arg(fishGot)
-                                  .arg(totalFish)
-                                  .arg(kittensGot)
-                                  .arg(kittens.size()) +
-                           clock(time),
-                       QPointF(midX, top + 18), 16, Qt::white);
+    GameText status(icon +
+                        QStringLiteral(" %1/%2     🐱 %3/%4     ⏱ ")
+                            .arg(fishGot)
+                            .arg(totalFish)
+                            .arg(kittensGot)
+                            .arg(kittens.size()) +
+                        clock(time),
+                    QPointF(midX, top + 18), 16, Qt::white);
+    const QRectF figure = heroFigure();
+    const QRectF zone = heroZone(figure);
+    placeStatus(status, figure, zone);
+    texts.push_back(status);
     // A finished level's last frame stays under the result card: its tally
     // holds, while a countdown, an alarm, a hint or a message would read as
     // a run still going on.
     if (over)
         return;
-    // The yellow messages stack from row 40, a line each 14 rows, and the
-    // alarm's line under them (row 44 with none): each keeps off the hero.
-    const QRectF figure =
-        alarmT > 0 || std::ranges::any_of(popups, &Popup::isMessage) ? heroFigure() : QRectF();
-    std::vector<std::vector<GameText>> messages;
-    int lines = 0;
-    for (const Popup& p : popups)
-        if (p.isMessage()) {
-            const QRectF speaksOf(p.x - cam - 12, p.y - 12, 24, 36);
-            messages.push_back(messageLines(p.text, 40 + 14 * lines, QColor(Qt::yellow), {figure, speaksOf}));
-            lines += int(messages.back().size());
-        }
-    if (alarmT > 0)
-        for (GameText& line : messageLines(QStringLiteral("Тревога! Тебя видят"), 44 + 14 * lines,
-                                           rgbF(1, 0.45, 0.35), {figure}, 15))
-            texts.push_back(std::move(line));
-    if (chaseOn)
-        texts.emplace_back(QStringLiteral("Бежим к выходу! %1 с").arg(int(std::trunc(std::max(0.0, chaseLeft)))),
-                           QPointF(midX, top + 46), 22, rgbF(1, 0.4, 0.4));
-    if (boss && boss->on && !boss->dead)
-        texts.emplace_back(boss->name(), QPointF(midX, top + (boss->kind == 2 ? 52 : 46)), 16, rgbF(1, 0.6, 0.3));
     if (introOn || outroOn) {
         texts.clear();
         comicTexts();
         return;
     }
+    std::vector<GameText> fixed;
+    if (chaseOn)
+        fixed.emplace_back(
+            QStringLiteral("Бежим к выходу! %1 с").arg(int(std::trunc(std::max(0.0, chaseLeft)))),
+            QPointF(midX, top + 46), 22, rgbF(1, 0.4, 0.4));
+    if (boss && boss->on && !boss->dead)
+        fixed.emplace_back(boss->name(), QPointF(midX, top + (boss->kind == 2 ? 52 : 46)), 16,
+                           rgbF(1, 0.6, 0.3));
+    std::vector<GameText> controls;
     if (time < 10) {
-        QString hint;
-        QColor colour = white(0.85);
-        if (isDragonLevel()) {
-            hint = QStringLiteral("←→ бег · Пробел прыжок, в воздухе — взмах крыльями (2) · держи X — огонь (жар "
-                                  "слева вверху) · ↓ в воздухе — удар вниз");
-        } else if (isGuardLevel()) {
-            hint = QStringLiteral("←→ бег · Пробел прыжок, держи в падении — планировать · X в прыжке у точки — "
-                                  "крюк · X — бумеранг-лапка");
-        } else if (flying) {
-            hint = QStringLiteral("Экран едет сам · стрелки — лететь · X искра · держи X — салют · не врезайся в "
-                                  "трубы и антенны");
-        } else if (isWitchLevel()) {
-            hint = QStringLiteral("←→ бег · Пробел прыжок, держи в воздухе — метла (мана слева вверху) · X искра · "
-                                  "держи X на земле — салют");
-        } else if (level >= 2) {
-            hint = QStringLiteral("Новое: держи X на земле — заряженный выстрел. Ломает решётки, пробивает врагов, "
-                                  "бьёт Бурмашину");
-            colour = rgbF(1, 0.9, 0.5);
-        } else {
-            hint = QStringLiteral("←→ бег · Пробел прыжок (у стены — от стены) · X паутина: в прыжке у крюка — "
-                                  "качаться, держи · ↓+прыжок — с мостков");
-        }
+        bool news = false;
+        const QString hint = controlsLine(&news);
+        const QColor colour = news ? rgbF(1, 0.9, 0.5) : white(0.85);
+        // Under a status line gone to the foot, it stands over it.
+        const QPointF at(midX, frame.bottom() - 16 - (statusLow_ ? statusBox_.height() * pxScale + 2 : 0));
         // Wider than the frame (the dragon's, on a small screen), it is
         // broken at its middle dot into two lines rather than run past the edges.
-        GameText line(hint, QPointF(midX, frame.bottom() - 16), 13, colour);
+        GameText line(hint, at, 13, colour);
         const QStringList parts = hint.split(QStringLiteral(" · "));
-        const QRectF bounds = GameOverlayView::textBounds(line);
-        if (parts.size() < 2 || bounds.width() <= frame.width() - 8) {
-            texts.push_back(std::move(line));
+        const QRectF bounds = frameBox(line);
+        if (parts.size() < 2 || bounds.width() * pxScale <= frame.width() - 8) {
+            controls.push_back(std::move(line));
         } else {
             const qsizetype half = (parts.size() + 1) / 2;
-            texts.emplace_back(parts.mid(0, half).join(QStringLiteral(" · ")),
-                               line.center - QPointF(0, bounds.height() + 2), 13, colour);
-            texts.emplace_back(parts.mid(half).join(QStringLiteral(" · ")), line.center, 13, colour);
+            controls.emplace_back(parts.mid(0, half).join(QStringLiteral(" · ")),
+                                  line.center - QPointF(0, bounds.height() * pxScale + 2), 13, colour);
+            controls.emplace_back(parts.mid(half).join(QStringLiteral(" · ")), line.center, 13, colour);
         }
     }
+
+    // The yellow messages, one line of them at a time, and the alarm's line
+    // under them, each placed clear of what the player needs to see.
+    const bool anyMessage = std::ranges::any_of(popups, &Popup::isMessage);
+    Keep keep{figure.adjusted(-1, -1, 1, 1), std::nullopt, {zone}, {}, {}};
+    if (anyMessage || alarmT > 0 || !popups.empty()) {
+        keep.texts.push_back(statusLow_ ? statusBox_.translated(0, frameH - 36 / pxScale) : statusBox_);
+        for (const GameText& t : fixed)
+            keep.texts.push_back(frameBox(t));
+        for (const GameText& t : controls)
+            keep.texts.push_back(frameBox(t));
+        if (alarmT > 0)
+            keep.texts.emplace_back(meterX_, 30, 102, 6);
+    }
+    if (anyMessage || alarmT > 0)
+        keep.needs = playNeeds();
+    std::vector<std::vector<GameText>> messages;
+    double row = 40; // the next message row at the top
+    for (const Popup& p : popups)
+        if (p.isMessage()) {
+            Keep about = keep;
+            if (const std::optional<WorldRect> box = subjectBox(p.about)) {
+                about.subject = toFrame(*box).adjusted(-1, -1, 1, 1);
+                about.room.push_back(drift(*about.subject, -cameraSpeed()));
+            }
+            messages.push_back(placeLines(p.id, p.text, row, QColor(Qt::yellow), 18, about));
+            for (const GameText& t : messages.back()) {
+                keep.texts.push_back(frameBox(t));
+                if (const double at = (t.center.y() - top) / pxScale; at < frameH / 2.0)
+                    row = std::max(row, at + 14);
+            }
+        }
+    if (alarmT > 0)
+        for (GameText& line :
+             placeLines(0, QStringLiteral("Тревога! Тебя видят"), row + 4, rgbF(1, 0.45, 0.35), 15, keep)) {
+            keep.texts.push_back(frameBox(line));
+            texts.push_back(std::move(line));
+        }
+    std::ranges::move(fixed, std::back_inserter(texts));
+    std::ranges::move(controls, std::back_inserter(texts));
     // A floating popup rises from its point and fades, but stops under the
-    // status line rather than run into it.
-    const double below = top + pxScale * CityHud::bands[0].bottom +
-                         GameOverlayView::textBounds(GameText(QString(), QPointF(), 18)).height() / 2;
+    // status line rather than run into it, and keeps off the hero, the boss
+    // with its pips, the texts and the popups before it.
+    const double below = top + pxScale * (CityHud::bands[0].bottom +
+                                          frameBox(GameText(QString(), QPointF(), 18)).height() / 2);
+    std::vector<QRectF> avoid{keep.figure};
+    if (boss && boss->on && !boss->dead)
+        avoid.push_back(toFrame(bossFigure(*boss)));
+    avoid.insert(avoid.end(), keep.texts.begin(), keep.texts.end());
+    std::vector<QRectF> taken;
     auto message = messages.begin();
     for (const Popup& p : popups) {
-        if (p.isMessage()) {
+        if (p.isMessage())
             std::ranges::move(*message++, std::back_inserter(texts));
-            continue;
-        }
-        QColor c = p.color;
-        c.setAlphaF(float(std::clamp(1 - p.t / 1.3, 0.0, 1.0)));
-        texts.emplace_back(
-            p.text, QPointF(frame.left() + (p.x - cam) * pxScale, std::max(top + p.y * pxScale, below)), 18,
-            c);
-    }
-}
-
-// A line of the message rows, at frame pixel row `row` in the middle of the frame
-// as the design places it, unless there it covers something to keep in
-// sight (frame pixels: the hero's figure, the thing a message speaks of).
-// Then it goes beside them, to the wider side of the frame, broken into
-// lines 14 rows apart where it is too long for that side.
-std::vector<GameText> CityGame::messageLines(const QString& text, double row, QColor colour,
-                                             const std::vector<QRectF>& keep, double size) const
-{
-    const auto line = [&](const QString& words, double x, double y) {
-        return GameText(words, QPointF(frame.left() + pxScale * x, frame.top() + pxScale * y), size, colour);
-    };
-    // What a line covers, in frame pixels.
-    const auto covered = [&](const GameText& t) {
-        const QRectF b = GameOverlayView::textBounds(t);
-        return QRectF((b.left() - frame.left()) / pxScale, (b.top() - frame.top()) / pxScale,
-                      b.width() / pxScale, b.height() / pxScale);
-    };
-    // Its height needs no shaping of the words; most frames nothing to keep
-    // in sight is at its height and its width is never measured.
-    const GameText middle = line(text, frameW / 2.0, row);
-    const QRectF height = covered(line(QString(), frameW / 2.0, row));
-    if (std::ranges::none_of(
-            keep, [&](const QRectF& k) { return k.top() < height.bottom() && k.bottom() > height.top(); }))
-        return {middle};
-    const QRectF band = covered(middle);
-    double left = frameW, right = 0;
-    for (const QRectF& k : keep)
-        if (k.intersects(band)) {
-            left = std::min(left, k.left());
-            right = std::max(right, k.right());
-        }
-    if (left >= right)
-        return {middle};
-    constexpr double margin = 3;
-    const bool leftSide = left > frameW - right;
-    const double from = leftSide ? margin : right + margin;
-    const double to = leftSide ? left - margin : frameW - margin;
-    const auto fits = [&](const QString& words) { return covered(line(words, 0, row)).width() <= to - from; };
-    QStringList broken;
-    for (const QString& word : text.split(QLatin1Char(' '))) {
-        if (!broken.isEmpty() && fits(broken.back() + QLatin1Char(' ') + word))
-            broken.back() += QLatin1Char(' ') + word;
         else
-            broken << word;
+            texts.push_back(floatingText(p, below, avoid, taken));
     }
-    if (!std::ranges::all_of(broken, fits))
-        return {middle};
-    std::vector<GameText> out;
-    for (const QString& words : broken) {
-        const double half = covered(line(words, 0, row)).width() / 2;
-        out.push_back(
-            line(words, std::clamp(frameW / 2.0, from + half, to - half), row + 14 * double(out.size())));
-    }
-    return out;
+    // The drawing forgets the places of texts gone.
+    std::erase_if(placed_, [this](const Placed& placed) {
+        return placed.id == 0
+                   ? alarmT <= 0
+                   : std::ranges::none_of(popups, [&](const Popup& p) { return p.id == placed.id; });
+    });
+    std::erase_if(lifted_, [this](const Lifted& lifted) {
+        return std::ranges::none_of(popups, [&](const Popup& p) { return p.id == lifted.id; });
+    });
 }
 
 QRectF CityGame::heroFigure()

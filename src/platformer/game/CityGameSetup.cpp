@@ -323,6 +323,11 @@ void CityGame::setupHints()
         texts.emplace_back(QStringLiteral("Темно! Светлячки дают свет и ману — лети от одного к другому"), 90);
     if (level == 7)
         texts.emplace_back(QStringLiteral("Прыгни и держи пробел — полетишь на метле"), 70);
-    for (const auto& [text, dx] : texts)
-        message(text, spawn.x + dx, spawn.y - 60, -3);
+    for (const auto& [text, dx] : texts) {
+        message(text, {}, -3);
+        // It speaks of nothing on the map: its point is ahead of the start.
+        Popup& made = waitingMessages.empty() ? popups.back() : waitingMessages.back();
+        made.x = spawn.x + dx;
+        made.y = spawn.y - 60;
+    }
 }

@@ -321,6 +321,18 @@ struct Spark {
     std::uint32_t color = 0; // 0xRRGGBB
 };
 
+// What a message speaks of: the thing kept in sight under it, and by which a
+// hint still waiting its turn is known to be done (a brazier lit, a gate
+// open, a kitten thawed, an enemy gone) or gone from the frame.
+struct Subject {
+    enum class Of { nothing, place, stove, enemy, boss, press, brazier, gate, kitten };
+    Of of = Of::nothing;
+    int index = 0;      // into the level's list of such things (a stove: its draft)
+    WorldRect box = {}; // a place's drawn box (a place, a stove)
+
+    static Subject place(const WorldRect& box) { return {Of::place, 0, box}; }
+};
+
 struct Popup {
     QString text;
     double x = 0;
@@ -333,6 +345,9 @@ struct Popup {
     enum class Kind { floating, message };
     Kind kind = Kind::floating;
     double up = 0; // seconds on the screen
+    Subject about = {};
+    bool news = false; // a message telling of what just happened: said at once
+    int id = 0;        // the game's count of popups at its making, by which the drawing knows it again
 
     bool isMessage() const { return kind == Kind::message; }
 };
