@@ -112,7 +112,7 @@ int KestrovaApp::run(int argc, char* argv[])
         return 0;
 
     // Before any store, or the log, reads or writes in them.
-    AppPaths::openPrivateFolders();
+    AppPaths::openPrivateFolders({IcsCalendarStore::standardFolder()});
     SystemClock clock;
     Defaults defaults(Defaults::standardFilePath(), clock);
     Defaults::setStandard(&defaults);
