@@ -116,16 +116,19 @@ void IcsCalendarStore::look()
     const QTimeZone zone = clock_.timeZone();
     const QString own = std::exchange(ownToMake_, false) ? ownPath() : QString();
     reader_.start([this, base = index_, zone, own, generation = generation_] {
+        QStringList made;
         if (!own.isEmpty() && !QFileInfo::exists(own)) {
             // A folder linked out of the data folder is read, never written
             // into unasked: it may be any folder of the system's.
             if (AppPaths::leavesDataFolder(own))
-                DebugLog::write(
-                    tag, "папка календарей ведёт за пределы папки данных — календарь «Кот» в ней не завожу");
+                made << QStringLiteral(
+                    "папка календарей ведёт за пределы папки данных — календарь «Кот» в ней не завожу");
             else if (!AtomicFile::write(own, IcsCalendarFile::emptyCalendar(ownTitle())))
-                DebugLog::write(tag, "календарь «Кот» не создался");
+                made << QStringLiteral("календарь «Кот» не создался");
         }
         auto scan = std::make_shared<IcsFolderScan>(IcsFolderScan::of(folder_, *base, zone, stop_));
+        if (!made.isEmpty())
+            scan->said.prepend(made);
         // Dropped when the store is gone by then; its destructor waits for this job.
         MainThread::post(this, [this, scan, generation] { takeLook(generation, *scan); });
     });
@@ -139,6 +142,11 @@ void IcsCalendarStore::takeLook(quint64 generation, IcsFolderScan& scan)
             look();
         return;
     }
+    // A folder of thousands of broken files would take the log, and the main
+    // thread writing it, for itself.
+    say(scan.said.first(std::min(scan.said.size(), saidAtMost)));
+    if (scan.said.size() > saidAtMost)
+        DebugLog::write(tag, "о прочих календарях в журнал не пишу, строк:", scan.said.size() - saidAtMost);
     const bool news = bool(scan.index);
     if (news) {
         std::shared_ptr<const IcsFolderIndex> index = std::move(scan.index);
@@ -165,6 +173,12 @@ void IcsCalendarStore::keep(const Calendar& calendar)
     retire(std::exchange(index_, index_->with(calendar)));
     if (looking_)
         keptDuringLook_.insert(calendar.path);
+}
+
+void IcsCalendarStore::say(const QList<QStringList>& lines)
+{
+    for (const QStringList& items : lines)
+        DebugLog::writeItems(tag, items);
 }
 
 void IcsCalendarStore::retire(std::shared_ptr<const IcsFolderIndex> index)
@@ -215,7 +229,7 @@ void IcsCalendarStore::repeated(const IcsFolderIndex& index, const IcsFolderInde
         std::vector<IcsCalendarFile::Occurrence> found;
         QStringList problems;
         ask(*calendar.file, found, problems);
-        IcsFolderIndex::tell(toldAsked_[calendar.path], calendar.name, problems);
+        say(IcsFolderIndex::untold(toldAsked_[calendar.path], calendar.name, problems));
         for (const IcsCalendarFile::Occurrence& o : found)
             out.push_back({o, place});
         // A rule given up makes the calendar read-only: listed so from now on.
@@ -319,9 +333,11 @@ IcsCalendarStore::rewrite(Calendar& calendar,
     const QByteArray path = QFile::encodeName(calendar.path);
     const QTimeZone zone = clock_.timeZone();
     struct stat status {};
+    QList<QStringList> said;
     if (::stat(path.constData(), &status) != 0 || IcsReader::Stamp::of(status) != calendar.stamp ||
         calendar.zone != zone.id())
-        IcsFolderScan::keep(calendar, IcsReader::file(calendar.path), zone);
+        IcsFolderScan::keep(calendar, IcsReader::file(calendar.path), zone, said);
+    say(std::exchange(said, {}));
     if (!calendar.file)
         return QStringLiteral("файл календаря не читается");
     calendar.writable = IcsFolderScan::writable(calendar.path);
@@ -336,7 +352,8 @@ IcsCalendarStore::rewrite(Calendar& calendar,
     IcsReader::Read written = IcsReader::text(*text);
     if (::stat(path.constData(), &status) == 0)
         written.stamp = IcsReader::Stamp::of(status);
-    IcsFolderScan::keep(calendar, std::move(written), zone);
+    IcsFolderScan::keep(calendar, std::move(written), zone, said);
+    say(said);
     return std::nullopt;
 }
 

@@ -33,6 +33,8 @@ class IcsCalendarStore final : public CalendarStore {
     Q_OBJECT
 public:
     static constexpr double settleSeconds = 0.5;
+    // Lines a look writes to the log about the files it read, at most.
+    static constexpr qsizetype saidAtMost = 100;
 
     // $XDG_DATA_HOME/Kestrova/Calendars
     static QString standardFolder();
@@ -73,6 +75,8 @@ private:
     void takeLook(quint64 generation, IcsFolderScan& scan);
     // The index with `calendar` as the main thread has just read or written it.
     void keep(const Calendar& calendar);
+    // Lines for the log, each its items.
+    static void say(const QList<QStringList>& lines);
     // An index the main thread is done with goes on the reading thread.
     void retire(std::shared_ptr<const IcsFolderIndex> index);
     QString ownPath() const;

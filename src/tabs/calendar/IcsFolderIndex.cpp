@@ -1,6 +1,5 @@
 #include "tabs/calendar/IcsFolderIndex.h"
 
-#include "platform/log/DebugLog.h"
 #include "tabs/calendar/CalendarStore.h"
 
 #include <QCollator>
@@ -37,14 +36,16 @@ bool IcsFolderIndex::Calendar::canWrite() const
     return writable && file && !file->damaged();
 }
 
-void IcsFolderIndex::tell(QStringList& told, const QString& name, const QStringList& problems)
+QList<QStringList> IcsFolderIndex::untold(QStringList& told, const QString& name, const QStringList& problems)
 {
+    QList<QStringList> lines;
     for (const QString& problem : problems) {
         if (told.contains(problem))
             continue;
         told << problem;
-        DebugLog::write(QStringLiteral("calendar"), name + QLatin1Char(':'), problem);
+        lines << QStringList{name + QLatin1Char(':'), problem};
     }
+    return lines;
 }
 
 IcsFolderIndex::IcsFolderIndex(std::vector<Calendar> calendars)

@@ -37,8 +37,6 @@ public:
         QStringList told;      // the problems of its reading already in the log
 
         bool canWrite() const;
-        // Logs the problems of its reading not logged before.
-        void tell(const QStringList& problems) { IcsFolderIndex::tell(told, name, problems); }
     };
     // An occurrence found for a question, with the place of its calendar.
     struct Found {
@@ -48,8 +46,9 @@ public:
     // The calendars a question asks about, by place.
     using Asked = std::vector<bool>;
 
-    // Logs under the calendar's name the problems not in `told`, and adds them there.
-    static void tell(QStringList& told, const QString& name, const QStringList& problems);
+    // The log's lines, under the calendar's name, for the problems not in
+    // `told`, which now holds them.
+    static QList<QStringList> untold(QStringList& told, const QString& name, const QStringList& problems);
 
     IcsFolderIndex() = default;
     // The calendars in the folder's order.

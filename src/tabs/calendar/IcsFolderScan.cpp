@@ -1,6 +1,5 @@
 #include "tabs/calendar/IcsFolderScan.h"
 
-#include "platform/log/DebugLog.h"
 #include "tabs/calendar/IcsCalendarFile.h"
 
 #include <QFile>
@@ -65,18 +64,19 @@ bool IcsFolderScan::writable(const QString& path)
     return writableEntry(path) && writableEntry(QFileInfo(path).path());
 }
 
-void IcsFolderScan::keep(IcsFolderIndex::Calendar& entry, IcsReader::Read read, const QTimeZone& zone)
+void IcsFolderScan::keep(IcsFolderIndex::Calendar& entry, IcsReader::Read read, const QTimeZone& zone,
+                         QList<QStringList>& said)
 {
     QStringList problems;
     if (const QString problem = read.problem(); !problem.isEmpty())
         problems << problem;
     if (read.refused == UnreadCalendar::Why::notCalendar)
-        DebugLog::write(QStringLiteral("calendar"), "календарь не читается, пропускаю:", entry.name);
+        said << QStringList{QStringLiteral("календарь не читается, пропускаю:"), entry.name};
     entry.file.reset();
     if (read.calendar)
         entry.file =
             IcsCalendarFile::of(std::move(read.calendar), entry.path, titleOf(entry.name), zone, problems);
-    entry.tell(problems);
+    said << IcsFolderIndex::untold(entry.told, entry.name, problems);
     if (read.stamp.size >= 0)
         entry.stamp = read.stamp;
     entry.zone = zone.id();
@@ -151,7 +151,7 @@ IcsFolderScan IcsFolderScan::of(const QString& folder, const IcsFolderIndex& bas
                 found = IcsReader::file(path);
             if (found.stamp.size < 0)
                 found.stamp = stamp;
-            keep(entry, std::move(found), zone);
+            keep(entry, std::move(found), zone, scan.said);
             read = true;
         }
         entries.push_back(std::move(entry));

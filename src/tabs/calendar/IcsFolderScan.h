@@ -4,8 +4,10 @@
 #include "tabs/calendar/IcsReader.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimeZone>
 
 #include <atomic>
@@ -16,11 +18,14 @@
 // anew where they changed since the index the store holds, and a new index
 // when anything did. Hidden entries, folders and links that lead nowhere are
 // passed over; a file reached twice (a link beside its target) counts once,
-// at its first name. What a reading finds wrong is said in the log here,
-// once per calendar.
+// at its first name.
 struct IcsFolderScan {
     // The folder as it is now; none when it is as `base` holds it.
     std::shared_ptr<const IcsFolderIndex> index;
+    // What the readings found wrong, once per calendar: lines for the log,
+    // which the main thread writes (the first line written would start the
+    // log, which belongs to the main thread).
+    QList<QStringList> said;
     // The folders of the calendars' files, the folder itself first: where
     // a change shows. For each but the first, the names in it that matter.
     QString folder;
@@ -29,8 +34,9 @@ struct IcsFolderScan {
     // Stops reading when `stop` is set; what was not read by then is not.
     static IcsFolderScan of(const QString& folder, const IcsFolderIndex& base, const QTimeZone& zone,
                             const std::atomic<bool>& stop);
-    // The calendar `entry` names as `read` found it, said in the log.
-    static void keep(IcsFolderIndex::Calendar& entry, IcsReader::Read read, const QTimeZone& zone);
+    // The calendar `entry` names as `read` found it; what to say of it goes to `said`.
+    static void keep(IcsFolderIndex::Calendar& entry, IcsReader::Read read, const QTimeZone& zone,
+                     QList<QStringList>& said);
     // A name the folder's calendars may have.
     static bool calendarName(const QString& name);
     // The title of the calendar of that name: the name without ".ics".

@@ -191,6 +191,19 @@ TEST_F(StoreFixture, ABrokenFileIsSkippedLoggedOncePerChangeAndNeverWritten)
     EXPECT_EQ(read(str("broken.ics")), QByteArray("still none, longer than before\n"));
 }
 
+// A folder of many broken files: a look says the first hundred and counts the rest.
+TEST_F(StoreFixture, AFolderOfManyBrokenFilesTakesAHundredLinesOfTheLog)
+{
+    for (int i = 0; i < 150; ++i)
+        writeRaw(QStringLiteral("broken-%1.ics").arg(i, 3, 10, QLatin1Char('0')), "no calendar\n");
+    open();
+    EXPECT_EQ(calendarLog().filter(str("календарь не читается, пропускаю:")).size(),
+              IcsCalendarStore::saidAtMost);
+    EXPECT_TRUE(calendarLog().contains(str("о прочих календарях в журнал не пишу, строк: 50")))
+        << calendarLog().join('\n').toStdString();
+    EXPECT_EQ(store->unread().size(), 150) << "the page names them all the same";
+}
+
 TEST_F(StoreFixture, AWeeklyMeetingWithAnExceptionAMoveAndACancellation)
 {
     const QString work = write(str("work.ics"), weekly);
