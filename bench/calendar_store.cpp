@@ -5,7 +5,10 @@
 // Then hostile sizes: the reminder step with 100,000 meetings in one
 // calendar, a calendar of one 8 MB line read, and a calendar kept a file per
 // event, as syncing tools keep one: 10,000 small files read, the service's
-// reload and look-ahead over them, and an event saved among them.
+// reload and look-ahead over them, and an event saved among them. Last, a
+// folder of 50,000 files, half of them no calendar, as the main thread meets
+// it: at the start, at each meeting warning, at a reload of the page's day
+// and when 5,000 more files come in.
 
 #include "RunBenchmarks.h"
 
@@ -19,11 +22,15 @@
 #include "tabs/calendar/IcsReader.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 namespace {
 
@@ -96,11 +103,13 @@ struct Folder {
             std::abort();
         return *written;
     }
+    // The last file written is closed.
+    void closeFile() { written.reset(); }
     // The service, once the files written and the cat's own calendar are
     // read, and the writes' notice has come and gone.
     void serve(qsizetype files)
     {
-        written.reset();
+        closeFile();
         readCalendars(store, files + 1);
         QCoreApplication::processEvents();
         time.advance(IcsCalendarStore::settleSeconds);
@@ -273,6 +282,124 @@ void saveAmongEventFiles(benchmark::State& state)
     }
 }
 BENCHMARK(saveAmongEventFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The processor time of the calling thread, in milliseconds: what the main
+// thread spends while the reading thread works beside it.
+double threadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+}
+
+// A calendar folder as syncing tools and editors may leave it: `events`
+// calendars of one meeting each over the next week, and as many files that
+// are no calendar: random bytes and broken calendars named .ics, text files
+// and an editor's hidden swap files.
+struct HostileFolder : Folder {
+    static constexpr int events = 25000;
+    int warned = 0;
+    double startMainMs = 0;
+    double startReadS = 0;
+
+    HostileFolder()
+    {
+        add(0, events);
+        QRandomGenerator random(7);
+        for (int i = 0; i < events; ++i) {
+            QByteArray junk;
+            switch (i % 4) {
+            case 0:
+                junk.resize(200 + i % 3000);
+                random.fillRange(reinterpret_cast<quint32*>(junk.data()), junk.size() / 4);
+                file(QStringLiteral("noise-%1.ics").arg(i)).write(junk);
+                break;
+            case 1:
+                file(QStringLiteral("broken-%1.ics").arg(i))
+                    .write("BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:2026");
+                break;
+            case 2:
+                file(QStringLiteral("notes-%1.txt").arg(i)).write("not a calendar");
+                break;
+            default:
+                file(QStringLiteral(".event-%1.ics.swp").arg(i)).write("b0VIM 9.0");
+                break;
+            }
+        }
+        // The store and the service as the app makes them at its start, and
+        // the main thread's share until the first warning is set.
+        const double before = threadMs();
+        QElapsedTimer wall;
+        wall.start();
+        serve(events);
+        service->onSoon = [this](const CalendarEvent&) { ++warned; };
+        service->start();
+        time.runDue();
+        startReadS = double(wall.elapsed()) / 1000;
+        startMainMs = threadMs() - before;
+    }
+
+    // Calendars of one meeting each, [from, to), one every 24 s from an hour on.
+    void add(int from, int to)
+    {
+        const QDateTime first = time.now().addSecs(3600).toUTC();
+        for (int i = from; i < to; ++i)
+            file(QStringLiteral("event-%1.ics").arg(i))
+                .write(
+                    QStringLiteral("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:h%1\nSUMMARY:Встреча %1\n"
+                                   "DTSTART:%2\nDURATION:PT30M\nEND:VEVENT\nEND:VCALENDAR\n")
+                        .arg(i)
+                        .arg(first.addSecs(qint64(i) * 7 * 86400 / events)
+                                 .toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")))
+                        .toUtf8());
+        closeFile();
+    }
+};
+
+// The warning step of the folder above (the alarm fires, hands the meeting
+// over and sets the next alarm); beside it, as counters, the main thread's
+// processor time at the start (the store made, the folder read beside it,
+// the first warning set), at a reload of the page's day with its next
+// alarm, and while 5,000 more calendars come in and are read.
+void hostileFolder(benchmark::State& state)
+{
+    HostileFolder folder;
+    for (auto _ : state) {
+        const std::optional<QDateTime> alarm = folder.service->alarmTime();
+        if (!alarm) {
+            state.SkipWithError("no alarm");
+            break;
+        }
+        folder.time.advance(double(folder.time.now().msecsTo(*alarm)) / 1000.0);
+    }
+    state.counters["warned"] = folder.warned;
+    state.counters["start_main_ms"] = folder.startMainMs;
+    state.counters["start_read_s"] = folder.startReadS;
+
+    constexpr int reloads = 5;
+    double before = threadMs();
+    for (int i = 0; i < reloads; ++i) {
+        folder.service->reload();
+        folder.service->schedule();
+        folder.time.runDue(); // the reminders' answer
+    }
+    state.counters["reload_main_ms"] = (threadMs() - before) / reloads;
+    state.counters["day_events"] = double(folder.service->events().size());
+
+    // 5,000 more, asked for as the page asks while they are read.
+    before = threadMs();
+    folder.add(HostileFolder::events, HostileFolder::events + 5000);
+    const double written = threadMs() - before;
+    QElapsedTimer wall;
+    wall.start();
+    before = threadMs();
+    readCalendars(folder.store, HostileFolder::events + 5000 + 1);
+    QCoreApplication::processEvents();
+    state.counters["batch_main_ms"] = threadMs() - before;
+    state.counters["batch_read_s"] = double(wall.elapsed()) / 1000;
+    state.counters["batch_write_ms"] = written;
+}
+BENCHMARK(hostileFolder)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -120,7 +120,7 @@ int KestrovaApp::run(int argc, char* argv[])
     QApplication::setWindowIcon(MenuIcon::head());
 
     // Before any store, or the log, reads or writes in them.
-    AppPaths::openPrivateFolders();
+    AppPaths::openPrivateFolders({IcsCalendarStore::standardFolder()});
     SystemClock clock;
     Defaults defaults(Defaults::standardFilePath(), clock);
     Defaults::setStandard(&defaults);

@@ -29,13 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const qint64 from = now.addDays(-7).toMSecsSinceEpoch();
     const qint64 to = now.addDays(7).toMSecsSinceEpoch();
-    QList<CalendarEvent> events;
-    file->occurrences(from, to, events, problems);
-    for (const CalendarEvent& e : events)
+    std::vector<IcsCalendarFile::Occurrence> found;
+    file->repetitions(from, to, found, problems);
+    for (const IcsCalendarFile::Occurrence& o : found) {
+        const CalendarEvent e = file->occurrence(o);
         if (e.start.toMSecsSinceEpoch() >= to || e.end < e.start)
             FuzzSupport::broken("an occurrence outside the fortnight or ending before it starts");
-    QList<CalendarReminder> todos;
-    file->incompleteTodos(std::nullopt, to, todos);
+    }
+    for (const IcsCalendarFile::Occurrence& o : file->singles())
+        if (file->occurrence(o).end < file->occurrence(o).start)
+            FuzzSupport::broken("an event ending before it starts");
+    for (const IcsCalendarFile::Due& due : file->dues())
+        file->reminder(due.todo);
 
     CalendarEvent added;
     added.uid = QStringLiteral("fuzz-added");

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -136,6 +137,41 @@ TEST_F(DataFolder, AtTheStartAnOlderBuildsOpenFolderAndFilesAreTightened)
         EXPECT_EQ(modeOf(file), 0600u) << file.toStdString();
     EXPECT_EQ(modeOf(outside), 0644u) << "a link is not followed out of the folder";
     EXPECT_TRUE(log.lines().isEmpty());
+}
+
+// The calendars folder holds the user's own files: it is closed like every
+// folder, what is in it keeps its modes (a calendar copied in at 0644, and
+// one linked hard from the user's documents, whose other name is theirs).
+TEST_F(DataFolder, TheUsersOwnFilesKeepTheirModesInAClosedFolder)
+{
+    const QString calendars = data(QStringLiteral("Calendars"));
+    ASSERT_TRUE(QDir().mkpath(calendars + QStringLiteral("/old")));
+    const QString documents = home.filePath(QStringLiteral("Документы"));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const QString shared = documents + QStringLiteral("/семья.ics");
+    const QString files[] = {calendars + QStringLiteral("/работа.ics"),
+                             calendars + QStringLiteral("/old/2019.ics"), shared,
+                             data(QStringLiteral("notes.json"))};
+    for (const QString& file : files) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        setMode(file, 0644);
+    }
+    ASSERT_EQ(::link(QFile::encodeName(shared).constData(),
+                     QFile::encodeName(calendars + QStringLiteral("/семья.ics")).constData()),
+              0);
+    setMode(calendars, 0755);
+    setMode(data(), 0755);
+
+    EXPECT_TRUE(AppPaths::openPrivateFolders({calendars}));
+
+    EXPECT_EQ(modeOf(data()), 0700u);
+    EXPECT_EQ(modeOf(calendars), 0700u) << "the folder is closed";
+    EXPECT_EQ(modeOf(data(QStringLiteral("notes.json"))), 0600u) << "the app's own files are closed";
+    for (const QString& file : {files[0], files[1], shared})
+        EXPECT_EQ(modeOf(file), 0644u) << file.toStdString();
+    EXPECT_EQ(modeOf(calendars + QStringLiteral("/old")), 0755u) << "nor is anything inside changed";
 }
 
 // Only others lose their rights: a folder or file its owner made read-only

@@ -2,6 +2,7 @@
 
 #include "tabs/calendar/CalendarStore.h"
 
+#include <QCollator>
 #include <QList>
 
 #include <algorithm>
@@ -55,7 +56,16 @@ public:
         answer(granted, error);
     }
 
-    QList<CalendarInfo> calendars() override { return calendarList; }
+    QList<CalendarInfo> calendars() override
+    {
+        QList<CalendarInfo> sorted = calendarList;
+        const QCollator order = CalendarInfo::titleOrder();
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&order](const CalendarInfo& a, const CalendarInfo& b) {
+                             return order.compare(a.title, b.title) < 0;
+                         });
+        return sorted;
+    }
     QString defaultCalendar(Entity entity) override
     {
         return entity == Entity::events ? defaultEvents : defaultReminders;

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -149,33 +150,45 @@ QString privateRoot(const QString& path)
     return {};
 }
 
-// Makes the private folder `root` (0700) and closes to others what is in it:
-// others lose their rights, the owner's are left as they are (a folder its
-// owner made read-only stays so). A link to the folder is followed, links in
-// it are not.
-bool closeFolder(const QString& root)
+// Others lose their rights to what `native` names; the owner's are left as
+// they are (a folder its owner made read-only stays so).
+bool closeToOthers(const QByteArray& native, const struct stat& st)
 {
-    const uid_t me = ::getuid();
-    const auto closeToOthers = [me](const QByteArray& native, const struct stat& st) {
-        const mode_t others = S_ISDIR(st.st_mode) ? mode_t(077) : mode_t(0177);
-        return st.st_uid != me || (st.st_mode & others) == 0
-               || ::chmod(native.constData(), st.st_mode & 07777 & ~others) == 0;
-    };
+    const mode_t others = S_ISDIR(st.st_mode) ? mode_t(077) : mode_t(0177);
+    return st.st_uid != ::getuid() || (st.st_mode & others) == 0 ||
+           ::chmod(native.constData(), st.st_mode & 07777 & ~others) == 0;
+}
+
+// Closes to others what lies in `folder`, its folders' insides too but for
+// those in `usersOwn`. Links are not followed.
+void closeInside(const QString& folder, const QSet<QString>& usersOwn)
+{
+    QDirIterator it(folder,
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QByteArray native = QFile::encodeName(path);
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0 || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)))
+            continue;
+        closeToOthers(native, st);
+        if (S_ISDIR(st.st_mode) && !usersOwn.contains(path))
+            closeInside(path, usersOwn);
+    }
+}
+
+// Makes the private folder `root` (0700) and closes to others what is in it.
+// A link to the folder is followed, links in it are not.
+bool closeFolder(const QString& root, const QSet<QString>& usersOwn)
+{
     QDir().mkpath(QFileInfo(root).absolutePath());
     const QByteArray top = QFile::encodeName(root);
     ::mkdir(top.constData(), 0700);
     struct stat st {};
-    if (::stat(top.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != me ||
+    if (::stat(top.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
         !closeToOthers(top, st))
         return false;
-    QDirIterator it(root,
-                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QByteArray native = QFile::encodeName(it.next());
-        if (::lstat(native.constData(), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)))
-            closeToOthers(native, st);
-    }
+    closeInside(root, usersOwn);
     return true;
 }
 
@@ -225,8 +238,11 @@ bool AppPaths::ensureFolder(const QString& path)
     return QFileInfo(path).isDir();
 }
 
-bool AppPaths::openPrivateFolders()
+bool AppPaths::openPrivateFolders(const QStringList& usersOwn)
 {
+    QSet<QString> kept;
+    for (const QString& folder : usersOwn)
+        kept.insert(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
     const struct {
         QString folder;
         const char* which;
@@ -238,7 +254,7 @@ bool AppPaths::openPrivateFolders()
     };
     bool closed = true;
     for (const auto& f : folders) {
-        if (closeFolder(f.folder))
+        if (closeFolder(f.folder, kept))
             continue;
         closed = false;
         DebugLog::warn(QStringLiteral("storage"), QString::fromUtf8(f.which),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -52,9 +53,13 @@ bool leavesDataFolder(const QString& path);
 // At the start: makes the private folders (0700) and closes to others what an
 // older build left open in them (folders to 0700, files to 0600 at most; the
 // owner's own rights stay as they are). Links inside are not followed, and
-// nothing of another user is touched. False, and one line on standard error
-// for each, when a folder cannot be made private.
-bool openPrivateFolders();
+// nothing of another user is touched. The folders of `usersOwn` hold files
+// the user put there (calendars copied or linked in): each is closed as the
+// others are, and what is in it keeps its modes; nobody else reaches it
+// through the closed folders anyway, and a file linked hard from elsewhere
+// keeps there the modes its owner gave it. False, and one line on standard
+// error for each, when a folder cannot be made private.
+bool openPrivateFolders(const QStringList& usersOwn = {});
 // Makes the folder readable by its owner alone (0700), with its parents;
 // false when it cannot be made so, or when something at that path is a link
 // or belongs to another user: what is written there stays private.

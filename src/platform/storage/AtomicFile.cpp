@@ -1,17 +1,17 @@
 #include "platform/storage/AtomicFile.h"
 
-#include "platform/files/FolderListing.h"
 #include "platform/log/DebugLog.h"
 #include "platform/log/RawWrite.h"
 #include "platform/storage/AppPaths.h"
 
-#include <QDir>
+#include <QByteArrayList>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -35,17 +35,28 @@ AtomicFile::Written logFailure(const QString& path, const QString& step, int err
     return {error != 0 ? error : EIO};
 }
 
-// Removes what earlier processes left half-written beside `target` when killed.
+// Removes what earlier processes left half-written beside `target` when
+// killed. The folder's names are read as they are, neither sorted nor
+// looked at one by one: a calendar folder may hold tens of thousands.
 void sweepLeftovers(const QFileInfo& target)
 {
-    const QString prefix = target.fileName() + savingMark;
-    const QDir folder = target.absoluteDir();
-    for (const QString& name : FolderListing::names(
-             folder.path(), prefix, {}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive)) {
+    const QByteArray prefix = QFile::encodeName(target.fileName() + savingMark);
+    DIR* folder = ::opendir(QFile::encodeName(target.absolutePath()).constData());
+    if (!folder)
+        return;
+    QByteArrayList found;
+    while (const dirent* entry = ::readdir(folder))
+        if (std::strncmp(entry->d_name, prefix.constData(), std::size_t(prefix.size())) == 0)
+            found << QByteArray(entry->d_name);
+    ::closedir(folder);
+    for (const QByteArray& name : std::as_const(found)) {
         bool ok = false;
         const pid_t pid = pid_t(name.mid(prefix.size()).toInt(&ok));
-        if (ok && pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH)
-            QFile::remove(folder.filePath(name));
+        const QByteArray path = QFile::encodeName(target.absolutePath()) + '/' + name;
+        struct stat status {};
+        if (ok && pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH &&
+            ::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode))
+            ::unlink(path.constData());
     }
 }
 

@@ -32,7 +32,8 @@ public:
     virtual CalendarAccess access(Entity entity) const = 0;
     virtual void requestAccess(Entity entity, AccessAnswer answer) = 0;
 
-    // Every calendar, in the store's order.
+    // Every calendar, by title (CalendarInfo::titleOrder; equal titles in
+    // the store's order).
     virtual QList<CalendarInfo> calendars() = 0;
     // Where new items go when no calendar is named; empty when nowhere.
     virtual QString defaultCalendar(Entity entity) = 0;

@@ -36,14 +36,6 @@ CatCalendar::CatCalendar(Clock& clock, Scheduler& scheduler, Defaults& defaults,
     , store_(store)
     , session_(session)
 {
-    // Titles sort as people read them, numbers by value; under the bare C
-    // locale, which sorts by code point, in the app's own language.
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::Russian, QLocale::Russia);
-    titleOrder_.setLocale(locale);
-    titleOrder_.setNumericMode(true);
-    titleOrder_.setCaseSensitivity(Qt::CaseInsensitive);
     eventsAccess_ = granted(store_.access(CalendarStore::Entity::events));
     remindersAccess_ = granted(store_.access(CalendarStore::Entity::reminders));
     day_ = CalendarDays::startOfDay(clock_.now(), clock_.timeZone());
@@ -60,7 +52,8 @@ void CatCalendar::setDay(const QDateTime& day)
 
 void CatCalendar::setHidden(const QSet<QString>& hidden)
 {
-    publishChange(*this, &CatCalendar::hiddenChanged, hidden_, hidden);
+    if (publishChange(*this, &CatCalendar::hiddenChanged, hidden_, hidden))
+        updateVisible();
     QStringList stored(hidden_.cbegin(), hidden_.cend());
     stored.sort();
     defaults_.set(hiddenKey, stored);
@@ -94,7 +87,23 @@ void CatCalendar::setRemindersAccess(bool access)
 
 void CatCalendar::setCalendars(QList<CalendarInfo> calendars)
 {
-    publishChange(*this, &CatCalendar::calendarsChanged, calendars_, std::move(calendars));
+    if (calendars == calendars_)
+        return;
+    calendars_ = std::move(calendars);
+    placeOf_.clear();
+    updateVisible();
+    Q_EMIT calendarsChanged();
+}
+
+const CalendarInfo* CatCalendar::calendar(const QString& id) const
+{
+    if (placeOf_.isEmpty()) {
+        placeOf_.reserve(calendars_.size());
+        for (qsizetype i = 0; i < calendars_.size(); ++i)
+            placeOf_.insert(calendars_[i].id, i);
+    }
+    const auto found = placeOf_.constFind(id);
+    return found != placeOf_.cend() ? &calendars_[*found] : nullptr;
 }
 
 void CatCalendar::setEvents(QList<CalendarEvent> events)
@@ -128,13 +137,15 @@ QString CatCalendar::newCalendarID() const
     return candidates.isEmpty() ? QString() : candidates.first().id;
 }
 
-QStringList CatCalendar::visibleIds() const
+void CatCalendar::updateVisible()
 {
     QStringList ids;
     for (const CalendarInfo& c : calendars_)
         if (!hidden_.contains(c.id))
             ids << c.id;
-    return ids;
+    // The same list while the same calendars show, so the store knows it asked before.
+    if (ids != visible_)
+        visible_ = std::move(ids);
 }
 
 void CatCalendar::start()
@@ -199,15 +210,10 @@ void CatCalendar::reload()
     const QDateTime dayEnd = CalendarDays::addingDays(day_, 1, clock_.timeZone());
 
     if (eventsAccess_) {
-        QList<CalendarInfo> calendars = store_.calendars();
-        std::stable_sort(calendars.begin(), calendars.end(), [this](const CalendarInfo& a, const CalendarInfo& b) {
-            return titleOrder_.compare(a.title, b.title) < 0;
-        });
-        setCalendars(std::move(calendars));
-        const QStringList visible = visibleIds();
+        setCalendars(store_.calendars());
         QList<CalendarEvent> events;
-        if (!visible.isEmpty()) {
-            for (CalendarEvent& e : store_.events(day_, dayEnd, visible))
+        if (!visible_.isEmpty()) {
+            for (CalendarEvent& e : store_.events(day_, dayEnd, visible_))
                 if (!e.cancelled)
                     events << std::move(e);
             std::stable_sort(events.begin(), events.end(), [](const CalendarEvent& a, const CalendarEvent& b) {

@@ -3,8 +3,8 @@
 #include "platform/time/Scheduler.h"
 #include "tabs/calendar/CalendarStore.h"
 
-#include <QCollator>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -39,6 +39,8 @@ public:
     bool remindersAccess() const { return remindersAccess_; }
     // Every event calendar, sorted by title; empty without events access.
     const QList<CalendarInfo>& calendars() const { return calendars_; }
+    // The calendar of that id among them; none when it is not listed.
+    const CalendarInfo* calendar(const QString& id) const;
     // The shown day's events in the visible calendars: all-day first, then by start.
     const QList<CalendarEvent>& events() const { return events_; }
     // The shown day's incomplete reminders that have a due date, by due date.
@@ -112,7 +114,9 @@ private:
     void setEvents(QList<CalendarEvent> events);
     void setReminders(QList<CalendarReminder> reminders);
 
-    QStringList visibleIds() const;
+    // The ids of the calendars not hidden, in calendar order.
+    const QStringList& visibleIds() const { return visible_; }
+    void updateVisible();
     void fetchReminders(const QDateTime& dayEnd);
     void applyReminders(quint64 generation, const QDateTime& day, QList<CalendarReminder> found);
     void answerAccess(CalendarStore::Entity entity, bool granted, const QString& error);
@@ -127,11 +131,13 @@ private:
     Defaults& defaults_;
     CalendarStore& store_;
     SessionEvents& session_;
-    QCollator titleOrder_;
 
     bool eventsAccess_ = false;
     bool remindersAccess_ = false;
     QList<CalendarInfo> calendars_;
+    QStringList visible_;
+    // Places in `calendars_` by id, made when first asked after a change.
+    mutable QHash<QString, qsizetype> placeOf_;
     QList<CalendarEvent> events_;
     QList<CalendarReminder> reminders_;
     QList<UnreadCalendar> unread_;

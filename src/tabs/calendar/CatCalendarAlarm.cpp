@@ -39,7 +39,7 @@ QString CatCalendar::warningKey(const CalendarEvent& event) const
 // with the page that brings `enough` of them.
 QList<CalendarEvent> CatCalendar::candidates(const QDateTime& now, const QDateTime& end, qsizetype enough) const
 {
-    const QStringList visible = visibleIds();
+    const QStringList& visible = visibleIds();
     if (visible.isEmpty())
         return {};
     QList<CalendarEvent> found;

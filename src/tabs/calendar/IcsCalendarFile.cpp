@@ -1,10 +1,9 @@
 #include "tabs/calendar/IcsCalendarFile.h"
 
-#include "tabs/calendar/CalendarStore.h"
-
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -202,18 +201,18 @@ void IcsCalendarFile::index()
 {
     for (std::size_t i = 0; i < events_.size(); ++i) {
         const Event& e = events_[i];
-        if (!e.rules.empty() || !e.extraStarts.isEmpty()) {
+        if (!e.rules.empty() || !e.extraStarts.isEmpty())
             repeating_.push_back(i);
-            continue;
-        }
-        singles_.push_back(i);
-        if (!e.allDay)
-            timedSingles_.push_back(i);
-        longestSingle_ = std::max(longestSingle_, e.endMs - e.startMs);
+        else
+            singles_.push_back({e.startMs, e.endMs, i});
     }
-    const auto byStart = [this](std::size_t a, std::size_t b) { return events_[a].startMs < events_[b].startMs; };
-    std::stable_sort(singles_.begin(), singles_.end(), byStart);
-    std::stable_sort(timedSingles_.begin(), timedSingles_.end(), byStart);
+    std::stable_sort(singles_.begin(), singles_.end(),
+                     [](const Occurrence& a, const Occurrence& b) { return a.start < b.start; });
+    for (std::size_t i = 0; i < todos_.size(); ++i) {
+        const Todo& t = todos_[i];
+        if (!t.done && t.dueDay.isValid())
+            dues_.push_back({t.dueMs ? *t.dueMs : t.dueDay.startOfDay(time_.local()).toMSecsSinceEpoch(), i});
+    }
 }
 
 QByteArray IcsCalendarFile::emptyCalendar(const QString& title)
@@ -344,14 +343,15 @@ void IcsCalendarFile::readTodo(icalcomponent* component, QStringList& problems)
     todos_.push_back(std::move(t));
 }
 
-CalendarEvent IcsCalendarFile::occurrence(const Event& event, qint64 start, qint64 end) const
+CalendarEvent IcsCalendarFile::occurrence(const Occurrence& found) const
 {
+    const Event& event = events_[found.event];
     CalendarEvent o;
     o.calendarId = info_.id;
     o.uid = event.uid;
     o.title = event.title;
-    o.start = QDateTime::fromMSecsSinceEpoch(start, time_.local());
-    o.end = QDateTime::fromMSecsSinceEpoch(end, time_.local());
+    o.start = QDateTime::fromMSecsSinceEpoch(found.start, time_.local());
+    o.end = QDateTime::fromMSecsSinceEpoch(found.end, time_.local());
     o.allDay = event.allDay;
     o.cancelled = event.cancelled;
     o.url = event.url;
@@ -368,64 +368,40 @@ bool overlaps(qint64 start, qint64 end, qint64 from, qint64 to)
     return start < to && (end > from || start >= from);
 }
 
+QString cappedProblem()
+{
+    return QStringLiteral("повторений больше %1, лишние не показаны").arg(IcsCalendarFile::instanceLimit);
+}
+
 } // namespace
 
-void IcsCalendarFile::occurrences(qint64 from, qint64 to, QList<CalendarEvent>& out, QStringList& problems) const
+void IcsCalendarFile::repetitions(qint64 from, qint64 to, std::vector<Occurrence>& out,
+                                  QStringList& problems) const
 {
     bool capped = false;
     layOut(from, to, capped, problems);
-    std::vector<Found> found;
-    const auto startOf = [this](std::size_t event, qint64 at) { return events_[event].startMs < at; };
-    for (auto it = std::lower_bound(singles_.cbegin(), singles_.cend(), from - longestSingle_, startOf);
-         it != singles_.cend() && events_[*it].startMs < to; ++it) {
-        const Event& e = events_[*it];
-        if (overlaps(e.startMs, e.endMs, from, to))
-            found.push_back({e.startMs, e.endMs, *it});
-    }
     for (std::size_t event : repeating_)
-        repeat(event, from, to, found, capped);
-    made(found, qsizetype(found.size()), out);
+        repeat(event, from, to, out, capped);
     if (capped)
-        problems << QStringLiteral("повторений больше %1, лишние не показаны").arg(instanceLimit);
+        problems << cappedProblem();
 }
 
-void IcsCalendarFile::meetings(qint64 after, qint64 before, qsizetype count, QList<CalendarEvent>& out,
-                               QStringList& problems) const
+void IcsCalendarFile::repeatedMeetings(qint64 after, qint64 before, std::vector<Occurrence>& out,
+                                       QStringList& problems) const
 {
     bool capped = false;
     layOut(after, before, capped, problems);
-    std::vector<Found> found;
-    const auto startOf = [this](qint64 at, std::size_t event) { return at < events_[event].startMs; };
-    for (auto it = std::upper_bound(timedSingles_.cbegin(), timedSingles_.cend(), after, startOf);
-         it != timedSingles_.cend() && events_[*it].startMs < before; ++it) {
-        const Event& e = events_[*it];
-        if (qsizetype(found.size()) >= count && (found.empty() || e.startMs != found.back().start))
-            break;
-        found.push_back({e.startMs, e.endMs, *it});
-    }
+    std::vector<Occurrence> repeated;
     for (std::size_t event : repeating_) {
         if (events_[event].allDay)
             continue;
-        std::vector<Found> repeated;
+        repeated.clear();
         repeat(event, after, before, repeated, capped);
-        std::copy_if(repeated.cbegin(), repeated.cend(), std::back_inserter(found),
-                     [after](const Found& f) { return f.start > after; });
+        std::copy_if(repeated.cbegin(), repeated.cend(), std::back_inserter(out),
+                     [after](const Occurrence& o) { return o.start > after; });
     }
-    made(found, count, out);
     if (capped)
-        problems << QStringLiteral("повторений больше %1, лишние не показаны").arg(instanceLimit);
-}
-
-void IcsCalendarFile::made(std::vector<Found>& found, qsizetype count, QList<CalendarEvent>& out) const
-{
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-        return a.start != b.start ? a.start < b.start : a.event < b.event;
-    });
-    const qsizetype kept = CalendarStore::firstStarting(found, count, [](const Found& f) { return f.start; });
-    out.reserve(out.size() + kept);
-    for (qsizetype i = 0; i < kept; ++i)
-        out << occurrence(events_[found[std::size_t(i)].event], found[std::size_t(i)].start,
-                          found[std::size_t(i)].end);
+        problems << cappedProblem();
 }
 
 std::pair<qint64, qint64> IcsCalendarFile::weeksAsked(const Event& e, const Rule& r, qint64 from, qint64 to) const
@@ -512,7 +488,8 @@ void IcsCalendarFile::layOut(qint64 from, qint64 to, bool& capped, QStringList& 
     }
 }
 
-void IcsCalendarFile::repeat(std::size_t event, qint64 from, qint64 to, std::vector<Found>& out, bool& capped) const
+void IcsCalendarFile::repeat(std::size_t event, qint64 from, qint64 to, std::vector<Occurrence>& out,
+                             bool& capped) const
 {
     const Event& e = events_[event];
     const QSet<qint64> changed = overridden_.value(e.uid);
@@ -569,24 +546,18 @@ void IcsCalendarFile::repeat(std::size_t event, qint64 from, qint64 to, std::vec
     }
 }
 
-void IcsCalendarFile::incompleteTodos(std::optional<qint64> from, qint64 to, QList<CalendarReminder>& out) const
+CalendarReminder IcsCalendarFile::reminder(std::size_t todo) const
 {
-    for (const Todo& t : todos_) {
-        if (t.done || !t.dueDay.isValid())
-            continue;
-        const qint64 due = t.dueMs ? *t.dueMs : t.dueDay.startOfDay(time_.local()).toMSecsSinceEpoch();
-        if ((from && due < *from) || due >= to)
-            continue;
-        CalendarReminder r;
-        r.calendarId = info_.id;
-        r.uid = t.uid;
-        r.title = t.title;
-        r.notes = t.notes;
-        r.dueDay = t.dueDay;
-        if (t.dueMs)
-            r.dueTime = QDateTime::fromMSecsSinceEpoch(*t.dueMs, time_.local());
-        out << r;
-    }
+    const Todo& t = todos_[todo];
+    CalendarReminder r;
+    r.calendarId = info_.id;
+    r.uid = t.uid;
+    r.title = t.title;
+    r.notes = t.notes;
+    r.dueDay = t.dueDay;
+    if (t.dueMs)
+        r.dueTime = QDateTime::fromMSecsSinceEpoch(*t.dueMs, time_.local());
+    return r;
 }
 
 QByteArray IcsCalendarFile::textWith(icalcomponent* added) const

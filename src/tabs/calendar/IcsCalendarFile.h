@@ -15,6 +15,7 @@
 
 #include <libical/ical.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -23,7 +24,9 @@
 
 // One iCalendar file read into memory: the calendar it is, its events ready
 // to be laid out over any range, and its to-dos. Writing never changes it:
-// the `with…` members give the text of the file as it is to become.
+// the `with…` members give the text of the file as it is to become. Once
+// made it may be read from any thread; only its repetitions are laid out
+// when asked, and that only on one thread at a time (the main thread's).
 class IcsCalendarFile {
 public:
     // A repetition gives at most this many instances to one question.
@@ -32,10 +35,21 @@ public:
     // repetitions; a rule that takes longer is given up.
     static constexpr std::chrono::milliseconds layoutBudget{1000};
 
+    // One occurrence of one of the file's events, by the event's place in the file.
+    struct Occurrence {
+        qint64 start;
+        qint64 end;
+        std::size_t event;
+    };
+    // An incomplete to-do with a due date, by its place in the file, and its due instant.
+    struct Due {
+        qint64 at;
+        std::size_t todo;
+    };
+
     // The calendar libical read. What was read with trouble (components left
     // out, unknown zones) is added to `problems`. The events with one
-    // occurrence are put in order of start here, so the questions below need
-    // not go through them all.
+    // occurrence are put in order of start here, and the due to-dos listed.
     static std::unique_ptr<IcsCalendarFile> of(IcalComponentPtr root, const QString& id, const QString& fileTitle,
                                                const QTimeZone& local, QStringList& problems);
     // The same of a text, through IcsReader; none when it holds no calendar
@@ -52,14 +66,24 @@ public:
     // a repetition could not be laid out: the calendar is read-only.
     bool damaged() const { return damaged_; }
 
-    // Occurrences overlapping [from, to), by start; equal starts in the file's order.
-    void occurrences(qint64 from, qint64 to, QList<CalendarEvent>& out, QStringList& problems) const;
-    // Timed occurrences starting after `after` and before `before`, by start:
-    // the first `count` and those that start together with the last of them.
-    void meetings(qint64 after, qint64 before, qsizetype count, QList<CalendarEvent>& out,
-                  QStringList& problems) const;
-    // Incomplete to-dos due in [from, to); everything due before `to` without `from`.
-    void incompleteTodos(std::optional<qint64> from, qint64 to, QList<CalendarReminder>& out) const;
+    // The occurrences of the events that happen once, by start; equal starts
+    // in the file's order.
+    const std::vector<Occurrence>& singles() const { return singles_; }
+    // The event is all-day.
+    bool allDay(std::size_t event) const { return events_[event].allDay; }
+    // Some event repeats.
+    bool repeats() const { return !repeating_.empty(); }
+    // Occurrences of the repeating events that overlap [from, to), in no order.
+    void repetitions(qint64 from, qint64 to, std::vector<Occurrence>& out, QStringList& problems) const;
+    // Timed occurrences of the repeating events starting after `after` and
+    // before `before`, in no order.
+    void repeatedMeetings(qint64 after, qint64 before, std::vector<Occurrence>& out,
+                          QStringList& problems) const;
+    CalendarEvent occurrence(const Occurrence& found) const;
+
+    // The incomplete to-dos with a due date, in the file's order.
+    const std::vector<Due>& dues() const { return dues_; }
+    CalendarReminder reminder(std::size_t todo) const;
 
     QByteArray withEvent(const CalendarEvent& event, const QDateTime& now) const;
     QByteArray withReminder(const CalendarReminder& reminder, const QDateTime& now) const;
@@ -99,12 +123,6 @@ private:
         QSet<qint64> excluded;
         QSet<QDate> excludedDays;
     };
-    // An occurrence found, before it is made into a CalendarEvent.
-    struct Found {
-        qint64 start;
-        qint64 end;
-        std::size_t event; // in events_
-    };
     struct Todo {
         QString uid;
         QString title;
@@ -117,31 +135,27 @@ private:
     IcsCalendarFile(IcalComponentPtr root, const QTimeZone& local);
     void readEvent(icalcomponent* component, QStringList& problems);
     void readTodo(icalcomponent* component, QStringList& problems);
-    // Sorts the events with one occurrence by start.
+    // Sorts the events with one occurrence by start and lists the due to-dos.
     void index();
     // Lays out the weeks of every rule that a question over [from, to) needs
     // and no earlier question laid out.
     void layOut(qint64 from, qint64 to, bool& capped, QStringList& problems) const;
-    void repeat(std::size_t event, qint64 from, qint64 to, std::vector<Found>& out, bool& capped) const;
-    // The events of `found`, by start and then in the file's order.
-    void made(std::vector<Found>& found, qsizetype count, QList<CalendarEvent>& out) const;
+    void repeat(std::size_t event, qint64 from, qint64 to, std::vector<Occurrence>& out, bool& capped) const;
     // The weeks (or the whole counted rule) a question over [from, to) reads.
     std::pair<qint64, qint64> weeksAsked(const Event& event, const Rule& rule, qint64 from, qint64 to) const;
-    CalendarEvent occurrence(const Event& event, qint64 start, qint64 end) const;
     QByteArray textWith(icalcomponent* added) const;
 
     IcalComponentPtr root_;
     IcsTime time_;
     CalendarInfo info_;
-    mutable bool damaged_ = false;
+    // Set by a layout that gives a rule up, read by whoever lists the calendar.
+    mutable std::atomic<bool> damaged_ = false;
     std::vector<Event> events_;
-    // Events with one occurrence by start, all and timed ones, and the longest of them.
-    std::vector<std::size_t> singles_;
-    std::vector<std::size_t> timedSingles_;
-    qint64 longestSingle_ = 0;
+    std::vector<Occurrence> singles_;
     // Events with repetitions, in the file's order.
     std::vector<std::size_t> repeating_;
     std::vector<Todo> todos_;
+    std::vector<Due> dues_;
     // Per repeating event, the starts of the occurrences changed on their own.
     QHash<QString, QSet<qint64>> overridden_;
     // The identities given to events that came without UID, and their components.

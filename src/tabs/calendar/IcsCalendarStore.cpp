@@ -42,11 +42,6 @@ QString IcsCalendarStore::ownTitle()
     return QStringLiteral("Кот");
 }
 
-bool IcsCalendarStore::Entry::canWrite() const
-{
-    return writable && file && !file->damaged();
-}
-
 IcsCalendarStore::IcsCalendarStore(QString folder, Clock& clock, Scheduler& scheduler, Workspace& workspace,
                                    std::unique_ptr<FileEvents> files, QObject* parent)
     : CalendarStore(parent)
@@ -83,14 +78,7 @@ bool IcsCalendarStore::openFolder()
     }
     opened_ = true;
     openError_.clear();
-    if (!QFileInfo::exists(ownPath())) {
-        // A folder linked out of the data folder is read, never written into
-        // unasked: it may be any folder of the system's.
-        if (AppPaths::leavesDataFolder(ownPath()))
-            DebugLog::write(tag, "папка календарей ведёт за пределы папки данных — календарь «Кот» в ней не завожу");
-        else if (!AtomicFile::write(ownPath(), IcsCalendarFile::emptyCalendar(ownTitle())))
-            DebugLog::write(tag, "календарь «Кот» не создался");
-    }
+    ownToMake_ = true;
     watch(QFileInfo(folder_).canonicalFilePath(), {});
     return true;
 }
@@ -124,19 +112,29 @@ void IcsCalendarStore::look()
 {
     looking_ = true;
     again_ = false;
-    QHash<QString, IcsFolderScan::Known> known;
-    known.reserve(files_.size());
-    for (auto it = files_.cbegin(); it != files_.cend(); ++it)
-        known.insert(it.key(), {it->stamp, it->zone, it->version});
+    keptDuringLook_.clear();
     const QTimeZone zone = clock_.timeZone();
-    reader_.start([this, known = std::move(known), zone, generation = generation_] {
-        auto scan = std::make_shared<IcsFolderScan>(IcsFolderScan::of(folder_, known, zone, stop_));
+    const QString own = std::exchange(ownToMake_, false) ? ownPath() : QString();
+    reader_.start([this, base = index_, zone, own, generation = generation_] {
+        QStringList made;
+        if (!own.isEmpty() && !QFileInfo::exists(own)) {
+            // A folder linked out of the data folder is read, never written
+            // into unasked: it may be any folder of the system's.
+            if (AppPaths::leavesDataFolder(own))
+                made << QStringLiteral(
+                    "папка календарей ведёт за пределы папки данных — календарь «Кот» в ней не завожу");
+            else if (!AtomicFile::write(own, IcsCalendarFile::emptyCalendar(ownTitle())))
+                made << QStringLiteral("календарь «Кот» не создался");
+        }
+        auto scan = std::make_shared<IcsFolderScan>(IcsFolderScan::of(folder_, *base, zone, stop_));
+        if (!made.isEmpty())
+            scan->said.prepend(made);
         // Dropped when the store is gone by then; its destructor waits for this job.
-        MainThread::post(this, [this, scan, generation, id = zone.id()] { takeLook(generation, id, *scan); });
+        MainThread::post(this, [this, scan, generation] { takeLook(generation, *scan); });
     });
 }
 
-void IcsCalendarStore::takeLook(quint64 generation, const QByteArray& zone, IcsFolderScan& scan)
+void IcsCalendarStore::takeLook(quint64 generation, IcsFolderScan& scan)
 {
     looking_ = false;
     if (generation != generation_) {
@@ -144,27 +142,22 @@ void IcsCalendarStore::takeLook(quint64 generation, const QByteArray& zone, IcsF
             look();
         return;
     }
-    bool news = false;
-    QStringList order;
-    QHash<QString, Entry> files;
-    order.reserve(scan.entries.size());
-    files.reserve(scan.entries.size());
-    for (IcsFolderScan::Entry& found : scan.entries) {
-        Entry entry = files_.value(found.path);
-        news = news || entry.name != found.name || entry.writable != found.writable;
-        entry.name = found.name;
-        entry.writable = found.writable;
-        // Not what a write of ours has put there since the look began.
-        if (found.read && found.version == entry.version) {
-            keepFile(found.path, entry, found.stamp, std::move(found.file), found.refused, found.problems, zone);
-            news = true;
-        }
-        order << found.path;
-        files.insert(found.path, std::move(entry));
+    // A folder of thousands of broken files would take the log, and the main
+    // thread writing it, for itself.
+    say(scan.said.first(std::min(scan.said.size(), saidAtMost)));
+    if (scan.said.size() > saidAtMost)
+        DebugLog::write(tag, "о прочих календарях в журнал не пишу, строк:", scan.said.size() - saidAtMost);
+    const bool news = bool(scan.index);
+    if (news) {
+        std::shared_ptr<const IcsFolderIndex> index = std::move(scan.index);
+        // What was read or written here since the look began is newer than
+        // what the look read of it.
+        for (const QString& path : std::as_const(keptDuringLook_))
+            if (const Calendar* mine = index_->find(path); mine && index->find(path))
+                index = index->with(*mine);
+        retire(std::exchange(index_, std::move(index)));
     }
-    news = news || order != order_;
-    order_ = std::move(order);
-    files_ = std::move(files);
+    keptDuringLook_.clear();
     watchFolders(scan);
     if (again_)
         look();
@@ -175,124 +168,121 @@ void IcsCalendarStore::takeLook(quint64 generation, const QByteArray& zone, IcsF
     }
 }
 
-void IcsCalendarStore::keep(const QString& path, Entry& entry, IcsReader::Read read, const QByteArray& zone)
+void IcsCalendarStore::keep(const Calendar& calendar)
 {
-    QStringList problems;
-    if (const QString problem = read.problem(); !problem.isEmpty())
-        problems << problem;
-    std::shared_ptr<IcsCalendarFile> file;
-    if (read.calendar)
-        file = IcsCalendarFile::of(std::move(read.calendar), path, IcsFolderScan::titleOf(entry.name), clock_.timeZone(), problems);
-    keepFile(path, entry, read.stamp, std::move(file), read.refused, problems, zone);
+    retire(std::exchange(index_, index_->with(calendar)));
+    if (looking_)
+        keptDuringLook_.insert(calendar.path);
 }
 
-void IcsCalendarStore::keepFile(const QString& path, Entry& entry, const IcsReader::Stamp& stamp,
-                                std::shared_ptr<IcsCalendarFile> file, std::optional<UnreadCalendar::Why> refused,
-                                const QStringList& problems, const QByteArray& zone)
+void IcsCalendarStore::say(const QList<QStringList>& lines)
 {
-    if (refused == UnreadCalendar::Why::notCalendar)
-        DebugLog::write(tag, "календарь не читается, пропускаю:", entry.name);
-    logProblems(path, entry.name, problems);
-    entry.stamp = stamp;
-    entry.zone = zone;
-    entry.file = std::move(file);
-    entry.refused = refused;
-    entry.version = ++versions_;
+    for (const QStringList& items : lines)
+        DebugLog::writeItems(tag, items);
 }
 
-void IcsCalendarStore::logProblems(const QString& path, const QString& name, const QStringList& problems)
+void IcsCalendarStore::retire(std::shared_ptr<const IcsFolderIndex> index)
 {
-    if (problems.isEmpty())
-        return;
-    QStringList& told = told_[path];
-    for (const QString& problem : problems) {
-        if (told.contains(problem))
-            continue;
-        told << problem;
-        DebugLog::write(tag, name + QLatin1Char(':'), problem);
-    }
+    // Its calendars are many in a large folder: they are let go there, not here.
+    if (index.use_count() == 1)
+        reader_.start([index = std::move(index)] {});
 }
 
 QList<CalendarInfo> IcsCalendarStore::calendars()
 {
     refresh();
-    QList<CalendarInfo> result;
-    result.reserve(order_.size());
-    for (const QString& path : std::as_const(order_)) {
-        const Entry& entry = files_[path];
-        if (!entry.file)
-            continue;
-        CalendarInfo info = entry.file->info();
-        info.writable = entry.canWrite();
-        result << info;
-    }
-    return result;
+    return index_->infos();
 }
 
 QList<UnreadCalendar> IcsCalendarStore::unread() const
 {
-    QList<UnreadCalendar> result;
-    for (const QString& path : order_)
-        if (const Entry& entry = files_[path]; entry.refused)
-            result << UnreadCalendar{entry.name, *entry.refused};
-    return result;
+    return index_->unread();
 }
 
 QString IcsCalendarStore::defaultCalendar(Entity)
 {
     refresh();
-    const QString own = QFileInfo(ownPath()).canonicalFilePath();
-    const auto found = files_.constFind(own);
-    return found != files_.cend() && found->file ? own : QString();
+    const Calendar* own = index_->find(QFileInfo(ownPath()).canonicalFilePath());
+    return own && own->file ? own->path : QString();
 }
 
-QList<CalendarEvent> IcsCalendarStore::occurrencesOf(const QStringList& calendarIds, const Question& ask)
+const IcsFolderIndex::Asked& IcsCalendarStore::asked(const QStringList& ids)
 {
-    refresh();
-    const QSet<QString> asked(calendarIds.cbegin(), calendarIds.cend());
-    QList<CalendarEvent> result;
-    for (const QString& path : std::as_const(order_)) {
-        const Entry& entry = files_[path];
-        if (!entry.file || !asked.contains(path))
-            continue;
-        QStringList problems;
-        ask(*entry.file, result, problems);
-        logProblems(path, entry.name, problems);
+    const bool same = !askedOf_.owner_before(index_) && !index_.owner_before(askedOf_);
+    if (!same || ids != askedIds_) {
+        asked_ = index_->asked(ids);
+        askedIds_ = ids;
+        askedOf_ = index_;
     }
-    std::stable_sort(result.begin(), result.end(),
-                     [](const CalendarEvent& a, const CalendarEvent& b) { return a.start < b.start; });
-    return result;
+    return asked_;
+}
+
+void IcsCalendarStore::repeated(const IcsFolderIndex& index, const IcsFolderIndex::Asked& asked,
+                                const Repeated& ask, std::vector<IcsFolderIndex::Found>& out)
+{
+    QList<Calendar> gaveUp;
+    for (const quint32 place : index.repeating()) {
+        if (!asked[place])
+            continue;
+        const Calendar& calendar = index.calendars()[place];
+        const bool damaged = calendar.file->damaged();
+        std::vector<IcsCalendarFile::Occurrence> found;
+        QStringList problems;
+        ask(*calendar.file, found, problems);
+        say(IcsFolderIndex::untold(toldAsked_[calendar.path], calendar.name, problems));
+        for (const IcsCalendarFile::Occurrence& o : found)
+            out.push_back({o, place});
+        // A rule given up makes the calendar read-only: listed so from now on.
+        if (!damaged && calendar.file->damaged())
+            gaveUp << calendar;
+    }
+    for (const Calendar& calendar : std::as_const(gaveUp))
+        keep(calendar);
 }
 
 QList<CalendarEvent> IcsCalendarStore::events(const QDateTime& from, const QDateTime& to,
                                               const QStringList& calendarIds)
 {
-    return occurrencesOf(calendarIds, [&](const IcsCalendarFile& file, QList<CalendarEvent>& out, QStringList& problems) {
-        file.occurrences(from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch(), out, problems);
-    });
+    refresh();
+    const std::shared_ptr<const IcsFolderIndex> index = index_;
+    const IcsFolderIndex::Asked& wanted = asked(calendarIds);
+    const qint64 begin = from.toMSecsSinceEpoch();
+    const qint64 end = to.toMSecsSinceEpoch();
+    std::vector<IcsFolderIndex::Found> found;
+    index->singles(begin, end, wanted, found);
+    repeated(
+        *index, wanted,
+        [&](const IcsCalendarFile& file, std::vector<IcsCalendarFile::Occurrence>& out,
+            QStringList& problems) { file.repetitions(begin, end, out, problems); },
+        found);
+    return index->made(found, qsizetype(found.size()));
 }
 
 QList<CalendarEvent> IcsCalendarStore::meetings(const QDateTime& after, const QDateTime& before,
                                                 const QStringList& calendarIds, qsizetype count)
 {
-    QList<CalendarEvent> result =
-        occurrencesOf(calendarIds, [&](const IcsCalendarFile& file, QList<CalendarEvent>& out, QStringList& problems) {
-            file.meetings(after.toMSecsSinceEpoch(), before.toMSecsSinceEpoch(), count, out, problems);
-        });
-    result.resize(firstStarting(result, count, [](const CalendarEvent& e) { return e.start; }));
-    return result;
+    refresh();
+    const std::shared_ptr<const IcsFolderIndex> index = index_;
+    const IcsFolderIndex::Asked& wanted = asked(calendarIds);
+    const qint64 begin = after.toMSecsSinceEpoch();
+    const qint64 end = before.toMSecsSinceEpoch();
+    std::vector<IcsFolderIndex::Found> found;
+    index->singleMeetings(begin, end, count, wanted, found);
+    repeated(
+        *index, wanted,
+        [&](const IcsCalendarFile& file, std::vector<IcsCalendarFile::Occurrence>& out,
+            QStringList& problems) { file.repeatedMeetings(begin, end, out, problems); },
+        found);
+    return index->made(found, count);
 }
 
 void IcsCalendarStore::fetchIncompleteReminders(const std::optional<QDateTime>& dueFrom, const QDateTime& dueTo,
                                                 RemindersAnswer answer)
 {
     refresh();
-    QList<CalendarReminder> found;
-    const std::optional<qint64> from =
-        dueFrom ? std::optional<qint64>(dueFrom->toMSecsSinceEpoch()) : std::nullopt;
-    for (const QString& path : std::as_const(order_))
-        if (const Entry& entry = files_[path]; entry.file)
-            entry.file->incompleteTodos(from, dueTo.toMSecsSinceEpoch(), found);
+    const QList<CalendarReminder> found =
+        index_->dueTodos(dueFrom ? std::optional<qint64>(dueFrom->toMSecsSinceEpoch()) : std::nullopt,
+                         dueTo.toMSecsSinceEpoch());
     // Reminders answer on a later turn, as callers of any store must expect.
     scheduler_.post(0, this, [answer = std::move(answer), found] { answer(found); });
 }
@@ -322,39 +312,56 @@ std::optional<QString> IcsCalendarStore::rewrite(
 {
     if (!opened_)
         return QStringLiteral("папка календарей не открывается");
-    const auto found = files_.find(calendarId);
-    if (calendarId.isEmpty() || found == files_.end())
+    const Calendar* found = calendarId.isEmpty() ? nullptr : index_->find(calendarId);
+    if (!found)
         return QStringLiteral("календарь не найден");
+    Calendar calendar = *found;
+    const std::optional<QString> error = rewrite(calendar, edit);
+    // What was read or written here, also on the way to a failure.
+    if (calendar.file != found->file || calendar.stamp != found->stamp ||
+        calendar.writable != found->writable)
+        keep(calendar);
+    return error;
+}
+
+std::optional<QString>
+IcsCalendarStore::rewrite(Calendar& calendar,
+                          const std::function<std::optional<QByteArray>(const IcsCalendarFile&)>& edit)
+{
     // Whatever changed on disk since the last read is read now, so the write
     // keeps it; a look under way does not bring its older read in after it.
-    const QByteArray path = QFile::encodeName(calendarId);
-    const QByteArray zone = clock_.timeZone().id();
+    const QByteArray path = QFile::encodeName(calendar.path);
+    const QTimeZone zone = clock_.timeZone();
     struct stat status {};
-    if (::stat(path.constData(), &status) != 0 || IcsReader::Stamp::of(status) != found->stamp || found->zone != zone)
-        keep(calendarId, *found, IcsReader::file(calendarId), zone);
-    if (!found->file)
+    QList<QStringList> said;
+    if (::stat(path.constData(), &status) != 0 || IcsReader::Stamp::of(status) != calendar.stamp ||
+        calendar.zone != zone.id())
+        IcsFolderScan::keep(calendar, IcsReader::file(calendar.path), zone, said);
+    say(std::exchange(said, {}));
+    if (!calendar.file)
         return QStringLiteral("файл календаря не читается");
-    found->writable = IcsFolderScan::writable(calendarId);
-    if (!found->canWrite())
+    calendar.writable = IcsFolderScan::writable(calendar.path);
+    if (!calendar.canWrite())
         return QStringLiteral("календарь только для чтения");
-    const std::optional<QByteArray> text = edit(*found->file);
+    const std::optional<QByteArray> text = edit(*calendar.file);
     if (!text)
         return QStringLiteral("запись не найдена");
-    if (!AtomicFile::write(calendarId, *text))
+    if (!AtomicFile::write(calendar.path, *text))
         return QStringLiteral("не записалось");
     // What was written is what the file holds now.
     IcsReader::Read written = IcsReader::text(*text);
     if (::stat(path.constData(), &status) == 0)
         written.stamp = IcsReader::Stamp::of(status);
-    keep(calendarId, *found, std::move(written), zone);
+    IcsFolderScan::keep(calendar, std::move(written), zone, said);
+    say(said);
     return std::nullopt;
 }
 
 bool IcsCalendarStore::open(const QString& calendarId, const QString& uid)
 {
     refresh();
-    const auto found = files_.constFind(calendarId);
-    if (found == files_.cend() || !found->file)
+    const Calendar* found = index_->find(calendarId);
+    if (!found || !found->file)
         return false;
     const std::optional<QByteArray> item = found->file->itemCalendar(uid);
     if (!item)
@@ -382,8 +389,8 @@ bool IcsCalendarStore::open(const QString& calendarId, const QString& uid)
 
 void IcsCalendarStore::reset()
 {
-    order_.clear();
-    files_.clear();
+    retire(std::exchange(index_, std::make_shared<const IcsFolderIndex>()));
+    keptDuringLook_.clear();
     ++generation_;
 }
 

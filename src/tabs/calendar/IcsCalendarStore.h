@@ -2,7 +2,7 @@
 
 #include "platform/time/Scheduler.h"
 #include "tabs/calendar/CalendarStore.h"
-#include "tabs/calendar/IcsReader.h"
+#include "tabs/calendar/IcsFolderIndex.h"
 
 #include <QHash>
 #include <QSet>
@@ -15,24 +15,26 @@
 
 class Clock;
 class FileEvents;
-class IcsCalendarFile;
 struct FileEvent;
 struct IcsFolderScan;
 class Workspace;
 
 // The event store on Linux: a folder of iCalendar files, one calendar each.
-// The app's own calendar "Кот" is made in it on first open, when the folder
-// lies in the app's data folder, and takes new items; any other .ics file put
-// or linked there by the user is a calendar too. Each question asks for a
-// look over the folder, taken on a thread of its own (the files that changed
-// read there too), and answers at once from what was read before; `changed`
-// follows a look that found something new. A change on disk is noticed
-// through one watch of the folder (and one of each folder a link leads to)
-// and looked at half a second after it settles.
+// The app's own calendar "Кот" is made in it by the first look, when the
+// folder lies in the app's data folder, and takes new items; any other .ics
+// file put or linked there by the user is a calendar too. Each question asks
+// for a look over the folder, taken on a thread of its own (the files that
+// changed read there too, and the index of what is read made anew there),
+// and answers at once from the index the last look made; `changed` follows a
+// look that found something new. A change on disk is noticed through one
+// watch of the folder (and one of each folder a link leads to) and looked at
+// half a second after it settles.
 class IcsCalendarStore final : public CalendarStore {
     Q_OBJECT
 public:
     static constexpr double settleSeconds = 0.5;
+    // Lines a look writes to the log about the files it read, at most.
+    static constexpr qsizetype saidAtMost = 100;
 
     // $XDG_DATA_HOME/Kestrova/Calendars
     static QString standardFolder();
@@ -64,43 +66,39 @@ public:
     bool reading() const { return looking_; }
 
 private:
-    struct Entry {
-        QString name; // in the folder
-        IcsReader::Stamp stamp;
-        QByteArray zone;                       // the local zone it was read in
-        std::shared_ptr<IcsCalendarFile> file; // none when not read (yet) or refused
-        std::optional<UnreadCalendar::Why> refused;
-        bool writable = false; // by the modes of the file and its folder
-        quint64 version = 0;   // which read or write it holds
-
-        bool canWrite() const;
-    };
+    using Calendar = IcsFolderIndex::Calendar;
 
     bool openFolder();
     // Asks for a look over the folder: one begins now, or after the one under way.
     void refresh();
     void look();
-    void takeLook(quint64 generation, const QByteArray& zone, IcsFolderScan& scan);
-    // What a read found, kept for the file at `path`; said in the log once.
-    void keep(const QString& path, Entry& entry, IcsReader::Read read, const QByteArray& zone);
-    void keepFile(const QString& path, Entry& entry, const IcsReader::Stamp& stamp,
-                  std::shared_ptr<IcsCalendarFile> file, std::optional<UnreadCalendar::Why> refused,
-                  const QStringList& problems, const QByteArray& zone);
+    void takeLook(quint64 generation, IcsFolderScan& scan);
+    // The index with `calendar` as the main thread has just read or written it.
+    void keep(const Calendar& calendar);
+    // Lines for the log, each its items.
+    static void say(const QList<QStringList>& lines);
+    // An index the main thread is done with goes on the reading thread.
+    void retire(std::shared_ptr<const IcsFolderIndex> index);
     QString ownPath() const;
     // Writes the calendar's file as `edit` makes it from the current content.
     std::optional<QString> rewrite(const QString& calendarId,
                                    const std::function<std::optional<QByteArray>(const IcsCalendarFile&)>& edit);
+    // The same of the calendar as the index holds it, which then holds what
+    // was read and written here.
+    std::optional<QString>
+    rewrite(Calendar& calendar, const std::function<std::optional<QByteArray>(const IcsCalendarFile&)>& edit);
     void watch(const QString& folder, const QSet<QString>& names);
     void watchFolders(const IcsFolderScan& scan);
     void fileEvent(const FileEvent& event);
     void noticeChange();
-    using Question = std::function<void(const IcsCalendarFile&, QList<CalendarEvent>& out, QStringList& problems)>;
-    // The answers of the named calendars' files, put together by start
-    // (equal starts in the folder's order).
-    QList<CalendarEvent> occurrencesOf(const QStringList& calendarIds, const Question& ask);
-    // Each problem of a file is logged once, however often it is read or
-    // asked, under the name the folder gives it.
-    void logProblems(const QString& path, const QString& name, const QStringList& problems);
+    // The calendars of `ids`, by their places in the index, kept while the
+    // same ids are asked of the same index.
+    const IcsFolderIndex::Asked& asked(const QStringList& ids);
+    using Repeated = std::function<void(const IcsCalendarFile&, std::vector<IcsCalendarFile::Occurrence>& out,
+                                        QStringList& problems)>;
+    // The occurrences of the repeating events of the asked calendars.
+    void repeated(const IcsFolderIndex& index, const IcsFolderIndex::Asked& asked, const Repeated& ask,
+                  std::vector<IcsFolderIndex::Found>& out);
 
     QString folder_;
     Clock& clock_;
@@ -109,14 +107,20 @@ private:
     std::unique_ptr<FileEvents> fileEvents_;
     bool opened_ = false;
     QString openError_;
-    QStringList order_; // canonical paths, in the folder's order
-    QHash<QString, Entry> files_;
+    bool ownToMake_ = false; // by the next look
+    std::shared_ptr<const IcsFolderIndex> index_ = std::make_shared<const IcsFolderIndex>();
     bool looking_ = false; // a look under way
     bool again_ = false;   // asked for, after the one under way
     bool telling_ = false; // the questions of `changed` are answered by the look that has just ended
     quint64 generation_ = 0; // looks begun before a reset are dropped
-    quint64 versions_ = 0;
-    QHash<QString, QStringList> told_; // problems logged, by path
+    // Calendars read or written here while a look was under way: the look's
+    // older reading of them is not taken.
+    QSet<QString> keptDuringLook_;
+    QStringList askedIds_;
+    std::weak_ptr<const IcsFolderIndex> askedOf_;
+    IcsFolderIndex::Asked asked_;
+    // Problems the questions met (laying out repetitions), logged once per calendar.
+    QHash<QString, QStringList> toldAsked_;
     // The folders watched, and in each the names that matter (none: every calendar's).
     QHash<QString, int> watches_;
     QHash<int, QSet<QString>> names_;

@@ -64,15 +64,37 @@ bool IcsFolderScan::writable(const QString& path)
     return writableEntry(path) && writableEntry(QFileInfo(path).path());
 }
 
-IcsFolderScan IcsFolderScan::of(const QString& folder, const QHash<QString, Known>& known,
-                                const QTimeZone& zone, const std::atomic<bool>& stop)
+void IcsFolderScan::keep(IcsFolderIndex::Calendar& entry, IcsReader::Read read, const QTimeZone& zone,
+                         QList<QStringList>& said)
+{
+    QStringList problems;
+    if (const QString problem = read.problem(); !problem.isEmpty())
+        problems << problem;
+    if (read.refused == UnreadCalendar::Why::notCalendar)
+        said << QStringList{QStringLiteral("календарь не читается, пропускаю:"), entry.name};
+    entry.file.reset();
+    if (read.calendar)
+        entry.file =
+            IcsCalendarFile::of(std::move(read.calendar), entry.path, titleOf(entry.name), zone, problems);
+    said << IcsFolderIndex::untold(entry.told, entry.name, problems);
+    if (read.stamp.size >= 0)
+        entry.stamp = read.stamp;
+    entry.zone = zone.id();
+    entry.refused = read.refused;
+}
+
+IcsFolderScan IcsFolderScan::of(const QString& folder, const IcsFolderIndex& base, const QTimeZone& zone,
+                                const std::atomic<bool>& stop)
 {
     IcsFolderScan scan;
     const QByteArray folderName = QFile::encodeName(folder);
     scan.folder = canonical(folderName);
     const Folder listed{scan.folder.isEmpty() ? nullptr : ::opendir(folderName.constData())};
-    if (!listed.dir)
+    if (!listed.dir) {
+        if (!base.calendars().empty())
+            scan.index = std::make_shared<const IcsFolderIndex>();
         return scan;
+    }
     struct Name {
         QString name;
         bool link; // or of a kind the listing does not tell
@@ -89,6 +111,8 @@ IcsFolderScan IcsFolderScan::of(const QString& folder, const QHash<QString, Know
     const QByteArray zoneId = zone.id();
     QSet<QString> seen;
     QHash<QString, bool> folders; // whether each may be written into
+    std::vector<IcsFolderIndex::Calendar> entries;
+    bool read = false;
     for (const Name& listedName : names) {
         if (stop)
             break;
@@ -96,49 +120,49 @@ IcsFolderScan IcsFolderScan::of(const QString& folder, const QHash<QString, Know
         struct stat status {};
         if (::fstatat(at, name.constData(), &status, 0) != 0 || S_ISDIR(status.st_mode))
             continue;
-        Entry entry;
-        entry.name = listedName.name;
-        entry.path = listedName.link ? canonical(folderName + '/' + name)
-                                     : scan.folder + QLatin1Char('/') + entry.name;
-        if (entry.path.isEmpty() || seen.contains(entry.path))
+        const QString path = listedName.link ? canonical(folderName + '/' + name)
+                                             : scan.folder + QLatin1Char('/') + listedName.name;
+        if (path.isEmpty() || seen.contains(path))
             continue;
-        seen.insert(entry.path);
-        const qsizetype slash = entry.path.lastIndexOf(QLatin1Char('/'));
-        const QString home = slash > 0 ? entry.path.left(slash) : QStringLiteral("/");
+        seen.insert(path);
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        const QString home = slash > 0 ? path.left(slash) : QStringLiteral("/");
         // A link's file changes in the folder it lies in (a device or pipe never does).
         if (home != scan.folder && S_ISREG(status.st_mode))
-            scan.linkedFolders[home].insert(entry.path.mid(slash + 1));
+            scan.linkedFolders[home].insert(path.mid(slash + 1));
         if (!folders.contains(home))
             folders.insert(home, writableEntry(home));
-        const QByteArray path = QFile::encodeName(entry.path);
-        entry.stamp = IcsReader::Stamp::of(status);
-        entry.writable = folders.value(home) && modesAllowWriting(path, status.st_mode);
+        const IcsReader::Stamp stamp = IcsReader::Stamp::of(status);
 
-        const auto was = known.constFind(entry.path);
-        if (was != known.cend() && was->stamp == entry.stamp && was->zone == zoneId) {
-            scan.entries << entry;
-            continue;
+        const IcsFolderIndex::Calendar* known = base.find(path);
+        IcsFolderIndex::Calendar entry = known ? *known : IcsFolderIndex::Calendar{};
+        entry.path = path;
+        entry.name = listedName.name;
+        entry.writable = folders.value(home) && modesAllowWriting(QFile::encodeName(path), status.st_mode);
+        if (!known || entry.stamp != stamp || entry.zone != zoneId) {
+            IcsReader::Read found;
+            found.stamp = stamp;
+            // What the listing tells already is not opened.
+            if (!S_ISREG(status.st_mode))
+                found.refused = UnreadCalendar::Why::notFile;
+            else if (status.st_size > IcsReader::sizeLimit)
+                found.refused = UnreadCalendar::Why::tooLarge;
+            else
+                found = IcsReader::file(path);
+            if (found.stamp.size < 0)
+                found.stamp = stamp;
+            keep(entry, std::move(found), zone, scan.said);
+            read = true;
         }
-        entry.read = true;
-        entry.version = was != known.cend() ? was->version : 0;
-        IcsReader::Read read;
-        read.stamp = entry.stamp;
-        // What the listing tells already is not opened.
-        if (!S_ISREG(status.st_mode))
-            read.refused = UnreadCalendar::Why::notFile;
-        else if (status.st_size > IcsReader::sizeLimit)
-            read.refused = UnreadCalendar::Why::tooLarge;
-        else
-            read = IcsReader::file(entry.path);
-        if (read.stamp.size >= 0)
-            entry.stamp = read.stamp;
-        entry.refused = read.refused;
-        if (const QString problem = read.problem(); !problem.isEmpty())
-            entry.problems << problem;
-        if (read.calendar)
-            entry.file = IcsCalendarFile::of(std::move(read.calendar), entry.path, titleOf(entry.name), zone,
-                                             entry.problems);
-        scan.entries << entry;
+        entries.push_back(std::move(entry));
     }
+    const std::vector<IcsFolderIndex::Calendar>& before = base.calendars();
+    const bool same = !read && entries.size() == before.size() &&
+                      std::equal(entries.cbegin(), entries.cend(), before.cbegin(),
+                                 [](const IcsFolderIndex::Calendar& a, const IcsFolderIndex::Calendar& b) {
+                                     return a.path == b.path && a.name == b.name && a.writable == b.writable;
+                                 });
+    if (!same)
+        scan.index = std::make_shared<const IcsFolderIndex>(std::move(entries));
     return scan;
 }

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -98,6 +100,37 @@ TEST_F(CalendarPageFixture, ADayOfTheStripShowsItsAgenda)
     EXPECT_EQ(page->strip().dayButton(0).day().name, str("сегодня"));
     for (int i = 0; i < DayStrip::length; ++i)
         EXPECT_FALSE(page->strip().dayButton(i).day().selected) << i;
+}
+
+// A day of thousands of meetings (a calendar folder of a file per event)
+// once took seconds to lay out: the rows come a batch at a time, those the
+// page shows first, the next as the agenda is scrolled to its end, until
+// every meeting and then every reminder has its row, in the agenda's order.
+TEST_F(CalendarPageFixture, ADayOfThousandsOfMeetingsGetsItsRowsAsTheAgendaScrolls)
+{
+    constexpr int meetings = 1000;
+    for (int i = 0; i < meetings; ++i)
+        meeting("m", at(0, 0).addSecs(i * 86)).title = QStringLiteral("m%1").arg(i);
+    reminder("milk", QDate(2026, 3, 2));
+    open();
+    const qsizetype first = agenda().eventRows().size();
+    EXPECT_GE(first, 1);
+    EXPECT_LE(first, AgendaView::rowBatch) << "a batch, not all";
+
+    auto* scroll = page->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    const auto made = [&] { return agenda().eventRows().size() + agenda().reminderRows().size(); };
+    for (qsizetype before = 0; before != made();) {
+        before = made();
+        // Laid out, then scrolled to the end of what is made.
+        settle();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    }
+    QStringList expected;
+    for (int i = 0; i < meetings; ++i)
+        expected << QStringLiteral("m%1").arg(i);
+    expected << QStringLiteral("milk");
+    EXPECT_EQ(rowTitles(), expected);
 }
 
 TEST_F(CalendarPageFixture, TheCheckTicksAReminderDoneAndTheRowOpensIt)
@@ -413,12 +446,23 @@ TEST_F(CalendarPageFixture, CalendarsLeftUnreadAreNamedAboveTheAgendaALineForEac
         above = label.y();
         EXPECT_TRUE(shows(shot, inPage(label), QColor(0x9A, 0x9A, 0x9B))) << "written in the agenda's grey";
     }
-    EXPECT_LT(above, eventRow(0).y()) << "above the day's events";
+    EXPECT_LT(above, eventRow(0).mapTo(&agenda(), QPoint()).y()) << "above the day's events";
 
     store.unreadList = {{str("zero.ics"), Why::notFile}};
     store.announceChange();
     for (const auto& line : lines)
         EXPECT_EQ(agenda().unreadLabel(line.why).isVisible(), line.why == Why::notFile) << line.text;
+
+    // A folder of thousands left unread: the first names, and how many more.
+    store.unreadList.clear();
+    for (int i = 0; i < 25000; ++i)
+        store.unreadList << UnreadCalendar{QStringLiteral("junk-%1.ics").arg(i), Why::notCalendar};
+    store.announceChange();
+    QStringList named;
+    for (int i = 0; i < AgendaView::namedUnread; ++i)
+        named << QStringLiteral("«junk-%1.ics»").arg(i);
+    EXPECT_EQ(agenda().unreadLabel(Why::notCalendar).text(),
+              str("Кот не понял календари: ") + named.join(QStringLiteral(", ")) + str(" и ещё 24980"));
 }
 
 TEST_F(CalendarPageFixture, Renders)

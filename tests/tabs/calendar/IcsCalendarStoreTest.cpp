@@ -191,6 +191,19 @@ TEST_F(StoreFixture, ABrokenFileIsSkippedLoggedOncePerChangeAndNeverWritten)
     EXPECT_EQ(read(str("broken.ics")), QByteArray("still none, longer than before\n"));
 }
 
+// A folder of many broken files: a look says the first hundred and counts the rest.
+TEST_F(StoreFixture, AFolderOfManyBrokenFilesTakesAHundredLinesOfTheLog)
+{
+    for (int i = 0; i < 150; ++i)
+        writeRaw(QStringLiteral("broken-%1.ics").arg(i, 3, 10, QLatin1Char('0')), "no calendar\n");
+    open();
+    EXPECT_EQ(calendarLog().filter(str("календарь не читается, пропускаю:")).size(),
+              IcsCalendarStore::saidAtMost);
+    EXPECT_TRUE(calendarLog().contains(str("о прочих календарях в журнал не пишу, строк: 50")))
+        << calendarLog().join('\n').toStdString();
+    EXPECT_EQ(store->unread().size(), 150) << "the page names them all the same";
+}
+
 TEST_F(StoreFixture, AWeeklyMeetingWithAnExceptionAMoveAndACancellation)
 {
     const QString work = write(str("work.ics"), weekly);
@@ -313,10 +326,10 @@ END:VTODO
     const QList<CalendarReminder> today = reminders(std::nullopt, berlin(3, 28));
     for (const CalendarReminder& r : today)
         uids << r.uid;
-    EXPECT_EQ(uids, (QStringList{str("milk"), str("taxes"), str("overdue")}));
+    EXPECT_EQ(uids, (QStringList{str("overdue"), str("taxes"), str("milk")})) << "by due time";
     ASSERT_EQ(today.size(), 3);
-    EXPECT_EQ(today[0].dueTime, berlin(3, 27, 17));
-    EXPECT_EQ(today[0].dueDay, QDate(2026, 3, 27));
+    EXPECT_EQ(today[2].dueTime, berlin(3, 27, 17));
+    EXPECT_EQ(today[2].dueDay, QDate(2026, 3, 27));
     EXPECT_FALSE(today[1].dueTime);
     EXPECT_EQ(today[1].dueDay, QDate(2026, 3, 27));
 
@@ -422,6 +435,39 @@ TEST_F(StoreFixture, AWriteFirstRereadsAFileChangedOnDisk)
     for (const CalendarEvent& e : day(3, 27, {work}))
         uids << e.uid;
     EXPECT_EQ(uids, (QStringList{str("outside"), event.uid}));
+}
+
+// Listed by title as people read them (numbers by value, case aside, equal
+// titles in the folder's order), and so still when a write first reads a
+// file renamed inside, before any look over the folder has come by.
+TEST_F(StoreFixture, CalendarsAreListedByTitleAlsoRightAfterAWrite)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const char* titles[] = {"Проект 10", "дом", "Проект 9", "Дом", "Work"};
+    for (int i = 0; i < 5; ++i)
+        write(QStringLiteral("%1.ics").arg(QChar(u'a' + i)), "",
+              "VERSION:2.0\nX-WR-CALNAME:" + QByteArray(titles[i]) + "\n");
+    open();
+    const auto listed = [&] {
+        QStringList result;
+        for (const CalendarInfo& c : store->calendars())
+            result << c.title;
+        return result;
+    };
+    EXPECT_EQ(listed(), (QStringList{str("дом"), str("Дом"), str("Кот"), str("Проект 9"), str("Проект 10"),
+                                     str("Work")}));
+
+    const QString c = write(str("c.ics"), "", "VERSION:2.0\nX-WR-CALNAME:Альфа\n");
+    CalendarEvent event;
+    event.calendarId = c;
+    event.title = str("Обед");
+    event.start = event.end = berlin(3, 27, 14);
+    EXPECT_EQ(store->saveEvent(event), std::nullopt);
+    // Asked at once: the look this question begins has not read the folder yet.
+    EXPECT_EQ(listed(),
+              (QStringList{str("Альфа"), str("дом"), str("Дом"), str("Кот"), str("Проект 10"), str("Work")}));
+    QLocale::setDefault(previous);
 }
 
 TEST_F(StoreFixture, EventsWithoutStartAndUnknownZonesAreReportedOnce)

@@ -13,7 +13,10 @@
 #include "tabs/calendar/views/LineLabel.h"
 #include "tabs/calendar/views/ReminderRow.h"
 
+#include <QMoveEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using CalendarLook::white;
 
@@ -42,6 +45,19 @@ QWidget* space(int height)
     return gap;
 }
 
+constexpr int rowSpacing = 4;
+// Rows are made this far below what the page shows.
+constexpr int lookAhead = 600;
+
+QWidget* rowBox()
+{
+    auto* box = new QWidget;
+    auto* rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(rowSpacing);
+    return box;
+}
+
 } // namespace
 
 AgendaView::AgendaView(CatCalendar& cal, Clock& clock, Workspace& workspace, QWidget* parent)
@@ -50,7 +66,7 @@ AgendaView::AgendaView(CatCalendar& cal, Clock& clock, Workspace& workspace, QWi
     , clock_(clock)
     , workspace_(workspace)
     , column_(new QVBoxLayout(this))
-    , rows_(new QVBoxLayout)
+    , rowBox_(rowBox())
     , eventsButton_(CalendarLook::pill(QStringLiteral("Показывать и встречи — разрешить календарь"),
                                        QStringLiteral("calendar"), this))
     , empty_(new LineLabel(UiFont::system(11), white(0.55), this))
@@ -73,8 +89,7 @@ AgendaView::AgendaView(CatCalendar& cal, Clock& clock, Workspace& workspace, QWi
         unread_ << line;
     }
     column_->addWidget(eventsButton_, 0, Qt::AlignHCenter);
-    rows_->setSpacing(4);
-    column_->addLayout(rows_);
+    column_->addWidget(rowBox_);
     column_->addWidget(emptySpace_);
     empty_->setAlignment(Qt::AlignHCenter);
     column_->addWidget(empty_, 0, Qt::AlignHCenter);
@@ -93,55 +108,25 @@ LineLabel& AgendaView::unreadLabel(UnreadCalendar::Why why) const
     Q_UNREACHABLE();
 }
 
-void AgendaView::clearRows()
-{
-    // A row may be the sender of what brought us here: it goes on the next turn.
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* row = item->widget()) {
-            row->hide();
-            row->deleteLater();
-        }
-        delete item;
-    }
-    events_.clear();
-    reminders_.clear();
-}
-
 void AgendaView::rebuild(const QDateTime& now)
 {
-    clearRows();
-    for (const CalendarEvent& event : cal_.events()) {
-        auto* row = new EventRow(event, CalendarLook::calendarColor(cal_, event.calendarId),
-                                 CatCalendar::meetingURL(event), this);
-        connect(row, &EventRow::clicked, this, [this, row] { cal_.open(row->calendarEvent()); });
-        connect(row, &EventRow::joinClicked, this, [this](const QUrl& link) {
-            if (LinkDetector::isWebLink(link))
-                workspace_.openUrl(link);
-        });
-        rows_->addWidget(row);
-        events_ << row;
-    }
-    for (const CalendarReminder& reminder : cal_.reminders()) {
-        auto* row = new ReminderRow(reminder, CalendarLook::calendarColor(cal_, reminder.calendarId), this);
-        connect(row, &ReminderRow::clicked, this, [this, row] { cal_.open(row->reminder()); });
-        connect(row, &ReminderRow::checkClicked, this, [this, row] { cal_.complete(row->reminder()); });
-        rows_->addWidget(row);
-        reminders_ << row;
-    }
+    // A row may be the sender of what brought us here: the old ones go on the
+    // next turn, all at once with their box.
+    QWidget* box = rowBox();
+    delete column_->replaceWidget(rowBox_, box);
+    rowBox_->hide();
+    rowBox_->deleteLater();
+    rowBox_ = box;
+    events_.clear();
+    reminders_.clear();
+    madeHeight_ = 0;
+    shownEvents_ = cal_.events();
+    shownReminders_ = cal_.reminders();
+    now_ = now;
+    makeRows();
+    nameUnread();
 
-    for (qsizetype i = 0; i < unreadTexts().size(); ++i) {
-        const auto& [why, text] = unreadTexts()[i];
-        QStringList names;
-        for (const UnreadCalendar& calendar : cal_.unread())
-            if (calendar.why == why)
-                names << QStringLiteral("«%1»").arg(calendar.name);
-        LineLabel* line = unread_[i];
-        line->setText(text + names.join(QStringLiteral(", ")));
-        line->setToolTip(UiFont::tip(line->text()));
-        line->setVisible(!names.isEmpty());
-    }
-
-    const bool nothing = events_.isEmpty() && reminders_.isEmpty();
+    const bool nothing = shownEvents_.isEmpty() && shownReminders_.isEmpty();
     eventsButton_->setVisible(!cal_.eventsAccess());
     const bool empty = nothing && cal_.eventsAccess();
     empty_->setVisible(empty);
@@ -151,8 +136,82 @@ void AgendaView::rebuild(const QDateTime& now)
     retime(now);
 }
 
+void AgendaView::makeRows()
+{
+    // What the page shows (the scroll area's viewport is the parent), and a
+    // good way below it.
+    const QWidget* viewport = parentWidget();
+    const int wanted = -y() + (viewport ? viewport->height() : 0) + lookAhead;
+    const qsizetype items = shownEvents_.size() + shownReminders_.size();
+    while (events_.size() + reminders_.size() < items && madeHeight_ < wanted) {
+        const qsizetype end = std::min(items, events_.size() + reminders_.size() + rowBatch);
+        for (qsizetype i = events_.size() + reminders_.size(); i < end; ++i) {
+            if (i < shownEvents_.size())
+                makeRow(shownEvents_[i]);
+            else
+                makeRow(shownReminders_[i - shownEvents_.size()]);
+        }
+    }
+}
+
+void AgendaView::makeRow(const CalendarEvent& event)
+{
+    auto* row = new EventRow(event, CalendarLook::calendarColor(cal_, event.calendarId),
+                             CatCalendar::meetingURL(event), rowBox_);
+    connect(row, &EventRow::clicked, this, [this, row] { cal_.open(row->calendarEvent()); });
+    connect(row, &EventRow::joinClicked, this, [this](const QUrl& link) {
+        if (LinkDetector::isWebLink(link))
+            workspace_.openUrl(link);
+    });
+    row->setState(AgendaRow::of(event, now_, cal_.day(), clock_.timeZone()));
+    rowBox_->layout()->addWidget(row);
+    events_ << row;
+    madeHeight_ += row->height() + rowSpacing;
+}
+
+void AgendaView::makeRow(const CalendarReminder& reminder)
+{
+    auto* row = new ReminderRow(reminder, CalendarLook::calendarColor(cal_, reminder.calendarId), rowBox_);
+    connect(row, &ReminderRow::clicked, this, [this, row] { cal_.open(row->reminder()); });
+    connect(row, &ReminderRow::checkClicked, this, [this, row] { cal_.complete(row->reminder()); });
+    row->setState(AgendaRow::of(reminder, now_, cal_.day(), clock_.timeZone()));
+    rowBox_->layout()->addWidget(row);
+    reminders_ << row;
+    madeHeight_ += row->height() + rowSpacing;
+}
+
+void AgendaView::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // Scrolled: the rows near the new end are made.
+    makeRows();
+}
+
+void AgendaView::nameUnread()
+{
+    QList<QStringList> names(unreadTexts().size());
+    QList<qsizetype> counts(unreadTexts().size(), 0);
+    for (const UnreadCalendar& calendar : cal_.unread()) {
+        const qsizetype reason = std::find_if(unreadTexts().cbegin(), unreadTexts().cend(),
+                                              [&](const auto& text) { return text.first == calendar.why; }) -
+                                 unreadTexts().cbegin();
+        if (++counts[reason] <= namedUnread)
+            names[reason] << QStringLiteral("«%1»").arg(calendar.name);
+    }
+    for (qsizetype i = 0; i < unreadTexts().size(); ++i) {
+        QString text = unreadTexts()[i].second + names[i].join(QStringLiteral(", "));
+        if (counts[i] > namedUnread)
+            text += QStringLiteral(" и ещё %1").arg(counts[i] - namedUnread);
+        LineLabel* line = unread_[i];
+        line->setText(text);
+        line->setToolTip(UiFont::tip(text));
+        line->setVisible(counts[i] > 0);
+    }
+}
+
 void AgendaView::retime(const QDateTime& now)
 {
+    now_ = now;
     const QTimeZone zone = clock_.timeZone();
     // Past midnight the shown day is no longer today.
     const bool today = CalendarDays::sameDay(cal_.day(), now, zone);

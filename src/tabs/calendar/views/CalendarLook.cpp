@@ -12,9 +12,8 @@ QColor CalendarLook::faded(QColor color, double opacity)
 
 QColor CalendarLook::calendarColor(const CatCalendar& cal, const QString& calendarId)
 {
-    for (const CalendarInfo& calendar : cal.calendars())
-        if (calendar.id == calendarId)
-            return calendar.shownColor();
+    if (const CalendarInfo* calendar = cal.calendar(calendarId))
+        return calendar->shownColor();
     return CalendarInfo::derivedColor(calendarId);
 }
 
