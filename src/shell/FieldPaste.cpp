@@ -17,6 +17,8 @@
 #include <QTextEdit>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace {
 
 // Qt's own paste hands the text to the field's insertFromMimeData, which a
@@ -238,6 +240,7 @@ void FieldPaste::insert(QWidget* field, const Pasteboard::Paste& paste)
             return;
         }
         cut = cut || text.size() > room;
+        DebugLog::write("paste", "вставлено символов:", std::min(text.size(), room));
     } else {
         QMimeData data;
         data.setText(paste.text->text);
@@ -248,6 +251,7 @@ void FieldPaste::insert(QWidget* field, const Pasteboard::Paste& paste)
             void (QTextEdit::*insertFrom)(const QMimeData*) = &RichInsert::insertFromMimeData;
             (rich->*insertFrom)(&data);
         }
+        DebugLog::write("paste", "вставлено символов:", paste.text->text.size());
     }
     if (cut)
         say(field, cutLine());
