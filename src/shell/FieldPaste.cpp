@@ -211,23 +211,23 @@ void FieldPaste::paste(QWidget* field, Pasteboard::Source source)
     // Four bytes of UTF-8 at most a character: no more than the field takes.
     const qsizetype limit = line ? qsizetype(line->maxLength()) * 4 : editorLimit;
     pasteboard_.readPaste(source, limit, field,
-                          [self = QPointer<FieldPaste>(this), target = QPointer<QWidget>(field)](Pasteboard::Paste paste) {
+                          [self = QPointer<FieldPaste>(this), target = QPointer<QWidget>(field)](const Pasteboard::Paste& read) {
                               if (self && target)
-                                  self->insert(target, paste);
+                                  self->insert(target, read);
                           });
 }
 
-void FieldPaste::insert(QWidget* field, const Pasteboard::Paste& paste)
+void FieldPaste::insert(QWidget* field, const Pasteboard::Paste& read)
 {
     if (!editable(field))
         return;
-    if (!paste.text || paste.text->text.isEmpty()) {
-        say(field, paste.unanswered ? unansweredLine() : nothingLine());
+    if (!read.text || read.text->text.isEmpty()) {
+        say(field, read.unanswered ? unansweredLine() : nothingLine());
         return;
     }
-    bool cut = paste.text->cut;
+    bool cut = read.text->cut;
     if (auto* line = qobject_cast<QLineEdit*>(field)) {
-        const QString text = oneLine(paste.text->text);
+        const QString text = oneLine(read.text->text);
         const QString before = line->text();
         const QString replaced = line->selectedText();
         const qsizetype room = line->maxLength() - (before.size() - replaced.size());
@@ -243,7 +243,7 @@ void FieldPaste::insert(QWidget* field, const Pasteboard::Paste& paste)
         DebugLog::write("paste", "вставлено символов:", std::min(text.size(), room));
     } else {
         QMimeData data;
-        data.setText(paste.text->text);
+        data.setText(read.text->text);
         if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
             void (QPlainTextEdit::*insertFrom)(const QMimeData*) = &PlainInsert::insertFromMimeData;
             (plain->*insertFrom)(&data);
@@ -251,7 +251,7 @@ void FieldPaste::insert(QWidget* field, const Pasteboard::Paste& paste)
             void (QTextEdit::*insertFrom)(const QMimeData*) = &RichInsert::insertFromMimeData;
             (rich->*insertFrom)(&data);
         }
-        DebugLog::write("paste", "вставлено символов:", paste.text->text.size());
+        DebugLog::write("paste", "вставлено символов:", read.text->text.size());
     }
     if (cut)
         say(field, cutLine());

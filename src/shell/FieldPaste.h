@@ -53,7 +53,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void insert(QWidget* field, const Pasteboard::Paste& paste);
+    void insert(QWidget* field, const Pasteboard::Paste& read);
     void say(QWidget* field, const QString& line);
 
     Pasteboard& pasteboard_;

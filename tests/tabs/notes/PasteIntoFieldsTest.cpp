@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -164,7 +165,9 @@ protected:
     }
 
     FakePasteboard pasteboard;
-    FieldPaste fieldPaste{pasteboard};
+    // Made afresh for a case that looks at what it said.
+    std::optional<FieldPaste> pasting{std::in_place, pasteboard};
+    FieldPaste& fieldPaste() { return *pasting; }
 };
 
 QMimeData* textData(const QString& text)
@@ -194,12 +197,12 @@ TEST_F(PasteIntoFieldsTest, EveryFieldKeepsWhatWasTypedAndTakesATextOnlyWhenItCo
         QString copied;
         QString pasted; // what was typed, then the copy as the field takes it
     } kinds[] = {
-        {Kind::line, "line edit", str("аб"), str("мяу\nкот"), str("абмяу кот")},
-        {Kind::plain, "plain text edit", str("аб"), str("мяу\nкот"), str("абмяу\nкот")},
-        {Kind::rich, "text edit", str("аб"), str("мяу\nкот"), str("абмяу\nкот")},
-        {Kind::note, "note editor", str("аб"), str("мяу\nкот"), str("абмяу\nкот")},
+        {Kind::line, "line edit", str("ab"), str("мяу\nкот"), str("abмяу кот")},
+        {Kind::plain, "plain text edit", str("ab"), str("мяу\nкот"), str("abмяу\nкот")},
+        {Kind::rich, "text edit", str("ab"), str("мяу\nкот"), str("abмяу\nкот")},
+        {Kind::note, "note editor", str("ab"), str("мяу\nкот"), str("abмяу\nкот")},
         {Kind::spin, "spin box", str("12"), str("34"), str("1234")},
-        {Kind::combo, "editable combo box", str("аб"), str("мяу\r\nкот"), str("абмяу кот")},
+        {Kind::combo, "editable combo box", str("ab"), str("мяу\r\nкот"), str("abмяу кот")},
     };
     const struct {
         Way way;
@@ -242,6 +245,7 @@ TEST_F(PasteIntoFieldsTest, EveryFieldKeepsWhatWasTypedAndTakesATextOnlyWhenItCo
                 }
                 pasteboard.holdTexts = copy.copied == Copied::textLater || copy.copied == Copied::textAfterFieldGone;
                 Field field = make(kind.kind);
+                pasting.emplace(pasteboard);
                 const QString& typed = kind.typed;
                 if (kind.kind == Kind::spin)
                     static_cast<QLineEdit*>(field.field)->selectAll();
@@ -264,14 +268,14 @@ TEST_F(PasteIntoFieldsTest, EveryFieldKeepsWhatWasTypedAndTakesATextOnlyWhenItCo
                 }
                 if (copy.copied == Copied::silent) {
                     EXPECT_EQ(field.text(), typed);
-                    EXPECT_EQ(fieldPaste.lastSaid(), QString()) << "said before the owner was given up";
+                    EXPECT_EQ(fieldPaste().lastSaid(), QString()) << "said before the owner was given up";
                     pasteboard.timeOut();
                 }
                 const bool pasted = copy.copied == Copied::text || copy.copied == Copied::textLater;
                 EXPECT_EQ(field.text(), pasted ? kind.pasted : typed);
                 EXPECT_FALSE(field.text().contains(str("ЧУЖОЕ")));
                 if (!pasted)
-                    EXPECT_EQ(fieldPaste.lastSaid(), copy.copied == Copied::silent ? FieldPaste::unansweredLine()
+                    EXPECT_EQ(fieldPaste().lastSaid(), copy.copied == Copied::silent ? FieldPaste::unansweredLine()
                                                                                    : FieldPaste::nothingLine());
                 else if (kind.kind != Kind::spin) {
                     // One undo step takes the paste back, and only it.
@@ -286,7 +290,7 @@ TEST_F(PasteIntoFieldsTest, TheMenuIsTheFieldsOwnAndAsksTheClipboardNothing)
     pasteboard.copySilently(textData(str("мяу")));
     for (const Kind kind : {Kind::line, Kind::note}) {
         Field field = make(kind);
-        QTest::keyClicks(field.field, str("кот"));
+        QTest::keyClicks(field.field, str("cat"));
         const int reads = pasteboard.reads;
         const QPoint at(5, 5);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, field.mouse->mapToGlobal(at));
@@ -322,17 +326,17 @@ TEST_F(PasteIntoFieldsTest, ATextTheFieldCannotTakeWholeIsSaid)
     pasteboard.copyElsewhere(textData(str("мяу кот")));
     Field line = make(Kind::line);
     static_cast<QLineEdit*>(line.field)->setMaxLength(5);
-    QTest::keyClicks(line.field, str("аб"));
+    QTest::keyClicks(line.field, str("ab"));
     paste(line, Way::ctrlV);
-    EXPECT_EQ(line.text(), str("абмяу"));
-    EXPECT_EQ(fieldPaste.lastSaid(), FieldPaste::cutLine());
+    EXPECT_EQ(line.text(), str("abмяу"));
+    EXPECT_EQ(fieldPaste().lastSaid(), FieldPaste::cutLine());
 
     Field spin = make(Kind::spin);
     static_cast<QLineEdit*>(spin.field)->selectAll();
     QTest::keyClicks(spin.field, str("7"));
     paste(spin, Way::ctrlV);
     EXPECT_EQ(spin.text(), str("7"));
-    EXPECT_EQ(fieldPaste.lastSaid(), FieldPaste::refusedLine());
+    EXPECT_EQ(fieldPaste().lastSaid(), FieldPaste::refusedLine());
 
     // A read-only field is left to Qt: nothing is read for it.
     Field shown = make(Kind::plain);
@@ -350,18 +354,18 @@ TEST_F(PasteIntoFieldsTest, TheNoteEditorTakesAPasteItsOwnWay)
     auto* editor = static_cast<NoteEditor*>(field.field);
     QString handed;
     editor->onLongInsert = [&](const QString& text) { handed = text; };
-    QTest::keyClicks(editor, str("кот"));
+    QTest::keyClicks(editor, str("cat"));
     const QString longText(NoteEditor::longest, u'ж');
     pasteboard.copyElsewhere(textData(longText));
     paste(field, Way::ctrlV);
     EXPECT_EQ(handed, longText);
-    EXPECT_EQ(editor->toPlainText(), str("кот"));
+    EXPECT_EQ(editor->toPlainText(), str("cat"));
 
     // Data of no type at all (a clipboard whose owner is gone, as Qt hands
     // it) in Qt's own paste and drop: nothing goes in, nothing breaks.
     QGuiApplication::clipboard()->setMimeData(new QMimeData);
     editor->paste();
-    EXPECT_EQ(editor->toPlainText(), str("кот"));
+    EXPECT_EQ(editor->toPlainText(), str("cat"));
     const QMimeData none;
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &none, Qt::LeftButton, {});
     QApplication::sendEvent(editor->viewport(), &enter);
