@@ -184,7 +184,7 @@ mv "$LOG" "$OUT/kestrova-big-note.log"
 printf '%s' '[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","text":"Zametka","color":-1,"pinned":true,"created":700000000,"updated":700000000},{"id":"7F9619FF-8B86-D011-B42D-00C04FC964FF","text":"Istka","color":-1,"pinned":false,"created":700000000,"updated":700000000}]' >"$BIG_NOTES"
 open_notes_page
 EDITOR_AT="700 150"
-SEARCH_AT="450 88"
+SEARCH_AT="470 73"
 icon=""
 # kestrova_menus: how many menus of the app show (windows the window manager does not manage, no tooltips).
 kestrova_menus() {
@@ -212,13 +212,22 @@ paste_all_ways() {
 }
 # said N LINE: the log has N lines of the paste saying LINE.
 said() { wait_for_count "$LOG" "\[paste\] $2" "$1" "${3:-60}"; }
+# kept TEXT: the app's notes file holds TEXT.
+kept() { grep -qF -- "$1" "$BIG_NOTES" 2>/dev/null || { why="notes.json lacks $1: $(cat "$BIG_NOTES" 2>/dev/null)"; return 1; }; }
 alive() { kill -0 "$APP_PID" 2>/dev/null || fail "the app died: $(tail -n 20 "$OUT/app.out")"; }
 
+# second_row_ink NAME: the pixels that are not the panel's black where the list's second row lies.
+second_row_ink() { convert "$OUT/$1.png" -crop 140x20+410+130 +repage -fill white +opaque black -format "%[fx:int(mean*w*h+0.5)]" info:; }
+two_rows() {
+    screenshot two_rows
+    [ "$(second_row_ink two_rows)" -gt 50 ] || { why="no second row in the list"; return 1; }
+}
+poll 30 two_rows || fail "$why"
 # The note's end and the search typed first.
 xdotool mousemove $EDITOR_AT click 1
 xdotool key ctrl+End
 xdotool type --delay 40 "A1"
-poll 30 saved '"text":"ZametkaA1"' || fail "$why"
+poll 30 kept '"text":"ZametkaA1"' || fail "$why"
 xdotool mousemove $SEARCH_AT click 1
 xdotool type --delay 40 "Zame"
 
@@ -252,7 +261,7 @@ wait_for_line "$OUT/silent-primary.out" '^owner$' 30
 paste_all_ways $EDITOR_AT
 xdotool key ctrl+End
 xdotool type --delay 40 "B"
-poll 30 saved '"text":"ZametkaA1B"' || fail "the note was not saved while the owner was asked: $why"
+poll 30 kept '"text":"ZametkaA1B"' || fail "the note was not saved while the owner was asked: $why"
 paste_all_ways $SEARCH_AT
 said 8 'Буфер не отдал текст' 120
 alive
@@ -271,7 +280,7 @@ paste_all_ways $EDITOR_AT
 paste_all_ways $SEARCH_AT
 said 16 'Нечего вставить'
 alive
-poll 30 saved '"text":"ZametkaA1B"' || fail "$why"
+poll 30 kept '"text":"ZametkaA1B"' || fail "$why"
 kill "$picture_clipboard" "$picture_primary"
 
 # Texts: each way brings its own in.
@@ -282,9 +291,9 @@ PIDS+=($!)
 sleep 0.5
 xdotool mousemove $EDITOR_AT click 1
 xdotool key ctrl+End ctrl+v
-poll 30 saved '"text":"ZametkaA1BVstavka"' || fail "Ctrl+V: $why"
+poll 30 kept '"text":"ZametkaA1BVstavka"' || fail "Ctrl+V: $why"
 xdotool click 2
-poll 30 saved '"text":"ZametkaA1BVstavkaVydeleno"' || fail "a middle click: $why"
+poll 30 kept '"text":"ZametkaA1BVstavkaVydeleno"' || fail "a middle click: $why"
 # The search: "Zame" kept, "tka" pasted, finds the first note only ("Istka" holds "tka" too).
 printf 'tka' | xclip -quiet -selection clipboard &
 PIDS+=($!)
@@ -293,6 +302,8 @@ xdotool mousemove $SEARCH_AT click 1
 xdotool key End shift+Insert
 said 1 'вставлено символов: 3'
 screenshot search_pasted
+# "Zametka" finds one note; "tka" alone, had "Zame" been lost, would find both.
+[ "$(second_row_ink search_pasted)" -eq 0 ] || fail "the search found two notes: its typed start was lost"
 convert "$OUT/search_pasted.png" -crop 500x300+390+0 +repage -filter point -resize 200% "$OUT/search_pasted_2x.png"
 alive
 # The main thread never stood waiting for an owner.
