@@ -49,6 +49,7 @@
 #include "platform/x11/X11RunningApplications.h"
 #include "platform/x11/X11WindowList.h"
 #include "platform/x11/X11WindowMover.h"
+#include "shell/FieldPaste.h"
 #include "tabs/calendar/IcsCalendarStore.h"
 
 #include <QApplication>
@@ -152,6 +153,8 @@ int KestrovaApp::run(int argc, char* argv[])
     NetworkManagerReachability network;
     UDisksVolumes volumes;
     QtPasteboard pasteboard;
+    // Every text field of the app pastes through it, never waiting on the main thread.
+    FieldPaste fieldPaste(pasteboard);
     LinuxHaptics haptics;
     X11Paster paster(scheduler);
     HttpFetch http(HttpFetch::installedProgram(), scheduler);

@@ -99,30 +99,36 @@ mkdir -p "$XDG_DATA_HOME/Kestrova"
 # Latin keys from here on: Ctrl+A and Ctrl+Z on a Russian layout would make
 # xdotool remap a spare key while the app reads.
 setxkbmap -layout us
-xdotool mousemove 640 500
-start_app
-wait_for_log '\[start\] === Kestrova '
-find_panel
-wait_for_log '\[tongue\] прячется'
-wait_for_geometry "$panel" 540,0,200x24 "the tucked tongue"
-# The tongue out under the pointer's motion, the shelf open from a click on
-# it beside the cat, then the notes tab (the panel is 500 wide, centred).
-# (A motion while the tongue still slides in turns it back without a word in
-# the log: the pointer moves until the tongue is out.)
-out_under_pointer() {
-    point_to 640 45
-    at_geometry "$panel" 540,0,200x62
+# open_notes_page: the app started as a returning user, the tongue out under
+# the pointer, the shelf open from a click on it and then its notes page;
+# the shelf panel's window id in $shelf, at 390,0,500x272.
+open_notes_page() {
+    xdotool mousemove 640 500
+    start_app
+    wait_for_log '\[start\] === Kestrova '
+    find_panel
+    wait_for_log '\[tongue\] прячется'
+    wait_for_geometry "$panel" 540,0,200x24 "the tucked tongue"
+    # The tongue out under the pointer's motion, the shelf open from a click on
+    # it beside the cat, then the notes tab (the panel is 500 wide, centred).
+    # (A motion while the tongue still slides in turns it back without a word in
+    # the log: the pointer moves until the tongue is out.)
+    out_under_pointer() {
+        point_to 640 45
+        at_geometry "$panel" 540,0,200x62
+    }
+    poll 60 out_under_pointer || fail "the tongue is at $(geometry "$panel"), not out under the pointer"
+    point_to 552 50
+    poll 30 takes_pointer "$panel" || fail "the tongue does not take the pointer"
+    xdotool click 1
+    wait_for_log '\[shelf\] open hover'
+    shelf_shown() { shelf=$(xdotool search --onlyvisible --name '^Полка$' 2>/dev/null | head -n 1) && [ -n "$shelf" ]; }
+    poll 30 shelf_shown || fail "no shelf panel on screen"
+    wait_for_geometry "$shelf" 390,0,500x202 "the shelf panel"
+    xdotool mousemove $((390 + 500 - 18 - 137 + 23 + 11)) 27 click 1
+    wait_for_geometry "$shelf" 390,0,500x272 "the panel on the notes page"
 }
-poll 60 out_under_pointer || fail "the tongue is at $(geometry "$panel"), not out under the pointer"
-point_to 552 50
-poll 30 takes_pointer "$panel" || fail "the tongue does not take the pointer"
-xdotool click 1
-wait_for_log '\[shelf\] open hover'
-shelf_shown() { shelf=$(xdotool search --onlyvisible --name '^Полка$' 2>/dev/null | head -n 1) && [ -n "$shelf" ]; }
-poll 30 shelf_shown || fail "no shelf panel on screen"
-wait_for_geometry "$shelf" 390,0,500x202 "the shelf panel"
-xdotool mousemove $((390 + 500 - 18 - 137 + 23 + 11)) 27 click 1
-wait_for_geometry "$shelf" 390,0,500x272 "the panel on the notes page"
+open_notes_page
 # inked NAME GEOMETRY: pixels of that part of a screenshot that are not the panel's black.
 inked() { convert "$OUT/$1.png" -crop "$2" +repage -fill white +opaque black -format "%[fx:int(mean*w*h+0.5)]" info:; }
 big_note_shown() {
@@ -166,4 +172,145 @@ wait_for_exit "$APP_PID" 30
 grep -q '\[start\] выход' "$LOG" || fail "no quit in the log"
 # Every x of the note is still in the file (and the one of the key "text").
 [ "$(tr -cd x <"$XDG_DATA_HOME/Kestrova/notes.json" | wc -c)" -eq $((big + 1)) ] || fail "the big note did not stay whole"
+
+# --- Pastes into the note and into the search field of the app, whatever
+# holds the clipboard (and the selection a middle click pastes): nothing (its
+# owner quit), an owner that never answers, one of a picture only, then
+# texts. Each way to paste: Ctrl+V, Shift+Insert, a middle click, the
+# field's own menu's «Вставить». The app lives, what was typed stays, the
+# main thread never waits for an owner, and the text comes once it is given.
+[ -x "${SILENT_OWNER_PROBE:-}" ] || fail "SILENT_OWNER_PROBE does not name silent_owner_probe"
+mv "$LOG" "$OUT/kestrova-big-note.log"
+printf '%s' '[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","text":"Zametka","color":-1,"pinned":true,"created":700000000,"updated":700000000},{"id":"7F9619FF-8B86-D011-B42D-00C04FC964FF","text":"Istka","color":-1,"pinned":false,"created":700000000,"updated":700000000}]' >"$BIG_NOTES"
+open_notes_page
+EDITOR_AT="700 150"
+SEARCH_AT="470 73"
+icon=""
+# kestrova_menus: how many menus of the app show (windows the window manager does not manage, no tooltips).
+kestrova_menus() {
+    local w n=0
+    for w in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
+        ! xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -qE '_NET_WM_WINDOW_TYPE_(UTILITY|TOOLTIP|DND)' &&
+            xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && n=$((n + 1))
+    done
+    echo "$n"
+}
+more_menus() { [ "$(kestrova_menus)" -gt "$1" ]; }
+# paste_all_ways X Y: every way to paste into the field at X Y; its menu's
+# «Вставить» is the second enabled item from the bottom (nothing is selected,
+# so «Удалить» is not).
+paste_all_ways() {
+    xdotool mousemove "$1" "$2" click 1
+    xdotool key ctrl+End ctrl+v shift+Insert
+    xdotool click 2
+    local menus
+    menus=$(kestrova_menus)
+    xdotool click 3
+    poll 30 more_menus "$menus" || fail "no menu of the field at $1 $2"
+    [ -n "${MENU_SHOT:-}" ] && { screenshot "$MENU_SHOT"; MENU_SHOT=""; }
+    xdotool key Up Up Return
+}
+# said N LINE: the log has N lines of the paste saying LINE.
+said() { wait_for_count "$LOG" "\[paste\] $2" "$1" "${3:-60}"; }
+# kept TEXT: the app's notes file holds TEXT.
+kept() { grep -qF -- "$1" "$BIG_NOTES" 2>/dev/null || { why="notes.json lacks $1: $(cat "$BIG_NOTES" 2>/dev/null)"; return 1; }; }
+alive() { kill -0 "$APP_PID" 2>/dev/null || fail "the app died: $(tail -n 20 "$OUT/app.out")"; }
+
+# second_row_ink NAME: the pixels that are not the panel's black where the list's second row lies.
+second_row_ink() { convert "$OUT/$1.png" -crop 140x20+410+130 +repage -fill white +opaque black -format "%[fx:int(mean*w*h+0.5)]" info:; }
+two_rows() {
+    screenshot two_rows
+    [ "$(second_row_ink two_rows)" -gt 50 ] || { why="no second row in the list"; return 1; }
+}
+poll 30 two_rows || fail "$why"
+# The note's end and the search typed first.
+xdotool mousemove $EDITOR_AT click 1
+xdotool key ctrl+End
+xdotool type --delay 40 "A1"
+poll 30 kept '"text":"ZametkaA1"' || fail "$why"
+xdotool mousemove $SEARCH_AT click 1
+xdotool type --delay 40 "Zame"
+
+# No owner: the programs that copied and selected have quit.
+printf 'gone' | xclip -quiet -selection clipboard &
+gone_clipboard=$!
+printf 'gone' | xclip -quiet -selection primary &
+gone_primary=$!
+sleep 0.5
+kill "$gone_clipboard" "$gone_primary"
+wait "$gone_clipboard" "$gone_primary" 2>/dev/null || true
+MENU_SHOT=paste_menu_editor
+paste_all_ways $EDITOR_AT
+MENU_SHOT=paste_menu_search
+paste_all_ways $SEARCH_AT
+said 8 'Нечего вставить'
+alive
+screenshot nothing_to_paste
+convert "$OUT/nothing_to_paste.png" -crop 500x300+390+0 +repage -filter point -resize 200% "$OUT/nothing_to_paste_2x.png"
+
+# An owner that never answers, of the clipboard and of the selection: the
+# app goes on (a letter typed meanwhile is saved) and says so in the end.
+"$SILENT_OWNER_PROBE" >"$OUT/silent.out" 2>&1 &
+silent=$!
+PIDS+=($silent)
+"$SILENT_OWNER_PROBE" PRIMARY >"$OUT/silent-primary.out" 2>&1 &
+silent_primary=$!
+PIDS+=($silent_primary)
+wait_for_line "$OUT/silent.out" '^owner$' 30
+wait_for_line "$OUT/silent-primary.out" '^owner$' 30
+paste_all_ways $EDITOR_AT
+xdotool key ctrl+End
+xdotool type --delay 40 "B"
+poll 30 kept '"text":"ZametkaA1B"' || fail "the note was not saved while the owner was asked: $why"
+paste_all_ways $SEARCH_AT
+said 8 'Буфер не отдал текст' 120
+alive
+kill "$silent" "$silent_primary"
+
+# An owner of a picture only.
+convert -size 40x30 xc:'#22aa44' "$OUT/picture.png"
+xclip -quiet -selection clipboard -t image/png -i "$OUT/picture.png" &
+picture_clipboard=$!
+PIDS+=($picture_clipboard)
+xclip -quiet -selection primary -t image/png -i "$OUT/picture.png" &
+picture_primary=$!
+PIDS+=($picture_primary)
+sleep 0.5
+paste_all_ways $EDITOR_AT
+paste_all_ways $SEARCH_AT
+said 16 'Нечего вставить'
+alive
+poll 30 kept '"text":"ZametkaA1B"' || fail "$why"
+kill "$picture_clipboard" "$picture_primary"
+
+# Texts: each way brings its own in.
+printf 'Vstavka' | xclip -quiet -selection clipboard &
+PIDS+=($!)
+printf 'Vydeleno' | xclip -quiet -selection primary &
+PIDS+=($!)
+sleep 0.5
+xdotool mousemove $EDITOR_AT click 1
+xdotool key ctrl+End ctrl+v
+poll 30 kept '"text":"ZametkaA1BVstavka"' || fail "Ctrl+V: $why"
+xdotool click 2
+poll 30 kept '"text":"ZametkaA1BVstavkaVydeleno"' || fail "a middle click: $why"
+# The search: "Zame" kept, "tka" pasted, finds the first note only ("Istka" holds "tka" too).
+printf 'tka' | xclip -quiet -selection clipboard &
+PIDS+=($!)
+sleep 0.5
+xdotool mousemove $SEARCH_AT click 1
+xdotool key End shift+Insert
+said 1 'вставлено символов: 3'
+screenshot search_pasted
+# "Zametka" finds one note; "tka" alone, had "Zame" been lost, would find both.
+[ "$(second_row_ink search_pasted)" -eq 0 ] || fail "the search found two notes: its typed start was lost"
+convert "$OUT/search_pasted.png" -crop 500x300+390+0 +repage -filter point -resize 200% "$OUT/search_pasted_2x.png"
+alive
+# The main thread never stood waiting for an owner.
+! grep -E '\[lag\] (главный поток стоял|подвисание главного потока ([4-9][0-9]{3}|[0-9]{5,}) мс)' "$LOG" ||
+    fail "the main thread stalled: $(grep '\[lag\]' "$LOG")"
+kill -TERM "$APP_PID"
+wait_for_exit "$APP_PID" 30
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after SIGTERM"
+grep -qF '"text":"ZametkaA1BVstavkaVydeleno"' "$BIG_NOTES" || fail "notes.json: $(cat "$BIG_NOTES")"
 echo "ok"

@@ -11,7 +11,9 @@
 // A clipboard of the test's own; `writes` counts every setContents, `reads`
 // every look at the contents (the reads of types, data and text among them),
 // and `copyElsewhere` stands for another program's copy, `copySilently` for
-// one whose owner never answers.
+// one whose owner never answers (until `timeOut`, as the real reader gives
+// up). `select` and `selectSilently` do the same for the selection (X11's
+// PRIMARY), which only a paste reads.
 class FakePasteboard final : public Pasteboard {
 public:
     const QMimeData* contents() const override
@@ -73,12 +75,50 @@ public:
     }
     void answerTexts() { answer(heldTexts_); }
 
+    // The clipboard's paste goes through the reads above, and is told of a
+    // silent owner that timed out; the selection's is answered as the
+    // clipboard's text is (held with `holdTexts`).
+    void readPaste(Source source, qsizetype limit, const QObject* context, std::function<void(Paste)> done) override
+    {
+        ++pastes;
+        if (source == Source::clipboard) {
+            if (silent_ && answeredLeft_ <= 0) {
+                ++unanswered;
+                waiting_.push_back([done](bool timedOut) { done(Paste{std::nullopt, timedOut}); });
+                return;
+            }
+            return Pasteboard::readPaste(source, limit, context, std::move(done));
+        }
+        if (selectionSilent_) {
+            ++unanswered;
+            selectionWaiting_.push_back([done](bool timedOut) { done(Paste{std::nullopt, timedOut}); });
+            return;
+        }
+        Paste paste;
+        if (selection_ && selection_->hasText())
+            paste.text = startOf(selection_->text(), limit);
+        if (holdTexts)
+            heldTexts_.push_back([done, paste] { done(paste); });
+        else
+            done(paste);
+    }
+    void select(QMimeData* data) { changeSelection(data, false); }
+    void selectSilently(QMimeData* data) { changeSelection(data, true); }
+    // The silent owners' reads give up, as the real reader's do after its time.
+    void timeOut()
+    {
+        giveUp(waiting_, true);
+        giveUp(selectionWaiting_, true);
+    }
+
     int writes = 0;
     mutable int reads = 0;
     bool holdTexts = false;
     bool holdTypes = false;
     // Reads the silent copies were asked and never answered.
     int unanswered = 0;
+    // Pastes read, of either source.
+    int pastes = 0;
 
 private:
     static void answer(std::vector<std::function<void()>>& held)
@@ -94,11 +134,21 @@ private:
         ++count_;
         silent_ = silent;
         // The reads of the copy before give up: its owner no longer holds the clipboard.
-        std::vector<std::function<void()>> waiting;
-        waiting.swap(waiting_);
-        for (const auto& giveUp : waiting)
-            giveUp();
+        giveUp(waiting_, false);
         Q_EMIT changed();
+    }
+    void changeSelection(QMimeData* data, bool silent)
+    {
+        selection_.reset(data);
+        selectionSilent_ = silent;
+        giveUp(selectionWaiting_, false);
+    }
+    static void giveUp(std::vector<std::function<void(bool)>>& waiting, bool timedOut)
+    {
+        std::vector<std::function<void(bool)>> given;
+        given.swap(waiting);
+        for (const auto& read : given)
+            read(timedOut);
     }
 
     template <class T>
@@ -107,15 +157,18 @@ private:
         if (!silent_ || answeredLeft_-- > 0)
             return false;
         ++unanswered;
-        waiting_.push_back([done] { done(std::nullopt); });
+        waiting_.push_back([done](bool) { done(std::nullopt); });
         return true;
     }
 
     std::unique_ptr<QMimeData> data_;
     std::vector<std::function<void()>> heldTexts_;
     std::vector<std::function<void()>> heldTypes_;
-    std::vector<std::function<void()>> waiting_;
+    std::vector<std::function<void(bool)>> waiting_;
+    std::vector<std::function<void(bool)>> selectionWaiting_;
+    std::unique_ptr<QMimeData> selection_;
     bool silent_ = false;
+    bool selectionSilent_ = false;
     int answeredLeft_ = 0;
     qint64 count_ = 0;
 };

@@ -14,11 +14,13 @@
 
 #include "platform/core/Random.h"
 #include "platform/linux/LinuxHaptics.h"
+#include "platform/linux/QtPasteboard.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
+#include "shell/FieldPaste.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -85,6 +87,9 @@ int main(int argc, char* argv[])
     QtScheduler scheduler;
     SeededRandom random;
     LinuxHaptics haptics;
+    // The page's fields paste as the app's do.
+    QtPasteboard pasteboard;
+    FieldPaste fieldPaste(pasteboard);
     HostServices services{clock, scheduler, random, defaults, haptics};
     int status = 0;
     {

@@ -63,3 +63,14 @@ void Pasteboard::readText(const Offer& offer, qsizetype limit, const QObject*,
         return done(std::nullopt);
     done(startOf(data->text(), limit));
 }
+
+void Pasteboard::readPaste(Source source, qsizetype limit, const QObject* context, std::function<void(Paste)> done)
+{
+    if (source != Source::clipboard)
+        return done(Paste{});
+    readTypes(context, [this, limit, context, done = std::move(done)](std::optional<Offer> offer) {
+        if (!offer || !offer->types.contains(QStringLiteral("text/plain")))
+            return done(Paste{});
+        readText(*offer, limit, context, [done](std::optional<Text> text) { done(Paste{std::move(text)}); });
+    });
+}

@@ -71,6 +71,23 @@ public:
     virtual void readText(const Offer& offer, qsizetype limit, const QObject* context,
                           std::function<void(std::optional<Text>)> done);
 
+    // Where a text field's paste takes its text from: the clipboard, or the
+    // selection (X11's PRIMARY: what was selected last, anywhere), which a
+    // middle click pastes.
+    enum class Source { clipboard, selection };
+    // What a paste read: the text, else nothing, and then whether an owner
+    // was there and did not answer in time (rather than held no text).
+    struct Paste {
+        std::optional<Text> text;
+        bool unanswered = false;
+    };
+    // The text a paste takes from `source`, a long one only as far as `limit`
+    // bytes of UTF-8; answered as the reads above are. Here the clipboard is
+    // read through them (its types, then its text when it offers one) and the
+    // selection holds nothing.
+    virtual void readPaste(Source source, qsizetype limit, const QObject* context,
+                           std::function<void(Paste)> done);
+
 Q_SIGNALS:
     // The change count has grown; a reader need look no more often than this.
     void changed();

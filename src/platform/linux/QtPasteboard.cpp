@@ -13,6 +13,9 @@ QtPasteboard::QtPasteboard()
     QObject::connect(clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
         if (mode == QClipboard::Clipboard)
             clipboardChanged();
+        // The selection's reader takes in the server's notices of it as they come.
+        else if (mode == QClipboard::Selection && selectionReader_)
+            selectionReader_->clipboardChanged();
     });
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         reader_ = std::make_unique<X11ClipboardReader>();
@@ -51,8 +54,34 @@ void QtPasteboard::readText(const Offer& offer, qsizetype limit, const QObject* 
         Pasteboard::readText(offer, limit, context, std::move(done));
 }
 
+void QtPasteboard::readPaste(Source source, qsizetype limit, const QObject* context, std::function<void(Paste)> done)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (source == Source::clipboard) {
+        if (readsElsewhere())
+            return reader_->readPaste(limit, context, std::move(done));
+        return Pasteboard::readPaste(source, limit, context, std::move(done));
+    }
+    // What the app itself selected last is Qt's own data: read at once.
+    if (clipboard->ownsSelection()) {
+        const QMimeData* data = clipboard->mimeData(QClipboard::Selection);
+        if (!data || !data->hasText())
+            return done(Paste{});
+        return done(Paste{startOf(data->text(), limit)});
+    }
+    if (!reader_ || !clipboard->supportsSelection())
+        return done(Paste{});
+    if (!selectionReader_)
+        selectionReader_ = std::make_unique<X11ClipboardReader>(X11SelectionTransfer::transferMs,
+                                                                QByteArrayLiteral("PRIMARY"));
+    selectionReader_->readPaste(limit, context, std::move(done));
+}
+
 const QMimeData* QtPasteboard::contents() const
 {
+    // Only while the app itself holds the clipboard, on X11.
+    if (readsElsewhere())
+        return nullptr;
     return QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
 }
 

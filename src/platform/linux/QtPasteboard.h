@@ -8,12 +8,14 @@
 
 class X11ClipboardReader;
 
-// The X11 clipboard (the CLIPBOARD selection, never PRIMARY) through
-// QClipboard. Qt hears other programs' copies through XFixes while the app
+// The X11 clipboard (the CLIPBOARD selection; PRIMARY only for a middle
+// click's paste) through QClipboard. Qt hears other programs' copies through XFixes while the app
 // is in the background; off X11 it hears them only while a window of the
 // app has the focus. What another program copied is read by
 // X11ClipboardReader on X11 (off the main thread, with a time limit, only as
-// far as wanted), elsewhere through Qt.
+// far as wanted), elsewhere through Qt. On X11 `contents()` is the app's own
+// copy or nothing: Qt's data of another program's copy reads on the main
+// thread at every look, and waits there for an owner that may never answer.
 class QtPasteboard final : public Pasteboard {
 public:
     QtPasteboard();
@@ -27,6 +29,7 @@ public:
                   std::function<void(std::optional<QByteArray>)> done) override;
     void readText(const Offer& offer, qsizetype limit, const QObject* context,
                   std::function<void(std::optional<Text>)> done) override;
+    void readPaste(Source source, qsizetype limit, const QObject* context, std::function<void(Paste)> done) override;
 
 private:
     void clipboardChanged();
@@ -42,4 +45,7 @@ private:
     // What the last write through here put on the clipboard, while Qt keeps it.
     QPointer<QMimeData> written_;
     std::unique_ptr<X11ClipboardReader> reader_;
+    // PRIMARY's, made at the first middle click: until then the app never
+    // asks another program for its selection.
+    std::unique_ptr<X11ClipboardReader> selectionReader_;
 };

@@ -51,10 +51,36 @@ void sayNoAnswer(const X11SelectionTransfer& transfer, const char* form)
             QString::fromLatin1(form));
 }
 
+// The owner did not answer a read in time, or kept sending past the transfer's time.
+bool unanswered(const X11SelectionTransfer& transfer)
+{
+    return transfer.timedOut() || transfer.overdue();
+}
+
+// The owner's text: UTF-8 as X names it, as the MIME type says it, else
+// Latin-1; an owner that leaves one form unanswered is not asked for the next.
+std::optional<Pasteboard::Text> textOf(X11SelectionTransfer& transfer, qsizetype limit, std::uint64_t owner)
+{
+    for (const auto& [form, utf8] :
+         {std::pair{"UTF8_STRING", true}, std::pair{"text/plain;charset=utf-8", true}, std::pair{"STRING", false}}) {
+        std::optional<QByteArray> bytes = transfer.read(transfer.atom(form), limit + 4, owner);
+        sayNoAnswer(transfer, form);
+        if (!bytes) {
+            if (transfer.silent())
+                return std::nullopt;
+            continue;
+        }
+        if (bytes->endsWith('\0'))
+            bytes->chop(1);
+        return Pasteboard::startOf(utf8 ? QString::fromUtf8(*bytes) : QString::fromLatin1(*bytes), limit);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-X11ClipboardReader::X11ClipboardReader(std::int64_t transferMs)
-    : transfer_(stopping_, transferMs)
+X11ClipboardReader::X11ClipboardReader(std::int64_t transferMs, QByteArray selection)
+    : transfer_(stopping_, transferMs, std::move(selection))
 {
     worker_.setMaxThreadCount(1);
 }
@@ -152,24 +178,35 @@ void X11ClipboardReader::readText(const Pasteboard::Offer& offer, qsizetype limi
     run<Pasteboard::Text>(
         context,
         [limit, owner = offer.owner](X11SelectionTransfer& transfer) -> std::optional<Pasteboard::Text> {
-            // UTF-8 as X names it, as the MIME type says it, else Latin-1; an
-            // owner that leaves one form unanswered is not asked for the next.
-            for (const auto& [form, utf8] :
-                 {std::pair{"UTF8_STRING", true}, std::pair{"text/plain;charset=utf-8", true},
-                  std::pair{"STRING", false}}) {
-                std::optional<QByteArray> bytes = transfer.read(transfer.atom(form), limit + 4, owner);
-                sayNoAnswer(transfer, form);
-                if (!bytes) {
-                    if (transfer.silent())
-                        return std::nullopt;
-                    continue;
-                }
-                if (bytes->endsWith('\0'))
-                    bytes->chop(1);
-                return Pasteboard::startOf(utf8 ? QString::fromUtf8(*bytes) : QString::fromLatin1(*bytes),
-                                           limit);
-            }
-            return std::nullopt;
+            return textOf(transfer, limit, owner);
         },
         std::move(done));
+}
+
+void X11ClipboardReader::readPaste(qsizetype limit, const QObject* context,
+                                   std::function<void(Pasteboard::Paste)> done)
+{
+    run<Pasteboard::Paste>(
+        context,
+        [limit](X11SelectionTransfer& transfer) -> std::optional<Pasteboard::Paste> {
+            if (transfer.catchUp() == XCB_NONE)
+                return Pasteboard::Paste{};
+            const std::uint64_t owner = transfer.owners();
+            const std::optional<QByteArray> bytes =
+                transfer.read(transfer.atom("TARGETS"), typesLimit, owner);
+            sayNoAnswer(transfer, "TARGETS");
+            if (!bytes)
+                return Pasteboard::Paste{std::nullopt, unanswered(transfer)};
+            QList<xcb_atom_t> atoms(bytes->size() / qsizetype(sizeof(xcb_atom_t)));
+            std::memcpy(atoms.data(), bytes->constData(), size_t(atoms.size()) * sizeof(xcb_atom_t));
+            // Only the text's names matter here: none of the owner's own is asked for.
+            QList<QByteArray> forms;
+            for (const QString& form : textForms())
+                forms.append(form.toLatin1());
+            if (transfer.atomNames(atoms, forms, 0).isEmpty())
+                return Pasteboard::Paste{};
+            std::optional<Pasteboard::Text> text = textOf(transfer, limit, owner);
+            return Pasteboard::Paste{std::move(text), !text && unanswered(transfer)};
+        },
+        [done = std::move(done)](std::optional<Pasteboard::Paste> paste) { done(paste.value_or(Pasteboard::Paste{})); });
 }

@@ -12,7 +12,7 @@
 #include <optional>
 
 // Reads what another program holds on the clipboard (the CLIPBOARD
-// selection): the types it offers, the content in one of them and its text,
+// selection; a second reader the PRIMARY one, for a middle click): the types it offers, the content in one of them and its text,
 // over an X connection of its own on a thread of its own, and only as far as
 // it is wanted. Qt reads on the main thread and waits there: an owner that
 // never answers held the app for as long as it kept the clipboard, and
@@ -26,8 +26,10 @@
 // offer's types gave (see X11SelectionTransfer).
 class X11ClipboardReader {
 public:
-    // Transfers are given up after `transferMs`.
-    explicit X11ClipboardReader(std::int64_t transferMs = X11SelectionTransfer::transferMs);
+    // Transfers are given up after `transferMs`; `selection` is the X name of
+    // the selection read.
+    explicit X11ClipboardReader(std::int64_t transferMs = X11SelectionTransfer::transferMs,
+                                QByteArray selection = QByteArrayLiteral("CLIPBOARD"));
     // A read under way stops at its next wait.
     ~X11ClipboardReader();
     X11ClipboardReader(const X11ClipboardReader&) = delete;
@@ -41,6 +43,9 @@ public:
                   const QObject* context, std::function<void(std::optional<QByteArray>)> done);
     void readText(const Pasteboard::Offer& offer, qsizetype limit, const QObject* context,
                   std::function<void(std::optional<Pasteboard::Text>)> done);
+    // As Pasteboard::readPaste: the types, then the text when one is offered,
+    // in one go on the worker.
+    void readPaste(qsizetype limit, const QObject* context, std::function<void(Pasteboard::Paste)> done);
     // Another program, or the app, took the clipboard: the worker takes in
     // the server's notice of it, which would otherwise wait in the server
     // until the next read.

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <poll.h>
 
@@ -29,9 +30,11 @@ void X11SelectionTransfer::Free::operator()(void* p) const
     std::free(p);
 }
 
-X11SelectionTransfer::X11SelectionTransfer(const std::atomic<bool>& stopping, std::int64_t transferLimit)
+X11SelectionTransfer::X11SelectionTransfer(const std::atomic<bool>& stopping, std::int64_t transferLimit,
+                                           QByteArray selection)
     : stopping_(stopping)
     , transferLimit_(transferLimit)
+    , selectionName_(std::move(selection))
 {
 }
 
@@ -66,16 +69,16 @@ bool X11SelectionTransfer::open()
     }
     const std::unique_ptr<xcb_xfixes_query_version_reply_t, Free> version(xcb_xfixes_query_version_reply(
         c_, xcb_xfixes_query_version(c_, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
-    clipboard_ = atom("CLIPBOARD");
+    selection_ = atom(selectionName_.constData());
     incr_ = atom("INCR");
-    property_ = atom("KESTROVA_CLIPBOARD");
-    if (!version || version->major_version < 2 || !clipboard_ || !incr_ || !property_) {
+    property_ = atom(QByteArray("KESTROVA_" + selectionName_).constData());
+    if (!version || version->major_version < 2 || !selection_ || !incr_ || !property_) {
         close();
         return false;
     }
     root_ = screen->root;
     ownerNotice_ = std::uint8_t(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
-    xcb_xfixes_select_selection_input(c_, root_, clipboard_,
+    xcb_xfixes_select_selection_input(c_, root_, selection_,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
@@ -138,7 +141,7 @@ xcb_window_t X11SelectionTransfer::catchUp()
 {
     // The answer comes after every notice the server sent before it.
     const std::unique_ptr<xcb_get_selection_owner_reply_t, Free> owner(
-        xcb_get_selection_owner_reply(c_, xcb_get_selection_owner(c_, clipboard_), nullptr));
+        xcb_get_selection_owner_reply(c_, xcb_get_selection_owner(c_, selection_), nullptr));
     takeIn();
     return owner ? owner->owner : xcb_window_t(XCB_NONE);
 }
@@ -158,7 +161,7 @@ bool X11SelectionTransfer::counted(const xcb_generic_event_t& event)
 {
     if ((event.response_type & 0x7f) != ownerNotice_)
         return false;
-    if (reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event).selection != clipboard_)
+    if (reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event).selection != selection_)
         return false;
     ++owners_;
     return true;
@@ -181,7 +184,7 @@ std::optional<QByteArray> X11SelectionTransfer::read(xcb_atom_t target, qsizetyp
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    xcb_convert_selection(c_, window_, clipboard_, target, property_, XCB_CURRENT_TIME);
+    xcb_convert_selection(c_, window_, selection_, target, property_, XCB_CURRENT_TIME);
     xcb_flush(c_);
     const Event notify = next(XCB_SELECTION_NOTIFY);
     if (!notify || reinterpret_cast<const xcb_selection_notify_event_t*>(notify.get())->property == XCB_NONE)

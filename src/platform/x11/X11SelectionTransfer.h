@@ -11,8 +11,8 @@
 #include <memory>
 #include <optional>
 
-// Reads what the CLIPBOARD selection's owner offers, over an X connection of
-// its own, used on one thread at a time, with a window of its own for each
+// Reads what a selection's owner offers (CLIPBOARD, or PRIMARY for a middle
+// click's paste), over an X connection of its own, used on one thread at a time, with a window of its own for each
 // read. XFixes tells the connection of every change of owner, and the server
 // keeps those notices in order with the owners' answers on it: an answer
 // that comes after a notice may be the new owner's. So each change is
@@ -33,8 +33,10 @@ public:
     // limit keeps a trickling server from holding a fetch.
     static constexpr std::int64_t transferMs = 20000;
 
-    // Transfers are given up after `transferLimit` ms.
-    X11SelectionTransfer(const std::atomic<bool>& stopping, std::int64_t transferLimit = transferMs);
+    // Transfers are given up after `transferLimit` ms; `selection` is the
+    // selection's X name.
+    X11SelectionTransfer(const std::atomic<bool>& stopping, std::int64_t transferLimit = transferMs,
+                         QByteArray selection = QByteArrayLiteral("CLIPBOARD"));
     ~X11SelectionTransfer();
     X11SelectionTransfer(const X11SelectionTransfer&) = delete;
     X11SelectionTransfer& operator=(const X11SelectionTransfer&) = delete;
@@ -96,10 +98,11 @@ private:
 
     const std::atomic<bool>& stopping_;
     const std::int64_t transferLimit_;
+    const QByteArray selectionName_;
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
     std::uint8_t ownerNotice_ = 0; // XFixes' SelectionNotify
-    xcb_atom_t clipboard_ = XCB_ATOM_NONE;
+    xcb_atom_t selection_ = XCB_ATOM_NONE;
     xcb_atom_t incr_ = XCB_ATOM_NONE;
     xcb_atom_t property_ = XCB_ATOM_NONE;
     std::uint64_t owners_ = 0;

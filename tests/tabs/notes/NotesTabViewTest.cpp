@@ -458,6 +458,46 @@ TEST_F(NotesTabViewTest, FromClipboardKeepsTheTextAsCopiedOrSaysThereIsNone)
     EXPECT_EQ(page->bar()->shownText(), NoteBar::counter(NoteText::counts(made->text)));
 }
 
+TEST_F(NotesTabViewTest, FromClipboardWaitsForAnotherProgramsCopyAndMakesOneNote)
+{
+    open();
+    // Qt's own clipboard holds another text: only the pasteboard is read.
+    QGuiApplication::clipboard()->setText(str("ЧУЖОЕ"));
+    const auto copied = [](const QString& text) {
+        auto* data = new QMimeData;
+        data->setText(text);
+        return data;
+    };
+    pasteboard.holdTexts = true;
+    pasteboard.copyElsewhere(copied(str("из другой программы")));
+    page->bar()->clipboardButton()->click();
+    page->bar()->clipboardButton()->click();
+    EXPECT_EQ(pasteboard.pastes, 1) << "a click while the copy is read reads again";
+    EXPECT_FALSE(page->status()) << "said before it took a moment";
+    time.advance(0.3);
+    EXPECT_EQ(page->status(), str("читаю буфер…"));
+    EXPECT_TRUE(store->notes().isEmpty());
+    pasteboard.answerTexts();
+    ASSERT_EQ(store->notes().size(), 1);
+    EXPECT_EQ(store->notes().front().text, str("из другой программы"));
+    EXPECT_EQ(page->status(), str("из буфера"));
+    pasteboard.holdTexts = false;
+
+    // An owner that never answers is given up and said; a picture alone is no text.
+    pasteboard.copySilently(copied(str("тишина")));
+    page->fromClipboard();
+    page->fromClipboard();
+    EXPECT_EQ(pasteboard.unanswered, 1);
+    pasteboard.timeOut();
+    EXPECT_EQ(page->status(), str("буфер не ответил"));
+    auto* picture = new QMimeData;
+    picture->setImageData(QImage(2, 2, QImage::Format_RGB32));
+    pasteboard.copyElsewhere(picture);
+    page->fromClipboard();
+    EXPECT_EQ(page->status(), str("в буфере нет текста"));
+    EXPECT_EQ(store->notes().size(), 1);
+}
+
 TEST_F(NotesTabViewTest, ANewerStatusOutlivesTheTimerOfTheOneItReplaced)
 {
     const QUuid id = store->create(str("Покупки"));

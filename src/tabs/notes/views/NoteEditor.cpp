@@ -73,9 +73,16 @@ void NoteEditor::contentsChanged(int position, int removed, int added)
         rest_.clear();
 }
 
+bool NoteEditor::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && !source->formats().isEmpty() && QPlainTextEdit::canInsertFromMimeData(source);
+}
+
 void NoteEditor::insertFromMimeData(const QMimeData* source)
 {
-    const QString text = source ? source->text() : QString();
+    if (!source || source->formats().isEmpty())
+        return;
+    const QString text = source->text();
     const QTextCursor cursor = textCursor();
     // The document counts one paragraph end more than its text holds.
     const qsizetype kept =

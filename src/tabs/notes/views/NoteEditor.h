@@ -45,6 +45,9 @@ public:
     bool selectsAll() const;
 
 protected:
+    // Data with nothing in it (a clipboard whose owner is gone offers no
+    // type) is no paste: Qt's own insert fails on it.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
 

@@ -34,6 +34,7 @@ namespace {
 constexpr double shortStatus = 2;
 constexpr double failureStatus = 6;
 constexpr double sendingStatus = 30;
+constexpr double readingStatusDelay = 0.3;
 
 } // namespace
 
@@ -169,15 +170,33 @@ void NotesTabView::remove(const QUuid& id)
 
 void NotesTabView::fromClipboard()
 {
-    const QMimeData* copied = pasteboard_.contents();
-    const QString text = copied ? copied->text() : QString();
-    if (NoteText::isBlank(text)) {
-        flash(QStringLiteral("в буфере нет текста"), shortStatus);
+    if (readingClipboard_)
         return;
-    }
-    setSearch(QString());
-    ui_.setNoteID(notes_.create(text));
-    flash(QStringLiteral("из буфера"), shortStatus);
+    readingClipboard_ = true;
+    // Another program's copy comes when its owner answers: a while, for a
+    // hung one; the bar says so meanwhile.
+    const QString reading = QStringLiteral("читаю буфер…");
+    scheduler_.post(readingStatusDelay, this, [this, reading] {
+        if (readingClipboard_)
+            setStatus(reading);
+    });
+    pasteboard_.readPaste(Pasteboard::Source::clipboard, clipboardLimit, this, [this, reading](Pasteboard::Paste paste) {
+        readingClipboard_ = false;
+        if (status_ == reading)
+            setStatus(std::nullopt);
+        const QString text = paste.text ? paste.text->text : QString();
+        if (NoteText::isBlank(text)) {
+            if (paste.unanswered)
+                flash(QStringLiteral("буфер не ответил"), failureStatus);
+            else
+                flash(QStringLiteral("в буфере нет текста"), shortStatus);
+            return;
+        }
+        setSearch(QString());
+        ui_.setNoteID(notes_.create(text));
+        flash(paste.text->cut ? QStringLiteral("из буфера, только начало") : QStringLiteral("из буфера"),
+              shortStatus);
+    });
 }
 
 void NotesTabView::sendApple(const QUuid& id)

@@ -34,6 +34,8 @@ class NotesTabView : public QWidget {
 public:
     static constexpr int pageHeight = 196;
     static constexpr int listWidth = 150;
+    // The most of a clipboard's text a new note takes, in bytes of UTF-8.
+    static constexpr qsizetype clipboardLimit = 32 * 1024 * 1024;
 
     // What the page takes from the desktop besides the store.
     struct Services {
@@ -52,6 +54,8 @@ public:
     // What the page does, as its controls do it.
     void newNote();
     void remove(const QUuid& id);
+    // A new note of the clipboard's text, once it is read; a click while it
+    // is read makes no second note.
     void fromClipboard();
     void sendApple(const QUuid& id);
     // Shows `text` in the bar in place of the counter for `seconds`; a newer
@@ -113,6 +117,8 @@ private:
     bool loadingEditor_ = false;
     // The page came into view while the notes were still being read.
     bool openWhenRead_ = false;
+    // The clipboard is being read for a new note.
+    bool readingClipboard_ = false;
 
     NoteSearchBox* search_ = nullptr;
     PlainButton* newNote_ = nullptr;

@@ -1,0 +1,321 @@
+#include "shell/FieldPaste.h"
+
+#include "platform/log/DebugLog.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace {
+
+// Qt's own paste hands the text to the field's insertFromMimeData, which a
+// field of the app may take its own way (the note editor does); it is
+// protected, so it is reached through a member pointer named here.
+struct PlainInsert : QPlainTextEdit {
+    using QPlainTextEdit::insertFromMimeData;
+};
+struct RichInsert : QTextEdit {
+    using QTextEdit::insertFromMimeData;
+};
+
+// The text edit `widget` is the viewport of, if any.
+QWidget* textEditOfViewport(QObject* widget)
+{
+    QObject* parent = widget->parent();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(parent); plain && plain->viewport() == widget)
+        return plain;
+    if (auto* rich = qobject_cast<QTextEdit*>(parent); rich && rich->viewport() == widget)
+        return rich;
+    return nullptr;
+}
+
+bool editable(const QWidget* field)
+{
+    if (!field || !field->isEnabled())
+        return false;
+    if (const auto* line = qobject_cast<const QLineEdit*>(field))
+        return !line->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(field))
+        return !plain->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(field))
+        return !rich->isReadOnly();
+    return false;
+}
+
+// A one-line field takes a text's lines side by side.
+QString oneLine(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar breaks : {QChar(u'\n'), QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+        text.replace(breaks, u' ');
+    return text;
+}
+
+// Qt's own paste into a line edit is an undo step of its own; QLineEdit's
+// insert joins the text to the typing before it. A move of the cursor
+// closes a step: the cursor steps aside and back, the selection as it was.
+void closeUndoStep(QLineEdit* line)
+{
+    if (line->text().isEmpty() || !line->inputMask().isEmpty())
+        return;
+    const int cursor = line->cursorPosition();
+    const int start = line->selectionStart();
+    const int length = int(line->selectedText().size());
+    line->setCursorPosition(cursor > 0 ? cursor - 1 : cursor + 1);
+    line->setCursorPosition(cursor);
+    if (length > 0)
+        line->setSelection(cursor == start ? start + length : start, cursor == start ? -length : length);
+}
+
+// What the text edits' menus act on, for either kind.
+struct TextActions {
+    bool undo = false, redo = false, selection = false, empty = true;
+    std::function<void()> doUndo, doRedo, cut, copy, remove, selectAll;
+};
+
+template <class Edit>
+TextActions actionsOf(Edit* edit)
+{
+    QPointer<Edit> field(edit);
+    TextActions actions;
+    actions.undo = edit->document()->isUndoAvailable();
+    actions.redo = edit->document()->isRedoAvailable();
+    actions.selection = edit->textCursor().hasSelection();
+    actions.empty = edit->document()->isEmpty();
+    const auto on = [field](auto act) {
+        return [field, act] {
+            if (field)
+                act(field.data());
+        };
+    };
+    actions.doUndo = on([](Edit* e) { e->undo(); });
+    actions.doRedo = on([](Edit* e) { e->redo(); });
+    actions.cut = on([](Edit* e) { e->cut(); });
+    actions.copy = on([](Edit* e) { e->copy(); });
+    actions.remove = on([](Edit* e) { e->textCursor().removeSelectedText(); });
+    actions.selectAll = on([](Edit* e) { e->selectAll(); });
+    return actions;
+}
+
+QString withKeys(const QString& title, QKeySequence::StandardKey key)
+{
+    const QString keys = QKeySequence(key).toString(QKeySequence::NativeText);
+    return keys.isEmpty() ? title : title + u'\t' + keys;
+}
+
+} // namespace
+
+FieldPaste::FieldPaste(Pasteboard& pasteboard, QObject* parent)
+    : QObject(parent)
+    , pasteboard_(pasteboard)
+{
+    qApp->installEventFilter(this);
+}
+
+FieldPaste::~FieldPaste()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+QWidget* FieldPaste::fieldOf(QObject* widget)
+{
+    if (!widget || !widget->isWidgetType())
+        return nullptr;
+    if (auto* line = qobject_cast<QLineEdit*>(widget))
+        return line;
+    if (qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QTextEdit*>(widget))
+        return static_cast<QWidget*>(widget);
+    if (QWidget* edit = textEditOfViewport(widget))
+        return edit;
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget))
+        return spin->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return combo->isEditable() ? combo->lineEdit() : nullptr;
+    return nullptr;
+}
+
+bool FieldPaste::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
+            return false;
+        QWidget* field = fieldOf(watched);
+        if (!editable(field))
+            return false;
+        paste(field, Pasteboard::Source::clipboard);
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::MiddleButton)
+            return false;
+        // Where the text shows: a line edit, a text edit's viewport.
+        QWidget* field = qobject_cast<QLineEdit*>(watched) ? static_cast<QWidget*>(watched)
+                                                           : textEditOfViewport(watched);
+        if (!editable(field))
+            return false;
+        if (event->type() != QEvent::MouseButtonRelease)
+            return true;
+        // The selection goes in where the click was, as Qt puts it.
+        const QPoint at = mouse->position().toPoint();
+        if (auto* line = qobject_cast<QLineEdit*>(field)) {
+            line->deselect();
+            line->setCursorPosition(line->cursorPositionAt(at));
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
+            plain->setTextCursor(plain->cursorForPosition(at));
+        } else if (auto* rich = qobject_cast<QTextEdit*>(field)) {
+            rich->setTextCursor(rich->cursorForPosition(at));
+        }
+        field->setFocus(Qt::MouseFocusReason);
+        paste(field, Pasteboard::Source::selection);
+        return true;
+    }
+    case QEvent::ContextMenu: {
+        if (!watched->isWidgetType())
+            return false;
+        QWidget* field = fieldOf(watched);
+        if (!editable(field))
+            return false;
+        // A field whose menu is the app's own, or none, keeps it; a viewport's is its text edit's.
+        const QWidget* asked = textEditOfViewport(watched) ? field : static_cast<QWidget*>(watched);
+        if (asked->contextMenuPolicy() != Qt::DefaultContextMenu)
+            return false;
+        showMenu(field, static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void FieldPaste::paste(QWidget* field, Pasteboard::Source source)
+{
+    auto* line = qobject_cast<QLineEdit*>(field);
+    // Four bytes of UTF-8 at most a character: no more than the field takes.
+    const qsizetype limit = line ? qsizetype(line->maxLength()) * 4 : editorLimit;
+    pasteboard_.readPaste(source, limit, field,
+                          [self = QPointer<FieldPaste>(this), target = QPointer<QWidget>(field)](const Pasteboard::Paste& read) {
+                              if (self && target)
+                                  self->insert(target, read);
+                          });
+}
+
+void FieldPaste::insert(QWidget* field, const Pasteboard::Paste& read)
+{
+    if (!editable(field))
+        return;
+    if (!read.text || read.text->text.isEmpty()) {
+        say(field, read.unanswered ? unansweredLine() : nothingLine());
+        return;
+    }
+    bool cut = read.text->cut;
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        const QString text = oneLine(read.text->text);
+        const QString before = line->text();
+        const QString replaced = line->selectedText();
+        const qsizetype room = line->maxLength() - (before.size() - replaced.size());
+        closeUndoStep(line);
+        // Through insert: the field's length and validator have their say.
+        line->insert(text);
+        closeUndoStep(line);
+        if (line->text() == before && text != replaced) {
+            say(field, room <= 0 ? cutLine() : refusedLine());
+            return;
+        }
+        cut = cut || text.size() > room;
+        DebugLog::write("paste", "вставлено символов:", std::min(text.size(), room));
+    } else {
+        QMimeData data;
+        data.setText(read.text->text);
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
+            void (QPlainTextEdit::*insertFrom)(const QMimeData*) = &PlainInsert::insertFromMimeData;
+            (plain->*insertFrom)(&data);
+        } else if (auto* rich = qobject_cast<QTextEdit*>(field)) {
+            void (QTextEdit::*insertFrom)(const QMimeData*) = &RichInsert::insertFromMimeData;
+            (rich->*insertFrom)(&data);
+        }
+        DebugLog::write("paste", "вставлено символов:", read.text->text.size());
+    }
+    if (cut)
+        say(field, cutLine());
+}
+
+QMenu* FieldPaste::showMenu(QWidget* field, const QPoint& globalPos)
+{
+    auto* menu = new QMenu(field);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    TextActions actions;
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        QPointer<QLineEdit> target(line);
+        const auto on = [target](auto act) {
+            return [target, act] {
+                if (target)
+                    act(target.data());
+            };
+        };
+        // A hidden text is neither cut nor copied, as Qt's menu has it.
+        const bool shown = line->echoMode() == QLineEdit::Normal;
+        actions.undo = line->isUndoAvailable();
+        actions.redo = line->isRedoAvailable();
+        actions.selection = line->hasSelectedText() && shown;
+        actions.empty = line->text().isEmpty();
+        actions.doUndo = on([](QLineEdit* l) { l->undo(); });
+        actions.doRedo = on([](QLineEdit* l) { l->redo(); });
+        actions.cut = on([](QLineEdit* l) { l->cut(); });
+        actions.copy = on([](QLineEdit* l) { l->copy(); });
+        actions.remove = on([](QLineEdit* l) { l->del(); });
+        actions.selectAll = on([](QLineEdit* l) { l->selectAll(); });
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
+        actions = actionsOf(plain);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(field)) {
+        actions = actionsOf(rich);
+    }
+    const auto add = [menu](const QString& title, QKeySequence::StandardKey key, bool enabled,
+                            std::function<void()> act) {
+        QAction* action = menu->addAction(withKeys(title, key));
+        action->setEnabled(enabled);
+        QObject::connect(action, &QAction::triggered, menu, std::move(act));
+    };
+    add(QStringLiteral("Отменить"), QKeySequence::Undo, actions.undo, actions.doUndo);
+    add(QStringLiteral("Повторить"), QKeySequence::Redo, actions.redo, actions.doRedo);
+    menu->addSeparator();
+    add(QStringLiteral("Вырезать"), QKeySequence::Cut, actions.selection, actions.cut);
+    add(QStringLiteral("Копировать"), QKeySequence::Copy, actions.selection, actions.copy);
+    // Always offered: whether the clipboard holds a text is known only once it is read.
+    add(QStringLiteral("Вставить"), QKeySequence::Paste, true,
+        [self = QPointer<FieldPaste>(this), target = QPointer<QWidget>(field)] {
+            if (self && target)
+                self->paste(target, Pasteboard::Source::clipboard);
+        });
+    add(QStringLiteral("Удалить"), QKeySequence::UnknownKey, actions.selection, actions.remove);
+    menu->addSeparator();
+    add(QStringLiteral("Выделить всё"), QKeySequence::SelectAll, !actions.empty, actions.selectAll);
+    menu->popup(globalPos);
+    return menu;
+}
+
+void FieldPaste::say(QWidget* field, const QString& line)
+{
+    lastSaid_ = line;
+    DebugLog::write("paste", line);
+    const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QPoint below = cursor.isValid() ? cursor.bottomLeft() + QPoint(0, 4) : QPoint(0, field->height());
+    QToolTip::showText(field->mapToGlobal(below), line, field, QRect(), 4000);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/desktop/Pasteboard.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+class QMenu;
+class QWidget;
+
+// Every paste into a text field of the app, through the Pasteboard instead
+// of Qt's clipboard. Qt's fields read the clipboard on the main thread and
+// wait there for its owner: an owner that never answers held the app for
+// seconds at each Ctrl+V, at each context menu (which asks whether it can
+// paste), and a copy gone with its owner crashed the note editor. One filter
+// on the application takes, on every editable QLineEdit, QPlainTextEdit and
+// QTextEdit (the line edit of a spin box or an editable combo box too), the
+// paste keys, the middle click (the selection, X11's PRIMARY) and the context
+// menu (its own, never asking the clipboard); the text is read without
+// waiting and goes in at the cursor when it comes, as one undo step, while
+// the field lives and is editable. When there is nothing to paste a tooltip
+// at the field says why and the field stays as it was.
+class FieldPaste : public QObject {
+    Q_OBJECT
+public:
+    // The most of a text a multi-line field takes at one paste.
+    static constexpr qsizetype editorLimit = 8 * 1024 * 1024;
+
+    // Filters the application's events from now on; one at a time.
+    explicit FieldPaste(Pasteboard& pasteboard, QObject* parent = nullptr);
+    ~FieldPaste() override;
+
+    // The field `widget` stands for (itself, the line edit in a spin box or
+    // an editable combo box, the text edit a viewport belongs to), when it
+    // is one this pastes into; else null.
+    static QWidget* fieldOf(QObject* widget);
+    // Pastes into `field` (as fieldOf gives it) from `source`, at its cursor once the text comes.
+    void paste(QWidget* field, Pasteboard::Source source);
+    // The field's context menu, shown at `globalPos`; deletes itself once closed.
+    QMenu* showMenu(QWidget* field, const QPoint& globalPos);
+
+    // What the tooltip at the field says.
+    static QString nothingLine() { return QStringLiteral("Нечего вставить: в буфере нет текста"); }
+    static QString unansweredLine() { return QStringLiteral("Буфер не отдал текст: программа, где копировали, не отвечает"); }
+    static QString cutLine() { return QStringLiteral("Вставлено только начало: весь текст сюда не помещается"); }
+    static QString refusedLine() { return QStringLiteral("Этот текст сюда не подходит"); }
+
+    // The line said last, for a look in tests.
+    QString lastSaid() const { return lastSaid_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void insert(QWidget* field, const Pasteboard::Paste& read);
+    void say(QWidget* field, const QString& line);
+
+    Pasteboard& pasteboard_;
+    QString lastSaid_;
+};

@@ -1,0 +1,373 @@
+// Every kind of text field the app shows, the note editor among them, pasted
+// into every way a person pastes, through FieldPaste over a clipboard of the
+// test's own: Qt's clipboard holds another text all along, which no field
+// may ever show.
+
+#include "shell/FieldPaste.h"
+#include "support/FakePasteboard.h"
+#include "tabs/notes/views/NoteEditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+QString str(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+enum class Kind { line, plain, rich, spin, combo, note };
+enum class Way { ctrlV, shiftInsert, middleClick, menu };
+enum class Copied { nothing, silent, picture, text, textLater, textAfterFieldGone };
+
+// One field as the test drives it: where keys go, where the mouse clicks,
+// the field FieldPaste pastes into, and its text.
+struct Field {
+    std::unique_ptr<QWidget> widget;
+    QWidget* keys = nullptr;
+    QWidget* mouse = nullptr;
+    QWidget* field = nullptr;
+
+    QString text() const;
+};
+
+QString textOf(const QWidget* field)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(field))
+        return line->text();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(field))
+        return plain->toPlainText();
+    return static_cast<const QTextEdit*>(field)->toPlainText();
+}
+
+QString Field::text() const
+{
+    return textOf(field);
+}
+
+Field make(Kind kind)
+{
+    Field made;
+    switch (kind) {
+    case Kind::line:
+        made.widget = std::make_unique<QLineEdit>();
+        made.keys = made.mouse = made.field = made.widget.get();
+        break;
+    case Kind::plain:
+    case Kind::note:
+    case Kind::rich: {
+        made.widget = kind == Kind::rich    ? std::unique_ptr<QWidget>(std::make_unique<QTextEdit>())
+                      : kind == Kind::note ? std::unique_ptr<QWidget>(std::make_unique<NoteEditor>())
+                                           : std::unique_ptr<QWidget>(std::make_unique<QPlainTextEdit>());
+        made.keys = made.field = made.widget.get();
+        auto* area = static_cast<QAbstractScrollArea*>(made.widget.get());
+        made.mouse = area->viewport();
+        break;
+    }
+    case Kind::spin: {
+        auto spin = std::make_unique<QSpinBox>();
+        spin->setRange(0, 1000000);
+        made.field = made.mouse = spin->findChild<QLineEdit*>();
+        made.keys = spin.get();
+        made.widget = std::move(spin);
+        break;
+    }
+    case Kind::combo: {
+        auto combo = std::make_unique<QComboBox>();
+        combo->setEditable(true);
+        made.field = made.mouse = combo->lineEdit();
+        made.keys = combo.get();
+        made.widget = std::move(combo);
+        break;
+    }
+    }
+    made.widget->resize(240, 120);
+    made.widget->show();
+    made.field->setFocus();
+    return made;
+}
+
+// The context menu FieldPaste showed for `field`, at most one.
+QMenu* menuOf(QWidget* field)
+{
+    const QList<QMenu*> menus = field->findChildren<QMenu*>();
+    return menus.size() == 1 ? menus.front() : nullptr;
+}
+
+QAction* item(QMenu& menu, const QString& title)
+{
+    for (QAction* action : menu.actions())
+        if (action->text().section(u'\t', 0, 0) == title)
+            return action;
+    return nullptr;
+}
+
+void closeMenus(QWidget* field)
+{
+    for (QMenu* menu : field->findChildren<QMenu*>())
+        menu->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Pastes the way `way` does.
+void paste(const Field& field, Way way)
+{
+    switch (way) {
+    case Way::ctrlV:
+        QTest::keyClick(field.keys, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Way::shiftInsert:
+        QTest::keyClick(field.keys, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case Way::middleClick:
+        // Past the end of the text: the selection goes in after what was typed.
+        QTest::mouseClick(field.mouse, Qt::MiddleButton, {},
+                          QPoint(field.mouse->width() - 4, field.mouse->height() - 4));
+        break;
+    case Way::menu: {
+        const QPoint at(10, 10);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, field.mouse->mapToGlobal(at));
+        QApplication::sendEvent(field.mouse, &event);
+        QMenu* menu = menuOf(field.field);
+        ASSERT_TRUE(menu) << "no menu of the field's own";
+        QAction* pasteItem = item(*menu, str("Вставить"));
+        ASSERT_TRUE(pasteItem);
+        pasteItem->trigger();
+        closeMenus(field.field);
+        break;
+    }
+    }
+}
+
+class PasteIntoFieldsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // What Qt's fields would paste on their own: never seen.
+        QGuiApplication::clipboard()->setText(str("ЧУЖОЕ"));
+    }
+
+    FakePasteboard pasteboard;
+    // Made afresh for a case that looks at what it said.
+    std::optional<FieldPaste> pasting{std::in_place, pasteboard};
+    FieldPaste& fieldPaste() { return *pasting; }
+};
+
+QMimeData* textData(const QString& text)
+{
+    auto* data = new QMimeData;
+    data->setText(text);
+    return data;
+}
+
+QMimeData* pictureData()
+{
+    auto* data = new QMimeData;
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    data->setImageData(picture);
+    return data;
+}
+
+} // namespace
+
+TEST_F(PasteIntoFieldsTest, EveryFieldKeepsWhatWasTypedAndTakesATextOnlyWhenItComes)
+{
+    const struct {
+        Kind kind;
+        const char* name;
+        QString typed;
+        QString copied;
+        QString pasted; // what was typed, then the copy as the field takes it
+    } kinds[] = {
+        {Kind::line, "line edit", str("ab"), str("мяу\nкот"), str("abмяу кот")},
+        {Kind::plain, "plain text edit", str("ab"), str("мяу\nкот"), str("abмяу\nкот")},
+        {Kind::rich, "text edit", str("ab"), str("мяу\nкот"), str("abмяу\nкот")},
+        {Kind::note, "note editor", str("ab"), str("мяу\nкот"), str("abмяу\nкот")},
+        {Kind::spin, "spin box", str("12"), str("34"), str("1234")},
+        {Kind::combo, "editable combo box", str("ab"), str("мяу\r\nкот"), str("abмяу кот")},
+    };
+    const struct {
+        Way way;
+        const char* name;
+    } ways[] = {{Way::ctrlV, "Ctrl+V"},
+                {Way::shiftInsert, "Shift+Insert"},
+                {Way::middleClick, "a middle click"},
+                {Way::menu, "the menu's Вставить"}};
+    const struct {
+        Copied copied;
+        const char* name;
+    } copies[] = {{Copied::nothing, "no owner"},
+                  {Copied::silent, "a silent owner"},
+                  {Copied::picture, "a picture only"},
+                  {Copied::text, "a text"},
+                  {Copied::textLater, "a text answered later"},
+                  {Copied::textAfterFieldGone, "a text answered after the field went"}};
+    for (const auto& kind : kinds)
+        for (const auto& way : ways)
+            for (const auto& copy : copies) {
+                SCOPED_TRACE(std::string(kind.name) + ", " + way.name + ", " + copy.name);
+                // Each case on a clipboard (and a selection) of its own making.
+                switch (copy.copied) {
+                case Copied::nothing:
+                    pasteboard.copyElsewhere(nullptr);
+                    pasteboard.select(nullptr);
+                    break;
+                case Copied::silent:
+                    pasteboard.copySilently(textData(kind.copied));
+                    pasteboard.selectSilently(textData(kind.copied));
+                    break;
+                case Copied::picture:
+                    pasteboard.copyElsewhere(pictureData());
+                    pasteboard.select(pictureData());
+                    break;
+                default:
+                    pasteboard.copyElsewhere(textData(kind.copied));
+                    pasteboard.select(textData(kind.copied));
+                    break;
+                }
+                pasteboard.holdTexts = copy.copied == Copied::textLater || copy.copied == Copied::textAfterFieldGone;
+                Field field = make(kind.kind);
+                pasting.emplace(pasteboard);
+                const QString& typed = kind.typed;
+                if (kind.kind == Kind::spin)
+                    static_cast<QLineEdit*>(field.field)->selectAll();
+                QTest::keyClicks(field.field, typed);
+                ASSERT_EQ(field.text(), typed);
+                const int pastesBefore = pasteboard.pastes;
+
+                paste(field, way.way);
+                EXPECT_EQ(pasteboard.pastes, pastesBefore + 1) << "one read a paste";
+                if (copy.copied == Copied::textAfterFieldGone) {
+                    field.widget.reset();
+                    pasteboard.answerTexts();
+                    pasteboard.holdTexts = false;
+                    continue;
+                }
+                if (copy.copied == Copied::textLater) {
+                    EXPECT_EQ(field.text(), typed) << "the text went in before it came";
+                    pasteboard.answerTexts();
+                    pasteboard.holdTexts = false;
+                }
+                if (copy.copied == Copied::silent) {
+                    EXPECT_EQ(field.text(), typed);
+                    EXPECT_EQ(fieldPaste().lastSaid(), QString()) << "said before the owner was given up";
+                    pasteboard.timeOut();
+                }
+                const bool pasted = copy.copied == Copied::text || copy.copied == Copied::textLater;
+                EXPECT_EQ(field.text(), pasted ? kind.pasted : typed);
+                EXPECT_FALSE(field.text().contains(str("ЧУЖОЕ")));
+                if (!pasted)
+                    EXPECT_EQ(fieldPaste().lastSaid(), copy.copied == Copied::silent ? FieldPaste::unansweredLine()
+                                                                                   : FieldPaste::nothingLine());
+                else if (kind.kind != Kind::spin) {
+                    // One undo step takes the paste back, and only it.
+                    QTest::keyClick(field.keys, Qt::Key_Z, Qt::ControlModifier);
+                    EXPECT_EQ(field.text(), typed) << "undone";
+                }
+            }
+}
+
+TEST_F(PasteIntoFieldsTest, TheMenuIsTheFieldsOwnAndAsksTheClipboardNothing)
+{
+    pasteboard.copySilently(textData(str("мяу")));
+    for (const Kind kind : {Kind::line, Kind::note}) {
+        Field field = make(kind);
+        QTest::keyClicks(field.field, str("cat"));
+        const int reads = pasteboard.reads;
+        const QPoint at(5, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, field.mouse->mapToGlobal(at));
+        QApplication::sendEvent(field.mouse, &event);
+        QMenu* menu = menuOf(field.field);
+        ASSERT_TRUE(menu);
+        QStringList titles;
+        for (QAction* action : menu->actions())
+            titles.append(action->isSeparator() ? QStringLiteral("-") : action->text().section(u'\t', 0, 0));
+        EXPECT_EQ(titles, QStringList({str("Отменить"), str("Повторить"), "-", str("Вырезать"), str("Копировать"),
+                                       str("Вставить"), str("Удалить"), "-", str("Выделить всё")}));
+        EXPECT_TRUE(item(*menu, str("Отменить"))->isEnabled());
+        EXPECT_FALSE(item(*menu, str("Повторить"))->isEnabled());
+        EXPECT_FALSE(item(*menu, str("Копировать"))->isEnabled()) << "nothing selected";
+        EXPECT_TRUE(item(*menu, str("Вставить"))->isEnabled());
+        EXPECT_EQ(pasteboard.reads, reads);
+        EXPECT_EQ(pasteboard.pastes, 0);
+        // Its items act on the field.
+        item(*menu, str("Выделить всё"))->trigger();
+        closeMenus(field.field);
+        QApplication::sendEvent(field.mouse, &event);
+        menu = menuOf(field.field);
+        ASSERT_TRUE(menu);
+        item(*menu, str("Удалить"))->trigger();
+        closeMenus(field.field);
+        EXPECT_EQ(field.text(), QString());
+    }
+}
+
+TEST_F(PasteIntoFieldsTest, ATextTheFieldCannotTakeWholeIsSaid)
+{
+    // A line edit of five characters takes the start; a spin box no letters.
+    pasteboard.copyElsewhere(textData(str("мяу кот")));
+    Field line = make(Kind::line);
+    static_cast<QLineEdit*>(line.field)->setMaxLength(5);
+    QTest::keyClicks(line.field, str("ab"));
+    paste(line, Way::ctrlV);
+    EXPECT_EQ(line.text(), str("abмяу"));
+    EXPECT_EQ(fieldPaste().lastSaid(), FieldPaste::cutLine());
+
+    Field spin = make(Kind::spin);
+    static_cast<QLineEdit*>(spin.field)->selectAll();
+    QTest::keyClicks(spin.field, str("7"));
+    paste(spin, Way::ctrlV);
+    EXPECT_EQ(spin.text(), str("7"));
+    EXPECT_EQ(fieldPaste().lastSaid(), FieldPaste::refusedLine());
+
+    // A read-only field is left to Qt: nothing is read for it.
+    Field shown = make(Kind::plain);
+    static_cast<QPlainTextEdit*>(shown.field)->setReadOnly(true);
+    const int pastes = pasteboard.pastes;
+    QTest::keyClick(shown.keys, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pasteboard.pastes, pastes);
+    EXPECT_EQ(shown.text(), QString());
+}
+
+TEST_F(PasteIntoFieldsTest, TheNoteEditorTakesAPasteItsOwnWay)
+{
+    // Too long for the editor: handed to the page, the editor unchanged.
+    Field field = make(Kind::note);
+    auto* editor = static_cast<NoteEditor*>(field.field);
+    QString handed;
+    editor->onLongInsert = [&](const QString& text) { handed = text; };
+    QTest::keyClicks(editor, str("cat"));
+    const QString longText(NoteEditor::longest, u'ж');
+    pasteboard.copyElsewhere(textData(longText));
+    paste(field, Way::ctrlV);
+    EXPECT_EQ(handed, longText);
+    EXPECT_EQ(editor->toPlainText(), str("cat"));
+
+    // Data of no type at all (a clipboard whose owner is gone, as Qt hands
+    // it) in Qt's own paste and drop: nothing goes in, nothing breaks.
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);
+    editor->paste();
+    EXPECT_EQ(editor->toPlainText(), str("cat"));
+    const QMimeData none;
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &none, Qt::LeftButton, {});
+    QApplication::sendEvent(editor->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+}
