@@ -156,7 +156,7 @@ int KestrovaApp::run(int argc, char* argv[])
     // Every text field of the app pastes through it, never waiting on the main thread.
     FieldPaste fieldPaste(pasteboard);
     LinuxHaptics haptics;
-    X11Paster paster(scheduler);
+    X11Paster paster(scheduler, pasteboard);
     HttpFetch http(HttpFetch::installedProgram(), scheduler);
     // A connection of its own on each start: after the bus went away, a
     // restart connects anew.

@@ -1,4 +1,4 @@
-// Four roles in test_clipboard.sh:
+// Five roles in test_clipboard.sh:
 //
 //   clipboard_probe offer TYPE VALUE [TYPE VALUE]...
 //     copies VALUE in each TYPE (x-kde-passwordManagerHint with "secret"
@@ -13,6 +13,11 @@
 //     takes the keyboard; the entry at INDEX of the stored clipboard history
 //     is copied, the paster gives the keyboard back and types the paste. Prints "pasted: TEXT" with what the
 //     field then holds, and exits 1 when it holds nothing within 10 s.
+//
+//   clipboard_probe paste-front INDEX
+//     the same pick into the window in front as the probe starts (another
+//     program's): prints "the paster saw the paste" once that window's
+//     program asked for the copy, else "no paste seen".
 //
 //   clipboard_probe race TRIES OWNER_PROBE
 //     the reader's types and text read of a plain copy whose owner hands the
@@ -188,12 +193,19 @@ bool waitFor(const std::function<bool()>& done, double seconds)
     return done();
 }
 
-int paste(int index)
+// Where the paste goes: a text field of the probe's own, or the window in
+// front as the probe starts (another program's).
+enum class Target { ownField, front };
+
+int paste(int index, Target target)
 {
+    // The paster says in the log what it saw; stopped below, so it is on disk.
+    if (target == Target::front)
+        DebugLog::start();
     SystemClock clock;
     QtScheduler scheduler;
     QtPasteboard pasteboard;
-    X11Paster paster(scheduler);
+    X11Paster paster(scheduler, pasteboard);
     ClipboardHistory history(clock, scheduler, pasteboard);
     history.start();
     const QList<ClipEntry> ordered = history.ordered();
@@ -204,13 +216,15 @@ int paste(int index)
     say(paster.trusted() ? QStringLiteral("trusted") : QStringLiteral("not trusted"));
 
     QLineEdit field;
-    field.setWindowTitle(QStringLiteral("clipboard probe: field"));
-    field.setFixedWidth(360);
-    field.show();
-    field.activateWindow();
-    if (!waitFor([&] { return field.hasFocus() && field.isActiveWindow(); }, 20)) {
-        say(QStringLiteral("the field never had the keyboard"));
-        return 1;
+    if (target == Target::ownField) {
+        field.setWindowTitle(QStringLiteral("clipboard probe: field"));
+        field.setFixedWidth(360);
+        field.show();
+        field.activateWindow();
+        if (!waitFor([&] { return field.hasFocus() && field.isActiveWindow(); }, 20)) {
+            say(QStringLiteral("the field never had the keyboard"));
+            return 1;
+        }
     }
     paster.rememberTarget();
 
@@ -225,14 +239,22 @@ int paste(int index)
     }
     say(QStringLiteral("panel has the keyboard"));
 
-    // The panel stays open: the field gets the keyboard back only by the paster's asking.
+    // The panel stays open: the window gets the keyboard back only by the paster's asking.
     history.copy(ordered[index]);
     paster.restoreFocus();
-    bool typed = false;
-    paster.pasteSoon([&] { typed = true; });
+    bool seen = false;
+    paster.pasteSoon([&] { seen = true; });
+    if (target == Target::front) {
+        waitFor([&] { return seen; }, Paster::focusPatience + X11Paster::answerPatience + 2);
+        say(seen ? QStringLiteral("the paster saw the paste") : QStringLiteral("no paste seen"));
+        // The copy is the probe's: it stays a moment for the window to read it all.
+        waitFor([] { return false; }, 1);
+        DebugLog::stop();
+        return 0;
+    }
     const bool pasted = waitFor([&] { return !field.text().isEmpty(); }, 10);
     say(QStringLiteral("pasted: ") + field.text());
-    if (typed)
+    if (seen)
         say(QStringLiteral("the paster says it typed"));
     return pasted ? 0 : 1;
 }
@@ -252,14 +274,16 @@ int main(int argc, char* argv[])
     if (args.size() >= 4 && args.size() % 2 == 0 && args[1] == QLatin1String("offer"))
         status = offer(args.mid(2));
     else if (args.size() == 3 && args[1] == QLatin1String("paste"))
-        status = paste(args[2].toInt());
+        status = paste(args[2].toInt(), Target::ownField);
+    else if (args.size() == 3 && args[1] == QLatin1String("paste-front"))
+        status = paste(args[2].toInt(), Target::front);
     else if (args.size() == 4 && args[1] == QLatin1String("race"))
         status = race(args[2].toInt(), args[3]);
     else if (args.size() == 3 && args[1] == QLatin1String("read"))
         status = read(args[2].toDouble());
     else
         say(QStringLiteral(
-            "usage: clipboard_probe offer TYPE VALUE... | paste INDEX | race TRIES OWNER_PROBE | "
+            "usage: clipboard_probe offer TYPE VALUE... | paste INDEX | paste-front INDEX | race TRIES OWNER_PROBE | "
             "read SECONDS"));
     Defaults::setStandard(nullptr);
     return status;

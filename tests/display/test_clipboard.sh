@@ -5,7 +5,8 @@
 # its first mebibyte, marked cut; a pinned card's star stands clear of its
 # text. Then, over a Russian keyboard layout, the paste: a probe picks the
 # stored text and the paster types it into the probe's field after the focus
-# was elsewhere. The reader reads no secret of an owner that hands the
+# was elsewhere, then into xterm with xterm's own keys, and into a window
+# that takes no paste, which is not said to be pasted. The reader reads no secret of an owner that hands the
 # clipboard to a password manager between its types and its text, and gives
 # up a transfer that trickles. Then the app: a hung owner, a trickling one
 # and an owner handing over to a secret cost nothing; GNOME's copied files,
@@ -106,6 +107,22 @@ setxkbmap -layout ru,us
 grep -qx "pasted: $text" "$OUT/paste.out" || fail "pasted something else: $(cat "$OUT/paste.out")"
 grep -qx "trusted" "$OUT/paste.out" || fail "XTest was not found: $(cat "$OUT/paste.out")"
 grep -qx "the paster says it typed" "$OUT/paste.out" || fail "the paste was not reported: $(cat "$OUT/paste.out")"
+# Into xterm, which pastes only its selection, with Shift+Insert: what runs
+# there gets the text, not a ^V, and the paste is seen as xterm asks for it.
+open_xterm paste 60x5+100+500 -e sh -c "stty -icanon -echo; exec cat >'$OUT/xterm.txt'"
+xdotool windowactivate --sync "$window"
+"$CLIPBOARD_PROBE" paste-front 0 >"$OUT/paste-xterm.out" 2>&1 || fail "no paste into xterm: $(cat "$OUT/paste-xterm.out")"
+in_xterm() { [ "$(cat "$OUT/xterm.txt" 2>/dev/null)" = "$text" ]; }
+poll 30 in_xterm || fail "xterm got: $(od -c "$OUT/xterm.txt" | head -n 4)"
+grep -qx "the paster saw the paste" "$OUT/paste-xterm.out" || fail "the paste was not seen: $(cat "$OUT/paste-xterm.out")"
+# A window that takes no paste: none is said to have happened.
+xmessage -name nopaste -title nopaste -geometry +100+700 "Сюда не вставить" &
+PIDS+=($!)
+poll 30 named nopaste || fail "no xmessage on screen"
+xdotool windowactivate --sync "$window"
+"$CLIPBOARD_PROBE" paste-front 0 >"$OUT/paste-none.out" 2>&1 || fail "the probe failed: $(cat "$OUT/paste-none.out")"
+grep -qx "no paste seen" "$OUT/paste-none.out" || fail "a paste was seen: $(cat "$OUT/paste-none.out")"
+wait_for_log '\[clip\] вставки не видно: окно не попросило буфер' 10
 setxkbmap -layout us
 
 # A plain copy whose owner hands the clipboard to a password manager, before

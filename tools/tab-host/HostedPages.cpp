@@ -144,7 +144,7 @@ public:
         , workspace(services.clock)
         , shelf({services.clock, services.scheduler, services.random, workspace, pasteboard, services.defaults,
                  ShelfWorker::installedProgram()})
-        , paster(services.scheduler)
+        , paster(services.scheduler, pasteboard)
         , history(services.clock, services.scheduler, pasteboard)
     {
         history.start();

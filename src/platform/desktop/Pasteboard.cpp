@@ -31,6 +31,11 @@ Pasteboard::Text Pasteboard::startOf(QString text, qsizetype limit)
     return {std::move(text), false};
 }
 
+void Pasteboard::setSelection(QMimeData* data)
+{
+    delete data;
+}
+
 void Pasteboard::readTypes(const QObject*, std::function<void(std::optional<Offer>)> done)
 {
     const QMimeData* data = contents();

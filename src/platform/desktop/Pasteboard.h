@@ -33,6 +33,10 @@ public:
     virtual const QMimeData* contents() const = 0;
     // Replaces what the clipboard holds; takes ownership of `data`.
     virtual void setContents(QMimeData* data) = 0;
+    // Puts `data` in the selection (X11's PRIMARY) too, for a program that
+    // pastes only the selection; takes ownership. Where there is no selection
+    // it is dropped. The change count is the clipboard's alone.
+    virtual void setSelection(QMimeData* data);
     // Counts the clipboard's changes since the app started: every copy in
     // another program and every write of the app's own. A write through
     // setContents counts exactly once, before it returns, however many

@@ -3,7 +3,7 @@
 #include <functional>
 
 // Pastes what the app just copied into the window the user was typing in,
-// by typing the paste key there (Ctrl+V) the way the user would.
+// by typing the paste keys there the way the user would.
 class Paster {
 public:
     // How long after the focus went back the key is typed: the window needs
@@ -22,9 +22,10 @@ public:
     virtual void rememberTarget() = 0;
     // Gives the keyboard back to that window; called as the app lets it go.
     virtual void restoreFocus() = 0;
-    // Types the paste key into that window `pasteDelay` from now, if it is the
-    // active window by then (or within `focusPatience`), and then runs
-    // `pasted`; otherwise one log line, and what was copied stays on the
-    // clipboard for the user to paste.
+    // Types the window's paste keys into that window `pasteDelay` from now,
+    // if it is the active window by then (or within `focusPatience`), and
+    // runs `pasted` once the paste is seen to land (where it can be seen: the
+    // window's program asked for the copy); otherwise one log line, and what
+    // was copied stays on the clipboard for the user to paste.
     virtual void pasteSoon(std::function<void()> pasted = {}) = 0;
 };

@@ -94,6 +94,16 @@ void QtPasteboard::setContents(QMimeData* data)
     count();
 }
 
+void QtPasteboard::setSelection(QMimeData* data)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection()) {
+        delete data;
+        return;
+    }
+    clipboard->setMimeData(data, QClipboard::Selection);
+}
+
 void QtPasteboard::clipboardChanged()
 {
     if (writing_)

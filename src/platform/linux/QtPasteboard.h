@@ -23,6 +23,7 @@ public:
 
     const QMimeData* contents() const override;
     void setContents(QMimeData* data) override;
+    void setSelection(QMimeData* data) override;
     qint64 changeCount() const override { return count_; }
     void readTypes(const QObject* context, std::function<void(std::optional<Offer>)> done) override;
     void readData(const Offer& offer, const QString& type, qsizetype limit, const QObject* context,

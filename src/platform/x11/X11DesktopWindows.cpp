@@ -169,16 +169,9 @@ void X11DesktopWindows::clientsChanged(bool announce)
     for (const xcb_window_t window : now) {
         if (!announce || clients_.contains(window))
             continue;
-        xcb_get_property_reply_t* names = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr);
-        if (names && names->type == XCB_ATOM_STRING && names->format == 8) {
-            // Two NUL-terminated strings: the instance, then the class.
-            const QByteArray value(static_cast<const char*>(xcb_get_property_value(names)),
-                                   xcb_get_property_value_length(names));
-            const QList<QByteArray> parts = value.split('\0');
-            Q_EMIT windowOpened(QString::fromLocal8Bit(parts.value(0)), QString::fromLocal8Bit(parts.value(1)));
-        }
-        std::free(names);
+        const X11::WindowClass names = X11::windowClass(window);
+        if (!names.instance.isEmpty() || !names.windowClass.isEmpty())
+            Q_EMIT windowOpened(names.instance, names.windowClass);
     }
     clients_ = std::move(now);
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -58,6 +59,24 @@ std::optional<qint64> X11::windowProcess(xcb_window_t window)
     if (!pid || *pid == 0)
         return std::nullopt;
     return qint64(*pid);
+}
+
+X11::WindowClass X11::windowClass(xcb_window_t window)
+{
+    xcb_connection_t* c = X11::connection();
+    if (!c || window == XCB_WINDOW_NONE)
+        return {};
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> names(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
+                               nullptr),
+        &std::free);
+    if (!names || names->type != XCB_ATOM_STRING || names->format != 8)
+        return {};
+    // Two NUL-terminated strings: the instance, then the class.
+    const QByteArray value(static_cast<const char*>(xcb_get_property_value(names.get())),
+                           xcb_get_property_value_length(names.get()));
+    const QList<QByteArray> parts = value.split('\0');
+    return {QString::fromLocal8Bit(parts.value(0)), QString::fromLocal8Bit(parts.value(1))};
 }
 
 QRectF X11::logicalRect(const QRect& native)

@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <QRect>
+#include <QString>
 
 class QWindow;
 #include <QtGlobal>
@@ -20,6 +21,12 @@ xcb_window_t activeWindow();
 void askWindowManager(xcb_window_t window, const char* message, std::initializer_list<std::uint32_t> data);
 // The process that owns `window` (_NET_WM_PID), when the window says.
 std::optional<qint64> windowProcess(xcb_window_t window);
+// The window's WM_CLASS: its instance, then its class; empty when it has none.
+struct WindowClass {
+    QString instance;
+    QString windowClass;
+};
+WindowClass windowClass(xcb_window_t window);
 // A rectangle in X pixels relative to the root, in Qt's device-independent
 // pixels: each screen keeps its origin and scales from there.
 QRectF logicalRect(const QRect& native);
