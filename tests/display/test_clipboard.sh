@@ -10,7 +10,8 @@
 # clipboard to a password manager between its types and its text, and gives
 # up a transfer that trickles. Then the app: a hung owner, a trickling one
 # and an owner handing over to a secret cost nothing; GNOME's copied files,
-# an HTML alone and a text behind 5 000 made-up types are recorded.
+# an HTML alone and a text behind 5 000 made-up types are recorded, and its
+# keyboard picker pastes into xterm.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 [ -x "${TAB_HOST:-}" ] || fail "TAB_HOST does not name tab-host"
@@ -213,6 +214,23 @@ poll 30 stored '"text":"Из HTML & только"' || fail "the HTML alone was n
 "$CLIPBOARD_OWNER_PROBE" types 5000 "после пяти тысяч типов" >"$OUT/types.out" 2>&1 &
 PIDS+=($!)
 poll 30 stored '"text":"после пяти тысяч типов"' || fail "the text behind 5 000 types was not recorded: $why"
+
+# The app's keyboard picker over xterm: Ctrl+Alt+V, Enter pastes the first
+# card (the pinned text) into what runs there, and says so once xterm asked.
+open_xterm picker 60x5+100+500 -e sh -c "stty -icanon -echo; exec cat >'$OUT/picker.txt'"
+terminal=$window
+xdotool windowactivate --sync "$terminal"
+xdotool key ctrl+alt+v
+wait_for_log '\[shelf\] open picker'
+picker_has_keys() {
+    shelf=$(xdotool search --onlyvisible --name '^Полка$' 2>/dev/null | head -n 1) &&
+        [ -n "$shelf" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$shelf" ]
+}
+poll 30 picker_has_keys || fail "the picker never had the keyboard"
+xdotool key Return
+picked_in_xterm() { [ "$(cat "$OUT/picker.txt" 2>/dev/null)" = "$text" ]; }
+poll 30 picked_in_xterm || fail "xterm got: $(od -c "$OUT/picker.txt" | head -n 4)"
+wait_for_log '\[shelf\] буфер: вставлено' 10
 
 ! grep -q '^asked' "$OUT/hung-primary.out" || fail "the selection was read: $(cat "$OUT/hung-primary.out")"
 ! grep '\[lag\] главный поток стоял' "$LOG" || fail "the main thread waited"
