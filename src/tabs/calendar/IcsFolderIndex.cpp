@@ -57,14 +57,18 @@ IcsFolderIndex::IcsFolderIndex(std::vector<Calendar> calendars)
         if (calendars_[i].file)
             byTitle_.push_back(i);
     }
-    // Keys once per title: a comparison of keys is a comparison of bytes.
-    const QCollator order = CalendarInfo::titleOrder();
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(calendars_.size());
-    for (const Calendar& c : calendars_)
-        keys.push_back(order.sortKey(c.file ? c.file->info().title : QString()));
-    std::stable_sort(byTitle_.begin(), byTitle_.end(),
-                     [&keys](quint32 a, quint32 b) { return keys[a].compare(keys[b]) < 0; });
+    // The collator's first key loads ICU's collation tables, 2 MiB resident
+    // for the app's life: only when there is an order to find.
+    if (byTitle_.size() > 1) {
+        // Keys once per title: a comparison of keys is a comparison of bytes.
+        const QCollator order = CalendarInfo::titleOrder();
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(calendars_.size());
+        for (const Calendar& c : calendars_)
+            keys.push_back(order.sortKey(c.file ? c.file->info().title : QString()));
+        std::stable_sort(byTitle_.begin(), byTitle_.end(),
+                         [&keys](quint32 a, quint32 b) { return keys[a].compare(keys[b]) < 0; });
+    }
     derive();
 }
 
