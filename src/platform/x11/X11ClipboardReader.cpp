@@ -51,6 +51,19 @@ void sayNoAnswer(const X11SelectionTransfer& transfer, const char* form)
             QString::fromLatin1(form));
 }
 
+// The types `owner` offers, as the server names them; nothing when it did
+// not answer.
+std::optional<QList<xcb_atom_t>> targetsOf(X11SelectionTransfer& transfer, std::uint64_t owner)
+{
+    const std::optional<QByteArray> bytes = transfer.read(transfer.atom("TARGETS"), typesLimit, owner);
+    sayNoAnswer(transfer, "TARGETS");
+    if (!bytes)
+        return std::nullopt;
+    QList<xcb_atom_t> atoms(bytes->size() / qsizetype(sizeof(xcb_atom_t)));
+    std::memcpy(atoms.data(), bytes->constData(), size_t(atoms.size()) * sizeof(xcb_atom_t));
+    return atoms;
+}
+
 // The owner did not answer a read in time, or kept sending past the transfer's time.
 bool unanswered(const X11SelectionTransfer& transfer)
 {
@@ -134,14 +147,10 @@ void X11ClipboardReader::readTypes(const QObject* context,
                 return std::nullopt;
             // The owner these types come from, as the connection counts owners.
             const std::uint64_t owner = transfer.owners();
-            const std::optional<QByteArray> bytes =
-                transfer.read(transfer.atom("TARGETS"), typesLimit, owner);
-            sayNoAnswer(transfer, "TARGETS");
-            if (!bytes)
+            const std::optional<QList<xcb_atom_t>> atoms = targetsOf(transfer, owner);
+            if (!atoms)
                 return std::nullopt;
-            QList<xcb_atom_t> atoms(bytes->size() / qsizetype(sizeof(xcb_atom_t)));
-            std::memcpy(atoms.data(), bytes->constData(), size_t(atoms.size()) * sizeof(xcb_atom_t));
-            QStringList types = transfer.atomNames(atoms, knownNames(), unknownLimit);
+            QStringList types = transfer.atomNames(*atoms, knownNames(), unknownLimit);
             const bool text = std::any_of(types.cbegin(), types.cend(),
                                           [](const QString& type) { return textForms().contains(type); });
             if (text && !types.contains(QStringLiteral("text/plain")))
@@ -192,18 +201,14 @@ void X11ClipboardReader::readPaste(qsizetype limit, const QObject* context,
             if (transfer.catchUp() == XCB_NONE)
                 return Pasteboard::Paste{};
             const std::uint64_t owner = transfer.owners();
-            const std::optional<QByteArray> bytes =
-                transfer.read(transfer.atom("TARGETS"), typesLimit, owner);
-            sayNoAnswer(transfer, "TARGETS");
-            if (!bytes)
+            const std::optional<QList<xcb_atom_t>> atoms = targetsOf(transfer, owner);
+            if (!atoms)
                 return Pasteboard::Paste{std::nullopt, unanswered(transfer)};
-            QList<xcb_atom_t> atoms(bytes->size() / qsizetype(sizeof(xcb_atom_t)));
-            std::memcpy(atoms.data(), bytes->constData(), size_t(atoms.size()) * sizeof(xcb_atom_t));
             // Only the text's names matter here: none of the owner's own is asked for.
             QList<QByteArray> forms;
             for (const QString& form : textForms())
                 forms.append(form.toLatin1());
-            if (transfer.atomNames(atoms, forms, 0).isEmpty())
+            if (transfer.atomNames(*atoms, forms, 0).isEmpty())
                 return Pasteboard::Paste{};
             std::optional<Pasteboard::Text> text = textOf(transfer, limit, owner);
             return Pasteboard::Paste{std::move(text), !text && unanswered(transfer)};
