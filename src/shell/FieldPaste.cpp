@@ -86,27 +86,30 @@ struct TextActions {
     std::function<void()> doUndo, doRedo, cut, copy, remove, selectAll;
 };
 
+// `act` done to the field, if it still lives when the menu's choice comes.
+template <class Field, class Act>
+std::function<void()> onField(Field* field, Act act)
+{
+    return [target = QPointer<Field>(field), act] {
+        if (target)
+            act(target.data());
+    };
+}
+
 template <class Edit>
 TextActions actionsOf(Edit* edit)
 {
-    QPointer<Edit> field(edit);
     TextActions actions;
     actions.undo = edit->document()->isUndoAvailable();
     actions.redo = edit->document()->isRedoAvailable();
     actions.selection = edit->textCursor().hasSelection();
     actions.empty = edit->document()->isEmpty();
-    const auto on = [field](auto act) {
-        return [field, act] {
-            if (field)
-                act(field.data());
-        };
-    };
-    actions.doUndo = on([](Edit* e) { e->undo(); });
-    actions.doRedo = on([](Edit* e) { e->redo(); });
-    actions.cut = on([](Edit* e) { e->cut(); });
-    actions.copy = on([](Edit* e) { e->copy(); });
-    actions.remove = on([](Edit* e) { e->textCursor().removeSelectedText(); });
-    actions.selectAll = on([](Edit* e) { e->selectAll(); });
+    actions.doUndo = onField(edit, [](Edit* e) { e->undo(); });
+    actions.doRedo = onField(edit, [](Edit* e) { e->redo(); });
+    actions.cut = onField(edit, [](Edit* e) { e->cut(); });
+    actions.copy = onField(edit, [](Edit* e) { e->copy(); });
+    actions.remove = onField(edit, [](Edit* e) { e->textCursor().removeSelectedText(); });
+    actions.selectAll = onField(edit, [](Edit* e) { e->selectAll(); });
     return actions;
 }
 
@@ -263,25 +266,18 @@ QMenu* FieldPaste::showMenu(QWidget* field, const QPoint& globalPos)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     TextActions actions;
     if (auto* line = qobject_cast<QLineEdit*>(field)) {
-        QPointer<QLineEdit> target(line);
-        const auto on = [target](auto act) {
-            return [target, act] {
-                if (target)
-                    act(target.data());
-            };
-        };
         // A hidden text is neither cut nor copied, as Qt's menu has it.
         const bool shown = line->echoMode() == QLineEdit::Normal;
         actions.undo = line->isUndoAvailable();
         actions.redo = line->isRedoAvailable();
         actions.selection = line->hasSelectedText() && shown;
         actions.empty = line->text().isEmpty();
-        actions.doUndo = on([](QLineEdit* l) { l->undo(); });
-        actions.doRedo = on([](QLineEdit* l) { l->redo(); });
-        actions.cut = on([](QLineEdit* l) { l->cut(); });
-        actions.copy = on([](QLineEdit* l) { l->copy(); });
-        actions.remove = on([](QLineEdit* l) { l->del(); });
-        actions.selectAll = on([](QLineEdit* l) { l->selectAll(); });
+        actions.doUndo = onField(line, [](QLineEdit* l) { l->undo(); });
+        actions.doRedo = onField(line, [](QLineEdit* l) { l->redo(); });
+        actions.cut = onField(line, [](QLineEdit* l) { l->cut(); });
+        actions.copy = onField(line, [](QLineEdit* l) { l->copy(); });
+        actions.remove = onField(line, [](QLineEdit* l) { l->del(); });
+        actions.selectAll = onField(line, [](QLineEdit* l) { l->selectAll(); });
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
         actions = actionsOf(plain);
     } else if (auto* rich = qobject_cast<QTextEdit*>(field)) {
