@@ -49,6 +49,17 @@ qsizetype firstUnpinned(const QList<ShelfItem>& items)
     return it - items.cbegin();
 }
 
+// What an entry holds, files and texts apart: the same put on again replaces it.
+QString heldBy(ShelfItem::Kind kind, const QString& value)
+{
+    return (kind == ShelfItem::Kind::file ? QLatin1Char('f') : QLatin1Char('t')) + value;
+}
+
+QString heldBy(const ShelfItem& item)
+{
+    return heldBy(item.kind, (item.kind == ShelfItem::Kind::file ? item.path : item.text).value_or(QString()));
+}
+
 } // namespace
 
 bool ShelfStore::takes(const QMimeData& data)
@@ -80,12 +91,13 @@ bool ShelfStore::add(const QMimeData& drop)
 {
     const QList<QUrl> urls = drop.urls();
     if (!urls.isEmpty()) {
-        for (const QUrl& url : urls) {
-            if (url.isLocalFile())
-                addFile(url);
-            else
-                addText(url.toString(QUrl::FullyEncoded));
-        }
+        QList<Arrival> arrivals;
+        arrivals.reserve(urls.size());
+        for (const QUrl& url : urls)
+            arrivals.append(url.isLocalFile()
+                                ? fileArrival(url)
+                                : Arrival{ShelfItem::Kind::text, url.toString(QUrl::FullyEncoded).trimmed()});
+        putOn(arrivals, false, false);
         return true;
     }
     if (drop.hasText()) {
@@ -97,63 +109,119 @@ bool ShelfStore::add(const QMimeData& drop)
 
 void ShelfStore::addFile(const QUrl& url, bool owned, bool silent)
 {
-    const QString path = QDir::cleanPath(url.toLocalFile());
-    if (path.isEmpty())
-        return;
-    const bool wasPinned =
-        takeOut([&](const ShelfItem& i) { return i.kind == ShelfItem::Kind::file && i.path == path; });
-    ShelfItem item = ShelfItem::made(ShelfItem::Kind::file, clock_.now());
-    item.name = QFileInfo(path).fileName();
-    item.path = path;
-    item.bookmark = bookmarkOf(path);
-    if (wasPinned)
-        item.pinned = true;
-    if (owned)
-        item.owned = true;
-    insert(std::move(item), silent);
+    addFiles({url}, owned, silent);
+}
+
+void ShelfStore::addFiles(const QList<QUrl>& urls, bool owned, bool silent)
+{
+    QList<Arrival> arrivals;
+    arrivals.reserve(urls.size());
+    for (const QUrl& url : urls)
+        arrivals.append(fileArrival(url));
+    putOn(arrivals, owned, silent);
 }
 
 void ShelfStore::addText(const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return;
-    const bool wasPinned =
-        takeOut([&](const ShelfItem& i) { return i.kind == ShelfItem::Kind::text && i.text == trimmed; });
-    ShelfItem item = ShelfItem::made(ShelfItem::Kind::text, clock_.now());
-    item.text = trimmed;
-    if (wasPinned)
-        item.pinned = true;
-    insert(std::move(item), false);
+    putOn({Arrival{ShelfItem::Kind::text, text.trimmed()}}, false, false);
 }
 
-void ShelfStore::insert(ShelfItem item, bool silent)
+ShelfStore::Arrival ShelfStore::fileArrival(const QUrl& url)
 {
-    QList<ShelfItem> items = items_;
-    items.insert(item.isPinned() ? 0 : firstUnpinned(items), item);
-    // The entry just put on the shelf is never the one trimmed away: with
-    // every other entry pinned the shelf holds one more than the limit.
-    while (items.size() > limit) {
-        auto last = std::find_if(items.rbegin(), items.rend(),
-                                 [&](const ShelfItem& i) { return !i.isPinned() && i.id != item.id; });
-        if (last == items.rend())
-            break;
-        drop(*last);
-        items.erase(std::next(last).base());
+    return Arrival{ShelfItem::Kind::file, QDir::cleanPath(url.toLocalFile())};
+}
+
+void ShelfStore::putOn(const QList<Arrival>& arrivals, bool owned, bool silent)
+{
+    // Whether what an entry now on the shelf holds is pinned: the same put
+    // on again takes that entry's place and its pin.
+    QHash<QString, bool> pinnedNow;
+    for (const ShelfItem& item : std::as_const(items_)) {
+        const QString held = heldBy(item);
+        if (!pinnedNow.contains(held))
+            pinnedNow.insert(held, item.isPinned());
+    }
+    // Each thing once, as it came last, newest first: the order one by one
+    // would leave them in, each put on above the one before.
+    QSet<QString> arrived;
+    QList<Arrival> pinned;
+    QList<Arrival> unpinned;
+    std::optional<bool> newestPinned;
+    for (auto it = arrivals.crbegin(); it != arrivals.crend(); ++it) {
+        if (it->value.isEmpty())
+            continue;
+        const QString held = heldBy(it->kind, it->value);
+        if (arrived.contains(held))
+            continue;
+        arrived.insert(held);
+        const bool pin = pinnedNow.value(held, false);
+        if (!newestPinned)
+            newestPinned = pin;
+        (pin ? pinned : unpinned).append(*it);
+    }
+    if (!newestPinned)
+        return;
+    QList<ShelfItem> stayPinned;
+    QList<ShelfItem> stayUnpinned;
+    for (const ShelfItem& item : std::as_const(items_)) {
+        if (!arrived.contains(heldBy(item)))
+            (item.isPinned() ? stayPinned : stayUnpinned).append(item);
+    }
+    // The entry just put on is never the one trimmed away: with every other
+    // entry pinned the shelf holds one more than the limit.
+    const qsizetype room =
+        std::max<qsizetype>(limit - pinned.size() - stayPinned.size(), *newestPinned ? 0 : 1);
+    const qsizetype fresh = std::min(room, unpinned.size());
+
+    const QDateTime now = clock_.now();
+    const auto made = [&](const Arrival& arrival, bool pin) {
+        ShelfItem item = ShelfItem::made(arrival.kind, now);
+        if (arrival.kind == ShelfItem::Kind::file) {
+            item.name = QFileInfo(arrival.value).fileName();
+            item.path = arrival.value;
+            item.bookmark = bookmarkOf(arrival.value);
+            if (owned)
+                item.owned = true;
+        } else {
+            item.text = arrival.value;
+        }
+        if (pin)
+            item.pinned = true;
+        return item;
+    };
+    QList<ShelfItem> landed;
+    for (const Arrival& arrival : std::as_const(pinned))
+        landed.append(made(arrival, true));
+    QList<ShelfItem> items = landed + stayPinned;
+    for (qsizetype i = 0; i < fresh; ++i)
+        landed.append(made(unpinned[i], false));
+    items += landed.mid(pinned.size());
+    // Pushed out at once, as one by one they would have been: an owned file
+    // goes to the Trash all the same.
+    for (qsizetype i = fresh; i < unpinned.size(); ++i) {
+        if (owned && unpinned[i].kind == ShelfItem::Kind::file && inOwnFolder(unpinned[i].value))
+            QFile::moveToTrash(unpinned[i].value);
+    }
+    for (qsizetype i = 0; i < stayUnpinned.size(); ++i) {
+        if (i < room - fresh)
+            items.append(stayUnpinned[i]);
+        else
+            drop(stayUnpinned[i]);
     }
     setItems(std::move(items));
-    QSet<QUuid> missing = missing_;
-    missing.remove(item.id);
-    setMissing(std::move(missing));
-    if (item.kind == ShelfItem::Kind::file)
-        loadThumb(item);
+    for (const ShelfItem& item : std::as_const(landed)) {
+        if (item.kind == ShelfItem::Kind::file)
+            loadThumb(item);
+    }
     save();
     if (silent)
         return;
     if (onAdd)
-        onAdd(item.kind);
-    if (onCoinEvent)
-        onCoinEvent();
+        onAdd(landed.first().kind);
+    if (onCoinEvent) {
+        for (qsizetype i = 0; i < landed.size(); ++i)
+            onCoinEvent();
+    }
 }
 
 // --- Taking things off
@@ -345,18 +413,6 @@ qsizetype ShelfStore::indexOf(const QUuid& id) const
 {
     const auto it = std::find_if(items_.cbegin(), items_.cend(), [&](const ShelfItem& i) { return i.id == id; });
     return it == items_.cend() ? -1 : it - items_.cbegin();
-}
-
-bool ShelfStore::takeOut(const std::function<bool(const ShelfItem&)>& match)
-{
-    const auto first = std::find_if(items_.cbegin(), items_.cend(), match);
-    if (first == items_.cend())
-        return false;
-    const bool pinned = first->isPinned();
-    QList<ShelfItem> items = items_;
-    items.removeIf(match);
-    setItems(std::move(items));
-    return pinned;
 }
 
 void ShelfStore::loadThumb(const ShelfItem& item)

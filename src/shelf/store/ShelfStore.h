@@ -68,12 +68,20 @@ public:
     // --- Putting things on the shelf
 
     // A drop: file URLs go on as files, other URLs as their address, plain
-    // text as text. True when the drop held any of these.
+    // text as text, as if put on one by one in the drop's order. True when
+    // the drop held any of these.
     bool add(const QMimeData& drop);
     // `owned`: the app made the file in one of its own folders, and it goes to
     // the Trash with its entry. `silent`: no add reactions (no `onAdd`, no
     // coin event).
     void addFile(const QUrl& url, bool owned = false, bool silent = false);
+    // Files put on as if one by one, in this order (the last on top), with
+    // one change of the list and one save whatever their number: only those
+    // that stay on the shelf get an entry, a picture and a coin event (a
+    // drop of 100,000 files made and pushed out again 99,950 of them, a
+    // save and a picture each: half an hour of the main thread); `onAdd`
+    // runs once.
+    void addFiles(const QList<QUrl>& urls, bool owned = false, bool silent = false);
     // Trimmed; nothing for a blank text.
     void addText(const QString& text);
 
@@ -199,7 +207,16 @@ Q_SIGNALS:
     void thumbsChanged();
 
 private:
-    void insert(ShelfItem item, bool silent);
+    // A file's path or a text, on its way onto the shelf.
+    struct Arrival {
+        ShelfItem::Kind kind;
+        QString value;
+    };
+    static Arrival fileArrival(const QUrl& url);
+    // Puts the arrivals on as `addFiles` does: each below the pinned entries,
+    // in place of an entry that holds the same (keeping its pin), the shelf
+    // then trimmed to `limit`; `owned` applies to the files.
+    void putOn(const QList<Arrival>& arrivals, bool owned, bool silent);
     // What happens to every entry that leaves the shelf: its picture and
     // missing mark go, and an owned file in the shelf's own folders goes to
     // the Trash.
@@ -207,8 +224,6 @@ private:
     void loadThumb(const ShelfItem& item);
     // The index of the entry with this identity; -1 when none has it.
     qsizetype indexOf(const QUuid& id) const;
-    // Removes the entries matching `match` without dropping them; their pin.
-    bool takeOut(const std::function<bool(const ShelfItem&)>& match);
 
     void setItems(QList<ShelfItem> items);
     void setMissing(QSet<QUuid> missing);

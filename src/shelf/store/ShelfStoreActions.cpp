@@ -127,8 +127,7 @@ bool ShelfStore::addFromClipboard()
             files.append(url);
     }
     if (!files.isEmpty()) {
-        for (const QUrl& file : files)
-            addFile(file);
+        addFiles(files);
         return true;
     }
 
