@@ -40,6 +40,7 @@
 #include "platform/time/Scheduler.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11DesktopWindows.h"
+#include "platform/x11/X11Drops.h"
 #include "platform/x11/X11HotKeys.h"
 #include "platform/x11/X11Compositor.h"
 #include "platform/x11/X11InputIdle.h"
@@ -49,6 +50,7 @@
 #include "platform/x11/X11RunningApplications.h"
 #include "platform/x11/X11WindowList.h"
 #include "platform/x11/X11WindowMover.h"
+#include "shell/DropDelivery.h"
 #include "shell/FieldPaste.h"
 #include "tabs/calendar/IcsCalendarStore.h"
 
@@ -155,6 +157,9 @@ int KestrovaApp::run(int argc, char* argv[])
     QtPasteboard pasteboard;
     // Every text field of the app pastes through it, never waiting on the main thread.
     FieldPaste fieldPaste(pasteboard);
+    // Every drop from another program is read off the main thread, then delivered.
+    X11Drops drops;
+    DropDelivery dropDelivery(drops);
     LinuxHaptics haptics;
     X11Paster paster(scheduler, pasteboard);
     HttpFetch http(HttpFetch::installedProgram(), scheduler);

@@ -20,6 +20,8 @@
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
+#include "platform/x11/X11Drops.h"
+#include "shell/DropDelivery.h"
 #include "shell/FieldPaste.h"
 
 #include <QApplication>
@@ -87,9 +89,11 @@ int main(int argc, char* argv[])
     QtScheduler scheduler;
     SeededRandom random;
     LinuxHaptics haptics;
-    // The page's fields paste as the app's do.
+    // The page's fields paste and take drops as the app's do.
     QtPasteboard pasteboard;
     FieldPaste fieldPaste(pasteboard);
+    X11Drops drops;
+    DropDelivery dropDelivery(drops);
     HostServices services{clock, scheduler, random, defaults, haptics};
     int status = 0;
     {

@@ -72,11 +72,12 @@ bool unanswered(const X11SelectionTransfer& transfer)
 
 // The owner's text: UTF-8 as X names it, as the MIME type says it, else
 // Latin-1; an owner that leaves one form unanswered is not asked for the next.
-std::optional<Pasteboard::Text> textOf(X11SelectionTransfer& transfer, qsizetype limit, std::uint64_t owner)
+std::optional<Pasteboard::Text> textOf(X11SelectionTransfer& transfer, qsizetype limit, std::uint64_t owner,
+                                       xcb_timestamp_t time = XCB_CURRENT_TIME)
 {
     for (const auto& [form, utf8] :
          {std::pair{"UTF8_STRING", true}, std::pair{"text/plain;charset=utf-8", true}, std::pair{"STRING", false}}) {
-        std::optional<QByteArray> bytes = transfer.read(transfer.atom(form), limit + 4, owner);
+        std::optional<QByteArray> bytes = transfer.read(transfer.atom(form), limit + 4, owner, time);
         sayNoAnswer(transfer, form);
         if (!bytes) {
             if (transfer.silent())
@@ -88,6 +89,17 @@ std::optional<Pasteboard::Text> textOf(X11SelectionTransfer& transfer, qsizetype
         return Pasteboard::startOf(utf8 ? QString::fromUtf8(*bytes) : QString::fromLatin1(*bytes), limit);
     }
     return std::nullopt;
+}
+
+// A URI list as far as `limit` bytes, up to its last whole line within them.
+QByteArray wholeLines(QByteArray list, qsizetype limit)
+{
+    if (list.size() <= limit)
+        return list;
+    DebugLog::write("drop", "перетащено больше, чем беру:", list.size(), "байт; беру", limit);
+    list.truncate(limit);
+    list.truncate(list.lastIndexOf('\n') + 1);
+    return list;
 }
 
 } // namespace
@@ -214,4 +226,40 @@ void X11ClipboardReader::readPaste(qsizetype limit, const QObject* context,
             return Pasteboard::Paste{std::move(text), !text && unanswered(transfer)};
         },
         [done = std::move(done)](std::optional<Pasteboard::Paste> paste) { done(paste.value_or(Pasteboard::Paste{})); });
+}
+
+void X11ClipboardReader::readDrop(std::uint32_t source, std::uint32_t time, const QStringList& types,
+                                  qsizetype limit, const QObject* context,
+                                  std::function<void(Drops::Contents)> done)
+{
+    const bool files = types.contains(PasteboardData::uriList);
+    const bool text = types.contains(QStringLiteral("text/plain"));
+    run<Drops::Contents>(
+        context,
+        [source, time, files, text, limit](X11SelectionTransfer& transfer) -> std::optional<Drops::Contents> {
+            Drops::Contents contents;
+            // A source holds its selection until it hears how the drop
+            // ended; another owner is another drag's, not to be asked.
+            if (transfer.catchUp() != source)
+                return contents;
+            const std::uint64_t owner = transfer.owners();
+            if (files) {
+                const QByteArray form = PasteboardData::uriList.toLatin1();
+                const std::optional<QByteArray> list =
+                    transfer.read(transfer.atom(form.constData()), limit + 1, owner, time);
+                sayNoAnswer(transfer, form.constData());
+                if (list)
+                    contents.uriList = wholeLines(*list, limit);
+                else if (transfer.silent())
+                    return Drops::Contents{{}, {}, unanswered(transfer)};
+            }
+            if (text) {
+                contents.text = textOf(transfer, limit, owner, time);
+                contents.unanswered = !contents.uriList && !contents.text && unanswered(transfer);
+            }
+            return contents;
+        },
+        [done = std::move(done)](std::optional<Drops::Contents> contents) {
+            done(contents.value_or(Drops::Contents{}));
+        });
 }

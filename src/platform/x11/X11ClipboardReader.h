@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop/Drops.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/x11/X11SelectionTransfer.h"
 
@@ -12,7 +13,8 @@
 #include <optional>
 
 // Reads what another program holds on the clipboard (the CLIPBOARD
-// selection; a second reader the PRIMARY one, for a middle click): the types it offers, the content in one of them and its text,
+// selection; a second reader the PRIMARY one, for a middle click, a third
+// the XdndSelection, for a drop): the types it offers, the content in one of them and its text,
 // over an X connection of its own on a thread of its own, and only as far as
 // it is wanted. Qt reads on the main thread and waits there: an owner that
 // never answers held the app for as long as it kept the clipboard, and
@@ -46,6 +48,11 @@ public:
     // As Pasteboard::readPaste: the types, then the text when one is offered,
     // in one go on the worker.
     void readPaste(qsizetype limit, const QObject* context, std::function<void(Pasteboard::Paste)> done);
+    // As Drops::read, by the reader of the XdndSelection: what the drag's
+    // `source` offers, asked as of the drop's `time` (a source tells its
+    // drops apart by it), and only while `source` still holds the selection.
+    void readDrop(std::uint32_t source, std::uint32_t time, const QStringList& types, qsizetype limit,
+                  const QObject* context, std::function<void(Drops::Contents)> done);
     // Another program, or the app, took the clipboard: the worker takes in
     // the server's notice of it, which would otherwise wait in the server
     // until the next read.

@@ -46,12 +46,6 @@ std::vector<xkb_keysym_t> chordOf(PasteKeys keys)
     return {};
 }
 
-// The part of a window's id that names the client that made it.
-std::uint32_t clientOf(xcb_connection_t* c, xcb_window_t window)
-{
-    return window & ~xcb_get_setup(c)->resource_id_mask;
-}
-
 } // namespace
 
 X11Paster::X11Paster(Scheduler& scheduler, Pasteboard& pasteboard)
@@ -151,10 +145,10 @@ void X11Paster::paste(double waited, std::function<void()> pasted)
         }
         pasteboard_.setSelection(PasteboardData::text(copy->text()));
     }
-    const bool ownWindow = clientOf(c, target_) == xcb_get_setup(c)->resource_id_base;
+    const bool ownWindow = X11::clientOf(c, target_) == xcb_get_setup(c)->resource_id_base;
     if (!ownWindow) {
         awaitedSelection_ = pastesSelection(keys) ? xcb_atom_t(XCB_ATOM_PRIMARY) : X11::atom("CLIPBOARD");
-        awaitedClient_ = clientOf(c, target_);
+        awaitedClient_ = X11::clientOf(c, target_);
         awaitedPasted_ = std::move(pasted);
         awaiting_ = scheduler_.after(answerPatience, [this] {
             awaitedPasted_ = {};
@@ -180,7 +174,8 @@ bool X11Paster::nativeEventFilter(const QByteArray& eventType, void* message, qi
     if ((event->response_type & 0x7f) != XCB_SELECTION_REQUEST)
         return false;
     const auto* request = static_cast<const xcb_selection_request_event_t*>(message);
-    if (request->selection != awaitedSelection_ || clientOf(X11::connection(), request->requestor) != awaitedClient_)
+    if (request->selection != awaitedSelection_ ||
+        X11::clientOf(X11::connection(), request->requestor) != awaitedClient_)
         return false;
     awaiting_.cancel();
     if (const std::function<void()> pasted = std::exchange(awaitedPasted_, {}))

@@ -167,7 +167,8 @@ bool X11SelectionTransfer::counted(const xcb_generic_event_t& event)
     return true;
 }
 
-std::optional<QByteArray> X11SelectionTransfer::read(xcb_atom_t target, qsizetype wanted, std::uint64_t from)
+std::optional<QByteArray> X11SelectionTransfer::read(xcb_atom_t target, qsizetype wanted, std::uint64_t from,
+                                                     xcb_timestamp_t time)
 {
     endRead();
     silent_ = timedOut_ = overdue_ = false;
@@ -184,7 +185,7 @@ std::optional<QByteArray> X11SelectionTransfer::read(xcb_atom_t target, qsizetyp
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    xcb_convert_selection(c_, window_, selection_, target, property_, XCB_CURRENT_TIME);
+    xcb_convert_selection(c_, window_, selection_, target, property_, time);
     xcb_flush(c_);
     const Event notify = next(XCB_SELECTION_NOTIFY);
     if (!notify || reinterpret_cast<const xcb_selection_notify_event_t*>(notify.get())->property == XCB_NONE)

@@ -11,8 +11,8 @@
 #include <memory>
 #include <optional>
 
-// Reads what a selection's owner offers (CLIPBOARD, or PRIMARY for a middle
-// click's paste), over an X connection of its own, used on one thread at a time, with a window of its own for each
+// Reads what a selection's owner offers (CLIPBOARD, PRIMARY for a middle
+// click's paste, or a drag's XdndSelection for a drop), over an X connection of its own, used on one thread at a time, with a window of its own for each
 // read. XFixes tells the connection of every change of owner, and the server
 // keeps those notices in order with the owners' answers on it: an answer
 // that comes after a notice may be the new owner's. So each change is
@@ -63,8 +63,10 @@ public:
     // The content in the form `target`, at least `wanted` bytes of it when it
     // is that long (the rest stays with the server); nothing when the owner
     // refuses that form, gives no answer (then `silent`), or the owner has
-    // changed since `owners()` was `from`.
-    std::optional<QByteArray> read(xcb_atom_t target, qsizetype wanted, std::uint64_t from);
+    // changed since `owners()` was `from`. `time` is the moment the content
+    // is asked as of: a drag's source answers for the drop made at that time.
+    std::optional<QByteArray> read(xcb_atom_t target, qsizetype wanted, std::uint64_t from,
+                                   xcb_timestamp_t time = XCB_CURRENT_TIME);
     // The last read got no answer: none in time, none before another owner
     // took the clipboard, or the transfer was given up.
     bool silent() const { return silent_; }

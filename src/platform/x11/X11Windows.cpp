@@ -79,6 +79,11 @@ X11::WindowClass X11::windowClass(xcb_window_t window)
     return {QString::fromLocal8Bit(parts.value(0)), QString::fromLocal8Bit(parts.value(1))};
 }
 
+std::uint32_t X11::clientOf(xcb_connection_t* c, xcb_window_t window)
+{
+    return window & ~xcb_get_setup(c)->resource_id_mask;
+}
+
 QRectF X11::logicalRect(const QRect& native)
 {
     for (const QScreen* screen : QGuiApplication::screens()) {

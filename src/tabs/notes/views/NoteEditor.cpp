@@ -75,7 +75,7 @@ void NoteEditor::contentsChanged(int position, int removed, int added)
 
 bool NoteEditor::canInsertFromMimeData(const QMimeData* source) const
 {
-    return source && !source->formats().isEmpty() && QPlainTextEdit::canInsertFromMimeData(source);
+    return source && source->hasText();
 }
 
 void NoteEditor::insertFromMimeData(const QMimeData* source)

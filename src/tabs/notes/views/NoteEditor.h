@@ -46,7 +46,9 @@ public:
 
 protected:
     // Data with nothing in it (a clipboard whose owner is gone offers no
-    // type) is no paste: Qt's own insert fails on it.
+    // type) is no paste: Qt's own insert fails on it. Judged by the types
+    // alone: a drag over the editor asks for the drag's text at every move,
+    // and another program's drag is read only when it is dropped.
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;

@@ -1,0 +1,109 @@
+#include "shell/DropDelivery.h"
+
+#include "platform/desktop/PasteboardData.h"
+#include "platform/log/DebugLog.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QScopedValueRollback>
+#include <QToolTip>
+#include <QWidget>
+
+DropDelivery::DropDelivery(Drops& drops, QObject* parent)
+    : QObject(parent)
+    , drops_(drops)
+{
+    drops_.onDrop = [this](const Drops::Drop& drop) { return take(drop); };
+    qApp->installEventFilter(this);
+}
+
+DropDelivery::~DropDelivery()
+{
+    drops_.onDrop = nullptr;
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool DropDelivery::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragMove: {
+        const auto* move = static_cast<QDragMoveEvent*>(event);
+        // A drag of the app's own is Qt's to deliver: it holds the data.
+        if (replaying_ || !watched->isWidgetType() || move->source())
+            return false;
+        over_ = Over{static_cast<QWidget*>(watched), move->position(), move->possibleActions(), move->buttons(),
+                     move->modifiers(), move->mimeData()};
+        return false;
+    }
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        if (!replaying_)
+            over_.reset();
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool DropDelivery::take(const Drops::Drop& drop)
+{
+    // Dropped where nothing took the drag, or offering nothing the app
+    // reads: Qt refuses it, asking the program for nothing.
+    if (!over_ || !over_->widget || !over_->data)
+        return false;
+    const QStringList types = over_->data->formats();
+    if (!types.contains(PasteboardData::uriList) && !types.contains(QStringLiteral("text/plain")))
+        return false;
+    const Over over = *std::exchange(over_, std::nullopt);
+    drops_.read(drop, types, limit, this,
+                [this, drop, over](const Drops::Contents& contents) { deliver(drop, over, contents); });
+    return true;
+}
+
+void DropDelivery::deliver(const Drops::Drop& drop, const Over& over, const Drops::Contents& contents)
+{
+    QMimeData data;
+    if (contents.uriList)
+        data.setData(PasteboardData::uriList, *contents.uriList);
+    if (contents.text)
+        data.setText(contents.text->text);
+    if (data.formats().isEmpty()) {
+        drops_.finish(drop, Qt::IgnoreAction);
+        say(over, contents.unanswered ? unansweredLine() : notGivenLine());
+        return;
+    }
+    drops_.finish(drop, over.widget ? replay(over, data) : Qt::IgnoreAction);
+}
+
+Qt::DropAction DropDelivery::replay(const Over& over, const QMimeData& data)
+{
+    const QScopedValueRollback<bool> replaying(replaying_, true);
+    const QPoint at = over.position.toPoint();
+    // Sent where Qt sent the moves; Qt passes each on to the widget that
+    // takes the drag, as it does a drag of its own.
+    QDragEnterEvent enter(at, over.actions, &data, over.buttons, over.modifiers);
+    QApplication::sendEvent(over.widget, &enter);
+    if (!enter.isAccepted() || !over.widget)
+        return Qt::IgnoreAction;
+    QDragMoveEvent move(at, over.actions, &data, over.buttons, over.modifiers);
+    QApplication::sendEvent(over.widget, &move);
+    if (!over.widget)
+        return Qt::IgnoreAction;
+    if (!move.isAccepted()) {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(over.widget, &leave);
+        return Qt::IgnoreAction;
+    }
+    QDropEvent dropped(over.position, over.actions, &data, over.buttons, over.modifiers);
+    QApplication::sendEvent(over.widget, &dropped);
+    return dropped.isAccepted() ? dropped.dropAction() : Qt::IgnoreAction;
+}
+
+void DropDelivery::say(const Over& over, const QString& line)
+{
+    lastSaid_ = line;
+    DebugLog::write("drop", line);
+    if (over.widget)
+        QToolTip::showText(over.widget->mapToGlobal(over.position.toPoint()), line, over.widget, QRect(), 4000);
+}
