@@ -1,7 +1,7 @@
 // The shelf's work on the main thread: reading and writing a full shelf of 50
 // entries (every change writes the whole file), and one that holds a text of
-// 10 MB, and checking the files of 50 entries, which runs at every opening of
-// the shelf panel.
+// 10 MB, checking the files of 50 entries, which runs at every opening of
+// the shelf panel, and a drop of thousands of files.
 
 #include "RunBenchmarks.h"
 
@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -113,6 +114,35 @@ void refreshFiftyMissing(benchmark::State& state)
         state.SkipWithError("the files should be missing");
 }
 BENCHMARK(refreshFiftyMissing)->Unit(benchmark::kMicrosecond);
+
+// The argument: how many files a drop brings (a folder's worth selected in a
+// file manager), onto a full shelf, as the drop's list arrives: its URIs
+// parsed, the last fifty put on, one save. It took 133 s for 10,000 when
+// each file was put on, saved and given a picture in turn.
+void dropFiles(benchmark::State& state)
+{
+    Shelf shelf;
+    QByteArray list;
+    for (int i = 0; i < state.range(0); ++i)
+        list += QUrl::fromLocalFile(shelf.folder + QStringLiteral("/dropped %1.txt").arg(i)).toEncoded() + "\r\n";
+    QMimeData drop;
+    drop.setData(QStringLiteral("text/uri-list"), list);
+    for (auto _ : state)
+        shelf.store->add(drop);
+}
+// The sanitized test build, which only checks that the program runs, drops
+// the smaller list once.
+void dropSizes(benchmark::internal::Benchmark* bench)
+{
+    bench->Arg(10'000);
+#ifdef NDEBUG
+    bench->Arg(100'000);
+#else
+    bench->Iterations(1);
+#endif
+    bench->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(dropFiles)->Apply(dropSizes);
 
 } // namespace
 

@@ -4,7 +4,9 @@
 # Shift click select, a rubber band selects what it touches, a right click
 # opens the card menu and its submenu; a file card and a text card dragged
 # into another application arrive as a file URL and as plain text, and a
-# card dropped back onto the panel is refused.
+# card dropped back onto the panel is refused. Last, drops of another
+# program whose program hangs, dies or answers a thousand files, onto the
+# panel, a note and a field, none of them holding the main thread.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 [ -n "${DRAG_PROBE:-}" ] || fail "DRAG_PROBE is not set"
@@ -14,9 +16,10 @@ SHELF="$XDG_DATA_HOME/Kestrova/shelf.json"
 start_display 1920x1080
 blue_desktop
 
-# The shelf's first-time hint was read long ago: its capsule would lie over
-# the spot the band starts from, whenever it came up.
-start_app_tongue_out '"hint.shelf": {"bool": true}'
+# The shelf's and the notes' first-time hints were read long ago: a capsule
+# would lie over the spot the band starts from, or make the panel taller
+# for its 8 s, whenever it came up.
+start_app_tongue_out '"hint.shelf": {"bool": true}, "hint.notes": {"bool": true}'
 
 mkdir -p "$HOME/Документы"
 FILE="$HOME/Документы/отчёт за май.txt"
@@ -241,4 +244,66 @@ before=$(cat "$SHELF")
 drag_card 1 1100 180
 [ "$(cat "$SHELF")" = "$before" ] || fail "a card dropped on the panel changed the shelf: $(cat "$SHELF")"
 [ "$(entries)" -eq 3 ] || fail "the shelf has $(entries) entries"
+
+# --- Another program's drags made by hand over XDND, whose program hangs,
+# dies at the first request or answers: each drop's data is read off the
+# main thread, the program hears how the drop ended, and when nothing came a
+# tooltip says why. Dropped on the open panel, onto a note and into the
+# notes' search field; a thousand files leave the last fifty, the last on top.
+[ -n "${XDND_SOURCE_PROBE:-}" ] || fail "XDND_SOURCE_PROBE is not set"
+lines_before=$(wc -l <"$LOG")
+xdnd_runs=0
+# xdnd MODE X Y TYPE...: the probe's drag dropped at X Y; its lines in $xdnd_out.
+xdnd() {
+    xdnd_runs=$((xdnd_runs + 1))
+    xdnd_out="$OUT/xdnd-$xdnd_runs.out"
+    "$XDND_SOURCE_PROBE" "$@" >"$xdnd_out" 2>&1 &
+    PIDS+=($!)
+    wait_for_line "$xdnd_out" '^dropped'
+}
+open_panel
+xdnd hang 960 150 text/uri-list text/plain
+wait_for_line "$xdnd_out" '^finished: 0 none' 60
+wait_for_log '\[drop\] Перетащенное не дошло: программа, откуда тащили, не отвечает'
+screenshot drop_unanswered
+xdnd die 960 150 text/uri-list text/plain
+wait_for_log '\[drop\] Перетащенное не дошло: программа, откуда тащили, его не отдала'
+[ "$(entries)" -eq 3 ] || fail "a drop that brought nothing changed the shelf: $(cat "$SHELF")"
+
+mkdir -p "$HOME/Много"
+for i in $(seq 0 999); do
+    printf '%s\r\n' "file://$HOME/%D0%9C%D0%BD%D0%BE%D0%B3%D0%BE/f$i.txt"
+done >"$OUT/thousand.uris"
+(cd "$HOME/Много" && seq 0 999 | sed 's/.*/f&.txt/' | xargs touch)
+xdnd "answer:$OUT/thousand.uris" 960 150 text/uri-list
+wait_for_line "$xdnd_out" '^finished: 1 XdndActionCopy' 60
+poll 30 eval '[ "$(entries)" -eq 50 ]' || fail "the shelf holds $(entries) entries after a thousand files"
+grep -qF '"name":"f999.txt","path":"'"$HOME/Много/f999.txt"'"' <<<"$(head -c 600 "$SHELF")" ||
+    fail "the last file dropped is not on top: $(head -c 600 "$SHELF")"
+screenshot drop_thousand
+
+# A text onto a new note: the note is asked nothing as the drag comes over it.
+echo "кот на заметке" >"$OUT/note.txt"
+xdotool key ctrl+grave
+wait_for_geometry "$shelf" 710,0,500x272 "the panel on the notes page"
+xdnd "answer:$OUT/note.txt" 1040 150 text/plain
+wait_for_line "$xdnd_out" '^finished: 1 XdndActionCopy' 60
+! grep '^asked before the drop' "$xdnd_out" || fail "the note asked for the drag's data before the drop"
+NOTES="$XDG_DATA_HOME/Kestrova/notes.json"
+poll 30 grep -qF 'кот на заметке' "$NOTES" || fail "the note did not take the text: $(cat "$NOTES" 2>/dev/null)"
+# And the notes' search field: a line edit.
+echo "поиск" >"$OUT/search.txt"
+xdnd "answer:$OUT/search.txt" 785 73 text/plain
+wait_for_line "$xdnd_out" '^finished: 1 XdndActionCopy' 60
+xdnd die 785 73 text/plain
+wait_for_log '\[drop\] Перетащенное не дошло.*его не отдала' 30
+screenshot drop_note
+[ "$(grep -c 'Перетащенное не дошло.*его не отдала' "$LOG")" -eq 2 ] || fail "the field's failed drop was not said"
+
+# The main thread waited for none of them: no stall the app measured came
+# near the 5 s a read of a silent program took.
+worst=$(tail -n +"$((lines_before + 1))" "$LOG" | sed -n 's/.*\[lag\] подвисание главного потока \([0-9]*\) мс.*/\1/p' |
+    sort -n | tail -n 1)
+[ "${worst:-0}" -lt 2000 ] || fail "the main thread stalled ${worst} ms over the drops"
+! tail -n +"$((lines_before + 1))" "$LOG" | grep '\[lag\] главный поток стоял' || fail "the main thread stood still"
 echo "ok"

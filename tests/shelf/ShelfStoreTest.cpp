@@ -7,9 +7,51 @@
 
 #include <QMimeData>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 
 using ShelfStoreOps = ShelfFixture;
+
+// Counts the writes of "shelf.json" from now on: each one renames a new file
+// into its place.
+class ShelfSaves {
+public:
+    ShelfSaves()
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        inotify_add_watch(fd_, QFile::encodeName(AppPaths::dataFolder()).constData(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~ShelfSaves() { ::close(fd_); }
+    ShelfSaves(const ShelfSaves&) = delete;
+    ShelfSaves& operator=(const ShelfSaves&) = delete;
+
+    int count()
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && QByteArray(event->name) == "shelf.json")
+                    ++count_;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return count_;
+    }
+
+private:
+    int fd_;
+    int count_ = 0;
+};
+
+QMimeData* dropOf(const QList<QUrl>& urls)
+{
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    return data;
+}
 
 TEST_F(ShelfStoreOps, TheSameFileOrTextPutOnAgainLeavesOneFreshEntryAndKeepsItsPin)
 {
@@ -68,6 +110,117 @@ TEST_F(ShelfStoreOps, ADropTakesFilesBeforeTheirNamesLinksAsTheirAddressAndPlain
     EXPECT_FALSE(store->add(image));
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(store->items().size(), 3);
+}
+
+// A drop of many things goes on as if put on one by one in its order, in
+// one change and one save: what the same things put on one by one leave,
+// the same way round, with the same pins; a coin event for each entry that
+// stays, and one add reaction.
+TEST_F(ShelfStoreOps, ABigDropEndsAsOneByOneWouldWithOneSave)
+{
+    const auto filesNamed = [this](const QString& prefix, int count) {
+        QList<QUrl> urls;
+        for (int i = 0; i < count; ++i)
+            urls.append(fileUrl(files.path() + QStringLiteral("/%1%2.txt").arg(prefix).arg(i)));
+        return urls;
+    };
+    const QUrl pinnedFile = fileUrl(files.path() + QStringLiteral("/p1.txt"));
+    struct Case {
+        const char* what;
+        int pinned;
+        int others;
+        QList<QUrl> drop;
+    };
+    const Case cases[]{
+        {"more than the shelf holds, onto an empty shelf", 0, 0, filesNamed("f", 60)},
+        {"onto pinned and unpinned entries, naming a pinned file, an old file, a link and itself again", 3, 40,
+         filesNamed("f", 20) + QList<QUrl>{pinnedFile, fileUrl(files.path() + QStringLiteral("/o5.txt")),
+                                           QUrl(QStringLiteral("https://example.org/кот")), filesNamed("f", 11).last()}},
+        {"onto fifty pinned entries: the last one stays over the limit", 50, 0, filesNamed("f", 10)},
+        {"onto fifty pinned entries, a pinned file last: none of the others stays", 50, 0,
+         filesNamed("f", 10) + QList<QUrl>{pinnedFile}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<ShelfItem> shelved;
+        for (int i = 1; i <= c.pinned + c.others; ++i) {
+            const bool pinned = i <= c.pinned;
+            ShelfItem file = ShelfItem::made(ShelfItem::Kind::file, time.now());
+            file.name = QStringLiteral("%1%2.txt").arg(pinned ? "p" : "o").arg(pinned ? i : i - c.pinned - 1);
+            file.path = files.path() + QLatin1Char('/') + file.name;
+            if (pinned)
+                file.pinned = true;
+            shelved.append(file);
+        }
+        ShelfFile::save(shelved);
+        const QByteArray before = stored();
+        open();
+        const auto shelf = [this] {
+            QStringList shown = names();
+            for (int i = 0; i < shown.size(); ++i)
+                shown[i].prepend(item(i).isPinned() ? QStringLiteral("pinned ") : QString());
+            return shown;
+        };
+
+        // One by one.
+        for (const QUrl& url : c.drop) {
+            if (url.isLocalFile())
+                store->addFile(url);
+            else
+                store->addText(url.toString(QUrl::FullyEncoded));
+        }
+        const QStringList oneByOne = shelf();
+
+        writeStored(before);
+        open();
+        const QList<QUuid> kept = [this] {
+            QList<QUuid> ids;
+            for (const ShelfItem& i : store->items())
+                ids.append(i.id);
+            return ids;
+        }();
+        added.clear();
+        coinEvents = 0;
+        ShelfSaves saves;
+        QSignalSpy changes(store.get(), &ShelfStore::itemsChanged);
+        std::unique_ptr<QMimeData> drop(dropOf(c.drop));
+        EXPECT_TRUE(store->add(*drop));
+        EXPECT_EQ(shelf(), oneByOne);
+        EXPECT_EQ(saves.count(), 1);
+        EXPECT_EQ(changes.count(), 1);
+        EXPECT_EQ(added.size(), 1);
+        const qsizetype fresh = std::count_if(store->items().begin(), store->items().end(),
+                                              [&](const ShelfItem& i) { return !kept.contains(i.id); });
+        EXPECT_EQ(coinEvents, fresh);
+        EXPECT_LE(store->items().size(), ShelfStore::limit + 1);
+    }
+}
+
+// Ten thousand files: the last fifty, the last on top, a picture for those
+// alone; and an app-made file pushed out at once goes to the Trash, as one
+// put on and pushed out again would.
+TEST_F(ShelfStoreOps, TenThousandFilesLeaveTheLastFiftyAndTrashTheOwnedOnesPushedOut)
+{
+    open();
+    QList<QUrl> urls;
+    for (int i = 0; i < 10000; ++i)
+        urls.append(fileUrl(files.path() + QStringLiteral("/f%1.txt").arg(i)));
+    std::unique_ptr<QMimeData> drop(dropOf(urls));
+    ShelfSaves saves;
+    EXPECT_TRUE(store->add(*drop));
+    EXPECT_EQ(saves.count(), 1);
+    ASSERT_EQ(store->items().size(), ShelfStore::limit);
+    for (int i = 0; i < ShelfStore::limit; ++i)
+        EXPECT_EQ(item(i).name, QStringLiteral("f%1.txt").arg(9999 - i));
+    EXPECT_EQ(store->thumbs().size(), ShelfStore::limit);
+    EXPECT_EQ(storedArray().size(), ShelfStore::limit);
+
+    QList<QUrl> made;
+    for (int i = 0; i < ShelfStore::limit + 2; ++i)
+        made.append(fileUrl(ownFile(QStringLiteral("Images"), QStringLiteral("m%1.png").arg(i))));
+    store->addFiles(made, true);
+    EXPECT_EQ(item(0).name, QStringLiteral("m%1.png").arg(ShelfStore::limit + 1));
+    EXPECT_EQ(trashed(), (QStringList{"m0.png", "m1.png"}));
 }
 
 TEST_F(ShelfStoreOps, SilentAddsRunNoReactionsAndOthersRunBoth)

@@ -44,11 +44,15 @@ const QList<QByteArray>& knownNames()
 
 void sayNoAnswer(const X11SelectionTransfer& transfer, const char* form)
 {
-    if (transfer.timedOut())
-        DebugLog::write(
-            "clip",
-            QStringLiteral("владелец буфера не ответил за %1 с:").arg(X11SelectionTransfer::answerMs / 1000),
-            QString::fromLatin1(form));
+    if (!transfer.timedOut())
+        return;
+    const int seconds = int(X11SelectionTransfer::answerMs / 1000);
+    if (transfer.selection() == "XdndSelection")
+        DebugLog::write("drop", QStringLiteral("программа, откуда тащили, не ответила за %1 с:").arg(seconds),
+                        QString::fromLatin1(form));
+    else
+        DebugLog::write("clip", QStringLiteral("владелец буфера не ответил за %1 с:").arg(seconds),
+                        QString::fromLatin1(form));
 }
 
 // The types `owner` offers, as the server names them; nothing when it did

@@ -75,9 +75,11 @@ bool X11Drops::nativeEventFilter(const QByteArray& eventType, void* message, qin
     if (X11::clientOf(c, taken.source) == X11::clientOf(c, taken.window))
         return false;
     const Drop made{++lastId_};
-    if (!onDrop(made))
-        return false;
     taken_.insert(made.id, taken);
+    if (!onDrop(made)) {
+        taken_.remove(made.id);
+        return false;
+    }
     // Qt forgets the drag as it does when one leaves the window; it never
     // hears of the drop, so it reads nothing of it.
     send(c, taken.window, "XdndLeave", taken.source, 0, 0);

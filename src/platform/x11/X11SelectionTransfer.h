@@ -41,6 +41,8 @@ public:
     X11SelectionTransfer(const X11SelectionTransfer&) = delete;
     X11SelectionTransfer& operator=(const X11SelectionTransfer&) = delete;
 
+    // The X name of the selection read.
+    const QByteArray& selection() const { return selectionName_; }
     // Connects, the first time and after the connection broke; false without
     // an X server or XFixes (then no change of owner could be heard).
     bool open();

@@ -8,7 +8,9 @@
 #include "shelf/panel/ShelfArea.h"
 #include "shelf/panel/ShelfUI.h"
 #include "shelf/panel/TabHint.h"
+#include "shell/DropDelivery.h"
 #include "shell/PlainButton.h"
+#include "support/FakeDrops.h"
 #include "support/FakeHotKeys.h"
 #include "support/QtPrint.h"
 #include "support/TextProbe.h"
@@ -397,6 +399,38 @@ TEST_F(ShelfViewTest, DropsOfWhatTheShelfTakes)
     drop(text);
     EXPECT_EQ(names(), (QStringList{"купить корм"}));
     EXPECT_FALSE(area().targeted());
+}
+
+// Another program's drop of a thousand files: taken by its types, it lands
+// once the program has given the list, as the last fifty, the last on top,
+// and the program hears it was copied.
+TEST_F(ShelfViewTest, AnotherProgramsDropLandsWhenItsListComes)
+{
+    make();
+    FakeDrops drops;
+    DropDelivery delivery(drops);
+    FakeDrops::DragData dragged({QStringLiteral("text/uri-list"), QStringLiteral("text/plain")});
+    ASSERT_TRUE(dragOver(dragged));
+    QDragMoveEvent move(QPoint(250, 120), Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(view.get(), &move);
+    ASSERT_TRUE(drops.drop());
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(view.get(), &leave);
+    EXPECT_FALSE(area().targeted());
+    EXPECT_TRUE(store->items().isEmpty());
+
+    Drops::Contents contents;
+    contents.uriList.emplace();
+    for (int i = 0; i < 1000; ++i)
+        *contents.uriList += QUrl::fromLocalFile(files.path() + QStringLiteral("/f%1.txt").arg(i)).toEncoded() + "\r\n";
+    contents.text = Pasteboard::Text{QStringLiteral("paths")};
+    drops.answer(contents);
+    ASSERT_EQ(store->items().size(), ShelfStore::limit);
+    EXPECT_EQ(names().first(), "f999.txt");
+    EXPECT_EQ(names().last(), "f950.txt");
+    ASSERT_EQ(drops.finished.size(), 1);
+    EXPECT_EQ(drops.finished.front().second, Qt::CopyAction);
+    EXPECT_EQ(dragged.reads, 0);
 }
 
 TEST_F(ShelfViewTest, TheRowAndItsHintLine)

@@ -1,0 +1,250 @@
+// Another program's drag, made over XDND by hand for the display tests: it
+// takes the XdndSelection, comes over the window under a point (XdndEnter
+// and two XdndPositions there) and drops, then by its mode
+//
+//   xdnd_source_probe hang X Y TYPE...          never answers a request,
+//   xdnd_source_probe die X Y TYPE...           quits at the first request,
+//   xdnd_source_probe answer:FILE X Y TYPE...   answers every request with
+//                                               FILE's bytes,
+//
+// as a program that hung, crashed, or works. TYPE: what the drag offers
+// ("text/uri-list", "text/plain"). It prints "status: 1" (or 0) as the
+// target answers its first position, "asked before the drop for TARGET" for
+// a request the target makes before the drop, "dropped", "asked for TARGET"
+// for each request after it, and "finished: 1 XdndActionCopy" (or
+// "finished: 0 none") as the target says how the drop ended, then quits; a
+// minute without that end, "no end".
+
+#include "XcbProbe.h"
+
+#include <chrono>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+
+namespace {
+
+using XcbProbe::atom;
+using XcbProbe::nameOf;
+using XcbProbe::Reply;
+using XcbProbe::say;
+
+long long nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+struct Source {
+    xcb_connection_t* c = nullptr;
+    xcb_window_t root = 0;
+    xcb_window_t window = 0;
+    // What came while `now` waited for its own event.
+    std::deque<Reply<xcb_generic_event_t>> held;
+
+    // The next event, within `ms`; none when the time is up.
+    Reply<xcb_generic_event_t> next(long long ms)
+    {
+        if (!held.empty()) {
+            Reply<xcb_generic_event_t> first = std::move(held.front());
+            held.pop_front();
+            return first;
+        }
+        const long long until = nowMs() + ms;
+        for (;;) {
+            if (xcb_generic_event_t* event = xcb_poll_for_event(c))
+                return Reply<xcb_generic_event_t>(event, &std::free);
+            const long long left = until - nowMs();
+            if (left <= 0 || xcb_connection_has_error(c) != 0)
+                return Reply<xcb_generic_event_t>(nullptr, &std::free);
+            pollfd readable{xcb_get_file_descriptor(c), POLLIN, 0};
+            ::poll(&readable, 1, int(left));
+        }
+    }
+
+    // A server time of now, from a change to a property of our own window.
+    xcb_timestamp_t now()
+    {
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_flush(c);
+        std::deque<Reply<xcb_generic_event_t>> others;
+        xcb_timestamp_t time = XCB_CURRENT_TIME;
+        const long long until = nowMs() + 5000;
+        while (xcb_generic_event_t* raw = xcb_wait_for_event(c)) {
+            Reply<xcb_generic_event_t> event(raw, &std::free);
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                reinterpret_cast<xcb_property_notify_event_t*>(raw)->window == window) {
+                time = reinterpret_cast<xcb_property_notify_event_t*>(raw)->time;
+                break;
+            }
+            others.push_back(std::move(event));
+            if (nowMs() > until)
+                break;
+        }
+        for (auto& event : others)
+            held.push_back(std::move(event));
+        return time;
+    }
+
+    void send(xcb_window_t to, const char* message, std::uint32_t d1, std::uint32_t d2, std::uint32_t d3,
+              std::uint32_t d4) const
+    {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = to;
+        event.type = atom(c, message);
+        event.data.data32[0] = window;
+        event.data.data32[1] = d1;
+        event.data.data32[2] = d2;
+        event.data.data32[3] = d3;
+        event.data.data32[4] = d4;
+        xcb_send_event(c, 0, to, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_flush(c);
+    }
+
+    // The top-level window under the point that takes XDND drops.
+    xcb_window_t awareAt(int x, int y) const
+    {
+        const xcb_atom_t aware = atom(c, "XdndAware");
+        xcb_window_t under = root;
+        for (int depth = 0; depth < 16 && under != XCB_WINDOW_NONE; ++depth) {
+            if (under != root) {
+                const Reply<xcb_get_property_reply_t> property(
+                    xcb_get_property_reply(c, xcb_get_property(c, 0, under, aware, XCB_ATOM_ANY, 0, 1), nullptr),
+                    &std::free);
+                if (property && property->type != XCB_ATOM_NONE)
+                    return under;
+            }
+            const Reply<xcb_translate_coordinates_reply_t> child(
+                xcb_translate_coordinates_reply(
+                    c, xcb_translate_coordinates(c, root, under, std::int16_t(x), std::int16_t(y)), nullptr),
+                &std::free);
+            under = child ? child->child : XCB_WINDOW_NONE;
+        }
+        return XCB_WINDOW_NONE;
+    }
+
+    void answer(const xcb_selection_request_event_t& request, const std::string& bytes) const
+    {
+        xcb_selection_notify_event_t notify{};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.time = request.time;
+        notify.requestor = request.requestor;
+        notify.selection = request.selection;
+        notify.target = request.target;
+        notify.property = request.property;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, request.property, request.target, 8,
+                            std::uint32_t(bytes.size()), bytes.data());
+        xcb_send_event(c, 0, request.requestor, 0, reinterpret_cast<const char*>(&notify));
+        xcb_flush(c);
+    }
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc < 5) {
+        say("usage: xdnd_source_probe hang|die|answer:FILE X Y TYPE...");
+        return 2;
+    }
+    const std::string mode = argv[1];
+    const int x = std::stoi(argv[2]);
+    const int y = std::stoi(argv[3]);
+    std::string bytes;
+    if (mode.rfind("answer:", 0) == 0) {
+        std::ifstream file(mode.substr(7), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    Source source;
+    source.c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(source.c) != 0) {
+        say("no display");
+        return 1;
+    }
+    source.root = xcb_setup_roots_iterator(xcb_get_setup(source.c)).data->root;
+    source.window = xcb_generate_id(source.c);
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(source.c, XCB_COPY_FROM_PARENT, source.window, source.root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    std::vector<xcb_atom_t> types;
+    for (int i = 4; i < argc; ++i)
+        types.push_back(atom(source.c, argv[i]));
+    if (types.size() > 3)
+        xcb_change_property(source.c, XCB_PROP_MODE_REPLACE, source.window, atom(source.c, "XdndTypeList"),
+                            XCB_ATOM_ATOM, 32, std::uint32_t(types.size()), types.data());
+    const xcb_atom_t selection = atom(source.c, "XdndSelection");
+    xcb_set_selection_owner(source.c, source.window, selection, source.now());
+    const xcb_window_t target = source.awareAt(x, y);
+    if (target == XCB_WINDOW_NONE) {
+        say("no window takes drops there");
+        return 1;
+    }
+    const std::uint32_t copy = atom(source.c, "XdndActionCopy");
+    const auto type = [&](size_t i) { return i < types.size() ? types[i] : xcb_atom_t(XCB_ATOM_NONE); };
+    source.send(target, "XdndEnter", (5u << 24) | (types.size() > 3 ? 1u : 0u), type(0), type(1), type(2));
+    const auto moveTo = [&](int px) {
+        source.send(target, "XdndPosition", 0, (std::uint32_t(px) << 16) | std::uint32_t(y), source.now(), copy);
+    };
+    moveTo(x);
+
+    const xcb_atom_t status = atom(source.c, "XdndStatus");
+    const xcb_atom_t finished = atom(source.c, "XdndFinished");
+    bool dropped = false;
+    bool statusSeen = false;
+    long long until = nowMs() + 5000;
+    for (;;) {
+        Reply<xcb_generic_event_t> event = source.next(until - nowMs());
+        if (!event) {
+            if (!dropped) {
+                if (!statusSeen)
+                    say("no status");
+                // A second position, as a hand moves on, and the drop.
+                moveTo(x + 1);
+                source.send(target, "XdndDrop", 0, source.now(), 0, 0);
+                say("dropped");
+                dropped = true;
+                until = nowMs() + 60000;
+                continue;
+            }
+            say("no end");
+            return 1;
+        }
+        switch (event->response_type & 0x7f) {
+        case XCB_CLIENT_MESSAGE: {
+            const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event.get());
+            if (message->type == status && !statusSeen) {
+                statusSeen = true;
+                say("status: " + std::to_string(message->data.data32[1] & 1));
+                // Let go soon after the target has answered, as a hand does.
+                until = nowMs() + 200;
+            } else if (message->type == finished) {
+                const std::uint32_t action = message->data.data32[2];
+                say("finished: " + std::to_string(message->data.data32[1] & 1) + " " +
+                    (action != XCB_ATOM_NONE ? nameOf(source.c, action) : std::string("none")));
+                return 0;
+            }
+            break;
+        }
+        case XCB_SELECTION_REQUEST: {
+            const auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event.get());
+            say((dropped ? "asked for " : "asked before the drop for ") + nameOf(source.c, request->target));
+            if (!dropped || mode == "hang")
+                break;
+            if (mode == "die")
+                return 0;
+            source.answer(*request, bytes);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}

@@ -1,0 +1,180 @@
+// Another program's drag carried over the text fields (a line edit, the note
+// editor: the app's only text edit) and dropped there, through DropDelivery over
+// drops of the test's own: the drag's data is asked for nothing while it is
+// over a field, and what was dropped goes in only once its program answers,
+// or a tooltip says why nothing did.
+
+#include "shell/DropDelivery.h"
+#include "support/FakeDrops.h"
+#include "support/LogCapture.h"
+#include "tabs/notes/views/NoteEditor.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString str(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+enum class Kind { line, note };
+
+// A field shown with "было" in it, and where Qt hands it a drag.
+struct Field {
+    std::unique_ptr<QWidget> widget;
+    QWidget* target = nullptr;
+
+    QString text() const
+    {
+        if (const auto* line = qobject_cast<const QLineEdit*>(widget.get()))
+            return line->text();
+        return static_cast<const QPlainTextEdit*>(widget.get())->toPlainText();
+    }
+};
+
+Field make(Kind kind)
+{
+    Field made;
+    if (kind == Kind::line) {
+        auto line = std::make_unique<QLineEdit>(str("было"));
+        made.target = line.get();
+        made.widget = std::move(line);
+    } else {
+        auto edit = std::make_unique<NoteEditor>();
+        edit->setPlainText(str("было"));
+        made.target = edit->viewport();
+        made.widget = std::move(edit);
+    }
+    made.widget->resize(240, 120);
+    made.widget->show();
+    return made;
+}
+
+// Qt's part of another program's drag: it comes over the field and moves
+// there; whether the field took it.
+bool carryOver(QWidget* target, QMimeData& data)
+{
+    const QPoint at(200, 10);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &move);
+    return enter.isAccepted() && move.isAccepted();
+}
+
+// Qt hears the drag left: what X11Drops has it hear of a drop it takes.
+void leave(QWidget* target)
+{
+    QDragLeaveEvent left;
+    QApplication::sendEvent(target, &left);
+}
+
+TEST(DropIntoFields, WhatIsDroppedGoesInOnceItsProgramAnswersAndTheProgramHearsHowItEnded)
+{
+    const QStringList fileAndPath{QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
+    const QStringList text{QStringLiteral("text/plain")};
+    Drops::Contents answered;
+    answered.text = Pasteboard::Text{str(" кот")};
+    Drops::Contents file;
+    file.uriList = QByteArray("file:///tmp/%D0%BA%D0%BE%D1%82.txt\r\n");
+    file.text = Pasteboard::Text{str(" /tmp/кот.txt")};
+    Drops::Contents silent;
+    silent.unanswered = true;
+    struct Case {
+        const char* what;
+        Kind kind;
+        QStringList types;
+        Drops::Contents contents;
+        QString text;
+        Qt::DropAction ended;
+        QString said;
+    };
+    const Case cases[]{
+        {"a text into a line edit", Kind::line, text, answered, str("было кот"), Qt::CopyAction, {}},
+        {"a text into a note", Kind::note, text, answered, str("было кот"), Qt::CopyAction, {}},
+        {"a file into a note: its path", Kind::note, fileAndPath, file, str("было /tmp/кот.txt"), Qt::CopyAction, {}},
+        {"a program that does not answer", Kind::note, text, silent, str("было"), Qt::IgnoreAction,
+         DropDelivery::unansweredLine()},
+        {"a program gone before it answered", Kind::line, fileAndPath, {}, str("было"), Qt::IgnoreAction,
+         DropDelivery::notGivenLine()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        FakeDrops drops;
+        DropDelivery delivery(drops);
+        const Field field = make(c.kind);
+        FakeDrops::DragData data(c.types);
+
+        ASSERT_TRUE(carryOver(field.target, data)) << "a field takes a drag of a text by its types";
+        ASSERT_TRUE(drops.drop());
+        leave(field.target);
+        EXPECT_EQ(drops.asked, QList<QStringList>{c.types});
+        EXPECT_EQ(field.text(), str("было")) << "nothing goes in before the program answers";
+        EXPECT_TRUE(drops.finished.isEmpty()) << "nor does the program hear the end";
+
+        drops.answer(c.contents);
+        EXPECT_EQ(field.text(), c.text);
+        ASSERT_EQ(drops.finished.size(), 1);
+        EXPECT_EQ(drops.finished.front().second, c.ended);
+        EXPECT_EQ(delivery.lastSaid(), c.said);
+        EXPECT_EQ(log.contains(QStringLiteral("drop"), c.said), !c.said.isEmpty());
+        EXPECT_EQ(data.reads, 0) << "Qt's data of the drag is never read: its program may not answer";
+    }
+}
+
+TEST(DropIntoFields, ADropThatNoFieldTookOrWhoseFieldWentIsNeverDelivered)
+{
+    FakeDrops drops;
+    DropDelivery delivery(drops);
+
+    // Files alone over a line edit: refused, so the drop is Qt's to refuse.
+    Field field = make(Kind::line);
+    FakeDrops::DragData files({QStringLiteral("text/uri-list")});
+    EXPECT_FALSE(carryOver(field.target, files));
+    EXPECT_FALSE(drops.drop());
+    EXPECT_TRUE(drops.asked.isEmpty());
+
+    // Taken, and the field closed while the program was asked.
+    FakeDrops::DragData text({QStringLiteral("text/plain")});
+    ASSERT_TRUE(carryOver(field.target, text));
+    ASSERT_TRUE(drops.drop());
+    leave(field.target);
+    field.widget.reset();
+    Drops::Contents contents;
+    contents.text = Pasteboard::Text{str("поздно")};
+    drops.answer(contents);
+    ASSERT_EQ(drops.finished.size(), 1);
+    EXPECT_EQ(drops.finished.front().second, Qt::IgnoreAction);
+    EXPECT_EQ(delivery.lastSaid(), QString());
+}
+
+// The note editor judges a drag by its types alone, at its entering and at
+// every move: Qt's own asks for the text, and another program's drag waited
+// 5 s there for a program that does not answer.
+TEST(DropIntoFields, ADragOverANoteAsksNothingOfItsProgram)
+{
+    const Field note = make(Kind::note);
+    FakeDrops::DragData text({QStringLiteral("text/plain")});
+    EXPECT_TRUE(carryOver(note.target, text));
+    for (int i = 0; i < 3; ++i) {
+        QDragMoveEvent move(QPoint(20 + i, 10), Qt::CopyAction, &text, Qt::LeftButton, {});
+        QApplication::sendEvent(note.target, &move);
+        EXPECT_TRUE(move.isAccepted());
+    }
+    leave(note.target);
+    EXPECT_EQ(text.reads, 0);
+
+    FakeDrops::DragData picture({QStringLiteral("image/png")});
+    EXPECT_FALSE(carryOver(note.target, picture)) << "a note takes texts only";
+}
+
+} // namespace
