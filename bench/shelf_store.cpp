@@ -123,8 +123,10 @@ void dropFiles(benchmark::State& state)
 {
     Shelf shelf;
     QByteArray list;
-    for (int i = 0; i < state.range(0); ++i)
-        list += QUrl::fromLocalFile(shelf.folder + QStringLiteral("/dropped %1.txt").arg(i)).toEncoded() + "\r\n";
+    for (int i = 0; i < state.range(0); ++i) {
+        const QString path = shelf.folder + QStringLiteral("/dropped %1.txt").arg(i);
+        list += QUrl::fromLocalFile(path).toEncoded() + "\r\n";
+    }
     QMimeData drop;
     drop.setData(QStringLiteral("text/uri-list"), list);
     for (auto _ : state)

@@ -32,8 +32,12 @@ bool DropDelivery::eventFilter(QObject* watched, QEvent* event)
         // A drag of the app's own is Qt's to deliver: it holds the data.
         if (replaying_ || !watched->isWidgetType() || move->source())
             return false;
-        over_ = Over{static_cast<QWidget*>(watched), move->position(), move->possibleActions(), move->buttons(),
-                     move->modifiers(), move->mimeData()};
+        over_ = Over{static_cast<QWidget*>(watched),
+                     move->position(),
+                     move->possibleActions(),
+                     move->buttons(),
+                     move->modifiers(),
+                     move->mimeData()};
         return false;
     }
     case QEvent::DragLeave:
@@ -105,5 +109,6 @@ void DropDelivery::say(const Over& over, const QString& line)
     lastSaid_ = line;
     DebugLog::write("drop", line);
     if (over.widget)
-        QToolTip::showText(over.widget->mapToGlobal(over.position.toPoint()), line, over.widget, QRect(), 4000);
+        QToolTip::showText(over.widget->mapToGlobal(over.position.toPoint()), line, over.widget, QRect(),
+                           4000);
 }

@@ -290,7 +290,8 @@ xdnd "answer:$OUT/note.txt" 1040 150 text/plain
 wait_for_line "$xdnd_out" '^finished: 1 XdndActionCopy' 60
 ! grep '^asked before the drop' "$xdnd_out" || fail "the note asked for the drag's data before the drop"
 NOTES="$XDG_DATA_HOME/Kestrova/notes.json"
-poll 30 grep -qF 'кот на заметке' "$NOTES" || fail "the note did not take the text: $(cat "$NOTES" 2>/dev/null)"
+poll 30 grep -qF 'кот на заметке' "$NOTES" ||
+    fail "the note did not take the text: $(cat "$NOTES" 2>/dev/null)"
 # And the notes' search field: a line edit.
 echo "поиск" >"$OUT/search.txt"
 xdnd "answer:$OUT/search.txt" 785 73 text/plain
@@ -298,12 +299,13 @@ wait_for_line "$xdnd_out" '^finished: 1 XdndActionCopy' 60
 xdnd die 785 73 text/plain
 wait_for_log '\[drop\] Перетащенное не дошло.*его не отдала' 30
 screenshot drop_note
-[ "$(grep -c 'Перетащенное не дошло.*его не отдала' "$LOG")" -eq 2 ] || fail "the field's failed drop was not said"
+[ "$(grep -c 'Перетащенное не дошло.*его не отдала' "$LOG")" -eq 2 ] ||
+    fail "the field's failed drop was not said"
 
 # The main thread waited for none of them: no stall the app measured came
 # near the 5 s a read of a silent program took.
-worst=$(tail -n +"$((lines_before + 1))" "$LOG" | sed -n 's/.*\[lag\] подвисание главного потока \([0-9]*\) мс.*/\1/p' |
-    sort -n | tail -n 1)
+since_drops() { tail -n +"$((lines_before + 1))" "$LOG"; }
+worst=$(since_drops | sed -n 's/.*\[lag\] подвисание главного потока \([0-9]*\) мс.*/\1/p' | sort -n | tail -n 1)
 [ "${worst:-0}" -lt 2000 ] || fail "the main thread stalled ${worst} ms over the drops"
-! tail -n +"$((lines_before + 1))" "$LOG" | grep '\[lag\] главный поток стоял' || fail "the main thread stood still"
+! since_drops | grep '\[lag\] главный поток стоял' || fail "the main thread stood still"
 echo "ok"

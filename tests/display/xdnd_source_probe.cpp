@@ -70,7 +70,8 @@ struct Source {
     // A server time of now, from a change to a property of our own window.
     xcb_timestamp_t now()
     {
-        xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
+                            nullptr);
         xcb_flush(c);
         std::deque<Reply<xcb_generic_event_t>> others;
         xcb_timestamp_t time = XCB_CURRENT_TIME;
@@ -116,7 +117,8 @@ struct Source {
         for (int depth = 0; depth < 16 && under != XCB_WINDOW_NONE; ++depth) {
             if (under != root) {
                 const Reply<xcb_get_property_reply_t> property(
-                    xcb_get_property_reply(c, xcb_get_property(c, 0, under, aware, XCB_ATOM_ANY, 0, 1), nullptr),
+                    xcb_get_property_reply(c, xcb_get_property(c, 0, under, aware, XCB_ATOM_ANY, 0, 1),
+                                           nullptr),
                     &std::free);
                 if (property && property->type != XCB_ATOM_NONE)
                     return under;
@@ -191,7 +193,8 @@ int main(int argc, char* argv[])
     const auto type = [&](size_t i) { return i < types.size() ? types[i] : xcb_atom_t(XCB_ATOM_NONE); };
     source.send(target, "XdndEnter", (5u << 24) | (types.size() > 3 ? 1u : 0u), type(0), type(1), type(2));
     const auto moveTo = [&](int px) {
-        source.send(target, "XdndPosition", 0, (std::uint32_t(px) << 16) | std::uint32_t(y), source.now(), copy);
+        source.send(target, "XdndPosition", 0, (std::uint32_t(px) << 16) | std::uint32_t(y), source.now(),
+                    copy);
     };
     moveTo(x);
 

@@ -21,7 +21,8 @@ public:
     ShelfSaves()
         : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
-        inotify_add_watch(fd_, QFile::encodeName(AppPaths::dataFolder()).constData(), IN_MOVED_TO | IN_CLOSE_WRITE);
+        const QByteArray folder = QFile::encodeName(AppPaths::dataFolder());
+        inotify_add_watch(fd_, folder.constData(), IN_MOVED_TO | IN_CLOSE_WRITE);
     }
     ~ShelfSaves() { ::close(fd_); }
     ShelfSaves(const ShelfSaves&) = delete;
@@ -133,9 +134,11 @@ TEST_F(ShelfStoreOps, ABigDropEndsAsOneByOneWouldWithOneSave)
     };
     const Case cases[]{
         {"more than the shelf holds, onto an empty shelf", 0, 0, filesNamed("f", 60)},
-        {"onto pinned and unpinned entries, naming a pinned file, an old file, a link and itself again", 3, 40,
+        {"onto pinned and unpinned entries, naming a pinned file, an old file, a link and itself again",
+         3, 40,
          filesNamed("f", 20) + QList<QUrl>{pinnedFile, fileUrl(files.path() + QStringLiteral("/o5.txt")),
-                                           QUrl(QStringLiteral("https://example.org/кот")), filesNamed("f", 11).last()}},
+                                           QUrl(QStringLiteral("https://example.org/кот")),
+                                           filesNamed("f", 11).last()}},
         {"onto fifty pinned entries: the last one stays over the limit", 50, 0, filesNamed("f", 10)},
         {"onto fifty pinned entries, a pinned file last: none of the others stays", 50, 0,
          filesNamed("f", 10) + QList<QUrl>{pinnedFile}},

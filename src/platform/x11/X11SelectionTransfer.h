@@ -12,7 +12,8 @@
 #include <optional>
 
 // Reads what a selection's owner offers (CLIPBOARD, PRIMARY for a middle
-// click's paste, or a drag's XdndSelection for a drop), over an X connection of its own, used on one thread at a time, with a window of its own for each
+// click's paste, or a drag's XdndSelection for a drop), over an X connection
+// of its own, used on one thread at a time, with a window of its own for each
 // read. XFixes tells the connection of every change of owner, and the server
 // keeps those notices in order with the owners' answers on it: an answer
 // that comes after a notice may be the new owner's. So each change is

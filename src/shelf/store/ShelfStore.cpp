@@ -57,7 +57,8 @@ QString heldBy(ShelfItem::Kind kind, const QString& value)
 
 QString heldBy(const ShelfItem& item)
 {
-    return heldBy(item.kind, (item.kind == ShelfItem::Kind::file ? item.path : item.text).value_or(QString()));
+    const std::optional<QString>& value = item.kind == ShelfItem::Kind::file ? item.path : item.text;
+    return heldBy(item.kind, value.value_or(QString()));
 }
 
 } // namespace
@@ -189,26 +190,23 @@ void ShelfStore::putOn(const QList<Arrival>& arrivals, bool owned, bool silent)
             item.pinned = true;
         return item;
     };
+    // Newest first: the pinned ones, then the rest.
     QList<ShelfItem> landed;
     for (const Arrival& arrival : std::as_const(pinned))
         landed.append(made(arrival, true));
-    QList<ShelfItem> items = landed + stayPinned;
     for (qsizetype i = 0; i < fresh; ++i)
         landed.append(made(unpinned[i], false));
-    items += landed.mid(pinned.size());
+    const qsizetype kept = std::min(room - fresh, stayUnpinned.size());
+    for (const ShelfItem& item : stayUnpinned.sliced(kept))
+        drop(item);
     // Pushed out at once, as one by one they would have been: an owned file
     // goes to the Trash all the same.
-    for (qsizetype i = fresh; i < unpinned.size(); ++i) {
-        if (owned && unpinned[i].kind == ShelfItem::Kind::file && inOwnFolder(unpinned[i].value))
-            QFile::moveToTrash(unpinned[i].value);
+    for (const Arrival& arrival : unpinned.sliced(fresh)) {
+        if (owned && arrival.kind == ShelfItem::Kind::file && inOwnFolder(arrival.value))
+            QFile::moveToTrash(arrival.value);
     }
-    for (qsizetype i = 0; i < stayUnpinned.size(); ++i) {
-        if (i < room - fresh)
-            items.append(stayUnpinned[i]);
-        else
-            drop(stayUnpinned[i]);
-    }
-    setItems(std::move(items));
+    setItems(landed.first(pinned.size()) + stayPinned + landed.sliced(pinned.size()) +
+             stayUnpinned.first(kept));
     for (const ShelfItem& item : std::as_const(landed)) {
         if (item.kind == ShelfItem::Kind::file)
             loadThumb(item);

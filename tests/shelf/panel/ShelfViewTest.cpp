@@ -421,8 +421,10 @@ TEST_F(ShelfViewTest, AnotherProgramsDropLandsWhenItsListComes)
 
     Drops::Contents contents;
     contents.uriList.emplace();
-    for (int i = 0; i < 1000; ++i)
-        *contents.uriList += QUrl::fromLocalFile(files.path() + QStringLiteral("/f%1.txt").arg(i)).toEncoded() + "\r\n";
+    for (int i = 0; i < 1000; ++i) {
+        const QString path = files.path() + QStringLiteral("/f%1.txt").arg(i);
+        *contents.uriList += QUrl::fromLocalFile(path).toEncoded() + "\r\n";
+    }
     contents.text = Pasteboard::Text{QStringLiteral("paths")};
     drops.answer(contents);
     ASSERT_EQ(store->items().size(), ShelfStore::limit);

@@ -100,7 +100,8 @@ TEST(DropIntoFields, WhatIsDroppedGoesInOnceItsProgramAnswersAndTheProgramHearsH
     const Case cases[]{
         {"a text into a line edit", Kind::line, text, answered, str("было кот"), Qt::CopyAction, {}},
         {"a text into a note", Kind::note, text, answered, str("было кот"), Qt::CopyAction, {}},
-        {"a file into a note: its path", Kind::note, fileAndPath, file, str("было /tmp/кот.txt"), Qt::CopyAction, {}},
+        {"a file into a note: its path", Kind::note, fileAndPath, file, str("было /tmp/кот.txt"),
+         Qt::CopyAction, {}},
         {"a program that does not answer", Kind::note, text, silent, str("было"), Qt::IgnoreAction,
          DropDelivery::unansweredLine()},
         {"a program gone before it answered", Kind::line, fileAndPath, {}, str("было"), Qt::IgnoreAction,
