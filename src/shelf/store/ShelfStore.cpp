@@ -49,17 +49,28 @@ qsizetype firstUnpinned(const QList<ShelfItem>& items)
     return it - items.cbegin();
 }
 
-// What an entry holds, files and texts apart: the same put on again replaces it.
-QString heldBy(ShelfItem::Kind kind, const QString& value)
-{
-    return (kind == ShelfItem::Kind::file ? QLatin1Char('f') : QLatin1Char('t')) + value;
-}
-
+// What an entry holds: a file's path, a text. The same put on again replaces it.
 QString heldBy(const ShelfItem& item)
 {
-    const std::optional<QString>& value = item.kind == ShelfItem::Kind::file ? item.path : item.text;
-    return heldBy(item.kind, value.value_or(QString()));
+    return (item.kind == ShelfItem::Kind::file ? item.path : item.text).value_or(QString());
 }
+
+// Paths and texts, kept apart.
+class Holdings {
+public:
+    bool contains(ShelfItem::Kind kind, const QString& value) const { return of(kind).contains(value); }
+    bool contains(const ShelfItem& item) const { return contains(item.kind, heldBy(item)); }
+    void insert(ShelfItem::Kind kind, const QString& value)
+    {
+        (kind == ShelfItem::Kind::file ? files_ : texts_).insert(value);
+    }
+
+private:
+    const QSet<QString>& of(ShelfItem::Kind kind) const { return kind == ShelfItem::Kind::file ? files_ : texts_; }
+
+    QSet<QString> files_;
+    QSet<QString> texts_;
+};
 
 } // namespace
 
@@ -134,28 +145,24 @@ ShelfStore::Arrival ShelfStore::fileArrival(const QUrl& url)
 
 void ShelfStore::putOn(const QList<Arrival>& arrivals, bool owned, bool silent)
 {
-    // Whether what an entry now on the shelf holds is pinned: the same put
-    // on again takes that entry's place and its pin.
-    QHash<QString, bool> pinnedNow;
+    // What the pinned entries hold: the same put on again takes that entry's
+    // place and its pin.
+    Holdings pinnedNow;
     for (const ShelfItem& item : std::as_const(items_)) {
-        const QString held = heldBy(item);
-        if (!pinnedNow.contains(held))
-            pinnedNow.insert(held, item.isPinned());
+        if (item.isPinned())
+            pinnedNow.insert(item.kind, heldBy(item));
     }
     // Each thing once, as it came last, newest first: the order one by one
     // would leave them in, each put on above the one before.
-    QSet<QString> arrived;
+    Holdings arrived;
     QList<Arrival> pinned;
     QList<Arrival> unpinned;
     std::optional<bool> newestPinned;
     for (auto it = arrivals.crbegin(); it != arrivals.crend(); ++it) {
-        if (it->value.isEmpty())
+        if (it->value.isEmpty() || arrived.contains(it->kind, it->value))
             continue;
-        const QString held = heldBy(it->kind, it->value);
-        if (arrived.contains(held))
-            continue;
-        arrived.insert(held);
-        const bool pin = pinnedNow.value(held, false);
+        arrived.insert(it->kind, it->value);
+        const bool pin = pinnedNow.contains(it->kind, it->value);
         if (!newestPinned)
             newestPinned = pin;
         (pin ? pinned : unpinned).append(*it);
@@ -165,7 +172,7 @@ void ShelfStore::putOn(const QList<Arrival>& arrivals, bool owned, bool silent)
     QList<ShelfItem> stayPinned;
     QList<ShelfItem> stayUnpinned;
     for (const ShelfItem& item : std::as_const(items_)) {
-        if (!arrived.contains(heldBy(item)))
+        if (!arrived.contains(item))
             (item.isPinned() ? stayPinned : stayUnpinned).append(item);
     }
     // The entry just put on is never the one trimmed away: with every other
