@@ -270,15 +270,27 @@ xdnd die 960 150 text/uri-list text/plain
 wait_for_log '\[drop\] Перетащенное не дошло: программа, откуда тащили, его не отдала'
 [ "$(entries)" -eq 3 ] || fail "a drop that brought nothing changed the shelf: $(cat "$SHELF")"
 
-mkdir -p "$HOME/Много"
-for i in $(seq 0 999); do
-    printf '%s\r\n' "file://$HOME/%D0%9C%D0%BD%D0%BE%D0%B3%D0%BE/f$i.txt"
-done >"$OUT/thousand.uris"
-(cd "$HOME/Много" && seq 0 999 | sed 's/.*/f&.txt/' | xargs touch)
+# uri_of PATH: a file's URI, every byte but the unreserved ones escaped.
+uri_of() {
+    local LC_ALL=C path=$1 uri=file:// i c
+    for ((i = 0; i < ${#path}; i++)); do
+        c=${path:i:1}
+        case $c in
+        [A-Za-z0-9/._~-]) uri+=$c ;;
+        *) printf -v c '%%%02X' "'$c" && uri+=$c ;;
+        esac
+    done
+    echo "$uri"
+}
+MANY="$HOME/Много"
+mkdir -p "$MANY"
+(cd "$MANY" && seq 0 999 | sed 's/.*/f&.txt/' | xargs touch)
+many=$(uri_of "$MANY")
+for i in $(seq 0 999); do printf '%s\r\n' "$many/f$i.txt"; done >"$OUT/thousand.uris"
 xdnd "answer:$OUT/thousand.uris" 960 150 text/uri-list
 wait_for_line "$xdnd_out" '^finished: 1 XdndActionCopy' 60
 poll 30 eval '[ "$(entries)" -eq 50 ]' || fail "the shelf holds $(entries) entries after a thousand files"
-grep -qF '"name":"f999.txt","path":"'"$HOME/Много/f999.txt"'"' <<<"$(head -c 600 "$SHELF")" ||
+grep -qF '"name":"f999.txt","path":"'"$MANY/f999.txt"'"' <<<"$(head -c 600 "$SHELF")" ||
     fail "the last file dropped is not on top: $(head -c 600 "$SHELF")"
 screenshot drop_thousand
 
@@ -297,10 +309,8 @@ echo "поиск" >"$OUT/search.txt"
 xdnd "answer:$OUT/search.txt" 785 73 text/plain
 wait_for_line "$xdnd_out" '^finished: 1 XdndActionCopy' 60
 xdnd die 785 73 text/plain
-wait_for_log '\[drop\] Перетащенное не дошло.*его не отдала' 30
+wait_for_count "$LOG" '\[drop\] Перетащенное не дошло: программа, откуда тащили, его не отдала' 2 30
 screenshot drop_note
-[ "$(grep -c 'Перетащенное не дошло.*его не отдала' "$LOG")" -eq 2 ] ||
-    fail "the field's failed drop was not said"
 
 # The main thread waited for none of them: no stall the app measured came
 # near the 5 s a read of a silent program took.
