@@ -171,11 +171,13 @@ std::optional<QByteArray> X11SelectionTransfer::read(xcb_atom_t target, qsizetyp
 {
     endRead();
     silent_ = timedOut_ = overdue_ = false;
+    answerType_ = XCB_ATOM_NONE;
     from_ = from;
     // The owner these types came from no longer holds the clipboard: nothing
-    // of its is to be had, and the new owner is not to be asked for it.
+    // of its is to be had, and the new owner is not to be asked for it. One
+    // given up on is not waited for again.
     catchUp();
-    if (owners_ != from_) {
+    if (owners_ != from_ || givenUp()) {
         silent_ = true;
         return std::nullopt;
     }
@@ -193,6 +195,7 @@ std::optional<QByteArray> X11SelectionTransfer::read(xcb_atom_t target, qsizetyp
     const Property first = property(false, std::uint32_t((wanted + 3) / 4));
     if (!first)
         return std::nullopt;
+    answerType_ = first->type;
     if (first->type != incr_) {
         QByteArray bytes = valueOf(*first);
         forget();
@@ -213,6 +216,7 @@ std::optional<QByteArray> X11SelectionTransfer::read(xcb_atom_t target, qsizetyp
             chunked_ = false;
             break;
         }
+        answerType_ = chunk->type;
         bytes += valueOf(*chunk);
     }
     return bytes;
@@ -272,6 +276,8 @@ X11SelectionTransfer::Event X11SelectionTransfer::next(std::uint8_t type)
         ::poll(&readable, 1, 100);
     }
     silent_ = true;
+    if ((timedOut_ || overdue_) && owners_ == from_)
+        givenUp_ = from_;
     if (overdue_)
         DebugLog::write("clip", QStringLiteral("владелец буфера передаёт дольше %1 с — брошено")
                                     .arg(double(transferLimit_) / 1000));
