@@ -1,5 +1,7 @@
 #include "shell/FieldTip.h"
 
+#include "platform/x11/OverlayWindow.h"
+
 #include <QScreen>
 #include <QStyleOptionFrame>
 #include <QStylePainter>
@@ -8,13 +10,12 @@
 #include <algorithm>
 
 FieldTip::FieldTip(QWidget& field, const QString& line)
-    : QLabel(line, field.window(),
-             Qt::ToolTip | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus |
-                 Qt::BypassGraphicsProxyWidget)
+    : QLabel(line, field.window(), Qt::ToolTip | Qt::WindowDoesNotAcceptFocus | Qt::BypassGraphicsProxyWidget)
 {
-    setObjectName(QStringLiteral("fieldTip"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The X window is made now, so the clicks go through it from the first.
+    winId();
+    OverlayWindow::setClickThrough(*windowHandle(), true);
     setFocusPolicy(Qt::NoFocus);
     // As Qt's own tooltip looks.
     setForegroundRole(QPalette::ToolTipText);

@@ -3,11 +3,13 @@
 #include "platform/core/MainThread.h"
 #include "platform/desktop/PasteboardData.h"
 #include "platform/log/DebugLog.h"
+#include "platform/x11/X11Connection.h"
 
 #include <QPointer>
 
-#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -114,10 +116,26 @@ std::optional<Pasteboard::Text> textOf(X11SelectionTransfer& transfer, const QLi
     return std::nullopt;
 }
 
+// Who holds `selection` now, asked of the X server (never of the owner) on
+// Qt's connection; nothing known without it.
+std::optional<xcb_window_t> holderNow(const QByteArray& selection)
+{
+    xcb_connection_t* c = X11::connection();
+    if (!c)
+        return std::nullopt;
+    const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, X11::atom(selection.constData())), nullptr),
+        &std::free);
+    if (!reply)
+        return std::nullopt;
+    return reply->owner;
+}
+
 } // namespace
 
 X11ClipboardReader::X11ClipboardReader(std::int64_t transferMs, QByteArray selection)
-    : transfer_(stopping_, transferMs, std::move(selection))
+    : selection_(selection)
+    , transfer_(stopping_, transferMs, std::move(selection))
 {
     worker_.setMaxThreadCount(1);
 }
@@ -227,20 +245,18 @@ void X11ClipboardReader::readText(const Pasteboard::Offer& offer, qsizetype limi
 void X11ClipboardReader::readPaste(qsizetype limit, const QObject* context,
                                    std::function<void(Pasteboard::Paste)> done, GivenUp givenUp)
 {
-    // The owner as this reader counted owners when the paste was asked: the
-    // worker takes in every change as it comes (clipboardChanged), and a paste
-    // that waited behind another must not take a later copy. Before the first
-    // connection, or while a change heard is still to be taken in, the count
-    // is behind: then the paste takes the owner its job finds.
-    const std::uint64_t asked = takingIn_ ? 0 : transfer_.owners();
+    // Who held the clipboard when the paste was asked: a paste that waited
+    // behind another must not take a later copy.
+    const std::optional<xcb_window_t> asked = holderNow(selection_);
     run<Pasteboard::Paste>(
         context,
         [limit, asked](X11SelectionTransfer& transfer) -> std::optional<Pasteboard::Paste> {
-            if (transfer.catchUp() == XCB_NONE)
+            const xcb_window_t holder = transfer.catchUp();
+            if (holder == XCB_NONE || asked == xcb_window_t(XCB_NONE))
                 return Pasteboard::Paste{};
-            const std::uint64_t owner = transfer.owners();
-            if (asked != 0 && owner != asked)
+            if (asked && holder != *asked)
                 return Pasteboard::Paste{std::nullopt, true};
+            const std::uint64_t owner = transfer.owners();
             const std::optional<QList<xcb_atom_t>> atoms = targetsOf(transfer, owner);
             if (!atoms)
                 return Pasteboard::Paste{std::nullopt, transfer.silent()};

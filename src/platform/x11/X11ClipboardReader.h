@@ -74,8 +74,8 @@ private:
     QThreadPool worker_;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> takingIn_{false};
-    // Used on the worker only, but for the count of owners a paste notes
-    // when asked.
+    const QByteArray selection_;
+    // Used on the worker only.
     X11SelectionTransfer transfer_;
     bool saidUnopened_ = false;
     // The text forms the owner of the last types read offers, for the text

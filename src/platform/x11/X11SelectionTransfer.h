@@ -59,8 +59,7 @@ public:
     // Takes in the notices already come, without a round trip.
     void takeIn();
     // The changes of owner heard, counted from before the first connection;
-    // a new connection counts as one more. Read on any thread: 0 until the
-    // first connection.
+    // a new connection counts as one more.
     std::uint64_t owners() const { return owners_; }
 
     // The content in the form `target`, at least `wanted` bytes of it when it
@@ -113,7 +112,7 @@ private:
     xcb_atom_t selection_ = XCB_ATOM_NONE;
     xcb_atom_t incr_ = XCB_ATOM_NONE;
     xcb_atom_t property_ = XCB_ATOM_NONE;
-    std::atomic<std::uint64_t> owners_{0};
+    std::uint64_t owners_ = 0;
     // The owner, as `owners_` counts them, given up on; 0 for none.
     std::uint64_t givenUp_ = 0;
     // The read under way: its window, the owner it reads from, when it began.
