@@ -97,11 +97,16 @@ void QtPasteboard::readPaste(Source source, qsizetype limit, const QObject* cont
     selectionReader_->readPaste(limit, context, std::move(done));
 }
 
-std::function<void()> QtPasteboard::givenUpAt(qint64 asked)
+std::function<void(std::uint32_t owner)> QtPasteboard::givenUpAt(qint64 asked)
 {
-    return [this, asked] {
-        if (asked == count_)
-            givenUpAt_ = asked;
+    return [this, asked](xcb_window_t owner) {
+        if (asked != count_)
+            return;
+        givenUpAt_ = asked;
+        // The other reader's wait on it, if any, ends too.
+        for (X11ClipboardReader* reader : {reader_.get(), pasteReader_.get()})
+            if (reader)
+                reader->giveUpOn(owner);
     };
 }
 

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include <cstdint>
 #include <memory>
 
 class X11ClipboardReader;
@@ -39,9 +40,10 @@ private:
     void clipboardChanged();
     void count();
     bool readsElsewhere() const;
-    // The owner of the clipboard as it was at change count `asked` was given
-    // up on: while the count stays, it is asked nothing more.
-    std::function<void()> givenUpAt(qint64 asked);
+    // Told that the owner of the clipboard as it was at change count `asked`
+    // (its X window) was given up on: while the count stays, it is asked
+    // nothing more.
+    std::function<void(std::uint32_t owner)> givenUpAt(qint64 asked);
     bool givenUp() const { return givenUpAt_ == count_; }
     // Whether a read given `offer` goes to the reader: never when the copy
     // changed since (the offer may have come from Qt, and the reader would

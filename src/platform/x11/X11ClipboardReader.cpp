@@ -157,16 +157,18 @@ void X11ClipboardReader::run(const QObject* context,
     const QPointer<const QObject> receiver(context);
     worker_.start([this, receiver, job = std::move(job), done = std::move(done), givenUp = std::move(givenUp)] {
         std::optional<T> answer;
-        bool gaveUp = false;
+        xcb_window_t gaveUpOn = XCB_NONE;
+        transfer_.giveUpOn(XCB_NONE);
         if (transfer_.open()) {
             answer = job(transfer_);
-            gaveUp = transfer_.givenUp();
+            if (transfer_.givenUp())
+                gaveUpOn = transfer_.holder();
         } else if (!std::exchange(saidUnopened_, true)) {
             DebugLog::write("clip", "буфер не прочесть: нет своего соединения с X-сервером или XFixes");
         }
-        MainThread::post(&answers_, [receiver, done, answer, gaveUp, givenUp] {
-            if (gaveUp && givenUp)
-                givenUp();
+        MainThread::post(&answers_, [receiver, done, answer, gaveUpOn, givenUp] {
+            if (gaveUpOn != XCB_NONE && givenUp)
+                givenUp(gaveUpOn);
             if (receiver)
                 done(answer);
         });

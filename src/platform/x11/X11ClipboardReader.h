@@ -35,11 +35,11 @@ public:
     X11ClipboardReader(const X11ClipboardReader&) = delete;
     X11ClipboardReader& operator=(const X11ClipboardReader&) = delete;
 
-    // Told on the main thread, before the answer, when the owner read was
-    // given up on (it let this read or an earlier one go unanswered in
-    // time): this reader asks it nothing more, and the caller may spare it
-    // the others' reads.
-    using GivenUp = std::function<void()>;
+    // Told on the main thread, before the answer, when the owner read (its
+    // window) was given up on (it let this read or an earlier one go
+    // unanswered in time): this reader asks it nothing more, and the caller
+    // may spare it the others' reads (giveUpOn).
+    using GivenUp = std::function<void(xcb_window_t owner)>;
 
     // As Pasteboard's reads: `done` on the main thread, while `context`
     // lives. The offer's `owner` is this reader's; its `count` is left to the
@@ -61,6 +61,9 @@ public:
     // the server's notice of it, which would otherwise wait in the server
     // until the next read.
     void clipboardChanged();
+    // Another reader gave up on `owner`: the read of it under way here ends
+    // at once, and the reads behind it ask it nothing.
+    void giveUpOn(xcb_window_t owner) { transfer_.giveUpOn(owner); }
 
 private:
     // Runs `job` on the worker over the reader's transfer and hands its

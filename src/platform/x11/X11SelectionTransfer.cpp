@@ -176,8 +176,8 @@ std::optional<QByteArray> X11SelectionTransfer::read(xcb_atom_t target, qsizetyp
     // The owner these types came from no longer holds the clipboard: nothing
     // of its is to be had, and the new owner is not to be asked for it. One
     // given up on is not waited for again.
-    catchUp();
-    if (owners_ != from_ || givenUp()) {
+    holder_ = catchUp();
+    if (owners_ != from_ || shunned()) {
         silent_ = true;
         return std::nullopt;
     }
@@ -252,7 +252,7 @@ X11SelectionTransfer::Event X11SelectionTransfer::next(std::uint8_t type)
         overdue_ = now - began_ >= transferLimit_;
         return timedOut_ || overdue_;
     };
-    while (!stopping_ && owners_ == from_ && !passed() && xcb_connection_has_error(c_) == 0) {
+    while (!stopping_ && owners_ == from_ && !shunned() && !passed() && xcb_connection_has_error(c_) == 0) {
         while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
             Event event(e);
             // A notice of a new owner comes before any answer it sent.
@@ -282,6 +282,13 @@ X11SelectionTransfer::Event X11SelectionTransfer::next(std::uint8_t type)
         DebugLog::write("clip", QStringLiteral("владелец буфера передаёт дольше %1 с — брошено")
                                     .arg(double(transferLimit_) / 1000));
     return Event(nullptr);
+}
+
+bool X11SelectionTransfer::shunned()
+{
+    if (givingUpOn_ != XCB_NONE && givingUpOn_ == holder_ && owners_ == from_)
+        givenUp_ = from_;
+    return givenUp();
 }
 
 X11SelectionTransfer::Property X11SelectionTransfer::property(bool remove, std::uint32_t words)

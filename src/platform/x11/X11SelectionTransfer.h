@@ -77,8 +77,15 @@ public:
     bool timedOut() const { return timedOut_; }
     // The last read's owner is given up on: it let this read or an earlier
     // one go unanswered in time, or a transfer pass its time (the letting go
-    // after the read included).
+    // after the read included), or another reader gave up on it.
     bool givenUp() const { return givenUp_ != 0 && givenUp_ == from_; }
+    // Who held the selection at the last read.
+    xcb_window_t holder() const { return holder_; }
+    // Another reader gave up on `owner`: a read of it under way here ends
+    // now, as one unanswered in time does, and it is read no more. Called
+    // from any thread; XCB_NONE forgets it (a giving up asked before a read
+    // began is not that read's).
+    void giveUpOn(xcb_window_t owner) { givingUpOn_ = owner; }
     // The chunks after those read are let go unread, so the owner's transfer
     // ends as it would; within the transfer's time, and while the owner holds
     // the clipboard. Ends the read: its window goes.
@@ -97,6 +104,8 @@ private:
     Event next(std::uint8_t type);
     // Counts a notice of a change of owner; true for one.
     bool counted(const xcb_generic_event_t& event);
+    // The read's owner is given up on, here or by another reader.
+    bool shunned();
     Property property(bool remove, std::uint32_t words);
     void forget();
     void close();
@@ -115,6 +124,8 @@ private:
     std::uint64_t owners_ = 0;
     // The owner, as `owners_` counts them, given up on; 0 for none.
     std::uint64_t givenUp_ = 0;
+    std::atomic<xcb_window_t> givingUpOn_{XCB_NONE};
+    xcb_window_t holder_ = XCB_NONE;
     // The read under way: its window, the owner it reads from, when it began.
     xcb_window_t window_ = 0;
     std::uint64_t from_ = 0;
