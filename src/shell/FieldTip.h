@@ -13,12 +13,13 @@ class FieldTip final : public QLabel {
 public:
     FieldTip(QWidget& field, const QString& line);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
     // Where a tip for `field` goes, of `size`, in global coordinates: under
     // the caret (under the field, on its last line), held inside the field,
     // and on the field's screen (above the field when there is no room
     // below it).
     static QPoint placeFor(const QWidget& field, const QSize& size);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };
