@@ -156,7 +156,7 @@ int KestrovaApp::run(int argc, char* argv[])
     UDisksVolumes volumes;
     QtPasteboard pasteboard;
     // Every text field of the app pastes through it, never waiting on the main thread.
-    FieldPaste fieldPaste(pasteboard);
+    FieldPaste fieldPaste(pasteboard, scheduler);
     // Every drop from another program is read off the main thread, then delivered.
     X11Drops drops;
     DropDelivery dropDelivery(drops);

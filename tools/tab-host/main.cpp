@@ -91,7 +91,7 @@ int main(int argc, char* argv[])
     LinuxHaptics haptics;
     // The page's fields paste and take drops as the app's do.
     QtPasteboard pasteboard;
-    FieldPaste fieldPaste(pasteboard);
+    FieldPaste fieldPaste(pasteboard, scheduler);
     X11Drops drops;
     DropDelivery dropDelivery(drops);
     HostServices services{clock, scheduler, random, defaults, haptics};
