@@ -159,7 +159,7 @@ int KestrovaApp::run(int argc, char* argv[])
     FieldPaste fieldPaste(pasteboard, scheduler);
     // Every drop from another program is read off the main thread, then delivered.
     X11Drops drops;
-    DropDelivery dropDelivery(drops);
+    DropDelivery dropDelivery(drops, scheduler);
     LinuxHaptics haptics;
     X11Paster paster(scheduler, pasteboard);
     HttpFetch http(HttpFetch::installedProgram(), scheduler);

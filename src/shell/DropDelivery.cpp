@@ -2,16 +2,17 @@
 
 #include "platform/desktop/PasteboardData.h"
 #include "platform/log/DebugLog.h"
+#include "shell/FieldPaste.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QScopedValueRollback>
-#include <QToolTip>
 #include <QWidget>
 
-DropDelivery::DropDelivery(Drops& drops, QObject* parent)
+DropDelivery::DropDelivery(Drops& drops, Scheduler& scheduler, QObject* parent)
     : QObject(parent)
     , drops_(drops)
+    , tips_(scheduler)
 {
     drops_.onDrop = [this](const Drops::Drop& drop) { return take(drop); };
     qApp->installEventFilter(this);
@@ -26,6 +27,7 @@ DropDelivery::~DropDelivery()
 
 bool DropDelivery::eventFilter(QObject* watched, QEvent* event)
 {
+    tips_.look(watched, event);
     switch (event->type()) {
     case QEvent::DragMove: {
         const auto* move = static_cast<QDragMoveEvent*>(event);
@@ -108,7 +110,9 @@ void DropDelivery::say(const Over& over, const QString& line)
 {
     lastSaid_ = line;
     DebugLog::write("drop", line);
-    if (over.widget)
-        QToolTip::showText(over.widget->mapToGlobal(over.position.toPoint()), line, over.widget, QRect(),
-                           4000);
+    if (!over.widget)
+        return;
+    // A text edit's own, not its viewport's, which takes its drags.
+    QWidget* field = FieldPaste::fieldOf(over.widget);
+    tips_.say(field ? *field : *over.widget, line);
 }

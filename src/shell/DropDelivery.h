@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/Drops.h"
+#include "shell/FieldTips.h"
 
 #include <QMimeData>
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <optional>
 
 class QWidget;
+class Scheduler;
 
 // Every drop from another program onto the app's windows (the shelf panel, a
 // note, a text field), delivered once its data is in. Qt reads a drop's data
@@ -21,7 +23,8 @@ class QWidget;
 // read elsewhere and then played to that widget again with the data in hand
 // (its entering, a move and the drop, as Qt delivers them), so each widget
 // takes it its own way, and the program hears whether it was taken. When
-// nothing could be read a tooltip where it was dropped says why.
+// nothing could be read a tip beside where it was dropped says why, as a
+// paste's does.
 class DropDelivery : public QObject {
     Q_OBJECT
 public:
@@ -30,10 +33,10 @@ public:
     static constexpr qsizetype limit = 64 * 1024 * 1024;
 
     // Takes the drops `drops` hears from now on; one at a time.
-    explicit DropDelivery(Drops& drops, QObject* parent = nullptr);
+    DropDelivery(Drops& drops, Scheduler& scheduler, QObject* parent = nullptr);
     ~DropDelivery() override;
 
-    // What the tooltip says of a drop that brought nothing.
+    // What the tip says of a drop that brought nothing.
     static QString unansweredLine()
     {
         return QStringLiteral("Перетащенное не дошло: программа, откуда тащили, не отвечает");
@@ -70,6 +73,7 @@ private:
     void say(const Over& over, const QString& line);
 
     Drops& drops_;
+    FieldTips tips_;
     std::optional<Over> over_;
     bool replaying_ = false;
     QString lastSaid_;

@@ -1,7 +1,6 @@
 #include "shell/FieldPaste.h"
 
 #include "platform/log/DebugLog.h"
-#include "shell/FieldTip.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -135,6 +134,7 @@ FieldPaste::FieldPaste(Pasteboard& pasteboard, Scheduler& scheduler, QObject* pa
     : QObject(parent)
     , pasteboard_(pasteboard)
     , scheduler_(scheduler)
+    , tips_(scheduler)
 {
     qApp->installEventFilter(this);
 }
@@ -164,10 +164,7 @@ QWidget* FieldPaste::fieldOf(QObject* widget)
 
 bool FieldPaste::eventFilter(QObject* watched, QEvent* event)
 {
-    // The tip goes at the first click or key anywhere, and with its window.
-    if (tip_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress ||
-                 (event->type() == QEvent::Hide && watched == tip_->parentWidget())))
-        hideTip();
+    tips_.look(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
         if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
@@ -240,7 +237,7 @@ void FieldPaste::paste(QWidget* field, Pasteboard::Source source)
                                   return;
                               if (asked == self->asked_)
                                   self->waiting_.cancel();
-                              self->hideTip();
+                              self->tips_.hide();
                               if (target)
                                   self->insert(target, read);
                           });
@@ -338,19 +335,5 @@ void FieldPaste::say(QWidget* field, const QString& line, bool untilAnswered)
 {
     lastSaid_ = line;
     DebugLog::write("paste", line);
-    hideTip();
-    tip_ = new FieldTip(*field, line);
-    tip_->show();
-    if (!untilAnswered)
-        tipTime_ = scheduler_.after(tipSeconds, [this] { hideTip(); });
-}
-
-void FieldPaste::hideTip()
-{
-    tipTime_.cancel();
-    if (!tip_)
-        return;
-    tip_->hide();
-    tip_->deleteLater();
-    tip_.clear();
+    tips_.say(*field, line, untilAnswered);
 }

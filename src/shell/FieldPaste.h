@@ -2,13 +2,12 @@
 
 #include "platform/desktop/Pasteboard.h"
 #include "platform/time/Scheduler.h"
+#include "shell/FieldTips.h"
 
 #include <QObject>
 #include <QPoint>
-#include <QPointer>
 #include <QString>
 
-class FieldTip;
 class QMenu;
 class QWidget;
 
@@ -32,10 +31,8 @@ public:
     // The most of a text a multi-line field takes at one paste.
     static constexpr qsizetype editorLimit = 8 * 1024 * 1024;
     // Seconds after the paste keys before the tip says the text is waited
-    // for (a text at hand comes in well under it), and that a tip says what
-    // went wrong.
+    // for (a text at hand comes in well under it).
     static constexpr double waitingDelay = 0.3;
-    static constexpr double tipSeconds = 4;
 
     // Filters the application's events from now on; one at a time.
     FieldPaste(Pasteboard& pasteboard, Scheduler& scheduler, QObject* parent = nullptr);
@@ -65,16 +62,14 @@ protected:
 
 private:
     void insert(QWidget* field, const Pasteboard::Paste& read);
-    // Shows `line` at the field, for `tipSeconds` unless it is to stay until
-    // the paste is answered.
+    // Shows `line` at the field, for `FieldTips::seconds` unless it is to
+    // stay until the paste is answered.
     void say(QWidget* field, const QString& line, bool untilAnswered = false);
-    void hideTip();
 
     Pasteboard& pasteboard_;
     Scheduler& scheduler_;
     QString lastSaid_;
-    QPointer<FieldTip> tip_;
-    TimerHandle tipTime_;
+    FieldTips tips_;
     // The last paste asked, and the wait before it is said to be waited for.
     quint64 asked_ = 0;
     TimerHandle waiting_;

@@ -93,7 +93,7 @@ int main(int argc, char* argv[])
     QtPasteboard pasteboard;
     FieldPaste fieldPaste(pasteboard, scheduler);
     X11Drops drops;
-    DropDelivery dropDelivery(drops);
+    DropDelivery dropDelivery(drops, scheduler);
     HostServices services{clock, scheduler, random, defaults, haptics};
     int status = 0;
     {

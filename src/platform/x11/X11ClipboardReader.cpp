@@ -323,5 +323,6 @@ void X11ClipboardReader::readDrop(std::uint32_t source, std::uint32_t time, cons
         },
         [done = std::move(done)](std::optional<Drops::Contents> contents) {
             done(contents.value_or(Drops::Contents{}));
-        });
+        },
+        {});
 }

@@ -13,8 +13,8 @@
 #include <optional>
 
 // Reads what another program holds on the clipboard (the CLIPBOARD
-// selection; a second reader the PRIMARY one, for a middle click, a third
-// the XdndSelection, for a drop): the types it offers, the content in one of them and its text,
+// selection; another reader the PRIMARY one, for a middle click, another the
+// XdndSelection, for a drop): the types it offers, the content in one of them and its text,
 // over an X connection of its own on a thread of its own, and only as far as
 // it is wanted. Qt reads on the main thread and waits there: an owner that
 // never answers held the app for as long as it kept the clipboard, and

@@ -408,7 +408,7 @@ TEST_F(ShelfViewTest, AnotherProgramsDropLandsWhenItsListComes)
 {
     make();
     FakeDrops drops;
-    DropDelivery delivery(drops);
+    DropDelivery delivery(drops, time);
     FakeDrops::DragData dragged({QStringLiteral("text/uri-list"), QStringLiteral("text/plain")});
     ASSERT_TRUE(dragOver(dragged));
     QDragMoveEvent move(QPoint(250, 120), Qt::CopyAction, &dragged, Qt::LeftButton, {});

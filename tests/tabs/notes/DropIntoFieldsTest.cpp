@@ -5,8 +5,10 @@
 // or a tooltip says why nothing did.
 
 #include "shell/DropDelivery.h"
+#include "shell/FieldTip.h"
 #include "support/FakeDrops.h"
 #include "support/LogCapture.h"
+#include "support/VirtualTime.h"
 #include "tabs/notes/views/NoteEditor.h"
 
 #include <QApplication>
@@ -70,6 +72,15 @@ bool carryOver(QWidget* target, QMimeData& data)
     return enter.isAccepted() && move.isAccepted();
 }
 
+// The line a tip beside the field shows; none without one.
+QString tipOf(const Field& field)
+{
+    for (const FieldTip* tip : field.widget->window()->findChildren<FieldTip*>())
+        if (tip->isVisible())
+            return tip->text();
+    return {};
+}
+
 // Qt hears the drag left: what X11Drops has it hear of a drop it takes.
 void leave(QWidget* target)
 {
@@ -110,8 +121,9 @@ TEST(DropIntoFields, WhatIsDroppedGoesInOnceItsProgramAnswersAndTheProgramHearsH
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LogCapture log;
+        VirtualTime time;
         FakeDrops drops;
-        DropDelivery delivery(drops);
+        DropDelivery delivery(drops, time);
         const Field field = make(c.kind);
         FakeDrops::DragData data(c.types);
 
@@ -128,14 +140,18 @@ TEST(DropIntoFields, WhatIsDroppedGoesInOnceItsProgramAnswersAndTheProgramHearsH
         EXPECT_EQ(drops.finished.front().second, c.ended);
         EXPECT_EQ(delivery.lastSaid(), c.said);
         EXPECT_EQ(log.contains(QStringLiteral("drop"), c.said), !c.said.isEmpty());
+        EXPECT_EQ(tipOf(field), c.said) << "said beside the field, as a paste says it";
+        time.advance(FieldTips::seconds);
+        EXPECT_EQ(tipOf(field), QString());
         EXPECT_EQ(data.reads, 0) << "Qt's data of the drag is never read: its program may not answer";
     }
 }
 
 TEST(DropIntoFields, ADropThatNoFieldTookOrWhoseFieldWentIsNeverDelivered)
 {
+    VirtualTime time;
     FakeDrops drops;
-    DropDelivery delivery(drops);
+    DropDelivery delivery(drops, time);
 
     // Files alone over a line edit: refused, so the drop is Qt's to refuse.
     Field field = make(Kind::line);

@@ -505,7 +505,7 @@ TEST_F(PasteIntoFieldsTest, TheTipStandsByTheCaretAndGoesAtTheFirstClickOrKey)
         EXPECT_GE(tip->y(), shown.bottom());
         EXPECT_LE(tip->y(), shown.bottom() + 8);
         // Its time.
-        time.advance(FieldPaste::tipSeconds - 0.1);
+        time.advance(FieldTips::seconds - 0.1);
         EXPECT_TRUE(shownTip(form));
         time.advance(0.1);
         EXPECT_FALSE(shownTip(form));

@@ -1,0 +1,41 @@
+#include "shell/FieldTips.h"
+
+#include "shell/FieldTip.h"
+
+#include <QEvent>
+
+FieldTips::FieldTips(Scheduler& scheduler)
+    : scheduler_(scheduler)
+{
+}
+
+FieldTips::~FieldTips()
+{
+    hide();
+}
+
+void FieldTips::say(QWidget& field, const QString& line, bool untilHidden)
+{
+    hide();
+    tip_ = new FieldTip(field, line);
+    tip_->show();
+    if (!untilHidden)
+        time_ = scheduler_.after(seconds, [this] { hide(); });
+}
+
+void FieldTips::hide()
+{
+    time_.cancel();
+    if (!tip_)
+        return;
+    tip_->hide();
+    tip_->deleteLater();
+    tip_.clear();
+}
+
+void FieldTips::look(const QObject* watched, const QEvent* event)
+{
+    if (tip_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress ||
+                 (event->type() == QEvent::Hide && watched == tip_->parentWidget())))
+        hide();
+}
