@@ -79,13 +79,18 @@ X11::WindowClass X11::windowClass(xcb_window_t window)
     return {QString::fromLocal8Bit(parts.value(0)), QString::fromLocal8Bit(parts.value(1))};
 }
 
+QRect X11::nativeGeometry(const QScreen& screen)
+{
+    const QRect logical = screen.geometry();
+    return {logical.topLeft(), logical.size() * screen.devicePixelRatio()};
+}
+
 QRectF X11::logicalRect(const QRect& native)
 {
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect logical = screen->geometry();
         const double ratio = screen->devicePixelRatio();
-        const QRect nativeScreen(logical.topLeft(), logical.size() * ratio);
-        if (!nativeScreen.contains(native.center()))
+        if (!nativeGeometry(*screen).contains(native.center()))
             continue;
         const QPointF topLeft = QPointF(logical.topLeft()) + QPointF(native.topLeft() - logical.topLeft()) / ratio;
         return {topLeft, QSizeF(native.size()) / ratio};

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 
+class QScreen;
 class QWindow;
 #include <QtGlobal>
 
@@ -27,6 +28,9 @@ struct WindowClass {
     QString windowClass;
 };
 WindowClass windowClass(xcb_window_t window);
+// The screen's area in X pixels relative to the root: its origin kept, its
+// size in device pixels.
+QRect nativeGeometry(const QScreen& screen);
 // A rectangle in X pixels relative to the root, in Qt's device-independent
 // pixels: each screen keeps its origin and scales from there.
 QRectF logicalRect(const QRect& native);
