@@ -87,3 +87,6 @@ KESTROVA_TEST_PACKAGES+=(espeak-ng)
 KESTROVA_RUN_PACKAGES+=(fonts-noto-color-emoji)
 # The fetch worker unpacks gzip and deflate bodies itself (zlib, which Qt uses too).
 KESTROVA_BUILD_PACKAGES+=(zlib1g-dev)
+# The colour picker's pictures of the screens, put by the X server straight
+# into memory shared with the app (MIT-SHM) rather than megabytes over the socket.
+KESTROVA_BUILD_PACKAGES+=(libxcb-shm0-dev)

@@ -54,9 +54,11 @@ at_hour() {
 }
 at_hour 15
 
-# start_display [WIDTHxHEIGHT]: a fresh X server (its pid in XVFB_PID) and window manager (its pid in WM_PID).
+# start_display [WIDTHxHEIGHT [XVFB_OPTION...]]: a fresh X server (its pid in
+# XVFB_PID) and window manager (its pid in WM_PID).
 start_display() {
     local size=${1:-1920x1080}
+    [ $# -eq 0 ] || shift
     local fifo="$OUT/displayfd"
     local number server try
     # A server that has announced its number but does not answer, or a window
@@ -65,7 +67,7 @@ start_display() {
     for try in 1 2 3; do
         rm -f "$fifo"
         mkfifo "$fifo"
-        Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" 2>"$OUT/xvfb.log" &
+        Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$fifo" 2>"$OUT/xvfb.log" &
         server=$!
         PIDS+=($server)
         read -r -t 60 number <"$fifo" || fail "Xvfb did not start"

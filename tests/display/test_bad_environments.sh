@@ -20,7 +20,9 @@ as_user() {
 }
 # The build tree may lie where nobody cannot enter (a clone in root's 0700
 # home), so the user's folders and a copy of the binary move to a fresh
-# folder in the system's temp folder that nobody can reach.
+# folder in the system's temp folder that nobody can reach; every other
+# folder handed to nobody lies in $reach too.
+reach=$OUT
 if $root; then
     reach=$(mktemp -d /tmp/kestrova-nobody.XXXXXX)
     trap 'cleanup; rm -rf "$reach"' EXIT
@@ -261,10 +263,10 @@ refused() {
 
 # A copy of another session (a runtime folder of its own) over the same data
 # gives way too; its screen shows no cat, so a window says so.
-mkdir -p "$OUT/runtime-2" && chmod 700 "$OUT/runtime-2"
-$root && chown 65534:65534 "$OUT/runtime-2"
+mkdir -p "$reach/runtime-2" && chmod 700 "$reach/runtime-2"
+$root && chown 65534:65534 "$reach/runtime-2"
 log_before=$(wc -l <"$LOG")
-XDG_RUNTIME_DIR="$OUT/runtime-2" start other-session as_user
+XDG_RUNTIME_DIR="$reach/runtime-2" start other-session as_user
 refused other-session 0
 said other-session "^kestrova: кот уже запущен с той же папкой данных ($data) — вторая копия закрывается$"
 # Without a runtime folder (started from a shell without XDG_RUNTIME_DIR): the

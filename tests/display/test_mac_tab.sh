@@ -30,7 +30,9 @@ charts() {
 }
 poll 60 charts || fail "$why"
 
-# The eyedropper, then the loupe over the desktop's blue.
+# The eyedropper, then the loupe over the desktop's blue. The screen just
+# before, as its picture must hold it.
+screenshot before
 xdotool mousemove $(at 50 14) click 1
 wait_for_log '\[color\] пипетка на экране, экранов: 1'
 point_to 1500 800
@@ -43,8 +45,34 @@ loupe() {
     # The code line under the glass: dark, with white letters.
     [ "$(near loupe 000000 $gx $((gy + 110)) 110 18)" -gt 500 ] || { why="no code line under the glass"; return 1; }
     [ "$(near loupe FFFFFF $gx $((gy + 110)) 110 18)" -gt 10 ] || { why="no code under the glass"; return 1; }
+    # The loupe shown at once beside the eyedropper, before the screen's
+    # picture came, is gone: its code line showed no more than the screen.
+    read -r bx by < <(at $((50 + 24 + 50)) $((14 + 24 + 119)))
+    [ "$(pixel loupe "$bx" "$by")" = "$(pixel before "$bx" "$by")" ] || { why="the first loupe stays by the eyedropper"; return 1; }
 }
 poll 30 loupe || fail "$why"
+
+# The picture is the screen as it was, pixel for pixel (taken off the main
+# thread, in the screen's own format): over the format menu's «HEX», the
+# loupe's cells round the centre are the pixels round the pointer, letters'
+# and background's alike.
+as_before() {
+    screenshot "$1"
+    local dx dy cell was seen=()
+    for dy in -2 0 2; do
+        for dx in -2 0 2; do
+            cell=$(pixel "$1" $((hx + 24 + (5 + dx) * 10 + 5)) $((hy + 24 + (5 + dy) * 10 + 5)))
+            was=$(pixel before $((hx + dx)) $((hy + dy)))
+            [ "$cell" = "$was" ] || { why="$1: the loupe's cell $dx,$dy is $cell, the screen had $was"; return 1; }
+            seen+=("$was")
+        done
+    done
+    [ "$(printf '%s\n' "${seen[@]}" | sort -u | wc -l)" -ge 3 ] || fail "$1: too few colours round $hx,$hy to tell a picture from another"
+}
+read -r hx hy < <(at 138 14)
+point_to "$hx" "$hy"
+poll 30 as_before loupe_hint || fail "$why"
+point_to 1500 800
 
 xdotool click 1
 copied() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "#3B6EA8" ]; }
@@ -57,4 +85,21 @@ swatch() {
     [ "$(pixel swatch $((14 + 10)) $((14 + 34 + 10)))" = "3B6EA8" ] || { why="no blue swatch: $(pixel swatch 24 58)"; return 1; }
 }
 poll 30 swatch || fail "$why"
+
+# A server that shares no memory with the app (one elsewhere on the network):
+# the pixels come in the replies, and the picture is the same.
+kill "$HOST_PID"
+wait_for_exit "$HOST_PID"
+start_display 1920x1080 -extension MIT-SHM
+blue_desktop
+start_tab_host mac 500x154
+poll 60 charts || fail "without shared memory: $why"
+screenshot before
+shown=$(grep -c 'пипетка на экране' "$LOG")
+read -r hx hy < <(at 138 14)
+xdotool mousemove $(at 50 14) click 1
+poll 60 eval '[ "$(grep -c "пипетка на экране" "$LOG")" -gt "$shown" ]' || fail "no loupe without shared memory"
+point_to "$hx" "$hy"
+poll 30 as_before loupe_unshared || fail "$why"
+xdotool key Escape
 echo "ok"

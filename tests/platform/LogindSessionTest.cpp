@@ -16,6 +16,10 @@
 
 namespace {
 
+// What a test waits for comes at once on a quiet machine; the bound is for a
+// fully loaded, swapping one: only a fault reaches it.
+constexpr int eventually = 60'000;
+
 const QString service = QStringLiteral("org.freedesktop.login1");
 const QString managerPath = QStringLiteral("/org/freedesktop/login1");
 const QString manager = QStringLiteral("org.freedesktop.login1.Manager");
@@ -105,7 +109,7 @@ protected:
         send(managerPath, manager, QStringLiteral("PrepareForSleep"), {true});
         send(managerPath, manager, QStringLiteral("PrepareForSleep"), {false});
         while (wakes->size() == before)
-            ASSERT_TRUE(wakes->wait(10'000));
+            ASSERT_TRUE(wakes->wait(eventually));
         sleeps->removeLast();
         wakes->removeLast();
     }
@@ -125,9 +129,9 @@ TEST_F(LogindSessionTest, SuspendAndResumeAreTheScreensSleepingAndWaking)
 {
     watch();
     send(managerPath, manager, QStringLiteral("PrepareForSleep"), {true});
-    ASSERT_TRUE(sleeps->wait(10'000));
+    ASSERT_TRUE(sleeps->wait(eventually));
     send(managerPath, manager, QStringLiteral("PrepareForSleep"), {false});
-    ASSERT_TRUE(wakes->wait(10'000));
+    ASSERT_TRUE(wakes->wait(eventually));
     EXPECT_EQ(seen(), (Counts{1, 1, 0, 0}));
 }
 
@@ -140,7 +144,7 @@ TEST_F(LogindSessionTest, TheScreenSaverSleepsTheScreensUntilBothItAndSuspendAre
     send(managerPath, manager, QStringLiteral("PrepareForSleep"), {false});
     send(QStringLiteral("/org/gnome/ScreenSaver"), QStringLiteral("org.gnome.ScreenSaver"),
          QStringLiteral("ActiveChanged"), {false});
-    ASSERT_TRUE(wakes->wait(10'000));
+    ASSERT_TRUE(wakes->wait(eventually));
     EXPECT_EQ(seen(), (Counts{1, 1, 0, 0})) << "one sleep, one wake, however many sources overlap";
 }
 
@@ -174,9 +178,9 @@ TEST_F(LogindSessionTest, LockAndUnlockRequestsCountAsLeavingAndReturning)
 {
     watch();
     send(sessionPath, sessionInterface, QStringLiteral("Lock"), {});
-    ASSERT_TRUE(resigns->wait(10'000));
+    ASSERT_TRUE(resigns->wait(eventually));
     send(sessionPath, sessionInterface, QStringLiteral("Unlock"), {});
-    ASSERT_TRUE(returns->wait(10'000));
+    ASSERT_TRUE(returns->wait(eventually));
     EXPECT_EQ(seen(), (Counts{0, 0, 1, 1}));
 }
 
@@ -185,7 +189,7 @@ TEST_F(LogindSessionTest, ASessionInactiveAtStartReturnsWhenItBecomesActive)
     logind.active = false;
     watch();
     sessionChanged({{QStringLiteral("Active"), true}});
-    ASSERT_TRUE(returns->wait(10'000));
+    ASSERT_TRUE(returns->wait(eventually));
     EXPECT_EQ(seen(), (Counts{0, 0, 0, 1}));
 }
 
@@ -195,7 +199,7 @@ TEST_F(LogindSessionTest, AProcessOutsideASessionFollowsTheUsersDisplaySession)
     LogCapture log;
     watch();
     sessionChanged({{QStringLiteral("Active"), false}});
-    ASSERT_TRUE(resigns->wait(10'000));
+    ASSERT_TRUE(resigns->wait(eventually));
     EXPECT_TRUE(log.lines().isEmpty());
 }
 
@@ -207,7 +211,7 @@ TEST_F(LogindSessionTest, WithoutLogindItSaysSoOnceAndStillHearsTheScreenSaver)
     EXPECT_EQ(log.lines(), QStringList{QStringLiteral("session|сеанс logind не найден: смена сеанса не отслеживается")});
     send(QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver"),
          QStringLiteral("ActiveChanged"), {true});
-    ASSERT_TRUE(sleeps->wait(10'000));
+    ASSERT_TRUE(sleeps->wait(eventually));
 }
 
 TEST_F(LogindSessionTest, NoBusIsReachedUntilSomethingListens)
@@ -226,7 +230,7 @@ TEST_F(LogindSessionTest, NoBusIsReachedUntilSomethingListens)
     QSignalSpy locks(session.get(), &SessionEvents::sessionDidResignActive);
     EXPECT_EQ(reached, 2);
     send(sessionPath, sessionInterface, QStringLiteral("Lock"), {});
-    ASSERT_TRUE(locks.wait(10'000));
+    ASSERT_TRUE(locks.wait(eventually));
     QSignalSpy sleeps(session.get(), &SessionEvents::screensDidSleep);
     EXPECT_EQ(reached, 2) << "once, whatever listens later";
 }

@@ -65,30 +65,44 @@ struct PulseAudioOutputTest : ::testing::Test {
         return int(listed.count('\n'));
     }
 
-    // The loudest of about `ms` of what the output plays, as 16-bit samples.
-    int loudestHeard(int ms)
+    // Listens to what the output plays, stretch by stretch of `ms`, until
+    // the loudest sample of one stretch (16-bit) is what `wanted` waits for;
+    // that loudest, or of the last stretch heard when none was by the
+    // deadline. A stream just opened may play silence first, and a busy
+    // machine starts the recorder late: what is waited for is the sound,
+    // not a time.
+    int listenUntil(const std::function<bool(int loudest)>& wanted, int ms = 300)
     {
         QProcess recorder;
         recorder.setProcessEnvironment(server.toolEnvironment());
-        recorder.start(QStringLiteral("parec"),
-                       {QStringLiteral("--device=speakers.monitor"), QStringLiteral("--raw"),
-                        QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
-                        QStringLiteral("--rate=8000")});
+        const qsizetype stretch = 8 * ms * 2;
         QByteArray heard;
-        const qsizetype wanted = 8 * ms * 2;
-        const QDeadlineTimer deadline(10'000);
-        while (heard.size() < wanted && !deadline.hasExpired()) {
+        int loudest = -1;
+        const QDeadlineTimer deadline(30'000);
+        while (!deadline.hasExpired()) {
+            // Started again should it end early; small fragments, so what
+            // plays is heard as it plays.
+            if (recorder.state() == QProcess::NotRunning)
+                recorder.start(QStringLiteral("parec"),
+                               {QStringLiteral("--device=speakers.monitor"), QStringLiteral("--raw"),
+                                QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
+                                QStringLiteral("--rate=8000"), QStringLiteral("--latency-msec=50")});
             recorder.waitForReadyRead(100);
             heard += recorder.readAllStandardOutput();
+            if (heard.size() < stretch)
+                continue;
+            loudest = 0;
+            for (qsizetype i = 0; i + 1 < stretch; i += 2) {
+                std::int16_t sample;
+                std::memcpy(&sample, heard.constData() + i, 2);
+                loudest = std::max(loudest, std::abs(int(sample)));
+            }
+            heard.remove(0, stretch);
+            if (wanted(loudest))
+                break;
         }
         recorder.kill();
         recorder.waitForFinished();
-        int loudest = 0;
-        for (qsizetype i = 0; i + 1 < heard.size(); i += 2) {
-            std::int16_t sample;
-            std::memcpy(&sample, heard.constData() + i, 2);
-            loudest = std::max(loudest, std::abs(int(sample)));
-        }
         return loudest;
     }
 };
@@ -123,16 +137,20 @@ TEST_F(PulseAudioOutputTest, WhatPlaysIsWhatTheOutputHearsAtTheVoicesVolume)
     voice->play(true);
     ASSERT_TRUE(opens(output, *voice));
     // Its peaks, give or take the server's resampling.
-    EXPECT_NEAR(loudestHeard(300), 20000, 1500);
+    const auto full = [](int loudest) { return std::abs(loudest - 20000) <= 1500; };
+    const int heardFull = listenUntil(full);
+    EXPECT_TRUE(full(heardFull)) << "the tone at full volume: loudest heard " << heardFull;
     voice->setVolume(0.25);
     EXPECT_DOUBLE_EQ(voice->volume(), 0.25);
-    // Past what the server had buffered at full volume.
-    loudestHeard(300);
-    EXPECT_NEAR(loudestHeard(300), 5000, 500);
+    // Once past what the server had buffered at full volume.
+    const auto quarter = [](int loudest) { return std::abs(loudest - 5000) <= 500; };
+    const int heardQuarter = listenUntil(quarter);
+    EXPECT_TRUE(quarter(heardQuarter)) << "the tone at a quarter: loudest heard " << heardQuarter;
     voice->stop();
     EXPECT_FALSE(voice->isPlaying());
-    loudestHeard(300);
-    EXPECT_LT(loudestHeard(300), 50) << "a stopped voice is silent";
+    const auto silent = [](int loudest) { return loudest >= 0 && loudest < 50; };
+    const int heardStopped = listenUntil(silent);
+    EXPECT_TRUE(silent(heardStopped)) << "a stopped voice is silent: loudest heard " << heardStopped;
 }
 
 TEST_F(PulseAudioOutputTest, AServerThatGoesAwaySilencesTheVoicesAndIsSaidOnce)

@@ -149,6 +149,9 @@ TEST_F(PDFBuilderWindow, BuildingPutsTheDocumentOnTheShelfAndAFailedBuildKeepsTh
     ASSERT_TRUE(QTest::qWaitFor([&] { return store->worker().running() == 0 && builder.window()->buildButton()->isEnabled(); }, 120000));
     EXPECT_TRUE(log.contains("shelf", QString::fromUtf8("PDF не собран: страницы не прочитались")));
     ASSERT_NE(builder.window(), nullptr) << "the pages and the name stay for another try";
+    EXPECT_EQ(builder.window()->failureLabel()->text(), QString::fromUtf8("PDF не собран: страницы не прочитались"))
+        << "the window says why, not only the log";
+    EXPECT_FALSE(builder.window()->failureLabel()->isHidden());
     EXPECT_EQ(builder.window()->nameField()->text(), QStringLiteral("../Счёт"));
     EXPECT_EQ(builder.model()->pages().size(), 1);
 

@@ -1,6 +1,7 @@
 #include "support/PrivateBus.h"
 
 #include <QDBusVirtualObject>
+#include <QDeadlineTimer>
 
 namespace {
 const QString servicesName = QStringLiteral("private-bus-services");
@@ -12,19 +13,20 @@ PrivateBus::PrivateBus()
                                                   QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
     if (!daemon_.waitForStarted())
         return;
+    // A loaded machine may take its time: what is waited for is the address.
+    const QDeadlineTimer deadline(120'000);
     while (!daemon_.canReadLine())
-        if (!daemon_.waitForReadyRead(10'000))
+        if (deadline.hasExpired() || !daemon_.waitForReadyRead(int(deadline.remainingTime())))
             return;
     address_ = QString::fromUtf8(daemon_.readLine().trimmed());
-    services_ = QDBusConnection::connectToBus(address_, servicesName);
+    services_ = connect(servicesName);
     thread_.start();
 }
 
 PrivateBus::~PrivateBus()
 {
     services_.reset();
-    QDBusConnection::disconnectFromBus(servicesName);
-    for (const QString& name : std::as_const(clients_))
+    for (const QString& name : std::as_const(connections_))
         QDBusConnection::disconnectFromBus(name);
     thread_.quit();
     thread_.wait();
@@ -34,9 +36,24 @@ PrivateBus::~PrivateBus()
 
 QDBusConnection PrivateBus::client(const QString& name)
 {
-    if (!clients_.contains(name))
-        clients_.append(name);
-    return QDBusConnection::connectToBus(address_, name);
+    if (const auto made = connections_.constFind(name); made != connections_.cend())
+        return QDBusConnection(*made);
+    return connect(name);
+}
+
+QDBusConnection PrivateBus::connect(const QString& name)
+{
+    // libdbus gives a new connection's first question (its Hello) 25 s; a
+    // fully loaded machine, swapping, has been seen to take longer, and a
+    // name that once failed stays failed: then again under a name of its own.
+    for (int attempt = 1;; ++attempt) {
+        const QString unique = name + QLatin1Char('#') + QString::number(attempt);
+        connections_.insert(name, unique);
+        const QDBusConnection connection = QDBusConnection::connectToBus(address_, unique);
+        if (connection.isConnected() || attempt == 4 || daemon_.state() != QProcess::Running)
+            return connection;
+        QDBusConnection::disconnectFromBus(unique);
+    }
 }
 
 bool PrivateBus::offer(const QString& service, const QString& path, QObject* object)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QHash>
 #include <QProcess>
 #include <QString>
-#include <QStringList>
 #include <QThread>
 
 #include <optional>
@@ -22,7 +22,8 @@ public:
 
     // Empty when dbus-daemon could not start.
     const QString& address() const { return address_; }
-    // A connection for the code under test; closed with the bus.
+    // A connection for the code under test, the same one for the same
+    // name; closed with the bus.
     QDBusConnection client(const QString& name = QStringLiteral("client"));
     // `object` answers as `service` at `path` (a QDBusVirtualObject for the
     // path and everything below it; any other object with its slots). The
@@ -32,9 +33,12 @@ public:
     QDBusConnection& services() { return *services_; }
 
 private:
+    QDBusConnection connect(const QString& name);
+
     QProcess daemon_;
     QString address_;
     QThread thread_;
     std::optional<QDBusConnection> services_;
-    QStringList clients_;
+    // The connections made, by the name asked for, under names of their own.
+    QHash<QString, QString> connections_;
 };

@@ -77,7 +77,8 @@ QString PrivatePulseServer::pactl(const QStringList& arguments, QByteArray* prin
     QProcess tool;
     tool.setProcessEnvironment(toolEnvironment());
     tool.start(QStringLiteral("pactl"), arguments);
-    if (!tool.waitForFinished(10'000))
+    // Generous: a loaded machine starts a program slowly; only a fault waits this long.
+    if (!tool.waitForFinished(60'000))
         return QStringLiteral("pactl did not finish");
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
         return QStringLiteral("pactl failed: ") + QString::fromLocal8Bit(tool.readAllStandardError());

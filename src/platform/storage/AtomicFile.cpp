@@ -26,6 +26,8 @@ namespace {
 // The file being written is named after the process, so two copies never
 // write into one file, and a leftover of a process that died is recognised.
 const QString savingMark = QStringLiteral(".saving-");
+// A process id has at most 7 digits (the kernel's limit is 2^22).
+constexpr qsizetype mostPidDigits = 7;
 
 AtomicFile::Written logFailure(const QString& path, const QString& step, int error)
 {
@@ -124,4 +126,10 @@ AtomicFile::Written AtomicFile::write(const QString& path, const QByteArray& byt
     }
     syncFolder(folder);
     return {};
+}
+
+qsizetype AtomicFile::longestName(const QString& folder)
+{
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return (limit > 0 ? qsizetype(limit) : 255) - savingMark.size() - mostPidDigits;
 }

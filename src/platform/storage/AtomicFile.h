@@ -21,4 +21,8 @@ struct Written {
 // file whose name comes from the user's own words. A file in a private
 // folder (`AppPaths::isPrivate`) is made readable by its owner alone (0600).
 Written write(const QString& path, const QByteArray& bytes, const QString& logName = {});
+// The longest name, in bytes, of a file that can be written in `folder`: the
+// file system's limit (255 as a rule) less what the file being written
+// carries beside the target's name.
+qsizetype longestName(const QString& folder);
 } // namespace AtomicFile

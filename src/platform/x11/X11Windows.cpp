@@ -84,13 +84,18 @@ std::uint32_t X11::clientOf(xcb_connection_t* c, xcb_window_t window)
     return window & ~xcb_get_setup(c)->resource_id_mask;
 }
 
+QRect X11::nativeGeometry(const QScreen& screen)
+{
+    const QRect logical = screen.geometry();
+    return {logical.topLeft(), logical.size() * screen.devicePixelRatio()};
+}
+
 QRectF X11::logicalRect(const QRect& native)
 {
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect logical = screen->geometry();
         const double ratio = screen->devicePixelRatio();
-        const QRect nativeScreen(logical.topLeft(), logical.size() * ratio);
-        if (!nativeScreen.contains(native.center()))
+        if (!nativeGeometry(*screen).contains(native.center()))
             continue;
         const QPointF topLeft = QPointF(logical.topLeft()) + QPointF(native.topLeft() - logical.topLeft()) / ratio;
         return {topLeft, QSizeF(native.size()) / ratio};

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 
+class QScreen;
 class QWindow;
 #include <QtGlobal>
 
@@ -30,6 +31,9 @@ WindowClass windowClass(xcb_window_t window);
 // The part of a window's id that names the client that made it: the app's
 // own windows have that of Qt's connection (its setup's resource_id_base).
 std::uint32_t clientOf(xcb_connection_t* c, xcb_window_t window);
+// The screen's area in X pixels relative to the root: its origin kept, its
+// size in device pixels.
+QRect nativeGeometry(const QScreen& screen);
 // A rectangle in X pixels relative to the root, in Qt's device-independent
 // pixels: each screen keeps its origin and scales from there.
 QRectF logicalRect(const QRect& native);

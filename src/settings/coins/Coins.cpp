@@ -28,6 +28,10 @@ const QString dayKey = QStringLiteral("coins.day");
 const QString dayEarnedKey = QStringLiteral("coins.dayEarned");
 const QString visitDayKey = QStringLiteral("coins.visitDay");
 const QString hideDayKey = QStringLiteral("coins.hideDay");
+// Beside each once-a-day key (which keeps the last day paid, as before): the
+// days recently paid, so a clock set back and forward again pays no day twice.
+const QString recentSuffix = QStringLiteral("s");
+constexpr qsizetype recentDays = 62;
 const QString welcomedKey = QStringLiteral("coins.welcomed");
 const QString yarnSetting = QStringLiteral("setting.yarn");
 
@@ -153,10 +157,25 @@ void Coins::newDayIfNeeded()
         setQuests(makeQuests(hideEnabled ? hideEnabled() : true));
         saveQuests();
     }
-    if (d_.string(visitDayKey) != day) {
-        d_.set(visitDayKey, day);
+    if (firstTimeOn(visitDayKey, day))
         earn(3, QStringLiteral("Первый раз за день"));
-    }
+}
+
+bool Coins::firstTimeOn(const QString& key, const QString& day)
+{
+    const QString recentKey = key + recentSuffix;
+    QStringList paid = d_.stringList(recentKey).value_or(QStringList());
+    // Stored by a version that kept the last day alone.
+    if (const std::optional<QString> last = d_.string(key); last && !paid.contains(*last))
+        paid.append(*last);
+    if (paid.contains(day))
+        return false;
+    paid.append(day);
+    if (paid.size() > recentDays)
+        paid.remove(0, paid.size() - recentDays);
+    d_.set(key, day);
+    d_.set(recentKey, paid);
+    return true;
 }
 
 QList<Quest> Coins::makeQuests(bool hide)
@@ -251,10 +270,8 @@ void Coins::track(CoinEvent event)
     case CoinEvent::found:
         training_.gain(10);
         advance(QuestKind::hide, 1);
-        if (d_.string(hideDayKey) != today()) {
-            d_.set(hideDayKey, today());
+        if (firstTimeOn(hideDayKey, today()))
             earn(3, QStringLiteral("Нашёл кота в прятках"));
-        }
         break;
     }
 }

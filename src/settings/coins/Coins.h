@@ -103,6 +103,10 @@ Q_SIGNALS:
 
 private:
     void newDayIfNeeded();
+    // Whether the once-a-day payment kept under `key` is due on `day`, a day
+    // key; when it is, the day is marked paid. However the clock moves, a
+    // day is paid once.
+    bool firstTimeOn(const QString& key, const QString& day);
     void poll();
     void advance(Quest::Kind kind, int by);
     void earn(qint64 amount, const QString& text);

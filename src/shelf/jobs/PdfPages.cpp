@@ -1,18 +1,38 @@
 #include "shelf/jobs/PdfPages.h"
 
-std::unique_ptr<Poppler::Document> PdfPages::open(const QString& path)
+namespace {
+
+// Poppler's complaints name the file: kept quiet.
+void keepQuiet()
 {
     static const bool quiet = [] {
         Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
         return true;
     }();
     Q_UNUSED(quiet);
-    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(path);
+}
+
+std::unique_ptr<Poppler::Document> ready(std::unique_ptr<Poppler::Document> doc)
+{
     if (!doc || doc->isLocked())
         return nullptr;
     doc->setRenderHint(Poppler::Document::Antialiasing);
     doc->setRenderHint(Poppler::Document::TextAntialiasing);
     return doc;
+}
+
+} // namespace
+
+std::unique_ptr<Poppler::Document> PdfPages::open(const QString& path)
+{
+    keepQuiet();
+    return ready(Poppler::Document::load(path));
+}
+
+std::unique_ptr<Poppler::Document> PdfPages::open(QIODevice* device)
+{
+    keepQuiet();
+    return ready(Poppler::Document::load(device));
 }
 
 QImage PdfPages::drawn(const Poppler::Document& doc, int index, int pixels)

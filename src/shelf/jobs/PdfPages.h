@@ -15,6 +15,8 @@ namespace PdfPages {
 // is locked. Poppler's complaints about a damaged file are kept quiet: they
 // would name it.
 std::unique_ptr<Poppler::Document> open(const QString& path);
+// The same, read from `device` (open, and kept open while the document lives).
+std::unique_ptr<Poppler::Document> open(QIODevice* device);
 // Page `index` drawn to fit `pixels` × `pixels`, the page's own turn
 // applied; null when there is no such page or it cannot be drawn.
 QImage drawn(const Poppler::Document& doc, int index, int pixels);

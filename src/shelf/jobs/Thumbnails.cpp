@@ -1,5 +1,6 @@
 #include "shelf/jobs/Thumbnails.h"
 
+#include "shelf/jobs/CappedFile.h"
 #include "shelf/jobs/ImageCodec.h"
 #include "shelf/jobs/JobReport.h"
 #include "shelf/jobs/PdfPages.h"
@@ -12,8 +13,13 @@ QImage Thumbnails::of(const QString& path, int pixels)
     if (!QFileInfo(path).isFile())
         return {};
     // By content: a picture or PDF under any name shows what it holds.
-    if (QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf")))
-        return PdfPages::picture(path, 0, pixels);
+    if (QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf"))) {
+        CappedFile file(path, readBudget);
+        if (!file.open())
+            return {};
+        const std::unique_ptr<Poppler::Document> doc = PdfPages::open(&file);
+        return doc ? PdfPages::drawn(*doc, 0, pixels) : QImage();
+    }
     return ImageCodec::loadFitted(path, pixels);
 }
 

@@ -111,8 +111,10 @@ void PDFBuilder::build()
                                     : *skipped == total ? QStringLiteral("страницы не прочитались")
                                                         : QStringLiteral("файл не записался");
                 DebugLog::write("shelf", "PDF не собран:", why);
-                if (window)
+                if (window) {
                     window->setBuilding(false);
+                    window->setFailure(QStringLiteral("PDF не собран: ") + why);
+                }
                 return;
             }
             store_.addFile(QUrl::fromLocalFile(written->path), true, false);

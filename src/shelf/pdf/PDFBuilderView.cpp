@@ -31,6 +31,7 @@ PDFBuilderView::PDFBuilderView(PDFBuilderModel& model, QWidget* parent)
       grid_(new QWidget),
       name_(new QLineEdit),
       count_(new QLabel),
+      failure_(new QLabel),
       cancel_(new WindowButton(QStringLiteral("Отмена"))),
       build_(new WindowButton(QStringLiteral("Собрать PDF")))
 {
@@ -53,6 +54,9 @@ PDFBuilderView::PDFBuilderView(PDFBuilderModel& model, QWidget* parent)
     name_->setPlaceholderText(QStringLiteral("Документ"));
     name_->setMaximumWidth(220);
     name_->setText(model.name());
+    failure_->setWordWrap(true);
+    failure_->setContentsMargins(12, 10, 12, 0);
+    failure_->hide();
     cancel_->setAutoDefault(false);
     build_->setDefault(true);
 
@@ -71,6 +75,7 @@ PDFBuilderView::PDFBuilderView(PDFBuilderModel& model, QWidget* parent)
     column->setSpacing(0);
     column->addWidget(scroll, 1);
     column->addWidget(divider);
+    column->addWidget(failure_);
     column->addLayout(bar);
 
     connect(name_, &QLineEdit::textEdited, &model_, &PDFBuilderModel::setName);
@@ -112,6 +117,14 @@ void PDFBuilderView::setBuilding(bool building)
 {
     building_ = building;
     build_->setEnabled(!building_ && !model_.pages().isEmpty());
+    if (building_)
+        setFailure({});
+}
+
+void PDFBuilderView::setFailure(const QString& why)
+{
+    failure_->setText(why);
+    failure_->setVisible(!why.isEmpty());
 }
 
 void PDFBuilderView::setDragging(const QUuid& id)

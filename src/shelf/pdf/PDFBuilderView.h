@@ -28,8 +28,10 @@ public:
     std::function<void()> onCancel;
     std::function<void()> onBuild;
 
-    // While a build runs, the button waits.
+    // While a build runs, the button waits; a new build clears what the last one said.
     void setBuilding(bool building);
+    // Why the last build wrote nothing, in a line over the buttons; empty hides it.
+    void setFailure(const QString& why);
     // The page being dragged; null when none.
     const QUuid& dragging() const { return dragging_; }
 
@@ -38,6 +40,7 @@ public:
     QPushButton* buildButton() const { return build_; }
     QPushButton* cancelButton() const { return cancel_; }
     QLabel* countLabel() const { return count_; }
+    QLabel* failureLabel() const { return failure_; }
     // The cells in the order shown.
     QList<PDFPageCell*> cells() const;
 
@@ -56,6 +59,7 @@ private:
     QHash<QUuid, PDFPageCell*> cells_;
     QLineEdit* name_;
     QLabel* count_;
+    QLabel* failure_;
     QPushButton* cancel_;
     QPushButton* build_;
     QUuid dragging_;

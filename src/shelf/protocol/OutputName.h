@@ -6,6 +6,9 @@
 namespace OutputName {
 // The path of the first name free in `folder`: "stem.ext", then "stem 2.ext",
 // "stem 3.ext" and on. Anything at a path makes it taken, a dangling link too.
+// A stem too long to be written there (`AtomicFile::longestName`: 240 bytes
+// a name, as a rule) is cut where a character ends, so that the number and
+// extension stay.
 QString firstFree(const QString& folder, const QString& stem, const QString& extension);
 // Like `firstFree`, and the name is taken at once by creating an empty file
 // there exclusively, so two writers, in this process or another, never

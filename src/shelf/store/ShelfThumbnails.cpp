@@ -29,12 +29,23 @@ void ShelfThumbnails::startNext()
     job.size = pixels;
     for (const Wanted& wanted : std::as_const(*batchNow))
         job.files.append(wanted.path);
+    // The file the worker is on.
+    auto at = std::make_shared<int>(-1);
     worker_.run(
         job,
-        [batchNow](const ShelfJobEvent& event) {
-            if (event.kind == ShelfJobEvent::Kind::picture && event.source >= 0 && event.source < batchNow->size()
-                && !event.image.isNull())
+        [batchNow, at](const ShelfJobEvent& event) {
+            if (event.source < 0 || event.source >= batchNow->size())
+                return;
+            if (event.kind == ShelfJobEvent::Kind::progress)
+                *at = event.source;
+            else if (event.kind == ShelfJobEvent::Kind::picture && !event.image.isNull())
                 (*batchNow)[event.source].done(event.image);
         },
-        [this](const ShelfWorker::End&) { startNext(); });
+        [this, batchNow, at](const ShelfWorker::End& end) {
+            // The file it stopped on gets no picture; the ones after it are asked again.
+            if (!end.finished && *at >= 0)
+                queued_ = batchNow->mid(*at + 1) + queued_;
+            startNext();
+        },
+        fileSeconds);
 }

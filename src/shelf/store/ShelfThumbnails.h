@@ -20,6 +20,11 @@ public:
     static constexpr int pixels = 88;
     // At most this many files per worker run.
     static constexpr int batch = 50;
+    // The worker tells each file as it starts it: a file it is silent on
+    // this long (a decoder caught in a loop) is given up, as is one it
+    // crashes on, and the batch goes on with the files after it. (What the
+    // worker reads for a thumbnail is bounded too: `Thumbnails::readBudget`.)
+    static constexpr double fileSeconds = 30;
 
     explicit ShelfThumbnails(ShelfWorker& worker, QObject* parent = nullptr);
 

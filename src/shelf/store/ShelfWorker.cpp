@@ -28,6 +28,7 @@ struct ShelfWorker::Run {
     // Names taken for files not yet reported written: a job that ends
     // badly leaves them empty, and they are removed.
     QSet<QString> reserved;
+    double stallAfter = ShelfWorker::stallSeconds;
     TimerHandle stall;
 
     void removeReserved()
@@ -63,11 +64,12 @@ QString ShelfWorker::installedProgram()
 }
 
 void ShelfWorker::run(const ShelfJob& job, std::function<void(const ShelfJobEvent&)> onEvent,
-                      std::function<void(const End&)> onEnd)
+                      std::function<void(const End&)> onEnd, double stall)
 {
     auto owned = std::make_unique<Run>();
     Run* run = owned.get();
     run->job = job;
+    run->stallAfter = stall;
     run->onEvent = std::move(onEvent);
     run->onEnd = std::move(onEnd);
     run->process = new QProcess;
@@ -98,8 +100,8 @@ void ShelfWorker::run(const ShelfJob& job, std::function<void(const ShelfJobEven
 
 void ShelfWorker::armStall(Run& run)
 {
-    run.stall = scheduler_.after(stallSeconds, [r = &run] {
-        DebugLog::write("shelf", "задание", r->job.kind, "молчит", int(stallSeconds), "с — остановлено");
+    run.stall = scheduler_.after(run.stallAfter, [r = &run] {
+        DebugLog::write("shelf", "задание", r->job.kind, "молчит", int(r->stallAfter), "с — остановлено");
         r->process->kill();
     });
 }

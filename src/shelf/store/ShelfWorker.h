@@ -35,9 +35,10 @@ public:
 
     // `onEvent` runs for each event as it comes (the worker's log lines go
     // straight to the log instead), then `onEnd` once. Both run on the main
-    // thread and never after this object is gone.
+    // thread and never after this object is gone. The job is ended after
+    // `stall` seconds without a word.
     void run(const ShelfJob& job, std::function<void(const ShelfJobEvent&)> onEvent,
-             std::function<void(const End&)> onEnd);
+             std::function<void(const End&)> onEnd, double stall = stallSeconds);
     // Jobs started and not ended.
     int running() const { return int(runs_.size()); }
 

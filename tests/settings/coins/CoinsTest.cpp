@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -379,6 +380,62 @@ TEST_F(CoinsTest, EventsEitherSideOfMidnight)
     EXPECT_EQ(coins->earnedToday(), 3);
     EXPECT_EQ(earned, (std::vector<Earned>{{3, QStringLiteral("+3 монет")}}));
     EXPECT_EQ(defaults.string(QStringLiteral("coins.day")), monday.addDays(1).toString(Qt::ISODate));
+}
+
+// A clock set back a day and forward again paid the day's first visit twice
+// (and a find in hide-and-seek): each calendar day pays them once, whatever
+// the clock does, across restarts too.
+TEST_F(CoinsTest, EachCalendarDayPaysItsFirstVisitAndItsFindOnceHoweverTheClockMoves)
+{
+    const auto paid = [this](const QString& text) {
+        return std::count_if(coins->history().begin(), coins->history().end(),
+                             [&](const CoinEntry& entry) { return entry.text == text; });
+    };
+    const auto visits = [&] { return paid(QStringLiteral("Первый раз за день")); };
+    const auto finds = [&] { return paid(QStringLiteral("Нашёл кота в прятках")); };
+    start();
+    const QDate monday = time.localNow().date();
+    coins->track(CoinEvent::found);
+    struct Step {
+        const char* what;
+        int day; // from Monday
+        bool restart;
+        qsizetype visits; // paid so far
+        qsizetype finds;
+    };
+    const Step steps[] = {
+        {"back a day, to a day not yet visited", -1, false, 2, 2},
+        {"forward again", 0, false, 2, 2},
+        {"back again", -1, false, 2, 2},
+        {"a restart there", -1, true, 2, 2},
+        {"on to a new day", 1, false, 3, 3},
+        {"back to Monday, restarted", 0, true, 3, 3},
+        {"a year back", -365, false, 4, 4},
+        {"and forward to Tuesday", 1, true, 4, 4},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        setLocalTime(monday.addDays(step.day), QTime(10, 0));
+        if (step.restart) {
+            make();
+            coins->start();
+        }
+        coins->track(CoinEvent::found);
+        EXPECT_EQ(visits(), step.visits);
+        EXPECT_EQ(finds(), step.finds);
+    }
+
+    // As an older version left it: the last day paid alone.
+    for (const QString& key : defaults.keys())
+        defaults.remove(key);
+    earned.clear();
+    setLocalTime(monday, QTime(10, 0));
+    dayBegun(3, {});
+    setLocalTime(monday.addDays(-1), QTime(10, 0));
+    coins->track(CoinEvent::pet);
+    setLocalTime(monday, QTime(10, 0));
+    coins->track(CoinEvent::pet);
+    EXPECT_EQ(earned, (std::vector<Earned>{{3, QStringLiteral("+3 монет")}})) << "Sunday's visit only";
 }
 
 TEST_F(CoinsTest, StoredListsAreReadEntryByEntryAndTheDamagedValueIsKept)

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <unistd.h>
+
 #include <poppler-qt6.h>
 
 namespace {
@@ -117,6 +119,44 @@ TEST_F(PdfJobsTest, TheBuildersNameStaysInsideThePdfFolder)
         EXPECT_EQ(made(), QStringList{c.file}) << c.typed.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.path() + "/x.pdf"));
+}
+
+// A name longer than the file system takes made no file at all: it is cut
+// where a character ends, its number and ".pdf" kept, to 240 bytes (255 a
+// name here, less what the file being written carries beside it).
+TEST_F(PdfJobsTest, ATooLongNameIsCutWhereACharacterEndsAndKeepsItsExtension)
+{
+    QDir().mkpath(outFolder());
+    if (::pathconf(QFile::encodeName(outFolder()).constData(), _PC_NAME_MAX) != 255)
+        GTEST_SKIP() << "the cases count on names of at most 255 bytes";
+    const QString photo = picture("p.png", {10, 10});
+    const auto times = [this](const char* utf8, int n) { return str(utf8).repeated(n); };
+    struct Case {
+        const char* what;
+        QString typed;
+        QString file;
+    };
+    const Case cases[] = {
+        {"126 Cyrillic letters", times("ж", 126), times("ж", 118) + ".pdf"},
+        {"141, as pasted", times("щ", 141), times("щ", 118) + ".pdf"},
+        {"the same again: room for its number", times("щ", 141), times("щ", 117) + " 2.pdf"},
+        {"exactly at the limit", times("a", 236), times("a", 236) + ".pdf"},
+        {"a byte over", times("b", 237), times("b", 236) + ".pdf"},
+        {"an emoji at the edge goes whole", times("c", 234) + str("😀"), times("c", 234) + ".pdf"},
+        {"an accented letter at the edge goes whole", times("d", 233) + str("е\u0301"), times("d", 233) + ".pdf"},
+        {"one letter under more marks than fit", str("а") + times("\u0301", 200), str("а") + times("\u0301", 117) + ".pdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        ShelfJob build = job(ShelfJob::Kind::buildpdf, {photo});
+        build.name = c.typed;
+        build.pages = {{0, std::nullopt, 0}};
+        PdfJobs::build(build, report);
+        ASSERT_EQ(made(), QStringList{c.file});
+        EXPECT_LE(QFile::encodeName(c.file).size(), 240);
+        EXPECT_TRUE(QFileInfo(outFolder() + '/' + c.file).size() > 0) << "written whole";
+    }
 }
 
 TEST_F(PdfJobsTest, PagesOfTheBuilderAreEveryPdfPageAndOnePerPicture)

@@ -1,23 +1,15 @@
 #include "system/color/views/LoupeOverlay.h"
 
-#include "system/color/ColorPick.h"
+#include "system/color/views/LoupeGlass.h"
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 
 #include <cmath>
-
-namespace {
-
-// The loupe keeps this far from the pointer, so the pixel being aimed at stays visible.
-constexpr int offset = 24;
-
-} // namespace
 
 LoupeOverlay::LoupeOverlay(QScreen& screen, QImage picture, ColorFormat format)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -52,53 +44,15 @@ std::optional<quint32> LoupeOverlay::colorAt(QPoint point) const
     return quint32(picture_.pixel(pixel) & 0xFFFFFF);
 }
 
-QRect LoupeOverlay::loupeRect() const
-{
-    const int side = span * zoom;
-    QRect box(*pointer_ + QPoint(offset, offset), QSize(side, side + captionHeight));
-    // Beside the pointer on whichever side has room.
-    if (box.right() > width())
-        box.moveRight(pointer_->x() - offset);
-    if (box.bottom() > height())
-        box.moveBottom(pointer_->y() - offset);
-    return box;
-}
+QRect LoupeOverlay::loupeRect() const { return LoupeGlass::box(*pointer_, rect()); }
 
 void LoupeOverlay::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     painter.drawImage(QRectF(rect()), picture_, QRectF(picture_.rect()));
-    if (!pointer_)
-        return;
-
-    const QRect box = loupeRect();
-    const QRect glass(box.topLeft(), QSize(span * zoom, span * zoom));
-    // The pixels round the centre, one by one; beyond the screen's edge, black.
-    const QPoint centre = devicePixel(*pointer_);
-    for (int row = 0; row < span; ++row)
-        for (int column = 0; column < span; ++column) {
-            const QPoint pixel = centre + QPoint(column - span / 2, row - span / 2);
-            const QColor color = picture_.valid(pixel) ? QColor(picture_.pixel(pixel)) : QColor(Qt::black);
-            painter.fillRect(glass.x() + column * zoom, glass.y() + row * zoom, zoom, zoom, color);
-        }
-    const QRect middle(glass.x() + span / 2 * zoom, glass.y() + span / 2 * zoom, zoom, zoom);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawRect(middle.adjusted(-1, -1, 0, 0));
-    painter.setPen(QPen(Qt::white, 1));
-    painter.drawRect(middle.adjusted(0, 0, -1, -1));
-
-    const QRect caption(box.x(), glass.bottom() + 1, glass.width(), captionHeight);
-    painter.fillRect(caption, QColor(0, 0, 0, 230));
-    painter.setPen(QPen(QColor(255, 255, 255, 90), 1));
-    painter.drawRect(box.adjusted(0, 0, -1, -1));
-    if (const auto color = colorAt(*pointer_)) {
-        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        mono.setPointSizeF(9);
-        painter.setFont(mono);
-        painter.setPen(Qt::white);
-        painter.drawText(caption, Qt::AlignCenter, ColorPick::text(*color, format_));
-    }
+    if (pointer_)
+        LoupeGlass::paint(painter, loupeRect(), picture_, devicePixel(*pointer_), format_);
 }
 
 void LoupeOverlay::mouseMoveEvent(QMouseEvent* event)

@@ -12,10 +12,9 @@
 class QScreen;
 
 // One screen's picture, frozen as it was when the pick began, in a frameless
-// full-screen window; a loupe follows the pointer over it: 11 × 11 of the
-// screen's own device pixels magnified, the centre one framed, its code
-// below. A left click (or Return) picks the centre pixel; Escape or a right
-// click cancel.
+// full-screen window; the loupe (LoupeGlass) follows the pointer over it. A
+// left click (or Return) picks the centre pixel; Escape or a right click
+// cancel.
 class LoupeOverlay final : public QWidget {
     Q_OBJECT
 public:
@@ -26,10 +25,6 @@ public:
 
     // A pixel was picked, or the user gave up (nothing).
     std::function<void(std::optional<quint32> color)> onEnd;
-
-    static constexpr int span = 11;    // pixels across the loupe
-    static constexpr int zoom = 10;    // points per magnified pixel
-    static constexpr int captionHeight = 18;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,19 +1,28 @@
 #pragma once
 
+#include "platform/x11/X11ScreenGrab.h"
 #include "system/color/ColorSampler.h"
 
 #include <QObject>
+#include <QImage>
+#include <QList>
 #include <QPointer>
+#include <QScreen>
 #include <QWindow>
 
 #include <vector>
 
 class LoupeOverlay;
+class LoupePreview;
 
 // The colour sampler on the desktop: every screen's picture in an overlay of
 // its own (so each screen keeps its own pixel density), the keyboard grabbed
-// by the one under the pointer. The first overlay to end the pick ends it for
-// all; an overlay closed or hidden by anyone else cancels it.
+// by the one under the pointer. The loupe shows at once over the few pixels
+// round the pointer (LoupePreview); the screens' pictures, megabytes each,
+// follow off the main thread, and the overlays take over when they come.
+// Every picture is asked for before anything of the sampler shows, so the
+// loupe never magnifies itself. The first overlay to end the pick ends it
+// for all; an overlay closed or hidden by anyone else cancels it.
 class LoupeSampler final : public QObject, public ColorSampler {
     Q_OBJECT
 public:
@@ -30,9 +39,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showPreview(ColorFormat format, const QPointer<QScreen>& screen, QPoint pointer, const QImage& pixels,
+                     QPoint centre);
+    void showOverlays(ColorFormat format, const QList<QPointer<QScreen>>& screens, const QList<QImage>& pictures);
     void finish(std::optional<quint32> color);
+    void closePreview();
     void closeOverlays();
 
+    X11ScreenGrab grab_;
+    QPointer<LoupePreview> preview_;
     std::vector<QPointer<LoupeOverlay>> overlays_;
     std::function<void(std::optional<quint32>)> done_;
     // One of the overlays has had the keyboard.
