@@ -154,7 +154,7 @@ int KestrovaApp::run(int argc, char* argv[])
     UDisksVolumes volumes;
     QtPasteboard pasteboard;
     // Every text field of the app pastes through it, never waiting on the main thread.
-    FieldPaste fieldPaste(pasteboard);
+    FieldPaste fieldPaste(pasteboard, scheduler);
     LinuxHaptics haptics;
     X11Paster paster(scheduler, pasteboard);
     HttpFetch http(HttpFetch::installedProgram(), scheduler);

@@ -1,6 +1,7 @@
 #include "shell/FieldPaste.h"
 
 #include "platform/log/DebugLog.h"
+#include "shell/FieldTip.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QPointer>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -55,12 +55,22 @@ bool editable(const QWidget* field)
     return false;
 }
 
-// A one-line field takes a text's lines side by side.
+bool isLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// A one-line field takes a text's lines side by side; the break that ends
+// a copied line is no part of it (it became a trailing blank: a name saved
+// as "Мурзик ", a time "12:30" refused).
 QString oneLine(QString text)
 {
+    while (!text.isEmpty() && isLineBreak(text.back()))
+        text.chop(1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    for (const QChar breaks : {QChar(u'\n'), QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
-        text.replace(breaks, u' ');
+    for (QChar& c : text)
+        if (isLineBreak(c))
+            c = u' ';
     return text;
 }
 
@@ -121,9 +131,10 @@ QString withKeys(const QString& title, QKeySequence::StandardKey key)
 
 } // namespace
 
-FieldPaste::FieldPaste(Pasteboard& pasteboard, QObject* parent)
+FieldPaste::FieldPaste(Pasteboard& pasteboard, Scheduler& scheduler, QObject* parent)
     : QObject(parent)
     , pasteboard_(pasteboard)
+    , scheduler_(scheduler)
 {
     qApp->installEventFilter(this);
 }
@@ -153,6 +164,10 @@ QWidget* FieldPaste::fieldOf(QObject* widget)
 
 bool FieldPaste::eventFilter(QObject* watched, QEvent* event)
 {
+    // The tip goes at the first click or key anywhere, and with its window.
+    if (tip_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress ||
+                 (event->type() == QEvent::Hide && watched == tip_->parentWidget())))
+        hideTip();
     switch (event->type()) {
     case QEvent::KeyPress: {
         if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
@@ -213,9 +228,20 @@ void FieldPaste::paste(QWidget* field, Pasteboard::Source source)
     auto* line = qobject_cast<QLineEdit*>(field);
     // Four bytes of UTF-8 at most a character: no more than the field takes.
     const qsizetype limit = line ? qsizetype(line->maxLength()) * 4 : editorLimit;
+    const quint64 asked = ++asked_;
+    waiting_ = scheduler_.after(waitingDelay, [this, target = QPointer<QWidget>(field)] {
+        if (target)
+            say(target, waitingLine(), true);
+    });
     pasteboard_.readPaste(source, limit, field,
-                          [self = QPointer<FieldPaste>(this), target = QPointer<QWidget>(field)](const Pasteboard::Paste& read) {
-                              if (self && target)
+                          [self = QPointer<FieldPaste>(this), target = QPointer<QWidget>(field),
+                           asked](const Pasteboard::Paste& read) {
+                              if (!self)
+                                  return;
+                              if (asked == self->asked_)
+                                  self->waiting_.cancel();
+                              self->hideTip();
+                              if (target)
                                   self->insert(target, read);
                           });
 }
@@ -224,13 +250,14 @@ void FieldPaste::insert(QWidget* field, const Pasteboard::Paste& read)
 {
     if (!editable(field))
         return;
-    if (!read.text || read.text->text.isEmpty()) {
+    auto* line = qobject_cast<QLineEdit*>(field);
+    const QString text = read.text ? (line ? oneLine(read.text->text) : read.text->text) : QString();
+    if (text.isEmpty()) {
         say(field, read.unanswered ? unansweredLine() : nothingLine());
         return;
     }
     bool cut = read.text->cut;
-    if (auto* line = qobject_cast<QLineEdit*>(field)) {
-        const QString text = oneLine(read.text->text);
+    if (line) {
         const QString before = line->text();
         const QString replaced = line->selectedText();
         const qsizetype room = line->maxLength() - (before.size() - replaced.size());
@@ -246,7 +273,7 @@ void FieldPaste::insert(QWidget* field, const Pasteboard::Paste& read)
         DebugLog::write("paste", "вставлено символов:", std::min(text.size(), room));
     } else {
         QMimeData data;
-        data.setText(read.text->text);
+        data.setText(text);
         if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
             void (QPlainTextEdit::*insertFrom)(const QMimeData*) = &PlainInsert::insertFromMimeData;
             (plain->*insertFrom)(&data);
@@ -254,7 +281,7 @@ void FieldPaste::insert(QWidget* field, const Pasteboard::Paste& read)
             void (QTextEdit::*insertFrom)(const QMimeData*) = &RichInsert::insertFromMimeData;
             (rich->*insertFrom)(&data);
         }
-        DebugLog::write("paste", "вставлено символов:", read.text->text.size());
+        DebugLog::write("paste", "вставлено символов:", text.size());
     }
     if (cut)
         say(field, cutLine());
@@ -307,11 +334,23 @@ QMenu* FieldPaste::showMenu(QWidget* field, const QPoint& globalPos)
     return menu;
 }
 
-void FieldPaste::say(QWidget* field, const QString& line)
+void FieldPaste::say(QWidget* field, const QString& line, bool untilAnswered)
 {
     lastSaid_ = line;
     DebugLog::write("paste", line);
-    const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    const QPoint below = cursor.isValid() ? cursor.bottomLeft() + QPoint(0, 4) : QPoint(0, field->height());
-    QToolTip::showText(field->mapToGlobal(below), line, field, QRect(), 4000);
+    hideTip();
+    tip_ = new FieldTip(*field, line);
+    tip_->show();
+    if (!untilAnswered)
+        tipTime_ = scheduler_.after(tipSeconds, [this] { hideTip(); });
+}
+
+void FieldPaste::hideTip()
+{
+    tipTime_.cancel();
+    if (!tip_)
+        return;
+    tip_->hide();
+    tip_->deleteLater();
+    tip_.clear();
 }

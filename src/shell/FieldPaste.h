@@ -1,11 +1,14 @@
 #pragma once
 
 #include "platform/desktop/Pasteboard.h"
+#include "platform/time/Scheduler.h"
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 
+class FieldTip;
 class QMenu;
 class QWidget;
 
@@ -19,16 +22,23 @@ class QWidget;
 // paste keys, the middle click (the selection, X11's PRIMARY) and the context
 // menu (its own, never asking the clipboard); the text is read without
 // waiting and goes in at the cursor when it comes, as one undo step, while
-// the field lives and is editable. When there is nothing to paste a tooltip
-// at the field says why and the field stays as it was.
+// the field lives and is editable. A text that is slow to come is said to
+// be waited for; when there is nothing to paste a tip at the field says why
+// and the field stays as it was. The tip lets the mouse and keys through and
+// goes at the first click or key anywhere in the app.
 class FieldPaste : public QObject {
     Q_OBJECT
 public:
     // The most of a text a multi-line field takes at one paste.
     static constexpr qsizetype editorLimit = 8 * 1024 * 1024;
+    // Seconds after the paste keys before the tip says the text is waited
+    // for (a text at hand comes in well under it), and that a tip says what
+    // went wrong.
+    static constexpr double waitingDelay = 0.3;
+    static constexpr double tipSeconds = 4;
 
     // Filters the application's events from now on; one at a time.
-    explicit FieldPaste(Pasteboard& pasteboard, QObject* parent = nullptr);
+    FieldPaste(Pasteboard& pasteboard, Scheduler& scheduler, QObject* parent = nullptr);
     ~FieldPaste() override;
 
     // The field `widget` stands for (itself, the line edit in a spin box or
@@ -40,7 +50,8 @@ public:
     // The field's context menu, shown at `globalPos`; deletes itself once closed.
     QMenu* showMenu(QWidget* field, const QPoint& globalPos);
 
-    // What the tooltip at the field says.
+    // What the tip at the field says.
+    static QString waitingLine() { return QStringLiteral("Жду текст из буфера…"); }
     static QString nothingLine() { return QStringLiteral("Нечего вставить: в буфере нет текста"); }
     static QString unansweredLine() { return QStringLiteral("Буфер не отдал текст: программа, где копировали, не отвечает"); }
     static QString cutLine() { return QStringLiteral("Вставлено только начало: весь текст сюда не помещается"); }
@@ -54,8 +65,17 @@ protected:
 
 private:
     void insert(QWidget* field, const Pasteboard::Paste& read);
-    void say(QWidget* field, const QString& line);
+    // Shows `line` at the field, for `tipSeconds` unless it is to stay until
+    // the paste is answered.
+    void say(QWidget* field, const QString& line, bool untilAnswered = false);
+    void hideTip();
 
     Pasteboard& pasteboard_;
+    Scheduler& scheduler_;
     QString lastSaid_;
+    QPointer<FieldTip> tip_;
+    TimerHandle tipTime_;
+    // The last paste asked, and the wait before it is said to be waited for.
+    quint64 asked_ = 0;
+    TimerHandle waiting_;
 };

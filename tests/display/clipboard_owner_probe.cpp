@@ -18,6 +18,10 @@
 //
 //   clipboard_owner_probe types COUNT TEXT
 //     offers COUNT made-up types, then UTF8_STRING last, and gives TEXT for it.
+//
+//   clipboard_owner_probe plain TEXT
+//     offers TEXT only as "text/plain" and refuses every other form, as a
+//     strict program, or a Wayland program seen through XWayland, does.
 
 #include "XcbProbe.h"
 
@@ -250,24 +254,11 @@ int trickle()
     }
 }
 
-int manyTypes(int count, const std::string& text)
+// Holds the clipboard offering `list` and giving `text` for `form` alone,
+// until another program takes it.
+int holdText(Client& owner, const std::vector<xcb_atom_t>& list, xcb_atom_t form, const std::string& text)
 {
-    Client owner;
-    if (!owner.connect())
-        return 1;
-    const xcb_atom_t targets = atom(owner.c, "TARGETS"), utf8 = atom(owner.c, "UTF8_STRING");
-    std::vector<xcb_intern_atom_cookie_t> cookies;
-    for (int i = 0; i < count; ++i) {
-        const std::string name = "application/x-made-up-" + std::to_string(i);
-        cookies.push_back(xcb_intern_atom(owner.c, 0, uint16_t(name.size()), name.c_str()));
-    }
-    std::vector<xcb_atom_t> list{targets};
-    for (const xcb_intern_atom_cookie_t cookie : cookies) {
-        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(owner.c, cookie, nullptr),
-                                                   &std::free);
-        list.push_back(reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE));
-    }
-    list.push_back(utf8);
+    const xcb_atom_t targets = atom(owner.c, "TARGETS");
     if (!owner.take()) {
         say("not the owner");
         return 1;
@@ -287,13 +278,43 @@ int manyTypes(int count, const std::string& text)
         xcb_atom_t answered = request.property;
         if (request.target == targets)
             owner.put(request, XCB_ATOM_ATOM, 32, list.size(), list.data());
-        else if (request.target == utf8)
-            owner.put(request, utf8, 8, text.size(), text.data());
+        else if (request.target == form)
+            owner.put(request, form, 8, text.size(), text.data());
         else
             answered = XCB_NONE;
         owner.answer(request, answered);
     }
     return 0;
+}
+
+int manyTypes(int count, const std::string& text)
+{
+    Client owner;
+    if (!owner.connect())
+        return 1;
+    const xcb_atom_t utf8 = atom(owner.c, "UTF8_STRING");
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "application/x-made-up-" + std::to_string(i);
+        cookies.push_back(xcb_intern_atom(owner.c, 0, uint16_t(name.size()), name.c_str()));
+    }
+    std::vector<xcb_atom_t> list{atom(owner.c, "TARGETS")};
+    for (const xcb_intern_atom_cookie_t cookie : cookies) {
+        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(owner.c, cookie, nullptr),
+                                                   &std::free);
+        list.push_back(reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE));
+    }
+    list.push_back(utf8);
+    return holdText(owner, list, utf8, text);
+}
+
+int plainOnly(const std::string& text)
+{
+    Client owner;
+    if (!owner.connect())
+        return 1;
+    const xcb_atom_t plain = atom(owner.c, "text/plain");
+    return holdText(owner, {atom(owner.c, "TARGETS"), plain}, plain, text);
 }
 
 } // namespace
@@ -307,6 +328,8 @@ int main(int argc, char* argv[])
         return trickle();
     if (args.size() == 3 && args[0] == "types")
         return manyTypes(std::atoi(args[1].c_str()), args[2]);
-    say("usage: clipboard_owner_probe handover PLAIN SECRET before|after | trickle | types COUNT TEXT");
+    if (args.size() == 2 && args[0] == "plain")
+        return plainOnly(args[1]);
+    say("usage: clipboard_owner_probe handover PLAIN SECRET before|after | trickle | types COUNT TEXT | plain TEXT");
     return 2;
 }

@@ -1,7 +1,8 @@
 # The calendar page in tab-host over a folder of calendars: the strip's
 # weekday names read as this screen draws them; a click on a day of the
 # strip shows that day, the check ticks a reminder done in its file, a
-# new event typed in Russian lands in the app's own calendar. Then the gear
+# new event typed in Russian lands in the app's own calendar, with the link
+# typed after a click through a failed paste's tip. Then the gear
 # menu over the same folder: the calendars sorted by title with the hidden one
 # unchecked, a file that is no calendar left out, reminders and the warning
 # lead from the settings; a choice from the keyboard is stored and shows when
@@ -115,13 +116,40 @@ form_open() { shoot form; [ "$(add_face form)" != "$(add_face ticked)" ]; }
 poll 30 form_open || fail "the form did not open"
 xdotool type --delay 40 "Обед с котом"
 shoot typed
+# A paste into the time field with nothing on the clipboard is said in a tip
+# under the field, over the link field; a click there goes to the link field,
+# and what is typed lands in it (Qt's tooltip took that click, and the
+# letters went to the time field and were lost).
+xdotool mousemove --window "$host" 49 152 click 1
+xdotool key ctrl+v
+wait_for_log '\[paste\] Нечего вставить'
+link_x=200 link_y=178
+tip_over_link() {
+    local w tip=""
+    for w in $(xdotool search --onlyvisible --classname tab-host 2>/dev/null); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && tip=$w
+    done
+    [ -n "$tip" ] || { why="no tip shows"; return 1; }
+    [[ "$(geometry "$tip")" =~ ^([0-9]+),([0-9]+),([0-9]+)x([0-9]+)$ ]] || { why="no geometry"; return 1; }
+    local x=$((HX + link_x)) y=$((HY + link_y))
+    ((BASH_REMATCH[1] <= x && x < BASH_REMATCH[1] + BASH_REMATCH[3] &&
+        BASH_REMATCH[2] <= y && y < BASH_REMATCH[2] + BASH_REMATCH[4])) ||
+        { why="the tip at $(geometry "$tip") is not over the link field"; return 1; }
+}
+poll 30 tip_over_link || fail "$why"
+shoot tip
+setxkbmap us
+xdotool mousemove --window "$host" $link_x $link_y click 1
+xdotool type --delay 40 "meet.example.org/kot"
+shoot linked
 xdotool key Return
 own="$calendars/Кот.ics"
 made() { [ -f "$own" ] && tr -d '\r' <"$own" | grep -q '^SUMMARY:Обед с котом$'; }
 poll 30 made || fail "the event was not made: $(cat "$own" 2>/dev/null)"
+tr -d '\r' <"$own" | grep -q '^URL:https://meet.example.org/kot$' || fail "the link typed after the tip was lost: $(cat "$own")"
 form_closed() { shoot created; [ "$(add_face created)" = "$(add_face ticked)" ]; }
 poll 30 form_closed || fail "the form stayed open"
-for shot in page day today ticked form typed created; do
+for shot in page day today ticked form typed tip linked created; do
     convert "$OUT/$shot.png" -filter point -resize 200% "$OUT/${shot}_2x.png"
 done
 kill "$page_pid"

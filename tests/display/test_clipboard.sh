@@ -10,8 +10,8 @@
 # clipboard to a password manager between its types and its text, and gives
 # up a transfer that trickles. Then the app: a hung owner, a trickling one
 # and an owner handing over to a secret cost nothing; GNOME's copied files,
-# an HTML alone and a text behind 5 000 made-up types are recorded, and its
-# keyboard picker pastes into xterm.
+# an HTML alone, a text behind 5 000 made-up types and one offered only as
+# "text/plain" are recorded, and its keyboard picker pastes into xterm.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 [ -x "${TAB_HOST:-}" ] || fail "TAB_HOST does not name tab-host"
@@ -214,6 +214,14 @@ poll 30 stored '"text":"Из HTML & только"' || fail "the HTML alone was n
 "$CLIPBOARD_OWNER_PROBE" types 5000 "после пяти тысяч типов" >"$OUT/types.out" 2>&1 &
 PIDS+=($!)
 poll 30 stored '"text":"после пяти тысяч типов"' || fail "the text behind 5 000 types was not recorded: $why"
+# A text offered only as "text/plain" by an owner that refuses every other
+# form (a Wayland program through XWayland): recorded, its owner asked for
+# nothing it does not offer.
+"$CLIPBOARD_OWNER_PROBE" plain "только text/plain" >"$OUT/plain.out" 2>&1 &
+PIDS+=($!)
+poll 30 stored '"text":"только text/plain"' || fail "the text/plain copy was not recorded: $why"
+! grep '^asked' "$OUT/plain.out" | grep -vqx -e 'asked for TARGETS' -e 'asked for text/plain' ||
+    fail "asked for what it does not offer: $(cat "$OUT/plain.out")"
 
 # The app's keyboard picker over xterm: Ctrl+Alt+V, Enter pastes the first
 # card (the pinned text) into what runs there, and says so once xterm asked.

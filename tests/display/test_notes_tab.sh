@@ -176,10 +176,13 @@ grep -q '\[start\] выход' "$LOG" || fail "no quit in the log"
 # --- Pastes into the note and into the search field of the app, whatever
 # holds the clipboard (and the selection a middle click pastes): nothing (its
 # owner quit), an owner that never answers, one of a picture only, then
-# texts. Each way to paste: Ctrl+V, Shift+Insert, a middle click, the
-# field's own menu's «Вставить». The app lives, what was typed stays, the
-# main thread never waits for an owner, and the text comes once it is given.
+# texts, one offered only as "text/plain". Each way to paste: Ctrl+V,
+# Shift+Insert, a middle click, the field's own menu's «Вставить». The app
+# lives, what was typed stays, the main thread never waits for an owner, the
+# wait is said, an owner given up on is not asked again, and the text comes
+# once it is given: the one copied when the paste was asked, never a later one.
 [ -x "${SILENT_OWNER_PROBE:-}" ] || fail "SILENT_OWNER_PROBE does not name silent_owner_probe"
+[ -x "${CLIPBOARD_OWNER_PROBE:-}" ] || fail "CLIPBOARD_OWNER_PROBE does not name clipboard_owner_probe"
 mv "$LOG" "$OUT/kestrova-big-note.log"
 printf '%s' '[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","text":"Zametka","color":-1,"pinned":true,"created":700000000,"updated":700000000},{"id":"7F9619FF-8B86-D011-B42D-00C04FC964FF","text":"Istka","color":-1,"pinned":false,"created":700000000,"updated":700000000}]' >"$BIG_NOTES"
 open_notes_page
@@ -212,6 +215,8 @@ paste_all_ways() {
 }
 # said N LINE: the log has N lines of the paste saying LINE.
 said() { wait_for_count "$LOG" "\[paste\] $2" "$1" "${3:-60}"; }
+# saying LINE: how many lines of the paste said LINE so far.
+saying() { grep -c "\[paste\] $1" "$LOG" || true; }
 # kept TEXT: the app's notes file holds TEXT.
 kept() { grep -qF -- "$1" "$BIG_NOTES" 2>/dev/null || { why="notes.json lacks $1: $(cat "$BIG_NOTES" 2>/dev/null)"; return 1; }; }
 alive() { kill -0 "$APP_PID" 2>/dev/null || fail "the app died: $(tail -n 20 "$OUT/app.out")"; }
@@ -265,7 +270,32 @@ poll 30 kept '"text":"ZametkaA1B"' || fail "the note was not saved while the own
 paste_all_ways $SEARCH_AT
 said 8 'Буфер не отдал текст' 120
 alive
+# The wait was said before the owner was given up; then it was asked nothing
+# more: the history and the first paste asked it what it offers, the first
+# middle click the selection's owner.
+wait_line=$(grep -n '\[paste\] Жду текст из буфера' "$LOG" | head -n 1 | cut -d: -f1)
+given_line=$(grep -n '\[paste\] Буфер не отдал текст' "$LOG" | head -n 1 | cut -d: -f1)
+[ -n "$wait_line" ] && [ "$wait_line" -lt "$given_line" ] || fail "the wait was not said first: $(grep '\[paste\]' "$LOG")"
+[ "$(grep -c '^asked' "$OUT/silent.out")" -le 2 ] || fail "the silent owner was asked again: $(cat "$OUT/silent.out")"
+[ "$(grep -c '^asked' "$OUT/silent-primary.out")" -eq 1 ] ||
+    fail "the silent selection was asked again: $(cat "$OUT/silent-primary.out")"
 kill "$silent" "$silent_primary"
+
+# A paste under a new owner that never answers, then another program's copy
+# while it waits: the paste ends with nothing (the later copy is not what was
+# asked for) and says so.
+"$SILENT_OWNER_PROBE" >"$OUT/silent-then-copy.out" 2>&1 &
+PIDS+=($!)
+wait_for_line "$OUT/silent-then-copy.out" '^owner$' 30
+waits=$(saying 'Жду текст из буфера')
+given=$(saying 'Буфер не отдал текст')
+xdotool mousemove $EDITOR_AT click 1
+xdotool key ctrl+End ctrl+v
+said $((waits + 1)) 'Жду текст из буфера'
+printf 'LATER' | xclip -quiet -selection clipboard &
+PIDS+=($!)
+said $((given + 1)) 'Буфер не отдал текст'
+alive
 
 # An owner of a picture only.
 convert -size 40x30 xc:'#22aa44' "$OUT/picture.png"
@@ -294,6 +324,12 @@ xdotool key ctrl+End ctrl+v
 poll 30 kept '"text":"ZametkaA1BVstavka"' || fail "Ctrl+V: $why"
 xdotool click 2
 poll 30 kept '"text":"ZametkaA1BVstavkaVydeleno"' || fail "a middle click: $why"
+# A copy offered only as "text/plain".
+"$CLIPBOARD_OWNER_PROBE" plain 'Plain' >"$OUT/plain.out" 2>&1 &
+PIDS+=($!)
+wait_for_line "$OUT/plain.out" '^owner$' 30
+xdotool key ctrl+End ctrl+v
+poll 30 kept '"text":"ZametkaA1BVstavkaVydelenoPlain"' || fail "a text/plain copy: $why"
 # The search: "Zame" kept, "tka" pasted, finds the first note only ("Istka" holds "tka" too).
 printf 'tka' | xclip -quiet -selection clipboard &
 PIDS+=($!)
@@ -312,5 +348,5 @@ alive
 kill -TERM "$APP_PID"
 wait_for_exit "$APP_PID" 30
 [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after SIGTERM"
-grep -qF '"text":"ZametkaA1BVstavkaVydeleno"' "$BIG_NOTES" || fail "notes.json: $(cat "$BIG_NOTES")"
+grep -qF '"text":"ZametkaA1BVstavkaVydelenoPlain"' "$BIG_NOTES" || fail "notes.json: $(cat "$BIG_NOTES")"
 echo "ok"

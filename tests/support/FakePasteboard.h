@@ -12,8 +12,9 @@
 // every look at the contents (the reads of types, data and text among them),
 // and `copyElsewhere` stands for another program's copy, `copySilently` for
 // one whose owner never answers (until `timeOut`, as the real reader gives
-// up). `select` and `selectSilently` do the same for the selection (X11's
-// PRIMARY), which only a paste reads.
+// up; a paste of that copy then answers at once, as the real one asks an
+// owner given up on nothing more). `select` and `selectSilently` do the same
+// for the selection (X11's PRIMARY), which only a paste reads.
 class FakePasteboard final : public Pasteboard {
 public:
     const QMimeData* contents() const override
@@ -82,16 +83,19 @@ public:
     {
         ++pastes;
         if (source == Source::clipboard) {
+            if (givenUp_)
+                return done(Paste{std::nullopt, true});
             if (silent_ && answeredLeft_ <= 0) {
                 ++unanswered;
-                waiting_.push_back([done](bool timedOut) { done(Paste{std::nullopt, timedOut}); });
+                // Unanswered, whether given up or left for a later copy.
+                waiting_.push_back([done] { done(Paste{std::nullopt, true}); });
                 return;
             }
             return Pasteboard::readPaste(source, limit, context, std::move(done));
         }
         if (selectionSilent_) {
             ++unanswered;
-            selectionWaiting_.push_back([done](bool timedOut) { done(Paste{std::nullopt, timedOut}); });
+            selectionWaiting_.push_back([done] { done(Paste{std::nullopt, true}); });
             return;
         }
         Paste paste;
@@ -107,8 +111,9 @@ public:
     // The silent owners' reads give up, as the real reader's do after its time.
     void timeOut()
     {
-        giveUp(waiting_, true);
-        giveUp(selectionWaiting_, true);
+        givenUp_ = silent_;
+        giveUp(waiting_);
+        giveUp(selectionWaiting_);
     }
 
     int writes = 0;
@@ -133,22 +138,23 @@ private:
         data_.reset(data);
         ++count_;
         silent_ = silent;
+        givenUp_ = false;
         // The reads of the copy before give up: its owner no longer holds the clipboard.
-        giveUp(waiting_, false);
+        giveUp(waiting_);
         Q_EMIT changed();
     }
     void changeSelection(QMimeData* data, bool silent)
     {
         selection_.reset(data);
         selectionSilent_ = silent;
-        giveUp(selectionWaiting_, false);
+        giveUp(selectionWaiting_);
     }
-    static void giveUp(std::vector<std::function<void(bool)>>& waiting, bool timedOut)
+    static void giveUp(std::vector<std::function<void()>>& waiting)
     {
-        std::vector<std::function<void(bool)>> given;
+        std::vector<std::function<void()>> given;
         given.swap(waiting);
         for (const auto& read : given)
-            read(timedOut);
+            read();
     }
 
     template <class T>
@@ -156,18 +162,24 @@ private:
     {
         if (!silent_ || answeredLeft_-- > 0)
             return false;
+        if (givenUp_) {
+            done(std::nullopt);
+            return true;
+        }
         ++unanswered;
-        waiting_.push_back([done](bool) { done(std::nullopt); });
+        waiting_.push_back([done] { done(std::nullopt); });
         return true;
     }
 
     std::unique_ptr<QMimeData> data_;
     std::vector<std::function<void()>> heldTexts_;
     std::vector<std::function<void()>> heldTypes_;
-    std::vector<std::function<void(bool)>> waiting_;
-    std::vector<std::function<void(bool)>> selectionWaiting_;
+    std::vector<std::function<void()>> waiting_;
+    std::vector<std::function<void()>> selectionWaiting_;
     std::unique_ptr<QMimeData> selection_;
     bool silent_ = false;
+    // The silent copy's reads were given up: later ones answer at once.
+    bool givenUp_ = false;
     bool selectionSilent_ = false;
     int answeredLeft_ = 0;
     qint64 count_ = 0;

@@ -89,7 +89,7 @@ int main(int argc, char* argv[])
     LinuxHaptics haptics;
     // The page's fields paste as the app's do.
     QtPasteboard pasteboard;
-    FieldPaste fieldPaste(pasteboard);
+    FieldPaste fieldPaste(pasteboard, scheduler);
     HostServices services{clock, scheduler, random, defaults, haptics};
     int status = 0;
     {

@@ -80,15 +80,16 @@ public:
     // middle click pastes.
     enum class Source { clipboard, selection };
     // What a paste read: the text, else nothing, and then whether an owner
-    // was there and did not answer in time (rather than held no text).
+    // was there and gave no answer (rather than held no text): none in time,
+    // none before the clipboard changed hands, or it was given up on before.
     struct Paste {
         std::optional<Text> text;
         bool unanswered = false;
     };
     // The text a paste takes from `source`, a long one only as far as `limit`
-    // bytes of UTF-8; answered as the reads above are. Here the clipboard is
-    // read through them (its types, then its text when it offers one) and the
-    // selection holds nothing.
+    // bytes of UTF-8, of the copy that was there when it was asked; answered
+    // as the reads above are. Here the clipboard is read through them (its
+    // types, then its text when it offers one) and the selection holds nothing.
     virtual void readPaste(Source source, qsizetype limit, const QObject* context,
                            std::function<void(Paste)> done);
 

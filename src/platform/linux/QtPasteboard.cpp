@@ -29,38 +29,58 @@ void QtPasteboard::readTypes(const QObject* context, std::function<void(std::opt
 {
     if (!readsElsewhere())
         return Pasteboard::readTypes(context, std::move(done));
-    reader_->readTypes(context, [count = count_, done = std::move(done)](std::optional<Offer> offer) {
-        if (offer)
-            offer->count = count;
-        done(std::move(offer));
-    });
+    if (givenUp())
+        return done(std::nullopt);
+    reader_->readTypes(
+        context,
+        [count = count_, done = std::move(done)](std::optional<Offer> offer) {
+            if (offer)
+                offer->count = count;
+            done(std::move(offer));
+        },
+        givenUpAt(count_));
 }
 
 void QtPasteboard::readData(const Offer& offer, const QString& type, qsizetype limit, const QObject* context,
                             std::function<void(std::optional<QByteArray>)> done)
 {
-    if (readsElsewhere(offer))
-        reader_->readData(offer, type, limit, context, std::move(done));
-    else
-        Pasteboard::readData(offer, type, limit, context, std::move(done));
+    if (!readsElsewhere(offer))
+        return Pasteboard::readData(offer, type, limit, context, std::move(done));
+    if (givenUp())
+        return done(std::nullopt);
+    reader_->readData(offer, type, limit, context, std::move(done), givenUpAt(count_));
 }
 
 void QtPasteboard::readText(const Offer& offer, qsizetype limit, const QObject* context,
                             std::function<void(std::optional<Text>)> done)
 {
-    if (readsElsewhere(offer))
-        reader_->readText(offer, limit, context, std::move(done));
-    else
-        Pasteboard::readText(offer, limit, context, std::move(done));
+    if (!readsElsewhere(offer))
+        return Pasteboard::readText(offer, limit, context, std::move(done));
+    if (givenUp())
+        return done(std::nullopt);
+    reader_->readText(offer, limit, context, std::move(done), givenUpAt(count_));
 }
 
 void QtPasteboard::readPaste(Source source, qsizetype limit, const QObject* context, std::function<void(Paste)> done)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (source == Source::clipboard) {
-        if (readsElsewhere())
-            return reader_->readPaste(limit, context, std::move(done));
-        return Pasteboard::readPaste(source, limit, context, std::move(done));
+        if (!readsElsewhere())
+            return Pasteboard::readPaste(source, limit, context, std::move(done));
+        if (givenUp())
+            return done(Paste{std::nullopt, true});
+        if (!pasteReader_)
+            pasteReader_ = std::make_unique<X11ClipboardReader>();
+        return pasteReader_->readPaste(
+            limit, context,
+            [this, asked = count_, done = std::move(done)](Paste paste) {
+                // The clipboard changed hands since the paste was asked: what
+                // came may be the later copy's.
+                if (asked != count_)
+                    paste = Paste{std::nullopt, true};
+                done(std::move(paste));
+            },
+            givenUpAt(count_));
     }
     // What the app itself selected last is Qt's own data: read at once.
     if (clipboard->ownsSelection()) {
@@ -75,6 +95,19 @@ void QtPasteboard::readPaste(Source source, qsizetype limit, const QObject* cont
         selectionReader_ = std::make_unique<X11ClipboardReader>(X11SelectionTransfer::transferMs,
                                                                 QByteArrayLiteral("PRIMARY"));
     selectionReader_->readPaste(limit, context, std::move(done));
+}
+
+std::function<void(std::uint32_t owner)> QtPasteboard::givenUpAt(qint64 asked)
+{
+    return [this, asked](xcb_window_t owner) {
+        if (asked != count_)
+            return;
+        givenUpAt_ = asked;
+        // The other reader's wait on it, if any, ends too.
+        for (X11ClipboardReader* reader : {reader_.get(), pasteReader_.get()})
+            if (reader)
+                reader->giveUpOn(owner);
+    };
 }
 
 const QMimeData* QtPasteboard::contents() const
@@ -125,7 +158,8 @@ void QtPasteboard::count()
 {
     ++count_;
     // What was asked of the owner before is moot.
-    if (reader_)
-        reader_->clipboardChanged();
+    for (X11ClipboardReader* reader : {reader_.get(), pasteReader_.get()})
+        if (reader)
+            reader->clipboardChanged();
     Q_EMIT changed();
 }

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include <cstdint>
 #include <memory>
 
 class X11ClipboardReader;
@@ -16,6 +17,9 @@ class X11ClipboardReader;
 // far as wanted), elsewhere through Qt. On X11 `contents()` is the app's own
 // copy or nothing: Qt's data of another program's copy reads on the main
 // thread at every look, and waits there for an owner that may never answer.
+// A field's paste has a reader of its own, so it never waits behind the
+// history's read; an owner either reader gave up on is asked nothing more
+// until the clipboard changes hands.
 class QtPasteboard final : public Pasteboard {
 public:
     QtPasteboard();
@@ -36,16 +40,24 @@ private:
     void clipboardChanged();
     void count();
     bool readsElsewhere() const;
+    // Told that the owner of the clipboard as it was at change count `asked`
+    // (its X window) was given up on: while the count stays, it is asked
+    // nothing more.
+    std::function<void(std::uint32_t owner)> givenUpAt(qint64 asked);
+    bool givenUp() const { return givenUpAt_ == count_; }
     // Whether a read given `offer` goes to the reader: never when the copy
     // changed since (the offer may have come from Qt, and the reader would
     // read another program's copy); the reader tells its own owners apart.
     bool readsElsewhere(const Offer& offer) const { return offer.count == count_ && readsElsewhere(); }
 
     qint64 count_ = 0;
+    qint64 givenUpAt_ = -1;
     bool writing_ = false;
     // What the last write through here put on the clipboard, while Qt keeps it.
     QPointer<QMimeData> written_;
     std::unique_ptr<X11ClipboardReader> reader_;
+    // The fields' pastes', made at the first paste.
+    std::unique_ptr<X11ClipboardReader> pasteReader_;
     // PRIMARY's, made at the first middle click: until then the app never
     // asks another program for its selection.
     std::unique_ptr<X11ClipboardReader> selectionReader_;

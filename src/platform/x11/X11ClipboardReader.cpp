@@ -3,11 +3,13 @@
 #include "platform/core/MainThread.h"
 #include "platform/desktop/PasteboardData.h"
 #include "platform/log/DebugLog.h"
+#include "platform/x11/X11Connection.h"
 
 #include <QPointer>
 
-#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -21,12 +23,25 @@ constexpr qsizetype typesLimit = 65536 * sizeof(xcb_atom_t);
 // list of thousands cost a request each.
 constexpr qsizetype unknownLimit = 256;
 
-// The X names of a text; Qt offers and reads them all as "text/plain".
-const QStringList& textForms()
+// The X names of a text, in the order asked for: UTF-8 as X names it and as
+// MIME types do (a program that offers only "text/plain", as Wayland
+// programs do through XWayland, means UTF-8 by it too), then Latin-1, then
+// the forms whose answer says how it is written. Qt offers and reads them
+// all as "text/plain".
+const QList<QByteArray>& textForms()
 {
-    static const QStringList forms{QStringLiteral("UTF8_STRING"), QStringLiteral("STRING"),
-                                   QStringLiteral("TEXT"), QStringLiteral("COMPOUND_TEXT"),
-                                   QStringLiteral("text/plain;charset=utf-8")};
+    static const QList<QByteArray> forms{"UTF8_STRING", "text/plain;charset=utf-8", "text/plain",
+                                         "STRING",      "TEXT",                     "COMPOUND_TEXT"};
+    return forms;
+}
+
+// The text forms among `offered`, in the order they are asked for.
+QList<QByteArray> textFormsIn(const QStringList& offered)
+{
+    QList<QByteArray> forms;
+    for (const QByteArray& form : textForms())
+        if (offered.contains(QLatin1String(form)))
+            forms.append(form);
     return forms;
 }
 
@@ -34,8 +49,8 @@ const QStringList& textForms()
 const QList<QByteArray>& knownNames()
 {
     static const QList<QByteArray> names = [] {
-        QList<QByteArray> list;
-        for (const QString& type : textForms() + PasteboardData::knownTypes())
+        QList<QByteArray> list = textForms();
+        for (const QString& type : PasteboardData::knownTypes())
             list.append(type.toLatin1());
         return list;
     }();
@@ -64,20 +79,30 @@ std::optional<QList<xcb_atom_t>> targetsOf(X11SelectionTransfer& transfer, std::
     return atoms;
 }
 
-// The owner did not answer a read in time, or kept sending past the transfer's time.
-bool unanswered(const X11SelectionTransfer& transfer)
+// The text of `bytes`, as the type the owner gave them as says: Latin-1 for
+// STRING, and for compound text that keeps to it (no escape to another
+// character set; nothing for one that does), else UTF-8.
+std::optional<QString> decoded(const QByteArray& bytes, xcb_atom_t type, X11SelectionTransfer& transfer)
 {
-    return transfer.timedOut() || transfer.overdue();
+    if (type == XCB_ATOM_STRING)
+        return QString::fromLatin1(bytes);
+    if (type == transfer.atom("COMPOUND_TEXT")) {
+        if (bytes.contains('\x1b'))
+            return std::nullopt;
+        return QString::fromLatin1(bytes);
+    }
+    return QString::fromUtf8(bytes);
 }
 
-// The owner's text: UTF-8 as X names it, as the MIME type says it, else
-// Latin-1; an owner that leaves one form unanswered is not asked for the next.
-std::optional<Pasteboard::Text> textOf(X11SelectionTransfer& transfer, qsizetype limit, std::uint64_t owner)
+// The owner's text in the first of `forms` it gives; an owner that leaves
+// one form unanswered is not asked for the next. The one function for the
+// history's text and a field's paste.
+std::optional<Pasteboard::Text> textOf(X11SelectionTransfer& transfer, const QList<QByteArray>& forms,
+                                       qsizetype limit, std::uint64_t owner)
 {
-    for (const auto& [form, utf8] :
-         {std::pair{"UTF8_STRING", true}, std::pair{"text/plain;charset=utf-8", true}, std::pair{"STRING", false}}) {
-        std::optional<QByteArray> bytes = transfer.read(transfer.atom(form), limit + 4, owner);
-        sayNoAnswer(transfer, form);
+    for (const QByteArray& form : forms) {
+        std::optional<QByteArray> bytes = transfer.read(transfer.atom(form.constData()), limit + 4, owner);
+        sayNoAnswer(transfer, form.constData());
         if (!bytes) {
             if (transfer.silent())
                 return std::nullopt;
@@ -85,15 +110,32 @@ std::optional<Pasteboard::Text> textOf(X11SelectionTransfer& transfer, qsizetype
         }
         if (bytes->endsWith('\0'))
             bytes->chop(1);
-        return Pasteboard::startOf(utf8 ? QString::fromUtf8(*bytes) : QString::fromLatin1(*bytes), limit);
+        if (const std::optional<QString> text = decoded(*bytes, transfer.answerType(), transfer))
+            return Pasteboard::startOf(*text, limit);
     }
     return std::nullopt;
+}
+
+// Who holds `selection` now, asked of the X server (never of the owner) on
+// Qt's connection; nothing known without it.
+std::optional<xcb_window_t> holderNow(const QByteArray& selection)
+{
+    xcb_connection_t* c = X11::connection();
+    if (!c)
+        return std::nullopt;
+    const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, X11::atom(selection.constData())), nullptr),
+        &std::free);
+    if (!reply)
+        return std::nullopt;
+    return reply->owner;
 }
 
 } // namespace
 
 X11ClipboardReader::X11ClipboardReader(std::int64_t transferMs, QByteArray selection)
-    : transfer_(stopping_, transferMs, std::move(selection))
+    : selection_(selection)
+    , transfer_(stopping_, transferMs, std::move(selection))
 {
     worker_.setMaxThreadCount(1);
 }
@@ -108,18 +150,25 @@ X11ClipboardReader::~X11ClipboardReader()
 template <class T>
 void X11ClipboardReader::run(const QObject* context,
                              std::function<std::optional<T>(X11SelectionTransfer&)> job,
-                             std::function<void(std::optional<T>)> done)
+                             std::function<void(std::optional<T>)> done, GivenUp givenUp)
 {
     // Checked on the main thread only; the answer goes through `answers_`,
     // which outlives every read.
     const QPointer<const QObject> receiver(context);
-    worker_.start([this, receiver, job = std::move(job), done = std::move(done)] {
+    worker_.start([this, receiver, job = std::move(job), done = std::move(done), givenUp = std::move(givenUp)] {
         std::optional<T> answer;
-        if (transfer_.open())
+        xcb_window_t gaveUpOn = XCB_NONE;
+        transfer_.giveUpOn(XCB_NONE);
+        if (transfer_.open()) {
             answer = job(transfer_);
-        else if (!std::exchange(saidUnopened_, true))
+            if (transfer_.givenUp())
+                gaveUpOn = transfer_.holder();
+        } else if (!std::exchange(saidUnopened_, true)) {
             DebugLog::write("clip", "буфер не прочесть: нет своего соединения с X-сервером или XFixes");
-        MainThread::post(&answers_, [receiver, done, answer] {
+        }
+        MainThread::post(&answers_, [receiver, done, answer, gaveUpOn, givenUp] {
+            if (gaveUpOn != XCB_NONE && givenUp)
+                givenUp(gaveUpOn);
             if (receiver)
                 done(answer);
         });
@@ -138,11 +187,11 @@ void X11ClipboardReader::clipboardChanged()
 }
 
 void X11ClipboardReader::readTypes(const QObject* context,
-                                   std::function<void(std::optional<Pasteboard::Offer>)> done)
+                                   std::function<void(std::optional<Pasteboard::Offer>)> done, GivenUp givenUp)
 {
     run<Pasteboard::Offer>(
         context,
-        [](X11SelectionTransfer& transfer) -> std::optional<Pasteboard::Offer> {
+        [this](X11SelectionTransfer& transfer) -> std::optional<Pasteboard::Offer> {
             if (transfer.catchUp() == XCB_NONE)
                 return std::nullopt;
             // The owner these types come from, as the connection counts owners.
@@ -151,17 +200,17 @@ void X11ClipboardReader::readTypes(const QObject* context,
             if (!atoms)
                 return std::nullopt;
             QStringList types = transfer.atomNames(*atoms, knownNames(), unknownLimit);
-            const bool text = std::any_of(types.cbegin(), types.cend(),
-                                          [](const QString& type) { return textForms().contains(type); });
-            if (text && !types.contains(QStringLiteral("text/plain")))
+            offeredTexts_ = {owner, textFormsIn(types)};
+            if (!offeredTexts_.forms.isEmpty() && !types.contains(QStringLiteral("text/plain")))
                 types.append(QStringLiteral("text/plain"));
             return Pasteboard::Offer{std::move(types), -1, owner};
         },
-        std::move(done));
+        std::move(done), std::move(givenUp));
 }
 
 void X11ClipboardReader::readData(const Pasteboard::Offer& offer, const QString& type, qsizetype limit,
-                                  const QObject* context, std::function<void(std::optional<QByteArray>)> done)
+                                  const QObject* context, std::function<void(std::optional<QByteArray>)> done,
+                                  GivenUp givenUp)
 {
     run<QByteArray>(
         context,
@@ -178,40 +227,48 @@ void X11ClipboardReader::readData(const Pasteboard::Offer& offer, const QString&
             }
             return bytes;
         },
-        std::move(done));
+        std::move(done), std::move(givenUp));
 }
 
 void X11ClipboardReader::readText(const Pasteboard::Offer& offer, qsizetype limit, const QObject* context,
-                                  std::function<void(std::optional<Pasteboard::Text>)> done)
+                                  std::function<void(std::optional<Pasteboard::Text>)> done, GivenUp givenUp)
 {
     run<Pasteboard::Text>(
         context,
-        [limit, owner = offer.owner](X11SelectionTransfer& transfer) -> std::optional<Pasteboard::Text> {
-            return textOf(transfer, limit, owner);
+        [this, limit, owner = offer.owner](X11SelectionTransfer& transfer) -> std::optional<Pasteboard::Text> {
+            // The forms its types offered; another owner's offer reads nothing.
+            if (offeredTexts_.owner != owner)
+                return std::nullopt;
+            return textOf(transfer, offeredTexts_.forms, limit, owner);
         },
-        std::move(done));
+        std::move(done), std::move(givenUp));
 }
 
 void X11ClipboardReader::readPaste(qsizetype limit, const QObject* context,
-                                   std::function<void(Pasteboard::Paste)> done)
+                                   std::function<void(Pasteboard::Paste)> done, GivenUp givenUp)
 {
+    // Who held the clipboard when the paste was asked: a paste that waited
+    // behind another must not take a later copy.
+    const std::optional<xcb_window_t> asked = holderNow(selection_);
     run<Pasteboard::Paste>(
         context,
-        [limit](X11SelectionTransfer& transfer) -> std::optional<Pasteboard::Paste> {
-            if (transfer.catchUp() == XCB_NONE)
+        [limit, asked](X11SelectionTransfer& transfer) -> std::optional<Pasteboard::Paste> {
+            const xcb_window_t holder = transfer.catchUp();
+            if (holder == XCB_NONE || asked == xcb_window_t(XCB_NONE))
                 return Pasteboard::Paste{};
+            if (asked && holder != *asked)
+                return Pasteboard::Paste{std::nullopt, true};
             const std::uint64_t owner = transfer.owners();
             const std::optional<QList<xcb_atom_t>> atoms = targetsOf(transfer, owner);
             if (!atoms)
-                return Pasteboard::Paste{std::nullopt, unanswered(transfer)};
+                return Pasteboard::Paste{std::nullopt, transfer.silent()};
             // Only the text's names matter here: none of the owner's own is asked for.
-            QList<QByteArray> forms;
-            for (const QString& form : textForms())
-                forms.append(form.toLatin1());
-            if (transfer.atomNames(*atoms, forms, 0).isEmpty())
+            const QList<QByteArray> forms = textFormsIn(transfer.atomNames(*atoms, textForms(), 0));
+            if (forms.isEmpty())
                 return Pasteboard::Paste{};
-            std::optional<Pasteboard::Text> text = textOf(transfer, limit, owner);
-            return Pasteboard::Paste{std::move(text), !text && unanswered(transfer)};
+            std::optional<Pasteboard::Text> text = textOf(transfer, forms, limit, owner);
+            return Pasteboard::Paste{std::move(text), !text && transfer.silent()};
         },
-        [done = std::move(done)](std::optional<Pasteboard::Paste> paste) { done(paste.value_or(Pasteboard::Paste{})); });
+        [done = std::move(done)](std::optional<Pasteboard::Paste> paste) { done(paste.value_or(Pasteboard::Paste{})); },
+        std::move(givenUp));
 }

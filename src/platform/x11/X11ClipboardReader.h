@@ -35,35 +35,56 @@ public:
     X11ClipboardReader(const X11ClipboardReader&) = delete;
     X11ClipboardReader& operator=(const X11ClipboardReader&) = delete;
 
+    // Told on the main thread, before the answer, when the owner read (its
+    // window) was given up on (it let this read or an earlier one go
+    // unanswered in time): this reader asks it nothing more, and the caller
+    // may spare it the others' reads (giveUpOn).
+    using GivenUp = std::function<void(xcb_window_t owner)>;
+
     // As Pasteboard's reads: `done` on the main thread, while `context`
     // lives. The offer's `owner` is this reader's; its `count` is left to the
     // caller.
-    void readTypes(const QObject* context, std::function<void(std::optional<Pasteboard::Offer>)> done);
+    void readTypes(const QObject* context, std::function<void(std::optional<Pasteboard::Offer>)> done,
+                   GivenUp givenUp = {});
     void readData(const Pasteboard::Offer& offer, const QString& type, qsizetype limit,
-                  const QObject* context, std::function<void(std::optional<QByteArray>)> done);
+                  const QObject* context, std::function<void(std::optional<QByteArray>)> done,
+                  GivenUp givenUp = {});
     void readText(const Pasteboard::Offer& offer, qsizetype limit, const QObject* context,
-                  std::function<void(std::optional<Pasteboard::Text>)> done);
-    // As Pasteboard::readPaste: the types, then the text when one is offered,
-    // in one go on the worker.
-    void readPaste(qsizetype limit, const QObject* context, std::function<void(Pasteboard::Paste)> done);
+                  std::function<void(std::optional<Pasteboard::Text>)> done, GivenUp givenUp = {});
+    // As Pasteboard::readPaste: the types, then the text in the first of its
+    // forms offered, in one go on the worker, of the owner that held the
+    // clipboard when it was asked: a paste that waited behind another while
+    // a later copy was made reads nothing (unanswered).
+    void readPaste(qsizetype limit, const QObject* context, std::function<void(Pasteboard::Paste)> done,
+                   GivenUp givenUp = {});
     // Another program, or the app, took the clipboard: the worker takes in
     // the server's notice of it, which would otherwise wait in the server
     // until the next read.
     void clipboardChanged();
+    // Another reader gave up on `owner`: the read of it under way here ends
+    // at once, and the reads behind it ask it nothing.
+    void giveUpOn(xcb_window_t owner) { transfer_.giveUpOn(owner); }
 
 private:
     // Runs `job` on the worker over the reader's transfer and hands its
     // answer to `done`.
     template <class T>
     void run(const QObject* context, std::function<std::optional<T>(X11SelectionTransfer&)> job,
-             std::function<void(std::optional<T>)> done);
+             std::function<void(std::optional<T>)> done, GivenUp givenUp);
 
     // Where the answers are posted: the reader that asked may be gone by then.
     QObject answers_;
     QThreadPool worker_;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> takingIn_{false};
+    const QByteArray selection_;
     // Used on the worker only.
     X11SelectionTransfer transfer_;
     bool saidUnopened_ = false;
+    // The text forms the owner of the last types read offers, for the text
+    // read given its offer.
+    struct OfferedTexts {
+        std::uint64_t owner = 0;
+        QList<QByteArray> forms;
+    } offeredTexts_;
 };

@@ -171,11 +171,13 @@ std::optional<QByteArray> X11SelectionTransfer::read(xcb_atom_t target, qsizetyp
 {
     endRead();
     silent_ = timedOut_ = overdue_ = false;
+    answerType_ = XCB_ATOM_NONE;
     from_ = from;
     // The owner these types came from no longer holds the clipboard: nothing
-    // of its is to be had, and the new owner is not to be asked for it.
-    catchUp();
-    if (owners_ != from_) {
+    // of its is to be had, and the new owner is not to be asked for it. One
+    // given up on is not waited for again.
+    holder_ = catchUp();
+    if (owners_ != from_ || shunned()) {
         silent_ = true;
         return std::nullopt;
     }
@@ -193,6 +195,7 @@ std::optional<QByteArray> X11SelectionTransfer::read(xcb_atom_t target, qsizetyp
     const Property first = property(false, std::uint32_t((wanted + 3) / 4));
     if (!first)
         return std::nullopt;
+    answerType_ = first->type;
     if (first->type != incr_) {
         QByteArray bytes = valueOf(*first);
         forget();
@@ -213,6 +216,7 @@ std::optional<QByteArray> X11SelectionTransfer::read(xcb_atom_t target, qsizetyp
             chunked_ = false;
             break;
         }
+        answerType_ = chunk->type;
         bytes += valueOf(*chunk);
     }
     return bytes;
@@ -248,7 +252,7 @@ X11SelectionTransfer::Event X11SelectionTransfer::next(std::uint8_t type)
         overdue_ = now - began_ >= transferLimit_;
         return timedOut_ || overdue_;
     };
-    while (!stopping_ && owners_ == from_ && !passed() && xcb_connection_has_error(c_) == 0) {
+    while (!stopping_ && owners_ == from_ && !shunned() && !passed() && xcb_connection_has_error(c_) == 0) {
         while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
             Event event(e);
             // A notice of a new owner comes before any answer it sent.
@@ -272,10 +276,19 @@ X11SelectionTransfer::Event X11SelectionTransfer::next(std::uint8_t type)
         ::poll(&readable, 1, 100);
     }
     silent_ = true;
+    if ((timedOut_ || overdue_) && owners_ == from_)
+        givenUp_ = from_;
     if (overdue_)
         DebugLog::write("clip", QStringLiteral("владелец буфера передаёт дольше %1 с — брошено")
                                     .arg(double(transferLimit_) / 1000));
     return Event(nullptr);
+}
+
+bool X11SelectionTransfer::shunned()
+{
+    if (givingUpOn_ != XCB_NONE && givingUpOn_ == holder_ && owners_ == from_)
+        givenUp_ = from_;
+    return givenUp();
 }
 
 X11SelectionTransfer::Property X11SelectionTransfer::property(bool remove, std::uint32_t words)

@@ -20,7 +20,9 @@
 // takes no answer that comes after a change: a password manager's copy
 // taking over from a plain one between the two reads is never read as the
 // plain one's content. A change also ends a read at once, whatever it waits
-// for: the owner asked no longer holds the clipboard.
+// for: the owner asked no longer holds the clipboard. An owner that let a
+// read go unanswered (none in time, or a transfer past its time) is asked
+// nothing more until the clipboard changes hands.
 class X11SelectionTransfer {
 public:
     // As long as Qt waits for a clipboard owner's answer.
@@ -62,16 +64,28 @@ public:
 
     // The content in the form `target`, at least `wanted` bytes of it when it
     // is that long (the rest stays with the server); nothing when the owner
-    // refuses that form, gives no answer (then `silent`), or the owner has
+    // refuses that form, gives no answer (then `silent`), was given up on
+    // before (then `silent` at once, nothing asked), or the owner has
     // changed since `owners()` was `from`.
     std::optional<QByteArray> read(xcb_atom_t target, qsizetype wanted, std::uint64_t from);
+    // The type the owner gave the last read's content as.
+    xcb_atom_t answerType() const { return answerType_; }
     // The last read got no answer: none in time, none before another owner
-    // took the clipboard, or the transfer was given up.
+    // took the clipboard, the transfer was given up, or its owner had been.
     bool silent() const { return silent_; }
     // The last read waited the whole `answerMs` for one answer in vain.
     bool timedOut() const { return timedOut_; }
-    // The last read, or the letting go after it, passed the transfer's time.
-    bool overdue() const { return overdue_; }
+    // The last read's owner is given up on: it let this read or an earlier
+    // one go unanswered in time, or a transfer pass its time (the letting go
+    // after the read included), or another reader gave up on it.
+    bool givenUp() const { return givenUp_ != 0 && givenUp_ == from_; }
+    // Who held the selection at the last read.
+    xcb_window_t holder() const { return holder_; }
+    // Another reader gave up on `owner`: a read of it under way here ends
+    // now, as one unanswered in time does, and it is read no more. Called
+    // from any thread; XCB_NONE forgets it (a giving up asked before a read
+    // began is not that read's).
+    void giveUpOn(xcb_window_t owner) { givingUpOn_ = owner; }
     // The chunks after those read are let go unread, so the owner's transfer
     // ends as it would; within the transfer's time, and while the owner holds
     // the clipboard. Ends the read: its window goes.
@@ -90,6 +104,8 @@ private:
     Event next(std::uint8_t type);
     // Counts a notice of a change of owner; true for one.
     bool counted(const xcb_generic_event_t& event);
+    // The read's owner is given up on, here or by another reader.
+    bool shunned();
     Property property(bool remove, std::uint32_t words);
     void forget();
     void close();
@@ -106,11 +122,16 @@ private:
     xcb_atom_t incr_ = XCB_ATOM_NONE;
     xcb_atom_t property_ = XCB_ATOM_NONE;
     std::uint64_t owners_ = 0;
+    // The owner, as `owners_` counts them, given up on; 0 for none.
+    std::uint64_t givenUp_ = 0;
+    std::atomic<xcb_window_t> givingUpOn_{XCB_NONE};
+    xcb_window_t holder_ = XCB_NONE;
     // The read under way: its window, the owner it reads from, when it began.
     xcb_window_t window_ = 0;
     std::uint64_t from_ = 0;
     std::int64_t began_ = 0;
     bool chunked_ = false; // a transfer in chunks is still under way
+    xcb_atom_t answerType_ = XCB_ATOM_NONE;
     bool silent_ = false;
     bool timedOut_ = false;
     bool overdue_ = false;

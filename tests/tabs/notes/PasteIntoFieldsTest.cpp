@@ -4,7 +4,9 @@
 // may ever show.
 
 #include "shell/FieldPaste.h"
+#include "shell/FieldTip.h"
 #include "support/FakePasteboard.h"
+#include "support/VirtualTime.h"
 #include "tabs/notes/views/NoteEditor.h"
 
 #include <QAction>
@@ -20,6 +22,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimeEdit>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -165,10 +169,20 @@ protected:
     }
 
     FakePasteboard pasteboard;
+    VirtualTime time;
     // Made afresh for a case that looks at what it said.
-    std::optional<FieldPaste> pasting{std::in_place, pasteboard};
+    std::optional<FieldPaste> pasting{std::in_place, pasteboard, time};
     FieldPaste& fieldPaste() { return *pasting; }
 };
+
+// The tip showing in `window`, if any.
+FieldTip* shownTip(const QWidget& window)
+{
+    for (FieldTip* tip : window.findChildren<FieldTip*>())
+        if (tip->isVisible())
+            return tip;
+    return nullptr;
+}
 
 QMimeData* textData(const QString& text)
 {
@@ -245,7 +259,7 @@ TEST_F(PasteIntoFieldsTest, EveryFieldKeepsWhatWasTypedAndTakesATextOnlyWhenItCo
                 }
                 pasteboard.holdTexts = copy.copied == Copied::textLater || copy.copied == Copied::textAfterFieldGone;
                 Field field = make(kind.kind);
-                pasting.emplace(pasteboard);
+                pasting.emplace(pasteboard, time);
                 const QString& typed = kind.typed;
                 if (kind.kind == Kind::spin)
                     static_cast<QLineEdit*>(field.field)->selectAll();
@@ -268,7 +282,10 @@ TEST_F(PasteIntoFieldsTest, EveryFieldKeepsWhatWasTypedAndTakesATextOnlyWhenItCo
                 }
                 if (copy.copied == Copied::silent) {
                     EXPECT_EQ(field.text(), typed);
-                    EXPECT_EQ(fieldPaste().lastSaid(), QString()) << "said before the owner was given up";
+                    EXPECT_EQ(fieldPaste().lastSaid(), QString()) << "said before the owner took a moment";
+                    time.advance(FieldPaste::waitingDelay);
+                    EXPECT_EQ(fieldPaste().lastSaid(), FieldPaste::waitingLine());
+                    EXPECT_TRUE(shownTip(*field.widget)) << "the wait is not said";
                     pasteboard.timeOut();
                 }
                 const bool pasted = copy.copied == Copied::text || copy.copied == Copied::textLater;
@@ -370,4 +387,145 @@ TEST_F(PasteIntoFieldsTest, TheNoteEditorTakesAPasteItsOwnWay)
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &none, Qt::LeftButton, {});
     QApplication::sendEvent(editor->viewport(), &enter);
     EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(PasteIntoFieldsTest, APasteBringsWhatWasCopiedWhenAskedOrNothing)
+{
+    // An owner that never answers, then another program's copy while the
+    // paste waits: the later copy is not the paste's.
+    pasteboard.copySilently(textData(str("тишина")));
+    Field field = make(Kind::line);
+    QTest::keyClicks(field.field, str("ab"));
+    paste(field, Way::ctrlV);
+    time.advance(FieldPaste::waitingDelay);
+    EXPECT_EQ(fieldPaste().lastSaid(), FieldPaste::waitingLine());
+    pasteboard.copyElsewhere(textData(str("LATER COPY")));
+    EXPECT_EQ(field.text(), str("ab"));
+    EXPECT_EQ(fieldPaste().lastSaid(), FieldPaste::unansweredLine());
+    // A paste asked now brings it.
+    paste(field, Way::ctrlV);
+    EXPECT_EQ(field.text(), str("abLATER COPY"));
+
+    // An owner given up on: the next paste says so at once, with no wait said first.
+    pasteboard.copySilently(textData(str("тишина")));
+    paste(field, Way::ctrlV);
+    pasteboard.timeOut();
+    const int unanswered = pasteboard.unanswered;
+    paste(field, Way::shiftInsert);
+    EXPECT_EQ(fieldPaste().lastSaid(), FieldPaste::unansweredLine());
+    EXPECT_EQ(pasteboard.unanswered, unanswered) << "waited on again";
+    time.advance(FieldPaste::waitingDelay);
+    EXPECT_EQ(fieldPaste().lastSaid(), FieldPaste::unansweredLine());
+}
+
+TEST_F(PasteIntoFieldsTest, AOneLineFieldDropsTheLineBreaksThatEndTheText)
+{
+    const struct {
+        const char* copied;
+        const char* name; // what a cat's name field holds then
+    } cases[] = {
+        {"Мурзик\n", "Мурзик"},
+        {"Мурзик\r\n", "Мурзик"},
+        {"green\ttea\n", "green\ttea"},
+        {"Мурзик\n\r\n\n", "Мурзик"},
+        {"Мур\nзик\n", "Мур зик"},
+        {"Мур\r\nзик\u2029", "Мур зик"},
+        {" Мурзик \n", " Мурзик "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copied);
+        pasteboard.copyElsewhere(textData(str(c.copied)));
+        Field line = make(Kind::line);
+        paste(line, Way::ctrlV);
+        EXPECT_EQ(line.text(), str(c.name));
+    }
+
+    // A time the field would refuse with its line break.
+    pasteboard.copyElsewhere(textData(str("12:30\n")));
+    QTimeEdit at;
+    at.setDisplayFormat(QStringLiteral("HH:mm"));
+    at.setTime(QTime(16, 0));
+    at.show();
+    auto* atLine = at.findChild<QLineEdit*>();
+    ASSERT_TRUE(atLine);
+    atLine->setFocus();
+    atLine->selectAll();
+    QTest::keyClick(&at, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(at.time(), QTime(12, 30));
+
+    // Nothing but line breaks is nothing to paste; a field of lines keeps them.
+    pasteboard.copyElsewhere(textData(str("\r\n\n")));
+    Field line = make(Kind::line);
+    QTest::keyClicks(line.field, str("ab"));
+    paste(line, Way::ctrlV);
+    EXPECT_EQ(line.text(), str("ab"));
+    EXPECT_EQ(fieldPaste().lastSaid(), FieldPaste::nothingLine());
+    pasteboard.copyElsewhere(textData(str("Мурзик\n")));
+    Field note = make(Kind::note);
+    paste(note, Way::ctrlV);
+    EXPECT_EQ(note.text(), str("Мурзик\n"));
+}
+
+TEST_F(PasteIntoFieldsTest, TheTipStandsByTheCaretAndGoesAtTheFirstClickOrKey)
+{
+    // A field with another under it, as a form has them. It takes fewer
+    // characters than Qt's 32 767, and as many pixels past its end.
+    QWidget form;
+    auto* column = new QVBoxLayout(&form);
+    auto* field = new QLineEdit;
+    auto* next = new QLineEdit;
+    field->setMaxLength(2000);
+    column->addWidget(field);
+    column->addWidget(next);
+    form.move(40, 40);
+
+    const struct {
+        int width;
+        qsizetype copied; // characters
+    } cases[] = {{90, 2000}, {90, 2001}, {90, 10000}, {400, 2001}, {400, 10000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " px, " + std::to_string(c.copied) + " characters");
+        form.resize(c.width, 80);
+        form.show();
+        field->clear();
+        field->setFocus();
+        pasteboard.copyElsewhere(textData(QString(c.copied, u'ж')));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->text().size(), 2000);
+        const bool cut = c.copied > 2000;
+        EXPECT_EQ(fieldPaste().lastSaid(), cut ? FieldPaste::cutLine() : QString());
+        const FieldTip* tip = shownTip(form);
+        ASSERT_EQ(bool(tip), cut);
+        if (!cut)
+            continue;
+        // Under the field, from where its caret shows: not at the screen's edge.
+        const QRect shown(field->mapToGlobal(QPoint(0, 0)), field->size());
+        EXPECT_GE(tip->x(), shown.left());
+        EXPECT_LE(tip->x(), shown.right());
+        EXPECT_GE(tip->y(), shown.bottom());
+        EXPECT_LE(tip->y(), shown.bottom() + 8);
+        // Its time.
+        time.advance(FieldPaste::tipSeconds - 0.1);
+        EXPECT_TRUE(shownTip(form));
+        time.advance(0.1);
+        EXPECT_FALSE(shownTip(form));
+    }
+
+    // A click on the field under it goes to that field, and the tip goes;
+    // so does it at a key.
+    const auto cutPaste = [&] {
+        field->clear();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        return shownTip(form) != nullptr;
+    };
+    ASSERT_TRUE(cutPaste());
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_FALSE(shownTip(form));
+    EXPECT_EQ(form.focusWidget(), next);
+    QTest::keyClicks(next, QStringLiteral("link"));
+    EXPECT_EQ(next->text(), QStringLiteral("link"));
+    ASSERT_TRUE(cutPaste());
+    QTest::keyClick(field, Qt::Key_End);
+    EXPECT_FALSE(shownTip(form));
 }
