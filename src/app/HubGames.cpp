@@ -6,6 +6,7 @@
 #include "cat/cursor/CursorTracker.h"
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/training/Training.h"
+#include "expression/speech/Speech.h"
 #include "games/engine/GameController.h"
 #include "games/engine/KeyReplay.h"
 #include "games/kinds/GameStats.h"
@@ -84,6 +85,9 @@ void ended(AppDelegate& hub)
     // Neither the hidden tongue nor its hold keeps the cat from coming back here.
     brain.resume();
     HubSession::startCompanions(hub);
+    // What the user had to see while playing comes now.
+    if (hub.speech())
+        hub.speech()->gateOpened();
 }
 
 } // namespace HubGames

@@ -18,7 +18,8 @@ void wire(AppDelegate& hub);
 void wireTraining(GameStats& stats, Training& training);
 // A game took the screen: the cat and the cursor tracker rest, the cat hides.
 void started(AppDelegate& hub);
-// The game is gone: the cat comes back, and wakes unless the screens sleep.
+// The game is gone: the cat comes back, and wakes unless the screens sleep;
+// what waited to be seen comes.
 void ended(AppDelegate& hub);
 
 } // namespace HubGames

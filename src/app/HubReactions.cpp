@@ -242,8 +242,9 @@ QString meetingText(const QString& title, double secondsLeft)
 void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
                  const std::optional<QUrl>& link)
 {
-    // Without speech there is no one to say it.
-    if (hub.screenAsleep() || hub.gameRuns() || !hub.speech())
+    // Without speech there is no one to say it. A game only delays it: the
+    // looks below bring it as the game ends, its minutes worked out anew.
+    if (hub.screenAsleep() || !hub.speech())
         return;
     const double left = double(hub.services().clock.now().msecsTo(start)) / 1000;
     if (left < -meetingGrace) {
@@ -253,7 +254,7 @@ void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
     const QString text = meetingText(title, left);
     if (catOut(hub)) {
         hub.brain().roamComeHome();
-    } else if (hub.tongueFolded() && !hub.tongueHidden() && !hub.shelfOpen()) {
+    } else if (hub.tongueFolded() && !hub.tongueHidden() && !hub.shelfOpen() && !hub.gameRuns()) {
         // Tucked away, the cat counts as quiet and the offer would be refused:
         // the tongue comes out and the warning looks again once it is out.
         hub.tongueFirst(
@@ -262,7 +263,8 @@ void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
     }
     if (catOut(hub) || !hub.canSpeak()) {
         // Until the cat is home and may speak, however long that takes while
-        // the meeting is near: as the shelf panel closes, else a little later.
+        // the meeting is near: as the shelf panel closes or a game ends, else
+        // a little later.
         hub.speech()->whenOpen(
             onHub(hub, [title, start, link](AppDelegate& h) { meetingSoon(h, title, start, link); }));
         return;

@@ -60,10 +60,10 @@ void scarfRuleChanged(AppDelegate& hub);
 QString meetingText(const QString& title, double secondsLeft);
 // A meeting about to begin: an offer to join when it has a link, else a
 // bubble. A tucked tongue is brought out first; while the cat is out or
-// cannot be heard (the shelf open, the tongue hidden, a video in front) it
-// looks again (`Speech::whenOpen`: as the shelf panel closes, else within
-// 2 s) until the meeting is `meetingGrace` under way, and then logs the
-// give-up. The screens asleep or a game drop it.
+// cannot be heard (the shelf open, a game, the tongue hidden, a video in
+// front) it looks again (`Speech::whenOpen`: as the shelf panel closes or
+// the game ends, else within 2 s) until the meeting is `meetingGrace` under
+// way, and then logs the give-up. The screens asleep drop it.
 void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
                  const std::optional<QUrl>& link);
 // Only web links are opened: the link comes from someone's invitation. The

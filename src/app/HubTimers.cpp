@@ -27,9 +27,9 @@ void wireRing(CatTimer& timers, AlertSounds& alerts, HotKeys& hotKeys, std::opti
 void wireReactions(AppDelegate& hub)
 {
     QPointer<AppDelegate> guard(&hub);
-    hub.timers().onFinish = [guard](const RunningTimer& timer) {
+    hub.timers().onFinish = [guard](const QList<RunningTimer>& timers) {
         if (guard)
-            done(*guard, timer);
+            done(*guard, timers);
     };
     // Handed over on the launch's first turn, before the cat can speak.
     hub.timers().onMissed = [guard](const QList<RunningTimer>& timers) {
@@ -41,7 +41,12 @@ void wireReactions(AppDelegate& hub)
     };
 }
 
-void done(AppDelegate& hub, const RunningTimer& timer)
+QString ringText(const QStringList& names)
+{
+    return Speech::naming(QStringLiteral("дзынь! "), names, BubbleStyle::happy);
+}
+
+void done(AppDelegate& hub, const QList<RunningTimer>& timers)
 {
     // Felt whatever the cat may show.
     for (double at : ringPulses)
@@ -49,30 +54,44 @@ void done(AppDelegate& hub, const RunningTimer& timer)
             if (guard)
                 HubReactions::pulse(*guard);
         });
-    if (hub.screenAsleep() || hub.gameRuns() || hub.tongueHidden())
+    if (timers.isEmpty() || hub.screenAsleep() || hub.tongueHidden())
         return;
-    hub.tongueFirst([guard = QPointer<AppDelegate>(&hub), name = timer.name, seconds = timer.seconds] {
-        if (!guard)
+    QStringList names;
+    for (const RunningTimer& timer : timers)
+        names.append(timer.name);
+    // One timer nobody named gets a line of the timer topic.
+    const bool unnamed = timers.size() == 1 && timers.first().name == CatTimer::label(timers.first().seconds);
+    const auto told = [guard = QPointer<AppDelegate>(&hub), names, unnamed] {
+        if (!guard || !guard->speech())
             return;
-        if (guard->brain().place() == CatPlace::home)
+        // Over a game the cat is away from its tongue; the line waits for the game's end.
+        if (!guard->gameRuns() && guard->brain().place() == CatPlace::home)
             guard->brain().send(CatEvent::plain(CatEventKind::happy));
-        if (name != CatTimer::label(seconds))
-            guard->tell(QStringLiteral("дзынь! ") + name, BubbleStyle::happy);
-        else if (guard->speech())
-            guard->speech()->tell(SpeechTopic::timerDone);
-    });
+        const std::optional<QString> plain =
+            unnamed ? guard->speech()->line(SpeechTopic::timerDone) : std::nullopt;
+        guard->speech()->tell(ringKind, names, [plain](const QStringList& all) {
+            if (all.size() == 1 && plain)
+                return Speech::Line{*plain, style(SpeechTopic::timerDone)};
+            return Speech::Line{ringText(all), BubbleStyle::happy};
+        });
+    };
+    // The tongue is not called out under a game: the line comes as it ends.
+    if (hub.gameRuns())
+        told();
+    else
+        hub.tongueFirst(told);
 }
 
 void missed(AppDelegate& hub, const QList<RunningTimer>& timers)
 {
-    // The engine has logged them; the user hears of them once, like a ring.
+    // The engine has logged them; the user hears of them once, like a ring,
+    // in words short enough to leave the bubble room for names.
     if (timers.isEmpty() || hub.screenAsleep() || hub.gameRuns())
         return;
     QStringList names;
     for (const RunningTimer& timer : timers)
         names.append(QStringLiteral("«") + timer.name + QStringLiteral("»"));
-    const QString text =
-        QStringLiteral("пока меня не было, вышло время: ") + names.join(QStringLiteral(", "));
+    const QString text = Speech::naming(QStringLiteral("без меня вышло время: "), names, BubbleStyle::think);
     hub.tongueFirst([guard = QPointer<AppDelegate>(&hub), text] {
         if (guard)
             guard->tell(text, BubbleStyle::think);

@@ -3,6 +3,8 @@
 #include "platform/input/HotKeys.h"
 
 #include <QList>
+#include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -23,9 +25,14 @@ void wireRing(CatTimer& timers, AlertSounds& alerts, HotKeys& hotKeys, std::opti
 void wireReactions(AppDelegate& hub);
 // The three ticks a ring is felt by, seconds from its end.
 inline constexpr std::array<double, 3> ringPulses{0, 0.3, 0.6};
-// A timer rang: three ticks, then the cat is glad at home and says so, its
-// name if it has one.
-void done(AppDelegate& hub, const RunningTimer& timer);
+// What speech knows the rings' bubbles by: rings that wait share one.
+inline const QString ringKind = QStringLiteral("ring");
+// «дзынь! Чай», «дзынь! Чай, Кофе и ещё 3»: as many names as one bubble shows.
+QString ringText(const QStringList& names);
+// Timers rang: three ticks, then the cat is glad at home and names them in
+// one bubble (one that nobody named gets a line of the timer topic). Over
+// a game the bubble waits for its end; rings that wait join it.
+void done(AppDelegate& hub, const QList<RunningTimer>& timers);
 // Timers that ended while the app was closed, told once in one bubble.
 void missed(AppDelegate& hub, const QList<RunningTimer>& timers);
 

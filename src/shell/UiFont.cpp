@@ -5,12 +5,14 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -112,6 +114,107 @@ QString oneLine(QStringView text, double width, Qt::TextElideMode mode)
     return start.toString() + ellipsis + end.toString();
 }
 
+// The character code at `at` in `text`, and how many units it takes there.
+std::pair<char32_t, qsizetype> codeAt(QStringView text, qsizetype at)
+{
+    if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return {QChar::surrogateToUcs4(text[at], text[at + 1]), 2};
+    return {text[at].unicode(), 1};
+}
+
+// Whether `text` writes right to left anywhere, or steers the direction
+// itself (an override, an embedding, an isolate).
+bool steersDirection(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const auto [c, units] = codeAt(text, i);
+        i += units;
+        switch (QChar::direction(c)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirPDF:
+        case QChar::DirRLI:
+        case QChar::DirLRI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// The places where the characters of `text` end, from its start: the
+// first `k` characters are `text.left(ends[k])`.
+QList<qsizetype> characterEnds(const QString& text)
+{
+    QList<qsizetype> ends{0};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+        ends.append(at);
+    return ends;
+}
+
+// A part of a text set apart from the line it stands in (a first-strong
+// isolate): its direction is its own and every override in it ends with it.
+QString apart(QStringView part)
+{
+    return QChar(0x2068) + part.toString() + QChar(0x2069);
+}
+
+// One line of `width` of a text that writes right to left or steers its
+// direction: its shown parts set apart from the line, the ellipsis between
+// or beside them in the line's own order, as many characters kept as fit.
+QString elidedApart(const QFontMetricsF& metrics, QStringView text, double width, Qt::TextElideMode mode)
+{
+    const QStringView startPart = UiFont::shownStart(text, width);
+    const bool cut = startPart.size() < text.size();
+    if (!cut) {
+        const QString whole = apart(UiFont::tamed(text));
+        if (metrics.horizontalAdvance(whole) <= width)
+            return whole;
+    }
+    const QString start = mode == Qt::ElideLeft ? QString() : UiFont::tamed(startPart);
+    const QString end = mode == Qt::ElideRight ? QString() : UiFont::tamed(UiFont::shownEnd(text, width));
+    const QList<qsizetype> startEnds = characterEnds(start);
+    const QList<qsizetype> endEnds = characterEnds(end);
+    const qsizetype inStart = startEnds.size() - 1;
+    const qsizetype inEnd = endEnds.size() - 1;
+    // `k` characters kept: from the start, from the end, or half from each.
+    const auto line = [&](qsizetype k) {
+        const qsizetype fromStart = mode == Qt::ElideLeft    ? 0
+                                    : mode == Qt::ElideRight ? k
+                                                             : std::min((k + 1) / 2, inStart);
+        const qsizetype fromEnd = std::min(k - fromStart, inEnd);
+        QString shown;
+        if (fromStart > 0)
+            shown += apart(QStringView(start).first(startEnds[fromStart]));
+        shown += ellipsis;
+        if (fromEnd > 0)
+            shown += apart(QStringView(end).sliced(endEnds[inEnd - fromEnd]));
+        return shown;
+    };
+    // A text that is not cut has one part, shown from both sides.
+    qsizetype most = mode == Qt::ElideRight ? inStart : mode == Qt::ElideLeft ? inEnd : inStart + inEnd;
+    if (!cut && mode == Qt::ElideMiddle)
+        most = inStart - 1;
+    qsizetype fits = 0;
+    qsizetype over = most + 1;
+    while (over - fits > 1) {
+        const qsizetype k = fits + (over - fits) / 2;
+        if (metrics.horizontalAdvance(line(k)) <= width)
+            fits = k;
+        else
+            over = k;
+    }
+    return line(fits);
+}
+
 // A line's own line breaks read as spaces.
 QString plain(QString line)
 {
@@ -209,10 +312,10 @@ QStringList UiFont::wrapped(const QFont& font, double width, QStringView text, i
                 ++length;
         }
         if (lines.size() == maxLines - 1 && (cut || length < rest.size())) {
-            lines.append(metrics.elidedText(plain(oneLine(text.sliced(at), width, elide)), elide, width));
+            lines.append(tamed(metrics.elidedText(plain(oneLine(text.sliced(at), width, elide)), elide, width)));
             return lines;
         }
-        lines.append(plain(rest.left(length)).trimmed());
+        lines.append(tamed(plain(rest.left(length)).trimmed()));
         rest = rest.mid(length);
         at += length;
     }
@@ -225,7 +328,38 @@ QStringList UiFont::wrapped(const QFont& font, double width, QStringView text, i
 
 QString UiFont::elided(const QFont& font, QStringView text, double width, Qt::TextElideMode mode)
 {
-    return QFontMetricsF(font).elidedText(oneLine(text, width, mode), mode, width);
+    const QFontMetricsF metrics(font);
+    const QString shown = tamed(oneLine(text, width, mode));
+    // Qt keeps an override's controls and puts its ellipsis inside it,
+    // where the override carries it into the middle of the line.
+    if (steersDirection(shown))
+        return elidedApart(metrics, text, width, mode);
+    return metrics.elidedText(shown, mode, width);
+}
+
+void UiFont::drawLine(QPainter& painter, const QRectF& box, Qt::Alignment alignment, QStringView text,
+                      Qt::TextElideMode mode)
+{
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.setLayoutDirection(Qt::LeftToRight);
+    painter.drawText(box, int(alignment) | Qt::TextSingleLine, elided(painter.font(), text, box.width(), mode));
+    painter.restore();
+}
+
+QString UiFont::tamed(QStringView text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    int marks = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const auto [c, units] = codeAt(text, i);
+        marks = QChar::isMark(c) ? marks + 1 : 0;
+        if (marks <= marksKept)
+            kept.append(text.sliced(i, units));
+        i += units;
+    }
+    return kept;
 }
 
 double UiFont::advance(const QFont& font, QStringView text, double limit)

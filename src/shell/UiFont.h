@@ -40,7 +40,20 @@ QStringList wrapped(const QFont& font, double width, QStringView text, int maxLi
                     Qt::TextElideMode elide = Qt::ElideRight);
 // `text` on one line of `width`, elided as `mode` says: what
 // `QFontMetricsF::elidedText` gives, measuring only what the line can show.
+// A user's text is tamed on the way (`tamed`); one that writes right to left
+// or overrides the direction is set apart from the line, so the ellipsis
+// stands at the line's end (its start for `Qt::ElideLeft`), not inside it.
 QString elided(const QFont& font, QStringView text, double width, Qt::TextElideMode mode = Qt::ElideRight);
+// `text` elided on one line of `box` in the painter's font and pen, aligned
+// as `alignment` says: in the line's own left-to-right order, and never
+// drawn outside `box`, however high its marks stack.
+void drawLine(QPainter& painter, const QRectF& box, Qt::Alignment alignment, QStringView text,
+              Qt::TextElideMode mode = Qt::ElideRight);
+// A letter keeps at most this many marks where a text is shown: a heap of
+// hundreds stands far above any line. Real writing stacks two or three.
+constexpr int marksKept = 4;
+// `text` with every mark past `marksKept` on one letter left out.
+QString tamed(QStringView text);
 // How wide `text` is in `font`, measured no further than `limit`: a text
 // longer than a line of `limit` can hold counts as `limit` at least.
 double advance(const QFont& font, QStringView text, double limit);

@@ -292,7 +292,9 @@ TEST_F(HubCompanionsTest, AnUnnamedTimerGetsATimerDoneLine)
     EXPECT_FALSE(said.startsWith(QStringLiteral("дзынь!")));
 }
 
-TEST_F(HubCompanionsTest, ATimerEndingOverAGameRingsButDoesNotCallTheTongueOut)
+// Over a game the ring sounds and the tongue stays tucked; the cat names the
+// timer as the game ends.
+TEST_F(HubCompanionsTest, ATimerEndingOverAGameRingsAndIsNamedAsTheGameEnds)
 {
     screens.set({external});
     launch();
@@ -306,9 +308,11 @@ TEST_F(HubCompanionsTest, ATimerEndingOverAGameRingsButDoesNotCallTheTongueOut)
     time.advance(60);
     EXPECT_TRUE(timers.ringColor()) << "the ring itself still sounds";
     EXPECT_TRUE(hub->tongue()->collapsed()) << "the cat does not react over the game";
+    time.advance(30);
+    EXPECT_TRUE(hub->tongue()->collapsed());
     hub->games().stop();
     time.advance(1);
-    EXPECT_NE(bubbleText(), QStringLiteral("дзынь! Суп"));
+    EXPECT_EQ(bubbleText(), QStringLiteral("дзынь! Суп"));
 }
 
 TEST_F(HubCompanionsTest, TimersThatEndedWhileTheAppWasClosedAreAnnouncedAtTheNextLaunch)
@@ -321,7 +325,7 @@ TEST_F(HubCompanionsTest, TimersThatEndedWhileTheAppWasClosedAreAnnouncedAtTheNe
     hub = std::make_unique<AppDelegate>(servicesAt(time));
     launchWithTongueOut();
     time.advance(1);
-    EXPECT_EQ(bubbleText(), QStringLiteral("пока меня не было, вышло время: «Чай», «Пицца»"));
+    EXPECT_EQ(bubbleText(), QStringLiteral("без меня вышло время: «Чай», «Пицца»"));
     EXPECT_TRUE(hub->timers().timers().isEmpty());
 }
 

@@ -202,8 +202,8 @@ TEST_F(HubReactionsTest, EachGateAloneKeepsEachReactionFromTheCat)
          {Gate::switchOff, Gate::tongueHidden, Gate::screensAsleep}, QStringLiteral("setting.installers")},
         {"levelUp", [](auto&, AppDelegate& h) { HubReactions::levelUp(h, 2, {Trick::paw}); },
          {Gate::quiet, Gate::game, Gate::screensAsleep, Gate::tongueHidden, Gate::catOut}, {}},
-        {"timerDone", [](auto&, AppDelegate& h) { HubTimers::done(h, timer(QStringLiteral("чай"), 180)); },
-         {Gate::screensAsleep, Gate::game, Gate::tongueHidden}, {}},
+        {"timerDone", [](auto&, AppDelegate& h) { HubTimers::done(h, {timer(QStringLiteral("чай"), 180)}); },
+         {Gate::screensAsleep, Gate::tongueHidden}, {}},
         {"heat", [](auto&, AppDelegate& h) { HubMonitor::heat(h); },
          {Gate::catOut, Gate::tongueHidden, Gate::screensAsleep, Gate::game, Gate::quiet}, {}},
         {"colorPicked", [](auto&, AppDelegate& h) { HubMonitor::colorPicked(h, QStringLiteral("#FF8800")); },
@@ -631,13 +631,14 @@ TEST_F(HubReactionsTest, AMeetingWarningWaitsForTheShelfToCloseWhileTheMeetingIs
 
 // A timer that ends beside a meeting warning, with the shelf panel open or
 // not: the warning comes first (at once, or as the panel closes, wherever
-// that falls between the looks of the old 2 s retry), and each timer's line is
-// seen after it for its whole time.
+// that falls between the looks of the old 2 s retry), and the timers' line is
+// seen after it for its whole time; a second timer that ends while it waits
+// joins it.
 TEST_F(HubReactionsTest, ATimersLineAndAMeetingWarningAreBothSeenWhateverThePanelDoes)
 {
     const QString warning = QStringLiteral("через 10 мин: Планёрка");
     const QString tea = QStringLiteral("дзынь! Чай");
-    const QString pasta = QStringLiteral("дзынь! Паста");
+    const QString both = QStringLiteral("дзынь! Чай, Паста");
     const struct {
         const char* name;
         std::optional<double> closedAt; // the panel, open from before the timer ends
@@ -668,11 +669,11 @@ TEST_F(HubReactionsTest, ATimersLineAndAMeetingWarningAreBothSeenWhateverThePane
             std::function<void()> act;
         };
         QList<Step> steps{
-            {0, [&] { HubTimers::done(*hub, timer(QStringLiteral("Чай"), 180)); }},
+            {0, [&] { HubTimers::done(*hub, {timer(QStringLiteral("Чай"), 180)}); }},
             {0.01, [&] { hub->calendar().onSoon(meeting); }},
         };
         if (c.secondTimer)
-            steps.append({1, [&] { HubTimers::done(*hub, timer(QStringLiteral("Паста"), 300)); }});
+            steps.append({1, [&] { HubTimers::done(*hub, {timer(QStringLiteral("Паста"), 300)}); }});
         if (c.closedAt)
             steps.append({*c.closedAt, [&] { open(Gate::shelfOpen); }});
         std::vector<TimerHandle> pending;
@@ -703,7 +704,7 @@ TEST_F(HubReactionsTest, ATimersLineAndAMeetingWarningAreBothSeenWhateverThePane
         QStringList texts;
         for (const Seen& s : seen)
             texts << s.text;
-        EXPECT_EQ(texts, c.secondTimer ? (QStringList{warning, tea, pasta}) : (QStringList{warning, tea}));
+        EXPECT_EQ(texts, (QStringList{warning, c.secondTimer ? both : tea}));
         ASSERT_FALSE(seen.isEmpty());
         // Faded in 0.15 s after it showed.
         EXPECT_NEAR(seen.first().from, c.closedAt.value_or(0.01) + 0.15, 0.051) << "the warning at once";
@@ -712,7 +713,7 @@ TEST_F(HubReactionsTest, ATimersLineAndAMeetingWarningAreBothSeenWhateverThePane
     }
 }
 
-TEST_F(HubReactionsTest, AMeetingCallsARoamingCatHomeAndSleepOrAGameDropItWithoutRetry)
+TEST_F(HubReactionsTest, AMeetingCallsARoamingCatHomeAndSleepDropsItWithoutRetry)
 {
     CalendarEvent meeting;
     meeting.title = QStringLiteral("Планёрка");
@@ -725,14 +726,120 @@ TEST_F(HubReactionsTest, AMeetingCallsARoamingCatHomeAndSleepOrAGameDropItWithou
     time.advance(2.5);
     EXPECT_TRUE(said().filter(QStringLiteral("Планёрка")).size() == 1) << said().join(QLatin1Char('|')).toStdString();
 
-    for (Gate gate : {Gate::screensAsleep, Gate::game}) {
-        SCOPED_TRACE(caseName(gate));
+    settle();
+    close(Gate::screensAsleep);
+    hub->calendar().onSoon(meeting);
+    open(Gate::screensAsleep);
+    time.advance(10);
+    EXPECT_TRUE(said().filter(QStringLiteral("Планёрка")).isEmpty());
+}
+
+// What the user must see, due while a game, the shelf panel or a video in
+// front keeps the cat silent, is seen once that ends: at once where the hub
+// hears of it (the game's end, the panel's closing), within a look else. The
+// meeting's minutes are worked out when it shows; its call link still works.
+TEST_F(HubReactionsTest, WhatMustBeSeenIsSeenOnceWhatKeptTheCatSilentEnds)
+{
+    defaults->set(QStringLiteral("setting.away"), false); // the user is at the computer, busy
+    constexpr double blocked = 120;
+    // What keeps the cat silent in a case: the stores tell a text once a run.
+    QString blocker;
+    const struct {
+        const char* name;
+        std::function<void()> fire;
+        QString seen;
+    } sources[]{
+        {"a timer's end", [&] { hub->timers().start({QStringLiteral("Чай"), 5, 2}); },
+         QStringLiteral("«дзынь! Чай»")},
+        {"a meeting warning",
+         [&] {
+             CalendarEvent meeting;
+             meeting.title = QStringLiteral("Планёрка");
+             meeting.start = time.now().addSecs(600);
+             meeting.url = QUrl(QStringLiteral("https://meet.example.org/plan"));
+             hub->calendar().onSoon(meeting);
+         },
+         // 600 s ahead when due, 480 s when shown.
+         QStringLiteral("предложение «через 8 мин: Планёрка»")},
+        {"a storage notice",
+         [&] { hub->notes().notices().tell(QStringLiteral("не могу сохранить заметки: ") + blocker); }, {}},
+    };
+    const struct {
+        Gate gate;
+        double within; // seconds from its end to the bubble faded in
+    } gates[]{
+        {Gate::game, TongueController::slideDuration + 2 * Speech::revealRetry},
+        {Gate::shelfOpen, Speech::revealRetry},
+        {Gate::quiet, Speech::lookAgain},
+    };
+    for (const auto& gate : gates) {
+        for (const auto& source : sources) {
+            SCOPED_TRACE(testing::Message() << source.name << " behind " << caseName(gate.gate));
+            settle();
+            const std::string_view name = caseName(gate.gate);
+            blocker = QString::fromUtf8(name.data(), qsizetype(name.size()));
+            close(gate.gate);
+            source.fire();
+            time.advance(blocked);
+            EXPECT_TRUE(said().isEmpty()) << said().join(QLatin1Char('|')).toStdString();
+            open(gate.gate);
+            const double opened = time.uptime();
+            while (said().isEmpty() && time.uptime() - opened < 10)
+                time.advance(0.05);
+            const QString seen =
+                source.seen.isEmpty() ? QStringLiteral("«не могу сохранить заметки: %1»").arg(blocker) : source.seen;
+            EXPECT_EQ(said(), QStringList{seen});
+            EXPECT_LE(time.uptime() - opened, gate.within + 0.06);
+            Speech& speech = *hub->speech();
+            if (!speech.ui().buttons().isEmpty()) {
+                speech.ui().onButton(0);
+                EXPECT_EQ(workspace.opened.size(), 1) << "the call link opens";
+                workspace.opened.clear();
+            }
+            hub->timers().silence();
+            time.advance(Speech::shownFor + 1);
+        }
+    }
+}
+
+// Every timer that ends is named: ten ending in the same second, and eleven
+// ending 2 s apart while the shelf panel is open, each in one bubble that
+// names as many as it shows and counts the rest.
+TEST_F(HubReactionsTest, EveryTimerThatEndsIsToldInOneBubbleThatCountsWhatItCannotName)
+{
+    const struct {
+        const char* name;
+        int timers;
+        int apart; // seconds between their ends
+        bool panelOpen;
+    } cases[]{
+        {"ten in one second", 10, 0, false},
+        {"eleven behind the panel", 11, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         settle();
-        close(gate);
-        hub->calendar().onSoon(meeting);
-        open(gate);
-        time.advance(10);
-        EXPECT_TRUE(said().filter(QStringLiteral("Планёрка")).isEmpty());
+        if (c.panelOpen)
+            close(Gate::shelfOpen);
+        QStringList names;
+        for (int i = 1; i <= c.timers; ++i) {
+            names << QStringLiteral("ТАЙМЕР-%1").arg(i, 2, 10, QLatin1Char('0'));
+            hub->timers().start({names.last(), 10 + (i - 1) * c.apart, i % 8});
+        }
+        time.advance(10 + c.timers * c.apart + 1);
+        if (c.panelOpen) {
+            EXPECT_TRUE(said().isEmpty());
+            open(Gate::shelfOpen);
+            time.advance(1);
+        }
+        const QString text = HubTimers::ringText(names);
+        EXPECT_EQ(said(), QStringList{QStringLiteral("«") + text + QStringLiteral("»")});
+        EXPECT_TRUE(text.startsWith(QStringLiteral("дзынь! ТАЙМЕР-01, ТАЙМЕР-02"))) << text.toStdString();
+        const int named = int(text.count(QStringLiteral("ТАЙМЕР")));
+        EXPECT_TRUE(text.endsWith(QStringLiteral(" и ещё %1").arg(c.timers - named))) << text.toStdString();
+        EXPECT_EQ(hub->speech()->ui().text(), text) << "shown whole";
+        EXPECT_LE(textWidth(text, BubbleStyle::happy) + look(BubbleStyle::happy).widthAllowance, Speech::maxWidth);
+        hub->timers().silence();
     }
 }
 
@@ -833,7 +940,7 @@ TEST_F(HubReactionsTest, ARingIsFeltThreeTimesWhateverTheGates)
 {
     defaults->set(QStringLiteral("setting.haptics"), true);
     close(Gate::screensAsleep);
-    HubTimers::done(*hub, timer(QStringLiteral("чай"), 180));
+    HubTimers::done(*hub, {timer(QStringLiteral("чай"), 180)});
     time.advance(0.01);
     EXPECT_EQ(haptics.performed.size(), 1);
     time.advance(0.3);
@@ -846,7 +953,7 @@ TEST_F(HubReactionsTest, ARingIsFeltThreeTimesWhateverTheGates)
     // A tick due after the switch went off is not felt.
     open(Gate::screensAsleep);
     haptics.performed.clear();
-    HubTimers::done(*hub, timer(CatTimer::label(300), 300));
+    HubTimers::done(*hub, {timer(CatTimer::label(300), 300)});
     time.advance(0.1);
     defaults->set(QStringLiteral("setting.haptics"), false);
     time.advance(1);

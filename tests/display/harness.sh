@@ -166,6 +166,17 @@ status_menu() {
     fail "the status menu${1:+ and the item $1 steps down}: $why"
 }
 
+# open_game KIND DOWNS: the status menu, "Мини-игры" (the tenth item that
+# takes the keyboard), then DOWNS items below the first game the build
+# offers (the greyed ones are skipped).
+open_game() {
+    status_menu 10
+    local i
+    for ((i = 0; i < $2; i++)); do xdotool key Down; done
+    xdotool key Return
+    wait_for_log "\[game\] игра открыта: $1"
+}
+
 # start_compositor: a compositing manager (picom on X's own render extension),
 # as desktops have one: the clear parts of an overlay show what lies below
 # it, and its opacity counts. Its pid in COMPOSITOR_PID.

@@ -35,17 +35,6 @@ screenshot trick_menu
 xdotool key Escape Escape
 poll 30 menus_closed || fail "the status menu stays open"
 
-# open_game KIND DOWNS: the status menu, "Мини-игры" (the tenth item that
-# takes the keyboard), then DOWNS items below the first game the build
-# offers (the greyed ones are skipped).
-open_game() {
-    status_menu 10
-    local i
-    for ((i = 0; i < $2; i++)); do xdotool key Down; done
-    xdotool key Return
-    wait_for_log "\[game\] игра открыта: $1"
-}
-
 # ran_frozen NAME CHECK: frozen's look after the app has run half a second,
 # for what takes the game's time to come: between a busy machine's slow
 # looks the game would get a tenth of a second, too little to get there.

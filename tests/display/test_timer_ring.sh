@@ -7,7 +7,10 @@
 # clock shakes and reads "стоп", and Space, taken from every application
 # while the timer rings, silences it. A timer that ends in the same second as
 # a meeting warning, both while the shelf panel is open, loses neither: the
-# warning comes as the panel closes, the timer's line after it.
+# warning comes as the panel closes, the timer's line after it. Two timers
+# that end together while the platformer's map hub is open (from the status
+# item in a tray) ring over the game, which nothing covers, and one bubble
+# names both as the game closes.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 
@@ -172,4 +175,43 @@ xdotool mousemove $((bx + 4 + ok_end - 12)) "$row" click 1
 wait_for_log '\[speech\] «дзынь! Чай»' 10
 poll 20 bubble_drawn tea 50 || fail "$why"
 [ "$(grep -c '\[speech\]' "$LOG")" -eq 2 ] || fail "more or fewer than the two bubbles: $(grep '\[speech\]' "$LOG")"
+
+# Again, with "Чай" and "Суп" ending in the same second while the map hub
+# of the platformer, a game that waits for its player, holds the screen.
+kill "$APP_PID"
+wait_for_exit "$APP_PID"
+mv "$LOG" "$OUT/panel.log"
+rm -r "$calendars"
+start_tray
+due=$(($(date +%s) + 40))
+timers='[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"Чай","color":2,"seconds":120,"total":120,"left":0,"end":%s},'
+timers+='{"id":"8C9619FF-8B86-D011-B42D-00C04FC964FF","name":"Суп","color":5,"seconds":120,"total":120,"left":0,"end":%s}]'
+end=$((due - 978307200))
+state=$(printf "{\"timers\":$timers,\"favorites\":[],\"recent\":[]}" "$end" "$end" | base64 -w0)
+cat >"$XDG_CONFIG_HOME/Kestrova/defaults.json" <<JSON
+{
+    "tongueMode": {"string": "auto"},
+    "timer.state": {"bytes": "$state"}
+}
+JSON
+xdotool mousemove 960 540
+start_app
+wait_for_log '\[start\] === Kestrova '
+find_panel
+poll 60 tray_icon || fail "$why"
+open_game murburg 6
+wait_for_log '\[game\] игра идёт: murburg'
+grep -q 'время вышло' "$LOG" && fail "the timers ended before the game opened: started too slowly"
+wait_for_log '\[timer\] время вышло \["Чай", "Суп"\]' 90
+poll 3 false || true
+screenshot over_game
+grep -q '\[speech\]' "$LOG" && fail "a bubble over the game: $(grep '\[speech\]' "$LOG")"
+xdotool key Escape
+wait_for_log '\[game\] игра закрыта: murburg'
+wait_for_log '\[speech\] «дзынь! Чай, Суп»' 10
+poll 20 bubble_drawn after_game 50 || fail "$why"
+closed=$(grep -o '^[0-9:.]* \[game\] игра закрыта' "$LOG" | cut -d' ' -f1)
+told=$(grep -o '^[0-9:.]* \[speech\] «дзынь' "$LOG" | cut -d' ' -f1)
+echo "game closed $closed, timers told $told"
+[ "$(grep -c '\[speech\]' "$LOG")" -eq 1 ] || fail "more than the one bubble: $(grep '\[speech\]' "$LOG")"
 echo "ok"

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,77 @@ TEST(UiFontLongText, ATextLeftOutInPartEndsInAnEllipsis)
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.back().endsWith(QChar(0x2026)));
     EXPECT_LE(lines.join(QString()).size(), UiFont::shownLength(58, 6) + 1);
+}
+
+// The longest run of marks on one letter in `text`.
+int marksOnALetter(const QString& text)
+{
+    int most = 0;
+    int run = 0;
+    for (const char32_t c : text.toUcs4()) {
+        run = QChar::isMark(c) ? run + 1 : 0;
+        most = std::max(most, run);
+    }
+    return most;
+}
+
+// A user's text on one line, as a paste or a calendar brings it: a heap of
+// marks keeps a few on each letter (the rest stood far above the line), and
+// a text that overrides the direction or writes right to left is set apart
+// from the line, so its ellipsis ends the line (starts it, elided on the
+// left) instead of standing where the override carried it, in the middle.
+TEST(UiFontLine, AHeapOfMarksIsCutAndAnOverriddenTextEndsInItsEllipsis)
+{
+    const QFont font = UiFont::system(11);
+    const QFontMetricsF metrics(font);
+    const QChar override(0x202E);
+    const struct {
+        const char* name;
+        QString text;
+        bool steers; // the direction
+    } texts[]{
+        {"a heap of marks", QStringLiteral("е") + QString(200, QChar(0x0301)) + QStringLiteral("жик в тумане"), false},
+        {"a whole line overridden", override + QStringLiteral("кот ест корм и наполнитель весь день"), true},
+        {"an override inside", QStringLiteral("Встреча ") + override + QStringLiteral("в переговорной на третьем этаже"),
+         true},
+        {"right to left", QStringLiteral("שלום עולם ").repeated(8), true},
+        {"an override over marks", override + (QStringLiteral("а") + QString(50, QChar(0x0301))).repeated(30), true},
+        {"a megabyte overridden", override + QStringLiteral("кот ").repeated(1 << 18), true},
+    };
+    for (const auto& t : texts) {
+        for (const Qt::TextElideMode mode : {Qt::ElideRight, Qt::ElideLeft, Qt::ElideMiddle}) {
+            for (const double width : {60.0, 150.0, 600.0}) {
+                SCOPED_TRACE(testing::Message() << t.name << ", mode " << mode << ", width " << width);
+                const QString shown = UiFont::elided(font, t.text, width, mode);
+                EXPECT_LE(marksOnALetter(shown), UiFont::marksKept);
+                EXPECT_LE(metrics.horizontalAdvance(shown), width + 0.01);
+                const qsizetype cut = mode == Qt::ElideLeft ? shown.indexOf(QChar(0x2026))
+                                                            : shown.lastIndexOf(QChar(0x2026));
+                if (!t.steers || cut < 0 || mode == Qt::ElideMiddle)
+                    continue;
+                // Where the line shows the ellipsis: laid out as a painter
+                // lays out a line, left to right.
+                QTextLayout layout(shown, font);
+                QTextOption option;
+                option.setTextDirection(Qt::LeftToRight);
+                layout.setTextOption(option);
+                layout.beginLayout();
+                const QTextLine line = layout.createLine();
+                layout.endLayout();
+                const double from = line.cursorToX(int(cut));
+                const double to = line.cursorToX(int(cut) + 1);
+                if (mode == Qt::ElideRight)
+                    EXPECT_NEAR(std::max(from, to), line.naturalTextWidth(), 0.5) << "the ellipsis ends the line";
+                else
+                    EXPECT_NEAR(std::min(from, to), 0, 0.5) << "the ellipsis starts the line";
+            }
+        }
+    }
+    // Writing that stacks a few marks keeps them all.
+    const QString vietnamese = QStringLiteral("Tiếng Việt ệ̃");
+    EXPECT_EQ(UiFont::elided(font, vietnamese, 400), vietnamese);
+    EXPECT_EQ(UiFont::tamed(QStringLiteral("а") + QString(9, QChar(0x0301))),
+              QStringLiteral("а") + QString(UiFont::marksKept, QChar(0x0301)));
 }
 
 // A tooltip shows a user's text as written, in a few lines.

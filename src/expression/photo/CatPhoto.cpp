@@ -26,6 +26,13 @@ namespace {
 // The card around the picture, in pixels.
 constexpr int margin = 28;
 constexpr int captionStrip = 112;
+// The caption's line is as wide as the picture above it.
+constexpr double captionRoom = sceneSize.width * scale;
+
+QFont captionFont()
+{
+    return UiFont::rounded(34, QFont::Medium);
+}
 
 QByteArray png(const QImage& image)
 {
@@ -68,7 +75,13 @@ double cropX(double catX, std::optional<double> ballX, double width)
 QString caption(const QDate& date, const QString& name)
 {
     const QString day = QLocale(QLocale::Russian, QLocale::Russia).toString(date, QStringLiteral("d MMMM yyyy"));
-    return name.isEmpty() ? day : name + QStringLiteral(", ") + day;
+    if (name.isEmpty())
+        return day;
+    // The date stays whole: a long name gives way, cut at its end. A point
+    // to spare, for the kerning where the two meet.
+    const QString after = QStringLiteral(", ") + day;
+    const QFont font = captionFont();
+    return UiFont::elided(font, name, captionRoom - UiFont::advance(font, after, UiFont::widest) - 1) + after;
 }
 
 QImage render(CatBrain& brain, CatSpriteSheet* sheet, const Scene& scene)
@@ -101,9 +114,10 @@ QImage card(const QImage& picture, const QString& caption)
     painter.drawImage(QPoint(margin, margin), picture);
     border(painter, QRect(QPoint(margin, margin), picture.size()).adjusted(-2, -2, 2, 2),
            QColor::fromRgbF(0, 0, 0, 0.18f));
-    painter.setFont(UiFont::rounded(34, QFont::Medium));
+    painter.setFont(captionFont());
     painter.setPen(QColor::fromRgbF(0.25f, 0.25f, 0.25f));
-    painter.drawText(QRectF(0, height - captionStrip, width, captionStrip), Qt::AlignCenter, caption);
+    UiFont::drawLine(painter, QRectF((width - captionRoom) / 2, height - captionStrip, captionRoom, captionStrip),
+                     Qt::AlignCenter, caption);
     return card;
 }
 

@@ -43,14 +43,15 @@ QString folder();
 double cropX(double catX, std::optional<double> ballX, double width);
 
 // "13 декабря 2026", after the name when there is one: "Мурка, 13 декабря 2026".
+// A name too long for the card's line is cut at its end; the date stays whole.
 QString caption(const QDate& date, const QString& name);
 
 // The scene at 480 x 320 pixels; null when no picture can be made.
 QImage render(CatBrain& brain, CatSpriteSheet* sheet, const Scene& scene);
 
 // The picture on its card: margins of 28 pixels on three sides and the
-// caption centred in a 112-pixel strip below (536 x 460 for the scene);
-// null when no card can be made.
+// caption centred in a 112-pixel strip below (536 x 460 for the scene), on
+// one line no wider than the picture; null when no card can be made.
 QImage card(const QImage& picture, const QString& caption);
 
 // Takes the photo; the file's path, or none (logged under "photo") when it

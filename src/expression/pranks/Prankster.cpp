@@ -162,6 +162,5 @@ QString Prankster::cardName(const KnockedCard& card)
         const qsizetype dot = card.fileName.lastIndexOf(QLatin1Char('.'));
         name = dot > 0 ? card.fileName.left(dot) : card.fileName;
     }
-    const QString said = Graphemes::first(name, nameLength);
-    return said.size() < name.size() ? said + QStringLiteral("…") : name;
+    return Graphemes::shortened(name, nameLength);
 }

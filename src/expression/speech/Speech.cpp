@@ -14,6 +14,7 @@
 #include "shell/CatHostingView.h"
 #include "shell/CatSettings.h"
 #include "shell/NotchPanel.h"
+#include "shell/UiFont.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,14 +185,6 @@ void Speech::sayAtCat(SpeechTopic topic)
         show({*said, style(topic), true});
 }
 
-void Speech::tell(SpeechTopic topic)
-{
-    if (!CatSettings::on(CatSettings::Flag::speech))
-        return;
-    if (const std::optional<QString> said = line(topic))
-        show({*said, style(topic), true, true});
-}
-
 std::optional<QString> Speech::line(SpeechTopic topic)
 {
     const QStringList lines = candidates(topic, CatSettings::catName());
@@ -215,6 +208,49 @@ void Speech::tell(const QString& text, BubbleStyle style)
 {
     if (CatSettings::on(CatSettings::Flag::speech))
         show({text, style, true, true});
+}
+
+void Speech::tell(const QString& kind, const QStringList& names, std::function<Line(const QStringList&)> wording)
+{
+    if (!CatSettings::on(CatSettings::Flag::speech) || names.isEmpty())
+        return;
+    // Ten timers that end while the panel is open are one bubble, not ten
+    // in a line that holds eight.
+    for (Waiting& waiting : waiting_) {
+        Bubble& bubble = waiting.bubble;
+        if (waiting.onChoice || !bubble.wording || bubble.kind != kind)
+            continue;
+        bubble.names += names;
+        const Line joined = bubble.wording(bubble.names);
+        bubble.text = joined.text;
+        bubble.style = joined.style;
+        return;
+    }
+    const Line line = wording(names);
+    show({line.text, line.style, true, true, kind, names, std::move(wording)});
+}
+
+QString Speech::naming(const QString& lead, const QStringList& names, BubbleStyle style)
+{
+    const double room = maxWidth - look(style).widthAllowance;
+    const QString comma = QStringLiteral(", ");
+    if (const QString all = lead + names.join(comma); names.isEmpty() || textWidth(all, style) <= room)
+        return all;
+    const auto more = [&names](qsizetype shown) { return QStringLiteral(" и ещё %1").arg(names.size() - shown); };
+    // Name after name while they fit: a bubble shows a handful, however many ended.
+    QString listed = lead + names.first();
+    QString fitting;
+    for (qsizetype shown = 2; shown < names.size(); ++shown) {
+        listed += comma + names[shown - 1];
+        const QString text = listed + more(shown);
+        if (textWidth(text, style) > room)
+            break;
+        fitting = text;
+    }
+    if (!fitting.isEmpty())
+        return fitting;
+    const QString rest = names.size() > 1 ? more(1) : QString();
+    return lead + UiFont::elided(bubbleFont(style), names.first(), room - textWidth(lead + rest, style)) + rest;
 }
 
 void Speech::show(const Bubble& bubble, bool turn)

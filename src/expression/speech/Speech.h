@@ -109,8 +109,22 @@ public:
     // keeps its place for its time: other bubbles wait behind it, and an
     // offer that takes its place gives it back afterwards.
     void tell(const QString& text, BubbleStyle style);
-    // A random line of a topic, told so, beside the cat wherever it is.
-    void tell(SpeechTopic topic);
+    // A line of a bubble.
+    struct Line {
+        QString text;
+        BubbleStyle style;
+    };
+    // What must be seen that names things of one kind (the timers that
+    // ended), told so: while a bubble of that `kind` waits, new names join
+    // it, so that however many come one bubble names them all. `wording`
+    // makes its line of all the names it holds.
+    void tell(const QString& kind, const QStringList& names, std::function<Line(const QStringList&)> wording);
+    // `lead`, then as many of `names` as a bubble in `style` shows whole,
+    // joined by commas, and " и ещё N" for the rest: «дзынь! Чай, Кофе и ещё 3».
+    // A name too long for the bubble alone is cut, the count kept.
+    static QString naming(const QString& lead, const QStringList& names, BubbleStyle style);
+    // A random line of a topic, with the cat's name and a dragon's growl; none when no line fits.
+    std::optional<QString> line(SpeechTopic topic);
     // A question with buttons, shown whatever the speech switch says, in
     // place of a plain bubble on screen, which comes back after it. Asked
     // while another offer is open, it waits for that one. `onChoice` is
@@ -119,11 +133,6 @@ public:
     void offer(const QString& text, const QStringList& buttons,
                std::function<void(std::optional<int>)> onChoice);
 
-    // What takes a held bubble's place.
-    struct Line {
-        QString text;
-        BubbleStyle style;
-    };
     // Ends a held bubble, once: it goes, or `then` takes its place.
     using Release = std::function<void(std::optional<Line> then)>;
     // A bubble for an answer that takes a moment (opening a link): shown at
@@ -180,6 +189,10 @@ private:
         BubbleStyle style = BubbleStyle::normal;
         bool outside = false;
         bool mustSee = false;
+        // What it names, told with a kind: names of its kind join it while it waits.
+        QString kind;
+        QStringList names;
+        std::function<Line(const QStringList&)> wording;
     };
     // A bubble that waits its turn: a plain one, or an offer (with its `onChoice`).
     struct Waiting {
@@ -189,8 +202,6 @@ private:
     };
 
     double now() const;
-    // A random line of a topic, with the cat's name and a dragon's growl; none when no line fits.
-    std::optional<QString> line(SpeechTopic topic);
     // The gate every plain bubble passes. `turn`: it comes from the waiting
     // line (as the offer below), whose next one follows when this one cannot show.
     void show(const Bubble& bubble, bool turn = false);

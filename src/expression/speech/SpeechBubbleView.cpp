@@ -21,6 +21,9 @@ constexpr double stackSpacing = 8;
 constexpr double buttonSpacing = 8;
 constexpr double buttonPadding = 12;
 constexpr double buttonHeight = 22;
+// The panel's width is rounded to whole pixels: a point more on each side
+// keeps a text the bubble was made for from being cut.
+constexpr double textSlack = 1;
 const QColor sparkleColor = QColor::fromRgbF(1.0f, 0.82f, 0.25f);
 
 // One sparkle, 2-point squares on a 5 x 5 grid.
@@ -63,7 +66,8 @@ SpeechBubbleView::Layout SpeechBubbleView::layOut(const SpeechUI& ui, QSizeF siz
     const QStringList buttons = ui.buttons();
     const double stackHeight = textHeight + (buttons.isEmpty() ? 0 : stackSpacing + buttonHeight);
     const double top = layout.body.top() + (layout.body.height() - stackHeight) / 2;
-    layout.text = QRectF(layout.body.left(), top, layout.body.width(), textHeight);
+    const double side = std::max(0.0, l.widthAllowance / 2 - l.inset - textSlack);
+    layout.text = QRectF(layout.body.left() + side, top, std::max(0.0, layout.body.width() - 2 * side), textHeight);
     if (buttons.isEmpty())
         return layout;
     const QFontMetricsF metrics(buttonFont());
@@ -163,8 +167,7 @@ void SpeechBubbleView::paintEvent(QPaintEvent*)
     const QFont font = bubbleFont(style);
     painter.setFont(font);
     painter.setPen(l.text);
-    const QString shown = UiFont::elided(font, ui_.text(), layout.text.width());
-    painter.drawText(layout.text, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    UiFont::drawLine(painter, layout.text, Qt::AlignCenter, ui_.text());
 
     const QStringList buttons = ui_.buttons();
     painter.setFont(buttonFont());

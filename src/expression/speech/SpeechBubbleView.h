@@ -22,6 +22,8 @@ public:
         QRectF body;
         // The tail's tip x, kept 14 points inside the body's ends.
         double tip = 0;
+        // The line of text: clear of the body's rounded ends by about the
+        // half of the style's width allowance that lies inside the body.
         QRectF text;
         QList<QRectF> buttons;
     };

@@ -48,6 +48,12 @@ QString Graphemes::first(const QString& text, qsizetype n)
     }
 }
 
+QString Graphemes::shortened(const QString& text, qsizetype n)
+{
+    const QString kept = first(text, n);
+    return kept.size() < text.size() ? kept + QChar(0x2026) : text;
+}
+
 qsizetype Graphemes::cutAt(QStringView text, qsizetype position)
 {
     if (position >= text.size())

@@ -10,6 +10,8 @@ namespace Graphemes {
 qsizetype count(const QString& text);
 // The first `n` characters of `text`; all of it when it has no more.
 QString first(const QString& text, qsizetype n);
+// The first `n` characters of `text` and an ellipsis when it has more.
+QString shortened(const QString& text, qsizetype n);
 // The last place at or before UTF-16 position `position` where a character
 // ends, looking no further into `text` than the character that starts
 // there: a cut of a huge text that costs only what it keeps.

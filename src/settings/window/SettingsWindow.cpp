@@ -2,10 +2,12 @@
 
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/sprites/Wardrobe.h"
+#include "platform/core/Graphemes.h"
 #include "platform/log/DebugLog.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "shell/CatSettings.h"
+#include "shell/UiFont.h"
 #include "shell/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -79,7 +81,7 @@ void SettingsWindow::show(CatPage page)
 void SettingsWindow::updateTitle()
 {
     if (window_)
-        window_->setWindowTitle(CatSettings::shownName());
+        window_->setWindowTitle(UiFont::tamed(Graphemes::shortened(CatSettings::shownName(), titleLength)));
 }
 
 void SettingsWindow::releaseLater()

@@ -50,8 +50,11 @@ public:
 
     // Selects the page and brings the window up, built anew when released.
     void show(CatPage page);
-    // The title from the cat's name ("Кот" when unset or empty); nothing without a window.
+    // The title from the cat's name ("Кот" when unset or empty), cut after
+    // `titleLength` characters (a pasted name may be pages long) and its
+    // marks tamed; nothing without a window.
     void updateTitle();
+    static constexpr qsizetype titleLength = 40;
 
     const SettingsActions& actions() const { return actions_; }
     QWidget* window() const { return window_; }

@@ -197,7 +197,7 @@ void CatTimer::finishDue()
     ring(finished.first().color);
     notifyShowsClock(shown);
     if (onFinish)
-        onFinish(finished.first());
+        onFinish(finished);
 }
 
 void CatTimer::ring(qint64 color)

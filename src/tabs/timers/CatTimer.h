@@ -109,8 +109,9 @@ public:
     // Stored under "timer.last" on every assignment.
     void setLastSeconds(qint64 seconds);
 
-    // Called on the main thread after the ring began, with the first timer that ended.
-    std::function<void(const RunningTimer&)> onFinish;
+    // Called on the main thread after the ring began, with every timer that
+    // ended in that look, in list order: timers ending together are all told.
+    std::function<void(const QList<RunningTimer>&)> onFinish;
     // Timers whose end passed while the app was not running, in list order.
     std::function<void(const QList<RunningTimer>&)> onMissed;
     // Plays the named alert sound once from its start; set by the hub. While

@@ -42,6 +42,49 @@ TEST(CatPhotoCaptionTest, TheDateInRussianAfterTheNameWhenThereIsOne)
     EXPECT_EQ(CatPhoto::caption(QDate(2027, 3, 1), {}), QStringLiteral("1 марта 2027"));
 }
 
+// A long name gives way on the card's one line: its start stays, cut with an
+// ellipsis, and the date stays whole; a name that overrides the direction or
+// heaps marks on a letter leaves the date as written and its ink on the
+// card, between the margins and inside the strip below the picture.
+TEST(CatPhotoCaptionTest, ALongNameIsCutAndTheDateKeptWhole)
+{
+    const QDate day(2026, 12, 13);
+    const QString date = QStringLiteral(", 13 декабря 2026");
+    const struct {
+        const char* name;
+        QString catName;
+        QString starts; // empty: not looked at
+        bool cut;
+    } cases[]{
+        {"a name that fits", QStringLiteral("Мурка"), QStringLiteral("Мурка"), false},
+        {"a name and patronymic", QStringLiteral("Барсик Мурлыкович Пушистохвостов"), QStringLiteral("Барсик"), true},
+        {"a pasted page", QStringLiteral("Пушистохвостов ").repeated(2200), QStringLiteral("Пушист"), true},
+        {"an override", QChar(0x202E) + QStringLiteral("Барсик Мурлыкович Пушистохвостов"), {}, true},
+        {"a heap of marks", QStringLiteral("Му") + QString(300, QChar(0x0301)) + QStringLiteral("рка"), {}, false},
+    };
+    QImage picture(480, 320, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::darkCyan);
+    const QImage blank = CatPhoto::card(picture, {});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString caption = CatPhoto::caption(day, c.catName);
+        EXPECT_TRUE(caption.endsWith(date)) << caption.left(80).toStdString();
+        EXPECT_TRUE(caption.startsWith(c.starts)) << caption.left(80).toStdString();
+        EXPECT_EQ(caption.contains(QChar(0x2026)), c.cut) << caption.left(80).toStdString();
+        EXPECT_LT(caption.size(), 120);
+        // The caption's ink: where the card differs from one without it.
+        const QImage card = CatPhoto::card(picture, caption);
+        QRect ink;
+        for (int y = 0; y < card.height(); ++y)
+            for (int x = 0; x < card.width(); ++x)
+                if (card.pixel(x, y) != blank.pixel(x, y))
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(QRect(28, 348, 480, 112).contains(ink))
+            << ink.x() << "," << ink.y() << " " << ink.width() << "×" << ink.height();
+    }
+}
+
 struct CatPhotoTest : ::testing::Test {
     ScopedDefaults defaults;
     LogCapture log;

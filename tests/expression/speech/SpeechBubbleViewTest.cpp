@@ -76,7 +76,8 @@ TEST_F(SpeechBubbleViewTest, ALoneLineIsCentredAndButtonsFormACentredRowBelowIt)
     SpeechBubbleView::Layout plain = SpeechBubbleView::layOut(ui, {200, 38});
     EXPECT_TRUE(plain.buttons.isEmpty());
     EXPECT_DOUBLE_EQ(plain.text.center().y(), plain.body.center().y());
-    EXPECT_EQ(plain.text.width(), plain.body.width());
+    EXPECT_EQ(plain.text.width(), plain.body.width() - look(BubbleStyle::normal).widthAllowance + 2)
+        << "clear of the rounded ends, a point to spare each side";
 
     ui.setButtons({QStringLiteral("Верни!"), QStringLiteral("Пусть лежит")});
     const SpeechBubbleView::Layout offer = SpeechBubbleView::layOut(ui, {240, 72});

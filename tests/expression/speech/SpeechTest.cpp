@@ -728,6 +728,88 @@ TEST_F(SpeechTest, WhatMustBeSeenWaitsForTheCatToSpeakAndComesAsItCan)
     EXPECT_EQ(said(), QStringList{QStringLiteral("не сказал «8»: ждут уже 8")});
 }
 
+// Names of one kind told while others of that kind wait join them: however
+// many timers end behind the open panel, none is left out for a full line,
+// and one bubble names them all; another kind keeps its own bubble.
+TEST_F(SpeechTest, WhatMustBeSeenOfOneKindWaitsInOneBubbleThatNamesAll)
+{
+    const auto ring = [](const QStringList& names) {
+        return Speech::Line{Speech::naming(QStringLiteral("дзынь! "), names, BubbleStyle::happy), BubbleStyle::happy};
+    };
+    bool hushed = true;
+    speech->hushed = [&] { return hushed; };
+    speech->canSpeak = [&] { return !hushed; };
+    QStringList names;
+    for (int i = 1; i <= Speech::waitingLimit + 3; ++i) {
+        names << QStringLiteral("ТАЙМЕР-%1").arg(i, 2, 10, QLatin1Char('0'));
+        speech->tell(QStringLiteral("ring"), {names.last()}, ring);
+        time.advance(2);
+    }
+    speech->tell(QStringLiteral("не могу сохранить: диск заполнен"), BubbleStyle::think);
+    EXPECT_TRUE(said().isEmpty()) << "nothing shown, nothing left out";
+
+    hushed = false;
+    speech->gateOpened();
+    time.advance(fadeDone);
+    EXPECT_EQ(text(), ring(names).text);
+    EXPECT_TRUE(text().startsWith(QStringLiteral("дзынь! ТАЙМЕР-01, ТАЙМЕР-02"))) << text().toStdString();
+    EXPECT_TRUE(text().endsWith(QStringLiteral(" и ещё %1").arg(names.size() - text().count(QStringLiteral("ТАЙМЕР")))));
+    EXPECT_EQ(speech->ui().style(), BubbleStyle::happy);
+    time.advance(Speech::shownFor + fadeDone);
+    EXPECT_EQ(text(), QStringLiteral("не могу сохранить: диск заполнен"));
+    EXPECT_EQ(said().size(), 2);
+
+    // A ring told while the last one is on screen waits behind it, and the
+    // ones after it join it.
+    log.clear();
+    time.advance(10);
+    speech->tell(QStringLiteral("ring"), {QStringLiteral("Чай")}, ring);
+    speech->tell(QStringLiteral("ring"), {QStringLiteral("Кофе")}, ring);
+    speech->tell(QStringLiteral("ring"), {QStringLiteral("Суп")}, ring);
+    time.advance(30);
+    EXPECT_EQ(said(), (QStringList{quoted(QStringLiteral("дзынь! Чай")), quoted(QStringLiteral("дзынь! Кофе, Суп"))}));
+}
+
+// As many names as the widest bubble shows whole, the rest counted; a name
+// too long for a bubble of its own is cut and the count kept.
+TEST(SpeechNaming, ABubbleNamesWhatFitsAndCountsTheRest)
+{
+    const QString lead = QStringLiteral("дзынь! ");
+    const QString longName = QStringLiteral("Пушистохвостов").repeated(40);
+    const struct {
+        const char* name;
+        QStringList names;
+        QString starts;
+        int more; // counted, not named
+    } cases[]{
+        {"one", {QStringLiteral("Чай")}, QStringLiteral("дзынь! Чай"), 0},
+        {"two", {QStringLiteral("Чай"), QStringLiteral("Кофе")}, QStringLiteral("дзынь! Чай, Кофе"), 0},
+        {"ten", QStringList(10, QStringLiteral("ТАЙМЕР-01")), QStringLiteral("дзынь! ТАЙМЕР-01, ТАЙМЕР-01"), -1},
+        {"a long name alone", {longName}, QStringLiteral("дзынь! ПушистохвостовПушист"), 0},
+        {"a long name first", {longName, QStringLiteral("Чай")}, QStringLiteral("дзынь! Пушистохвостов"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (BubbleStyle style : {BubbleStyle::happy, BubbleStyle::think}) {
+            const QString text = Speech::naming(lead, c.names, style);
+            EXPECT_TRUE(text.startsWith(c.starts)) << text.toStdString();
+            EXPECT_LE(Speech::plainWidth(text, style), Speech::maxWidth);
+            EXPECT_LE(textWidth(text, style) + look(style).widthAllowance, Speech::maxWidth) << "shown whole";
+            const qsizetype more = text.indexOf(QStringLiteral(" и ещё "));
+            if (c.more == 0) {
+                EXPECT_EQ(more, -1) << text.toStdString();
+            } else {
+                ASSERT_GT(more, 0) << text.toStdString();
+                const int counted = text.mid(more + 7).toInt();
+                const int named = int(c.names.size()) - counted;
+                EXPECT_EQ(c.more > 0 ? c.more : counted, counted);
+                EXPECT_GE(named, 1);
+                EXPECT_EQ(text.left(more).count(QStringLiteral(", ")), named - 1) << "the shown names, whole";
+            }
+        }
+    }
+}
+
 // A look asked for runs once: as the gate opens, or within `lookAgain`.
 TEST_F(SpeechTest, ALookRunsOnceAsTheGateOpensOrALittleLater)
 {

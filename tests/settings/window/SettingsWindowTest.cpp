@@ -54,6 +54,11 @@ TEST_F(SettingsWindowTest, TitleIsTheCatsNameAsStored)
     defaults->set(QStringLiteral("setting.catName"), QStringLiteral("Барсик"));
     window.show(CatPage::games);
     EXPECT_EQ(window.window()->windowTitle(), QStringLiteral("Барсик"));
+    // A pasted page of a name: the title bar gets its start.
+    defaults->set(QStringLiteral("setting.catName"), QStringLiteral("Барсик Мурлыкович ").repeated(2000));
+    window.updateTitle();
+    const QString title = window.window()->windowTitle();
+    EXPECT_EQ(title, QStringLiteral("Барсик Мурлыкович ").repeated(3).left(SettingsWindow::titleLength) + QChar(0x2026));
 }
 
 TEST_F(SettingsWindowTest, PagesAreBuiltOnEachSelectionAndMissingOnesGiveWay)

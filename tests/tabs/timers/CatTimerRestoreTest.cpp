@@ -47,8 +47,9 @@ TEST_F(CatTimerRestore, ARestartBringsBackEveryListAndTheRunningTimerStillEnds)
 
     int finished = 0;
     restartAndWire();
-    engine->onFinish = [&](const RunningTimer& t) {
-        EXPECT_EQ(t.id, runs);
+    engine->onFinish = [&](const QList<RunningTimer>& ended) {
+        ASSERT_EQ(ended.size(), 1);
+        EXPECT_EQ(ended.first().id, runs);
         ++finished;
     };
     EXPECT_EQ(engine->timers(), timers);
@@ -74,7 +75,7 @@ TEST_F(CatTimerRestore, TimersThatEndedWhileTheAppWasClosedAreReportedOnce)
     time.advance(3600); // nobody runs meanwhile
     log.clear();
     restart();
-    engine->onFinish = [&](const RunningTimer&) { ++finished; };
+    engine->onFinish = [&](const QList<RunningTimer>&) { ++finished; };
     engine->onMissed = [this](const QList<RunningTimer>& timers) {
         missed = timers;
         ++missedReports;

@@ -30,12 +30,14 @@ TEST_F(CatTimerRing, ARingLeftAlonePlaysNineteenTimesAndEndsAtTheTickPastThirtyS
     EXPECT_EQ(time.pendingTasks(), 0) << "no end timer and no ring loop are left behind";
 }
 
+// Every timer of the look is handed over, not only the first: ten ending in
+// the same second are ten names for the hub to tell.
 TEST_F(CatTimerRing, TimersEndingWithinAFractionEndTogetherInOneRing)
 {
-    QList<RunningTimer> finished;
-    engine->onFinish = [&](const RunningTimer& t) {
-        finished << t;
-        EXPECT_EQ(engine->ringColor(), t.color) << "the ring has begun when the hub hears of it";
+    QList<QList<RunningTimer>> finishes;
+    engine->onFinish = [&](const QList<RunningTimer>& timers) {
+        finishes << timers;
+        EXPECT_EQ(engine->ringColor(), timers.first().color) << "the ring has begun when the hub hears of it";
         EXPECT_TRUE(engine->timers().isEmpty());
     };
     startTimer(str("Чай"), 10, 3);
@@ -44,8 +46,11 @@ TEST_F(CatTimerRing, TimersEndingWithinAFractionEndTogetherInOneRing)
     log.clear();
 
     time.advance(9.8);
-    ASSERT_EQ(finished.size(), 1);
-    EXPECT_EQ(finished.first().name, str("Чай"));
+    ASSERT_EQ(finishes.size(), 1);
+    QStringList names;
+    for (const RunningTimer& t : finishes.first())
+        names << t.name;
+    EXPECT_EQ(names, (QStringList{str("Чай"), str("Кофе")})) << "in list order";
     EXPECT_EQ(engine->ringColor(), 3);
     EXPECT_EQ(log.lines("timer"), QStringList{str("время вышло [\"Чай\", \"Кофе\"]")});
     EXPECT_EQ(played.size(), 1);
@@ -55,7 +60,10 @@ TEST_F(CatTimerRing, TimersEndingWithinAFractionEndTogetherInOneRing)
 TEST_F(CatTimerRing, ASecondEndRestartsTheRingInItsColourKeepingTheKey)
 {
     int finishes = 0;
-    engine->onFinish = [&](const RunningTimer&) { ++finishes; };
+    engine->onFinish = [&](const QList<RunningTimer>& timers) {
+        EXPECT_EQ(timers.size(), 1);
+        ++finishes;
+    };
     startTimer(QStringLiteral("a"), 10, 1);
     startTimer(QStringLiteral("b"), 11, 2);
 

@@ -147,6 +147,6 @@ void EventRow::paintEvent(QPaintEvent*)
     UiFont::drawTabular(painter, QRectF(left, top, room, timeMetrics.height()), Qt::AlignLeft, state_.when);
     painter.setFont(titleFont());
     painter.setPen(Qt::white);
-    painter.drawText(QRectF(left, top + timeMetrics.height() + 1, room, titleMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, UiFont::elided(titleFont(), state_.title, room));
+    UiFont::drawLine(painter, QRectF(left, top + timeMetrics.height() + 1, room, titleMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, state_.title);
 }

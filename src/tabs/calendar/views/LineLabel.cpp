@@ -45,6 +45,5 @@ void LineLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(color_);
-    const QString shown = UiFont::elided(font(), text_, width());
-    painter.drawText(rect(), int(alignment_ | Qt::AlignVCenter), shown);
+    UiFont::drawLine(painter, rect(), alignment_ | Qt::AlignVCenter, text_);
 }

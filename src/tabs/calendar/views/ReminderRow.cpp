@@ -95,8 +95,7 @@ void ReminderRow::paintEvent(QPaintEvent*)
     const double top = (height() - titleHeight - dueHeight) / 2;
     painter.setFont(titleFont());
     painter.setPen(Qt::white);
-    painter.drawText(QRectF(left, top, room, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     UiFont::elided(titleFont(), state_.title, room));
+    UiFont::drawLine(painter, QRectF(left, top, room, titleHeight), Qt::AlignLeft | Qt::AlignVCenter, state_.title);
     if (!state_.when.isEmpty()) {
         painter.setFont(dueFont());
         painter.setPen(state_.overdue ? CalendarLook::late() : CalendarLook::dim());

@@ -165,9 +165,8 @@ void NoteListView::paintRow(QPainter& painter, const CatNote& note, const QRect&
 
     painter.setFont(titleFont);
     painter.setPen(Qt::white);
-    painter.drawText(QRectF(textLeft, titleTop, width, titleMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     UiFont::elided(titleFont, note.titleStart(UiFont::shownLength(width)), width));
+    UiFont::drawLine(painter, QRectF(textLeft, titleTop, width, titleMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, note.titleStart(UiFont::shownLength(width)));
     painter.setFont(dateFont);
     painter.setPen(NoteLook::white(0.55));
     painter.drawText(QRectF(textLeft, titleTop + titleMetrics.height() + 1, width, dateMetrics.height()),
