@@ -8,7 +8,9 @@
 // reload and look-ahead over them, and an event saved among them. Last, a
 // folder of 50,000 files, half of them no calendar, as the main thread meets
 // it: at the start, at each meeting warning, at a reload of the page's day
-// and when 5,000 more files come in.
+// and when 5,000 more files come in. Then 300 calendars of a meeting every
+// minute, as the main thread meets them, and the memory a folder of many
+// files keeps.
 
 #include "RunBenchmarks.h"
 
@@ -16,6 +18,7 @@
 #include "platform/desktop/Workspace.h"
 #include "platform/linux/InotifyFileEvents.h"
 #include "platform/storage/Defaults.h"
+#include "platform/time/CalendarDays.h"
 #include "platform/time/VirtualTime.h"
 #include "tabs/calendar/CatCalendar.h"
 #include "tabs/calendar/IcsCalendarStore.h"
@@ -30,7 +33,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -400,6 +405,149 @@ void hostileFolder(benchmark::State& state)
     state.counters["batch_write_ms"] = written;
 }
 BENCHMARK(hostileFolder)->Unit(benchmark::kMillisecond);
+
+
+// 300 calendars of one meeting each, repeating every minute a hundred
+// thousand times from two hours on (a start froze the app 13 to 19 s once,
+// each calendar laid out on the main thread).
+struct MinutelyFolder : Folder {
+    static constexpr int files = 300;
+    QDateTime first = CalendarDays::startOfDay(time.now(), time.timeZone()).addSecs(11 * 3600);
+    int warned = 0;
+    double startMainMs = 0;
+    double firstAlarmS = 0;
+
+    MinutelyFolder()
+    {
+        for (int i = 0; i < files; ++i)
+            file(QStringLiteral("minutely-%1.ics").arg(i))
+                .write(QStringLiteral("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:minutely-%1\n"
+                                      "SUMMARY:Каждую минуту %1\nDTSTART:%2\nDURATION:PT1M\n"
+                                      "RRULE:FREQ=MINUTELY;COUNT=100000\nEND:VEVENT\nEND:VCALENDAR\n")
+                           .arg(i)
+                           .arg(first.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")))
+                           .toUtf8());
+        // As the app starts: the store and the service made, and the main
+        // thread's share until the alarm is set for the first of the meetings.
+        const double before = threadMs();
+        QElapsedTimer wall;
+        wall.start();
+        serve(files);
+        service->onSoon = [this](const CalendarEvent&) { ++warned; };
+        service->start();
+        time.runDue();
+        const QDateTime alarm = first.addSecs(-service->lead() * 60);
+        while (service->alarmTime() != alarm && wall.elapsed() < 600000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        firstAlarmS = double(wall.elapsed()) / 1000;
+        startMainMs = threadMs() - before;
+    }
+};
+
+// The warning step over those calendars; beside it, as counters, the main
+// thread's processor time at the start (until the first alarm is set) and
+// per reload of the page's day with its next alarm, and the time from the
+// start until that alarm was set.
+void minutelyCalendars(benchmark::State& state)
+{
+    MinutelyFolder folder;
+    for (auto _ : state) {
+        const std::optional<QDateTime> alarm = folder.service->alarmTime();
+        if (!alarm) {
+            state.SkipWithError("no alarm");
+            break;
+        }
+        folder.time.advance(double(folder.time.now().msecsTo(*alarm)) / 1000.0);
+        QCoreApplication::processEvents();
+    }
+    state.counters["warned"] = folder.warned;
+    state.counters["start_main_ms"] = folder.startMainMs;
+    state.counters["first_alarm_s"] = folder.firstAlarmS;
+    constexpr int reloads = 5;
+    const double before = threadMs();
+    for (int i = 0; i < reloads; ++i) {
+        folder.service->reload();
+        folder.service->schedule();
+        folder.time.runDue(); // the reminders' answer
+    }
+    state.counters["reload_main_ms"] = (threadMs() - before) / reloads;
+    state.counters["day_events"] = double(folder.service->events().size());
+}
+BENCHMARK(minutelyCalendars)->Unit(benchmark::kMillisecond);
+
+// Bytes the allocator holds, and the resident set.
+double heapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
+
+double residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.size() > 1 ? pages[1].toDouble() * double(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// What a folder of many calendars keeps while the service shows them: 0,
+// 20,000 files of one meeting each as a syncing tool writes them (with the
+// zone of the meeting); 1, 30 calendars of a daily meeting with 10,000
+// exceptions each. As counters, the heap's bytes per event and the resident
+// set's growth per file, from before the store read them to after the
+// service's reload and next alarm.
+void folderMemory(benchmark::State& state)
+{
+    const bool exceptions = state.range(0) == 1;
+    const int files = exceptions ? 30 : 20000;
+    Folder folder;
+    const QDateTime start = folder.time.now().addDays(-3).toUTC();
+    for (int i = 0; i < files; ++i) {
+        QByteArray text = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Sync//Tool//EN\n"
+                          "BEGIN:VTIMEZONE\nTZID:Europe/Berlin\nBEGIN:STANDARD\nDTSTART:19701025T030000\n"
+                          "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\nTZOFFSETFROM:+0200\nTZOFFSETTO:+0100\n"
+                          "END:STANDARD\nBEGIN:DAYLIGHT\nDTSTART:19700329T020000\n"
+                          "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\n"
+                          "END:DAYLIGHT\nEND:VTIMEZONE\nBEGIN:VEVENT\n";
+        const QDateTime at = start.addSecs(qint64(i) * 1800);
+        text += QStringLiteral("UID:%1-sync-event@example.org\nDTSTAMP:20260601T080000Z\n"
+                               "CREATED:20260601T080000Z\nLAST-MODIFIED:20260601T080000Z\n"
+                               "SUMMARY:Встреча команды %1\nDTSTART;TZID=Europe/Berlin:%2\n"
+                               "DTEND;TZID=Europe/Berlin:%3\nLOCATION:https://meet.jit.si/team-%1\n"
+                               "SEQUENCE:0\nSTATUS:CONFIRMED\nTRANSP:OPAQUE\n")
+                    .arg(i)
+                    .arg(at.toTimeZone(folder.time.timeZone()).toString(QStringLiteral("yyyyMMdd'T'HHmmss")))
+                    .arg(at.addSecs(1800).toTimeZone(folder.time.timeZone()).toString(QStringLiteral("yyyyMMdd'T'HHmmss")))
+                    .toUtf8();
+        if (exceptions) {
+            text += "RRULE:FREQ=DAILY\n";
+            for (int day = 0; day < 10000; ++day)
+                text += "EXDATE:" +
+                        at.addDays(-day - 1).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toUtf8() + "\n";
+        }
+        folder.file(QStringLiteral("event-%1.ics").arg(i)).write(text + "END:VEVENT\nEND:VCALENDAR\n");
+    }
+    folder.closeFile();
+    ::malloc_trim(0);
+    const double heap = heapBytes();
+    const double resident = residentBytes();
+    folder.serve(files);
+    folder.service->start();
+    // Whatever the questions left to be done off the main thread, done.
+    while (folder.store.reading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    folder.service->reload();
+    folder.service->schedule();
+    folder.time.runDue();
+    ::malloc_trim(0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(folder.service->events().size());
+    state.counters["heap_per_event"] = (heapBytes() - heap) / files;
+    state.counters["rss_per_file"] = (residentBytes() - resident) / files;
+    state.counters["calendars"] = double(folder.service->calendars().size());
+}
+BENCHMARK(folderMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
