@@ -120,6 +120,16 @@ struct Folder {
         time.advance(IcsCalendarStore::settleSeconds);
         service = std::make_unique<CatCalendar>(time, time, defaults, store, session);
     }
+    // What the service's questions left to be laid out off the main thread
+    // is in, and asked again.
+    void settle()
+    {
+        while (store.reading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        service->reload();
+        service->schedule();
+        time.runDue();
+    }
 
 private:
     std::unique_ptr<QFile> written;
@@ -139,6 +149,7 @@ struct Calendar : Folder {
         serve(calendars);
         service->reload();
         time.runDue();
+        settle();
     }
 };
 
@@ -408,8 +419,8 @@ BENCHMARK(hostileFolder)->Unit(benchmark::kMillisecond);
 
 
 // 300 calendars of one meeting each, repeating every minute a hundred
-// thousand times from two hours on (a start froze the app 13 to 19 s once,
-// each calendar laid out on the main thread).
+// thousand times from two hours on, a second apart (a start froze the app
+// 13 to 19 s once, each calendar laid out on the main thread).
 struct MinutelyFolder : Folder {
     static constexpr int files = 300;
     QDateTime first = CalendarDays::startOfDay(time.now(), time.timeZone()).addSecs(11 * 3600);
@@ -425,7 +436,7 @@ struct MinutelyFolder : Folder {
                                       "SUMMARY:Каждую минуту %1\nDTSTART:%2\nDURATION:PT1M\n"
                                       "RRULE:FREQ=MINUTELY;COUNT=100000\nEND:VEVENT\nEND:VCALENDAR\n")
                            .arg(i)
-                           .arg(first.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")))
+                           .arg(first.addSecs(i).toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")))
                            .toUtf8());
         // As the app starts: the store and the service made, and the main
         // thread's share until the alarm is set for the first of the meetings.
@@ -534,12 +545,7 @@ void folderMemory(benchmark::State& state)
     const double resident = residentBytes();
     folder.serve(files);
     folder.service->start();
-    // Whatever the questions left to be done off the main thread, done.
-    while (folder.store.reading())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    folder.service->reload();
-    folder.service->schedule();
-    folder.time.runDue();
+    folder.settle();
     ::malloc_trim(0);
     for (auto _ : state)
         benchmark::DoNotOptimize(folder.service->events().size());

@@ -217,9 +217,8 @@ void CatCalendar::reload()
         setCalendars(store_.calendars());
         QList<CalendarEvent> events;
         if (!visible_.isEmpty()) {
-            for (CalendarEvent& e : store_.events(day_, dayEnd, visible_))
-                if (!e.cancelled)
-                    events << std::move(e);
+            events = store_.events(day_, dayEnd, visible_);
+            events.removeIf([](const CalendarEvent& e) { return e.cancelled; });
             std::stable_sort(events.begin(), events.end(), [](const CalendarEvent& a, const CalendarEvent& b) {
                 if (a.allDay != b.allDay)
                     return a.allDay;

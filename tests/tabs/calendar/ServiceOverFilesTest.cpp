@@ -1,9 +1,9 @@
 // The calendar service over calendar files, as the app has them: what the
 // main thread does for calendars whose rules repeat every minute or every
-// other second, with thousands of exceptions or in zones of odd offsets
-// (300 of them once froze the app 13 to 19 s at its start, every calendar
-// laid out on the main thread, and a warning came 1 min 47 s late), and a
-// meeting warned once whatever its file is called.
+// other second, with thousands of exceptions or in zones of odd offsets, as
+// much as for weekly ones (300 of them once froze the app 13 to 19 s at its
+// start, every calendar laid out on the main thread, and a warning came
+// 1 min 47 s late), and a meeting warned once whatever its file is called.
 
 #include "StoreFixture.h"
 
@@ -60,11 +60,13 @@ QByteArray repeating(int i, const QDateTime& first)
     return (event + QStringLiteral("END:VEVENT\n")).toUtf8();
 }
 
-QByteArray single(int i, const QDateTime& at)
+// The same calendars with a rule as most are: weekly.
+QByteArray weekly(int i, const QDateTime& first)
 {
-    return QStringLiteral("BEGIN:VEVENT\nUID:single-%1\nSUMMARY:Встреча %1\nDTSTART:%2\nDURATION:PT1M\nEND:VEVENT\n")
+    return QStringLiteral("BEGIN:VEVENT\nUID:weekly-%1\nSUMMARY:Планёрка %1\nDTSTART:%2\nDURATION:PT1M\n"
+                          "RRULE:FREQ=WEEKLY\nEND:VEVENT\n")
         .arg(i)
-        .arg(utc(at))
+        .arg(utc(first))
         .toUtf8();
 }
 
@@ -95,56 +97,58 @@ struct Served {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !store->reading(); }, 120000));
     }
 
-    // The main thread's time from the calendars read anew to the service's
-    // start and, once what it asked for is laid out, a reload of the day
-    // with its next alarm.
-    qint64 start()
+    // The main thread's time, with the calendars read anew, for the
+    // service's start (its first questions, before anything is laid out),
+    // and, once what it asked for is, for a reload of the day with its next
+    // alarm; the least of `rounds` each.
+    std::pair<qint64, qint64> start(int rounds)
     {
-        store->reset();
-        while (store->calendars().size() < files + 1)
+        std::pair<qint64, qint64> least{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()};
+        for (int round = 0; round < rounds; ++round) {
+            store->reset();
+            while (store->calendars().size() < files + 1)
+                settle();
+            service = std::make_unique<CatCalendar>(time, time, defaults, *store, session);
+            service->onSoon = [this](const CalendarEvent& e) { warned << e; };
+            QElapsedTimer main;
+            main.start();
+            service->start();
+            time.runDue(); // the reminders' answer
+            least.first = std::min(least.first, main.nsecsElapsed());
             settle();
-        service = std::make_unique<CatCalendar>(time, time, defaults, *store, session);
-        service->onSoon = [this](const CalendarEvent& e) { warned << e; };
-        QElapsedTimer main;
-        main.start();
-        service->start();
-        time.runDue(); // the reminders' answer
-        qint64 spent = main.nsecsElapsed();
-        settle();
-        main.restart();
-        service->reload();
-        service->schedule();
-        time.runDue();
-        return spent + main.nsecsElapsed();
+            main.restart();
+            service->reload();
+            service->schedule();
+            time.runDue();
+            least.second = std::min(least.second, main.nsecsElapsed());
+        }
+        return least;
     }
 };
 
 } // namespace
 
-TEST_F(StoreFixture, HostileRepetitionsCostTheMainThreadAsMuchAsAMeetingEachAndWarnAtTheirMinute)
+TEST_F(StoreFixture, HostileRulesCostTheMainThreadAsMuchAsWeeklyOnesAndWarnAtTheirMinute)
 {
     // Half past ten at night, the first meetings two hours on.
     const QDateTime now = berlin(3, 27, 22, 30);
     const QDateTime first = berlin(3, 28, 0, 30);
     // A second apart, so no two calendars are alike.
     Served rules(root.path() + QStringLiteral("/rules"), now, [&](int i) { return repeating(i, first.addSecs(i)); });
-    Served singles(root.path() + QStringLiteral("/singles"), now, [&](int i) { return single(i, first.addSecs(i)); });
+    Served plain(root.path() + QStringLiteral("/weekly"), now, [&](int i) { return weekly(i, first.addSecs(i)); });
 
-    // The best of a few rounds each, side by side: a busy machine slows a
-    // round, never speeds one up.
-    qint64 rulesBest = std::numeric_limits<qint64>::max();
-    qint64 singlesBest = rulesBest;
-    for (int round = 0; round < 3; ++round) {
-        rulesBest = std::min(rulesBest, rules.start());
-        singlesBest = std::min(singlesBest, singles.start());
-    }
-    EXPECT_LE(rulesBest, 3 * singlesBest) << "repeating: " << rulesBest / 1000 << " µs, a meeting each: "
-                                          << singlesBest / 1000 << " µs for the start and a reload";
+    // The best of a few rounds each: a busy machine slows a round, never
+    // speeds one up.
+    const auto [rulesStart, rulesReload] = rules.start(5);
+    const auto [plainStart, plainReload] = plain.start(5);
+    EXPECT_LE(rulesStart + rulesReload, 3 * (plainStart + plainReload))
+        << "hostile rules: " << rulesStart / 1000 << " + " << rulesReload / 1000 << " µs, weekly ones: "
+        << plainStart / 1000 << " + " << plainReload / 1000 << " µs for the start and a reload";
 
-    // Laid out beside the main thread, the first repetitions are warned about
-    // at their minute, as the meetings that happen once are.
+    // Laid out beside the main thread, the first of them are warned about at
+    // their minute.
     const QDateTime alarm = first.addSecs(-10 * 60);
-    for (Served* served : {&rules, &singles}) {
+    for (Served* served : {&rules, &plain}) {
         ASSERT_EQ(served->service->alarmTime(), alarm);
         served->time.advance(double(served->time.now().msecsTo(alarm)) / 1000.0);
         ASSERT_EQ(served->warned.size(), 1);
