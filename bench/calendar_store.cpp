@@ -80,6 +80,15 @@ QByteArray single(int calendar, int i)
         .toUtf8();
 }
 
+// The processor time of the calling thread, in milliseconds: what the main
+// thread spends while the reading thread works beside it.
+double threadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+}
+
 // Until the store has read `count` calendars, from a thread of its own.
 void readCalendars(IcsCalendarStore& store, qsizetype count)
 {
@@ -119,6 +128,33 @@ struct Folder {
         QCoreApplication::processEvents();
         time.advance(IcsCalendarStore::settleSeconds);
         service = std::make_unique<CatCalendar>(time, time, defaults, store, session);
+    }
+    // The warning steps: the alarm waited for, the meeting handed over, the
+    // next alarm set (and what it asked for laid out beside it).
+    void warnings(benchmark::State& state)
+    {
+        for (auto _ : state) {
+            const std::optional<QDateTime> alarm = service->alarmTime();
+            if (!alarm) {
+                state.SkipWithError("no alarm");
+                break;
+            }
+            time.advance(double(time.now().msecsTo(*alarm)) / 1000.0);
+            QCoreApplication::processEvents();
+        }
+    }
+    // The main thread's processor time for a reload of the page's day with
+    // its next alarm and the reminders' answer.
+    double reloadMs()
+    {
+        constexpr int reloads = 5;
+        const double before = threadMs();
+        for (int i = 0; i < reloads; ++i) {
+            service->reload();
+            service->schedule();
+            time.runDue();
+        }
+        return (threadMs() - before) / reloads;
     }
     // What the service's questions left to be laid out off the main thread
     // is in, and asked again.
@@ -211,14 +247,7 @@ struct Meetings : Folder {
 void reminderStep(benchmark::State& state)
 {
     Meetings calendar(int(state.range(0)));
-    for (auto _ : state) {
-        const std::optional<QDateTime> alarm = calendar.service->alarmTime();
-        if (!alarm) {
-            state.SkipWithError("no alarm");
-            break;
-        }
-        calendar.time.advance(double(calendar.time.now().msecsTo(*alarm)) / 1000.0);
-    }
+    calendar.warnings(state);
     state.counters["warned"] = calendar.warned;
 }
 BENCHMARK(reminderStep)->Arg(1)->Arg(60)->Unit(benchmark::kMillisecond);
@@ -299,14 +328,6 @@ void saveAmongEventFiles(benchmark::State& state)
 }
 BENCHMARK(saveAmongEventFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The processor time of the calling thread, in milliseconds: what the main
-// thread spends while the reading thread works beside it.
-double threadMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
-}
 
 // A calendar folder as syncing tools and editors may leave it: `events`
 // calendars of one meeting each over the next week, and as many files that
@@ -380,30 +401,15 @@ struct HostileFolder : Folder {
 void hostileFolder(benchmark::State& state)
 {
     HostileFolder folder;
-    for (auto _ : state) {
-        const std::optional<QDateTime> alarm = folder.service->alarmTime();
-        if (!alarm) {
-            state.SkipWithError("no alarm");
-            break;
-        }
-        folder.time.advance(double(folder.time.now().msecsTo(*alarm)) / 1000.0);
-    }
+    folder.warnings(state);
     state.counters["warned"] = folder.warned;
     state.counters["start_main_ms"] = folder.startMainMs;
     state.counters["start_read_s"] = folder.startReadS;
-
-    constexpr int reloads = 5;
-    double before = threadMs();
-    for (int i = 0; i < reloads; ++i) {
-        folder.service->reload();
-        folder.service->schedule();
-        folder.time.runDue(); // the reminders' answer
-    }
-    state.counters["reload_main_ms"] = (threadMs() - before) / reloads;
+    state.counters["reload_main_ms"] = folder.reloadMs();
     state.counters["day_events"] = double(folder.service->events().size());
 
     // 5,000 more, asked for as the page asks while they are read.
-    before = threadMs();
+    double before = threadMs();
     folder.add(HostileFolder::events, HostileFolder::events + 5000);
     const double written = threadMs() - before;
     QElapsedTimer wall;
@@ -462,26 +468,11 @@ struct MinutelyFolder : Folder {
 void minutelyCalendars(benchmark::State& state)
 {
     MinutelyFolder folder;
-    for (auto _ : state) {
-        const std::optional<QDateTime> alarm = folder.service->alarmTime();
-        if (!alarm) {
-            state.SkipWithError("no alarm");
-            break;
-        }
-        folder.time.advance(double(folder.time.now().msecsTo(*alarm)) / 1000.0);
-        QCoreApplication::processEvents();
-    }
+    folder.warnings(state);
     state.counters["warned"] = folder.warned;
     state.counters["start_main_ms"] = folder.startMainMs;
     state.counters["first_alarm_s"] = folder.firstAlarmS;
-    constexpr int reloads = 5;
-    const double before = threadMs();
-    for (int i = 0; i < reloads; ++i) {
-        folder.service->reload();
-        folder.service->schedule();
-        folder.time.runDue(); // the reminders' answer
-    }
-    state.counters["reload_main_ms"] = (threadMs() - before) / reloads;
+    state.counters["reload_main_ms"] = folder.reloadMs();
     state.counters["day_events"] = double(folder.service->events().size());
 }
 BENCHMARK(minutelyCalendars)->Unit(benchmark::kMillisecond);
@@ -502,43 +493,51 @@ double residentBytes()
     return pages.size() > 1 ? pages[1].toDouble() * double(::sysconf(_SC_PAGESIZE)) : 0;
 }
 
-// What a folder of many calendars keeps while the service shows them: 0,
-// 20,000 files of one meeting each as a syncing tool writes them (with the
-// zone of the meeting); 1, 30 calendars of a daily meeting with 10,000
-// exceptions each. As counters, the heap's bytes per event and the resident
-// set's growth per file, from before the store read them to after the
-// service's reload and next alarm.
+// What the calendars keep while the service shows them: 0, 20,000 files of
+// a meeting each as a syncing tool writes them (with the meeting's zone);
+// 1, 30 calendars of a daily meeting with 10,000 exceptions each; 2,
+// 15,000 of those meetings in one calendar (7 MB). As counters, the heap's bytes and
+// the resident set's growth per event, from before the store read them to
+// after the service's reload and next alarm.
 void folderMemory(benchmark::State& state)
 {
-    const bool exceptions = state.range(0) == 1;
-    const int files = exceptions ? 30 : 20000;
+    const int kind = int(state.range(0));
+    const int events = kind == 1 ? 30 : kind == 2 ? 15000 : 20000;
+    const int files = kind == 2 ? 1 : events;
     Folder folder;
+    const QByteArray head = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Sync//Tool//EN\n"
+                            "BEGIN:VTIMEZONE\nTZID:Europe/Berlin\nBEGIN:STANDARD\nDTSTART:19701025T030000\n"
+                            "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\nTZOFFSETFROM:+0200\nTZOFFSETTO:+0100\n"
+                            "END:STANDARD\nBEGIN:DAYLIGHT\nDTSTART:19700329T020000\n"
+                            "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\n"
+                            "END:DAYLIGHT\nEND:VTIMEZONE\n";
     const QDateTime start = folder.time.now().addDays(-3).toUTC();
-    for (int i = 0; i < files; ++i) {
-        QByteArray text = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Sync//Tool//EN\n"
-                          "BEGIN:VTIMEZONE\nTZID:Europe/Berlin\nBEGIN:STANDARD\nDTSTART:19701025T030000\n"
-                          "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\nTZOFFSETFROM:+0200\nTZOFFSETTO:+0100\n"
-                          "END:STANDARD\nBEGIN:DAYLIGHT\nDTSTART:19700329T020000\n"
-                          "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\n"
-                          "END:DAYLIGHT\nEND:VTIMEZONE\nBEGIN:VEVENT\n";
+    QByteArray all;
+    for (int i = 0; i < events; ++i) {
         const QDateTime at = start.addSecs(qint64(i) * 1800);
-        text += QStringLiteral("UID:%1-sync-event@example.org\nDTSTAMP:20260601T080000Z\n"
-                               "CREATED:20260601T080000Z\nLAST-MODIFIED:20260601T080000Z\n"
-                               "SUMMARY:Встреча команды %1\nDTSTART;TZID=Europe/Berlin:%2\n"
-                               "DTEND;TZID=Europe/Berlin:%3\nLOCATION:https://meet.jit.si/team-%1\n"
-                               "SEQUENCE:0\nSTATUS:CONFIRMED\nTRANSP:OPAQUE\n")
-                    .arg(i)
-                    .arg(at.toTimeZone(folder.time.timeZone()).toString(QStringLiteral("yyyyMMdd'T'HHmmss")))
-                    .arg(at.addSecs(1800).toTimeZone(folder.time.timeZone()).toString(QStringLiteral("yyyyMMdd'T'HHmmss")))
-                    .toUtf8();
-        if (exceptions) {
-            text += "RRULE:FREQ=DAILY\n";
+        QByteArray event =
+            QStringLiteral("BEGIN:VEVENT\nUID:%1-sync-event@example.org\nDTSTAMP:20260601T080000Z\n"
+                           "CREATED:20260601T080000Z\nLAST-MODIFIED:20260601T080000Z\n"
+                           "SUMMARY:Встреча команды %1\nDTSTART;TZID=Europe/Berlin:%2\n"
+                           "DTEND;TZID=Europe/Berlin:%3\nLOCATION:https://meet.jit.si/team-%1\n"
+                           "SEQUENCE:0\nSTATUS:CONFIRMED\nTRANSP:OPAQUE\n")
+                .arg(i)
+                .arg(at.toTimeZone(folder.time.timeZone()).toString(QStringLiteral("yyyyMMdd'T'HHmmss")))
+                .arg(at.addSecs(1800).toTimeZone(folder.time.timeZone()).toString(QStringLiteral("yyyyMMdd'T'HHmmss")))
+                .toUtf8();
+        if (kind == 1) {
+            event += "RRULE:FREQ=DAILY\n";
             for (int day = 0; day < 10000; ++day)
-                text += "EXDATE:" +
-                        at.addDays(-day - 1).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toUtf8() + "\n";
+                event += "EXDATE:" + at.addDays(-day - 1).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toUtf8() + "\n";
         }
-        folder.file(QStringLiteral("event-%1.ics").arg(i)).write(text + "END:VEVENT\nEND:VCALENDAR\n");
+        event += "END:VEVENT\n";
+        if (files == 1)
+            all += event;
+        else
+            folder.file(QStringLiteral("event-%1.ics").arg(i)).write(head + event + "END:VCALENDAR\n");
     }
+    if (files == 1)
+        folder.file(QStringLiteral("all.ics")).write(head + all + "END:VCALENDAR\n");
     folder.closeFile();
     ::malloc_trim(0);
     const double heap = heapBytes();
@@ -549,11 +548,11 @@ void folderMemory(benchmark::State& state)
     ::malloc_trim(0);
     for (auto _ : state)
         benchmark::DoNotOptimize(folder.service->events().size());
-    state.counters["heap_per_event"] = (heapBytes() - heap) / files;
-    state.counters["rss_per_file"] = (residentBytes() - resident) / files;
+    state.counters["heap_per_event"] = (heapBytes() - heap) / events;
+    state.counters["rss_per_event"] = (residentBytes() - resident) / events;
     state.counters["calendars"] = double(folder.service->calendars().size());
 }
-BENCHMARK(folderMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(folderMemory)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -68,6 +68,7 @@ public:
     // with their components, in the file's order: made from each one's own
     // lines (DTSTAMP left out, so a re-export keeps them), never written.
     static QList<std::pair<QString, icalcomponent*>> unnamedEvents(icalcomponent* calendar);
+    // The component's UID without blanks around it; empty when it has none.
     static QString uidOf(icalcomponent* component);
 
     // Title, colour and id; `writable` is left to the caller, who knows the file.
@@ -80,6 +81,7 @@ public:
     // The occurrences of the events that happen once, by start; equal starts
     // in the file's order.
     const std::vector<Occurrence>& singles() const { return singles_; }
+    // The event is all-day.
     bool allDay(std::size_t event) const { return events_[event].allDay; }
     // Some event repeats.
     bool repeats() const { return !repetitions_.empty(); }

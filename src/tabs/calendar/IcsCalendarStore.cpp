@@ -157,11 +157,7 @@ void IcsCalendarStore::takeLook(quint64 generation, IcsFolderScan& scan)
             look();
         return;
     }
-    // A folder of thousands of broken files would take the log, and the main
-    // thread writing it, for itself.
-    say(scan.said.first(std::min(scan.said.size(), saidAtMost)));
-    if (scan.said.size() > saidAtMost)
-        DebugLog::write(tag, "о прочих календарях в журнал не пишу, строк:", scan.said.size() - saidAtMost);
+    sayAtMost(scan.said);
     const bool news = bool(scan.index);
     if (news) {
         std::shared_ptr<const IcsFolderIndex> index = std::move(scan.index);
@@ -194,6 +190,15 @@ void IcsCalendarStore::say(const QList<QStringList>& lines)
 {
     for (const QStringList& items : lines)
         DebugLog::writeItems(tag, items);
+}
+
+void IcsCalendarStore::sayAtMost(const QList<QStringList>& lines)
+{
+    // A folder of thousands of broken files would take the log, and the main
+    // thread writing it, for itself.
+    say(lines.first(std::min(lines.size(), saidAtMost)));
+    if (lines.size() > saidAtMost)
+        DebugLog::write(tag, "о прочих календарях в журнал не пишу, строк:", lines.size() - saidAtMost);
 }
 
 void IcsCalendarStore::retire(std::shared_ptr<const void> done)
@@ -448,10 +453,12 @@ void IcsCalendarStore::takeLayouts(quint64 generation, std::vector<Laid>& laid)
                 it = layouts_.erase(it);
             }
         }
+        QList<QStringList> said;
         for (Laid& l : laid) {
-            say(IcsFolderIndex::untold(toldAsked_[l.path], l.name, l.problems));
+            said << IcsFolderIndex::untold(toldAsked_[l.path], l.name, l.problems);
             retire(std::exchange(layouts_[l.key], std::move(l.layout)));
         }
+        sayAtMost(said);
     }
     layOut();
     if (current) {

@@ -38,7 +38,7 @@ class IcsCalendarStore final : public CalendarStore {
     Q_OBJECT
 public:
     static constexpr double settleSeconds = 0.5;
-    // Lines a look writes to the log about the files it read, at most.
+    // Lines a look or a layout writes to the log about the files, at most.
     static constexpr qsizetype saidAtMost = 100;
     // Occurrences of repeating events one question is answered, at most: the
     // earliest (300 calendars of a meeting a minute hold 432,000 a day).
@@ -90,6 +90,8 @@ private:
     void keep(const Calendar& calendar);
     // Lines for the log, each its items.
     static void say(const QList<QStringList>& lines);
+    // The first `saidAtMost` of them, and how many more there were.
+    static void sayAtMost(const QList<QStringList>& lines);
     // What the main thread is done with (an index, layouts of many days)
     // goes on the reading thread.
     void retire(std::shared_ptr<const void> done);

@@ -23,13 +23,13 @@ public:
     struct Walk {
         enum class State { waiting, running, done };
         icalrecurrencetype rule{};
-        std::string scale;    // the rule's RSCALE, owned here: `rule` points into it
+        std::string scale;    // the rule's RSCALE, kept here for the walk
         icaltimetype start{}; // the event's first start, without zone
         icaltimetype low{};   // readings before it are skipped; null from the start
         icaltimetype counted{}; // readings before it do not count to the limit; null: all do
         icaltimetype high{};  // the walk ends after it; null at the rule's end
         // What `run` gives back: done with its readings, or still running at
-        // the end of its budget (and told to stop).
+        // the end of its budget (and told to stop); never run, waiting.
         State state = State::waiting;
         std::vector<icaltimetype> found;
         bool whole = true; // false when it stopped at the limit
