@@ -8,7 +8,9 @@
 // reload and look-ahead over them, and an event saved among them. Last, a
 // folder of 50,000 files, half of them no calendar, as the main thread meets
 // it: at the start, at each meeting warning, at a reload of the page's day
-// and when 5,000 more files come in.
+// and when 5,000 more files come in. Then 300 calendars of a meeting every
+// minute, as the main thread meets them, and the memory a folder of many
+// files keeps.
 
 #include "RunBenchmarks.h"
 
@@ -16,6 +18,7 @@
 #include "platform/desktop/Workspace.h"
 #include "platform/linux/InotifyFileEvents.h"
 #include "platform/storage/Defaults.h"
+#include "platform/time/CalendarDays.h"
 #include "platform/time/VirtualTime.h"
 #include "tabs/calendar/CatCalendar.h"
 #include "tabs/calendar/IcsCalendarStore.h"
@@ -30,7 +33,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +80,15 @@ QByteArray single(int calendar, int i)
         .toUtf8();
 }
 
+// The processor time of the calling thread, in milliseconds: what the main
+// thread spends while the reading thread works beside it.
+double threadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+}
+
 // Until the store has read `count` calendars, from a thread of its own.
 void readCalendars(IcsCalendarStore& store, qsizetype count)
 {
@@ -115,6 +129,43 @@ struct Folder {
         time.advance(IcsCalendarStore::settleSeconds);
         service = std::make_unique<CatCalendar>(time, time, defaults, store, session);
     }
+    // The warning steps: the alarm waited for, the meeting handed over, the
+    // next alarm set (and what it asked for laid out beside it).
+    void warnings(benchmark::State& state)
+    {
+        for (auto _ : state) {
+            const std::optional<QDateTime> alarm = service->alarmTime();
+            if (!alarm) {
+                state.SkipWithError("no alarm");
+                break;
+            }
+            time.advance(double(time.now().msecsTo(*alarm)) / 1000.0);
+            QCoreApplication::processEvents();
+        }
+    }
+    // The main thread's processor time for a reload of the page's day with
+    // its next alarm and the reminders' answer.
+    double reloadMs()
+    {
+        constexpr int reloads = 5;
+        const double before = threadMs();
+        for (int i = 0; i < reloads; ++i) {
+            service->reload();
+            service->schedule();
+            time.runDue();
+        }
+        return (threadMs() - before) / reloads;
+    }
+    // What the service's questions left to be laid out off the main thread
+    // is in, and asked again.
+    void settle()
+    {
+        while (store.reading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        service->reload();
+        service->schedule();
+        time.runDue();
+    }
 
 private:
     std::unique_ptr<QFile> written;
@@ -134,6 +185,7 @@ struct Calendar : Folder {
         serve(calendars);
         service->reload();
         time.runDue();
+        settle();
     }
 };
 
@@ -195,14 +247,7 @@ struct Meetings : Folder {
 void reminderStep(benchmark::State& state)
 {
     Meetings calendar(int(state.range(0)));
-    for (auto _ : state) {
-        const std::optional<QDateTime> alarm = calendar.service->alarmTime();
-        if (!alarm) {
-            state.SkipWithError("no alarm");
-            break;
-        }
-        calendar.time.advance(double(calendar.time.now().msecsTo(*alarm)) / 1000.0);
-    }
+    calendar.warnings(state);
     state.counters["warned"] = calendar.warned;
 }
 BENCHMARK(reminderStep)->Arg(1)->Arg(60)->Unit(benchmark::kMillisecond);
@@ -283,14 +328,6 @@ void saveAmongEventFiles(benchmark::State& state)
 }
 BENCHMARK(saveAmongEventFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The processor time of the calling thread, in milliseconds: what the main
-// thread spends while the reading thread works beside it.
-double threadMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
-}
 
 // A calendar folder as syncing tools and editors may leave it: `events`
 // calendars of one meeting each over the next week, and as many files that
@@ -364,30 +401,15 @@ struct HostileFolder : Folder {
 void hostileFolder(benchmark::State& state)
 {
     HostileFolder folder;
-    for (auto _ : state) {
-        const std::optional<QDateTime> alarm = folder.service->alarmTime();
-        if (!alarm) {
-            state.SkipWithError("no alarm");
-            break;
-        }
-        folder.time.advance(double(folder.time.now().msecsTo(*alarm)) / 1000.0);
-    }
+    folder.warnings(state);
     state.counters["warned"] = folder.warned;
     state.counters["start_main_ms"] = folder.startMainMs;
     state.counters["start_read_s"] = folder.startReadS;
-
-    constexpr int reloads = 5;
-    double before = threadMs();
-    for (int i = 0; i < reloads; ++i) {
-        folder.service->reload();
-        folder.service->schedule();
-        folder.time.runDue(); // the reminders' answer
-    }
-    state.counters["reload_main_ms"] = (threadMs() - before) / reloads;
+    state.counters["reload_main_ms"] = folder.reloadMs();
     state.counters["day_events"] = double(folder.service->events().size());
 
     // 5,000 more, asked for as the page asks while they are read.
-    before = threadMs();
+    double before = threadMs();
     folder.add(HostileFolder::events, HostileFolder::events + 5000);
     const double written = threadMs() - before;
     QElapsedTimer wall;
@@ -400,6 +422,137 @@ void hostileFolder(benchmark::State& state)
     state.counters["batch_write_ms"] = written;
 }
 BENCHMARK(hostileFolder)->Unit(benchmark::kMillisecond);
+
+
+// 300 calendars of one meeting each, repeating every minute a hundred
+// thousand times from two hours on, a second apart (a start froze the app
+// 13 to 19 s once, each calendar laid out on the main thread).
+struct MinutelyFolder : Folder {
+    static constexpr int files = 300;
+    QDateTime first = CalendarDays::startOfDay(time.now(), time.timeZone()).addSecs(11 * 3600);
+    int warned = 0;
+    double startMainMs = 0;
+    double firstAlarmS = 0;
+
+    MinutelyFolder()
+    {
+        for (int i = 0; i < files; ++i)
+            file(QStringLiteral("minutely-%1.ics").arg(i))
+                .write(QStringLiteral("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:minutely-%1\n"
+                                      "SUMMARY:Каждую минуту %1\nDTSTART:%2\nDURATION:PT1M\n"
+                                      "RRULE:FREQ=MINUTELY;COUNT=100000\nEND:VEVENT\nEND:VCALENDAR\n")
+                           .arg(i)
+                           .arg(first.addSecs(i).toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")))
+                           .toUtf8());
+        // As the app starts: the store and the service made, and the main
+        // thread's share until the alarm is set for the first of the meetings.
+        const double before = threadMs();
+        QElapsedTimer wall;
+        wall.start();
+        serve(files);
+        service->onSoon = [this](const CalendarEvent&) { ++warned; };
+        service->start();
+        time.runDue();
+        const QDateTime alarm = first.addSecs(-service->lead() * 60);
+        while (service->alarmTime() != alarm && wall.elapsed() < 600000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        firstAlarmS = double(wall.elapsed()) / 1000;
+        startMainMs = threadMs() - before;
+    }
+};
+
+// The warning step over those calendars; beside it, as counters, the main
+// thread's processor time at the start (until the first alarm is set) and
+// per reload of the page's day with its next alarm, and the time from the
+// start until that alarm was set.
+void minutelyCalendars(benchmark::State& state)
+{
+    MinutelyFolder folder;
+    folder.warnings(state);
+    state.counters["warned"] = folder.warned;
+    state.counters["start_main_ms"] = folder.startMainMs;
+    state.counters["first_alarm_s"] = folder.firstAlarmS;
+    state.counters["reload_main_ms"] = folder.reloadMs();
+    state.counters["day_events"] = double(folder.service->events().size());
+}
+BENCHMARK(minutelyCalendars)->Unit(benchmark::kMillisecond);
+
+// Bytes the allocator holds, and the resident set.
+double heapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
+
+double residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.size() > 1 ? pages[1].toDouble() * double(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// What the calendars keep while the service shows them: 0, 20,000 files of
+// a meeting each as a syncing tool writes them (with the meeting's zone);
+// 1, 30 calendars of a daily meeting with 10,000 exceptions each; 2,
+// 15,000 of those meetings in one calendar (7 MB). As counters, the heap's bytes and
+// the resident set's growth per event, from before the store read them to
+// after the service's reload and next alarm.
+void folderMemory(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    const int events = kind == 1 ? 30 : kind == 2 ? 15000 : 20000;
+    const int files = kind == 2 ? 1 : events;
+    Folder folder;
+    const QByteArray head = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Sync//Tool//EN\n"
+                            "BEGIN:VTIMEZONE\nTZID:Europe/Berlin\nBEGIN:STANDARD\nDTSTART:19701025T030000\n"
+                            "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\nTZOFFSETFROM:+0200\nTZOFFSETTO:+0100\n"
+                            "END:STANDARD\nBEGIN:DAYLIGHT\nDTSTART:19700329T020000\n"
+                            "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\n"
+                            "END:DAYLIGHT\nEND:VTIMEZONE\n";
+    const QDateTime start = folder.time.now().addDays(-3).toUTC();
+    QByteArray all;
+    for (int i = 0; i < events; ++i) {
+        const QDateTime at = start.addSecs(qint64(i) * 1800);
+        QByteArray event =
+            QStringLiteral("BEGIN:VEVENT\nUID:%1-sync-event@example.org\nDTSTAMP:20260601T080000Z\n"
+                           "CREATED:20260601T080000Z\nLAST-MODIFIED:20260601T080000Z\n"
+                           "SUMMARY:Встреча команды %1\nDTSTART;TZID=Europe/Berlin:%2\n"
+                           "DTEND;TZID=Europe/Berlin:%3\nLOCATION:https://meet.jit.si/team-%1\n"
+                           "SEQUENCE:0\nSTATUS:CONFIRMED\nTRANSP:OPAQUE\n")
+                .arg(i)
+                .arg(at.toTimeZone(folder.time.timeZone()).toString(QStringLiteral("yyyyMMdd'T'HHmmss")))
+                .arg(at.addSecs(1800).toTimeZone(folder.time.timeZone()).toString(QStringLiteral("yyyyMMdd'T'HHmmss")))
+                .toUtf8();
+        if (kind == 1) {
+            event += "RRULE:FREQ=DAILY\n";
+            for (int day = 0; day < 10000; ++day)
+                event += "EXDATE:" + at.addDays(-day - 1).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toUtf8() + "\n";
+        }
+        event += "END:VEVENT\n";
+        if (files == 1)
+            all += event;
+        else
+            folder.file(QStringLiteral("event-%1.ics").arg(i)).write(head + event + "END:VCALENDAR\n");
+    }
+    if (files == 1)
+        folder.file(QStringLiteral("all.ics")).write(head + all + "END:VCALENDAR\n");
+    folder.closeFile();
+    ::malloc_trim(0);
+    const double heap = heapBytes();
+    const double resident = residentBytes();
+    folder.serve(files);
+    folder.service->start();
+    folder.settle();
+    ::malloc_trim(0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(folder.service->events().size());
+    state.counters["heap_per_event"] = (heapBytes() - heap) / events;
+    state.counters["rss_per_event"] = (residentBytes() - resident) / events;
+    state.counters["calendars"] = double(folder.service->calendars().size());
+}
+BENCHMARK(folderMemory)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

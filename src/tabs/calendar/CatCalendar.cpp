@@ -205,6 +205,10 @@ void CatCalendar::answerAccess(CalendarStore::Entity entity, bool granted, const
 
 void CatCalendar::reload()
 {
+    // A day midnight has left behind is today again: the page's strip starts
+    // today, and its list shows the day the strip marks.
+    if (const QDateTime today = CalendarDays::startOfDay(clock_.now(), clock_.timeZone()); day_ < today)
+        setDay(today);
     setEventsAccess(granted(store_.access(CalendarStore::Entity::events)));
     setRemindersAccess(granted(store_.access(CalendarStore::Entity::reminders)));
     const QDateTime dayEnd = CalendarDays::addingDays(day_, 1, clock_.timeZone());
@@ -213,9 +217,8 @@ void CatCalendar::reload()
         setCalendars(store_.calendars());
         QList<CalendarEvent> events;
         if (!visible_.isEmpty()) {
-            for (CalendarEvent& e : store_.events(day_, dayEnd, visible_))
-                if (!e.cancelled)
-                    events << std::move(e);
+            events = store_.events(day_, dayEnd, visible_);
+            events.removeIf([](const CalendarEvent& e) { return e.cancelled; });
             std::stable_sort(events.begin(), events.end(), [](const CalendarEvent& a, const CalendarEvent& b) {
                 if (a.allDay != b.allDay)
                     return a.allDay;

@@ -48,7 +48,8 @@ public:
     // Calendar files the store leaves unread, and why.
     const QList<UnreadCalendar>& unread() const { return unread_; }
 
-    // The first instant of the shown day. Whoever sets it calls reload().
+    // The first instant of the shown day, never before today's after a
+    // reload. Whoever sets it calls reload().
     QDateTime day() const { return day_; }
     void setDay(const QDateTime& day);
 

@@ -27,9 +27,10 @@ QDateTime later(const QDateTime& time, double seconds)
 
 QString CatCalendar::warningKey(const CalendarEvent& event) const
 {
-    // The start is part of the key, so a meeting moved to another time is
-    // announced again.
-    return event.identifier() + QLatin1Char('|') + DebugLog::describe(double(event.start.toMSecsSinceEpoch()) / 1000.0);
+    // The meeting's own identity, not its calendar's: a file renamed or moved
+    // by a syncing tool holds the same meetings. The start is part of the
+    // key, so a meeting moved to another time is announced again.
+    return event.uid + QLatin1Char('|') + DebugLog::describe(double(event.start.toMSecsSinceEpoch()) / 1000.0);
 }
 
 // Timed, not cancelled, not begun and not announced meetings that start

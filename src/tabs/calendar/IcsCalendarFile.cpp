@@ -1,24 +1,17 @@
 #include "tabs/calendar/IcsCalendarFile.h"
 
 #include <QCryptographicHash>
+#include <QSet>
 
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <tuple>
 
 namespace {
 
-constexpr qint64 dayMs = 86400000;
-constexpr qint64 weekMs = 7 * dayMs;
-// The week index of a counted rule's whole list.
-constexpr qint64 wholeRule = std::numeric_limits<qint64>::min();
-// Weeks kept per rule before the oldest questions are forgotten.
-constexpr std::size_t keptWeeks = 64;
-
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    return a / b - (a % b < 0 ? 1 : 0);
-}
+constexpr qint64 hourMs = 3600000;
+constexpr qint64 dayMs = 24 * hourMs;
 
 QString text(const char* value)
 {
@@ -65,18 +58,6 @@ icaltimetype readingOf(icalproperty* property)
     return reading;
 }
 
-QString uidOf(icalcomponent* component)
-{
-    return text(icalcomponent_get_uid(component)).trimmed();
-}
-
-QByteArray serialized(icalcomponent* component)
-{
-    char* buffer = icalcomponent_as_ical_string_r(component);
-    QByteArray result(buffer);
-    icalmemory_free_buffer(buffer);
-    return result;
-}
 
 // What libical could not read, in the component and all it holds, except
 // what writing back loses nothing of: a property without a value
@@ -114,36 +95,37 @@ QString madeUpUid(icalcomponent* component)
     return QStringLiteral("no-uid-") + QString::fromLatin1(hash.result().toHex().left(20));
 }
 
-QByteArray serializedWithoutErrors(icalcomponent* component)
-{
-    // libical's notes on what it could not read stay out of the user's file.
-    icalcomponent_strip_errors(component);
-    return serialized(component);
-}
-
-// A rule as the file writes it, for the log.
-QString ruleText(icalrecurrencetype rule)
+// A rule as the file writes it.
+QByteArray ruleText(icalrecurrencetype rule)
 {
     char* buffer = icalrecurrencetype_as_string_r(&rule);
-    const QString result = text(buffer);
+    const QByteArray result(buffer);
     icalmemory_free_buffer(buffer);
     return result;
 }
 
-void addStamps(icalcomponent* component, const QDateTime& now)
+bool overlaps(qint64 start, qint64 end, qint64 from, qint64 to)
 {
-    const icaltimetype stamp = IcsTime::utcReading(now);
-    icalcomponent_add_property(component, icalproperty_new_dtstamp(stamp));
-    icalcomponent_add_property(component, icalproperty_new_created(stamp));
-    icalcomponent_add_property(component, icalproperty_new_lastmodified(stamp));
+    // An event of no length counts when it starts inside the range.
+    return start < to && (end > from || start >= from);
+}
+
+template <typename T>
+bool holds(const std::vector<T>& sorted, const T& value)
+{
+    return std::binary_search(sorted.cbegin(), sorted.cend(), value);
 }
 
 } // namespace
 
-IcsCalendarFile::IcsCalendarFile(IcalComponentPtr root, const QTimeZone& local)
-    : root_(std::move(root))
-    , time_(root_.get(), local)
+IcsCalendarFile::IcsCalendarFile(const QTimeZone& local)
+    : local_(local)
 {
+}
+
+QString IcsCalendarFile::uidOf(icalcomponent* component)
+{
+    return text(icalcomponent_get_uid(component)).trimmed();
 }
 
 std::unique_ptr<IcsCalendarFile> IcsCalendarFile::parse(const QByteArray& text, const QString& id,
@@ -159,11 +141,30 @@ std::unique_ptr<IcsCalendarFile> IcsCalendarFile::parse(const QByteArray& text, 
     return of(std::move(read.calendar), id, fileTitle, local, problems);
 }
 
+QList<std::pair<QString, icalcomponent*>> IcsCalendarFile::unnamedEvents(icalcomponent* calendar)
+{
+    QList<std::pair<QString, icalcomponent*>> found;
+    QSet<QString> taken;
+    for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); c;
+         c = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+        // An event without a start is left out, and named nothing.
+        if (!uidOf(c).isEmpty() || !icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY))
+            continue;
+        const QString made = madeUpUid(c);
+        QString uid = made;
+        for (int n = 2; taken.contains(uid); ++n)
+            uid = made + QLatin1Char('-') + QString::number(n);
+        taken.insert(uid);
+        found.append({uid, c});
+    }
+    return found;
+}
+
 std::unique_ptr<IcsCalendarFile> IcsCalendarFile::of(IcalComponentPtr root, const QString& id, const QString& fileTitle,
                                                      const QTimeZone& local, QStringList& problems)
 {
-    std::unique_ptr<IcsCalendarFile> file(new IcsCalendarFile(std::move(root), local));
-    icalcomponent* calendar = file->root_.get();
+    std::unique_ptr<IcsCalendarFile> file(new IcsCalendarFile(local));
+    icalcomponent* calendar = root.get();
     QStringList lossy;
     lossyErrors(calendar, lossy);
     file->damaged_ = !lossy.isEmpty();
@@ -181,52 +182,30 @@ std::unique_ptr<IcsCalendarFile> IcsCalendarFile::of(IcalComponentPtr root, cons
     if (!info.color.isValid())
         info.color = CalendarInfo::derivedColor(info.title);
 
+    QHash<icalcomponent*, QString> unnamed;
+    for (const auto& [uid, component] : unnamedEvents(calendar))
+        unnamed.insert(component, uid);
+    IcsTime time(calendar, local);
+    QHash<QString, std::vector<qint64>> overridden;
     for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c;
          c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
         if (icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT)
-            file->readEvent(c, problems);
+            file->readEvent(c, time, unnamed.value(c), overridden, problems);
         else if (icalcomponent_isa(c) == ICAL_VTODO_COMPONENT)
-            file->readTodo(c, problems);
+            file->readTodo(c, time, problems);
     }
-    if (const QStringList& zones = file->time_.unknownZones(); !zones.isEmpty())
+    if (const QStringList& zones = time.unknownZones(); !zones.isEmpty())
         problems << QStringLiteral("неизвестные часовые пояса «%1», время читаю как местное")
                         .arg(zones.join(QStringLiteral("», «")));
-    if (!file->madeUpUids_.isEmpty())
-        problems << QStringLiteral("событий без UID: %1, показываю их только для чтения").arg(file->madeUpUids_.size());
-    file->index();
+    if (!unnamed.isEmpty())
+        problems << QStringLiteral("событий без UID: %1, показываю их только для чтения").arg(unnamed.size());
+    file->keepZones();
+    file->index(overridden);
     return file;
 }
 
-void IcsCalendarFile::index()
-{
-    for (std::size_t i = 0; i < events_.size(); ++i) {
-        const Event& e = events_[i];
-        if (!e.rules.empty() || !e.extraStarts.isEmpty())
-            repeating_.push_back(i);
-        else
-            singles_.push_back({e.startMs, e.endMs, i});
-    }
-    std::stable_sort(singles_.begin(), singles_.end(),
-                     [](const Occurrence& a, const Occurrence& b) { return a.start < b.start; });
-    for (std::size_t i = 0; i < todos_.size(); ++i) {
-        const Todo& t = todos_[i];
-        if (!t.done && t.dueDay.isValid())
-            dues_.push_back({t.dueMs ? *t.dueMs : t.dueDay.startOfDay(time_.local()).toMSecsSinceEpoch(), i});
-    }
-}
-
-QByteArray IcsCalendarFile::emptyCalendar(const QString& title)
-{
-    IcalComponentPtr calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Kestrova//Calendar//RU"));
-    icalproperty* name = icalproperty_new_x(title.toUtf8().constData());
-    icalproperty_set_x_name(name, "X-WR-CALNAME");
-    icalcomponent_add_property(calendar.get(), name);
-    return serialized(calendar.get());
-}
-
-void IcsCalendarFile::readEvent(icalcomponent* component, QStringList& problems)
+void IcsCalendarFile::readEvent(icalcomponent* component, IcsTime& time, const QString& madeUp,
+                                QHash<QString, std::vector<qint64>>& overridden, QStringList& problems)
 {
     icalproperty* start = icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY);
     if (!start) {
@@ -235,90 +214,91 @@ void IcsCalendarFile::readEvent(icalcomponent* component, QStringList& problems)
     }
     Event e;
     e.uid = uidOf(component);
-    if (e.uid.isEmpty()) {
-        // Programs people use show such events, so they show here too,
-        // under a name of ours that is never written into the file.
-        const QString made = madeUpUid(component);
-        e.uid = made;
-        for (int n = 2; madeUpUids_.contains(e.uid); ++n)
-            e.uid = made + QLatin1Char('-') + QString::number(n);
-        madeUpUids_.insert(e.uid, component);
-    }
+    // Programs people use show events without UID, so they show here too,
+    // under a name of ours that is never written into the file.
+    if (e.uid.isEmpty())
+        e.uid = madeUp;
     e.title = plainText(component, ICAL_SUMMARY_PROPERTY);
     e.location = plainText(component, ICAL_LOCATION_PROPERTY);
     e.notes = plainText(component, ICAL_DESCRIPTION_PROPERTY);
     e.url = QUrl(textOf(component, ICAL_URL_PROPERTY));
     e.cancelled = icalcomponent_get_status(component) == ICAL_STATUS_CANCELLED;
-    e.start = readingOf(start);
-    e.allDay = e.start.is_date;
-    e.zone = time_.zoneOf(start);
-    e.startMs = time_.msecs(e.start, e.zone);
+    const icaltimetype reading = readingOf(start);
+    e.allDay = reading.is_date;
+    const IcsZone zone = time.zoneOf(start);
+    e.startMs = time.msecs(reading, zone);
 
     icalproperty* end = icalcomponent_get_first_property(component, ICAL_DTEND_PROPERTY);
     icalproperty* duration = icalcomponent_get_first_property(component, ICAL_DURATION_PROPERTY);
     if (e.allDay) {
         if (end)
-            e.days = int(IcsTime::dateOf(e.start).daysTo(IcsTime::dateOf(readingOf(end))));
+            e.days = int(IcsTime::dateOf(reading).daysTo(IcsTime::dateOf(readingOf(end))));
         else if (duration)
             e.days = icaldurationtype_as_int(icalproperty_get_duration(duration)) / 86400;
         e.days = std::max(e.days, 1);
-        e.endMs = IcsTime::dateOf(e.start).addDays(e.days).startOfDay(time_.local()).toMSecsSinceEpoch();
+        e.endMs = IcsTime::dateOf(reading).addDays(e.days).startOfDay(local_).toMSecsSinceEpoch();
     } else {
         if (end)
-            e.endMs = time_.msecs(readingOf(end), time_.zoneOf(end));
+            e.endMs = time.msecs(readingOf(end), time.zoneOf(end));
         else if (duration)
             e.endMs = e.startMs + qint64(icaldurationtype_as_int(icalproperty_get_duration(duration))) * 1000;
         else
             e.endMs = e.startMs;
         e.endMs = std::max(e.endMs, e.startMs);
-        e.lengthMs = e.endMs - e.startMs;
     }
 
     if (icalproperty* id = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY)) {
-        e.overrides = true;
-        overridden_[e.uid].insert(time_.msecs(readingOf(id), time_.zoneOf(id)));
-    } else {
-        for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY); p;
-             p = icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY)) {
-            icalrecurrencetype rule = icalproperty_get_rrule(p);
-            // The iterator compares UNTIL with the zone-less readings it
-            // makes, so UNTIL becomes a reading in the event's own zone.
-            if (!icaltime_is_null_time(rule.until) && !rule.until.is_date) {
-                const IcsZone zone = icaltime_is_utc(rule.until) ? IcsZone{IcsZone::Kind::utc, {}, nullptr} : e.zone;
-                icaltimetype until = rule.until;
-                until.zone = nullptr;
-                rule.until = time_.reading(time_.msecs(until, zone), e.zone, e.allDay);
-            }
-            // libical would look for such a rule until its last year.
-            if (!IcsWalks::canOccur(rule)) {
-                problems << QStringLiteral("повторение %1 не наступает никогда, показываю только начало")
-                                .arg(ruleText(rule));
-                continue;
-            }
-            e.rules.push_back({rule, {}, false});
-        }
-        for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY); p;
-             p = icalcomponent_get_next_property(component, ICAL_RDATE_PROPERTY)) {
-            const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
-            icaltimetype reading = icaltime_is_null_time(value.time) ? value.period.start : value.time;
-            reading.zone = nullptr;
-            if (!icaltime_is_null_time(reading))
-                e.extraStarts << time_.msecs(reading, time_.zoneOf(p));
-        }
-        for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_EXDATE_PROPERTY); p;
-             p = icalcomponent_get_next_property(component, ICAL_EXDATE_PROPERTY)) {
-            const icaltimetype reading = readingOf(p);
-            // A date excludes a timed event's occurrences on that day.
-            if (reading.is_date && !e.allDay)
-                e.excludedDays.insert(IcsTime::dateOf(reading));
-            else
-                e.excluded.insert(time_.msecs(reading, time_.zoneOf(p)));
-        }
+        overridden[e.uid].push_back(time.msecs(readingOf(id), time.zoneOf(id)));
+        events_.push_back(std::move(e));
+        return;
     }
+    Repetition r;
+    r.event = quint32(events_.size());
+    r.start = reading;
+    r.zone = zone;
+    for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY); p;
+         p = icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY)) {
+        icalrecurrencetype rule = icalproperty_get_rrule(p);
+        // The iterator compares UNTIL with the zone-less readings it makes,
+        // so UNTIL becomes a reading in the event's own zone.
+        if (!icaltime_is_null_time(rule.until) && !rule.until.is_date) {
+            const IcsZone in = icaltime_is_utc(rule.until) ? IcsZone{IcsZone::Kind::utc, {}, nullptr} : zone;
+            icaltimetype until = rule.until;
+            until.zone = nullptr;
+            rule.until = time.reading(time.msecs(until, in), zone, e.allDay);
+        }
+        // libical would look for such a rule until its last year.
+        if (!IcsWalks::canOccur(rule)) {
+            problems << QStringLiteral("повторение %1 не наступает никогда, показываю только начало")
+                            .arg(QString::fromUtf8(ruleText(rule)));
+            continue;
+        }
+        IcsWalks::uncount(rule, reading);
+        r.rules.push_back(ruleText(rule));
+    }
+    for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(component, ICAL_RDATE_PROPERTY)) {
+        const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
+        icaltimetype extra = icaltime_is_null_time(value.time) ? value.period.start : value.time;
+        extra.zone = nullptr;
+        if (!icaltime_is_null_time(extra))
+            r.extraStarts.push_back(time.msecs(extra, time.zoneOf(p)));
+    }
+    for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_EXDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(component, ICAL_EXDATE_PROPERTY)) {
+        const icaltimetype excluded = readingOf(p);
+        // A date excludes a timed event's occurrences on that day.
+        if (excluded.is_date && !e.allDay)
+            r.excludedDays.push_back(IcsTime::dateOf(excluded));
+        else
+            r.excluded.push_back(time.msecs(excluded, time.zoneOf(p)));
+    }
+    if (!r.rules.empty() || !r.extraStarts.empty())
+        repetitions_.push_back(std::move(r));
     events_.push_back(std::move(e));
 }
 
-void IcsCalendarFile::readTodo(icalcomponent* component, QStringList& problems)
+void IcsCalendarFile::readTodo(icalcomponent* component, IcsTime& time, QStringList& problems)
 {
     Todo t;
     t.uid = uidOf(component);
@@ -336,11 +316,70 @@ void IcsCalendarFile::readTodo(icalcomponent* component, QStringList& problems)
         if (reading.is_date) {
             t.dueDay = IcsTime::dateOf(reading);
         } else {
-            t.dueMs = time_.msecs(reading, time_.zoneOf(due));
-            t.dueDay = QDateTime::fromMSecsSinceEpoch(*t.dueMs, time_.local()).date();
+            t.dueMs = time.msecs(reading, time.zoneOf(due));
+            t.dueDay = QDateTime::fromMSecsSinceEpoch(*t.dueMs, local_).date();
         }
     }
     todos_.push_back(std::move(t));
+}
+
+void IcsCalendarFile::keepZones()
+{
+    for (Repetition& r : repetitions_) {
+        if (r.zone.kind != IcsZone::Kind::file)
+            continue;
+        r.zoneName = QByteArray(icaltimezone_get_tzid(r.zone.file));
+        if (!zones_)
+            zones_.reset(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+        if (!icalcomponent_get_timezone(zones_.get(), r.zoneName.constData()))
+            icalcomponent_add_component(zones_.get(),
+                                        icalcomponent_new_clone(icaltimezone_get_component(r.zone.file)));
+        r.zone.file = icalcomponent_get_timezone(zones_.get(), r.zoneName.constData());
+    }
+}
+
+void IcsCalendarFile::index(const QHash<QString, std::vector<qint64>>& overridden)
+{
+    std::vector<bool> repeating(events_.size(), false);
+    QCryptographicHash key(QCryptographicHash::Sha1);
+    const auto add = [&key](const auto& values) {
+        key.addData(QByteArrayView(reinterpret_cast<const char*>(values.data()),
+                                   qsizetype(values.size() * sizeof(values[0]))));
+    };
+    for (Repetition& r : repetitions_) {
+        repeating[r.event] = true;
+        const Event& e = events_[r.event];
+        std::sort(r.excluded.begin(), r.excluded.end());
+        std::sort(r.excludedDays.begin(), r.excludedDays.end());
+        r.overridden = overridden.value(e.uid);
+        std::sort(r.overridden.begin(), r.overridden.end());
+        // Everything a layout follows from; the event's place in the file too.
+        const qint64 shape[] = {r.event, e.startMs, e.endMs, e.days, e.allDay, r.start.hour, r.start.minute,
+                                r.start.second, qint64(r.zone.kind)};
+        key.addData(QByteArrayView(reinterpret_cast<const char*>(shape), sizeof(shape)));
+        key.addData(r.zone.kind == IcsZone::Kind::system ? r.zone.system.id() : r.zoneName);
+        for (const QByteArray& rule : r.rules)
+            key.addData(rule + '\n');
+        add(r.extraStarts);
+        add(r.excluded);
+        add(r.overridden);
+        for (const QDate& day : r.excludedDays)
+            key.addData(QByteArray::number(day.toJulianDay()));
+    }
+    if (!repetitions_.empty()) {
+        key.addData(local_.id());
+        repetitionKey_ = key.result();
+    }
+    for (std::size_t i = 0; i < events_.size(); ++i)
+        if (!repeating[i])
+            singles_.push_back({events_[i].startMs, events_[i].endMs, i});
+    std::stable_sort(singles_.begin(), singles_.end(),
+                     [](const Occurrence& a, const Occurrence& b) { return a.start < b.start; });
+    for (std::size_t i = 0; i < todos_.size(); ++i) {
+        const Todo& t = todos_[i];
+        if (!t.done && t.dueDay.isValid())
+            dues_.push_back({t.dueMs ? *t.dueMs : t.dueDay.startOfDay(local_).toMSecsSinceEpoch(), i});
+    }
 }
 
 CalendarEvent IcsCalendarFile::occurrence(const Occurrence& found) const
@@ -350,8 +389,10 @@ CalendarEvent IcsCalendarFile::occurrence(const Occurrence& found) const
     o.calendarId = info_.id;
     o.uid = event.uid;
     o.title = event.title;
-    o.start = QDateTime::fromMSecsSinceEpoch(found.start, time_.local());
-    o.end = QDateTime::fromMSecsSinceEpoch(found.end, time_.local());
+    // Instants, read in the clock's zone where shown: putting each in the
+    // zone here cost a day of 10,000 occurrences some 60 ms.
+    o.start = QDateTime::fromMSecsSinceEpoch(found.start, Qt::UTC);
+    o.end = QDateTime::fromMSecsSinceEpoch(found.end, Qt::UTC);
     o.allDay = event.allDay;
     o.cancelled = event.cancelled;
     o.url = event.url;
@@ -360,190 +401,166 @@ CalendarEvent IcsCalendarFile::occurrence(const Occurrence& found) const
     return o;
 }
 
-namespace {
-
-bool overlaps(qint64 start, qint64 end, qint64 from, qint64 to)
-{
-    // An event of no length counts when it starts inside the range.
-    return start < to && (end > from || start >= from);
-}
-
-QString cappedProblem()
-{
-    return QStringLiteral("повторений больше %1, лишние не показаны").arg(IcsCalendarFile::instanceLimit);
-}
-
-} // namespace
-
-void IcsCalendarFile::repetitions(qint64 from, qint64 to, std::vector<Occurrence>& out,
-                                  QStringList& problems) const
-{
-    bool capped = false;
-    layOut(from, to, capped, problems);
-    for (std::size_t event : repeating_)
-        repeat(event, from, to, out, capped);
-    if (capped)
-        problems << cappedProblem();
-}
-
-void IcsCalendarFile::repeatedMeetings(qint64 after, qint64 before, std::vector<Occurrence>& out,
-                                       QStringList& problems) const
-{
-    bool capped = false;
-    layOut(after, before, capped, problems);
-    std::vector<Occurrence> repeated;
-    for (std::size_t event : repeating_) {
-        if (events_[event].allDay)
-            continue;
-        repeated.clear();
-        repeat(event, after, before, repeated, capped);
-        std::copy_if(repeated.cbegin(), repeated.cend(), std::back_inserter(out),
-                     [after](const Occurrence& o) { return o.start > after; });
-    }
-    if (capped)
-        problems << cappedProblem();
-}
-
-std::pair<qint64, qint64> IcsCalendarFile::weeksAsked(const Event& e, const Rule& r, qint64 from, qint64 to) const
-{
-    if (r.rule.count > 0)
-        return {wholeRule, wholeRule};
-    const qint64 longest = e.allDay ? qint64(e.days) * dayMs : e.lengthMs;
-    return {floorDiv(from - longest, weekMs), floorDiv(to - 1, weekMs)};
-}
-
-void IcsCalendarFile::layOut(qint64 from, qint64 to, bool& capped, QStringList& problems) const
-{
-    struct Place {
-        const Event* event;
-        const Rule* rule;
-        qint64 week;
-    };
-    std::vector<Place> places;
-    std::vector<IcsWalks::Walk> walks;
-    for (std::size_t event : repeating_) {
-        const Event& e = events_[event];
-        for (const Rule& r : e.rules) {
-            if (r.givenUp)
-                continue;
-            const auto [first, last] = weeksAsked(e, r, from, to);
-            std::vector<qint64> missing;
-            for (qint64 index = first; index <= last; ++index)
-                if (!r.weeks.contains(index))
-                    missing.push_back(index);
-            if (!missing.empty() && r.weeks.size() + missing.size() > keptWeeks) {
-                r.weeks.clear();
-                missing.clear();
-                for (qint64 index = first; index <= last; ++index)
-                    missing.push_back(index);
-            }
-            for (qint64 index : missing) {
-                IcsWalks::Walk walk;
-                walk.rule = r.rule;
-                walk.start = e.start;
-                if (index != wholeRule) {
-                    // Readings are compared on the wall clock of the event's
-                    // zone, which is cheap; a day either side covers any offset.
-                    walk.low = time_.reading(index * weekMs - dayMs, e.zone, e.allDay);
-                    walk.high = time_.reading((index + 1) * weekMs + dayMs, e.zone, e.allDay);
-                }
-                walks.push_back(walk);
-                places.push_back({&e, &r, index});
-            }
-        }
-    }
-
-    IcsWalks::run(walks, instanceLimit, layoutBudget);
-    for (std::size_t i = 0; i < walks.size(); ++i) {
-        const Place& place = places[i];
-        if (place.rule->givenUp)
-            continue;
-        switch (walks[i].state) {
-        case IcsWalks::Walk::State::done: {
-            const bool whole = place.week == wholeRule;
-            const qint64 begin = whole ? 0 : place.week * weekMs;
-            std::vector<qint64> starts;
-            for (const icaltimetype& reading : walks[i].found) {
-                const qint64 start = time_.msecs(reading, place.event->zone);
-                if (whole || (start >= begin && start < begin + weekMs))
-                    starts.push_back(start);
-            }
-            capped = capped || !walks[i].whole;
-            place.rule->weeks.emplace(place.week, std::move(starts));
-            break;
-        }
-        case IcsWalks::Walk::State::running:
-            // Given up, with the weeks it had.
-            place.rule->givenUp = true;
-            place.rule->weeks.clear();
-            damaged_ = true;
-            problems << QStringLiteral("повторение %1 не раскладывается за %2 с, пропускаю его; "
-                                       "календарь только для чтения")
-                            .arg(ruleText(place.rule->rule))
-                            .arg(double(layoutBudget.count()) / 1000.0);
-            break;
-        case IcsWalks::Walk::State::waiting:
-            break; // asked again with the next question
-        }
-    }
-}
-
-void IcsCalendarFile::repeat(std::size_t event, qint64 from, qint64 to, std::vector<Occurrence>& out,
-                             bool& capped) const
+qint64 IcsCalendarFile::endOf(std::size_t event, qint64 start) const
 {
     const Event& e = events_[event];
-    const QSet<qint64> changed = overridden_.value(e.uid);
-    QList<qint64> starts;
-    const auto consider = [&](qint64 start) {
-        if (e.excluded.contains(start) || changed.contains(start))
-            return;
-        if (!e.excludedDays.isEmpty()) {
-            const QDate day = QDateTime::fromMSecsSinceEpoch(start, e.zone.kind == IcsZone::Kind::system
-                                                                        ? e.zone.system
-                                                                        : time_.local())
-                                  .date();
-            if (e.excludedDays.contains(day))
-                return;
-        }
-        starts << start;
-    };
+    if (!e.allDay)
+        return start + (e.endMs - e.startMs);
+    return QDateTime::fromMSecsSinceEpoch(start, local_).date().addDays(e.days).startOfDay(local_).toMSecsSinceEpoch();
+}
 
-    const qint64 longest = e.allDay ? qint64(e.days) * dayMs : e.lengthMs;
-    const qint64 earliest = from - longest;
-    int produced = 0;
-    for (const Rule& r : e.rules) {
-        if (r.givenUp)
+qint64 IcsCalendarFile::reach(const Event& event) const
+{
+    // An all-day event's days may be 25 hours long.
+    return event.allDay ? qint64(event.days) * (dayMs + hourMs) : event.endMs - event.startMs;
+}
+
+qint64 IcsCalendarFile::swing(const IcsZone& zone, bool allDay, qint64 from, qint64 to) const
+{
+    if (zone.kind == IcsZone::Kind::utc && !allDay)
+        return 0;
+    // Dates, and the zones a file defines itself, are given a whole day.
+    if (allDay || zone.kind == IcsZone::Kind::file)
+        return dayMs;
+    const QTimeZone& in = zone.kind == IcsZone::Kind::system ? zone.system : local_;
+    const QDateTime first = QDateTime::fromMSecsSinceEpoch(from - dayMs, Qt::UTC);
+    int lowest = in.offsetFromUtc(first);
+    int highest = lowest;
+    for (const QTimeZone::OffsetData& change :
+         in.transitions(first, QDateTime::fromMSecsSinceEpoch(to + dayMs, Qt::UTC))) {
+        lowest = std::min(lowest, change.offsetFromUtc);
+        highest = std::max(highest, change.offsetFromUtc);
+    }
+    return qint64(highest - lowest) * 1000;
+}
+
+std::vector<IcsCalendarFile::DayWalk> IcsCalendarFile::walks(const IcsLayout* before,
+                                                             const std::vector<qint64>& days) const
+{
+    std::vector<DayWalk> result;
+    const IcsTime time(zones_.get(), local_);
+    for (const qint64 day : days) {
+        if (before && before->find(day))
             continue;
-        const auto [first, last] = weeksAsked(e, r, from, to);
-        for (qint64 index = first; index <= last; ++index) {
-            const auto week = r.weeks.find(index);
-            if (week == r.weeks.end())
-                continue;
-            for (auto it = std::lower_bound(week->second.cbegin(), week->second.cend(), earliest);
-                 it != week->second.cend() && *it < to; ++it) {
-                if (++produced > instanceLimit) {
-                    capped = true;
-                    break;
-                }
-                consider(*it);
+        const auto [from, to] = IcsLayout::span(day, local_);
+        for (quint32 i = 0; i < repetitions_.size(); ++i) {
+            const Repetition& r = repetitions_[i];
+            const Event& e = events_[r.event];
+            // A reading and its instant differ by the zone's offset, which
+            // may change on the way: the walk looks that much further.
+            const qint64 earliest = from - reach(e);
+            const qint64 margin = swing(r.zone, e.allDay, earliest, to);
+            for (quint32 k = 0; k < r.rules.size(); ++k) {
+                if (before && before->gaveUp(r.event, k))
+                    continue;
+                DayWalk w;
+                w.repetition = i;
+                w.rule = k;
+                w.day = day;
+                w.walk.setRule(r.rules[k].constData());
+                w.walk.start = r.start;
+                w.walk.low = time.reading(earliest - margin, r.zone, e.allDay);
+                w.walk.counted = time.reading(earliest, r.zone, e.allDay);
+                w.walk.high = time.reading(to + margin, r.zone, e.allDay);
+                result.push_back(std::move(w));
             }
         }
     }
-    for (qint64 start : e.extraStarts)
+    return result;
+}
+
+std::vector<qint32> IcsCalendarFile::day(const Repetition& r, const IcsLayout::Day& span,
+                                         const std::vector<const DayWalk*>& walked, bool& capped) const
+{
+    const Event& e = events_[r.event];
+    const IcsTime time(zones_.get(), local_);
+    const qint64 earliest = span.from - reach(e);
+    std::vector<qint64> starts;
+    const auto consider = [&](qint64 start) {
+        if (start < earliest || start >= span.to || holds(r.excluded, start) || holds(r.overridden, start))
+            return;
+        if (!r.excludedDays.empty()) {
+            const QTimeZone& in = r.zone.kind == IcsZone::Kind::system ? r.zone.system : local_;
+            if (holds(r.excludedDays, QDateTime::fromMSecsSinceEpoch(start, in).date()))
+                return;
+        }
+        if (overlaps(start, endOf(r.event, start), span.from, span.to))
+            starts.push_back(start);
+    };
+    for (const DayWalk* w : walked) {
+        for (const icaltimetype& reading : w->walk.found)
+            consider(time.msecs(reading, r.zone));
+        capped = capped || !w->walk.whole;
+    }
+    for (const qint64 start : r.extraStarts)
         consider(start);
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-
-    for (qint64 start : starts) {
-        const qint64 end = e.allDay ? QDateTime::fromMSecsSinceEpoch(start, time_.local())
-                                          .date()
-                                          .addDays(e.days)
-                                          .startOfDay(time_.local())
-                                          .toMSecsSinceEpoch()
-                                    : start + e.lengthMs;
-        if (overlaps(start, end, from, to))
-            out.push_back({start, end, event});
+    if (starts.size() > std::size_t(instanceLimit)) {
+        starts.resize(instanceLimit);
+        capped = true;
     }
+    std::vector<qint32> seconds;
+    seconds.reserve(starts.size());
+    for (const qint64 start : starts) {
+        // An occurrence begun some seventy years before the day is left to
+        // its own days.
+        const qint64 second = (start - span.from) / 1000;
+        if (second >= std::numeric_limits<qint32>::min())
+            seconds.push_back(qint32(second));
+    }
+    return seconds;
+}
+
+std::shared_ptr<const IcsLayout> IcsCalendarFile::laidOut(const IcsLayout* before, const std::vector<qint64>& days,
+                                                          const std::vector<qint64>& kept,
+                                                          std::vector<DayWalk>& walked, QStringList& problems) const
+{
+    std::vector<std::shared_ptr<const IcsLayout::Day>> result;
+    std::vector<IcsLayout::GivenUp> givenUp;
+    if (before) {
+        givenUp = before->givenUp();
+        for (const std::shared_ptr<const IcsLayout::Day>& d : before->days())
+            if (std::find(kept.cbegin(), kept.cend(), d->day) != kept.cend() ||
+                std::find(days.cbegin(), days.cend(), d->day) != days.cend())
+                result.push_back(d);
+    }
+    // A walk still running at the end of its budget gives its rule up; one
+    // never begun was left for a rule given up on another day.
+    for (const DayWalk& w : walked) {
+        if (w.walk.state != IcsWalks::Walk::State::running)
+            continue;
+        const IcsLayout::GivenUp rule{repetitions_[w.repetition].event, w.rule};
+        if (std::find(givenUp.cbegin(), givenUp.cend(), rule) != givenUp.cend())
+            continue;
+        givenUp.push_back(rule);
+        problems << QStringLiteral("повторение %1 не раскладывается за %2 с, пропускаю его")
+                        .arg(QString::fromUtf8(repetitions_[w.repetition].rules[w.rule]))
+                        .arg(double(layoutBudget.count()) / 1000.0);
+    }
+    bool capped = false;
+    for (const qint64 day : days) {
+        if (before && before->find(day))
+            continue;
+        auto laid = std::make_shared<IcsLayout::Day>();
+        laid->day = day;
+        std::tie(laid->from, laid->to) = IcsLayout::span(day, local_);
+        for (quint32 i = 0; i < repetitions_.size(); ++i) {
+            std::vector<const DayWalk*> mine;
+            for (const DayWalk& w : walked)
+                if (w.repetition == i && w.day == day && w.walk.state == IcsWalks::Walk::State::done &&
+                    std::find(givenUp.cbegin(), givenUp.cend(),
+                              IcsLayout::GivenUp{repetitions_[i].event, w.rule}) == givenUp.cend())
+                    mine.push_back(&w);
+            std::vector<qint32> starts = this->day(repetitions_[i], *laid, mine, capped);
+            if (!starts.empty())
+                laid->runs.push_back({repetitions_[i].event, std::move(starts)});
+        }
+        result.push_back(std::move(laid));
+    }
+    if (capped)
+        problems << QStringLiteral("повторений больше %1 в день, лишние не показаны").arg(instanceLimit);
+    return std::make_shared<const IcsLayout>(std::move(result), std::move(givenUp));
 }
 
 CalendarReminder IcsCalendarFile::reminder(std::size_t todo) const
@@ -556,100 +573,6 @@ CalendarReminder IcsCalendarFile::reminder(std::size_t todo) const
     r.notes = t.notes;
     r.dueDay = t.dueDay;
     if (t.dueMs)
-        r.dueTime = QDateTime::fromMSecsSinceEpoch(*t.dueMs, time_.local());
+        r.dueTime = QDateTime::fromMSecsSinceEpoch(*t.dueMs, local_);
     return r;
-}
-
-QByteArray IcsCalendarFile::textWith(icalcomponent* added) const
-{
-    IcalComponentPtr copy(icalcomponent_new_clone(root_.get()));
-    icalcomponent_add_component(copy.get(), added);
-    return serializedWithoutErrors(copy.get());
-}
-
-QByteArray IcsCalendarFile::withEvent(const CalendarEvent& event, const QDateTime& now) const
-{
-    icalcomponent* e = icalcomponent_new(ICAL_VEVENT_COMPONENT);
-    icalcomponent_add_property(e, icalproperty_new_uid(event.uid.toUtf8().constData()));
-    addStamps(e, now);
-    icalcomponent_add_property(e, icalproperty_new_summary(event.title.toUtf8().constData()));
-    if (event.allDay) {
-        const QDate first = event.start.toTimeZone(time_.local()).date();
-        const QDate last = event.end.toTimeZone(time_.local()).date();
-        icalcomponent_add_property(e, icalproperty_new_dtstart(IcsTime::dateReading(first)));
-        icalcomponent_add_property(e, icalproperty_new_dtend(IcsTime::dateReading(std::max(last, first.addDays(1)))));
-    } else {
-        icalcomponent_add_property(e, icalproperty_new_dtstart(IcsTime::utcReading(event.start)));
-        icalcomponent_add_property(e, icalproperty_new_dtend(IcsTime::utcReading(event.end)));
-    }
-    if (event.url.isValid() && !event.url.isEmpty())
-        icalcomponent_add_property(e, icalproperty_new_url(event.url.toEncoded().constData()));
-    return textWith(e);
-}
-
-QByteArray IcsCalendarFile::withReminder(const CalendarReminder& reminder, const QDateTime& now) const
-{
-    icalcomponent* t = icalcomponent_new(ICAL_VTODO_COMPONENT);
-    icalcomponent_add_property(t, icalproperty_new_uid(reminder.uid.toUtf8().constData()));
-    addStamps(t, now);
-    icalcomponent_add_property(t, icalproperty_new_summary(reminder.title.toUtf8().constData()));
-    icalcomponent_add_property(t, icalproperty_new_status(ICAL_STATUS_NEEDSACTION));
-    if (reminder.dueTime) {
-        const icaltimetype due = IcsTime::utcReading(*reminder.dueTime);
-        icalcomponent_add_property(t, icalproperty_new_due(due));
-        icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
-        icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-        icalcomponent_add_property(alarm, icalproperty_new_description(reminder.title.toUtf8().constData()));
-        icaltriggertype trigger = icaltriggertype_from_int(0);
-        trigger.time = due;
-        icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
-        icalcomponent_add_component(t, alarm);
-    } else if (reminder.dueDay.isValid()) {
-        icalcomponent_add_property(t, icalproperty_new_due(IcsTime::dateReading(reminder.dueDay)));
-    }
-    return textWith(t);
-}
-
-std::optional<QByteArray> IcsCalendarFile::withCompleted(const QString& uid, const QDateTime& when) const
-{
-    IcalComponentPtr copy(icalcomponent_new_clone(root_.get()));
-    for (icalcomponent* t = icalcomponent_get_first_component(copy.get(), ICAL_VTODO_COMPONENT); t;
-         t = icalcomponent_get_next_component(copy.get(), ICAL_VTODO_COMPONENT)) {
-        if (uidOf(t) != uid)
-            continue;
-        for (const icalproperty_kind kind : {ICAL_STATUS_PROPERTY, ICAL_COMPLETED_PROPERTY,
-                                              ICAL_PERCENTCOMPLETE_PROPERTY, ICAL_LASTMODIFIED_PROPERTY}) {
-            while (icalproperty* old = icalcomponent_get_first_property(t, kind)) {
-                icalcomponent_remove_property(t, old);
-                icalproperty_free(old);
-            }
-        }
-        const icaltimetype stamp = IcsTime::utcReading(when);
-        icalcomponent_add_property(t, icalproperty_new_status(ICAL_STATUS_COMPLETED));
-        icalcomponent_add_property(t, icalproperty_new_completed(stamp));
-        icalcomponent_add_property(t, icalproperty_new_percentcomplete(100));
-        icalcomponent_add_property(t, icalproperty_new_lastmodified(stamp));
-        return serializedWithoutErrors(copy.get());
-    }
-    return std::nullopt;
-}
-
-std::optional<QByteArray> IcsCalendarFile::itemCalendar(const QString& uid) const
-{
-    IcalComponentPtr calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Kestrova//Calendar//RU"));
-    bool found = false;
-    for (icalcomponent* c = icalcomponent_get_first_component(root_.get(), ICAL_ANY_COMPONENT); c;
-         c = icalcomponent_get_next_component(root_.get(), ICAL_ANY_COMPONENT)) {
-        const icalcomponent_kind kind = icalcomponent_isa(c);
-        const bool item = (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT) &&
-                          (uidOf(c) == uid || madeUpUids_.value(uid) == c);
-        if (item || kind == ICAL_VTIMEZONE_COMPONENT)
-            icalcomponent_add_component(calendar.get(), icalcomponent_new_clone(c));
-        found = found || item;
-    }
-    if (!found)
-        return std::nullopt;
-    return serializedWithoutErrors(calendar.get());
 }

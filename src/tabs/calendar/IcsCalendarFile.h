@@ -3,6 +3,7 @@
 #include "tabs/calendar/CalendarEvent.h"
 #include "tabs/calendar/CalendarInfo.h"
 #include "tabs/calendar/CalendarReminder.h"
+#include "tabs/calendar/IcsLayout.h"
 #include "tabs/calendar/IcsReader.h"
 #include "tabs/calendar/IcsTime.h"
 #include "tabs/calendar/IcsWalks.h"
@@ -10,29 +11,29 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QStringList>
 
 #include <libical/ical.h>
 
-#include <atomic>
 #include <chrono>
-#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
-// One iCalendar file read into memory: the calendar it is, its events ready
-// to be laid out over any range, and its to-dos. Writing never changes it:
-// the `with…` members give the text of the file as it is to become. Once
-// made it may be read from any thread; only its repetitions are laid out
-// when asked, and that only on one thread at a time (the main thread's).
+// One iCalendar file as read: the calendar it is, its events and to-dos,
+// what the questions need and no more (libical's tree of the file, some
+// twenty times its text, is let go once read: a write or an item handed to
+// the desktop reads the file again). Never changed once made, and read from
+// any thread; a repeating event's days are laid out by `laidOut`, on one
+// thread at a time (the zones the file defines itself are libical's, which
+// change as they are asked).
 class IcsCalendarFile {
 public:
-    // A repetition gives at most this many instances to one question.
-    static constexpr int instanceLimit = 10000;
-    // The longest one question waits for libical to lay out a file's
-    // repetitions; a rule that takes longer is given up.
+    // A repetition gives at most this many instances a day: one a minute.
+    static constexpr int instanceLimit = 1440;
+    // The longest a rule's walk over a day may take; a rule that takes
+    // longer is given up.
     static constexpr std::chrono::milliseconds layoutBudget{1000};
 
     // One occurrence of one of the file's events, by the event's place in the file.
@@ -46,24 +47,35 @@ public:
         qint64 at;
         std::size_t todo;
     };
+    // A walk of one rule of a repeating event over one day, to be run by
+    // IcsWalks and handed back to `laidOut`.
+    struct DayWalk {
+        IcsWalks::Walk walk;
+        quint32 repetition;
+        quint32 rule;
+        qint64 day;
+    };
 
-    // The calendar libical read. What was read with trouble (components left
-    // out, unknown zones) is added to `problems`. The events with one
-    // occurrence are put in order of start here, and the due to-dos listed.
+    // The calendar libical read; the tree is let go. What was read with
+    // trouble (components left out, unknown zones) is added to `problems`.
     static std::unique_ptr<IcsCalendarFile> of(IcalComponentPtr root, const QString& id, const QString& fileTitle,
                                                const QTimeZone& local, QStringList& problems);
     // The same of a text, through IcsReader; none when it holds no calendar
     // it reads (the reason then in `problems`).
     static std::unique_ptr<IcsCalendarFile> parse(const QByteArray& text, const QString& id, const QString& fileTitle,
                                                   const QTimeZone& local, QStringList& problems);
-    // The text of a new, empty calendar with this title.
-    static QByteArray emptyCalendar(const QString& title);
+    // The identities given to the events of a calendar that have no UID,
+    // with their components, in the file's order: made from each one's own
+    // lines (DTSTAMP left out, so a re-export keeps them), never written.
+    static QList<std::pair<QString, icalcomponent*>> unnamedEvents(icalcomponent* calendar);
+    // The component's UID without blanks around it; empty when it has none.
+    static QString uidOf(icalcomponent* component);
 
     // Title, colour and id; `writable` is left to the caller, who knows the file.
     const CalendarInfo& info() const { return info_; }
-    const QTimeZone& local() const { return time_.local(); }
-    // libical reported errors in the text that writing it back would lose, or
-    // a repetition could not be laid out: the calendar is read-only.
+    const QTimeZone& local() const { return local_; }
+    // libical reported errors in the text that writing it back would lose:
+    // the calendar is read-only.
     bool damaged() const { return damaged_; }
 
     // The occurrences of the events that happen once, by start; equal starts
@@ -72,56 +84,52 @@ public:
     // The event is all-day.
     bool allDay(std::size_t event) const { return events_[event].allDay; }
     // Some event repeats.
-    bool repeats() const { return !repeating_.empty(); }
-    // Occurrences of the repeating events that overlap [from, to), in no order.
-    void repetitions(qint64 from, qint64 to, std::vector<Occurrence>& out, QStringList& problems) const;
-    // Timed occurrences of the repeating events starting after `after` and
-    // before `before`, in no order.
-    void repeatedMeetings(qint64 after, qint64 before, std::vector<Occurrence>& out,
-                          QStringList& problems) const;
+    bool repeats() const { return !repetitions_.empty(); }
+    // The same for two readings whose repeating events are alike, whatever
+    // else changed: what one laid out holds for the other.
+    const QByteArray& repetitionKey() const { return repetitionKey_; }
+
+    // The walks that lay out `days` (Julian days in the local zone) that
+    // `before` has not, for every rule not given up.
+    std::vector<DayWalk> walks(const IcsLayout* before, const std::vector<qint64>& days) const;
+    // The layout of `days` (and of those of `before` that `kept` names)
+    // once `walked` ran; rules that ran past their budget are given up.
+    std::shared_ptr<const IcsLayout> laidOut(const IcsLayout* before, const std::vector<qint64>& days,
+                                             const std::vector<qint64>& kept, std::vector<DayWalk>& walked,
+                                             QStringList& problems) const;
+    // Where an occurrence of the event that starts at `start` ends.
+    qint64 endOf(std::size_t event, qint64 start) const;
+
     CalendarEvent occurrence(const Occurrence& found) const;
 
     // The incomplete to-dos with a due date, in the file's order.
     const std::vector<Due>& dues() const { return dues_; }
     CalendarReminder reminder(std::size_t todo) const;
 
-    QByteArray withEvent(const CalendarEvent& event, const QDateTime& now) const;
-    QByteArray withReminder(const CalendarReminder& reminder, const QDateTime& now) const;
-    // None when the file has no such to-do.
-    std::optional<QByteArray> withCompleted(const QString& uid, const QDateTime& when) const;
-    // A calendar of the item alone, with the zones it needs; none without the item.
-    std::optional<QByteArray> itemCalendar(const QString& uid) const;
-
 private:
-    struct Rule {
-        icalrecurrencetype rule;
-        // Starts laid out so far, by week (counted from the epoch): libical's
-        // iterator is slow, and the questions keep coming back to the same
-        // weeks. A rule that counts its occurrences can only be walked from its
-        // beginning; it is laid out whole, as week `whole`.
-        mutable std::map<qint64, std::vector<qint64>> weeks;
-        // Not laid out within the budget once: never asked again.
-        mutable bool givenUp = false;
-    };
     struct Event {
         QString uid;
         QString title;
         QString location;
         QString notes;
         QUrl url;
-        bool cancelled = false;
-        bool allDay = false;
-        icaltimetype start{}; // the reading, without zone
-        IcsZone zone;
         qint64 startMs = 0;
         qint64 endMs = 0;
-        qint64 lengthMs = 0; // timed events
-        int days = 1;        // all-day events
-        bool overrides = false; // one changed occurrence of a repeating event
-        std::vector<Rule> rules;
-        QList<qint64> extraStarts;
-        QSet<qint64> excluded;
-        QSet<QDate> excludedDays;
+        bool cancelled = false;
+        bool allDay = false;
+        int days = 1; // all-day events
+    };
+    // What lays out a repeating event.
+    struct Repetition {
+        quint32 event;
+        icaltimetype start{}; // the reading, without zone
+        IcsZone zone;
+        QByteArray zoneName; // of a zone the file defines
+        std::vector<QByteArray> rules;
+        std::vector<qint64> extraStarts;  // by RDATE
+        std::vector<qint64> excluded;     // by EXDATE, sorted
+        std::vector<QDate> excludedDays;  // by EXDATE of a date, for a timed event; sorted
+        std::vector<qint64> overridden;   // changed on their own (RECURRENCE-ID), sorted
     };
     struct Todo {
         QString uid;
@@ -132,32 +140,34 @@ private:
         std::optional<qint64> dueMs; // with a time of day
     };
 
-    IcsCalendarFile(IcalComponentPtr root, const QTimeZone& local);
-    void readEvent(icalcomponent* component, QStringList& problems);
-    void readTodo(icalcomponent* component, QStringList& problems);
-    // Sorts the events with one occurrence by start and lists the due to-dos.
-    void index();
-    // Lays out the weeks of every rule that a question over [from, to) needs
-    // and no earlier question laid out.
-    void layOut(qint64 from, qint64 to, bool& capped, QStringList& problems) const;
-    void repeat(std::size_t event, qint64 from, qint64 to, std::vector<Occurrence>& out, bool& capped) const;
-    // The weeks (or the whole counted rule) a question over [from, to) reads.
-    std::pair<qint64, qint64> weeksAsked(const Event& event, const Rule& rule, qint64 from, qint64 to) const;
-    QByteArray textWith(icalcomponent* added) const;
+    explicit IcsCalendarFile(const QTimeZone& local);
+    void readEvent(icalcomponent* component, IcsTime& time, const QString& madeUp,
+                   QHash<QString, std::vector<qint64>>& overridden, QStringList& problems);
+    void readTodo(icalcomponent* component, IcsTime& time, QStringList& problems);
+    // Keeps the zones the file defines that its repeating events are read
+    // in, apart from the tree, which goes.
+    void keepZones();
+    // Sorts the events with one occurrence by start, lists the due to-dos
+    // and sets the repeating events' exceptions in order.
+    void index(const QHash<QString, std::vector<qint64>>& overridden);
+    // How far before a day an occurrence of the event may begin and still reach into it.
+    qint64 reach(const Event& event) const;
+    // How far a reading in `zone` may stray from its instant over [from, to).
+    qint64 swing(const IcsZone& zone, bool allDay, qint64 from, qint64 to) const;
+    // One day of a repeating event from its rules' walks, its extra starts
+    // and exceptions; `capped` when it has more than `instanceLimit`.
+    std::vector<qint32> day(const Repetition& repetition, const IcsLayout::Day& span,
+                            const std::vector<const DayWalk*>& walked, bool& capped) const;
 
-    IcalComponentPtr root_;
-    IcsTime time_;
+    QTimeZone local_;
+    // The VTIMEZONEs of the file that its repeating events are read in.
+    IcalComponentPtr zones_;
     CalendarInfo info_;
-    // Set by a layout that gives a rule up, read by whoever lists the calendar.
-    mutable std::atomic<bool> damaged_ = false;
+    bool damaged_ = false;
     std::vector<Event> events_;
     std::vector<Occurrence> singles_;
-    // Events with repetitions, in the file's order.
-    std::vector<std::size_t> repeating_;
+    std::vector<Repetition> repetitions_;
+    QByteArray repetitionKey_;
     std::vector<Todo> todos_;
     std::vector<Due> dues_;
-    // Per repeating event, the starts of the occurrences changed on their own.
-    QHash<QString, QSet<qint64>> overridden_;
-    // The identities given to events that came without UID, and their components.
-    QHash<QString, icalcomponent*> madeUpUids_;
 };

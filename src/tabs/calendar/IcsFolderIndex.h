@@ -23,7 +23,7 @@
 // off the main thread by a look that found something new (and on it for a
 // file the store writes, `with`), and never changes after, so the main
 // thread answers a question by a search, not a walk over every calendar;
-// only events that repeat are laid out per question, by their files.
+// events that repeat come from the days the store laid out of them.
 class IcsFolderIndex {
 public:
     struct Calendar {

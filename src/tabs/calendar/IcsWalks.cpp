@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -16,15 +17,17 @@ namespace {
 
 // What the workers and the caller share; the caller may leave before they end.
 struct Shared {
+    using Clock = std::chrono::steady_clock;
     std::mutex lock;
     std::condition_variable ended;
     std::vector<IcsWalks::Walk> walks;
-    std::vector<std::string> scales; // the rules' RSCALE texts, owned here
-    std::size_t taken = 0;           // walks handed to a worker
-    std::size_t finished = 0;
-    // The caller has gone: walks under way end at their next look, and no
-    // other begins.
-    std::atomic<bool> stop = false;
+    // Per walk: when a worker began it, and whether it is to stop.
+    std::vector<Clock::time_point> began;
+    std::unique_ptr<std::atomic<bool>[]> stop;
+    std::size_t taken = 0; // walks handed to a worker
+    std::size_t over = 0;  // walks done or left
+    // The caller has gone: no other walk begins.
+    bool left = false;
 };
 
 constexpr qint64 daySeconds = 86400;
@@ -82,6 +85,35 @@ std::optional<qint64> stepUnit(icalrecurrencetype_frequency frequency)
     }
 }
 
+template <std::size_t N>
+bool none(const short (&values)[N])
+{
+    return values[0] == ICAL_RECURRENCE_ARRAY_MAX;
+}
+
+// The rule has no BY part of hours or longer.
+bool noDayParts(const icalrecurrencetype& rule)
+{
+    return none(rule.by_hour) && none(rule.by_day) && none(rule.by_month_day) && none(rule.by_year_day) &&
+           none(rule.by_week_no) && none(rule.by_month) && none(rule.by_set_pos);
+}
+
+// The rule's BY parts only add times inside each of its steps (seconds of a
+// minute or an hour, minutes of an hour), so every step is as the rule has it.
+bool insideSteps(const icalrecurrencetype& rule)
+{
+    switch (rule.freq) {
+    case ICAL_SECONDLY_RECURRENCE:
+        return noDayParts(rule) && none(rule.by_second) && none(rule.by_minute);
+    case ICAL_MINUTELY_RECURRENCE:
+        return noDayParts(rule) && none(rule.by_minute);
+    case ICAL_HOURLY_RECURRENCE:
+        return noDayParts(rule);
+    default:
+        return false;
+    }
+}
+
 bool before(const icaltimetype& a, const icaltimetype& b)
 {
     return icaltime_compare(a, b) < 0;
@@ -89,12 +121,13 @@ bool before(const icaltimetype& a, const icaltimetype& b)
 
 // One span of the walk: the iterator from `from` (told to begin there when
 // `setStart`, else `from` stands for the start) up to `until`, counting the
-// readings kept. False when the walk is over before that: told to stop, at
-// the limit or past `high`.
+// readings kept from `counted` on, and all it gave. False when the walk is
+// over before that: told to stop, at the limit or past `high`.
 bool walkSpan(IcsWalks::Walk& w, const icaltimetype& from, bool setStart, const icaltimetype& until, int limit,
-              int& produced, const std::atomic<bool>& stop)
+              int& produced, int& given, const std::atomic<bool>& stop)
 {
     icalrecurrencetype rule = w.rule;
+    rule.rscale = w.scale.empty() ? nullptr : w.scale.data();
     rule.until = until;
     icalrecur_iterator* it = icalrecur_iterator_new(rule, setStart ? w.start : from);
     if (!it)
@@ -102,10 +135,12 @@ bool walkSpan(IcsWalks::Walk& w, const icaltimetype& from, bool setStart, const 
     if (setStart)
         icalrecur_iterator_set_start(it, from);
     const bool low = !icaltime_is_null_time(w.low);
+    const bool counted = !icaltime_is_null_time(w.counted);
     const bool high = !icaltime_is_null_time(w.high);
     bool going = true;
     for (icaltimetype next = icalrecur_iterator_next(it); !icaltime_is_null_time(next);
          next = icalrecur_iterator_next(it)) {
+        ++given;
         if (stop.load(std::memory_order_relaxed)) {
             going = false;
             break;
@@ -116,7 +151,7 @@ bool walkSpan(IcsWalks::Walk& w, const icaltimetype& from, bool setStart, const 
             going = false;
             break;
         }
-        if (++produced > limit) {
+        if ((!counted || !before(next, w.counted)) && ++produced > limit) {
             w.whole = false;
             going = false;
             break;
@@ -162,9 +197,12 @@ void IcsWalks::walk(Walk& w, int limit, const std::atomic<bool>& stop)
         // leaves the rule's steps. With a step of the rule as its start, the
         // rule gives the same times, on its own steps, from the day after
         // that start (on the start's day itself libical may skip some): the
-        // walk begins at the last step a day before `low`.
+        // walk begins at the last step a day before `low`. A rule whose BY
+        // parts only add times inside each step (seconds of a minute) has
+        // every step as it is: its walk begins at the step before `low`.
         const qint64 step = *unit * std::max<qint64>(w.rule.interval, 1);
-        const qint64 steps = floorDiv(*fromSeconds - daySeconds - *startSeconds, step);
+        const qint64 ahead = insideSteps(w.rule) && w.scale.empty() ? 1 : daySeconds;
+        const qint64 steps = floorDiv(*fromSeconds - ahead - *startSeconds, step);
         fromSeconds = *startSeconds + std::max<qint64>(steps, 0) * step;
         from = readingAt(*fromSeconds, false);
         setStart = false;
@@ -190,13 +228,25 @@ void IcsWalks::walk(Walk& w, int limit, const std::atomic<bool>& stop)
         // Each span walks again from the beginning, so what came before it counts.
         w.found.clear();
         int produced = 0;
-        if (!walkSpan(w, from, setStart, until, limit, produced, stop) || last)
+        int given = 0;
+        if (!walkSpan(w, from, setStart, until, limit, produced, given, stop) || last)
             return;
-        if (counted && produced >= w.rule.count)
+        if (counted && given >= w.rule.count)
             return;
         if (stop.load(std::memory_order_relaxed))
             return;
         *span *= 2;
+    }
+}
+
+void IcsWalks::Walk::setRule(const char* text)
+{
+    rule = icalrecurrencetype_from_string(text);
+    // libical copies RSCALE for the caller to free.
+    if (rule.rscale) {
+        scale = rule.rscale;
+        std::free(rule.rscale);
+        rule.rscale = nullptr;
     }
 }
 
@@ -206,35 +256,52 @@ void IcsWalks::run(std::vector<Walk>& walks, int limit, std::chrono::millisecond
         return;
     auto shared = std::make_shared<Shared>();
     shared->walks = walks;
-    shared->scales.reserve(walks.size());
-    for (Walk& w : shared->walks) {
-        if (!w.rule.rscale)
-            continue;
-        shared->scales.emplace_back(w.rule.rscale);
-        w.rule.rscale = shared->scales.back().data();
-    }
+    shared->began.resize(walks.size());
+    shared->stop = std::make_unique<std::atomic<bool>[]>(walks.size());
     const auto work = [shared, limit] {
-        for (;;) {
-            std::unique_lock guard(shared->lock);
-            if (shared->stop || shared->taken == shared->walks.size())
-                return;
-            Walk& w = shared->walks[shared->taken++];
+        std::unique_lock guard(shared->lock);
+        while (!shared->left && shared->taken < shared->walks.size()) {
+            const std::size_t i = shared->taken++;
+            Walk& w = shared->walks[i];
             w.state = Walk::State::running;
+            shared->began[i] = Shared::Clock::now();
             // The walk is this worker's alone until it is marked done.
             guard.unlock();
-            walk(w, limit, shared->stop);
+            walk(w, limit, shared->stop[i]);
             guard.lock();
+            if (shared->stop[i])
+                continue; // left by the caller, who counted it over
             w.state = Walk::State::done;
-            ++shared->finished;
+            ++shared->over;
             shared->ended.notify_all();
         }
     };
+    const auto hire = [&] { std::thread(work).detach(); };
     for (std::size_t i = 0; i < std::min(walks.size(), std::size_t(workers)); ++i)
-        std::thread(work).detach();
+        hire();
 
     std::unique_lock guard(shared->lock);
-    shared->ended.wait_for(guard, budget, [&] { return shared->finished == shared->walks.size(); });
-    shared->stop = true;
+    while (shared->over < shared->walks.size()) {
+        // The next moment a walk under way runs out of its budget; one begun
+        // meanwhile is looked at within a budget.
+        auto deadline = Shared::Clock::now() + budget;
+        for (std::size_t i = 0; i < shared->taken; ++i)
+            if (shared->walks[i].state == Walk::State::running && !shared->stop[i])
+                deadline = std::min(deadline, shared->began[i] + budget);
+        shared->ended.wait_until(guard, deadline);
+        const auto now = Shared::Clock::now();
+        for (std::size_t i = 0; i < shared->taken; ++i) {
+            if (shared->walks[i].state != Walk::State::running || shared->stop[i] ||
+                now < shared->began[i] + budget)
+                continue;
+            // Left to stop at its next look; another worker takes its place,
+            // for the one it runs on may be inside a long call of libical's.
+            shared->stop[i] = true;
+            ++shared->over;
+            hire();
+        }
+    }
+    shared->left = true;
     for (std::size_t i = 0; i < walks.size(); ++i) {
         Walk& from = shared->walks[i];
         walks[i].state = from.state;
@@ -243,6 +310,27 @@ void IcsWalks::run(std::vector<Walk>& walks, int limit, std::chrono::millisecond
         walks[i].found = std::move(from.found);
         walks[i].whole = from.whole;
     }
+}
+
+void IcsWalks::uncount(icalrecurrencetype& rule, const icaltimetype& start)
+{
+    if (rule.count <= 0 || !icaltime_is_null_time(rule.until) || rule.rscale || !noDayParts(rule) ||
+        !none(rule.by_second) || !none(rule.by_minute))
+        return;
+    std::optional<qint64> unit = stepUnit(rule.freq);
+    if (rule.freq == ICAL_DAILY_RECURRENCE || rule.freq == ICAL_WEEKLY_RECURRENCE)
+        unit = (rule.freq == ICAL_WEEKLY_RECURRENCE ? 7 : 1) * daySeconds;
+    const std::optional<qint64> first = secondsOf(start);
+    if (!unit || !first || (start.is_date && *unit < daySeconds))
+        return;
+    // A thousand years at most: far past libical's last year.
+    const qint64 steps = std::min(qint64(rule.count - 1) * std::max<qint64>(rule.interval, 1),
+                                  1000LL * 366 * daySeconds / *unit);
+    const icaltimetype until = readingAt(*first + steps * *unit, start.is_date);
+    rule.count = 0;
+    // Past libical's last year the rule gives nothing more anyway.
+    if (until.year <= lastYear)
+        rule.until = until;
 }
 
 bool IcsWalks::canOccur(const icalrecurrencetype& rule)

@@ -195,16 +195,49 @@ TEST_F(CalendarPageFixture, TheMinuteTickDimsAnEventThatHasJustEnded)
     EXPECT_EQ(eventRow(1).state(), review);
 }
 
-TEST_F(CalendarPageFixture, AtMidnightTheStripMovesOnAndTheShownDayIsNoLongerToday)
+// Past midnight the strip starts on the new day, and the list follows it:
+// the day the strip marks is the day listed, whether the panel stayed open
+// or was opened again, and a day picked ahead stays picked.
+TEST_F(CalendarPageFixture, AtMidnightTheStripAndTheListMoveOnTogether)
 {
-    time.setWallTime(at(23, 59, 0, 30));
-    open();
-    EXPECT_EQ(agenda().emptyLabel().text(), str("Сегодня свободно"));
-    time.advance(CalendarTabView::tickSeconds);
-    EXPECT_EQ(agenda().emptyLabel().text(), str("В этот день пусто"));
-    EXPECT_EQ(page->strip().dayButton(0).day().number, 3);
-    EXPECT_EQ(page->strip().dayButton(0).day().name, str("сегодня"));
-    EXPECT_FALSE(page->strip().dayButton(0).day().selected) << "the page still shows the 2nd";
+    const struct {
+        const char* what;
+        int picked;     // the strip's day shown before midnight
+        bool reopened;  // the panel closed before midnight and opened after
+        int lit;        // the strip's day lit after
+        QStringList rows;
+    } cases[] = {
+        {"today, panel open", 0, false, 0, {str("ночная"), str("утренняя")}},
+        {"today, panel opened again", 0, true, 0, {str("ночная"), str("утренняя")}},
+        {"the day after tomorrow, panel open", 2, false, 1, {str("послезавтра")}},
+    };
+    for (const auto& c : cases) {
+        store.eventList.clear();
+        time.setWallTime(at(23, 59, 0, 30));
+        meeting("вчерашняя", at(22, 0));
+        meeting("ночная", at(0, 12, 1));
+        meeting("утренняя", at(9, 0, 1));
+        meeting("послезавтра", at(10, 0, 2));
+        open();
+        if (c.picked) {
+            QTest::mouseClick(&page->strip().dayButton(c.picked), Qt::LeftButton);
+            settle();
+        }
+        if (c.reopened) {
+            page->hide();
+            time.setWallTime(at(0, 5, 1));
+            page->show();
+        } else {
+            time.advance(CalendarTabView::tickSeconds);
+        }
+        settle();
+        EXPECT_EQ(page->strip().dayButton(0).day().number, 3) << c.what;
+        EXPECT_EQ(page->strip().dayButton(0).day().name, str("сегодня")) << c.what;
+        for (int i = 0; i < DayStrip::length; ++i)
+            EXPECT_EQ(page->strip().dayButton(i).day().selected, i == c.lit) << c.what << ", day " << i;
+        EXPECT_EQ(cal->day(), page->strip().dayButton(c.lit).day().start) << c.what;
+        EXPECT_EQ(rowTitles(), c.rows) << c.what;
+    }
 }
 
 TEST_F(CalendarPageFixture, RowsStandApartAndATooLongDayScrolls)

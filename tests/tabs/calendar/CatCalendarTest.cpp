@@ -337,6 +337,30 @@ TEST_F(CalendarFixture, WakingUpBringsTheDayBackToToday)
     EXPECT_EQ(uids(cal->events()), QStringList{QStringLiteral("standup")});
 }
 
+// The shown day is never one midnight has left behind: the next reload, by
+// the store, the page or anyone, shows today, and a later day stays.
+TEST_F(CalendarFixture, AReloadAfterMidnightShowsTodayInPlaceOfTheDayGone)
+{
+    meeting("late", at(23, 0));
+    meeting("early", at(0, 30, 1));
+    meeting("friday", at(9, 0, 4));
+    auto cal = make();
+    cal->start();
+    QSignalSpy moved(cal.get(), &CatCalendar::dayChanged);
+    time.setWallTime(at(0, 1, 1));
+    EXPECT_EQ(cal->day(), at(0, 0)) << "nothing moves it by itself";
+    store.announceChange();
+    EXPECT_EQ(cal->day(), at(0, 0, 1));
+    EXPECT_EQ(moved.count(), 1);
+    EXPECT_EQ(uids(cal->events()), QStringList{QStringLiteral("early")});
+
+    cal->setDay(at(0, 0, 4));
+    time.setWallTime(at(0, 1, 2));
+    cal->reload();
+    EXPECT_EQ(cal->day(), at(0, 0, 4)) << "a day still ahead stays shown";
+    EXPECT_EQ(uids(cal->events()), QStringList{QStringLiteral("friday")});
+}
+
 TEST_F(CalendarFixture, OpeningAnItemTheDesktopCannotShowIsLogged)
 {
     meeting("standup", at(10, 0));

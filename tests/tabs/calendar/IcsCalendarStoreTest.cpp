@@ -208,7 +208,7 @@ TEST_F(StoreFixture, AWeeklyMeetingWithAnExceptionAMoveAndACancellation)
 {
     const QString work = write(str("work.ics"), weekly);
     open();
-    const QList<CalendarEvent> found = store->events(berlin(3, 1), berlin(4, 30), {work});
+    const QList<CalendarEvent> found = events(berlin(3, 1), berlin(4, 30), {work});
     EXPECT_EQ(starts(found), (QStringList{str("03-02 10:00"), str("03-09 10:00"), str("03-24 14:00"),
                                           str("03-30 10:00"), str("04-06 10:00 cancelled"), str("04-13 10:00")}))
         << "the 16th is left out, the 23rd moved to the 24th; summer time keeps 10:00";
@@ -220,8 +220,60 @@ TEST_F(StoreFixture, AWeeklyMeetingWithAnExceptionAMoveAndACancellation)
     EXPECT_EQ(found[0].identifier(), found[1].identifier()) << "one item, many occurrences";
 
     // A range holding only part of the series expands only there.
-    EXPECT_EQ(starts(store->events(berlin(3, 30, 10, 15), berlin(4, 1), {work})), QStringList{str("03-30 10:00")});
-    EXPECT_TRUE(store->events(berlin(3, 1), berlin(4, 30), {}).isEmpty()) << "no calendar asked for";
+    EXPECT_EQ(starts(events(berlin(3, 30, 10, 15), berlin(4, 1), {work})), QStringList{str("03-30 10:00")});
+    EXPECT_TRUE(events(berlin(3, 1), berlin(4, 30), {}).isEmpty()) << "no calendar asked for";
+}
+
+// A question never waits for a rule to be walked: it answers at once with
+// the days laid out so far, has the others laid out on the reading thread,
+// and `changed` says when they are in.
+TEST_F(StoreFixture, DaysOfRepeatingEventsAreLaidOutOffTheMainThreadAndAnnounced)
+{
+    const QString work = write(str("work.ics"), weekly);
+    open();
+    QSignalSpy changed(store.get(), &CalendarStore::changed);
+    const auto monday = [&] { return store->events(berlin(3, 30), berlin(3, 31), {work}); };
+    EXPECT_TRUE(monday().isEmpty()) << "not laid out yet";
+    EXPECT_TRUE(store->layingOut());
+    ASSERT_TRUE(changed.wait(30000));
+    EXPECT_EQ(starts(monday()), QStringList{str("03-30 10:00")});
+    EXPECT_FALSE(store->layingOut()) << "asked again, nothing more to lay out";
+    EXPECT_EQ(starts(meetings(berlin(3, 30, 9), berlin(3, 31), {work}, 1)), QStringList{str("03-30 10:00")})
+        << "the day the page asked for answers the warnings too";
+    EXPECT_FALSE(store->layingOut());
+}
+
+// A rule counted far (a minute's meeting a hundred thousand times, some 69
+// days) is walked only over the days asked, and shows on each of them up to
+// its last: laid out whole from its start and cut at a limit, it once showed
+// its first week only.
+TEST_F(StoreFixture, ACountedRuleShowsOnEveryDayOfItsCountUpToItsLast)
+{
+    const QString work = write(str("work.ics"), "BEGIN:VEVENT\nUID:tick\nDTSTART:20260327T100000Z\n"
+                                                "RRULE:FREQ=MINUTELY;COUNT=100000\nEND:VEVENT\n");
+    open();
+    const QDateTime last = berlin(3, 27, 11).addSecs(99999 * 60);
+    const struct {
+        QDateTime day;
+        qsizetype shown;
+    } cases[] = {
+        {berlin(3, 27), 13 * 60},                                  // from 11:00
+        {berlin(3, 29), 23 * 60},                                  // summer time begins
+        {berlin(5, 26), 24 * 60},                                  // sixty days on
+        {CalendarDays::startOfDay(last, time.timeZone()), 0},      // the last day, up to the last
+        {CalendarDays::addingDays(last, 1, time.timeZone()), 0},   // none after
+    };
+    for (const auto& c : cases) {
+        const QList<CalendarEvent> found =
+            events(c.day, CalendarDays::addingDays(c.day, 1, time.timeZone()), {work});
+        if (c.day == CalendarDays::startOfDay(last, time.timeZone())) {
+            ASSERT_FALSE(found.isEmpty());
+            EXPECT_EQ(found.last().start, last);
+            EXPECT_EQ(found.size(), c.day.secsTo(last) / 60 + 1);
+        } else {
+            EXPECT_EQ(found.size(), c.shown) << c.day.toString(Qt::ISODate).toStdString();
+        }
+    }
 }
 
 TEST_F(StoreFixture, AllDayEventsCoverTheirDaysOnly)
@@ -391,14 +443,14 @@ END:VTODO
     // Read back, by this store and by a fresh one.
     const std::unique_ptr<IcsCalendarStore> fresh = make();
     settle(*fresh);
-    for (CalendarStore* s : {static_cast<CalendarStore*>(store.get()), static_cast<CalendarStore*>(fresh.get())}) {
-        const QList<CalendarEvent> friday = s->events(berlin(3, 27), berlin(3, 28), {work});
+    for (IcsCalendarStore* s : {store.get(), fresh.get()}) {
+        const QList<CalendarEvent> friday = laidOut(*s, [&] { return s->events(berlin(3, 27), berlin(3, 28), {work}); });
         ASSERT_EQ(friday.size(), 2);
         EXPECT_EQ(friday[1].title, event.title);
         EXPECT_EQ(friday[1].start, event.start);
         EXPECT_EQ(friday[1].end, event.end);
         EXPECT_EQ(friday[1].url, event.url);
-        EXPECT_EQ(s->events(berlin(3, 30), berlin(3, 31), {work}).size(), 1);
+        EXPECT_EQ(laidOut(*s, [&] { return s->events(berlin(3, 30), berlin(3, 31), {work}); }).size(), 1);
     }
     QStringList due;
     for (const CalendarReminder& r : reminders(std::nullopt, berlin(3, 28)))
@@ -519,16 +571,17 @@ END:VEVENT
 TEST_F(StoreFixture, RulesLibicalCannotLayOutWithinTheBudgetAreGivenUpTogetherAndTheRestShows)
 {
     // A Monday or a Friday on the 29th of February comes in 2044 and 2036:
-    // a counted rule is walked from its start, ten and more years of minutes.
+    // a counted rule is walked from its start, second by second to the day
+    // asked.
     const QString work = write(str("work.ics"), R"(BEGIN:VEVENT
 UID:rare
 DTSTART:20260302T080000Z
-RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO;COUNT=2
+RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO;COUNT=2
 END:VEVENT
 BEGIN:VEVENT
 UID:rare-too
 DTSTART:20260302T080000Z
-RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=29;BYDAY=FR;COUNT=2
+RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=29;BYDAY=FR;COUNT=2
 END:VEVENT
 BEGIN:VEVENT
 UID:daily
@@ -543,20 +596,20 @@ END:VEVENT
     const qint64 first = asked.elapsed();
     EXPECT_LT(first, 10 * IcsCalendarFile::layoutBudget.count()) << "given up at the budget, not walked for years";
     EXPECT_EQ(calendarLog().filter(str("не раскладывается за 1 с")).size(), 2)
-        << "both in the one question's budget: " << calendarLog().join('\n').toStdString();
-    EXPECT_FALSE(info(work).writable) << "marked damaged";
+        << "both in the one budget, side by side: " << calendarLog().join('\n').toStdString();
+    EXPECT_TRUE(info(work).writable) << "a write reads the file again and loses nothing of the rules";
     asked.restart();
     EXPECT_EQ(starts(day(3, 28, {work})), QStringList{str("03-28 11:00")});
-    // The first question waited out the budget; this one, on any machine, far less.
-    EXPECT_LT(asked.elapsed() * 2, first) << "a rule given up is not waited for again";
+    // The first layout waited out the budget; this one, on any machine, far less.
+    EXPECT_LT(asked.elapsed() * 2, first) << "a rule given up is not walked again";
     EXPECT_EQ(calendarLog().filter(str("не раскладывается")).size(), 2) << "each said once";
 }
 
-TEST_F(StoreFixture, ARepetitionGivesAtMostTenThousandInstancesToAQuestion)
+TEST_F(StoreFixture, ARepetitionGivesAtMostItsLimitOfInstancesADay)
 {
     const QString work = write(str("work.ics"), "BEGIN:VEVENT\nUID:tick\nDTSTART:20260327T000000Z\nRRULE:FREQ=SECONDLY\nEND:VEVENT\n");
     open();
-    EXPECT_EQ(store->events(berlin(3, 27), berlin(3, 28), {work}).size(), IcsCalendarFile::instanceLimit);
+    EXPECT_EQ(events(berlin(3, 27), berlin(3, 28), {work}).size(), IcsCalendarFile::instanceLimit);
     EXPECT_EQ(calendarLog().filter(str("повторений больше")).size(), 1);
 }
 
@@ -810,7 +863,7 @@ END:VEVENT
     };
     for (const auto& c : cases) {
         QStringList uids;
-        for (const CalendarEvent& e : store->meetings(c.after, c.before, {work, home}, c.count))
+        for (const CalendarEvent& e : meetings(c.after, c.before, {work, home}, c.count))
             uids << e.uid;
         EXPECT_EQ(uids, c.uids) << c.after.toString(Qt::ISODate).toStdString() << " " << c.count;
     }

@@ -41,7 +41,7 @@ TEST_F(StoreFixture, ExportedCalendarsShowEveryEventAtItsInstantAndStayWritable)
     for (const Exported& e : corpus) {
         SCOPED_TRACE(e.file);
         const QString id = QFileInfo(path(QString::fromLatin1(e.file))).canonicalFilePath();
-        const QList<CalendarEvent> shown = store->events(berlin(1, 1), berlin(12, 31), {id});
+        const QList<CalendarEvent> shown = events(berlin(1, 1), berlin(12, 31), {id});
         EXPECT_EQ(shown.size(), e.shown);
         for (const CalendarEvent& event : shown)
             EXPECT_TRUE(event.title.endsWith(event.start.toUTC().toString(QStringLiteral("HH:mm'Z'"))))
@@ -61,7 +61,7 @@ TEST_F(StoreFixture, EventsWithoutUidShowUnderAStableIdentityOfTheirOwn)
     const QString id = QFileInfo(path(str("no-uid.ics"))).canonicalFilePath();
     const auto identities = [&] {
         QStringList found;
-        for (const CalendarEvent& e : store->events(berlin(3, 1), berlin(4, 30), {id}))
+        for (const CalendarEvent& e : events(berlin(3, 1), berlin(4, 30), {id}))
             found << e.identifier();
         return found;
     };

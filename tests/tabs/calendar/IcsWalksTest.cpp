@@ -122,3 +122,78 @@ TEST(IcsWalks, AWalkEndsAtItsWeekOrWhenToldToStop)
         EXPECT_TRUE(w.found.empty()) << c.rule;
     }
 }
+
+// A later day is walked from a step of the rule before it: a day before for
+// rules whose BY parts pick hours or days (libical may skip some on the
+// start's own day), the step just before for those of fixed steps or times
+// inside each step, which keep every step. Either way the day holds what the
+// walk from the rule's start gives there.
+TEST(IcsWalks, ALaterDayHoldsWhatTheWalkFromTheStartGivesThere)
+{
+    const char* rules[] = {
+        "FREQ=SECONDLY;INTERVAL=7",
+        "FREQ=SECONDLY;INTERVAL=2",
+        "FREQ=MINUTELY;INTERVAL=7",
+        "FREQ=MINUTELY;BYSECOND=0,2,4,6,8,10,12,14,16,18,20,22,24,26,28,30,32,34,36,38,40,42,44,46,48,50,52,54,56,58",
+        "FREQ=MINUTELY;INTERVAL=13;BYHOUR=9,10,11",
+        "FREQ=HOURLY;INTERVAL=5;BYMINUTE=15,45",
+        "FREQ=HOURLY;INTERVAL=3;BYMINUTE=0,30;BYSECOND=10",
+        "FREQ=HOURLY;BYHOUR=1,2,9",
+        "FREQ=MINUTELY;INTERVAL=90;BYDAY=MO,TU",
+    };
+    for (const char* rule : rules) {
+        IcsWalks::Walk whole = walkOf(rule, "20260329T100003", nullptr, "20260331T000000");
+        IcsWalks::Walk day = walkOf(rule, "20260329T100003", "20260330T000000", "20260331T000000");
+        const std::atomic<bool> stop = false;
+        IcsWalks::walk(whole, 1000000, stop);
+        IcsWalks::walk(day, 1000000, stop);
+        std::vector<std::string> expected;
+        for (const std::string& reading : readings(whole))
+            if (reading >= "20260330T000000")
+                expected.push_back(reading);
+        EXPECT_EQ(readings(day), expected) << rule;
+    }
+}
+
+// A counted rule of fixed steps becomes the same rule ending at its last
+// step, which a later day's walk reaches without counting from the start.
+TEST(IcsWalks, ACountedRuleOfFixedStepsEndsAtItsLastStep)
+{
+    struct Case {
+        const char* rule;
+        const char* start;
+        const char* until; // none: the rule stays counted
+    };
+    const Case cases[] = {
+        {"FREQ=MINUTELY;COUNT=100000", "20260327T100000", "20260604T203900"},
+        {"FREQ=SECONDLY;INTERVAL=2;COUNT=3", "20260327T100000", "20260327T100004"},
+        {"FREQ=HOURLY;INTERVAL=5;COUNT=10", "20260327T230000", "20260329T200000"},
+        {"FREQ=DAILY;COUNT=3", "20260327", "20260329"},
+        {"FREQ=WEEKLY;INTERVAL=2;COUNT=3", "20260327T100000", "20260424T100000"},
+        {"FREQ=DAILY;BYDAY=MO;COUNT=3", "20260327T100000", nullptr},
+        {"FREQ=MINUTELY;BYSECOND=0,30;COUNT=3", "20260327T100000", nullptr},
+        {"FREQ=MONTHLY;COUNT=3", "20260131T100000", nullptr},
+        {"FREQ=MINUTELY;UNTIL=20260327T110000;COUNT=3", "20260327T100000", nullptr},
+    };
+    for (const Case& c : cases) {
+        icalrecurrencetype rule = icalrecurrencetype_from_string(c.rule);
+        const icalrecurrencetype before = rule;
+        IcsWalks::uncount(rule, icaltime_from_string(c.start));
+        if (!c.until) {
+            EXPECT_EQ(rule.count, before.count) << c.rule;
+            continue;
+        }
+        EXPECT_EQ(rule.count, 0) << c.rule;
+        EXPECT_STREQ(icaltime_as_ical_string(rule.until), c.until) << c.rule;
+        // Both give the same readings.
+        const std::atomic<bool> stop = false;
+        IcsWalks::Walk counted;
+        counted.rule = before;
+        counted.start = icaltime_from_string(c.start);
+        IcsWalks::Walk ending = counted;
+        ending.rule = rule;
+        IcsWalks::walk(counted, 1000000, stop);
+        IcsWalks::walk(ending, 1000000, stop);
+        EXPECT_EQ(readings(ending), readings(counted)) << c.rule;
+    }
+}

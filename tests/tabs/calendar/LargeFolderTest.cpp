@@ -10,9 +10,8 @@
 #include "platform/storage/Defaults.h"
 #include "tabs/calendar/CatCalendar.h"
 
-#include <QElapsedTimer>
-
 #include <algorithm>
+#include <ctime>
 #include <limits>
 
 namespace {
@@ -75,12 +74,14 @@ struct Calendars {
         file.write("BEGIN:VCALENDAR\nVERSION:2.0\n" + events + "END:VCALENDAR\n");
     }
 
-    // The main thread's time for `count` warnings, each at its alarm, and
-    // as many reloads of the shown day (with the reminders' answer).
+    // The main thread's processor time, in nanoseconds, for `count`
+    // warnings, each at its alarm, and as many reloads of the shown day
+    // (with the reminders' answer). Not the wall's time: on a busy machine
+    // the thread waits its turn for a core, longer in one round than in the
+    // next, and the store's reading thread takes a core beside it.
     qint64 work(int count)
     {
-        QElapsedTimer clockOnTheWall;
-        clockOnTheWall.start();
+        const qint64 before = threadNanoseconds();
         for (int i = 0; i < count; ++i) {
             const std::optional<QDateTime> alarm = service->alarmTime();
             if (!alarm) {
@@ -91,7 +92,14 @@ struct Calendars {
             service->reload();
             time.runDue();
         }
-        return clockOnTheWall.nsecsElapsed();
+        return threadNanoseconds() - before;
+    }
+
+    static qint64 threadNanoseconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
     }
 };
 
@@ -106,7 +114,7 @@ TEST_F(StoreFixture, AWarningAndAReloadCostTheMainThreadAsMuchInAFolderOfAFilePe
     ASSERT_EQ(one.service->alarmTime(), many.service->alarmTime());
 
     // The best of a few rounds each, side by side: a busy machine slows a
-    // round, never speeds one up.
+    // round (caches shared, a core's other half busy), never speeds one up.
     constexpr int warnings = 40;
     qint64 oneBest = std::numeric_limits<qint64>::max();
     qint64 manyBest = oneBest;

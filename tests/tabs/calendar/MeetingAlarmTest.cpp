@@ -180,3 +180,39 @@ TEST_F(CalendarFixture, TheNextAlarmLooksPastAnnouncedMeetingsPageAfterPage)
     time.advance(3600);
     EXPECT_EQ(warnedUids(warnings), (QStringList{QStringLiteral("together-0"), QStringLiteral("later")}));
 }
+
+// A meeting is warned once whatever its calendar is called: a syncing tool
+// renames a calendar's file (its id), or the meeting moves into another
+// calendar, and it comes back under the new id with its own UID and start.
+TEST_F(CalendarFixture, AMeetingIsWarnedOnceWhateverItsCalendarIsCalled)
+{
+    const struct {
+        const char* what;
+        const char* calendar; // where the meeting is found after the warning
+        bool renamed;         // its calendar's id changed, or it moved to another
+    } cases[] = {
+        {"calendar renamed", "work2", true},
+        {"moved to another calendar", "home", false},
+    };
+    for (const auto& c : cases) {
+        store.calendarList = {calendar("work", "Работа"), calendar("home", "Дом")};
+        store.eventList.clear();
+        warnings.clear();
+        time.setWallTime(at(9, 0));
+        meeting("a3", at(9, 30));
+        meeting("later", at(11, 0));
+        auto cal = make();
+        cal->start();
+        time.advance(20 * 60);
+        ASSERT_EQ(warnedUids(warnings), QStringList{QStringLiteral("a3")}) << c.what;
+
+        if (c.renamed)
+            store.calendarList[0].id = QString::fromUtf8(c.calendar);
+        for (CalendarEvent& e : store.eventList)
+            e.calendarId = QString::fromUtf8(c.calendar);
+        store.announceChange();
+        time.advance(60);
+        EXPECT_EQ(warnedUids(warnings), QStringList{QStringLiteral("a3")}) << c.what << ": not again";
+        EXPECT_EQ(cal->alarmTime(), at(10, 50)) << c.what << ": the next meeting keeps its warning";
+    }
+}

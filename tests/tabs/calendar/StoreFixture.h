@@ -103,11 +103,34 @@ protected:
         return QDateTime(QDate(2026, month, day), QTime(hour, minute), time.timeZone());
     }
 
+    // A question's answer once the days of repeating events it needs are
+    // laid out: asked first, it answers at once without the days no layout
+    // has yet, and has those laid out off the main thread.
+    template <typename Ask>
+    static auto laidOut(IcsCalendarStore& calendars, Ask ask)
+    {
+        auto answer = ask();
+        if (calendars.layingOut()) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !calendars.layingOut(); }, 60000));
+            answer = ask();
+        }
+        return answer;
+    }
+    QList<CalendarEvent> events(const QDateTime& from, const QDateTime& to, const QStringList& ids)
+    {
+        return laidOut(*store, [&] { return store->events(from, to, ids); });
+    }
+    QList<CalendarEvent> meetings(const QDateTime& after, const QDateTime& before, const QStringList& ids,
+                                  qsizetype count)
+    {
+        return laidOut(*store, [&] { return store->meetings(after, before, ids, count); });
+    }
+
     // The events of one local day, as the calendar tab asks for them.
     QList<CalendarEvent> day(int month, int dayOfMonth, const QStringList& ids)
     {
         const QDateTime start = berlin(month, dayOfMonth);
-        return store->events(start, CalendarDays::addingDays(start, 1, time.timeZone()), ids);
+        return events(start, CalendarDays::addingDays(start, 1, time.timeZone()), ids);
     }
 
     QList<CalendarReminder> reminders(std::optional<QDateTime> from, const QDateTime& to)

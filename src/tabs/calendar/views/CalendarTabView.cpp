@@ -1,10 +1,12 @@
 #include "tabs/calendar/views/CalendarTabView.h"
 
+#include "platform/time/CalendarDays.h"
 #include "platform/time/Clock.h"
 #include "tabs/calendar/CatCalendar.h"
 #include "tabs/calendar/views/AddFormView.h"
 #include "tabs/calendar/views/AgendaView.h"
 #include "tabs/calendar/views/CalendarAskView.h"
+#include "tabs/calendar/views/DayButton.h"
 #include "tabs/calendar/views/DayStripView.h"
 
 #include <QScrollArea>
@@ -71,6 +73,10 @@ CalendarTabView::CalendarTabView(CatCalendar& cal, Clock& clock, Scheduler& sche
          {&CatCalendar::eventsAccessChanged, &CatCalendar::remindersAccessChanged, &CatCalendar::dayChanged})
         connect(&cal_, signal, this, &CalendarTabView::refresh);
     tick_ = scheduler_.every(tickSeconds, [this] {
+        // At midnight the strip starts on the new day, and a list of the day
+        // left behind follows it there.
+        if (strip_->dayButton(0).day().start != CalendarDays::startOfDay(clock_.now(), clock_.timeZone()))
+            cal_.reload();
         refresh();
         agenda_->retime(clock_.now());
     });
