@@ -350,6 +350,11 @@ TEST_F(NotesStoreTest, ADamagedFileKeepsEveryNoteStillInIt)
          "[" + first + "," + stored(secondID, "\"мя\xFF\xFE\xC3у\"") + "," + third + "]",
          {str("первая"), str("мя\uFFFD\uFFFD\uFFFDу"), str("третья")},
          fixed},
+        // Qt's reader took the pair for an escape and the byte as Latin-1: «ÿ».
+        {"a byte that is no UTF-8 after a backslash",
+         "[" + first + "," + stored(secondID, "\"мя\\\xFFу\"") + "," + third + "]",
+         {str("первая"), str("мя\\\uFFFDу"), str("третья")},
+         fixed},
         {"stray quotes in a text",
          "[" + first + "," + stored(secondID, "\"сказал \"мяу\" и ушёл\"") + "," + third + "]",
          {str("первая"), str("сказал \"мяу\" и ушёл"), str("третья")},
