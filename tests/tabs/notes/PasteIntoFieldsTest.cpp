@@ -355,7 +355,7 @@ TEST_F(PasteIntoFieldsTest, TheNoteEditorTakesAPasteItsOwnWay)
     QString handed;
     editor->onLongInsert = [&](const QString& text) { handed = text; };
     QTest::keyClicks(editor, str("cat"));
-    const QString longText(NoteEditor::longest, u'ж');
+    const QString longText(NoteEditor::hold.lineUnits, u'ж');
     pasteboard.copyElsewhere(textData(longText));
     paste(field, Way::ctrlV);
     EXPECT_EQ(handed, longText);

@@ -113,12 +113,13 @@ QWidget* NotesTabView::makeEditorSide(const QString& noteKey)
     editorSide_->addWidget(empty_);
 
     connect(editorBox_->editor(), &QPlainTextEdit::textChanged, this, &NotesTabView::editorEdited);
+    connect(editorBox_->editor(), &NoteEditor::loaded, this, &NotesTabView::editorLoaded);
     editorBox_->editor()->onLongInsert = [this](const QString& text) { insertLong(text); };
-    restCount_ = new QFutureWatcher<NoteText::Counts>(this);
-    connect(restCount_, &QFutureWatcherBase::finished, this, [this] {
-        if (restCount_->future().resultCount() == 0)
+    outsideCount_ = new QFutureWatcher<OutsideCounts>(this);
+    connect(outsideCount_, &QFutureWatcherBase::finished, this, [this] {
+        if (outsideCount_->future().resultCount() == 0)
             return;
-        restCounts_ = restCount_->result();
+        outsideCounts_ = outsideCount_->result();
         showCounts();
     });
     connect(empty_->newNoteButton(), &PlainButton::clicked, this, &NotesTabView::newNote);
@@ -287,51 +288,55 @@ void NotesTabView::refreshEditor()
     }
     const bool otherNote = editorID_ != note->id;
     editorID_ = note->id;
-    if (otherNote || editorSource_ != note->text)
-        loadEditor(note->text,
-                   otherNote ? std::nullopt : std::optional(editorBox_->editor()->textCursor().position()));
+    // A note opens at its end, the cursor there; a note changed elsewhere
+    // keeps the cursor where it was in it.
+    const NoteEditor* editor = editorBox_->editor();
+    if (otherNote)
+        loadEditor(note->text, note->text.size());
+    else if (editorSource_ != note->text)
+        loadEditor(note->text, editor->notePosition(editor->textCursor().position()));
     editorBox_->setTint(NoteLook::noteColor(note->color));
     bar_->setNote(*note);
     editorSide_->setCurrentWidget(notePane_);
 }
 
-void NotesTabView::loadEditor(const QString& text, std::optional<qsizetype> cursorAt)
+void NotesTabView::loadEditor(const QString& text, qsizetype at)
 {
-    // A huge note shows its start; the rest stays as it is, behind the editor.
-    NoteEditor* editor = editorBox_->editor();
     editorSource_ = text;
-    loadingEditor_ = true;
-    editor->load(text);
-    loadingEditor_ = false;
-    const qsizetype shown = text.size() - editor->rest().size();
-    QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(int(std::min(cursorAt.value_or(shown), shown)));
-    editor->setTextCursor(cursor);
-    if (editor->rest() == countedRest_) {
+    editorBox_->editor()->load(text, at);
+}
+
+void NotesTabView::editorLoaded()
+{
+    // A note in part: the text before and after the window is counted anew
+    // only when it changed.
+    const NoteEditor* editor = editorBox_->editor();
+    if (editor->head() == countedHead_ && editor->rest() == countedRest_) {
         showCounts();
         return;
     }
+    countedHead_ = editor->head();
     countedRest_ = editor->rest();
-    countRest();
+    countOutside();
 }
 
-void NotesTabView::countRest()
+void NotesTabView::countOutside()
 {
-    restCounts_.reset();
-    if (countedRest_.isEmpty()) {
-        // A count still under way is of a rest no longer in the editor.
-        restCount_->setFuture(QFuture<NoteText::Counts>());
-        restCounts_ = NoteText::Counts{};
+    outsideCounts_.reset();
+    if (countedHead_.isEmpty() && countedRest_.isEmpty()) {
+        // A count still under way is of a text no longer beside the editor.
+        outsideCount_->setFuture(QFuture<OutsideCounts>());
+        outsideCounts_ = OutsideCounts{};
         showCounts();
         return;
     }
     // Counting millions of characters takes a while: done off the main
     // thread, the counter shows dots meanwhile. A newer count replaces it.
-    auto promise = std::make_shared<QPromise<NoteText::Counts>>();
-    restCount_->setFuture(promise->future());
+    auto promise = std::make_shared<QPromise<OutsideCounts>>();
+    outsideCount_->setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, rest = countedRest_] {
-        promise->addResult(NoteText::counts(rest));
+    QThreadPool::globalInstance()->start([promise, head = countedHead_, rest = countedRest_] {
+        promise->addResult(OutsideCounts{NoteText::counts(head), NoteText::counts(rest)});
         promise->finish();
     });
     showCounts();
@@ -339,46 +344,61 @@ void NotesTabView::countRest()
 
 void NotesTabView::showCounts()
 {
-    if (!restCounts_) {
+    if (!outsideCounts_) {
         bar_->setCounts(std::nullopt);
         return;
     }
-    const QString head = editorSource_.left(editorSource_.size() - countedRest_.size());
-    bar_->setCounts(NoteText::counts(head) + *restCounts_);
+    const QString shown = editorSource_.mid(countedHead_.size(),
+                                            editorSource_.size() - countedHead_.size() - countedRest_.size());
+    bar_->setCounts(outsideCounts_->head + NoteText::counts(shown) + outsideCounts_->rest);
 }
 
 void NotesTabView::editorEdited()
 {
-    if (loadingEditor_ || !editorID_)
-        return;
-    // The rest of a huge note follows the editor's text unchanged, unless an
-    // edit over all took it away or that edit's undo brought it back.
     const NoteEditor* editor = editorBox_->editor();
+    if (editor->loading() || !editorID_)
+        return;
+    // The text before and after the window follows the edit unchanged,
+    // unless an edit over all took it away or that edit's undo brought it back.
     editorSource_ = editor->note();
     notes_.update(*editorID_, editorSource_);
-    if (editor->rest().isSharedWith(countedRest_)) {
+    if (editor->head().isSharedWith(countedHead_) && editor->rest().isSharedWith(countedRest_)) {
         showCounts();
         return;
     }
+    countedHead_ = editor->head();
     countedRest_ = editor->rest();
-    countRest();
+    countOutside();
 }
 
 void NotesTabView::insertLong(const QString& text)
 {
     if (!editorID_)
         return;
-    // The editor's start with the text in place of the selection, then the
-    // rest; over a selection of all, the text alone. The editor shows the
-    // new start, the cursor after the insertion.
+    // The note with the text in place of the selection; over a selection of
+    // all, the text alone. Built once, at its size: the note may hold
+    // millions of characters. The editor shows the window that ends where
+    // the text does, the cursor after it, so what is typed next goes there.
     const NoteEditor* editor = editorBox_->editor();
     const QTextCursor cursor = editor->textCursor();
-    const qsizetype from = cursor.selectionStart();
-    const qsizetype to = cursor.selectionEnd();
-    const QString head = editorSource_.left(editorSource_.size() - editor->rest().size());
-    const QString whole =
-        editor->selectsAll() ? text : head.left(from) + text + head.mid(to) + editor->rest();
-    loadEditor(whole, from + text.size());
+    QString whole;
+    qsizetype at = text.size();
+    if (editor->selectsAll()) {
+        whole = text;
+    } else {
+        const QString shown = editor->shown();
+        const qsizetype from = cursor.selectionStart();
+        const qsizetype to = cursor.selectionEnd();
+        whole.reserve(editor->head().size() + shown.size() - (to - from) + text.size() +
+                      editor->rest().size());
+        whole.append(editor->head())
+            .append(QStringView(shown).first(from))
+            .append(text)
+            .append(QStringView(shown).sliced(to))
+            .append(editor->rest());
+        at = editor->notePosition(from) + text.size();
+    }
+    loadEditor(whole, at);
     notes_.update(*editorID_, whole);
 }
 

@@ -86,10 +86,11 @@ private:
     void refresh();
     void refreshList();
     void refreshEditor();
-    // Puts the note's `text` in the editor (its start, for a huge note), the
-    // cursor at `cursorAt`, else at the end of what it shows.
-    void loadEditor(const QString& text, std::optional<qsizetype> cursorAt);
-    void countRest();
+    // Puts the note's `text` in the editor (a window of it, for a huge note),
+    // the cursor at its position `at`.
+    void loadEditor(const QString& text, qsizetype at);
+    void editorLoaded();
+    void countOutside();
     void showCounts();
     void editorEdited();
     // A paste or drop too long for the editor goes into the note here.
@@ -108,13 +109,16 @@ private:
     // line feed), so its content is compared with the store through this.
     std::optional<QUuid> editorID_;
     QString editorSource_;
-    // The rest of a huge note behind the editor's start whose counts are
-    // counted, and those counts once counted.
+    // The text of a huge note before and after the editor's window whose
+    // counts are counted, and those counts once counted.
+    struct OutsideCounts {
+        NoteText::Counts head;
+        NoteText::Counts rest;
+    };
+    QString countedHead_;
     QString countedRest_;
-    std::optional<NoteText::Counts> restCounts_ = NoteText::Counts{};
-    QFutureWatcher<NoteText::Counts>* restCount_ = nullptr;
-    // The editor is being filled from the store, not typed in.
-    bool loadingEditor_ = false;
+    std::optional<OutsideCounts> outsideCounts_ = OutsideCounts{};
+    QFutureWatcher<OutsideCounts>* outsideCount_ = nullptr;
     // The page came into view while the notes were still being read.
     bool openWhenRead_ = false;
     // The clipboard is being read for a new note.
