@@ -287,12 +287,12 @@ TEST_F(NotesTabViewTest, AHugeNoteShowsAPartAndEditingKeepsTheRest)
     EXPECT_TRUE(whole.endsWith(shown)) << "a note opens at its end";
     EXPECT_EQ(cut->notePosition(editor()->textCursor().position()), whole.size());
     EXPECT_TRUE(line->isVisibleTo(page.get()));
-    EXPECT_EQ(line->text(), str("часть заметки, 96–100 % · листай за край, Ctrl+Home/End"));
+    EXPECT_EQ(line->text(), str("часть заметки, 96–100 % · листай за край"));
 
     QTest::keyClick(editor(), Qt::Key_Home, Qt::ControlModifier);
     shown = editor()->toPlainText();
     EXPECT_TRUE(whole.startsWith(shown));
-    EXPECT_EQ(line->text(), str("часть заметки, 0–4 % · листай за край, Ctrl+Home/End"));
+    EXPECT_EQ(line->text(), str("часть заметки, 0–4 % · листай за край"));
     editor()->insertPlainText(str("Важно: "));
     EXPECT_EQ(store->note(id)->text, str("Важно: ") + whole) << "the rest is kept behind the part";
     const QString counted = NoteBar::counter(NoteText::counts(str("Важно: ") + whole));
@@ -438,7 +438,7 @@ TEST_F(NotesTabViewTest, WhatIsDoneToAllOfACutNoteIsDoneToTheWholeNote)
     ASSERT_TRUE(whole.startsWith(shown));
     EXPECT_EQ(whole.at(shown.size()), u' ') << "the start ends with a whole word";
     const QLabel* line = page->editorBox()->partLine();
-    const QString startText = str("часть заметки, 0–34 % · листай за край, Ctrl+Home/End");
+    const QString startText = str("часть заметки, 0–34 % · листай за край");
     const QString allText = str("выделена вся заметка — вместе с остальным");
     QClipboard* clipboard = QGuiApplication::clipboard();
 

@@ -61,8 +61,7 @@ void NoteEditorBox::showPartLine()
     const qsizetype whole = before + shown + editor_->rest().size();
     const qsizetype from = before * 100 / whole;
     const qsizetype to = std::max(from + 1, ((before + shown) * 100 + whole - 1) / whole);
-    partLine_->setText(
-        QStringLiteral("часть заметки, %1–%2 % · листай за край, Ctrl+Home/End").arg(from).arg(to));
+    partLine_->setText(QStringLiteral("часть заметки, %1–%2 % · листай за край").arg(from).arg(to));
 }
 
 void NoteEditorBox::setTint(const std::optional<QColor>& color)
