@@ -7,10 +7,11 @@
 // `saveWritten` until the file is on disk).
 //
 // And the notes page over one long note: opening a note of 10,000 lines
-// (400K characters, shown whole) until it is drawn, a keystroke in it, and a
-// paste of 8M characters into a note of 8M in one line (the main thread's
-// share: the note built anew and the part around the cursor shown; goal:
-// well under the 0.3 s the app logs as a stall).
+// (400K characters, shown whole) until it is drawn, a keystroke in it, a
+// keystroke in a note of 16M characters in one line (shown in part), and a
+// paste of 8M characters into a note of 8M (the main thread's share: the
+// part around the cursor shown, the note put together on the store's
+// thread; goal: well under the 0.3 s the app logs as a stall).
 
 #include "RunBenchmarks.h"
 
@@ -268,12 +269,36 @@ void typeInLongNote(benchmark::State& state)
 }
 BENCHMARK(typeInLongNote)->Unit(benchmark::kMillisecond);
 
+// Megabytes of words in one line.
+QString hugeNote(qsizetype size)
+{
+    QString note;
+    note.reserve(size + 16);
+    for (int i = 0; note.size() < size; ++i)
+        note += QStringLiteral("word%1 ").arg(i);
+    return note;
+}
+
+// A keystroke in a note of 16M characters shown in part: the store puts the
+// note together on its thread; the main thread's share is measured.
+void typeInHugeNote(benchmark::State& state)
+{
+    NotePage notes(hugeNote(16 * 1024 * 1024));
+    const std::unique_ptr<NotesTabView> page = notes.open();
+    NoteEditor* editor = page->editorBox()->editor();
+    for (auto _ : state) {
+        QTest::keyClick(editor, Qt::Key_A);
+        state.PauseTiming();
+        notes.store().settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(typeInHugeNote)->Unit(benchmark::kMillisecond);
+
 void pasteIntoHugeNote(benchmark::State& state)
 {
     const qsizetype size = state.range(0);
-    QString note;
-    for (int i = 0; note.size() < size; ++i)
-        note += QStringLiteral("word%1 ").arg(i);
+    const QString note = hugeNote(size);
     NotePage notes(note);
     const std::unique_ptr<NotesTabView> page = notes.open();
     NoteEditor* editor = page->editorBox()->editor();

@@ -7,7 +7,7 @@
 // UTF-16 units, so a cut never splits a character.
 namespace Graphemes {
 
-qsizetype count(const QString& text);
+qsizetype count(QStringView text);
 // The first `n` characters of `text`; all of it when it has no more.
 QString first(const QString& text, qsizetype n);
 // The last place at or before UTF-16 position `position` where a character

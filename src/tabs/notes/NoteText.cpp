@@ -107,7 +107,7 @@ QStringView NoteText::trimmingSpaces(QStringView text)
     return text.sliced(begin, end - begin);
 }
 
-NoteText::Counts NoteText::counts(const QString& text)
+NoteText::Counts NoteText::counts(QStringView text)
 {
     Counts counts;
     counts.characters = Graphemes::count(text);

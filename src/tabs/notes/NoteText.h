@@ -27,7 +27,7 @@ struct Counts {
     bool startsInWord = false;
     bool endsInWord = false;
 };
-Counts counts(const QString& text);
+Counts counts(QStringView text);
 // The counts of two texts one after the other: a word across the joint counts once.
 Counts operator+(const Counts& first, const Counts& second);
 

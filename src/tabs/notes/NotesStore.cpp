@@ -256,6 +256,11 @@ QList<CatNote> NotesStore::list(const QString& query) const
 
 void NotesStore::update(const QUuid& id, const QString& text)
 {
+    // After an update in pieces still being put together, in turn.
+    if (splicing_ > 0) {
+        update(id, NotePieces(text), {});
+        return;
+    }
     CatNote* n = find(id);
     if (!n)
         return;
@@ -264,6 +269,28 @@ void NotesStore::update(const QUuid& id, const QString& text)
     n->text = text;
     n->updated = now;
     changed(real);
+}
+
+void NotesStore::update(const QUuid& id, const NotePieces& text, std::function<void(const QString&)> done)
+{
+    if (!find(id))
+        return;
+    ++splicing_;
+    onThread([this, id, text, done = std::move(done), now = clock_.now()] {
+        return [this, id, now, done, whole = text.joined()] {
+            --splicing_;
+            if (done)
+                done(whole);
+            if (CatNote* n = find(id)) {
+                const bool real = n->text != whole || n->updated != now;
+                n->text = whole;
+                n->updated = now;
+                changed(real);
+            }
+            while (splicing_ == 0 && !deferred_.isEmpty())
+                adopt(deferred_.takeFirst());
+        };
+    });
 }
 
 void NotesStore::togglePin(const QUuid& id)
@@ -383,6 +410,11 @@ void NotesStore::changed(bool real)
 
 void NotesStore::adopt(const Loaded& loaded)
 {
+    // An edit of the app's still being put together is newer than the file.
+    if (splicing_ > 0) {
+        deferred_.append(loaded);
+        return;
+    }
     const bool first = std::exchange(loading_, false);
     const bool wanted = std::exchange(saveWanted_, false);
     if (first)
@@ -391,7 +423,7 @@ void NotesStore::adopt(const Loaded& loaded)
     int clashed = 0;
     switch (loaded.state) {
     case StoredFile::Contents::State::missing:
-        break; // no notes yet, or the file went: the next save writes it again
+        break; // no notes yet
     case StoredFile::Contents::State::unknown:
         // A save could replace notes never read.
         mayWrite_ = false;

@@ -4,6 +4,7 @@
 #include "platform/storage/StoreNotices.h"
 #include "platform/time/Scheduler.h"
 #include "tabs/notes/CatNote.h"
+#include "tabs/notes/NotePieces.h"
 
 #include <QList>
 #include <QObject>
@@ -71,6 +72,12 @@ public:
 
     // Sets the text, even an unchanged one, and the time of the change.
     void update(const QUuid& id, const QString& text);
+    // The same for a text in pieces (a note of megabytes edited in part): it
+    // is put together on the store's thread, and the note takes it, with the
+    // time of this call, once it is; `done` gets it just before. Until then
+    // the note keeps its older text, updates keep their order, and a change
+    // from outside waits.
+    void update(const QUuid& id, const NotePieces& text, std::function<void(const QString& text)> done);
     void togglePin(const QUuid& id);
     // Stores any value, also one no colour dot offers.
     void setColor(const QUuid& id, qint64 color);
@@ -142,8 +149,11 @@ private:
     // Which read of the file the notes took in last: a save made before the
     // latest was taken in is not written.
     int generation_ = 0;
-    // Jobs handed to the thread whose outcome has not come back.
+    // Jobs handed to the thread whose outcome has not come back; texts in
+    // pieces among them, and what was read meanwhile, taken in after them.
     int underWay_ = 0;
+    int splicing_ = 0;
+    QList<Loaded> deferred_;
     std::unique_ptr<FileEvents> fileEvents_;
     std::optional<int> watch_;
     TimerHandle lookWork_;

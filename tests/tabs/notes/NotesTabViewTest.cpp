@@ -62,6 +62,13 @@ protected:
     }
 
     QList<QUuid> shown() const { return ids(page->list()->notes()); }
+    // The note's text once the store has taken every edit in: an edit of a
+    // note shown in part is put together on the store's thread.
+    QString stored(const QUuid& id) const
+    {
+        settle();
+        return store->note(id)->text;
+    }
     QPlainTextEdit* editor() const { return page->editorBox()->editor(); }
 
     // The page in the panel's colour, as a person sees it.
@@ -294,7 +301,8 @@ TEST_F(NotesTabViewTest, AHugeNoteShowsAPartAndEditingKeepsTheRest)
     EXPECT_TRUE(whole.startsWith(shown));
     EXPECT_EQ(line->text(), str("часть заметки, 0–4 % · листай за край"));
     editor()->insertPlainText(str("Важно: "));
-    EXPECT_EQ(store->note(id)->text, str("Важно: ") + whole) << "the rest is kept behind the part";
+    EXPECT_EQ(cut->note(), str("Важно: ") + whole) << "the rest is kept behind the part";
+    EXPECT_EQ(stored(id), str("Важно: ") + whole);
     const QString counted = NoteBar::counter(NoteText::counts(str("Важно: ") + whole));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->bar()->shownText() == counted; }, 30000))
         << qPrintable(page->bar()->shownText());
@@ -312,12 +320,12 @@ TEST_F(NotesTabViewTest, AHugeNoteShowsAPartAndEditingKeepsTheRest)
     editor()->setTextCursor(cursor);
     QGuiApplication::clipboard()->setText(pasted);
     editor()->paste();
-    EXPECT_EQ(store->note(id)->text, str("Важно: ") + pasted + whole);
+    EXPECT_EQ(cut->note(), str("Важно: ") + pasted + whole);
     EXPECT_LE(editor()->toPlainText().size(), NoteEditor::hold.lineUnits);
     EXPECT_EQ(cut->notePosition(editor()->textCursor().position()), 7 + pasted.size());
     EXPECT_TRUE(editor()->toPlainText().left(editor()->textCursor().position()).endsWith(str("жжжж")));
     QTest::keyClicks(editor(), "X");
-    EXPECT_EQ(store->note(id)->text, str("Важно: ") + pasted + str("X") + whole);
+    EXPECT_EQ(stored(id), str("Важно: ") + pasted + str("X") + whole);
     const QString recounted = NoteBar::counter(NoteText::counts(str("Важно: ") + pasted + str("X") + whole));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->bar()->shownText() == recounted; }, 30000))
         << qPrintable(page->bar()->shownText());
@@ -382,11 +390,11 @@ TEST_F(NotesTabViewTest, ANoteIsShownWholeWhenItCanAndEveryPartStaysReachable)
         QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
         EXPECT_EQ(cut->notePosition(editor()->textCursor().position()), c.text.size());
         QTest::keyClicks(editor(), "!?");
-        EXPECT_EQ(store->note(id)->text, c.text + str("!?")) << "typed at the true end";
+        EXPECT_EQ(stored(id), c.text + str("!?")) << "typed at the true end";
         QTest::keyClick(editor(), Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClicks(editor(), "¡");
         const QString edited = str("¡") + c.text + str("!?");
-        ASSERT_EQ(store->note(id)->text, edited) << "typed at the true start";
+        ASSERT_EQ(stored(id), edited) << "typed at the true start";
         if (c.whole)
             continue;
 
@@ -413,7 +421,7 @@ TEST_F(NotesTabViewTest, ANoteIsShownWholeWhenItCanAndEveryPartStaysReachable)
             EXPECT_LT(cut->head().size(), back) << "back";
             back = cut->head().size();
         }
-        EXPECT_EQ(store->note(id)->text, edited) << "moving the part is no edit";
+        EXPECT_EQ(stored(id), edited) << "moving the part is no edit";
     }
 }
 
@@ -494,7 +502,7 @@ TEST_F(NotesTabViewTest, WhatIsDoneToAllOfACutNoteIsDoneToTheWholeNote)
         EXPECT_TRUE(line->isVisibleTo(page.get()));
         EXPECT_EQ(line->text(), allText);
         c.edit();
-        EXPECT_EQ(store->note(id)->text, c.after) << "the rest went too";
+        EXPECT_EQ(stored(id), c.after) << "the rest went too";
         EXPECT_FALSE(store->note(id)->title().contains(str("полке"))) << "no title glued to the rest";
         EXPECT_EQ(line->isVisibleTo(page.get()), c.after.size() > NoteEditor::hold.lineUnits);
         if (std::string_view(c.what).find("cutting") != std::string_view::npos) {
@@ -503,10 +511,10 @@ TEST_F(NotesTabViewTest, WhatIsDoneToAllOfACutNoteIsDoneToTheWholeNote)
         if (!c.undone)
             continue;
         QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(store->note(id)->text, whole) << "the undo brings the rest back";
+        EXPECT_EQ(stored(id), whole) << "the undo brings the rest back";
         EXPECT_TRUE(line->isVisibleTo(page.get()));
         QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        EXPECT_EQ(store->note(id)->text, c.after) << "and its redo takes it again";
+        EXPECT_EQ(stored(id), c.after) << "and its redo takes it again";
     }
 
     // A copy of all is the whole note; of less, what is selected.
@@ -516,7 +524,7 @@ TEST_F(NotesTabViewTest, WhatIsDoneToAllOfACutNoteIsDoneToTheWholeNote)
     keep(render(), QStringLiteral("cut-note-all-selected"));
     QTest::keyClick(editor(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard->text(), whole);
-    EXPECT_EQ(store->note(id)->text, whole);
+    EXPECT_EQ(stored(id), whole);
     QTextCursor most = editor()->textCursor();
     most.setPosition(1);
     most.setPosition(int(shown.size()), QTextCursor::KeepAnchor);
@@ -529,7 +537,7 @@ TEST_F(NotesTabViewTest, WhatIsDoneToAllOfACutNoteIsDoneToTheWholeNote)
     // Typed over all but the first letter: the rest stays, after a whole word.
     QTest::keyClicks(editor(), "Q");
     const QString rest = whole.mid(shown.size());
-    EXPECT_EQ(store->note(id)->text, str("КQ") + rest);
+    EXPECT_EQ(stored(id), str("КQ") + rest);
     EXPECT_TRUE(store->note(id)->title().startsWith(str("КQ ") + rest.mid(1, 20)));
     EXPECT_TRUE(line->isVisibleTo(page.get()));
     keep(render(), QStringLiteral("cut-note-edited-at-the-cut"));

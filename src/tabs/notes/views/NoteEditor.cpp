@@ -26,21 +26,31 @@ NoteEditor::NoteEditor(QWidget* parent)
 
 void NoteEditor::load(const QString& note, qsizetype at, bool forward)
 {
-    const NoteText::Stretch window = NoteText::window(note, at, hold, longestWord, forward);
-    const QStringView shown = QStringView(note).sliced(window.from, window.to - window.from);
+    place(NotePieces(note), at, forward);
+}
+
+void NoteEditor::place(const NotePieces& note, qsizetype at, bool forward)
+{
+    // The window, and the lines by its edges it looks at, lie this near `at`.
+    constexpr qsizetype reach = hold.units + 2 * (hold.lineUnits + longestWord);
+    at = std::clamp<qsizetype>(at, 0, note.size());
+    const qsizetype from = std::max<qsizetype>(0, at - reach);
+    const NotePieces::Run around = note.run(from, std::min(note.size(), at + reach));
+    const NoteText::Stretch window = NoteText::window(around.text, at - from, hold, longestWord, forward);
+    const QStringView shown = around.text.sliced(window.from, window.to - window.from);
     setWordWrapMode(NoteText::hasRunLongerThan(shown, longestWord)
                         ? QTextOption::WrapAnywhere
                         : QTextOption::WrapAtWordBoundaryOrAnywhere);
     // Filling the editor is no edit over all, and leaves no undo.
-    head_ = note.first(window.from);
-    rest_ = note.sliced(window.to);
+    head_ = note.sliced(0, from + window.from);
+    rest_ = note.sliced(from + window.to, note.size());
     dropped_.reset();
     allSelected_ = false;
     fresh_ = false;
     loading_ = true;
     setPlainText(shown.toString());
     QTextCursor cursor = textCursor();
-    cursor.setPosition(int(std::clamp(at, window.from, window.to) - window.from));
+    cursor.setPosition(int(at - head_.size()));
     setTextCursor(cursor);
     loading_ = false;
     Q_EMIT loaded();
@@ -53,14 +63,22 @@ QString NoteEditor::shown() const
     return text;
 }
 
-QString NoteEditor::note() const
+NotePieces NoteEditor::pieces() const
 {
-    if (!showsPart())
-        return shown();
-    const QString middle = shown();
-    QString whole;
-    whole.reserve(head_.size() + middle.size() + rest_.size());
-    return whole.append(head_).append(middle).append(rest_);
+    NotePieces whole = head_;
+    whole.append(shown());
+    whole.append(rest_);
+    return whole;
+}
+
+void NoteEditor::rebase(const QString& note)
+{
+    const qsizetype shownSize = document()->characterCount() - 1;
+    if (note.size() != head_.size() + shownSize + rest_.size())
+        return;
+    const NotePieces whole(note);
+    head_ = whole.sliced(0, head_.size());
+    rest_ = whole.sliced(note.size() - rest_.size(), note.size());
 }
 
 bool NoteEditor::selectsAll() const
@@ -83,7 +101,7 @@ void NoteEditor::contentsChanged(int position, int removed, int added)
             dropped_.reset();
         const int before = document()->characterCount() - 1 - added + removed;
         if (allSelected_ && showsPart() && position == 0 && removed >= before && before > 0)
-            dropped_ = Dropped{std::exchange(head_, QString()), std::exchange(rest_, QString()), steps};
+            dropped_ = Dropped{std::exchange(head_, NotePieces()), std::exchange(rest_, NotePieces()), steps};
         return;
     }
     // An undo back past the edit that dropped them brings the head and the
@@ -95,8 +113,8 @@ void NoteEditor::contentsChanged(int position, int removed, int added)
         head_ = dropped_->head;
         rest_ = dropped_->rest;
     } else if (!undone && showsPart()) {
-        head_.clear();
-        rest_.clear();
+        head_ = NotePieces();
+        rest_ = NotePieces();
     }
 }
 
@@ -104,12 +122,12 @@ void NoteEditor::keyPressEvent(QKeyEvent* event)
 {
     if (showsPart()) {
         if (event->matches(QKeySequence::MoveToEndOfDocument) && !rest_.isEmpty()) {
-            const QString whole = note();
-            load(whole, whole.size());
+            const NotePieces whole = pieces();
+            place(whole, whole.size(), false);
             return;
         }
         if (event->matches(QKeySequence::MoveToStartOfDocument) && !head_.isEmpty()) {
-            load(note(), 0, true);
+            place(pieces(), 0, true);
             return;
         }
         // Past the window's edge the window moves on, the cursor kept, and
@@ -149,7 +167,7 @@ void NoteEditor::move(bool forward, bool edge)
 {
     const qsizetype shownEnd = head_.size() + document()->characterCount() - 1;
     const qsizetype at = edge ? (forward ? shownEnd : head_.size()) : notePosition(textCursor().position());
-    load(note(), at, forward);
+    place(pieces(), at, forward);
 }
 
 bool NoteEditor::cursorOnEdgeLine(bool first) const
@@ -203,11 +221,29 @@ void NoteEditor::insertFromMimeData(const QMimeData* source)
     if (!source || source->formats().isEmpty())
         return;
     const QString text = source->text();
-    if (!holds(text) && onLongInsert) {
-        onLongInsert(text);
+    if (holds(text)) {
+        QPlainTextEdit::insertFromMimeData(source);
         return;
     }
-    QPlainTextEdit::insertFromMimeData(source);
+    // Into the note in place of the selection (over a selection of all, the
+    // text alone), no undo step; the window that ends with it shows, the
+    // cursor after it, where what is typed next goes.
+    NotePieces whole;
+    qsizetype at = text.size();
+    if (selectsAll()) {
+        whole.append(text);
+    } else {
+        const QTextCursor cursor = textCursor();
+        const QString middle = shown();
+        whole = head_;
+        whole.append(middle, 0, cursor.selectionStart());
+        whole.append(text);
+        whole.append(middle, cursor.selectionEnd(), middle.size());
+        whole.append(rest_);
+        at = head_.size() + cursor.selectionStart() + text.size();
+    }
+    place(whole, at, false);
+    Q_EMIT replaced();
 }
 
 QMimeData* NoteEditor::createMimeDataFromSelection() const

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "tabs/notes/NotePieces.h"
 #include "tabs/notes/NoteText.h"
 
 #include <QPlainTextEdit>
 
-#include <functional>
 #include <optional>
 
 class QMimeData;
@@ -19,7 +19,9 @@ class QMimeData;
 // edges (Down, Page Down and the wheel at its end, Up, Page Up and the wheel
 // at its start) and to the note's ends with Ctrl+Home and Ctrl+End. A paste
 // or a drop that would take the window past the hold goes into the note
-// through `onLongInsert` instead.
+// (`replaced`), and the window that ends with it shows, the cursor after it.
+// Nothing here copies a whole huge note: the text before and after the
+// window is kept in pieces of the texts it came from (NotePieces).
 //
 // A selection of all the window shows stands for the whole note: an edit
 // over it (typing, deleting, cutting, pasting: whatever edits through the
@@ -38,9 +40,6 @@ public:
 
     explicit NoteEditor(QWidget* parent = nullptr);
 
-    // Given the text that was to replace the selection.
-    std::function<void(const QString& text)> onLongInsert;
-
     // Shows `note`, whole or the window that holds the note's position `at`
     // (taken after it when `forward`, else before it), the cursor there.
     void load(const QString& note, qsizetype at, bool forward = false);
@@ -48,8 +47,8 @@ public:
     bool loading() const { return loading_; }
     // The note's text before and after the window; both empty when the
     // editor shows the whole note.
-    const QString& head() const { return head_; }
-    const QString& rest() const { return rest_; }
+    const NotePieces& head() const { return head_; }
+    const NotePieces& rest() const { return rest_; }
     bool showsPart() const { return !head_.isEmpty() || !rest_.isEmpty(); }
     // The note's position of a position in the editor.
     qsizetype notePosition(qsizetype position) const { return head_.size() + position; }
@@ -57,7 +56,12 @@ public:
     // (no-break spaces stay).
     QString shown() const;
     // The note as edited: the head, what the editor shows, then the rest.
-    QString note() const;
+    NotePieces pieces() const;
+    // The same note as a text (copied together when the editor shows a part).
+    QString note() const { return pieces().joined(); }
+    // `note`, once it is known to be what the editor stands for, as the text
+    // the head and the rest are kept in.
+    void rebase(const QString& note);
     // Whether the selection holds all the editor shows: for a note shown in
     // part, it stands for the whole note.
     bool selectsAll() const;
@@ -65,6 +69,8 @@ public:
 Q_SIGNALS:
     // The editor was filled: with another note, or another window of it.
     void loaded();
+    // A paste or a drop too long for the window went into the note.
+    void replaced();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -76,6 +82,9 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
+    // Shows the window of `note` that holds `at`; looks at no more of the
+    // note than a stretch of twice the hold around it.
+    void place(const NotePieces& note, qsizetype at, bool forward);
     void contentsChanged(int position, int removed, int added);
     // Whether `text` in place of the selection keeps the window within the hold.
     bool holds(const QString& text) const;
@@ -85,8 +94,8 @@ private:
     // The cursor is on the first (`first`) or the last line the editor shows.
     bool cursorOnEdgeLine(bool first) const;
 
-    QString head_;
-    QString rest_;
+    NotePieces head_;
+    NotePieces rest_;
     bool loading_ = false;
     // The selection held all before the edit under way.
     bool allSelected_ = false;
@@ -95,8 +104,8 @@ private:
     // The text before and after an edit over all dropped, while that edit
     // may still be undone: the undo steps there were just after it.
     struct Dropped {
-        QString head;
-        QString rest;
+        NotePieces head;
+        NotePieces rest;
         int step = 0;
     };
     std::optional<Dropped> dropped_;

@@ -113,8 +113,8 @@ QWidget* NotesTabView::makeEditorSide(const QString& noteKey)
     editorSide_->addWidget(empty_);
 
     connect(editorBox_->editor(), &QPlainTextEdit::textChanged, this, &NotesTabView::editorEdited);
-    connect(editorBox_->editor(), &NoteEditor::loaded, this, &NotesTabView::editorLoaded);
-    editorBox_->editor()->onLongInsert = [this](const QString& text) { insertLong(text); };
+    connect(editorBox_->editor(), &NoteEditor::replaced, this, &NotesTabView::editorEdited);
+    connect(editorBox_->editor(), &NoteEditor::loaded, this, &NotesTabView::countOutsideIfChanged);
     outsideCount_ = new QFutureWatcher<OutsideCounts>(this);
     connect(outsideCount_, &QFutureWatcherBase::finished, this, [this] {
         if (outsideCount_->future().resultCount() == 0)
@@ -139,6 +139,11 @@ QWidget* NotesTabView::makeEditorSide(const QString& noteKey)
     bar_->onExport = onOpen([this](const QUuid& id) { sendApple(id); });
     bar_->onDelete = onOpen([this](const QUuid& id) { remove(id); });
     return editorSide_;
+}
+
+NotesTabView::~NotesTabView()
+{
+    finishEdits();
 }
 
 void NotesTabView::setAddToShelf(std::function<void(const QString&)> addText)
@@ -281,6 +286,8 @@ void NotesTabView::refreshList()
 void NotesTabView::refreshEditor()
 {
     const std::optional<CatNote> note = notes_.note(ui_.noteID());
+    if (!note || editorID_ != note->id)
+        finishEdits();
     if (!note) {
         editorID_.reset();
         editorSide_->setCurrentWidget(empty_);
@@ -289,11 +296,12 @@ void NotesTabView::refreshEditor()
     const bool otherNote = editorID_ != note->id;
     editorID_ = note->id;
     // A note opens at its end, the cursor there; a note changed elsewhere
-    // keeps the cursor where it was in it.
+    // keeps the cursor where it was in it. While the store puts together an
+    // edit of the open note, it holds an older text: the editor is ahead.
     const NoteEditor* editor = editorBox_->editor();
     if (otherNote)
         loadEditor(note->text, note->text.size());
-    else if (editorSource_ != note->text)
+    else if (!splicing_ && editorSource_ != note->text)
         loadEditor(note->text, editor->notePosition(editor->textCursor().position()));
     editorBox_->setTint(NoteLook::noteColor(note->color));
     bar_->setNote(*note);
@@ -303,10 +311,11 @@ void NotesTabView::refreshEditor()
 void NotesTabView::loadEditor(const QString& text, qsizetype at)
 {
     editorSource_ = text;
+    edits_ = 0;
     editorBox_->editor()->load(text, at);
 }
 
-void NotesTabView::editorLoaded()
+void NotesTabView::countOutsideIfChanged()
 {
     // A note in part: the text before and after the window is counted anew
     // only when it changed.
@@ -317,11 +326,6 @@ void NotesTabView::editorLoaded()
     }
     countedHead_ = editor->head();
     countedRest_ = editor->rest();
-    countOutside();
-}
-
-void NotesTabView::countOutside()
-{
     outsideCounts_.reset();
     if (countedHead_.isEmpty() && countedRest_.isEmpty()) {
         // A count still under way is of a text no longer beside the editor.
@@ -336,7 +340,7 @@ void NotesTabView::countOutside()
     outsideCount_->setFuture(promise->future());
     promise->start();
     QThreadPool::globalInstance()->start([promise, head = countedHead_, rest = countedRest_] {
-        promise->addResult(OutsideCounts{NoteText::counts(head), NoteText::counts(rest)});
+        promise->addResult(OutsideCounts{head.counts(), rest.counts()});
         promise->finish();
     });
     showCounts();
@@ -348,9 +352,8 @@ void NotesTabView::showCounts()
         bar_->setCounts(std::nullopt);
         return;
     }
-    const QString shown = editorSource_.mid(countedHead_.size(),
-                                            editorSource_.size() - countedHead_.size() - countedRest_.size());
-    bar_->setCounts(outsideCounts_->head + NoteText::counts(shown) + outsideCounts_->rest);
+    const NoteText::Counts shown = NoteText::counts(editorBox_->editor()->shown());
+    bar_->setCounts(outsideCounts_->head + shown + outsideCounts_->rest);
 }
 
 void NotesTabView::editorEdited()
@@ -358,48 +361,57 @@ void NotesTabView::editorEdited()
     const NoteEditor* editor = editorBox_->editor();
     if (editor->loading() || !editorID_)
         return;
-    // The text before and after the window follows the edit unchanged,
-    // unless an edit over all took it away or that edit's undo brought it back.
-    editorSource_ = editor->note();
-    notes_.update(*editorID_, editorSource_);
-    if (editor->head().isSharedWith(countedHead_) && editor->rest().isSharedWith(countedRest_)) {
-        showCounts();
-        return;
+    ++edits_;
+    if (!editor->showsPart() && !splicing_) {
+        // The whole note is in the editor: it goes to the store as it is.
+        editorSource_ = editor->shown();
+        notes_.update(*editorID_, editorSource_);
+    } else {
+        splice();
     }
-    countedHead_ = editor->head();
-    countedRest_ = editor->rest();
-    countOutside();
+    countOutsideIfChanged();
 }
 
-void NotesTabView::insertLong(const QString& text)
+void NotesTabView::splice()
 {
-    if (!editorID_)
+    // The store puts a note shown in part together on its thread, so no
+    // keystroke waits for megabytes to be copied. One at a time: what is
+    // typed meanwhile goes in with the next, once this one is in.
+    if (splicing_) {
+        spliceWanted_ = true;
         return;
-    // The note with the text in place of the selection; over a selection of
-    // all, the text alone. Built once, at its size: the note may hold
-    // millions of characters. The editor shows the window that ends where
-    // the text does, the cursor after it, so what is typed next goes there.
-    const NoteEditor* editor = editorBox_->editor();
-    const QTextCursor cursor = editor->textCursor();
-    QString whole;
-    qsizetype at = text.size();
-    if (editor->selectsAll()) {
-        whole = text;
-    } else {
-        const QString shown = editor->shown();
-        const qsizetype from = cursor.selectionStart();
-        const qsizetype to = cursor.selectionEnd();
-        whole.reserve(editor->head().size() + shown.size() - (to - from) + text.size() +
-                      editor->rest().size());
-        whole.append(editor->head())
-            .append(QStringView(shown).first(from))
-            .append(text)
-            .append(QStringView(shown).sliced(to))
-            .append(editor->rest());
-        at = editor->notePosition(from) + text.size();
     }
-    loadEditor(whole, at);
-    notes_.update(*editorID_, whole);
+    splicing_ = true;
+    notes_.update(*editorID_, editorBox_->editor()->pieces(),
+                  [page = QPointer<NotesTabView>(this), id = *editorID_, edit = edits_](const QString& text) {
+                      if (page)
+                          page->spliced(id, edit, text);
+                  });
+}
+
+void NotesTabView::spliced(const QUuid& id, int edit, const QString& text)
+{
+    if (editorID_ != id)
+        return;
+    splicing_ = false;
+    editorSource_ = text;
+    if (std::exchange(spliceWanted_, false)) {
+        splice();
+        return;
+    }
+    // Nothing typed since: the editor's head and rest are kept in the text
+    // the store now holds.
+    if (edit == edits_)
+        editorBox_->editor()->rebase(text);
+}
+
+void NotesTabView::finishEdits()
+{
+    // What was typed while the last edit was put together goes in before
+    // the editor takes another note.
+    if (std::exchange(spliceWanted_, false) && editorID_)
+        notes_.update(*editorID_, editorBox_->editor()->pieces(), {});
+    splicing_ = false;
 }
 
 void NotesTabView::setStatus(std::optional<QString> status)
