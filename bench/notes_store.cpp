@@ -272,18 +272,26 @@ BENCHMARK(typeInLongNote)->Unit(benchmark::kMillisecond);
 // Megabytes of words in one line.
 QString hugeNote(qsizetype size)
 {
-    QString note;
-    note.reserve(size + 16);
-    for (int i = 0; note.size() < size; ++i)
-        note += QStringLiteral("word%1 ").arg(i);
-    return note;
+    const QString words = QStringLiteral("кот мурлычет на полке ");
+    return words.repeated(size / words.size() + 1);
+}
+
+// A huge note's size; the sanitized test build, which only checks that the
+// program runs, takes a smaller one.
+constexpr qsizetype huge(qsizetype size)
+{
+#ifdef NDEBUG
+    return size;
+#else
+    return size / 16;
+#endif
 }
 
 // A keystroke in a note of 16M characters shown in part: the store puts the
 // note together on its thread; the main thread's share is measured.
 void typeInHugeNote(benchmark::State& state)
 {
-    NotePage notes(hugeNote(16 * 1024 * 1024));
+    NotePage notes(hugeNote(huge(16 * 1024 * 1024)));
     const std::unique_ptr<NotesTabView> page = notes.open();
     NoteEditor* editor = page->editorBox()->editor();
     for (auto _ : state) {
@@ -314,7 +322,7 @@ void pasteIntoHugeNote(benchmark::State& state)
     }
 }
 BENCHMARK(pasteIntoHugeNote)
-    ->Arg(8 * 1024 * 1024)
+    ->Arg(huge(8 * 1024 * 1024))
 #ifndef NDEBUG
     ->Iterations(1)
 #endif

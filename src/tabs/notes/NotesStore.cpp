@@ -276,9 +276,12 @@ void NotesStore::update(const QUuid& id, const NotePieces& text, std::function<v
     if (!find(id))
         return;
     ++splicing_;
+    ++splicingNotes_[id];
     onThread([this, id, text, done = std::move(done), now = clock_.now()] {
         return [this, id, now, done, whole = text.joined()] {
             --splicing_;
+            if (--splicingNotes_[id] == 0)
+                splicingNotes_.remove(id);
             if (done)
                 done(whole);
             if (CatNote* n = find(id)) {

@@ -6,6 +6,7 @@
 #include "tabs/notes/CatNote.h"
 #include "tabs/notes/NotePieces.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QUuid>
@@ -78,6 +79,10 @@ public:
     // the note keeps its older text, updates keep their order, and a change
     // from outside waits.
     void update(const QUuid& id, const NotePieces& text, std::function<void(const QString& text)> done);
+    // An update in pieces is being put together (of the note `id`): a note's
+    // text here may be older than its editor's.
+    bool updating() const { return splicing_ > 0; }
+    bool updating(const QUuid& id) const { return splicingNotes_.contains(id); }
     void togglePin(const QUuid& id);
     // Stores any value, also one no colour dot offers.
     void setColor(const QUuid& id, qint64 color);
@@ -153,6 +158,7 @@ private:
     // pieces among them, and what was read meanwhile, taken in after them.
     int underWay_ = 0;
     int splicing_ = 0;
+    QHash<QUuid, int> splicingNotes_;
     QList<Loaded> deferred_;
     std::unique_ptr<FileEvents> fileEvents_;
     std::optional<int> watch_;

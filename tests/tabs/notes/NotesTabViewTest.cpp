@@ -344,6 +344,28 @@ TEST_F(NotesTabViewTest, AHugeNoteShowsAPartAndEditingKeepsTheRest)
     EXPECT_EQ(page->bar()->shownText(), str("7 симв. · 1 сл."));
 }
 
+// Typing in a note shown in part goes to the store put together on its
+// thread, one edit at a time. Another note opened and this one again before
+// that is done: every key typed is there, in the editor and in the store.
+TEST_F(NotesTabViewTest, LeavingAHugeNoteWhileItsEditIsPutTogetherLosesNoKeystroke)
+{
+    QString huge;
+    for (int i = 0; huge.size() < 3 * NoteEditor::hold.lineUnits; ++i)
+        huge += str("кот%1 ").arg(i);
+    const QUuid big = store->create(huge);
+    const QUuid other = store->create(str("коротко"));
+    ui.setNoteID(big);
+    open();
+    ASSERT_TRUE(page->editorBox()->editor()->showsPart());
+    QTest::keyClicks(editor(), "AB");
+    ui.setNoteID(other);
+    ui.setNoteID(big);
+    EXPECT_TRUE(editor()->toPlainText().endsWith(str("AB")));
+    QTest::keyClicks(editor(), "C");
+    EXPECT_EQ(stored(big), huge + str("ABC"));
+    EXPECT_EQ(stored(other), str("коротко"));
+}
+
 // Notes of every shape, as the editor holds them. One that can be laid out
 // at once (ten thousand short lines of tabs, quotes, backslashes and emoji:
 // the review's 400K characters, once cut at line 800) is shown and edited

@@ -285,6 +285,14 @@ void NotesTabView::refreshList()
 
 void NotesTabView::refreshEditor()
 {
+    // The note to open has an edit of its own still being put together (it
+    // was left a moment ago): waited for, so the editor never starts from an
+    // older text. Taking it in may have refreshed the page already.
+    if (const std::optional<QUuid> id = ui_.noteID(); id && id != editorID_ && notes_.updating(*id)) {
+        notes_.settle();
+        if (ui_.noteID() == editorID_)
+            return;
+    }
     const std::optional<CatNote> note = notes_.note(ui_.noteID());
     if (!note || editorID_ != note->id)
         finishEdits();
@@ -297,11 +305,11 @@ void NotesTabView::refreshEditor()
     editorID_ = note->id;
     // A note opens at its end, the cursor there; a note changed elsewhere
     // keeps the cursor where it was in it. While the store puts together an
-    // edit of the open note, it holds an older text: the editor is ahead.
+    // edit, it may hold an older text: the editor is ahead.
     const NoteEditor* editor = editorBox_->editor();
     if (otherNote)
         loadEditor(note->text, note->text.size());
-    else if (!splicing_ && editorSource_ != note->text)
+    else if (!notes_.updating() && editorSource_ != note->text)
         loadEditor(note->text, editor->notePosition(editor->textCursor().position()));
     editorBox_->setTint(NoteLook::noteColor(note->color));
     bar_->setNote(*note);
