@@ -49,9 +49,9 @@ std::optional<qsizetype> lineEnd(QStringView text, qsizetype at, qsizetype reach
     return stop == text.size() ? std::optional<qsizetype>(text.size()) : std::nullopt;
 }
 
-// The end of a line's piece that starts at `start`: the line's end within
+// The end of a line's span that starts at `start`: the line's end within
 // `longest` units, else before a space near there if any.
-qsizetype pieceEnd(QStringView text, qsizetype start, qsizetype longest, qsizetype near)
+qsizetype spanEnd(QStringView text, qsizetype start, qsizetype longest, qsizetype near)
 {
     if (const std::optional<qsizetype> end = lineEnd(text, start, longest))
         return *end;
@@ -59,9 +59,9 @@ qsizetype pieceEnd(QStringView text, qsizetype start, qsizetype longest, qsizety
     return start + NoteText::cutPlace(text.sliced(start, look - start), longest, near);
 }
 
-// The start of a line's piece that ends at `end`: the line's start within
+// The start of a line's span that ends at `end`: the line's start within
 // `longest` units, else just after a space near there if any.
-qsizetype pieceStart(QStringView text, qsizetype end, qsizetype longest, qsizetype near)
+qsizetype spanStart(QStringView text, qsizetype end, qsizetype longest, qsizetype near)
 {
     if (const std::optional<qsizetype> start = lineStart(text, end, longest))
         return *start;
@@ -178,32 +178,32 @@ NoteText::Stretch NoteText::window(QStringView text, qsizetype at, const Hold& h
     if (!longLine) {
         shown = {*start, *end};
     } else if (forward) {
-        // A piece of a long line from the word `at` is in.
+        // A span of a long line from the word `at` is in.
         qsizetype from = characterEnd(text, at);
         for (qsizetype i = at; i > 0 && i > at - near; --i)
             if (isSpace(text[i - 1]) || isLineBreak(text[i - 1])) {
                 from = i;
                 break;
             }
-        shown = {from, pieceEnd(text, from, reach, near)};
+        shown = {from, spanEnd(text, from, reach, near)};
     } else {
-        // A piece of a long line up to the end of the word `at` is in.
+        // A span of a long line up to the end of the word `at` is in.
         qsizetype to = characterStart(text, at);
         for (qsizetype i = at; i < text.size() && i < at + near; ++i)
             if (isSpace(text[i]) || isLineBreak(text[i])) {
                 to = i;
                 break;
             }
-        shown = {pieceStart(text, to, reach, near), to};
+        shown = {spanStart(text, to, reach, near), to};
     }
-    // A piece cut short by its line's end or start takes the other side.
+    // A span cut short by its line's end or start takes the other side.
     if (longLine && shown.to - shown.from < reach - near) {
         if (forward)
-            shown.from = std::min(shown.from, pieceStart(text, shown.to, reach, near));
+            shown.from = std::min(shown.from, spanStart(text, shown.to, reach, near));
         else
-            shown.to = std::max(shown.to, pieceEnd(text, shown.from, reach, near));
+            shown.to = std::max(shown.to, spanEnd(text, shown.from, reach, near));
     }
-    // Whole lines beside it while they fit; of a long one, the piece at the
+    // Whole lines beside it while they fit; of a long one, the span at the
     // window's edge, which ends the window there.
     qsizetype lines = 1;
     const auto grow = [&](bool after) {
@@ -224,9 +224,9 @@ NoteText::Stretch NoteText::window(QStringView text, qsizetype at, const Hold& h
             if (room < near)
                 return;
             if (after)
-                shown.to = pieceEnd(text, edge + 1, std::min(reach, room), near);
+                shown.to = spanEnd(text, edge + 1, std::min(reach, room), near);
             else
-                shown.from = pieceStart(text, edge, std::min(reach, room), near);
+                shown.from = spanStart(text, edge, std::min(reach, room), near);
             ++lines;
             return;
         }

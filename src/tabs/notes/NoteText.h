@@ -58,9 +58,9 @@ struct Stretch {
 // The stretch of `text` within `hold` that holds `at` (0 to the text's size):
 // whole lines from the one `at` is in, taken first after it (`forward`) or
 // before it, then on the other side as far as the hold goes. A line longer
-// than `hold.lineUnits` shows a piece of at most that many units, from or
+// than `hold.lineUnits` shows a span of at most that many units, from or
 // up to a space among the `near` units by its ends where there is one
-// (else between characters): the piece around `at`, or at the window's edge
+// (else between characters): the span around `at`, or at the window's edge
 // the line's start or end. The whole text when it fits. Looks at no more of
 // the text than the stretch and the lines beside it.
 Stretch window(QStringView text, qsizetype at, const Hold& hold, qsizetype near, bool forward);

@@ -256,9 +256,9 @@ QList<CatNote> NotesStore::list(const QString& query) const
 
 void NotesStore::update(const QUuid& id, const QString& text)
 {
-    // After an update in pieces still being put together, in turn.
+    // After an update of a huge note still being put together, in turn.
     if (splicing_ > 0) {
-        update(id, NotePieces(text), {});
+        update(id, NoteSpans(text), {});
         return;
     }
     CatNote* n = find(id);
@@ -271,7 +271,7 @@ void NotesStore::update(const QUuid& id, const QString& text)
     changed(real);
 }
 
-void NotesStore::update(const QUuid& id, const NotePieces& text, std::function<void(const QString&)> done)
+void NotesStore::update(const QUuid& id, const NoteSpans& text, std::function<void(const QString&)> done)
 {
     if (!find(id))
         return;

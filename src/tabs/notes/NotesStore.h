@@ -4,7 +4,7 @@
 #include "platform/storage/StoreNotices.h"
 #include "platform/time/Scheduler.h"
 #include "tabs/notes/CatNote.h"
-#include "tabs/notes/NotePieces.h"
+#include "tabs/notes/NoteSpans.h"
 
 #include <QHash>
 #include <QList>
@@ -73,13 +73,13 @@ public:
 
     // Sets the text, even an unchanged one, and the time of the change.
     void update(const QUuid& id, const QString& text);
-    // The same for a text in pieces (a note of megabytes edited in part): it
+    // The same for a text of spans (a note of megabytes edited in part): it
     // is put together on the store's thread, and the note takes it, with the
     // time of this call, once it is; `done` gets it just before. Until then
     // the note keeps its older text, updates keep their order, and a change
     // from outside waits.
-    void update(const QUuid& id, const NotePieces& text, std::function<void(const QString& text)> done);
-    // An update in pieces is being put together (of the note `id`): a note's
+    void update(const QUuid& id, const NoteSpans& text, std::function<void(const QString& text)> done);
+    // An update of spans is being put together (of the note `id`): a note's
     // text here may be older than its editor's.
     bool updating() const { return splicing_ > 0; }
     bool updating(const QUuid& id) const { return splicingNotes_.contains(id); }
@@ -155,7 +155,7 @@ private:
     // latest was taken in is not written.
     int generation_ = 0;
     // Jobs handed to the thread whose outcome has not come back; texts in
-    // pieces among them, and what was read meanwhile, taken in after them.
+    // spans among them, and what was read meanwhile, taken in after them.
     int underWay_ = 0;
     int splicing_ = 0;
     QHash<QUuid, int> splicingNotes_;

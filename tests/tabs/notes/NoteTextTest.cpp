@@ -108,9 +108,9 @@ TEST(NoteText, AHugeNoteIsCutAtALineOrAWordEndWhereOneIsNear)
 
 // What the note editor shows of a note too large for it: whole lines around
 // the place asked for, taken first on the side it moves to, within the hold;
-// of a line longer than a line may be, a piece from or up to a word's edge.
+// of a line longer than a line may be, a span from or up to a word's edge.
 // A small hold stands for the editor's: 40 units, 3 lines, 12 units a line.
-TEST(NoteText, AWindowHoldsWholeLinesAroundAPlaceAndPiecesOfALongLine)
+TEST(NoteText, AWindowHoldsWholeLinesAroundAPlaceAndSpansOfALongLine)
 {
     const NoteText::Hold hold{40, 3, 12};
     const QString lines = str("один\nдва\nтри\nчетыре\nпять");

@@ -26,16 +26,16 @@ NoteEditor::NoteEditor(QWidget* parent)
 
 void NoteEditor::load(const QString& note, qsizetype at, bool forward)
 {
-    place(NotePieces(note), at, forward);
+    place(NoteSpans(note), at, forward);
 }
 
-void NoteEditor::place(const NotePieces& note, qsizetype at, bool forward)
+void NoteEditor::place(const NoteSpans& note, qsizetype at, bool forward)
 {
     // The window, and the lines by its edges it looks at, lie this near `at`.
     constexpr qsizetype reach = hold.units + 2 * (hold.lineUnits + longestWord);
     at = std::clamp<qsizetype>(at, 0, note.size());
     const qsizetype from = std::max<qsizetype>(0, at - reach);
-    const NotePieces::Run around = note.run(from, std::min(note.size(), at + reach));
+    const NoteSpans::Run around = note.run(from, std::min(note.size(), at + reach));
     const NoteText::Stretch window = NoteText::window(around.text, at - from, hold, longestWord, forward);
     const QStringView shown = around.text.sliced(window.from, window.to - window.from);
     setWordWrapMode(NoteText::hasRunLongerThan(shown, longestWord)
@@ -63,9 +63,9 @@ QString NoteEditor::shown() const
     return text;
 }
 
-NotePieces NoteEditor::pieces() const
+NoteSpans NoteEditor::spans() const
 {
-    NotePieces whole = head_;
+    NoteSpans whole = head_;
     whole.append(shown());
     whole.append(rest_);
     return whole;
@@ -76,7 +76,7 @@ void NoteEditor::rebase(const QString& note)
     const qsizetype shownSize = document()->characterCount() - 1;
     if (note.size() != head_.size() + shownSize + rest_.size())
         return;
-    const NotePieces whole(note);
+    const NoteSpans whole(note);
     head_ = whole.sliced(0, head_.size());
     rest_ = whole.sliced(note.size() - rest_.size(), note.size());
 }
@@ -101,7 +101,7 @@ void NoteEditor::contentsChanged(int position, int removed, int added)
             dropped_.reset();
         const int before = document()->characterCount() - 1 - added + removed;
         if (allSelected_ && showsPart() && position == 0 && removed >= before && before > 0)
-            dropped_ = Dropped{std::exchange(head_, NotePieces()), std::exchange(rest_, NotePieces()), steps};
+            dropped_ = Dropped{std::exchange(head_, NoteSpans()), std::exchange(rest_, NoteSpans()), steps};
         return;
     }
     // An undo back past the edit that dropped them brings the head and the
@@ -113,8 +113,8 @@ void NoteEditor::contentsChanged(int position, int removed, int added)
         head_ = dropped_->head;
         rest_ = dropped_->rest;
     } else if (!undone && showsPart()) {
-        head_ = NotePieces();
-        rest_ = NotePieces();
+        head_ = NoteSpans();
+        rest_ = NoteSpans();
     }
 }
 
@@ -122,12 +122,12 @@ void NoteEditor::keyPressEvent(QKeyEvent* event)
 {
     if (showsPart()) {
         if (event->matches(QKeySequence::MoveToEndOfDocument) && !rest_.isEmpty()) {
-            const NotePieces whole = pieces();
+            const NoteSpans whole = spans();
             place(whole, whole.size(), false);
             return;
         }
         if (event->matches(QKeySequence::MoveToStartOfDocument) && !head_.isEmpty()) {
-            place(pieces(), 0, true);
+            place(spans(), 0, true);
             return;
         }
         // Past the window's edge the window moves on, the cursor kept, and
@@ -167,7 +167,7 @@ void NoteEditor::move(bool forward, bool edge)
 {
     const qsizetype shownEnd = head_.size() + document()->characterCount() - 1;
     const qsizetype at = edge ? (forward ? shownEnd : head_.size()) : notePosition(textCursor().position());
-    place(pieces(), at, forward);
+    place(spans(), at, forward);
 }
 
 bool NoteEditor::cursorOnEdgeLine(bool first) const
@@ -228,7 +228,7 @@ void NoteEditor::insertFromMimeData(const QMimeData* source)
     // Into the note in place of the selection (over a selection of all, the
     // text alone), no undo step; the window that ends with it shows, the
     // cursor after it, where what is typed next goes.
-    NotePieces whole;
+    NoteSpans whole;
     qsizetype at = text.size();
     if (selectsAll()) {
         whole.append(text);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tabs/notes/NotePieces.h"
+#include "tabs/notes/NoteSpans.h"
 #include "tabs/notes/NoteText.h"
 
 #include <QPlainTextEdit>
@@ -14,14 +14,14 @@ class QMimeData;
 // the square of its length: seconds to minutes for megabytes), and so do
 // very many lines. A note within `hold` is shown and edited whole; a longer
 // one shows a window of it as large as the hold (whole lines where they fit,
-// pieces of a line longer than a line may be), the text before and after
+// spans of a line longer than a line may be), the text before and after
 // kept as it is. The window moves on with the keys and the wheel at its
 // edges (Down, Page Down and the wheel at its end, Up, Page Up and the wheel
 // at its start) and to the note's ends with Ctrl+Home and Ctrl+End. A paste
 // or a drop that would take the window past the hold goes into the note
 // (`replaced`), and the window that ends with it shows, the cursor after it.
 // Nothing here copies a whole huge note: the text before and after the
-// window is kept in pieces of the texts it came from (NotePieces).
+// window is kept in spans of the texts it came from (NoteSpans).
 //
 // A selection of all the window shows stands for the whole note: an edit
 // over it (typing, deleting, cutting, pasting: whatever edits through the
@@ -47,8 +47,8 @@ public:
     bool loading() const { return loading_; }
     // The note's text before and after the window; both empty when the
     // editor shows the whole note.
-    const NotePieces& head() const { return head_; }
-    const NotePieces& rest() const { return rest_; }
+    const NoteSpans& head() const { return head_; }
+    const NoteSpans& rest() const { return rest_; }
     bool showsPart() const { return !head_.isEmpty() || !rest_.isEmpty(); }
     // The note's position of a position in the editor.
     qsizetype notePosition(qsizetype position) const { return head_.size() + position; }
@@ -56,9 +56,9 @@ public:
     // (no-break spaces stay).
     QString shown() const;
     // The note as edited: the head, what the editor shows, then the rest.
-    NotePieces pieces() const;
+    NoteSpans spans() const;
     // The same note as a text (copied together when the editor shows a part).
-    QString note() const { return pieces().joined(); }
+    QString note() const { return spans().joined(); }
     // `note`, once it is known to be what the editor stands for, as the text
     // the head and the rest are kept in.
     void rebase(const QString& note);
@@ -84,7 +84,7 @@ protected:
 private:
     // Shows the window of `note` that holds `at`; looks at no more of the
     // note than a stretch of twice the hold around it.
-    void place(const NotePieces& note, qsizetype at, bool forward);
+    void place(const NoteSpans& note, qsizetype at, bool forward);
     void contentsChanged(int position, int removed, int added);
     // Whether `text` in place of the selection keeps the window within the hold.
     bool holds(const QString& text) const;
@@ -94,8 +94,8 @@ private:
     // The cursor is on the first (`first`) or the last line the editor shows.
     bool cursorOnEdgeLine(bool first) const;
 
-    NotePieces head_;
-    NotePieces rest_;
+    NoteSpans head_;
+    NoteSpans rest_;
     bool loading_ = false;
     // The selection held all before the edit under way.
     bool allSelected_ = false;
@@ -104,8 +104,8 @@ private:
     // The text before and after an edit over all dropped, while that edit
     // may still be undone: the undo steps there were just after it.
     struct Dropped {
-        NotePieces head;
-        NotePieces rest;
+        NoteSpans head;
+        NoteSpans rest;
         int step = 0;
     };
     std::optional<Dropped> dropped_;

@@ -390,7 +390,7 @@ void NotesTabView::splice()
         return;
     }
     splicing_ = true;
-    notes_.update(*editorID_, editorBox_->editor()->pieces(),
+    notes_.update(*editorID_, editorBox_->editor()->spans(),
                   [page = QPointer<NotesTabView>(this), id = *editorID_, edit = edits_](const QString& text) {
                       if (page)
                           page->spliced(id, edit, text);
@@ -418,7 +418,7 @@ void NotesTabView::finishEdits()
     // What was typed while the last edit was put together goes in before
     // the editor takes another note.
     if (std::exchange(spliceWanted_, false) && editorID_)
-        notes_.update(*editorID_, editorBox_->editor()->pieces(), {});
+        notes_.update(*editorID_, editorBox_->editor()->spans(), {});
     splicing_ = false;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tabs/notes/NotePieces.h"
+#include "tabs/notes/NoteSpans.h"
 #include "tabs/notes/NoteText.h"
 
 #include <QFutureWatcher>
@@ -124,8 +124,8 @@ private:
         NoteText::Counts head;
         NoteText::Counts rest;
     };
-    NotePieces countedHead_;
-    NotePieces countedRest_;
+    NoteSpans countedHead_;
+    NoteSpans countedRest_;
     std::optional<OutsideCounts> outsideCounts_ = OutsideCounts{};
     QFutureWatcher<OutsideCounts>* outsideCount_ = nullptr;
     // The page came into view while the notes were still being read.

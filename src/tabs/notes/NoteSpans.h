@@ -12,22 +12,22 @@
 // fresh memory's first touch), so a paste, a keystroke or a move in a huge
 // note copies only what the editor shows, and the whole is put together on
 // the notes store's thread.
-class NotePieces {
+class NoteSpans {
 public:
-    NotePieces() = default;
+    NoteSpans() = default;
     // All of `text`.
-    explicit NotePieces(const QString& text);
+    explicit NoteSpans(const QString& text);
 
-    // Adds `text`'s units [from, to); with the piece before it when it goes on where that one ended.
+    // Adds `text`'s units [from, to); with the span before it when it goes on where that one ended.
     void append(const QString& text, qsizetype from, qsizetype to);
     void append(const QString& text) { append(text, 0, text.size()); }
-    void append(const NotePieces& other);
+    void append(const NoteSpans& other);
 
     qsizetype size() const { return size_; }
     bool isEmpty() const { return size_ == 0; }
 
     // The units [from, to), shared.
-    NotePieces sliced(qsizetype from, qsizetype to) const;
+    NoteSpans sliced(qsizetype from, qsizetype to) const;
 
     // The units [from, to) together: a view into the one text they lie in,
     // or into a copy of them when they lie in several (`owner` keeps it).
@@ -38,18 +38,18 @@ public:
     Run run(qsizetype from, qsizetype to) const;
     // The whole text: shared when it is one text whole, else copied together.
     QString joined() const;
-    // The counts of the whole text, piece by piece.
+    // The counts of the whole text, span by span.
     NoteText::Counts counts() const;
 
     // The same stretches of the same texts.
-    friend bool operator==(const NotePieces& a, const NotePieces& b);
+    friend bool operator==(const NoteSpans& a, const NoteSpans& b);
 
 private:
-    struct Piece {
+    struct Span {
         QString text;
         qsizetype from = 0;
         qsizetype to = 0;
     };
-    QList<Piece> pieces_;
+    QList<Span> spans_;
     qsizetype size_ = 0;
 };
