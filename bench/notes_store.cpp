@@ -5,19 +5,34 @@
 // and one that finds none; the goal is 10 ms at most at 10,000), for a new
 // note as the note key makes one, and for a save (`save` on the main thread,
 // `saveWritten` until the file is on disk).
+//
+// And the notes page over one long note: opening a note of 10,000 lines
+// (400K characters, shown whole) until it is drawn, a keystroke in it, a
+// keystroke in a note of 16M characters in one line (shown in part), and a
+// paste of 8M characters into a note of 8M (the main thread's share: the
+// part around the cursor shown, the note put together on the store's
+// thread; goal: well under the 0.3 s the app logs as a stall).
 
 #include "RunBenchmarks.h"
 
 #include "platform/time/VirtualTime.h"
+#include "shelf/panel/ShelfUI.h"
+#include "support/FakeHotKeys.h"
+#include "support/FakePasteboard.h"
 #include "support/FakeWorkspace.h"
 #include "tabs/notes/NotesFile.h"
 #include "tabs/notes/NotesStore.h"
+#include "tabs/notes/views/NoteEditor.h"
+#include "tabs/notes/views/NoteEditorBox.h"
+#include "tabs/notes/views/NotesTabView.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <map>
 #include <memory>
@@ -184,9 +199,138 @@ void wholeRead(benchmark::State& state)
 }
 BENCHMARK(wholeRead)->Apply(fileWork);
 
+// The notes page over a store of one note, as the panel shows it.
+class NotePage {
+public:
+    explicit NotePage(const QString& text)
+        : store_(time_, time_, workspace_, folder_.filePath(QStringLiteral("notes.json")))
+    {
+        store_.settle();
+        id_ = store_.create(text);
+        other_ = store_.create(QStringLiteral("другая"));
+        ui_.setNoteID(id_);
+    }
+
+    // The page made and drawn, the note open.
+    std::unique_ptr<NotesTabView> open()
+    {
+        auto page = std::make_unique<NotesTabView>(store_, ui_,
+                                                   NotesTabView::Services{time_, time_, hotKeys_, pasteboard_});
+        page->resize(472, NotesTabView::pageHeight);
+        benchmark::DoNotOptimize(page->grab());
+        return page;
+    }
+    NotesStore& store() { return store_; }
+    const QUuid& id() const { return id_; }
+
+private:
+    QTemporaryDir folder_;
+    VirtualTime time_;
+    FakeWorkspace workspace_;
+    FakeHotKeys hotKeys_;
+    FakePasteboard pasteboard_;
+    ShelfUI ui_;
+    NotesStore store_;
+    QUuid id_;
+    QUuid other_;
+};
+
+// The review's note: 10,000 lines of about 40 characters, tabs, quotes, a
+// backslash and an emoji.
+QString tenThousandLines()
+{
+    QString text;
+    for (int i = 0; i < 10'000; ++i)
+        text += QString::fromUtf8("\t«строка» %1 \"в кавычках\" \\ 😺 и ещё\n").arg(i);
+    return text;
+}
+
+void openLongNote(benchmark::State& state)
+{
+    NotePage notes(tenThousandLines());
+    for (auto _ : state) {
+        std::unique_ptr<NotesTabView> page = notes.open();
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+    state.counters["characters"] = double(notes.store().note(notes.id())->text.size());
+}
+BENCHMARK(openLongNote)->Unit(benchmark::kMillisecond);
+
+void typeInLongNote(benchmark::State& state)
+{
+    NotePage notes(tenThousandLines());
+    const std::unique_ptr<NotesTabView> page = notes.open();
+    NoteEditor* editor = page->editorBox()->editor();
+    for (auto _ : state)
+        QTest::keyClick(editor, Qt::Key_A);
+    notes.store().settle();
+}
+BENCHMARK(typeInLongNote)->Unit(benchmark::kMillisecond);
+
+// Megabytes of words in one line.
+QString hugeNote(qsizetype size)
+{
+    const QString words = QStringLiteral("кот мурлычет на полке ");
+    return words.repeated(size / words.size() + 1);
+}
+
+// A huge note's size; the sanitized test build, which only checks that the
+// program runs, takes a smaller one.
+constexpr qsizetype huge(qsizetype size)
+{
+#ifdef NDEBUG
+    return size;
+#else
+    return size / 16;
+#endif
+}
+
+// A keystroke in a note of 16M characters shown in part: the store puts the
+// note together on its thread; the main thread's share is measured.
+void typeInHugeNote(benchmark::State& state)
+{
+    NotePage notes(hugeNote(huge(16 * 1024 * 1024)));
+    const std::unique_ptr<NotesTabView> page = notes.open();
+    NoteEditor* editor = page->editorBox()->editor();
+    for (auto _ : state) {
+        QTest::keyClick(editor, Qt::Key_A);
+        state.PauseTiming();
+        notes.store().settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(typeInHugeNote)->Unit(benchmark::kMillisecond);
+
+void pasteIntoHugeNote(benchmark::State& state)
+{
+    const qsizetype size = state.range(0);
+    const QString note = hugeNote(size);
+    NotePage notes(note);
+    const std::unique_ptr<NotesTabView> page = notes.open();
+    NoteEditor* editor = page->editorBox()->editor();
+    QGuiApplication::clipboard()->setText(QString(size, u'x'));
+    for (auto _ : state) {
+        editor->paste();
+        state.PauseTiming();
+        if (editor->notePosition(editor->textCursor().position()) != note.size() + size)
+            state.SkipWithError("the cursor is not after the pasted text");
+        notes.store().update(notes.id(), note);
+        notes.store().settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(pasteIntoHugeNote)
+    ->Arg(huge(8 * 1024 * 1024))
+#ifndef NDEBUG
+    ->Iterations(1)
+#endif
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return runBenchmarks<QCoreApplication>(argc, argv);
+    return runBenchmarks<QApplication>(argc, argv);
 }

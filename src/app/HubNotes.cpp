@@ -7,7 +7,10 @@ namespace HubNotes {
 
 std::unique_ptr<NotesStore> makeStore(HubServices& services)
 {
-    return std::make_unique<NotesStore>(services.clock, services.scheduler, services.workspace);
+    // Watched, so notes another program writes into the file (a folder kept
+    // in step between machines) come in instead of being written over.
+    return std::make_unique<NotesStore>(services.clock, services.scheduler, services.workspace,
+                                        NotesStore::file(), services.fileEvents());
 }
 
 } // namespace HubNotes

@@ -9,8 +9,8 @@ struct HubServices;
 // notes page reads and drives.
 namespace HubNotes {
 
-// Made with the hub: the file is read once, here. The hub flushes its
-// pending save at quit.
+// Made with the hub: the file is read here, and again when another program
+// changes it. The hub flushes its pending save at quit.
 std::unique_ptr<NotesStore> makeStore(HubServices& services);
 
 } // namespace HubNotes

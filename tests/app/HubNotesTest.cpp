@@ -3,10 +3,12 @@
 #include "expression/speech/Speech.h"
 #include "expression/speech/SpeechUI.h"
 #include "shelf/panel/ShelfController.h"
+#include "tabs/notes/NotesFile.h"
 #include "tabs/notes/NotesStore.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -35,6 +37,34 @@ TEST_F(HubNotesTest, TheLastChangeWaitingForItsSaveIsWrittenAtQuit)
     reread.settle();
     ASSERT_TRUE(reread.note(id));
     EXPECT_EQ(reread.note(id)->text, QStringLiteral("перед выходом"));
+}
+
+// The hub's store watches its folder: a note another program writes into
+// notes.json while the cat runs (a folder kept in step between machines)
+// comes in, and the app's own note stays beside it.
+TEST_F(HubNotesTest, ANoteAnotherProgramWritesIntoTheFileComesIn)
+{
+    launch();
+    const QUuid mine = hub->notes().create(QStringLiteral("здесь"));
+    hub->notes().save();
+    hub->notes().settle();
+    const QString folder = QFileInfo(NotesStore::file()).absolutePath();
+    const auto watcher = std::find_if(fileEvents.cbegin(), fileEvents.cend(),
+                                      [&](const FakeFileEvents* files) { return files->watching(folder); });
+    ASSERT_NE(watcher, fileEvents.cend()) << "the data folder is not watched";
+
+    QList<CatNote> theirs = hub->notes().notes();
+    theirs.append(CatNote{QUuid::createUuid(), QStringLiteral("оттуда"), -1, false, time.now(), time.now(), {}, {}});
+    QFile file(NotesStore::file());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(NotesFile::encode(theirs));
+    file.close();
+    (*watcher)->send(folder, QStringLiteral("notes.json"), FileChange::written);
+    time.advance(NotesStore::lookDelay);
+    hub->notes().settle();
+    ASSERT_EQ(hub->notes().notes().size(), 2);
+    EXPECT_EQ(hub->notes().notes().front().id, mine);
+    EXPECT_EQ(hub->notes().notes().back().text, QStringLiteral("оттуда"));
 }
 
 // A note typed with the shelf open that cannot be saved: the cat says so

@@ -50,7 +50,7 @@ protected:
 
 TEST_F(HubWatchersTest, TheWatchersWaitForTheLaunchToStart)
 {
-    EXPECT_EQ(fileEvents.size(), 3) << "the screenshots', installers' and downloads' own";
+    EXPECT_EQ(fileEvents.size(), 4) << "the notes', screenshots', installers' and downloads' own";
     EXPECT_EQ(cameras.listListeners, 0);
     EXPECT_EQ(network.starts, 0);
     EXPECT_FALSE(hub->downloadWatcher().watching());

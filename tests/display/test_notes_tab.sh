@@ -2,10 +2,11 @@
 # second note, a search that finds only the first, and the first saved as
 # Markdown into Documents/Кот, which then opens (xdg-open here is a stub that
 # writes down what it was given). Then the app itself with a note of 10 MB
-# in one word: its notes page opens at once, the note's start in the editor
-# and a line saying the rest is kept; Ctrl+A and a letter replace the whole
+# in one word: its notes page opens at once, a part of the note (its end) in
+# the editor and a line saying which; Ctrl+A and a letter replace the whole
 # note, Ctrl+Z brings it back; the app answers, quits on SIGTERM and the note
-# stays whole.
+# stays whole. Last, a sync program replaces the notes file while the app
+# runs: the other machine's notes come in and nothing typed here is lost.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 [ -x "${TAB_HOST:-}" ] || fail "TAB_HOST does not name tab-host"
@@ -345,8 +346,30 @@ alive
 # The main thread never stood waiting for an owner.
 ! grep -E '\[lag\] (главный поток стоял|подвисание главного потока ([4-9][0-9]{3}|[0-9]{5,}) мс)' "$LOG" ||
     fail "the main thread stalled: $(grep '\[lag\]' "$LOG")"
+
+# --- notes.json kept in step with another machine: a sync program puts a
+# new file in place (written beside it, renamed over it) with the other
+# note edited there and a note of its own. The running app reads it, the
+# list shows the third note, and what was typed here stays.
+xdotool mousemove $SEARCH_AT click 1
+xdotool key ctrl+a BackSpace
+sed -e 's/"text":"Istka"/"text":"Istka izvne"/' \
+    -e 's/]$/,{"id":"8F9619FF-8B86-D011-B42D-00C04FC964FF","text":"Izvne","color":-1,"pinned":false,"created":700000000,"updated":700000001}]/' \
+    "$BIG_NOTES" >"$XDG_DATA_HOME/Kestrova/.notes.json.sync"
+mv "$XDG_DATA_HOME/Kestrova/.notes.json.sync" "$BIG_NOTES"
+wait_for_log '\[notes\] notes.json изменён другой программой: новых 1, изменённых 1, удалённых 0'
+three_rows() {
+    screenshot synced
+    # The third row's place: the note that came from the other machine.
+    [ "$(convert "$OUT/synced.png" -crop 140x20+410+165 +repage -fill white +opaque black -format "%[fx:int(mean*w*h+0.5)]" info:)" -gt 50 ] ||
+        { why="no third row in the list"; return 1; }
+}
+poll 30 three_rows || fail "$why"
+convert "$OUT/synced.png" -crop 500x300+390+0 +repage -filter point -resize 200% "$OUT/synced_2x.png"
 kill -TERM "$APP_PID"
 wait_for_exit "$APP_PID" 30
 [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after SIGTERM"
-grep -qF '"text":"ZametkaA1BVstavkaVydelenoPlain"' "$BIG_NOTES" || fail "notes.json: $(cat "$BIG_NOTES")"
+for text in '"text":"ZametkaA1BVstavkaVydelenoPlain"' '"text":"Istka izvne"' '"text":"Izvne"'; do
+    grep -qF "$text" "$BIG_NOTES" || fail "notes.json lacks $text: $(cat "$BIG_NOTES")"
+done
 echo "ok"

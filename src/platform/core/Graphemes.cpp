@@ -15,7 +15,7 @@ bool regionalIndicator(QStringView text, qsizetype at)
 
 } // namespace
 
-qsizetype Graphemes::count(const QString& text)
+qsizetype Graphemes::count(QStringView text)
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype count = 0;

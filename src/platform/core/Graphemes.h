@@ -7,7 +7,7 @@
 // UTF-16 units, so a cut never splits a character.
 namespace Graphemes {
 
-qsizetype count(const QString& text);
+qsizetype count(QStringView text);
 // The first `n` characters of `text`; all of it when it has no more.
 QString first(const QString& text, qsizetype n);
 // The first `n` characters of `text` and an ellipsis when it has more.

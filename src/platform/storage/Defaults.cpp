@@ -244,7 +244,7 @@ void Defaults::readFile()
         break;
     }
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(stored.bytes, &error);
+    const QJsonDocument doc = JsonSalvage::parse(stored.bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         const bool parsed = error.error == QJsonParseError::NoError;
         salvage(stored.bytes, parsed ? QStringLiteral("не объект") : error.errorString(), parsed);

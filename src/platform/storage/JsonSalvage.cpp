@@ -125,7 +125,7 @@ private:
         if (!spend(wrapped.size()))
             return false;
         QJsonParseError error{};
-        const QJsonObject object = QJsonDocument::fromJson(wrapped, &error).object();
+        const QJsonObject object = JsonSalvage::parse(wrapped, &error).object();
         if (error.error != QJsonParseError::NoError || object.size() != 1)
             return false;
         if (resumed && !object.begin().value().isObject())
@@ -185,7 +185,7 @@ private:
         while (value.endsWith(','))
             value = value.chopped(1).trimmed();
         QJsonParseError error{};
-        const QJsonArray alone = QJsonDocument::fromJson('[' + value + ']', &error).array();
+        const QJsonArray alone = JsonSalvage::parse('[' + value + ']', &error).array();
         if (error.error == QJsonParseError::NoError && alone.size() == 1) {
             salvaged_.members.append({name->first, alone.first()});
             return;
@@ -214,7 +214,7 @@ private:
         if (at >= region.size() || region[at] != '"')
             return std::nullopt;
         QJsonParseError error{};
-        const QJsonArray name = QJsonDocument::fromJson('[' + region.left(at + 1) + ']', &error).array();
+        const QJsonArray name = JsonSalvage::parse('[' + region.left(at + 1) + ']', &error).array();
         if (error.error != QJsonParseError::NoError || name.size() != 1)
             return std::nullopt;
         ++at;
@@ -480,7 +480,7 @@ private:
     bool take(const QByteArray& wrapped, bool mended)
     {
         QJsonParseError error{};
-        const QJsonArray alone = QJsonDocument::fromJson(wrapped, &error).array();
+        const QJsonArray alone = JsonSalvage::parse(wrapped, &error).array();
         if (error.error != QJsonParseError::NoError || alone.size() != 1)
             return false;
         if (mended)
@@ -540,6 +540,19 @@ private:
 };
 
 } // namespace
+
+QJsonDocument JsonSalvage::parse(const QByteArray& json, QJsonParseError* error)
+{
+    // A backslash and the byte after it go together: a doubled backslash is one escape.
+    for (qsizetype at = json.indexOf('\\'); at >= 0 && at + 1 < json.size(); at = json.indexOf('\\', at + 2)) {
+        if (static_cast<unsigned char>(json[at + 1]) >= 0x80) {
+            if (error)
+                *error = {int(at), QJsonParseError::IllegalUTF8String};
+            return {};
+        }
+    }
+    return QJsonDocument::fromJson(json, error);
+}
 
 JsonSalvage::Salvaged JsonSalvage::objectMembers(const QByteArray& json)
 {

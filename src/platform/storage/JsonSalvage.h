@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonDocument>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -13,6 +14,13 @@
 // reading starts again at the next place a member may begin. Takes time in
 // proportion to the text, whatever the damage.
 namespace JsonSalvage {
+
+// Qt's own reader, but for one leniency: Qt takes a backslash before a byte
+// that is no ASCII as an escape of that byte read as Latin-1, so a stray 0xFF
+// after a backslash read as «ÿ» and passed for sound text. Such a text is
+// refused (IllegalUTF8String at the backslash), and the salvage below mends
+// it as any byte that is no UTF-8: U+FFFD.
+QJsonDocument parse(const QByteArray& json, QJsonParseError* error);
 
 struct Member {
     QString name;

@@ -27,24 +27,24 @@ bool taken(const QString& path)
 StoredFile::Contents StoredFile::read(const QString& path, const Reader& reader)
 {
     if (AppPaths::leavesDataFolder(path))
-        return {Contents::State::unreadable, {}, QStringLiteral("ведёт за пределы папки данных")};
+        return {Contents::State::unreadable, {}, QStringLiteral("ведёт за пределы папки данных"), {}};
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
         if (errno == ENOENT)
             return {};
-        return {Contents::State::unknown, {}, QString::fromLocal8Bit(std::strerror(errno))};
+        return {Contents::State::unknown, {}, QString::fromLocal8Bit(std::strerror(errno)), {}};
     }
     if (!S_ISREG(info.st_mode))
-        return {Contents::State::unreadable, {}, QStringLiteral("не файл")};
+        return {Contents::State::unreadable, {}, QStringLiteral("не файл"), {}};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {Contents::State::unreadable, {}, file.errorString()};
+        return {Contents::State::unreadable, {}, file.errorString(), {}};
     if (!reader)
-        return {Contents::State::read, file.readAll(), {}};
+        return {Contents::State::read, file.readAll(), {}, FileStamp::of(info)};
     std::optional<QByteArray> bytes = reader(file);
     if (!bytes)
-        return {Contents::State::unreadable, {}, file.errorString()};
-    return {Contents::State::read, std::move(*bytes), {}};
+        return {Contents::State::unreadable, {}, file.errorString(), {}};
+    return {Contents::State::read, std::move(*bytes), {}, FileStamp::of(info)};
 }
 
 QString StoredFile::asidePath(const QString& path, const Clock& clock, QStringView extension)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/storage/FileStamp.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -26,6 +28,9 @@ struct Contents {
     State state = State::missing;
     QByteArray bytes;
     QString why; // what went wrong, for the log
+    // The file as it was when read: a store that writes it again can tell
+    // whether another program changed it meanwhile.
+    std::optional<FileStamp> stamp;
 };
 
 // Opens nothing but a regular file: a FIFO under the name would block. A

@@ -162,15 +162,6 @@ struct Descriptor {
 
 } // namespace
 
-IcsReader::Stamp IcsReader::Stamp::of(const struct stat& status)
-{
-    return {quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
-            qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
-            quint32(status.st_mode),
-            quint32(status.st_uid),
-            quint32(status.st_gid)};
-}
-
 QString IcsReader::Read::problem() const
 {
     if (!refused)

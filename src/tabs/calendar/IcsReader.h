@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/storage/FileStamp.h"
 #include "tabs/calendar/UnreadCalendar.h"
 
 #include <QByteArray>
@@ -31,20 +32,7 @@ public:
     // level; real calendars nest three deep.
     static constexpr int depthLimit = 64;
 
-    // What a file was when looked at: a file changed since differs in one of
-    // these. Who may open it counts too: a file its owner opens to us keeps
-    // its text and time.
-    struct Stamp {
-        quint64 device = 0;
-        quint64 inode = 0;
-        qint64 size = -1;
-        qint64 modifiedNs = 0;
-        quint32 mode = 0;
-        quint32 owner = 0;
-        quint32 group = 0;
-        bool operator==(const Stamp&) const = default;
-        static Stamp of(const struct stat& status);
-    };
+    using Stamp = FileStamp;
 
     struct Read {
         Stamp stamp;               // of the file opened; unset for a text

@@ -75,7 +75,7 @@ std::optional<NotesFile::Decoded> NotesFile::decode(const QByteArray& bytes)
         }
     };
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument doc = JsonSalvage::parse(bytes, &error);
     if (error.error == QJsonParseError::NoError) {
         if (!doc.isArray())
             return std::nullopt;

@@ -3,6 +3,7 @@
 #include "platform/core/MainThread.h"
 #include "platform/core/SerialQueue.h"
 #include "platform/desktop/Workspace.h"
+#include "platform/files/FileEvents.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/AtomicFile.h"
@@ -11,6 +12,7 @@
 #include "tabs/notes/NoteExport.h"
 #include "tabs/notes/NoteText.h"
 #include "tabs/notes/NotesFile.h"
+#include "tabs/notes/NotesMerge.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -34,6 +36,14 @@ struct NotesStore::Loaded {
     bool damaged = false;
     // Where an unreadable file was moved, or the copy of a damaged one.
     StoredFile::Aside aside;
+    // The file's bytes, kept aside should a note of it lose a part to the
+    // app's edit, and what the file was when read.
+    QByteArray bytes;
+    std::optional<FileStamp> stamp;
+    // The notes the file held when the store last read or wrote it, and
+    // which read of the file this is.
+    QList<CatNote> base;
+    int generation = 0;
 
     // What became of the notes, for a person ("пропустил") or the log ("пропущено").
     QString told(bool log) const
@@ -51,10 +61,25 @@ struct NotesStore::Loaded {
     }
 };
 
+// What the store's thread knows of the file.
+struct NotesStore::Disk {
+    // The file as the store last read or wrote it; nothing while there was none.
+    std::optional<FileStamp> stamp;
+    // The notes it held then.
+    QList<CatNote> notes;
+    int generation = 0;
+};
+
 namespace {
 
-// The time the store was made, for the names of what its thread sets aside:
-// the thread must not ask the store's clock.
+const QString tag = QStringLiteral("notes");
+
+// Entries of the watched folder that may be the notes file: written in
+// place, or put there by a rename (an atomic save, a sync program's).
+constexpr unsigned watchedChanges = FileChange::created | FileChange::movedTo | FileChange::written;
+
+// The time the store was made, or the change was found, for the names of what
+// its thread sets aside: the thread must not ask the store's clock.
 class StampClock final : public Clock {
 public:
     explicit StampClock(QDateTime stamp)
@@ -72,18 +97,22 @@ private:
 } // namespace
 
 NotesStore::NotesStore(Clock& clock, Scheduler& scheduler, Workspace& workspace, const QString& path,
-                       QObject* parent)
+                       std::unique_ptr<FileEvents> files, QObject* parent)
     : QObject(parent)
     , clock_(clock)
     , scheduler_(scheduler)
     , workspace_(workspace)
     , path_(path)
+    , disk_(std::make_shared<Disk>())
+    , fileEvents_(std::move(files))
     , file_(std::make_unique<SerialQueue>())
 {
+    if (fileEvents_)
+        connect(fileEvents_.get(), &FileEvents::happened, this, &NotesStore::fileEvent);
     // Reading and decoding a big file takes a while: it happens on the
     // store's thread, and what it read comes back here.
-    file_->async([this, path = path_, stamp = StampClock(clock_.now())] {
-        MainThread::post(this, [this, loaded = readFile(path, stamp)] { adopt(loaded); });
+    onThread([this, path = path_, disk = disk_, stamp = StampClock(clock_.now())] {
+        return [this, loaded = readAgain(path, *disk, stamp)] { adopt(loaded); };
     });
 }
 
@@ -95,6 +124,8 @@ NotesStore::Loaded NotesStore::readFile(const QString& path, const Clock& stamp)
     const StoredFile::Contents stored = StoredFile::read(path);
     loaded.state = stored.state;
     loaded.why = stored.why;
+    loaded.bytes = stored.bytes;
+    loaded.stamp = stored.stamp;
     if (stored.state == StoredFile::Contents::State::read) {
         if (std::optional<NotesFile::Decoded> decoded = NotesFile::decode(stored.bytes)) {
             loaded.notes = std::move(decoded->notes);
@@ -113,9 +144,21 @@ NotesStore::Loaded NotesStore::readFile(const QString& path, const Clock& stamp)
         // and it is not saved over without one.
         const QString what = loaded.told(true);
         loaded.aside = StoredFile::keepCopy(
-            path, stored.bytes, stamp, QStringLiteral("notes"),
+            path, stored.bytes, stamp, tag,
             what.isEmpty() ? QStringLiteral("файл повреждён, все записи прочитаны") : what);
     }
+    return loaded;
+}
+
+NotesStore::Loaded NotesStore::readAgain(const QString& path, Disk& disk, const Clock& stamp)
+{
+    Loaded loaded = readFile(path, stamp);
+    loaded.base = disk.notes;
+    loaded.generation = ++disk.generation;
+    // An unreadable file is gone once set aside.
+    disk.stamp = loaded.state == StoredFile::Contents::State::unreadable ? FileStamp::at(path) : loaded.stamp;
+    if (loaded.state == StoredFile::Contents::State::read)
+        disk.notes = loaded.notes;
     return loaded;
 }
 
@@ -126,9 +169,27 @@ NotesStore::~NotesStore()
 
 void NotesStore::settle()
 {
-    file_->sync([] {});
-    // What the thread handed back waits in the event queue: taken now.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    // What the thread handed back waits in the event queue: taken now. What
+    // it starts in turn (the save of a merge) is waited for too, a few rounds
+    // at most: a file that changes without end does not hold the quit.
+    for (int round = 0; round < 4; ++round) {
+        file_->sync([] {});
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        if (underWay_ == 0)
+            return;
+    }
+}
+
+void NotesStore::onThread(std::function<std::function<void()>()> job)
+{
+    ++underWay_;
+    file_->async([this, job = std::move(job)] {
+        MainThread::post(this, [this, then = job()] {
+            --underWay_;
+            if (then)
+                then();
+        });
+    });
 }
 
 QString NotesStore::file()
@@ -195,6 +256,11 @@ QList<CatNote> NotesStore::list(const QString& query) const
 
 void NotesStore::update(const QUuid& id, const QString& text)
 {
+    // After an update of a huge note still being put together, in turn.
+    if (splicing_ > 0) {
+        update(id, NoteSpans(text), {});
+        return;
+    }
     CatNote* n = find(id);
     if (!n)
         return;
@@ -203,6 +269,31 @@ void NotesStore::update(const QUuid& id, const QString& text)
     n->text = text;
     n->updated = now;
     changed(real);
+}
+
+void NotesStore::update(const QUuid& id, const NoteSpans& text, std::function<void(const QString&)> done)
+{
+    if (!find(id))
+        return;
+    ++splicing_;
+    ++splicingNotes_[id];
+    onThread([this, id, text, done = std::move(done), now = clock_.now()] {
+        return [this, id, now, done, whole = text.joined()] {
+            --splicing_;
+            if (--splicingNotes_[id] == 0)
+                splicingNotes_.remove(id);
+            if (done)
+                done(whole);
+            if (CatNote* n = find(id)) {
+                const bool real = n->text != whole || n->updated != now;
+                n->text = whole;
+                n->updated = now;
+                changed(real);
+            }
+            while (splicing_ == 0 && !deferred_.isEmpty())
+                adopt(deferred_.takeFirst());
+        };
+    });
 }
 
 void NotesStore::togglePin(const QUuid& id)
@@ -248,9 +339,25 @@ void NotesStore::save()
     // big file there leaves typing alone. A failed write (logged by
     // AtomicFile) changes nothing in memory; the next change, or the quit,
     // tries again.
-    file_->async([this, path = path_, notes = notes_] {
-        const AtomicFile::Written written = AtomicFile::write(path, NotesFile::encode(notes));
-        MainThread::post(this, [this, written] { notices_.noteSave(written); });
+    onThread([this, path = path_, disk = disk_, notes = notes_, generation = generation_,
+              stamp = StampClock(clock_.now())]() -> std::function<void()> {
+        // A change of theirs read since is on its way to the main thread,
+        // which saves again once it is merged.
+        if (generation != disk->generation)
+            return {};
+        // Changed by another program since it was last read or written (and
+        // not yet looked at): read before anything is written over it. The
+        // notes are encoded first, so that the file is looked at just before
+        // it is written.
+        const QByteArray bytes = NotesFile::encode(notes);
+        if (const std::optional<FileStamp> now = FileStamp::at(path); now && now != disk->stamp)
+            return [this, loaded = readAgain(path, *disk, stamp)] { adopt(loaded); };
+        const AtomicFile::Written written = AtomicFile::write(path, bytes);
+        if (written) {
+            disk->stamp = FileStamp::at(path);
+            disk->notes = notes;
+        }
+        return [this, written] { notices_.noteSave(written); };
     });
 }
 
@@ -280,8 +387,7 @@ void NotesStore::sendToAppleNotes(const QUuid& id, std::function<void(std::optio
         }
         workspace_.openUrl(QUrl::fromLocalFile(written.path));
     } else {
-        DebugLog::write(QStringLiteral("notes"), QStringLiteral("не сохранить заметку:"), written.path,
-                        written.error);
+        DebugLog::write(tag, QStringLiteral("не сохранить заметку:"), written.path, written.error);
         message = QStringLiteral("не вышло");
     }
     scheduler_.post(0, this, [done = std::move(done), message] {
@@ -307,21 +413,32 @@ void NotesStore::changed(bool real)
 
 void NotesStore::adopt(const Loaded& loaded)
 {
-    loading_ = false;
+    // An edit of the app's still being put together is newer than the file.
+    if (splicing_ > 0) {
+        deferred_.append(loaded);
+        return;
+    }
+    const bool first = std::exchange(loading_, false);
     const bool wanted = std::exchange(saveWanted_, false);
+    if (first)
+        watch();
+    bool write = wanted;
+    int clashed = 0;
     switch (loaded.state) {
     case StoredFile::Contents::State::missing:
         break; // no notes yet
     case StoredFile::Contents::State::unknown:
         // A save could replace notes never read.
         mayWrite_ = false;
-        DebugLog::warn(QStringLiteral("notes"), QStringLiteral("заметки не прочитать:"), path_, loaded.why,
+        DebugLog::warn(tag, QStringLiteral("заметки не прочитать:"), path_, loaded.why,
                        QStringLiteral("— новые не сохранятся"));
         break;
     case StoredFile::Contents::State::unreadable:
-        setAside(loaded.why, loaded.aside.path, loaded.aside.moved);
+        setAside(loaded.why, loaded.aside.path, loaded.aside.moved, first);
+        // The notes the app holds go back in its place.
+        write = write || (!first && mayWrite_);
         break;
-    case StoredFile::Contents::State::read:
+    case StoredFile::Contents::State::read: {
         if (loaded.damaged) {
             mayWrite_ = loaded.aside.moved;
             // Damage that cost nothing (a stray byte between notes) goes to the log only.
@@ -329,32 +446,114 @@ void NotesStore::adopt(const Loaded& loaded)
                 notices_.tell(
                     QStringLiteral("заметки: ") + loaded.told(false),
                     QStringLiteral("заметки: %1 — копия в %2").arg(loaded.told(true), loaded.aside.path));
+            // With a copy of the damaged file kept, what was read replaces
+            // it, so the next launch has nothing to copy again.
+            write = write || mayWrite_;
+        }
+        // Notes made while the file was read come after the file's.
+        const NotesMerge::Merged merged = NotesMerge::merge(loaded.base, notes_, loaded.notes);
+        if (!first && merged.tookTheirs)
+            DebugLog::write(tag, QStringLiteral("notes.json изменён другой программой:"),
+                            QStringLiteral("новых %1, изменённых %2, удалённых %3")
+                                .arg(merged.added)
+                                .arg(merged.changed)
+                                .arg(merged.removed));
+        clashed = merged.clashed;
+        write = write || merged.keptOurs;
+        if (merged.tookTheirs) {
+            notes_ = merged.notes;
+            Q_EMIT notesChanged();
         }
         break;
     }
-    // Notes made while the file was read come after the file's.
-    if (!loaded.notes.isEmpty()) {
-        notes_ = loaded.notes + notes_;
-        Q_EMIT notesChanged();
     }
-    // With a copy of the damaged file kept, what was read replaces it, so the
-    // next launch has nothing to copy again.
-    if (wanted || (loaded.damaged && mayWrite_))
+    if (clashed > 0) {
+        // Saved only once their file is kept.
+        keepTheirs(loaded, clashed);
+        return;
+    }
+    generation_ = loaded.generation;
+    if (write)
         save();
 }
 
-void NotesStore::setAside(const QString& why, const QString& aside, bool moved)
+void NotesStore::keepTheirs(const Loaded& loaded, int clashed)
+{
+    const QString what =
+        QStringLiteral("notes.json изменён другой программой, а здесь те же заметки правлены иначе (%1) — "
+                       "оставлены здешние правки")
+            .arg(clashed);
+    onThread([this, path = path_, bytes = loaded.bytes, generation = loaded.generation, what,
+              stamp = StampClock(clock_.now())] {
+        const StoredFile::Aside aside = StoredFile::keepCopy(path, bytes, stamp, tag, what);
+        return [this, aside, generation] {
+            if (!aside.moved) {
+                // Their edits are only in their file: it is not written over.
+                mayWrite_ = false;
+                return;
+            }
+            notices_.tell(
+                QStringLiteral("заметки правили и здесь, и в другой программе — их вариант отложил"),
+                QStringLiteral("заметки правили и здесь, и в другой программе: здешние правки "
+                               "оставлены, их вариант в %1")
+                    .arg(aside.path));
+            generation_ = generation;
+            save();
+        };
+    });
+}
+
+void NotesStore::watch()
+{
+    if (!fileEvents_)
+        return;
+    const QString folder = QFileInfo(path_).absolutePath();
+    const FileEvents::Added added = fileEvents_->add(folder, watchedChanges);
+    if (!added.watch) {
+        DebugLog::write(tag, QStringLiteral("за папкой заметок не уследить:"), folder, added.error,
+                        QStringLiteral("— правки других программ прочту перед записью"));
+        return;
+    }
+    watch_ = added.watch;
+}
+
+void NotesStore::fileEvent(const FileEvent& event)
+{
+    const bool lost = event.change == FileChange::overflow;
+    if (!lost && (event.watch != watch_ || event.name != QFileInfo(path_).fileName()))
+        return;
+    // The store's own saves come by a rename, which its stamp tells apart; a
+    // write in place, or events lost, is always read.
+    forceLook_ = forceLook_ || lost || event.change == FileChange::written;
+    lookWork_ = scheduler_.after(lookDelay, [this] { look(std::exchange(forceLook_, false)); });
+}
+
+void NotesStore::look(bool force)
+{
+    onThread([this, path = path_, disk = disk_, force,
+              stamp = StampClock(clock_.now())]() -> std::function<void()> {
+        const std::optional<FileStamp> now = FileStamp::at(path);
+        if (!now || (!force && now == disk->stamp))
+            return {};
+        return [this, loaded = readAgain(path, *disk, stamp)] { adopt(loaded); };
+    });
+}
+
+void NotesStore::setAside(const QString& why, const QString& aside, bool moved, bool first)
 {
     // What could not be moved away must not be saved over either.
     mayWrite_ = moved;
     if (mayWrite_) {
-        DebugLog::write(QStringLiteral("notes"), QStringLiteral("заметки не читаются:"), why,
-                        QStringLiteral("отложены в"), aside);
-        notices_.tell(QStringLiteral("заметки не читаются — отложил их"),
-                      QStringLiteral("заметки не читаются (%1) — отложил их в %2 и начинаю с чистого листа")
-                          .arg(why, aside));
+        DebugLog::write(tag, QStringLiteral("заметки не читаются:"), why, QStringLiteral("отложены в"),
+                        aside);
+        notices_.tell(
+            QStringLiteral("заметки не читаются — отложил их"),
+            (first ? QStringLiteral("заметки не читаются (%1) — отложил их в %2 и начинаю с чистого листа")
+                   : QStringLiteral("заметки, записанные другой программой, не читаются (%1) — отложил "
+                                    "их в %2, здешние остаются"))
+                .arg(why, aside));
     } else {
-        DebugLog::warn(QStringLiteral("notes"), QStringLiteral("заметки не читаются:"), why,
-                       QStringLiteral("не отложить в"), aside, QStringLiteral("— новые не сохранятся"));
+        DebugLog::warn(tag, QStringLiteral("заметки не читаются:"), why, QStringLiteral("не отложить в"),
+                       aside, QStringLiteral("— новые не сохранятся"));
     }
 }

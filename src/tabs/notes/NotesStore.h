@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/files/FileEvents.h"
 #include "platform/storage/StoreNotices.h"
 #include "platform/time/Scheduler.h"
 #include "tabs/notes/CatNote.h"
+#include "tabs/notes/NoteSpans.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QUuid>
@@ -17,19 +20,30 @@ class SerialQueue;
 class Workspace;
 
 // The user's plain-text notes, kept in notes.json of the app's data folder.
-// The file is read once, when the store is made, and written whole 0.8 s
-// after the last change, at once on save(), and at quit (flush()). A file that
-// cannot be read is set aside, never written over. Main thread only; the file
-// itself is read and written on a thread of the store's own, in order, so a
-// file of a hundred thousand notes holds up neither the start nor typing.
+// The file is read when the store is made, and written whole 0.8 s after the
+// last change, at once on save(), and at quit (flush()). A file that cannot be
+// read is set aside, never written over. Main thread only; the file itself is
+// read and written on a thread of the store's own, in order, so a file of a
+// hundred thousand notes holds up neither the start nor typing.
+//
+// Another program may change the file meanwhile (a notes folder kept in step
+// between machines, a hand edit). Its change is read and merged into the
+// notes (NotesMerge) before anything is written over it: `lookDelay` after
+// the watched folder says the file changed, and in any case before each save,
+// which writes only over the file as the store last read or wrote it. Where
+// both changed the same part of a note, the app's edit stays and their file
+// is kept aside, said once.
 class NotesStore : public QObject {
     Q_OBJECT
 public:
     static constexpr double saveDelay = 0.8;
+    // A program writing the file may send several events: it is read once they stop.
+    static constexpr double lookDelay = 0.5;
 
-    // Starts reading `path` (the app's file() unless told otherwise).
+    // Starts reading `path` (the app's file() unless told otherwise), and
+    // once it is read, watches it through `files` when given.
     NotesStore(Clock& clock, Scheduler& scheduler, Workspace& workspace, const QString& path = file(),
-               QObject* parent = nullptr);
+               std::unique_ptr<FileEvents> files = {}, QObject* parent = nullptr);
     // Writes a save still pending.
     ~NotesStore() override;
 
@@ -37,7 +51,8 @@ public:
     // the start (the file's come before them once read), and saves wait.
     bool loading() const { return loading_; }
     // Waits until the file is read and every write under way has ended, and
-    // takes their outcome; the quit does so through flush().
+    // takes their outcome (and that of a save it started); the quit does so
+    // through flush().
     void settle();
 
     // $XDG_DATA_HOME/Kestrova/notes.json
@@ -58,6 +73,16 @@ public:
 
     // Sets the text, even an unchanged one, and the time of the change.
     void update(const QUuid& id, const QString& text);
+    // The same for a text of spans (a note of megabytes edited in part): it
+    // is put together on the store's thread, and the note takes it, with the
+    // time of this call, once it is; `done` gets it just before. Until then
+    // the note keeps its older text, updates keep their order, and a change
+    // from outside waits.
+    void update(const QUuid& id, const NoteSpans& text, std::function<void(const QString& text)> done);
+    // An update of spans is being put together (of the note `id`): a note's
+    // text here may be older than its editor's.
+    bool updating() const { return splicing_ > 0; }
+    bool updating(const QUuid& id) const { return splicingNotes_.contains(id); }
     void togglePin(const QUuid& id);
     // Stores any value, also one no colour dot offers.
     void setColor(const QUuid& id, qint64 color);
@@ -74,7 +99,8 @@ public:
     void flush();
     bool savePending() const { return saveWork_.isActive() || saveWanted_; }
     // A failed save is told here once (the notes stay in memory and
-    // the next change, or the quit, tries again), and a file the load set aside.
+    // the next change, or the quit, tries again), a file the load set aside,
+    // and another program's version of notes kept aside.
     StoreNotices& notices() { return notices_; }
 
     // Saves the note as Markdown in the folder "Кот" of the documents and
@@ -93,11 +119,23 @@ private:
     // (`real`) and schedules the save either way.
     void changed(bool real = true);
     struct Loaded;
+    struct Disk;
     // On the store's thread: the file read, and set aside or copied as it must be.
     static Loaded readFile(const QString& path, const Clock& stamp);
-    // What the store's thread read, taken in on the main thread.
+    // On the store's thread: the file read again, and what it holds now noted.
+    static Loaded readAgain(const QString& path, Disk& disk, const Clock& stamp);
+    // What the store's thread read, merged into the notes on the main thread.
     void adopt(const Loaded& loaded);
-    void setAside(const QString& why, const QString& aside, bool moved);
+    void setAside(const QString& why, const QString& aside, bool moved, bool first);
+    // Their file, where a note of it lost a part to the app's edit, kept aside
+    // before anything is written over it.
+    void keepTheirs(const Loaded& loaded, int clashed);
+    void watch();
+    void fileEvent(const FileEvent& event);
+    // Reads the file if another program changed it (`force`: whatever its stamp says).
+    void look(bool force);
+    // Runs `job` on the store's thread; what it gives back runs here then.
+    void onThread(std::function<std::function<void()>()> job);
 
     Clock& clock_;
     Scheduler& scheduler_;
@@ -111,6 +149,21 @@ private:
     // False while an unreadable file could not be moved out of the way.
     bool mayWrite_ = true;
     StoreNotices notices_;
+    // What the store's thread knows of the file; only its jobs touch it.
+    std::shared_ptr<Disk> disk_;
+    // Which read of the file the notes took in last: a save made before the
+    // latest was taken in is not written.
+    int generation_ = 0;
+    // Jobs handed to the thread whose outcome has not come back; texts in
+    // spans among them, and what was read meanwhile, taken in after them.
+    int underWay_ = 0;
+    int splicing_ = 0;
+    QHash<QUuid, int> splicingNotes_;
+    QList<Loaded> deferred_;
+    std::unique_ptr<FileEvents> fileEvents_;
+    std::optional<int> watch_;
+    TimerHandle lookWork_;
+    bool forceLook_ = false;
     // Reads the file, then writes it as often as asked, one job after the other.
     std::unique_ptr<SerialQueue> file_;
 };

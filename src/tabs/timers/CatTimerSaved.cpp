@@ -38,7 +38,7 @@ public:
     explicit StoredLists(const QByteArray& json)
     {
         QJsonParseError error{};
-        const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+        const QJsonDocument document = JsonSalvage::parse(json, &error);
         if (error.error == QJsonParseError::NoError) {
             if (!document.isObject())
                 return;

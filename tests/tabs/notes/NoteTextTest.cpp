@@ -105,3 +105,53 @@ TEST(NoteText, AHugeNoteIsCutAtALineOrAWordEndWhereOneIsNear)
     for (const auto& c : cases)
         EXPECT_EQ(NoteText::cutPlace(c.text, c.longest, c.near), c.cut) << c.what;
 }
+
+// What the note editor shows of a note too large for it: whole lines around
+// the place asked for, taken first on the side it moves to, within the hold;
+// of a line longer than a line may be, a span from or up to a word's edge.
+// A small hold stands for the editor's: 40 units, 3 lines, 12 units a line.
+TEST(NoteText, AWindowHoldsWholeLinesAroundAPlaceAndSpansOfALongLine)
+{
+    const NoteText::Hold hold{40, 3, 12};
+    const QString lines = str("один\nдва\nтри\nчетыре\nпять");
+    const QString longLine = str("кот мяу мур фыр хвост лапа");
+    const QString tens = str("0123456789\n0123456789\n0123456789\n0123456789");
+    const struct {
+        const char* what;
+        QString text;
+        qsizetype at;
+        bool forward;
+        QString shown;
+        NoteText::Hold hold;
+    } cases[] = {
+        {"short lines from the start", lines, 0, true, str("один\nдва\nтри"), hold},
+        {"short lines up to the end", lines, lines.size(), false, str("три\nчетыре\nпять"), hold},
+        {"at the end, moving on: the lines before fill it", lines, lines.size(), true,
+         str("три\nчетыре\nпять"), hold},
+        {"from a middle line on", lines, 6, true, str("два\nтри\nчетыре"), hold},
+        {"up to a middle line", lines, 6, false, str("один\nдва\nтри"), hold},
+        {"a long line's start", longLine, 0, true, str("кот мяу мур"), hold},
+        {"a long line's end", longLine, longLine.size(), false, str("хвост лапа"), hold},
+        {"from the word a place is in", longLine, 13, true, str("фыр хвост"), hold},
+        {"up to the end of the word a place is in", longLine, 13, false, str("мяу мур фыр"), hold},
+        {"short lines, then a long line's start", str("ab\ncd\n") + longLine, 0, true,
+         str("ab\ncd\nкот мяу мур"), hold},
+        {"a long line's end, then short lines", longLine + str("\nab\ncd"), longLine.size() + 6, false,
+         str("хвост лапа\nab\ncd"), hold},
+        {"no more lines than the hold", tens, 0, true, str("0123456789\n0123456789\n0123456789"), hold},
+        {"no more units than the hold", tens, 0, true, str("0123456789\n0123456789"), {25, 3, 12}},
+        {"empty", QString(), 0, false, QString(), hold},
+    };
+    for (const auto& c : cases) {
+        const NoteText::Stretch window = NoteText::window(c.text, c.at, c.hold, 4, c.forward);
+        EXPECT_EQ(c.text.mid(window.from, window.to - window.from), c.shown) << c.what;
+        EXPECT_TRUE(window.from <= c.at && c.at <= window.to) << c.what;
+    }
+    // A text within the hold is shown whole from anywhere in it.
+    const QString note = lines + str("\n") + longLine;
+    for (qsizetype at = 0; at <= note.size(); ++at)
+        for (const bool forward : {true, false})
+            EXPECT_EQ(NoteText::window(note, at, {100, 10, 40}, 4, forward),
+                      (NoteText::Stretch{0, note.size()}))
+                << at;
+}

@@ -2,6 +2,7 @@
 
 #include "FreshNotesFolders.h"
 
+#include "support/FakeFileEvents.h"
 #include "support/FakeWorkspace.h"
 #include "support/LogCapture.h"
 #include "support/VirtualTime.h"
@@ -10,24 +11,31 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 // A store on virtual time over the test's own data folder; what it opens is
-// recorded instead of shown.
+// recorded instead of shown, and what happens to its folder the test says.
 class NotesFixture : public ::testing::Test {
 protected:
     FreshNotesFolders folders;
     VirtualTime time;
     LogCapture log;
     FakeWorkspace workspace;
+    // The watcher of the store made last.
+    FakeFileEvents* files = nullptr;
     std::unique_ptr<NotesStore> store = make();
 
     // A store that has read the file, as one is a moment after the start.
     std::unique_ptr<NotesStore> make()
     {
-        auto made = std::make_unique<NotesStore>(time, time, workspace);
+        auto watcher = std::make_unique<FakeFileEvents>();
+        files = watcher.get();
+        auto made =
+            std::make_unique<NotesStore>(time, time, workspace, NotesStore::file(), std::move(watcher));
         made->settle();
         return made;
     }
@@ -64,6 +72,25 @@ protected:
         QFile file(NotesStore::file());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
+    }
+    // Another program puts a new notes.json in place, as sync programs do:
+    // written beside it, then renamed over it. The fake watcher of the store
+    // make() made hears of both when `heard`.
+    void replaceFromOutside(const QByteArray& bytes, bool heard = true) const
+    {
+        const QString folder = QFileInfo(NotesStore::file()).absolutePath();
+        const QString beside = folder + QStringLiteral("/.notes.json.sync");
+        QFile file(beside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        ASSERT_EQ(std::rename(QFile::encodeName(beside).constData(),
+                              QFile::encodeName(NotesStore::file()).constData()),
+                  0);
+        if (!heard)
+            return;
+        files->send(folder, QStringLiteral(".notes.json.sync"), FileChange::written);
+        files->send(folder, QStringLiteral("notes.json"), FileChange::movedTo);
     }
     void removeFile() const
     {

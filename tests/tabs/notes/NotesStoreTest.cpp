@@ -1,5 +1,6 @@
 #include "NotesFixture.h"
 
+#include "platform/linux/InotifyFileEvents.h"
 #include "support/NoRoomToSetAside.h"
 #include "tabs/notes/NotesFile.h"
 
@@ -7,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <unistd.h>
 
@@ -350,6 +352,11 @@ TEST_F(NotesStoreTest, ADamagedFileKeepsEveryNoteStillInIt)
          "[" + first + "," + stored(secondID, "\"мя\xFF\xFE\xC3у\"") + "," + third + "]",
          {str("первая"), str("мя\uFFFD\uFFFD\uFFFDу"), str("третья")},
          fixed},
+        // Qt's reader took the pair for an escape and the byte as Latin-1: «ÿ».
+        {"a byte that is no UTF-8 after a backslash",
+         "[" + first + "," + stored(secondID, "\"мя\\\xFFу\"") + "," + third + "]",
+         {str("первая"), str("мя\\\uFFFDу"), str("третья")},
+         fixed},
         {"stray quotes in a text",
          "[" + first + "," + stored(secondID, "\"сказал \"мяу\" и ушёл\"") + "," + third + "]",
          {str("первая"), str("сказал \"мяу\" и ушёл"), str("третья")},
@@ -518,4 +525,233 @@ TEST_F(NotesStoreTest, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtQui
     time.advance(NotesStore::saveDelay);
     settle();
     EXPECT_EQ(NotesFile::decode(fileBytes())->notes.front().text, str("и ещё")) << "the next change tried again";
+}
+
+namespace {
+
+// A note of the outside-change cases: its text, and a pin mark.
+QStringList shownNotes(const QList<CatNote>& notes)
+{
+    QStringList shown;
+    for (const CatNote& n : notes)
+        shown << n.text + (n.pinned ? QStringLiteral(" 📌") : QString());
+    return shown;
+}
+
+QList<CatNote>::iterator withText(QList<CatNote>& notes, const char* text)
+{
+    return std::find_if(notes.begin(), notes.end(),
+                        [&](const CatNote& n) { return n.text == QString::fromUtf8(text); });
+}
+
+} // namespace
+
+// Notes another program writes into notes.json while the app runs (a notes
+// folder kept in step between machines) come in: note by note, and within a
+// note part by part. The app's own edit of a note wins over theirs of that
+// same note only; their file is then kept aside and that is said once.
+// Whatever happened, the file is written only once their change is read, and
+// holds the merge.
+TEST_F(NotesStoreTest, AChangeFromAnotherProgramComesInBeforeAnythingIsWrittenOverIt)
+{
+    using Ours = std::function<void(NotesStore&, const QList<CatNote>&)>;
+    using Theirs = std::function<void(QList<CatNote>&)>;
+    const auto edit = [](int note, const char* text) {
+        return
+            [note, text](NotesStore& s, const QList<CatNote>& base) { s.update(base[note].id, str(text)); };
+    };
+    const auto theirEdit = [](const char* note, const char* text) {
+        return [note, text](QList<CatNote>& notes) { withText(notes, note)->text = str(text); };
+    };
+    const auto nothing = [](auto&...) {};
+    const struct {
+        const char* what;
+        Ours ours;
+        Theirs theirs;
+        QStringList after;
+        bool clash = false;
+    } cases[] = {
+        {"their edit and their new note, the app idle",
+         nothing,
+         [&](QList<CatNote>& notes) {
+             theirEdit("первая", "первая, правленая там")(notes);
+             notes.append(
+                 CatNote{QUuid::createUuid(), str("оттуда"), 3, false, time.now(), time.now(), {}, {}});
+         },
+         {str("первая, правленая там"), str("вторая"), str("третья"), str("оттуда")}},
+        {"each side edits its own note",
+         edit(1, "вторая, правленая здесь"),
+         theirEdit("первая", "первая там"),
+         {str("первая там"), str("вторая, правленая здесь"), str("третья")}},
+        {"both edit the same note",
+         edit(0, "первая, как печатают здесь"),
+         theirEdit("первая", "первая, как там"),
+         {str("первая, как печатают здесь"), str("вторая"), str("третья")},
+         true},
+        {"both make it the same text",
+         edit(0, "одинаково"),
+         theirEdit("первая", "одинаково"),
+         {str("одинаково"), str("вторая"), str("третья")}},
+        {"pinned here, its text edited there",
+         [](NotesStore& s, const QList<CatNote>& base) { s.togglePin(base[0].id); },
+         theirEdit("первая", "первая, правленая там"),
+         {str("первая, правленая там 📌"), str("вторая"), str("третья")}},
+        {"removed there, left alone here",
+         nothing,
+         [](QList<CatNote>& notes) { notes.erase(withText(notes, "третья")); },
+         {str("первая"), str("вторая")}},
+        {"removed there, edited here",
+         edit(2, "третья, правленая здесь"),
+         [](QList<CatNote>& notes) { notes.erase(withText(notes, "третья")); },
+         {str("первая"), str("вторая"), str("третья, правленая здесь")}},
+        {"removed here, left alone there",
+         [](NotesStore& s, const QList<CatNote>& base) { s.remove(base[1].id); },
+         theirEdit("первая", "первая там"),
+         {str("первая там"), str("третья")}},
+        {"removed here, edited there",
+         [](NotesStore& s, const QList<CatNote>& base) { s.remove(base[1].id); },
+         theirEdit("вторая", "вторая там"),
+         {str("первая"), str("вторая там"), str("третья")}},
+        {"a new note on each side",
+         [](NotesStore& s, const QList<CatNote>&) { s.create(str("новая здесь")); },
+         [&](QList<CatNote>& notes) {
+             notes.append(
+                 CatNote{QUuid::createUuid(), str("новая там"), -1, false, time.now(), time.now(), {}, {}});
+         },
+         {str("первая"), str("вторая"), str("третья"), str("новая там"), str("новая здесь")}},
+    };
+    const QString folder = QFileInfo(NotesStore::file()).absolutePath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.reset();
+        FreshNotesFolders::wipe();
+        restart();
+        for (const char* text : {"первая", "вторая", "третья"})
+            store->create(str(text));
+        store->save();
+        settle();
+        const QList<CatNote> base = store->notes();
+        QStringList told;
+        store->notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
+        time.advance(1);
+
+        c.ours(*store, base);
+        // Another program puts its file in place, as sync programs do: a new file renamed over it.
+        QList<CatNote> theirs = base;
+        c.theirs(theirs);
+        const QByteArray theirBytes = NotesFile::encode(theirs);
+        replaceFromOutside(theirBytes);
+        time.advance(NotesStore::lookDelay);
+        settle();
+        time.advance(NotesStore::saveDelay);
+        settle();
+
+        EXPECT_EQ(shownNotes(store->notes()), c.after);
+        EXPECT_EQ(NotesFile::decode(fileBytes())->notes, store->notes()) << "the file holds the merge";
+        EXPECT_EQ(told,
+                  c.clash
+                      ? QStringList{str("заметки правили и здесь, и в другой программе — их вариант отложил")}
+                      : QStringList());
+        ASSERT_EQ(setAside().size(), c.clash ? 1 : 0);
+        if (c.clash) {
+            QFile aside(folder + u'/' + setAside().front());
+            ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+            EXPECT_EQ(aside.readAll(), theirBytes) << "their version kept as they wrote it";
+        }
+    }
+}
+
+// The store's own saves and a file written back as it was are no change
+// from outside: nothing is read into the notes, logged or kept aside.
+TEST_F(NotesStoreTest, ItsOwnSavesAreNoChangeFromOutside)
+{
+    const QString folder = QFileInfo(NotesStore::file()).absolutePath();
+    ASSERT_TRUE(files->watching(folder));
+    const QUuid id = store->create(str("кот"));
+    time.advance(NotesStore::saveDelay);
+    settle();
+    QSignalSpy changes(store.get(), &NotesStore::notesChanged);
+    files->send(folder, QStringLiteral("notes.json"), FileChange::movedTo);
+    time.advance(NotesStore::lookDelay);
+    settle();
+    // Written in place with what it held: read, and nothing comes of it.
+    writeFile(fileBytes());
+    files->send(folder, QStringLiteral("notes.json"), FileChange::written);
+    files->send(folder, QStringLiteral("shelf.json"), FileChange::written);
+    time.advance(NotesStore::lookDelay);
+    settle();
+    store->update(id, str("кот и мышь"));
+    time.advance(NotesStore::saveDelay);
+    settle();
+    EXPECT_EQ(changes.count(), 1) << "only the edit";
+    EXPECT_EQ(NotesFile::decode(fileBytes())->notes, store->notes());
+    EXPECT_TRUE(log.lines(QStringLiteral("notes")).isEmpty()) << qPrintable(log.lines().join(u'\n'));
+    EXPECT_TRUE(setAside().isEmpty());
+}
+
+// Unwatched (the folder cannot be watched, or its events were lost), a
+// change from outside is still read before the next save writes over it:
+// the review's hand edit, a note's text prefixed and a note added, then a
+// new note made in the app.
+TEST_F(NotesStoreTest, UnwatchedAChangeFromOutsideIsReadBeforeTheNextSave)
+{
+    const QString folder = QFileInfo(NotesStore::file()).absolutePath();
+    store->create(str("покупки"));
+    store->save();
+    store.reset();
+    auto watcher = std::make_unique<FakeFileEvents>();
+    watcher->failing.insert(folder, str("слишком много слежек"));
+    store = std::make_unique<NotesStore>(time, time, workspace, NotesStore::file(), std::move(watcher));
+    settle();
+    ASSERT_EQ(log.lines(QStringLiteral("notes")).size(), 1);
+    EXPECT_TRUE(log.lines(QStringLiteral("notes")).front().contains(str("за папкой заметок не уследить")));
+
+    QList<CatNote> theirs = store->notes();
+    theirs.front().text = str("СРОЧНО: покупки");
+    theirs.append(
+        CatNote{QUuid::createUuid(), str("дописано руками"), -1, false, time.now(), time.now(), {}, {}});
+    writeFile(NotesFile::encode(theirs));
+    store->create(str("новая здесь"));
+    time.advance(NotesStore::saveDelay);
+    settle();
+    const QStringList expected{str("СРОЧНО: покупки"), str("дописано руками"), str("новая здесь")};
+    EXPECT_EQ(shownNotes(store->notes()), expected);
+    EXPECT_EQ(shownNotes(NotesFile::decode(fileBytes())->notes), expected);
+    EXPECT_EQ(log.lines(QStringLiteral("notes"))
+                  .filter(str("notes.json изменён другой программой: новых 1, изменённых 1, удалённых 0"))
+                  .size(),
+              1);
+    restart();
+    EXPECT_EQ(shownNotes(store->notes()), expected);
+}
+
+// The app's watcher over the real folder: the store's own save is heard and
+// passed over, and a file a sync program puts in place by a rename is read.
+TEST_F(NotesStoreTest, AFileASyncProgramPutsInPlaceIsReadThroughTheAppsWatcher)
+{
+    store->create(str("здесь"));
+    store->save();
+    store.reset();
+    store = std::make_unique<NotesStore>(time, time, workspace, NotesStore::file(),
+                                         std::make_unique<InotifyFileEvents>());
+    settle();
+    ASSERT_EQ(store->notes().size(), 1);
+    const auto looked = [&] {
+        // The watcher's events come through the event loop; the store looks
+        // at the file once they stop.
+        return QTest::qWaitFor([&] { return time.pendingTasks() > 0; }, 10000) &&
+               (time.advance(NotesStore::lookDelay), settle(), true);
+    };
+    store->update(store->notes().front().id, str("здесь, правлено"));
+    store->save();
+    settle();
+    ASSERT_TRUE(looked()) << "the save was not heard";
+    EXPECT_TRUE(log.lines(QStringLiteral("notes")).isEmpty()) << qPrintable(log.lines().join(u'\n'));
+
+    QList<CatNote> theirs = store->notes();
+    theirs.append(CatNote{QUuid::createUuid(), str("оттуда"), -1, false, time.now(), time.now(), {}, {}});
+    replaceFromOutside(NotesFile::encode(theirs), false);
+    ASSERT_TRUE(looked()) << "the new file was not heard";
+    EXPECT_EQ(shownNotes(store->notes()), (QStringList{str("здесь, правлено"), str("оттуда")}));
+    EXPECT_EQ(log.lines(QStringLiteral("notes")).size(), 1);
 }

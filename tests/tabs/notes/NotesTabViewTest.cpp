@@ -7,6 +7,7 @@
 #include "support/FakePasteboard.h"
 #include "support/TextProbe.h"
 #include "tabs/notes/NoteText.h"
+#include "tabs/notes/NotesFile.h"
 #include "tabs/notes/views/EmptyNotePane.h"
 #include "tabs/notes/views/NoteBar.h"
 #include "tabs/notes/views/NoteColorDot.h"
@@ -27,8 +28,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QThreadPool>
+#include <QWheelEvent>
 
 #include <functional>
 #include <string_view>
@@ -59,6 +62,13 @@ protected:
     }
 
     QList<QUuid> shown() const { return ids(page->list()->notes()); }
+    // The note's text once the store has taken every edit in: an edit of a
+    // note shown in part is put together on the store's thread.
+    QString stored(const QUuid& id) const
+    {
+        settle();
+        return store->note(id)->text;
+    }
     QPlainTextEdit* editor() const { return page->editorBox()->editor(); }
 
     // The page in the panel's colour, as a person sees it.
@@ -223,11 +233,51 @@ TEST_F(NotesTabViewTest, TypingUpdatesTheNoteAndTheCounterAndTheNoteMovesUp)
     EXPECT_EQ(editor()->textCursor().position(), editor()->toPlainText().size());
 }
 
-// A note far longer than the editor holds (a pasted book, or megabytes of
-// one word, whose layout took minutes): the editor shows its start and says
-// so, typing there keeps the rest, the counter counts the whole note, and its
-// row shows the start of its title.
-TEST_F(NotesTabViewTest, AHugeNoteShowsItsStartAndEditingKeepsTheRest)
+// notes.json changed by another program while a note is being typed: the
+// typing goes on where it was, nothing of it lost in the editor or the
+// store; their new note and their edit of another note come in, and their
+// edit of the note being typed is kept aside and said.
+TEST_F(NotesTabViewTest, AChangeFromOutsideWhileANoteIsTypedLosesNoKeystroke)
+{
+    const QUuid typed = store->create(str("список"));
+    const QUuid other = store->create(str("другая"));
+    store->save();
+    const QList<CatNote> saved = NotesFile::decode(fileBytes())->notes;
+    ui.setNoteID(typed);
+    open();
+    QStringList told;
+    store->notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
+    editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor(), "pokupok");
+
+    QList<CatNote> theirs = saved;
+    theirs[0].text = str("список дел");
+    theirs[1].text = str("другая, правленая там");
+    theirs.append(CatNote{QUuid::createUuid(), str("оттуда"), -1, false, time.now(), time.now(), {}, {}});
+    replaceFromOutside(NotesFile::encode(theirs));
+    time.advance(NotesStore::lookDelay / 2);
+    QTest::keyClicks(editor(), " i");
+    time.advance(NotesStore::lookDelay / 2);
+    settle();
+    QTest::keyClicks(editor(), " del");
+
+    EXPECT_EQ(editor()->toPlainText(), str("списокpokupok i del"));
+    EXPECT_EQ(store->note(typed)->text, str("списокpokupok i del"));
+    EXPECT_EQ(store->note(other)->text, str("другая, правленая там"));
+    EXPECT_EQ(shown().size(), 3);
+    EXPECT_EQ(told, QStringList{str("заметки правили и здесь, и в другой программе — их вариант отложил")});
+    time.advance(NotesStore::saveDelay);
+    EXPECT_EQ(NotesFile::decode(fileBytes())->notes, store->notes());
+    ASSERT_EQ(setAside().size(), 1);
+}
+
+// A note far longer than the editor holds (a pasted book in one line, or
+// megabytes of one word, whose layout took minutes): the editor shows a part
+// of it, at its end where it opens, and says which; typing there keeps the
+// rest, the counter counts the whole note, and a paste too long for the
+// editor goes into the note, the cursor after it, where what is typed next
+// lands (it landed 32K characters inside the pasted text).
+TEST_F(NotesTabViewTest, AHugeNoteShowsAPartAndEditingKeepsTheRest)
 {
     // A million characters: a counter too long for the bar at its size.
     QString whole;
@@ -236,16 +286,23 @@ TEST_F(NotesTabViewTest, AHugeNoteShowsItsStartAndEditingKeepsTheRest)
     const QUuid id = store->create(whole);
     open();
     ASSERT_EQ(ui.noteID(), id);
-    const QString shown = editor()->toPlainText();
-    EXPECT_LE(shown.size(), NoteEditor::longest);
-    EXPECT_GT(shown.size(), NoteEditor::longest - 16) << "all but the word the limit falls in";
-    EXPECT_TRUE(whole.startsWith(shown));
-    EXPECT_TRUE(page->editorBox()->startLine()->isVisibleTo(page.get()));
-    EXPECT_EQ(page->editorBox()->startLine()->text(), str("показано только начало — остальное цело"));
+    const NoteEditor* cut = page->editorBox()->editor();
+    const QLabel* line = page->editorBox()->partLine();
+    QString shown = editor()->toPlainText();
+    EXPECT_LE(shown.size(), NoteEditor::hold.lineUnits);
+    EXPECT_GT(shown.size(), NoteEditor::hold.lineUnits - 16) << "all but the word the limit falls in";
+    EXPECT_TRUE(whole.endsWith(shown)) << "a note opens at its end";
+    EXPECT_EQ(cut->notePosition(editor()->textCursor().position()), whole.size());
+    EXPECT_TRUE(line->isVisibleTo(page.get()));
+    EXPECT_EQ(line->text(), str("часть заметки, 96–100 % · листай за край"));
 
-    editor()->moveCursor(QTextCursor::Start);
+    QTest::keyClick(editor(), Qt::Key_Home, Qt::ControlModifier);
+    shown = editor()->toPlainText();
+    EXPECT_TRUE(whole.startsWith(shown));
+    EXPECT_EQ(line->text(), str("часть заметки, 0–4 % · листай за край"));
     editor()->insertPlainText(str("Важно: "));
-    EXPECT_EQ(store->note(id)->text, str("Важно: ") + whole) << "the rest is kept behind the start";
+    EXPECT_EQ(cut->note(), str("Важно: ") + whole) << "the rest is kept behind the part";
+    EXPECT_EQ(stored(id), str("Важно: ") + whole);
     const QString counted = NoteBar::counter(NoteText::counts(str("Важно: ") + whole));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->bar()->shownText() == counted; }, 30000))
         << qPrintable(page->bar()->shownText());
@@ -255,18 +312,21 @@ TEST_F(NotesTabViewTest, AHugeNoteShowsItsStartAndEditingKeepsTheRest)
     EXPECT_TRUE(written.contains(counted)) << qPrintable(written);
 
     // A paste that would take the editor past its hold goes into the note;
-    // the editor shows the new start, the cursor after the pasted text.
-    const QString pasted = QString(NoteEditor::longest, u'ж');
+    // the editor shows the part that ends with the pasted text, the cursor
+    // after it, and what is typed next follows it.
+    const QString pasted = QString(NoteEditor::hold.lineUnits, u'ж');
     QTextCursor cursor = editor()->textCursor();
     cursor.setPosition(7);
     editor()->setTextCursor(cursor);
     QGuiApplication::clipboard()->setText(pasted);
     editor()->paste();
-    EXPECT_EQ(store->note(id)->text, str("Важно: ") + pasted + whole);
-    EXPECT_TRUE((str("Важно: ") + pasted + whole).startsWith(editor()->toPlainText()));
-    EXPECT_LE(editor()->toPlainText().size(), NoteEditor::longest);
-    EXPECT_EQ(editor()->textCursor().position(), editor()->toPlainText().size());
-    const QString recounted = NoteBar::counter(NoteText::counts(str("Важно: ") + pasted + whole));
+    EXPECT_EQ(cut->note(), str("Важно: ") + pasted + whole);
+    EXPECT_LE(editor()->toPlainText().size(), NoteEditor::hold.lineUnits);
+    EXPECT_EQ(cut->notePosition(editor()->textCursor().position()), 7 + pasted.size());
+    EXPECT_TRUE(editor()->toPlainText().left(editor()->textCursor().position()).endsWith(str("жжжж")));
+    QTest::keyClicks(editor(), "X");
+    EXPECT_EQ(stored(id), str("Важно: ") + pasted + str("X") + whole);
+    const QString recounted = NoteBar::counter(NoteText::counts(str("Важно: ") + pasted + str("X") + whole));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->bar()->shownText() == recounted; }, 30000))
         << qPrintable(page->bar()->shownText());
 
@@ -274,7 +334,7 @@ TEST_F(NotesTabViewTest, AHugeNoteShowsItsStartAndEditingKeepsTheRest)
     const QUuid shortNote = store->create(str("коротко"));
     ui.setNoteID(shortNote);
     EXPECT_EQ(editor()->toPlainText(), str("коротко"));
-    EXPECT_FALSE(page->editorBox()->startLine()->isVisibleTo(page.get()));
+    EXPECT_FALSE(line->isVisibleTo(page.get()));
     // Left while its rest is still being counted, the huge note's count does
     // not land in the counter of the note opened next.
     ui.setNoteID(id);
@@ -284,26 +344,131 @@ TEST_F(NotesTabViewTest, AHugeNoteShowsItsStartAndEditingKeepsTheRest)
     EXPECT_EQ(page->bar()->shownText(), str("7 симв. · 1 сл."));
 }
 
-// A note shown cut. A selection of all the editor shows stands for the whole
-// note, however it was made, and the line under the editor says so: typing,
-// deleting, cutting or pasting over it replaces the whole note, rest and all,
-// and the undo brings the whole note back, its redo the edit. A copy of it
-// carries the whole note. An edit of less keeps the rest, which begins at a
-// word's end, so nothing typed is glued into a word of it.
+// Typing in a note shown in part goes to the store put together on its
+// thread, one edit at a time. Another note opened and this one again before
+// that is done: every key typed is there, in the editor and in the store.
+TEST_F(NotesTabViewTest, LeavingAHugeNoteWhileItsEditIsPutTogetherLosesNoKeystroke)
+{
+    QString huge;
+    for (int i = 0; huge.size() < 3 * NoteEditor::hold.lineUnits; ++i)
+        huge += str("кот%1 ").arg(i);
+    const QUuid big = store->create(huge);
+    const QUuid other = store->create(str("коротко"));
+    ui.setNoteID(big);
+    open();
+    ASSERT_TRUE(page->editorBox()->editor()->showsPart());
+    QTest::keyClicks(editor(), "AB");
+    ui.setNoteID(other);
+    ui.setNoteID(big);
+    EXPECT_TRUE(editor()->toPlainText().endsWith(str("AB")));
+    QTest::keyClicks(editor(), "C");
+    EXPECT_EQ(stored(big), huge + str("ABC"));
+    EXPECT_EQ(stored(other), str("коротко"));
+}
+
+// Notes of every shape, as the editor holds them. One that can be laid out
+// at once (ten thousand short lines of tabs, quotes, backslashes and emoji:
+// the review's 400K characters, once cut at line 800) is shown and edited
+// whole; one that cannot (a line longer than a line may be, more lines than
+// the editor takes) shows a part and says so. Every part of either stays
+// reachable: Ctrl+End and typing lands at the note's true end, Ctrl+Home and
+// typing at its start; Down at the part's last line and the wheel at its top
+// move the part on through the whole note, no stretch skipped.
+TEST_F(NotesTabViewTest, ANoteIsShownWholeWhenItCanAndEveryPartStaysReachable)
+{
+    const auto lines = [](int count, const char* line) {
+        QString text;
+        for (int i = 0; i < count; ++i)
+            text += str(line).arg(i);
+        return text;
+    };
+    const QString everyday = lines(10'000, "\t«строка номер» %1 — \"в кавычках\" \\ и 😺 в конце\n");
+    ASSERT_GT(everyday.size(), 400'000);
+    const QString longLine = lines(10'000, "слово%1 ");
+    const struct {
+        const char* what;
+        QString text;
+        bool whole;
+    } cases[] = {
+        {"ten thousand short lines", everyday, true},
+        {"one line longer than a line may be", longLine, false},
+        {"a long line among short ones",
+         lines(200, "строка %1\n") + longLine + str("\n") + lines(200, "строка %1\n"), false},
+        {"more lines than the editor takes", lines(int(NoteEditor::hold.lines) + 300, "%1\n"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.reset();
+        FreshNotesFolders::wipe();
+        restart();
+        const QUuid id = store->create(c.text);
+        open();
+        const NoteEditor* cut = page->editorBox()->editor();
+        const QLabel* line = page->editorBox()->partLine();
+        EXPECT_EQ(editor()->toPlainText() == c.text, c.whole);
+        EXPECT_EQ(line->isVisibleTo(page.get()), !c.whole);
+        EXPECT_EQ(line->text().startsWith(str("часть заметки, ")), !c.whole);
+
+        QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(cut->notePosition(editor()->textCursor().position()), c.text.size());
+        QTest::keyClicks(editor(), "!?");
+        EXPECT_EQ(stored(id), c.text + str("!?")) << "typed at the true end";
+        QTest::keyClick(editor(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(editor(), "¡");
+        const QString edited = str("¡") + c.text + str("!?");
+        ASSERT_EQ(stored(id), edited) << "typed at the true start";
+        if (c.whole)
+            continue;
+
+        // Down at the last line moves the part on from there, through to the end.
+        qsizetype reached = cut->head().size() + editor()->toPlainText().size();
+        for (int step = 0; !cut->rest().isEmpty(); ++step) {
+            ASSERT_LT(step, 20);
+            editor()->moveCursor(QTextCursor::End);
+            QTest::keyClick(editor(), Qt::Key_Down);
+            EXPECT_LE(cut->head().size(), reached) << "no stretch skipped";
+            EXPECT_GT(cut->head().size() + editor()->toPlainText().size(), reached) << "on";
+            reached = cut->head().size() + editor()->toPlainText().size();
+        }
+        EXPECT_EQ(reached, edited.size());
+        // The wheel at the top moves it back, through to the start.
+        qsizetype back = cut->head().size();
+        for (int step = 0; !cut->head().isEmpty(); ++step) {
+            ASSERT_LT(step, 20);
+            editor()->verticalScrollBar()->setValue(0);
+            QWheelEvent wheel(QPointF(20, 20), editor()->viewport()->mapToGlobal(QPointF(20, 20)), {},
+                              {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(editor()->viewport(), &wheel);
+            EXPECT_GE(cut->head().size() + editor()->toPlainText().size(), back) << "no stretch skipped";
+            EXPECT_LT(cut->head().size(), back) << "back";
+            back = cut->head().size();
+        }
+        EXPECT_EQ(stored(id), edited) << "moving the part is no edit";
+    }
+}
+
+// A note shown in part, here its start. A selection of all the editor shows
+// stands for the whole note, however it was made, and the line under the
+// editor says so: typing, deleting, cutting or pasting over it replaces the
+// whole note, rest and all, and the undo brings the whole note back, its
+// redo the edit. A copy of it carries the whole note. An edit of less keeps
+// the rest, which begins at a word's end, so nothing typed is glued into a
+// word of it.
 TEST_F(NotesTabViewTest, WhatIsDoneToAllOfACutNoteIsDoneToTheWholeNote)
 {
     QString whole;
-    for (int i = 0; whole.size() < 3 * NoteEditor::longest; ++i)
+    for (int i = 0; whole.size() < 3 * NoteEditor::hold.lineUnits; ++i)
         whole += str("Кот %1 сидит на полке. ").arg(i);
     const QUuid id = store->create(whole);
     open();
+    QTest::keyClick(editor(), Qt::Key_Home, Qt::ControlModifier);
     NoteEditor* cut = page->editorBox()->editor();
     const QString shown = editor()->toPlainText();
     ASSERT_LT(shown.size(), whole.size());
     ASSERT_TRUE(whole.startsWith(shown));
     EXPECT_EQ(whole.at(shown.size()), u' ') << "the start ends with a whole word";
-    const QLabel* line = page->editorBox()->startLine();
-    const QString startText = str("показано только начало — остальное цело");
+    const QLabel* line = page->editorBox()->partLine();
+    const QString startText = str("часть заметки, 0–34 % · листай за край");
     const QString allText = str("выделена вся заметка — вместе с остальным");
     QClipboard* clipboard = QGuiApplication::clipboard();
 
@@ -330,7 +495,7 @@ TEST_F(NotesTabViewTest, WhatIsDoneToAllOfACutNoteIsDoneToTheWholeNote)
             editor()->paste();
         };
     };
-    const QString longPaste = QString(NoteEditor::longest + 1, u'ж');
+    const QString longPaste = QString(NoteEditor::hold.lineUnits + 1, u'ж');
     const struct {
         const char* what;
         std::function<void()> select;
@@ -359,28 +524,29 @@ TEST_F(NotesTabViewTest, WhatIsDoneToAllOfACutNoteIsDoneToTheWholeNote)
         EXPECT_TRUE(line->isVisibleTo(page.get()));
         EXPECT_EQ(line->text(), allText);
         c.edit();
-        EXPECT_EQ(store->note(id)->text, c.after) << "the rest went too";
+        EXPECT_EQ(stored(id), c.after) << "the rest went too";
         EXPECT_FALSE(store->note(id)->title().contains(str("полке"))) << "no title glued to the rest";
-        EXPECT_EQ(line->isVisibleTo(page.get()), c.after.size() > NoteEditor::longest);
+        EXPECT_EQ(line->isVisibleTo(page.get()), c.after.size() > NoteEditor::hold.lineUnits);
         if (std::string_view(c.what).find("cutting") != std::string_view::npos) {
             EXPECT_EQ(clipboard->text(), whole) << "what was cut is the whole note";
         }
         if (!c.undone)
             continue;
         QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(store->note(id)->text, whole) << "the undo brings the rest back";
+        EXPECT_EQ(stored(id), whole) << "the undo brings the rest back";
         EXPECT_TRUE(line->isVisibleTo(page.get()));
         QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        EXPECT_EQ(store->note(id)->text, c.after) << "and its redo takes it again";
+        EXPECT_EQ(stored(id), c.after) << "and its redo takes it again";
     }
 
     // A copy of all is the whole note; of less, what is selected.
     store->update(id, whole);
+    QTest::keyClick(editor(), Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
     keep(render(), QStringLiteral("cut-note-all-selected"));
     QTest::keyClick(editor(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard->text(), whole);
-    EXPECT_EQ(store->note(id)->text, whole);
+    EXPECT_EQ(stored(id), whole);
     QTextCursor most = editor()->textCursor();
     most.setPosition(1);
     most.setPosition(int(shown.size()), QTextCursor::KeepAnchor);
@@ -393,7 +559,7 @@ TEST_F(NotesTabViewTest, WhatIsDoneToAllOfACutNoteIsDoneToTheWholeNote)
     // Typed over all but the first letter: the rest stays, after a whole word.
     QTest::keyClicks(editor(), "Q");
     const QString rest = whole.mid(shown.size());
-    EXPECT_EQ(store->note(id)->text, str("КQ") + rest);
+    EXPECT_EQ(stored(id), str("КQ") + rest);
     EXPECT_TRUE(store->note(id)->title().startsWith(str("КQ ") + rest.mid(1, 20)));
     EXPECT_TRUE(line->isVisibleTo(page.get()));
     keep(render(), QStringLiteral("cut-note-edited-at-the-cut"));

@@ -366,23 +366,29 @@ TEST_F(PasteIntoFieldsTest, ATextTheFieldCannotTakeWholeIsSaid)
 
 TEST_F(PasteIntoFieldsTest, TheNoteEditorTakesAPasteItsOwnWay)
 {
-    // Too long for the editor: handed to the page, the editor unchanged.
+    // Too long for the editor's window: into the note, the window that ends
+    // with it shown, the cursor after it.
     Field field = make(Kind::note);
     auto* editor = static_cast<NoteEditor*>(field.field);
-    QString handed;
-    editor->onLongInsert = [&](const QString& text) { handed = text; };
+    int replaced = 0;
+    QObject::connect(editor, &NoteEditor::replaced, [&] { ++replaced; });
     QTest::keyClicks(editor, str("cat"));
-    const QString longText(NoteEditor::longest, u'ж');
+    const QString longText(NoteEditor::hold.lineUnits, u'ж');
     pasteboard.copyElsewhere(textData(longText));
     paste(field, Way::ctrlV);
-    EXPECT_EQ(handed, longText);
-    EXPECT_EQ(editor->toPlainText(), str("cat"));
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(editor->note(), str("cat") + longText);
+    EXPECT_TRUE(editor->showsPart());
+    EXPECT_EQ(editor->notePosition(editor->textCursor().position()), 3 + longText.size());
+    QTest::keyClicks(editor, str("!"));
+    EXPECT_EQ(editor->note(), str("cat") + longText + str("!"));
 
     // Data of no type at all (a clipboard whose owner is gone, as Qt hands
     // it) in Qt's own paste and drop: nothing goes in, nothing breaks.
+    const QString before = editor->note();
     QGuiApplication::clipboard()->setMimeData(new QMimeData);
     editor->paste();
-    EXPECT_EQ(editor->toPlainText(), str("cat"));
+    EXPECT_EQ(editor->note(), before);
     const QMimeData none;
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &none, Qt::LeftButton, {});
     QApplication::sendEvent(editor->viewport(), &enter);

@@ -9,22 +9,24 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 NoteEditorBox::NoteEditorBox(QWidget* parent)
     : QWidget(parent)
     , editor_(new NoteEditor(this))
-    , startLine_(new QLabel(this))
+    , partLine_(new QLabel(this))
     , ground_(NoteLook::white(0.08))
 {
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(6, 6, 6, 6);
     box->setSpacing(2);
     box->addWidget(editor_, 1);
-    box->addWidget(startLine_);
-    startLine_->setFont(UiFont::system(10));
-    QPalette line = startLine_->palette();
+    box->addWidget(partLine_);
+    partLine_->setFont(UiFont::system(10));
+    QPalette line = partLine_->palette();
     line.setColor(QPalette::WindowText, NoteLook::white(0.60));
-    startLine_->setPalette(line);
-    startLine_->hide();
+    partLine_->setPalette(line);
+    partLine_->hide();
     editor_->setFrameShape(QFrame::NoFrame);
     editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -39,15 +41,27 @@ NoteEditorBox::NoteEditorBox(QWidget* parent)
     editor_->setPalette(palette);
     // The note's own tab characters stay in the text; Tab does not leave the editor.
     editor_->setTabChangesFocus(false);
-    connect(editor_, &QPlainTextEdit::textChanged, this, &NoteEditorBox::showStartLine);
-    connect(editor_, &QPlainTextEdit::selectionChanged, this, &NoteEditorBox::showStartLine);
+    connect(editor_, &QPlainTextEdit::textChanged, this, &NoteEditorBox::showPartLine);
+    connect(editor_, &QPlainTextEdit::selectionChanged, this, &NoteEditorBox::showPartLine);
+    connect(editor_, &NoteEditor::loaded, this, &NoteEditorBox::showPartLine);
 }
 
-void NoteEditorBox::showStartLine()
+void NoteEditorBox::showPartLine()
 {
-    startLine_->setVisible(!editor_->rest().isEmpty());
-    startLine_->setText(editor_->selectsAll() ? QStringLiteral("выделена вся заметка — вместе с остальным")
-                                              : QStringLiteral("показано только начало — остальное цело"));
+    partLine_->setVisible(editor_->showsPart());
+    if (!editor_->showsPart())
+        return;
+    if (editor_->selectsAll()) {
+        partLine_->setText(QStringLiteral("выделена вся заметка — вместе с остальным"));
+        return;
+    }
+    // Which part shows, in hundredths of the note: none rounds to nothing.
+    const qsizetype before = editor_->head().size();
+    const qsizetype shown = editor_->document()->characterCount() - 1;
+    const qsizetype whole = before + shown + editor_->rest().size();
+    const qsizetype from = before * 100 / whole;
+    const qsizetype to = std::max(from + 1, ((before + shown) * 100 + whole - 1) / whole);
+    partLine_->setText(QStringLiteral("часть заметки, %1–%2 % · листай за край").arg(from).arg(to));
 }
 
 void NoteEditorBox::setTint(const std::optional<QColor>& color)

@@ -113,12 +113,13 @@ QWidget* NotesTabView::makeEditorSide(const QString& noteKey)
     editorSide_->addWidget(empty_);
 
     connect(editorBox_->editor(), &QPlainTextEdit::textChanged, this, &NotesTabView::editorEdited);
-    editorBox_->editor()->onLongInsert = [this](const QString& text) { insertLong(text); };
-    restCount_ = new QFutureWatcher<NoteText::Counts>(this);
-    connect(restCount_, &QFutureWatcherBase::finished, this, [this] {
-        if (restCount_->future().resultCount() == 0)
+    connect(editorBox_->editor(), &NoteEditor::replaced, this, &NotesTabView::editorEdited);
+    connect(editorBox_->editor(), &NoteEditor::loaded, this, &NotesTabView::countOutsideIfChanged);
+    outsideCount_ = new QFutureWatcher<OutsideCounts>(this);
+    connect(outsideCount_, &QFutureWatcherBase::finished, this, [this] {
+        if (outsideCount_->future().resultCount() == 0)
             return;
-        restCounts_ = restCount_->result();
+        outsideCounts_ = outsideCount_->result();
         showCounts();
     });
     connect(empty_->newNoteButton(), &PlainButton::clicked, this, &NotesTabView::newNote);
@@ -138,6 +139,11 @@ QWidget* NotesTabView::makeEditorSide(const QString& noteKey)
     bar_->onExport = onOpen([this](const QUuid& id) { sendApple(id); });
     bar_->onDelete = onOpen([this](const QUuid& id) { remove(id); });
     return editorSide_;
+}
+
+NotesTabView::~NotesTabView()
+{
+    finishEdits();
 }
 
 void NotesTabView::setAddToShelf(std::function<void(const QString&)> addText)
@@ -279,7 +285,17 @@ void NotesTabView::refreshList()
 
 void NotesTabView::refreshEditor()
 {
+    // The note to open has an edit of its own still being put together (it
+    // was left a moment ago): waited for, so the editor never starts from an
+    // older text. Taking it in may have refreshed the page already.
+    if (const std::optional<QUuid> id = ui_.noteID(); id && id != editorID_ && notes_.updating(*id)) {
+        notes_.settle();
+        if (ui_.noteID() == editorID_)
+            return;
+    }
     const std::optional<CatNote> note = notes_.note(ui_.noteID());
+    if (!note || editorID_ != note->id)
+        finishEdits();
     if (!note) {
         editorID_.reset();
         editorSide_->setCurrentWidget(empty_);
@@ -287,51 +303,52 @@ void NotesTabView::refreshEditor()
     }
     const bool otherNote = editorID_ != note->id;
     editorID_ = note->id;
-    if (otherNote || editorSource_ != note->text)
-        loadEditor(note->text,
-                   otherNote ? std::nullopt : std::optional(editorBox_->editor()->textCursor().position()));
+    // A note opens at its end, the cursor there; a note changed elsewhere
+    // keeps the cursor where it was in it. While the store puts together an
+    // edit, it may hold an older text: the editor is ahead.
+    const NoteEditor* editor = editorBox_->editor();
+    if (otherNote)
+        loadEditor(note->text, note->text.size());
+    else if (!notes_.updating() && editorSource_ != note->text)
+        loadEditor(note->text, editor->notePosition(editor->textCursor().position()));
     editorBox_->setTint(NoteLook::noteColor(note->color));
     bar_->setNote(*note);
     editorSide_->setCurrentWidget(notePane_);
 }
 
-void NotesTabView::loadEditor(const QString& text, std::optional<qsizetype> cursorAt)
+void NotesTabView::loadEditor(const QString& text, qsizetype at)
 {
-    // A huge note shows its start; the rest stays as it is, behind the editor.
-    NoteEditor* editor = editorBox_->editor();
     editorSource_ = text;
-    loadingEditor_ = true;
-    editor->load(text);
-    loadingEditor_ = false;
-    const qsizetype shown = text.size() - editor->rest().size();
-    QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(int(std::min(cursorAt.value_or(shown), shown)));
-    editor->setTextCursor(cursor);
-    if (editor->rest() == countedRest_) {
+    edits_ = 0;
+    editorBox_->editor()->load(text, at);
+}
+
+void NotesTabView::countOutsideIfChanged()
+{
+    // A note in part: the text before and after the window is counted anew
+    // only when it changed.
+    const NoteEditor* editor = editorBox_->editor();
+    if (editor->head() == countedHead_ && editor->rest() == countedRest_) {
         showCounts();
         return;
     }
+    countedHead_ = editor->head();
     countedRest_ = editor->rest();
-    countRest();
-}
-
-void NotesTabView::countRest()
-{
-    restCounts_.reset();
-    if (countedRest_.isEmpty()) {
-        // A count still under way is of a rest no longer in the editor.
-        restCount_->setFuture(QFuture<NoteText::Counts>());
-        restCounts_ = NoteText::Counts{};
+    outsideCounts_.reset();
+    if (countedHead_.isEmpty() && countedRest_.isEmpty()) {
+        // A count still under way is of a text no longer beside the editor.
+        outsideCount_->setFuture(QFuture<OutsideCounts>());
+        outsideCounts_ = OutsideCounts{};
         showCounts();
         return;
     }
     // Counting millions of characters takes a while: done off the main
     // thread, the counter shows dots meanwhile. A newer count replaces it.
-    auto promise = std::make_shared<QPromise<NoteText::Counts>>();
-    restCount_->setFuture(promise->future());
+    auto promise = std::make_shared<QPromise<OutsideCounts>>();
+    outsideCount_->setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, rest = countedRest_] {
-        promise->addResult(NoteText::counts(rest));
+    QThreadPool::globalInstance()->start([promise, head = countedHead_, rest = countedRest_] {
+        promise->addResult(OutsideCounts{head.counts(), rest.counts()});
         promise->finish();
     });
     showCounts();
@@ -339,47 +356,70 @@ void NotesTabView::countRest()
 
 void NotesTabView::showCounts()
 {
-    if (!restCounts_) {
+    if (!outsideCounts_) {
         bar_->setCounts(std::nullopt);
         return;
     }
-    const QString head = editorSource_.left(editorSource_.size() - countedRest_.size());
-    bar_->setCounts(NoteText::counts(head) + *restCounts_);
+    const NoteText::Counts shown = NoteText::counts(editorBox_->editor()->shown());
+    bar_->setCounts(outsideCounts_->head + shown + outsideCounts_->rest);
 }
 
 void NotesTabView::editorEdited()
 {
-    if (loadingEditor_ || !editorID_)
-        return;
-    // The rest of a huge note follows the editor's text unchanged, unless an
-    // edit over all took it away or that edit's undo brought it back.
     const NoteEditor* editor = editorBox_->editor();
-    editorSource_ = editor->note();
-    notes_.update(*editorID_, editorSource_);
-    if (editor->rest().isSharedWith(countedRest_)) {
-        showCounts();
+    if (editor->loading() || !editorID_)
         return;
+    ++edits_;
+    if (!editor->showsPart() && !splicing_) {
+        // The whole note is in the editor: it goes to the store as it is.
+        editorSource_ = editor->shown();
+        notes_.update(*editorID_, editorSource_);
+    } else {
+        splice();
     }
-    countedRest_ = editor->rest();
-    countRest();
+    countOutsideIfChanged();
 }
 
-void NotesTabView::insertLong(const QString& text)
+void NotesTabView::splice()
 {
-    if (!editorID_)
+    // The store puts a note shown in part together on its thread, so no
+    // keystroke waits for megabytes to be copied. One at a time: what is
+    // typed meanwhile goes in with the next, once this one is in.
+    if (splicing_) {
+        spliceWanted_ = true;
         return;
-    // The editor's start with the text in place of the selection, then the
-    // rest; over a selection of all, the text alone. The editor shows the
-    // new start, the cursor after the insertion.
-    const NoteEditor* editor = editorBox_->editor();
-    const QTextCursor cursor = editor->textCursor();
-    const qsizetype from = cursor.selectionStart();
-    const qsizetype to = cursor.selectionEnd();
-    const QString head = editorSource_.left(editorSource_.size() - editor->rest().size());
-    const QString whole =
-        editor->selectsAll() ? text : head.left(from) + text + head.mid(to) + editor->rest();
-    loadEditor(whole, from + text.size());
-    notes_.update(*editorID_, whole);
+    }
+    splicing_ = true;
+    notes_.update(*editorID_, editorBox_->editor()->spans(),
+                  [page = QPointer<NotesTabView>(this), id = *editorID_, edit = edits_](const QString& text) {
+                      if (page)
+                          page->spliced(id, edit, text);
+                  });
+}
+
+void NotesTabView::spliced(const QUuid& id, int edit, const QString& text)
+{
+    if (editorID_ != id)
+        return;
+    splicing_ = false;
+    editorSource_ = text;
+    if (std::exchange(spliceWanted_, false)) {
+        splice();
+        return;
+    }
+    // Nothing typed since: the editor's head and rest are kept in the text
+    // the store now holds.
+    if (edit == edits_)
+        editorBox_->editor()->rebase(text);
+}
+
+void NotesTabView::finishEdits()
+{
+    // What was typed while the last edit was put together goes in before
+    // the editor takes another note.
+    if (std::exchange(spliceWanted_, false) && editorID_)
+        notes_.update(*editorID_, editorBox_->editor()->spans(), {});
+    splicing_ = false;
 }
 
 void NotesTabView::setStatus(std::optional<QString> status)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tabs/notes/NoteSpans.h"
 #include "tabs/notes/NoteText.h"
 
 #include <QFutureWatcher>
@@ -46,6 +47,8 @@ public:
     };
 
     NotesTabView(NotesStore& notes, ShelfUI& ui, const Services& services, QWidget* parent = nullptr);
+    // Hands an edit still waiting to the store.
+    ~NotesTabView() override;
 
     // The shelf's "put this text on the shelf"; while unset the row menu greys
     // its "На полку".
@@ -86,14 +89,16 @@ private:
     void refresh();
     void refreshList();
     void refreshEditor();
-    // Puts the note's `text` in the editor (its start, for a huge note), the
-    // cursor at `cursorAt`, else at the end of what it shows.
-    void loadEditor(const QString& text, std::optional<qsizetype> cursorAt);
-    void countRest();
+    // Puts the note's `text` in the editor (a window of it, for a huge note),
+    // the cursor at its position `at`.
+    void loadEditor(const QString& text, qsizetype at);
+    void countOutsideIfChanged();
     void showCounts();
     void editorEdited();
-    // A paste or drop too long for the editor goes into the note here.
-    void insertLong(const QString& text);
+    // The edit of a note shown in part handed to the store, and back once in.
+    void splice();
+    void spliced(const QUuid& id, int edit, const QString& text);
+    void finishEdits();
     void setStatus(std::optional<QString> status);
 
     NotesStore& notes_;
@@ -108,13 +113,21 @@ private:
     // line feed), so its content is compared with the store through this.
     std::optional<QUuid> editorID_;
     QString editorSource_;
-    // The rest of a huge note behind the editor's start whose counts are
-    // counted, and those counts once counted.
-    QString countedRest_;
-    std::optional<NoteText::Counts> restCounts_ = NoteText::Counts{};
-    QFutureWatcher<NoteText::Counts>* restCount_ = nullptr;
-    // The editor is being filled from the store, not typed in.
-    bool loadingEditor_ = false;
+    // Edits of the open note since the editor was filled; an edit handed to
+    // the store and not yet back, and whether more were made meanwhile.
+    int edits_ = 0;
+    bool splicing_ = false;
+    bool spliceWanted_ = false;
+    // The text of a huge note before and after the editor's window whose
+    // counts are counted, and those counts once counted.
+    struct OutsideCounts {
+        NoteText::Counts head;
+        NoteText::Counts rest;
+    };
+    NoteSpans countedHead_;
+    NoteSpans countedRest_;
+    std::optional<OutsideCounts> outsideCounts_ = OutsideCounts{};
+    QFutureWatcher<OutsideCounts>* outsideCount_ = nullptr;
     // The page came into view while the notes were still being read.
     bool openWhenRead_ = false;
     // The clipboard is being read for a new note.
