@@ -159,7 +159,7 @@ QString MenuModel::literal(QString text)
 
 QString MenuModel::unmeasuredLiteral(QString text)
 {
-    return withoutMnemonics(UiFont::shownStart(text, longestLine).toString());
+    return withoutMnemonics(UiFont::oneLine(text, longestLine));
 }
 
 QStringList MenuModel::titles(const QList<MenuEntry>& entries)

@@ -41,6 +41,11 @@ QStringList wrapped(const QFont& font, double width, QStringView text, int maxLi
 // `text` on one line of `width`, elided as `mode` says: what
 // `QFontMetricsF::elidedText` gives, measuring only what the line can show.
 QString elided(const QFont& font, QStringView text, double width, Qt::TextElideMode mode = Qt::ElideRight);
+// What `elided` measures: the most a line of `width` can show of `text`
+// (its start, its end or both, as `mode` says), an ellipsis where the rest
+// is left out; no font is asked. Laid out whole, the line shows what the
+// whole text would.
+QString oneLine(QStringView text, double width, Qt::TextElideMode mode = Qt::ElideRight);
 // How wide `text` is in `font`, measured no further than `limit`: a text
 // longer than a line of `limit` can hold counts as `limit` at least.
 double advance(const QFont& font, QStringView text, double limit);
