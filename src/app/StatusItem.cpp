@@ -121,7 +121,8 @@ void StatusItem::build(QMenu* games)
 {
     QMenu& menu = *menu_;
     catItem_ = addItem(menu, QString(), "cat", when(actions_.showCat, CatPage::home));
-    refreshCatItem();
+    // Measured as the menu opens: a menu never opened loads no font.
+    catItem_->setText(MenuModel::unmeasuredLiteral(catLine()));
     menu.addSeparator();
 
     addHeader(menu, QStringLiteral("Шторка"));
@@ -153,9 +154,14 @@ void StatusItem::build(QMenu* games)
         addItem(menu, withKeys(QStringLiteral("Выйти"), quitKeys), nullptr, [] { QCoreApplication::quit(); });
 }
 
+QString StatusItem::catLine() const
+{
+    return actions_.catLine ? actions_.catLine() : QStringLiteral("Кот");
+}
+
 void StatusItem::refreshCatItem()
 {
-    catItem_->setText(MenuModel::literal(actions_.catLine ? actions_.catLine() : QStringLiteral("Кот")));
+    catItem_->setText(MenuModel::literal(catLine()));
 }
 
 void StatusItem::openMenu()

@@ -77,6 +77,8 @@ public:
 
 private:
     void build(QMenu* games);
+    // The first line as it reads now, before it is cut for the menu.
+    QString catLine() const;
     void refreshNoteKey();
 
     StatusActions actions_;

@@ -10,6 +10,18 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+namespace {
+
+// A menu is as wide as its widest line.
+constexpr double longestLine = 360;
+
+QString withoutMnemonics(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
 MenuEntry MenuEntry::item(QString title, std::function<void()> action)
 {
     MenuEntry entry;
@@ -142,10 +154,12 @@ void MenuModel::refresh(QMenu& menu, const QList<MenuEntry>& entries)
 
 QString MenuModel::literal(QString text)
 {
-    // A menu is as wide as its widest line.
-    constexpr double longest = 360;
-    return UiFont::elided(QApplication::font("QMenu"), text, longest)
-        .replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return withoutMnemonics(UiFont::elided(QApplication::font("QMenu"), text, longestLine));
+}
+
+QString MenuModel::unmeasuredLiteral(QString text)
+{
+    return withoutMnemonics(UiFont::oneLine(text, longestLine));
 }
 
 QStringList MenuModel::titles(const QList<MenuEntry>& entries)

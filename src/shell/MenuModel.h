@@ -71,6 +71,11 @@ void refresh(QMenu& menu, const QList<MenuEntry>& entries);
 // User text as a menu shows it literally: "&" doubled, so Qt reads no
 // mnemonic; cut short with an ellipsis past a line of a menu's width.
 QString literal(QString text);
+// The same for a line set before its menu first shows, cut with an ellipsis
+// only past what a line of that width could show at most: measuring it
+// would load the menu's font, which an app resting with its menus closed
+// never needs. The menu measures the line as it opens.
+QString unmeasuredLiteral(QString text);
 // The titles in order, a separator as "—": what a test compares.
 QStringList titles(const QList<MenuEntry>& entries);
 // The entry with this title at the top level; null when none.

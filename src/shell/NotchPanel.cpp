@@ -49,8 +49,11 @@ QWindow& NotchPanel::nativeWindow()
 
 void NotchPanel::setFrame(const Rect& frame)
 {
+    const bool moved = frame != frame_;
     frame_ = frame;
     setGeometry(QtScreens::desktopSpace().toQt(frame).toRect());
+    if (moved)
+        Q_EMIT frameChanged();
 }
 
 void NotchPanel::setContentView(QWidget* view)

@@ -43,6 +43,10 @@ public:
     // Shows the panel without activating the application and stacks it by level.
     void orderFrontRegardless();
 
+Q_SIGNALS:
+    // The frame moved or changed size.
+    void frameChanged();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

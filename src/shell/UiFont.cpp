@@ -101,19 +101,6 @@ qsizetype breakInside(QStringView word, const QFontMetricsF& metrics, double wid
 
 constexpr QChar ellipsis(0x2026);
 
-// What one line of `width` elided as `mode` says can show of `text`: its
-// start, its end or both, an ellipsis where the rest is left out. Laid out
-// whole, the line shows what the whole text would.
-QString oneLine(QStringView text, double width, Qt::TextElideMode mode)
-{
-    const QStringView start = mode == Qt::ElideLeft ? QStringView() : UiFont::shownStart(text, width);
-    const QStringView end =
-        mode == Qt::ElideLeft || mode == Qt::ElideMiddle ? UiFont::shownEnd(text, width) : QStringView();
-    if (start.size() + end.size() >= text.size())
-        return text.toString();
-    return start.toString() + ellipsis + end.toString();
-}
-
 // The character code at `at` in `text`, and how many units it takes there.
 std::pair<char32_t, qsizetype> codeAt(QStringView text, qsizetype at)
 {
@@ -324,6 +311,16 @@ QStringList UiFont::wrapped(const QFont& font, double width, QStringView text, i
     if (cut && !lines.isEmpty())
         lines.back() = metrics.elidedText(lines.back() + ellipsis, Qt::ElideRight, width);
     return lines;
+}
+
+QString UiFont::oneLine(QStringView text, double width, Qt::TextElideMode mode)
+{
+    const QStringView start = mode == Qt::ElideLeft ? QStringView() : UiFont::shownStart(text, width);
+    const QStringView end =
+        mode == Qt::ElideLeft || mode == Qt::ElideMiddle ? UiFont::shownEnd(text, width) : QStringView();
+    if (start.size() + end.size() >= text.size())
+        return text.toString();
+    return start.toString() + ellipsis + end.toString();
 }
 
 QString UiFont::elided(const QFont& font, QStringView text, double width, Qt::TextElideMode mode)

@@ -54,6 +54,11 @@ void drawLine(QPainter& painter, const QRectF& box, Qt::Alignment alignment, QSt
 constexpr int marksKept = 4;
 // `text` with every mark past `marksKept` on one letter left out.
 QString tamed(QStringView text);
+// What `elided` measures: the most a line of `width` can show of `text`
+// (its start, its end or both, as `mode` says), an ellipsis where the rest
+// is left out; no font is asked. Laid out whole, the line shows what the
+// whole text would.
+QString oneLine(QStringView text, double width, Qt::TextElideMode mode = Qt::ElideRight);
 // How wide `text` is in `font`, measured no further than `limit`: a text
 // longer than a line of `limit` can hold counts as `limit` at least.
 double advance(const QFont& font, QStringView text, double limit);

@@ -474,6 +474,22 @@ TEST_F(AppDelegateTest, TheTrackerRestsWhileTheScreensSleep)
     EXPECT_TRUE(hub->tongue()->cursorClose()) << "the wake looks at the pointer at once";
 }
 
+TEST_F(AppDelegateTest, APointerRestingOnTheTongueLeavesTheUserAway)
+{
+    defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
+    screens.set({external});
+    launch();
+    // Left on the tongue, where the panel takes clicks.
+    input.move({960, 1030});
+    ASSERT_TRUE(hub->tracker()->hovering());
+
+    time.advance(Speech::awayAfter + 60);
+    EXPECT_TRUE(hub->speech()->away());
+    time.advance(180);
+    EXPECT_TRUE(hub->speech()->away()) << "nobody came back";
+    EXPECT_FALSE(log.contains(QStringLiteral("speech"), QStringLiteral("вернулся")));
+}
+
 TEST_F(AppDelegateTest, APointerMoveTellsSpeechTheUserIsBack)
 {
     defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));

@@ -249,13 +249,26 @@ TEST(UserTextRows, AUsersTextStaysInsideItsFrame)
 }
 
 // A name of a megabyte in a menu (a timer's, a calendar's) is cut to a line
-// a menu can show, its "&" still doubled.
+// a menu can show, its "&" still doubled; so is one set before its menu
+// opens, cut by length alone, a line no wider than a menu allows cut not at all.
 TEST(UserTextRows, AMenuShowsAHugeNameCutShort)
 {
-    const QString title = MenuModel::literal(QStringLiteral("Чай & ") + huge());
-    EXPECT_TRUE(title.startsWith(QStringLiteral("Чай && Переговорная")));
-    EXPECT_TRUE(title.endsWith(QChar(0x2026)));
-    EXPECT_LT(title.size(), 200);
+    const struct {
+        const char* name;
+        QString (*literal)(QString);
+        int longest;
+    } ways[] = {
+        {"measured", &MenuModel::literal, 200},
+        {"unmeasured", &MenuModel::unmeasuredLiteral, 800},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString title = way.literal(QStringLiteral("Чай & ") + huge());
+        EXPECT_TRUE(title.startsWith(QStringLiteral("Чай && Переговорная")));
+        EXPECT_TRUE(title.endsWith(QChar(0x2026)));
+        EXPECT_LT(title.size(), way.longest);
+        EXPECT_EQ(way.literal(QStringLiteral("Мурзик & Ко")), QStringLiteral("Мурзик && Ко"));
+    }
 }
 
 } // namespace

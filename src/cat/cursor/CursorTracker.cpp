@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double hoverTolerance = 0.005;
 constexpr double capsTolerance = 0.3;
 
 } // namespace
@@ -23,6 +22,10 @@ CursorTracker::CursorTracker(CatBrain& brain, NotchPanel* panel, InputMonitor& i
     , input_(input)
     , clock_(clock)
     , scheduler_(scheduler)
+    , hover_(brain, panel, scheduler, [this] {
+        if (running_ && panel_)
+            judge(input_.pointerLocation());
+    })
 {
 }
 
@@ -79,6 +82,13 @@ void CursorTracker::update()
     // The hub may have moved the panel just now (the tongue coming out).
     if (!panel_)
         return;
+    judge(p);
+    if (shake_.add(p, clock_.uptime()))
+        brain_.send(CatEvent::cursorShake(p.x - panel_->frame().minX()));
+}
+
+void CursorTracker::judge(Point p)
+{
     const Rect f = panel_->frame();
     const double rel = p.x - f.minX();
     const std::optional<double> catX =
@@ -95,23 +105,14 @@ void CursorTracker::update()
             setHover(zone == CursorZone::onCat || zone == CursorZone::inside);
     }
     zone_ = zone;
-
-    if (shake_.add(p, clock_.uptime()))
-        brain_.send(CatEvent::cursorShake(rel));
 }
 
 void CursorTracker::setHover(bool on)
 {
     if (panel_)
         panel_->setIgnoresMouseEvents(!on);
-    if (!on) {
-        hoverTimer_.cancel();
-        return;
-    }
     // The cat may walk under a resting pointer: the zone is kept current.
-    if (!hoverTimer_.isActive())
-        hoverTimer_ = scheduler_.every(
-            hoverInterval, [this] { update(); }, hoverTolerance);
+    hover_.setOn(on);
 }
 
 void CursorTracker::checkCaps()

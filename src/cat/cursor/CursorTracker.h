@@ -2,6 +2,7 @@
 
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/ShakeDetector.h"
+#include "cat/cursor/StillPointerCheck.h"
 #include "platform/core/Geometry.h"
 #include "platform/time/Scheduler.h"
 
@@ -19,8 +20,9 @@ class NotchPanel;
 // pointer is relative to the notch panel (only on a zone change or a move of
 // a point or more, and nothing while it stays far away), lets the panel take
 // clicks only while the pointer is over it, recognises a shaken pointer and
-// reports Caps Lock switching on and off. Every position also goes to
-// `onMove` for the hub. Main thread only; its timers die with it.
+// reports Caps Lock switching on and off. Every movement also goes to
+// `onMove` for the hub. Over the panel the zone follows the cat and the panel
+// moving under a resting pointer. Main thread only; its timers die with it.
 class CursorTracker : public QObject {
     Q_OBJECT
 public:
@@ -33,7 +35,6 @@ public:
     static constexpr double catReach = 20;
     // Higher than this above the panel's bottom the pointer is high.
     static constexpr double highAbove = 38;
-    static constexpr double hoverInterval = 1.0 / 30;
     static constexpr double capsInterval = 1;
 
     CursorTracker(CatBrain& brain, NotchPanel* panel, InputMonitor& input, Clock& clock, Scheduler& scheduler,
@@ -47,14 +48,17 @@ public:
     void stop();
     bool running() const { return running_; }
     CursorZone zone() const { return zone_; }
-    // The panel is refreshed at 30 Hz while the pointer is over it.
-    bool hovering() const { return hoverTimer_.isActive(); }
+    // The pointer is over the panel, which then takes clicks.
+    bool hovering() const { return hover_.isOn(); }
 
-    // Every pointer position, in model coordinates.
+    // Every position the pointer moved to, in model coordinates.
     std::function<void(Point)> onMove;
 
 private:
+    // The pointer moved.
     void update();
+    // Where the pointer at `p` is now, told to the cat when that changed.
+    void judge(Point p);
     void checkCaps();
     void setHover(bool on);
 
@@ -63,7 +67,7 @@ private:
     InputMonitor& input_;
     Clock& clock_;
     Scheduler& scheduler_;
-    TimerHandle hoverTimer_;
+    StillPointerCheck hover_;
     TimerHandle capsTimer_;
     CursorZone zone_ = CursorZone::far;
     double lastX_ = -10000;

@@ -87,12 +87,10 @@ constexpr int typingChecks = 5;
 constexpr double mouseStill = 10;
 constexpr double firstHuntAfter = 30;
 // The pointer is over the roaming cat within this of the panel's middle and
-// this band above its bottom; it is then refreshed this often.
+// this band above its bottom.
 constexpr double overReach = 20;
 constexpr double overLow = 1;
 constexpr double overHigh = 37;
-constexpr double overInterval = 1.0 / 30;
-constexpr double overTolerance = 0.005;
 
 // Half points, halves away from zero.
 double halfPoint(double v)
@@ -111,6 +109,7 @@ Roamer::Roamer(CatBrain& brain, NotchPanel* home, CatSpriteSheet* sheet, Service
     , webPanel_(std::make_unique<NotchPanel>(Rect{0, 0, 8, 8}))
     , view_(new RoamCatView(brain, sheet))
     , webView_(new WebLineView)
+    , over_(brain, panel_.get(), services.scheduler, [this] { feedCursor(services_.input.pointerLocation()); })
     , nextHuntAt_(services.clock.uptime() + firstHuntAfter)
 {
     panel_->setLevel(WindowLevel::notch);
@@ -447,10 +446,7 @@ void Roamer::feedCursor(Point p)
 void Roamer::setOver(bool over)
 {
     panel_->setIgnoresMouseEvents(!over);
-    overTimer_.cancel();
-    if (over)
-        overTimer_ = timer(overInterval, true, overTolerance,
-                           [this] { feedCursor(services_.input.pointerLocation()); });
+    over_.setOn(over);
 }
 
 void Roamer::placeChanged(CatPlace place)
@@ -461,7 +457,7 @@ void Roamer::placeChanged(CatPlace place)
         return;
     }
     panel_->setIgnoresMouseEvents(true);
-    overTimer_.cancel();
+    over_.setOn(false);
     panel_->hide();
     webPanel_->hide();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cat/brain/CatBrain.h"
+#include "cat/cursor/StillPointerCheck.h"
 #include "cat/cursor/ThrowMeter.h"
 #include "cat/roam/WindowTops.h"
 #include "platform/core/Geometry.h"
@@ -150,7 +151,7 @@ private:
     void tryHop(bool force);
     void keyPressed();
     void checkTyping();
-    // The cursor feed without counting a move (the hover refresh).
+    // The cursor feed without counting a move (also when the cat moved under it).
     void feedCursor(Point p);
     void setOver(bool over);
     void spaceChanged();
@@ -198,7 +199,8 @@ private:
     TimerHandle typingTimer_;
     TimerHandle windowTimer_;
     TimerHandle hopTimer_;
-    TimerHandle overTimer_;
+    // Over the roaming cat, the pointer is judged again as the cat moves under it.
+    StillPointerCheck over_;
     std::optional<quint32> windowID_;
     std::optional<quint32> pendingID_;
     std::optional<CatGround> current_;

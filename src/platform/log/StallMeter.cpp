@@ -11,8 +11,8 @@ void StallMeter::measured(double lag, double awake)
         worstLag_ = lag;
         worstAwake_ = awake;
     }
-    // Held back, a stall is written by the first ping once the 5 s are up,
-    // however short its own wait: a line stands next to what stalled.
+    // Held back, a stall is written by the first turn once the 5 s are up,
+    // however short that turn: a line stands next to what stalled.
     if (worstLag_ == 0)
         return;
     const double now = clock_.uptime();

@@ -2,12 +2,12 @@
 
 class Clock;
 
-// Judges how long the main thread kept a ping waiting and logs the stalls
-// under "lag": anything over 0.3 s counts, and at most one line in 5 s names
-// the worst stall since the previous line, written by the first ping after
-// those 5 s (so never long after the stall). A wait over 10 s is told apart by
-// where the time went: mostly asleep (the machine was suspended) or awake
-// (the thread hung, or the process was stopped).
+// Judges how long each turn of the main thread's loop kept it from what was
+// waiting and logs the stalls under "lag": anything over 0.3 s counts, and at
+// most one line in 5 s names the worst stall since the previous line, written
+// by the first turn after those 5 s (so never long after the stall). A stall
+// over 10 s is told apart by where the time went: mostly asleep (the machine
+// was suspended) or awake (the thread hung, or the process was stopped).
 class StallMeter {
 public:
     explicit StallMeter(const Clock& clock)
@@ -15,7 +15,7 @@ public:
     {
     }
 
-    // Seconds a ping spent waiting for the main thread, on a clock that
+    // Seconds one turn of the main thread's loop took, on a clock that
     // counts suspend (`lag`) and on one that does not (`awake`); called there.
     void measured(double lag, double awake);
 

@@ -1,50 +1,70 @@
 #include "platform/log/Watchdog.h"
 
-#include "platform/core/MainThread.h"
-
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QObject>
 
 #include <chrono>
 
+namespace {
+
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
 Watchdog::Watchdog()
-    : receiver_(std::make_unique<QObject>())
+    : Watchdog(systemClock_, steadySeconds)
 {
-    // The application's thread is the one watched; before there is an
-    // application, the thread that starts the log will be it.
-    if (QCoreApplication* app = QCoreApplication::instance())
-        receiver_->moveToThread(app->thread());
-    thread_ = std::thread([this] { run(); });
 }
 
-Watchdog::~Watchdog()
+Watchdog::Watchdog(const Clock& clock, AwakeClock awake)
+    : clock_(clock)
+    , awake_(std::move(awake))
+    , meter_(clock)
+    , watchFrom_(clock.uptime() + firstWatch)
 {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
+        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, &Watchdog::turnEnded, Qt::DirectConnection);
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->installEventFilter(this);
+        app->installNativeEventFilter(this);
     }
-    wake_.notify_one();
-    thread_.join();
 }
 
-void Watchdog::run()
+Watchdog::Stamp Watchdog::stamp() const
 {
-    using namespace std::chrono;
-    auto due = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(firstPing));
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        if (wake_.wait_until(lock, due, [this] { return stopping_; }))
-            return;
-        // The uptime counts a suspend, the steady clock does not: the two
-        // tell a sleeping machine from a hung thread.
-        const double sentAt = clock_.uptime();
-        const steady_clock::time_point sentAwake = steady_clock::now();
-        MainThread::post(receiver_.get(), [this, sentAt, sentAwake] {
-            meter_.measured(clock_.uptime() - sentAt,
-                            duration<double>(steady_clock::now() - sentAwake).count());
-        });
-        due += duration_cast<steady_clock::duration>(duration<double>(interval));
-        // A late tick starts the schedule afresh instead of sending a burst.
-        due = std::max(due, steady_clock::now());
-    }
+    return {clock_.uptime(), awake_()};
+}
+
+bool Watchdog::eventFilter(QObject*, QEvent*)
+{
+    working();
+    return false;
+}
+
+bool Watchdog::nativeEventFilter(const QByteArray&, void*, qintptr*)
+{
+    working();
+    return false;
+}
+
+void Watchdog::working()
+{
+    if (!busySince_)
+        busySince_ = stamp();
+}
+
+void Watchdog::turnEnded()
+{
+    if (!busySince_)
+        return;
+    const Stamp start = *busySince_;
+    busySince_.reset();
+    // The start's own turns: it is slow by nature, and was never watched.
+    if (start.uptime < watchFrom_)
+        return;
+    const Stamp end = stamp();
+    meter_.measured(end.uptime - start.uptime, end.awake - start.awake);
 }

@@ -3,36 +3,46 @@
 #include "platform/log/StallMeter.h"
 #include "platform/time/Clock.h"
 
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <thread>
+#include <QAbstractNativeEventFilter>
+#include <QObject>
 
-class QObject;
+#include <functional>
+#include <optional>
 
-// Watches the main thread from a thread of its own: first 5 s after it
-// starts and then every second it sends the main thread a ping stamped with
-// the uptime and the steady clock, and the main thread measures how long the
-// ping waited on each.
-class Watchdog {
+// Watches the main thread from inside its own loop, so a resting thread
+// costs it nothing: each turn of the loop that does work is timed, from the
+// first event it handles (a Qt event or an X event) to the moment it goes
+// back to waiting, and the meter judges it. The turns of the first 5 s, the
+// start's own, are not judged. Made on the main thread, before its loop runs.
+class Watchdog final : public QObject, public QAbstractNativeEventFilter {
 public:
-    Watchdog();
-    ~Watchdog();
-    Watchdog(const Watchdog&) = delete;
-    Watchdog& operator=(const Watchdog&) = delete;
+    // Seconds on a clock that stops while the machine sleeps.
+    using AwakeClock = std::function<double()>;
 
-    static constexpr double firstPing = 5.0;
-    static constexpr double interval = 1.0;
+    // On the system's clocks.
+    Watchdog();
+    // On the given ones: `clock`'s uptime counts a suspend, `awake` does not.
+    Watchdog(const Clock& clock, AwakeClock awake);
+
+    static constexpr double firstWatch = 5.0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    void run();
+    struct Stamp {
+        double uptime;
+        double awake;
+    };
+    Stamp stamp() const;
+    void working();
+    void turnEnded();
 
-    SystemClock clock_;
-    StallMeter meter_{clock_};
-    // Lives on the main thread; pings still on their way die with it.
-    std::unique_ptr<QObject> receiver_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stopping_ = false;
-    std::thread thread_;
+    SystemClock systemClock_;
+    const Clock& clock_;
+    AwakeClock awake_;
+    StallMeter meter_;
+    double watchFrom_;
+    // When the turn under way began to work; none while the loop waits.
+    std::optional<Stamp> busySince_;
 };

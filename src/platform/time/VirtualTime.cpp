@@ -48,6 +48,7 @@ void VirtualTime::advance(double seconds)
         Entry entry = *next;
         entries_.erase(next);
         uptime_ = std::max(uptime_, entry.due);
+        ++runs_;
         auto task = entry.task;
         if (task->repeats) {
             const std::uint64_t run = entry.run + 1;

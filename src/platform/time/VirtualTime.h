@@ -30,6 +30,9 @@ public:
     int pendingTasks() const;
     // Seconds until the next waiting task runs; -1 when none waits.
     double nextDueIn() const;
+    // Runs so far, each of a repeating task's counted: the times a real
+    // scheduler would have woken its thread.
+    std::uint64_t runs() const { return runs_; }
 
     static QDateTime defaultStart();
 
@@ -52,5 +55,6 @@ private:
     double uptimeAtStart_ = 1000;
     QTimeZone zone_;
     std::uint64_t nextOrder_ = 0;
+    std::uint64_t runs_ = 0;
     std::vector<Entry> entries_;
 };

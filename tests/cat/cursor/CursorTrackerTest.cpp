@@ -135,15 +135,62 @@ TEST_F(CursorTrackerTest, OverThePanelTheZoneFollowsTheCatUnderAStillPointer)
     ASSERT_LE(std::abs(brain.x() - 150), CursorTracker::catReach);
     EXPECT_EQ(tracker.zone(), CursorZone::onCat) << "found without the pointer moving";
     EXPECT_EQ(brain.cursorZone(), CursorZone::onCat);
-    EXPECT_GT(moves.size(), before + 100) << "refreshed 30 times a second";
+    EXPECT_EQ(moves.size(), before) << "the hub hears only of movements";
 
-    // Off the panel the refresh stops: only the caps poll remains.
+    // Off the panel nothing follows the cat any more.
     input.move({0, 0});
     EXPECT_FALSE(tracker.hovering());
     EXPECT_FALSE(clickable());
     const std::size_t away = moves.size();
     time.advance(5);
     EXPECT_EQ(moves.size(), away);
+}
+
+TEST_F(CursorTrackerTest, APointerRestingOnTheCatWakesNothingUntilTheCatOrThePointerMoves)
+{
+    // Caps Lock is announced, so no poll runs: whatever wakes is the hover's.
+    input.announcesAll = true;
+    tracker.start();
+    input.move({960, 1030});
+    ASSERT_EQ(tracker.zone(), CursorZone::onCat);
+    const std::size_t heard = moves.size();
+    const std::uint64_t woken = time.runs();
+
+    time.advance(10);
+    EXPECT_EQ(time.runs(), woken) << "nothing runs while nothing moves";
+    EXPECT_EQ(time.pendingTasks(), 0) << "nor waits to";
+    EXPECT_EQ(moves.size(), heard) << "a resting pointer is no movement";
+    EXPECT_TRUE(tracker.hovering());
+    EXPECT_TRUE(clickable());
+
+    // The cat walks off from under the still pointer: found as it goes.
+    brain.run(brain.walk(40), Activity::idle);
+    for (int i = 0; i < 50 && tracker.zone() == CursorZone::onCat; ++i)
+        time.advance(0.1);
+    EXPECT_EQ(tracker.zone(), CursorZone::inside);
+    EXPECT_EQ(brain.cursorZone(), CursorZone::inside) << "the cat is told";
+    EXPECT_LT(std::abs(brain.x() - 100), 30) << "within a few frames of leaving";
+    EXPECT_EQ(moves.size(), heard);
+
+    // A movement is heard at once.
+    input.move({1000, 1030});
+    EXPECT_EQ(moves.size(), heard + 1);
+    EXPECT_EQ(brain.cursorX(), 140);
+    EXPECT_TRUE(clickable());
+}
+
+TEST_F(CursorTrackerTest, ThePanelMovedFromUnderAStillPointerLetsClicksThrough)
+{
+    tracker.start();
+    input.move({960, 1070});
+    ASSERT_TRUE(clickable());
+
+    // The screens were laid out anew: the tongue is at the left now.
+    panel->setFrame({0, 1018, 200, 62});
+    time.advance(0.1);
+    EXPECT_FALSE(clickable());
+    EXPECT_EQ(tracker.zone(), CursorZone::far);
+    EXPECT_EQ(brain.cursorZone(), CursorZone::far) << "the cat is told";
 }
 
 TEST_F(CursorTrackerTest, StoppingLetsClicksThroughAndTheNextStartTellsTheZoneAgain)

@@ -505,6 +505,20 @@ TEST_F(RoamerTest, AShortPressOnTheRoamingCatIsAClick)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(RoamerTest, OverTheRoamingCatAStillPointerIsJudgedAgainAsTheCatWalksOff)
+{
+    walkOut();
+    const Point p = onRoamingCat();
+    input.move(p);
+    roamer.cursorMoved(p);
+    EXPECT_FALSE(roamer.panel().ignoresMouseEvents()) << "the cat under the pointer takes clicks";
+
+    // It strolls on; the pointer stays where it was.
+    brain.run(brain.walk(brain.x() > 400 ? brain.x() - 100 : brain.x() + 100), Activity::roam);
+    EXPECT_TRUE(until([&] { return roamer.panel().ignoresMouseEvents(); }, 5)) << "clicks reach the window again";
+    EXPECT_GT(std::abs(brain.screenPoint().x - p.x), 20);
+}
+
 TEST_F(RoamerTest, HeldStillTheCatListens)
 {
     std::vector<bool> holds;
