@@ -342,6 +342,21 @@ public:
     // whether it tells what the level brings new.
     QString controlsLine(bool* news = nullptr) const;
 
+    // The overlay's texts alone, laid out as render() lays them, without
+    // painting the frame: for the tools that follow where the texts lie.
+    void layTexts();
+    // What the player needs to see in the frame (frame pixels), and how much
+    // covering it costs: `sight` for a pickup, an enemy, a hazard, a hook
+    // point, the boss with its pips; less for the footing near the hero.
+    struct Need {
+        QRectF box;
+        int weight;
+    };
+    static constexpr int sight = 20;
+    std::vector<Need> playNeeds() const;
+    // The hero's drawn figure with the room a jump takes him into.
+    static QRectF jumpRoom(const QRectF& figure);
+
     // What the game says to a person looking on (the simulator's trace):
     // landings, deaths, pick-ups, checkpoints, the finish.
     std::function<void(const QString&)> onEvent;
@@ -497,10 +512,6 @@ private:
     // Where the overlay's texts lie over the play (CityGamePlaces.cpp), in
     // frame pixels: what covering costs, what a text keeps clear of, a place
     // tried for it, and the drawing's memory of where each went.
-    struct Need {
-        QRectF box;
-        int weight;
-    };
     struct Keep {
         QRectF figure;                 // the hero as drawn
         std::optional<QRectF> subject; // what the text speaks of
@@ -534,7 +545,6 @@ private:
     GameText frameText(const QString& words, QPointF at, double size, QColor colour) const;
     QRectF toFrame(const WorldRect& r) const { return {r.x - cam, r.y, r.w, r.h}; }
     WorldRect bossFigure(const Boss& b) const;
-    std::vector<Need> playNeeds() const;
     // How fast the world moves across the frame (the camera's speed), and
     // where a box on the screen goes in the next two seconds of it (a
     // thing of the world), or of his own run too and a jump (the hero).
@@ -552,7 +562,7 @@ private:
                           std::vector<QRectF>& taken);
     void placeStatus(GameText& status, const QRectF& figure, const QRectF& zone);
     // The alarm meter's left column, beside the hero when he is under it.
-    int meterPlace(const QRectF& figure);
+    int meterPlace();
     std::vector<Placed> placed_;
     std::vector<Lifted> lifted_;
     bool statusLow_ = false;

@@ -22,8 +22,8 @@ namespace {
 // What covering costs a place: what must be seen, the room over the hero
 // that a jump takes him into, and the play.
 constexpr int mustSee = 10000;
-constexpr int jumpRoom = 1000;
-constexpr int sight = 20;  // a pickup, an enemy, a hazard, the boss
+constexpr int roomCost = 1000;
+constexpr int sight = CityGame::sight;
 constexpr int footing = 8; // a run of footing near the hero
 // How high a jump takes the hero (a little over three cells), frame pixels,
 // and how far ahead a thing's move across the frame is kept clear: two
@@ -238,7 +238,7 @@ CityGame::Place CityGame::layPlace(const QStringList& lines, double from, double
     p.hard = hardCost(p.boxes, keep);
     for (const QRectF& b : p.boxes) {
         if (meetsAny(b, keep.room))
-            p.room += jumpRoom;
+            p.room += roomCost;
         for (const Need& n : keep.needs)
             if (b.intersects(n.box))
                 p.play += n.weight;
@@ -402,9 +402,14 @@ QRectF CityGame::drift(const QRectF& box, double speed) const
     return box.united(box.translated(std::clamp(runSeconds * speed, -runAhead, runAhead), 0));
 }
 
+QRectF CityGame::jumpRoom(const QRectF& figure)
+{
+    return figure.united(figure.translated(0, -jumpRise));
+}
+
 QRectF CityGame::heroZone(const QRectF& figure) const
 {
-    return drift(figure.united(figure.translated(0, -jumpRise)), hero.vx - cameraSpeed());
+    return drift(jumpRoom(figure), hero.vx - cameraSpeed());
 }
 
 void CityGame::placeStatus(GameText& status, const QRectF& figure, const QRectF& zone)
@@ -424,13 +429,16 @@ void CityGame::placeStatus(GameText& status, const QRectF& figure, const QRectF&
         status.center.setY(frame.bottom() - (status.center.y() - frame.top()));
 }
 
-int CityGame::meterPlace(const QRectF& figure)
+int CityGame::meterPlace()
 {
     constexpr int middle = 149, width = 102;
     const auto at = [](int x) { return QRectF(x, 30, width, 6); };
-    if (alarmT <= 0)
+    if (alarmT <= 0) {
         meterX_ = middle;
-    if (alarmT <= 0 || !at(meterX_).intersects(figure))
+        return meterX_;
+    }
+    const QRectF figure = heroFigure();
+    if (!at(meterX_).intersects(figure))
         return meterX_;
     // Off the hero it stays while the alarm lasts: beside him or at an
     // edge, where it covers least of the play.
@@ -442,7 +450,7 @@ int CityGame::meterPlace(const QRectF& figure)
         if (x < edge || x + width > frameW - edge)
             continue;
         const QRectF b = at(x);
-        int cost = (b.intersects(figure) ? mustSee : 0) + (b.intersects(zone) ? jumpRoom : 0);
+        int cost = (b.intersects(figure) ? mustSee : 0) + (b.intersects(zone) ? roomCost : 0);
         for (const Placed& p : placed_)
             cost += meetsAny(b, p.boxes) ? mustSee : 0;
         for (const Need& n : needs)

@@ -134,11 +134,11 @@ void CityGame::drawChapterBars(const View& v)
             box(raster, 0, 0, 3, 240, 0xC83030);
             box(raster, 397, 0, 3, 240, 0xC83030);
         }
-        const int x = meterPlace(heroFigure());
+        const int x = meterPlace();
         box(raster, x, 30, 102, 6, 0x1A1428);
         box(raster, x + 1, 31, int(std::trunc(seen * 100)), 4, seen > 0.7 ? 0xF05050 : 0xF0A040);
     } else {
-        meterPlace(QRectF());
+        meterPlace();
     }
     const int fill = int(std::trunc(hero.mana * 44));
     if (isDragonLevel()) {
