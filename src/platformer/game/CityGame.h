@@ -28,6 +28,7 @@ public:
     explicit CityGame(int level, std::optional<MapSections> map = {});
 
     bool usesPixelLayer() const override { return true; }
+    bool waitsOnPage() const override { return level >= 0 && (introOn || outroOn); }
     void setup() override;
     void update(double dt, const GameInput& input) override;
     // Paints the frame into `raster`, hands it over as `pixelFrame` and fills
