@@ -362,10 +362,11 @@ TEST(GameOverlayView, RepaintingOnlyTheAskedRegionsLooksLikeAWholePaint)
     GameOverlayView view(session, {});
     view.resize(300, 240);
     RepaintTracker repaints;
+    TextSizes sizes;
     QImage kept(300, 240, QImage::Format_ARGB32_Premultiplied);
     kept.fill(Qt::transparent);
     view.render(&kept);
-    repaints.next(session);
+    repaints.next(session, sizes);
     const auto whole = [&] {
         QImage out(300, 240, QImage::Format_ARGB32_Premultiplied);
         out.fill(Qt::transparent);
@@ -390,7 +391,7 @@ TEST(GameOverlayView, RepaintingOnlyTheAskedRegionsLooksLikeAWholePaint)
         }
         game.score = n;
         session.nextFrame();
-        const std::optional<QRegion> region = repaints.next(session);
+        const std::optional<QRegion> region = repaints.next(session, sizes);
         ASSERT_TRUE(region) << "frame " << n;
         QPainter clear(&kept);
         clear.setCompositionMode(QPainter::CompositionMode_Source);
@@ -402,5 +403,5 @@ TEST(GameOverlayView, RepaintingOnlyTheAskedRegionsLooksLikeAWholePaint)
     }
     // A new phase asks for everything.
     session.setPhase({GameSession::Phase::over, 0});
-    EXPECT_FALSE(repaints.next(session));
+    EXPECT_FALSE(repaints.next(session, sizes));
 }
