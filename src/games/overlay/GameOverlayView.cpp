@@ -256,8 +256,13 @@ void GameOverlayView::paintEvent(QPaintEvent* event)
     painter.restore();
 
     for (const GameText& text : game.texts) {
-        if (plated(text, game))
+        if (plated(text, game)) {
+            // A text fading as a whole takes its plate with it: a plate at
+            // full strength under faint letters reads as an empty box.
+            painter.setOpacity(GameLines::opacity(text.parts).value_or(1.0));
             plates_.draw(painter, sizes_.bounds(text), 0.6 * text.size, textPlate, std::nullopt);
+            painter.setOpacity(1);
+        }
         lines_.draw(painter, text.parts, text.center, textFont(text.size), textShadow);
     }
 
