@@ -2,7 +2,6 @@
 
 #include "SimRun.h"
 
-#include "games/overlay/GameOverlayView.h"
 #include "platformer/game/CityGame.h"
 
 #include <algorithm>
@@ -11,19 +10,6 @@ namespace {
 
 constexpr qsizetype mostNotes = 12;
 
-// What a text covers on its plate, in frame pixels.
-QRectF plateOf(const CityGame& g, const GameText& t)
-{
-    const QRectF b = GameOverlayView::textBounds(t);
-    return {(b.left() - g.frame.left()) / g.pxScale, (b.top() - g.frame.top()) / g.pxScale,
-            b.width() / g.pxScale, b.height() / g.pxScale};
-}
-
-bool isMessage(const GameText& t)
-{
-    return t.parts.value(0).second == QColor(Qt::yellow) ||
-           t.parts.value(0).first == QStringLiteral("Тревога! Тебя видят");
-}
 
 QString seconds(int tick)
 {
@@ -46,6 +32,13 @@ HudCheck HudCheck::replay(const MapChoice& choice, const KeyScript& script, QSiz
     return check;
 }
 
+QRectF HudCheck::plateOf(const CityGame& g, const GameText& t)
+{
+    const QRectF b = sizes_.bounds(t);
+    return {(b.left() - g.frame.left()) / g.pxScale, (b.top() - g.frame.top()) / g.pxScale,
+            b.width() / g.pxScale, b.height() / g.pxScale};
+}
+
 void HudCheck::note(const QString& what)
 {
     if (notes.size() < mostNotes)
@@ -57,7 +50,7 @@ void HudCheck::watch(CityGame& game, int tick)
     if (game.over || game.introOn || game.outroOn || game.texts.empty())
         return;
     const QRectF figure = game.heroFigure();
-    std::vector<QRectF> needs{CityGame::jumpRoom(figure)};
+    std::vector<QRectF> needs{game.jumpRoom(figure)};
     for (const CityGame::Need& n : game.playNeeds())
         if (n.weight >= CityGame::sight)
             needs.push_back(n.box);
@@ -74,68 +67,101 @@ void HudCheck::watch(CityGame& game, int tick)
     }
     statusLow_ = low;
 
-    std::vector<QPointF> lines;
-    bool covers = false;
-    QString said;
+    // Each message's lines: a yellow one's in its order, the alarm's line.
+    std::vector<const GameText*> yellow;
+    std::map<int, std::vector<const GameText*>> lines;
+    QString onHero;
     for (const GameText& t : game.texts) {
-        const QRectF plate = plateOf(game, t);
-        if (t.parts.value(0).second.alpha() > 0 && plate.intersects(figure)) {
-            ++overHero;
-            note(QStringLiteral("«%1» over the hero at %2").arg(t.parts.value(0).first, seconds(tick)));
-        }
-        if (!isMessage(t))
+        if (t.parts.value(0).second.alpha() > 0 && plateOf(game, t).intersects(figure))
+            onHero = t.parts.value(0).first;
+        if (t.parts.value(0).second == QColor(Qt::yellow))
+            yellow.push_back(&t);
+        else if (t.parts.value(0).first == QStringLiteral("Тревога! Тебя видят"))
+            lines[0].push_back(&t);
+    }
+    std::map<int, const Popup*> hints;
+    auto next = yellow.begin();
+    for (const Popup& p : game.popups) {
+        if (!p.isMessage())
             continue;
-        lines.push_back(t.center);
-        said += t.parts.value(0).first + QLatin1Char(' ');
-        covers = covers || std::ranges::any_of(needs, [&](const QRectF& n) { return plate.intersects(n); });
-    }
-    if (!lines.empty()) {
-        ++messageTicks;
-        if (covers) {
-            ++overPlay;
-            if (tick - lastNoted_ > settleTicks)
-                note(QStringLiteral("«%1» over play at %2").arg(said.trimmed(), seconds(tick)));
-            lastNoted_ = tick;
+        QStringList words;
+        while (next != yellow.end() && words.join(QLatin1Char(' ')) != p.text) {
+            words << (*next)->parts.value(0).first;
+            lines[p.id].push_back(*next++);
         }
+        hints[p.id] = p.news || p.about.of == Subject::Of::nothing ? nullptr : &p;
     }
-
-    // A message is known by its popup's id; the alarm's line is 0.
-    int id = game.alarmT > 0 ? 0 : -1;
-    for (const Popup& p : game.popups)
-        if (p.isMessage())
-            id = p.id;
+    if (!onHero.isEmpty()) {
+        ++overHero;
+        if (tick - lastOnHero_ > 1)
+            note(QStringLiteral("«%1» over the hero at %2").arg(onHero, seconds(tick)));
+        lastOnHero_ = tick;
+    }
     std::erase_if(shown_, [&](const auto& entry) {
-        const bool goes = entry.first != id || lines.empty();
+        const bool goes = !lines.contains(entry.first);
         if (goes)
-            gone(entry.second);
+            gone(entry.first, entry.second, false);
         return goes;
     });
     if (lines.empty())
         return;
-    Shown& now = shown_[id];
-    if (now.places.empty()) {
-        ++messages;
-        now.since = tick;
+    ++messageTicks;
+    QStringList over;
+    for (const auto& [id, its] : lines) {
+        QStringList words;
+        bool covers = false;
+        for (const GameText* t : its) {
+            words << t->parts.value(0).first;
+            const QRectF plate = plateOf(game, *t);
+            covers = covers || std::ranges::any_of(needs, [&](const QRectF& n) { return plate.intersects(n); });
+        }
+        const QString said = words.join(QLatin1Char(' '));
+        if (covers)
+            over << said;
+        Shown& now = shown_[id];
+        if (now.places.empty()) {
+            ++messages;
+            now.since = tick;
+            now.said = said;
+        }
+        const Place place{its.front()->center, its.size()};
+        if (now.places.empty() || !(now.places.back() == place))
+            now.places.push_back(place);
+        const Popup* hint = hints.contains(id) ? hints[id] : nullptr;
+        if (hint && !now.stale && now.ticks < 60 && game.settled(*hint, 0)) {
+            now.stale = true;
+            ++stale;
+            note(QStringLiteral("«%1» shown as its task is done, at %2").arg(hint->text, seconds(tick)));
+        }
+        ++now.ticks;
     }
-    const Place place{lines.front(), lines.size()};
-    if (now.places.empty() || !(now.places.back() == place))
-        now.places.push_back(place);
+    if (!over.isEmpty()) {
+        ++overPlay;
+        if (tick - lastNoted_ > settleTicks)
+            note(QStringLiteral("«%1» over play at %2").arg(over.join(QStringLiteral("», «")), seconds(tick)));
+        lastNoted_ = tick;
+    }
 }
 
-void HudCheck::gone(const Shown& shown)
+void HudCheck::gone(int id, const Shown& shown, bool ended)
 {
+    // The alarm's line shows while the alarm lasts, however short.
+    if (!ended && id != 0 && shown.ticks < briefTicks) {
+        ++brief;
+        note(QStringLiteral("«%1» shown %2 ticks from %3").arg(shown.said).arg(shown.ticks).arg(seconds(shown.since)));
+    }
     const int placed = int(shown.places.size());
     moves += placed - 1;
     if (placed > 2) {
         ++movedTwice;
-        note(QStringLiteral("a message placed %1 times from %2").arg(placed).arg(seconds(shown.since)));
+        note(QStringLiteral("«%1» placed %2 times from %3").arg(shown.said).arg(placed).arg(seconds(shown.since)));
     }
 }
 
 void HudCheck::end()
 {
     for (const auto& [id, shown] : shown_)
-        gone(shown);
+        gone(id, shown, true);
     shown_.clear();
 }
 
@@ -146,6 +172,8 @@ void HudCheck::add(const HudCheck& other)
     messages += other.messages;
     moves += other.moves;
     movedTwice += other.movedTwice;
+    brief += other.brief;
+    stale += other.stale;
     statusMoves += other.statusMoves;
     statusBack += other.statusBack;
     overHero += other.overHero;

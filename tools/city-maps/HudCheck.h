@@ -3,6 +3,8 @@
 #include "KeyScript.h"
 #include "MapFile.h"
 
+#include "games/overlay/TextSizes.h"
+
 #include <QRectF>
 #include <QSizeF>
 #include <QStringList>
@@ -36,6 +38,8 @@ public:
     int messages = 0;     // messages shown
     int moves = 0;        // their moves after the first place
     int movedTwice = 0;   // messages that moved more than once
+    int brief = 0;        // messages shown under `briefTicks`, news taking their place
+    int stale = 0;        // hints whose task was done or left behind in their first second
     int statusMoves = 0;
     int statusBack = 0; // the status line back within `settleTicks` of its last move
     int overHero = 0;   // ticks a text's plate lies over the hero's figure
@@ -43,12 +47,16 @@ public:
 
     // Half a second: a text moving back within it has flickered.
     static constexpr int settleTicks = 30;
+    // A message ends on its own after 1.3 s at the least: one gone sooner flashed.
+    static constexpr int briefTicks = 45;
 
     // Adds another run's counts (the notes too, up to the limit).
     void add(const HudCheck& other);
 
 private:
     void note(const QString& what);
+    // What a text covers on its plate, in frame pixels.
+    QRectF plateOf(const CityGame& g, const GameText& t);
 
     // Where a message stands: its first line's centre and its count of lines.
     struct Place {
@@ -59,10 +67,16 @@ private:
     struct Shown {
         std::vector<Place> places;
         int since = 0;
+        int ticks = 0;
+        bool stale = false;
+        QString said;
     };
-    void gone(const Shown& shown);
+    // A message's showing over; `ended` by the run's end.
+    void gone(int id, const Shown& shown, bool ended);
     std::map<int, Shown> shown_; // by the message popup's id
     std::optional<bool> statusLow_;
     int statusMovedAt_ = -1000;
     int lastNoted_ = -1000;
+    int lastOnHero_ = -1000;
+    TextSizes sizes_;
 };

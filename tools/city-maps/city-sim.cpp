@@ -170,14 +170,14 @@ int checkRuns(const QString& dir, int seeds)
 }
 void printHud(const QString& what, const HudCheck& h)
 {
-    std::printf("%-14s messages %4d, %5d ticks, over play %4d (%5.2f %%), moves %3d, moved twice %2d; "
-                "status moves %3d, back soon %2d; over the hero %3d\n",
+    std::printf("%-14s messages %4d, %5d ticks, over play %4d (%5.2f %%), moves %3d, moved twice %2d, "
+                "brief %2d, stale %2d; status moves %3d, back soon %2d; over the hero %3d\n",
                 qPrintable(what), h.messages, h.messageTicks, h.overPlay,
-                100.0 * h.overPlay / std::max(h.messageTicks, 1), h.moves, h.movedTwice, h.statusMoves,
-                h.statusBack, h.overHero);
+                100.0 * h.overPlay / std::max(h.messageTicks, 1), h.moves, h.movedTwice, h.brief, h.stale,
+                h.statusMoves, h.statusBack, h.overHero);
 }
 
-int checkHud(const QString& dir)
+int checkHud(const QString& dir, int only)
 {
     SheetCats cats;
     std::map<int, HudCheck> totals;
@@ -185,7 +185,7 @@ int checkHud(const QString& dir)
     for (int level = 0; level < CityLevels::count; ++level) {
         QString error;
         const auto script = KeyScript::read(QDir(dir).filePath(QString::asprintf("%02d.keys", level)), error);
-        if (!script)
+        if (!script || (only >= 0 && level != only))
             continue;
         MapChoice choice;
         choice.level = level;
@@ -220,7 +220,8 @@ int main(int argc, char** argv)
         if (args[i] == QLatin1String("--runs")) {
             return checkRuns(value, seeds);
         } else if (args[i] == QLatin1String("--hud")) {
-            return checkHud(value);
+            const qsizetype at = args.indexOf(QLatin1String("--level"));
+            return checkHud(value, at >= 0 ? args.value(at + 1).toInt() : -1);
         } else if (args[i] == QLatin1String("--trace")) {
             trace = true;
         } else if (args[i] == QLatin1String("--level")) {
