@@ -1,6 +1,7 @@
 // The platformer's frame budget: one update(1/60), render() and the
 // nearest-neighbour scale of the 400 × 240 frame to 1200 × 720 (3× on a
-// 1920 × 1080 screen), per state of play; then the parts apart (the render
+// 1512 × 982 or a 1920 × 1080 screen), per state of play; the whole frame,
+// the overlay's texts painted over it too; then the parts apart (the render
 // alone, the scale alone) and the overlay's texts painted once.
 //
 // States are moments of the real levels' stored runs, the run going on from
@@ -126,6 +127,43 @@ void frameScale(benchmark::State& bench)
 }
 BENCHMARK(frameScale)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
+// What the overlay is shown: the texts of the game being played.
+class Shown : public GameBase {
+public:
+    bool usesPixelLayer() const override { return true; }
+};
+
+// A whole frame as the app makes it: the update and render, the frame scaled
+// and copied into the window's backing store, and the overlay over the
+// frame painted there again (the frame's view repaints under it every tick,
+// so its texts are painted every tick, their places changed or not).
+void cityWholeFrame(benchmark::State& bench, const State* s)
+{
+    Play play(*s);
+    auto made = std::make_unique<Shown>();
+    Shown& shown = *made;
+    shown.screen = play.game.screen;
+    shown.notch = play.game.notch;
+    GameSession session(GameKind::city, std::move(made));
+    session.setPhase({GameSession::Phase::playing, 0});
+    GameOverlayView view(session, {});
+    view.resize(shown.screen.toSize());
+    QImage store(shown.screen.toSize(), QImage::Format_ARGB32_Premultiplied);
+    store.fill(Qt::black);
+    const QRect frame = play.game.frame.toAlignedRect();
+    for (auto _ : bench) {
+        play.update();
+        play.game.render();
+        PixelFrameView::nearest(play.game.pixelFrame, play.scaled);
+        QPainter painter(&store);
+        painter.drawImage(frame.topLeft(), play.scaled);
+        painter.end();
+        shown.texts = play.game.texts;
+        view.render(&store, frame.topLeft(), QRegion(frame), QWidget::DrawChildren);
+        benchmark::DoNotOptimize(store.constBits());
+    }
+}
+
 // The overlay's texts painted whole, as a new signature makes it: a popup
 // floating across the frame redraws it every frame.
 void overlayTexts(benchmark::State& bench)
@@ -162,6 +200,9 @@ const bool registered = [] {
             ->MeasureProcessCPUTime()
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((std::string("cityRender/") + s.name).c_str(), cityRender, &s)
+            ->MeasureProcessCPUTime()
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string("cityWholeFrame/") + s.name).c_str(), cityWholeFrame, &s)
             ->MeasureProcessCPUTime()
             ->Unit(benchmark::kMicrosecond);
     }

@@ -208,6 +208,7 @@ struct Screen {
     GameOverlayView view;
     QImage canvas;
     RepaintTracker repaints;
+    TextSizes sizes;
 
     explicit Screen(GameSession& session)
         : session(session)
@@ -224,7 +225,7 @@ struct Screen {
     {
         canvas.fill(Qt::transparent);
         view.render(&canvas, {}, {}, QWidget::DrawChildren);
-        repaints.next(session);
+        repaints.next(session, sizes);
         benchmark::DoNotOptimize(canvas.constBits());
     }
 
@@ -232,7 +233,7 @@ struct Screen {
     // store clears each rectangle of the region, then the view paints them.
     void repaint()
     {
-        const QRegion dirty = repaints.next(session).value_or(QRegion(view.rect()));
+        const QRegion dirty = repaints.next(session, sizes).value_or(QRegion(view.rect()));
         QPainter clear(&canvas);
         clear.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& part : dirty)

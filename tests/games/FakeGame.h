@@ -16,8 +16,10 @@ public:
     std::vector<GameInput> inputs;
     std::function<void(FakeGame&)> onUpdate;
     bool pixelLayer = false;
+    bool page = false;
 
     bool usesPixelLayer() const override { return pixelLayer; }
+    bool waitsOnPage() const override { return page; }
     void setup() override { ++setups; }
     void update(double dt, const GameInput& input) override
     {

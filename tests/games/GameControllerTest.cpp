@@ -69,6 +69,7 @@ protected:
     double openedAt = 0;
     std::function<void(FakeGame&)> script; // given to every game made
     bool pixelGames = false;
+    bool pageGames = false;
 
     void SetUp() override
     {
@@ -80,6 +81,7 @@ protected:
             auto game = std::make_unique<FakeGame>();
             game->onUpdate = script;
             game->pixelLayer = pixelGames;
+            game->page = pageGames;
             game->pixelRect = QRectF(40, 30, 400, 240);
             return game;
         };
@@ -261,6 +263,24 @@ TEST_F(GameControllerTest, InputDuringTheCountdownNeverReachesTheGame)
     EXPECT_TRUE(input.chars.isEmpty());
     EXPECT_TRUE(input.dirs.empty());
     EXPECT_EQ(input.clicks, 0);
+}
+
+// A game opening on a page that waits for a key (the platformer's comic)
+// has no countdown before it: the key the page asks for, pressed at once,
+// reaches it. It used to be swallowed for 2.4 s by a countdown nobody saw.
+TEST_F(GameControllerTest, APageWaitingForAKeyTakesItAtOnce)
+{
+    pixelGames = true;
+    pageGames = true;
+    open(GameKind::city);
+    ticks(1);
+    EXPECT_EQ(phase().kind, Phase::playing);
+    ticks(11);
+    press(Qt::Key_Space, QStringLiteral(" "));
+    const GameInput input = nextInput();
+    EXPECT_TRUE(input.pressed.contains(KeyCode::space));
+    EXPECT_LT(time.uptime() - openedAt, 0.25);
+    EXPECT_TRUE(cues.isEmpty()) << cues.join(u' ').toStdString(); // no beeps for a countdown not run
 }
 
 TEST_F(GameControllerTest, KeysBecomeDirectionsCharactersAndClicksByGame)

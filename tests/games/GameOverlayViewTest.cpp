@@ -159,6 +159,7 @@ TEST(GameOverlayView, PlatesThatCarryTextStayWithoutACompositor)
         double backdrop;
         bool composited;
         QColor seen; // unpremultiplied, within 2 a channel
+        double fade = 1; // the text's opacity
     };
     const QColor plate = QColor::fromRgbF(0.04f, 0.03f, 0.08f, 0.72f);
     const QColor plateOverBlack = QColor::fromRgbF(0.04f * 0.72f, 0.03f * 0.72f, 0.08f * 0.72f);
@@ -171,11 +172,18 @@ TEST(GameOverlayView, PlatesThatCarryTextStayWithoutACompositor)
         {"a plated text, not composited: opaque", Thing::platedText, 0, false, plateOverBlack},
         {"the capsule, composited", Thing::capsule, 0, true, QColor(0, 0, 0, 191)},
         {"the capsule, not composited: opaque", Thing::capsule, 0, false, Qt::black},
+        // A fading text's plate fades with it, rather than stay an empty dark box.
+        {"a plated text fading, composited", Thing::platedText, 0, true,
+         QColor::fromRgbF(0.04f, 0.03f, 0.08f, 0.72f * 0.3f), 0.3},
+        {"a plated text fading, not composited", Thing::platedText, 0, false,
+         QColor::fromRgbF(0.04f * 0.72f, 0.03f * 0.72f, 0.08f * 0.72f, 0.3f), 0.3},
     };
     for (const Case& c : cases) {
         auto game = std::make_unique<FakeGame>();
         game->backdrop = c.backdrop;
-        GameText text(QStringLiteral("мимо"), QPointF(100, 50), 14, QColor(255, 128, 128));
+        QColor letters(255, 128, 128);
+        letters.setAlphaF(float(c.fade));
+        GameText text(QStringLiteral("мимо"), QPointF(100, 50), 14, letters);
         text.plate = c.thing == Thing::platedText;
         if (c.thing == Thing::textOnField)
             game->boxes.push_back(
@@ -362,10 +370,11 @@ TEST(GameOverlayView, RepaintingOnlyTheAskedRegionsLooksLikeAWholePaint)
     GameOverlayView view(session, {});
     view.resize(300, 240);
     RepaintTracker repaints;
+    TextSizes sizes;
     QImage kept(300, 240, QImage::Format_ARGB32_Premultiplied);
     kept.fill(Qt::transparent);
     view.render(&kept);
-    repaints.next(session);
+    repaints.next(session, sizes);
     const auto whole = [&] {
         QImage out(300, 240, QImage::Format_ARGB32_Premultiplied);
         out.fill(Qt::transparent);
@@ -390,7 +399,7 @@ TEST(GameOverlayView, RepaintingOnlyTheAskedRegionsLooksLikeAWholePaint)
         }
         game.score = n;
         session.nextFrame();
-        const std::optional<QRegion> region = repaints.next(session);
+        const std::optional<QRegion> region = repaints.next(session, sizes);
         ASSERT_TRUE(region) << "frame " << n;
         QPainter clear(&kept);
         clear.setCompositionMode(QPainter::CompositionMode_Source);
@@ -402,5 +411,5 @@ TEST(GameOverlayView, RepaintingOnlyTheAskedRegionsLooksLikeAWholePaint)
     }
     // A new phase asks for everything.
     session.setPhase({GameSession::Phase::over, 0});
-    EXPECT_FALSE(repaints.next(session));
+    EXPECT_FALSE(repaints.next(session, sizes));
 }

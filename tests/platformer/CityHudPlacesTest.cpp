@@ -8,8 +8,11 @@
 #include "SheetCats.h"
 #include "SimRun.h"
 
+#include "platformer/game/CityHud.h"
+
 #include "platform/input/KeyCodes.h"
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -68,6 +71,9 @@ TEST(CityHudPlaces, AMessageIsNeverOverWhatItSpeaksOf)
          [](CityGame& g) {
              g.presses = {{180, 176, 1.4, 0, 32}, {236, 176, 1.4, 0, 32}};
              g.updatePresses(0); // the first in view says its hint
+             // Its beat over, it shows.
+             g.popups.push_back(g.waitingMessages.front());
+             g.waitingMessages.pop_front();
              return Subject{Subject::Of::press, 0, {}};
          }},
         {"a gull in the message row", 3,
@@ -292,41 +298,159 @@ TEST(CityHudPlaces, FloatingPopupsKeepOffTheHeroThePipsAndEachOther)
     }
 }
 
-// The status line goes to the frame's foot while the hero is up under it,
-// and comes back once he is low enough that a jump would not bring him back.
+// The boss's name stands in its row like the status line in its own: it
+// makes way at once for a hero up under it (the flying witch, a dragon's
+// horns), and comes back once he has kept clear of it for a second.
+TEST(CityHudPlaces, TheBossNameKeepsOffTheHero)
+{
+    for (const int scale : {2, 3})
+        for (const int kind : {2, 3}) {
+            auto g = levelAt(11, scale);
+            g->cats = &sheetCats().cats;
+            g->popups.clear();
+            g->waitingMessages.clear();
+            g->time = 20;
+            Boss b;
+            b.kind = kind, b.on = true, b.hp = 8, b.x = 330, b.y = 120;
+            g->boss = b;
+            const QString name = b.name();
+            const auto nameBox = [&]() -> std::optional<QRectF> {
+                for (const GameText& t : g->texts)
+                    if (t.parts.value(0).first == name)
+                        return covered(*g, t);
+                return std::nullopt;
+            };
+            standAt(*g, 190);
+            g->render();
+            ASSERT_TRUE(nameBox()) << kind;
+            const QRectF home = *nameBox();
+            const double tall = g->hero.bottom() - g->heroFigure().top();
+            // His figure's top at the middle of its row, then far under it.
+            const struct {
+                double top;
+                int ticks;
+                bool home;
+            } steps[] = {{home.center().y(), 20, false}, {150, 50, false}, {150, 12, true}};
+            int moves = 0;
+            QRectF before = home;
+            for (const auto& step : steps) {
+                for (int t = 0; t < step.ticks; ++t) {
+                    standAt(*g, 190, step.top + tall);
+                    g->time += tick;
+                    g->render();
+                    const std::optional<QRectF> now = nameBox();
+                    ASSERT_TRUE(now) << kind;
+                    EXPECT_FALSE(now->intersects(g->heroFigure())) << kind << " at " << scale << ", tick " << t;
+                    EXPECT_TRUE(QRectF(0, 0, CityGame::frameW, CityGame::frameH).contains(*now)) << kind;
+                    moves += *now != before;
+                    before = *now;
+                }
+                EXPECT_EQ(before == home, step.home) << kind << " at " << scale << ": his top at " << step.top;
+            }
+            EXPECT_EQ(moves, 2) << kind << " at " << scale;
+        }
+}
+
+// A boss's shout at its waking stays inside the frame and off the boss's
+// bar: «Доктор Пылесос!» at the far end of the doctor's hall ran off the
+// frame's right edge and over his bar.
+TEST(CityHudPlaces, TheBossShoutStaysInTheFrameOffItsBar)
+{
+    const CityHud::Bar& bar = CityHud::bossBar;
+    for (const int scale : {2, 3})
+        for (const double x : {370.0, 390.0, 5.0}) {
+            auto g = levelAt(6, scale);
+            g->cats = &sheetCats().cats;
+            g->popups.clear();
+            g->waitingMessages.clear();
+            g->time = 20;
+            standAt(*g, 120);
+            g->cam = 0;
+            Boss b;
+            b.kind = 2, b.on = true, b.hp = 12, b.x = x - 24, b.y = 40;
+            g->boss = b;
+            g->popups.push_back({b.name() + QStringLiteral("!"), x, b.y - 14, 0, QColor(0xFF, 0x80, 0x4D), {}, {},
+                                 {}, false, 1});
+            for (int t = 0; t < 60; ++t) {
+                g->update(tick, {});
+                standAt(*g, 120);
+                g->cam = 0;
+                g->render();
+                const GameText* shout = nullptr;
+                for (const GameText& text : g->texts)
+                    if (text.parts.value(0).first.endsWith(u'!'))
+                        shout = &text;
+                ASSERT_TRUE(shout) << x << " tick " << t;
+                const QRectF box = covered(*g, *shout);
+                EXPECT_TRUE(QRectF(0, 0, CityGame::frameW, CityGame::frameH).contains(box))
+                    << x << " at " << scale << ", tick " << t << ": " << box.left() << ".." << box.right();
+                EXPECT_FALSE(box.intersects(QRectF(bar.x, bar.y, bar.w, bar.h))) << x << " at " << scale << ", tick " << t;
+            }
+        }
+}
+
+// The status line goes to the frame's foot at once while the hero is up
+// under it, and comes back only once his jump's room has kept clear of its
+// place, with a margin, for a second: a hero at its edge, or a dragon flying
+// out of the frame's top and back, moved it for a few ticks.
 TEST(CityHudPlaces, TheStatusLineMakesWayForTheHero)
 {
     // Where the top of his figure stands against the foot of the status
-    // line's plate, up the climb and down again.
-    const struct {
+    // line's plate, for how many ticks, and where the line is at their end.
+    struct Step {
         double over; // frame pixels his figure's top is under the plate's foot
+        int ticks;
         bool low;
-    } climb[] = {
-        {100, false}, {20, false}, {-4, true},  {-14, true},  {10, true},
-        {40, true},   {50, true},  {60, false}, {100, false},
     };
-    for (const int scale : {2, 3}) {
-        auto g = levelAt(6, scale);
-        g->cats = &sheetCats().cats;
-        g->popups.clear();
-        g->waitingMessages.clear();
-        g->time = 20;
-        standAt(*g, 190);
-        g->render();
-        const double plateFoot = covered(*g, g->texts.front()).bottom();
-        const QRectF figure = g->heroFigure();
-        const double tall = g->hero.bottom() - figure.top();
-        for (const auto& c : climb) {
-            standAt(*g, 190, plateFoot + c.over + tall);
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"up the climb and down again",
+         {{100, 30, false},
+          {20, 30, false},
+          {-4, 1, true},
+          {-14, 30, true},
+          {10, 30, true},
+          {40, 30, true},
+          {60, 30, true}, // his jump would come within the margin
+          {80, 50, true},
+          {80, 12, false}}},
+        {"up under it for two ticks",
+         {{100, 10, false}, {-4, 2, true}, {100, 55, true}, {100, 8, false}}},
+        {"at its edge, in and out",
+         {{-4, 1, true}, {70, 20, true}, {-4, 3, true}, {70, 40, true}, {70, 22, false}}},
+    };
+    for (const int scale : {2, 3})
+        for (const auto& c : cases) {
+            auto g = levelAt(6, scale);
+            g->cats = &sheetCats().cats;
+            g->popups.clear();
+            g->waitingMessages.clear();
+            g->time = 20;
+            standAt(*g, 190);
             g->render();
-            const GameText& status = g->texts.front();
-            EXPECT_TRUE(status.parts[0].first.startsWith(QStringLiteral("🐟"))) << c.over;
-            EXPECT_EQ(status.center.y() > g->frame.center().y(), c.low)
-                << scale << ": " << c.over << " under";
-            EXPECT_FALSE(covered(*g, status).intersects(g->heroFigure()))
-                << scale << ": " << c.over << " under";
+            const double plateFoot = covered(*g, g->texts.front()).bottom();
+            const double tall = g->hero.bottom() - g->heroFigure().top();
+            int moves = 0;
+            bool low = false;
+            for (const Step& step : c.steps) {
+                for (int t = 0; t < step.ticks; ++t) {
+                    standAt(*g, 190, plateFoot + step.over + tall);
+                    g->time += tick;
+                    g->render();
+                    const GameText& status = g->texts.front();
+                    ASSERT_TRUE(status.parts[0].first.startsWith(QStringLiteral("🐟"))) << c.what;
+                    EXPECT_FALSE(covered(*g, status).intersects(g->heroFigure()))
+                        << c.what << " at " << scale << ": " << step.over << " under, tick " << t;
+                    const bool now = status.center.y() > g->frame.center().y();
+                    moves += now != low;
+                    low = now;
+                }
+                EXPECT_EQ(low, step.low) << c.what << " at " << scale << ": " << step.over << " under";
+            }
+            EXPECT_EQ(moves, 2) << c.what << " at " << scale;
         }
-    }
 }
 
 // The alarm's meter goes beside a hero it would lie on, and stays there.
@@ -434,6 +558,83 @@ TEST(CityHudPlaces, QueuedHintsComeInTimeOrNotAtAll)
         if (!c.shown.empty() && c.shown.front().first == news) {
             ASSERT_GE(shown.size(), 3u) << c.what;
             EXPECT_EQ(shown[2].first, intro) << c.what;
+        }
+    }
+}
+
+// A hint of the game's own waits a beat before it shows: news coming in it
+// goes first and the hint after it, never a flash of the hint before the
+// news; a hint whose task is done in it is not shown (the dragon's fire
+// thawed the kitten the tick after "thaw it" came, and the hint stayed 2.5 s
+// under "Котёнок оттаял!").
+TEST(CityHudPlaces, AHintWaitsABeatForNewsAndForItsTask)
+{
+    const QString kittenHint = QStringLiteral("Котёнок вмёрз в лёд — растопи огнём (держи X)");
+    const QString flapHint = QStringLiteral("В воздухе пробел — взмах крыльями, их два. На земле крылья отдыхают");
+    const QString news = QStringLiteral("Растопленный лёд нарастает обратно через 8 секунд");
+    const int beat = int(std::lround(CityGame::hintBeat * 60));
+    const struct {
+        const char* what;
+        std::function<void(CityGame&, int)> at;     // what happens at each tick
+        std::vector<std::pair<QString, int>> shown; // each message shown and its first tick
+    } cases[] = {
+        {"the fire thaws the kitten two ticks after he touched it",
+         [](CityGame& g, int t) {
+             if (t == 0)
+                 g.kittens = {{146, 162, false, 0, true}};
+             if (t == 2)
+                 g.kittens[0].ice = false;
+         },
+         {}},
+        {"he stays by the frozen kitten",
+         [](CityGame& g, int t) {
+             if (t == 0)
+                 g.kittens = {{146, 162, false, 0, true}};
+         },
+         {{kittenHint, beat}}},
+        {"news ten ticks after a new hint",
+         [&](CityGame& g, int t) {
+             if (t == 0)
+                 g.message(flapHint, {}, -2, CityGame::Say::inTurn, CityGame::hintBeat);
+             if (t == 10)
+                 g.message(news, {}, 0, CityGame::Say::now);
+         },
+         // The news its whole time, then the rest of the hint's beat.
+         {{news, 10}, {flapHint, 10 + 78 + beat - 10}}},
+        {"a hint alone",
+         [&](CityGame& g, int t) {
+             if (t == 0)
+                 g.message(flapHint, {}, -2, CityGame::Say::inTurn, CityGame::hintBeat);
+         },
+         {{flapHint, beat}}},
+    };
+    for (const auto& c : cases) {
+        auto g = levelAt(22, 3);
+        g->popups.clear();
+        g->waitingMessages.clear();
+        // Each showing: the message, its first tick and how long it stayed.
+        std::vector<std::pair<QString, int>> shown;
+        std::vector<int> lasted;
+        QString before;
+        for (int t = 0; t < 6 * 60; ++t) {
+            standAt(*g, 150);
+            c.at(*g, t);
+            g->update(tick, {});
+            const auto message = std::ranges::find_if(g->popups, &Popup::isMessage);
+            const QString now = message == g->popups.end() ? QString() : message->text;
+            if (!now.isEmpty() && now != before) {
+                shown.emplace_back(now, t + 1);
+                lasted.push_back(0);
+            }
+            if (!now.isEmpty())
+                ++lasted.back();
+            before = now;
+        }
+        EXPECT_EQ(shown.size(), c.shown.size()) << c.what;
+        for (std::size_t i = 0; i < std::min(shown.size(), c.shown.size()); ++i) {
+            EXPECT_EQ(shown[i].first, c.shown[i].first) << c.what;
+            EXPECT_NEAR(shown[i].second, c.shown[i].second, 1) << c.what << ": " << shown[i].first.toStdString();
+            EXPECT_GE(lasted[i], 77) << c.what << ": " << shown[i].first.toStdString() << " flashed";
         }
     }
 }

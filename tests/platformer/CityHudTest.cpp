@@ -99,7 +99,8 @@ TEST(CityHud, AMessageKeepsOffTheHeroAndWhatItSpeaksOf)
         {"on a beam in the middle, on a small screen", 2, 194, 48, true},
         {"on a beam right of the middle", 2, 250, 56, true},
         {"on the ground", 3, 150, 176, false},
-        {"on a beam at the frame's edge", 3, 8, 48, false},
+        // Beside him at the edge, the middle's line came within a step of him.
+        {"on a beam at the frame's edge", 3, 8, 48, true},
     };
     const QString text =
         QStringLiteral("Ледяные ворота огнём не взять — зажги все жаровни перед ними, пока горят");
@@ -126,8 +127,11 @@ TEST(CityHud, AMessageKeepsOffTheHeroAndWhatItSpeaksOf)
         QStringList words;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             words << lines[i]->parts[0].first;
-            EXPECT_DOUBLE_EQ(lines[i]->center.y(), g->frame.top() + g->pxScale * (40 + 14 * double(i)))
-                << c.what;
+            // In the message rows at the top, or, the hero's jump taking
+            // them, as many rows at the frame's foot.
+            EXPECT_DOUBLE_EQ(lines[i]->center.y(), lines[0]->center.y() + g->pxScale * 14 * double(i)) << c.what;
+            const double row = (lines[0]->center.y() - g->frame.top()) / g->pxScale;
+            EXPECT_TRUE(row == 40 || row > CityGame::frameH / 2.0) << c.what << ": row " << row;
             const QRectF box = covered(*g, *lines[i]);
             if (c.moved) {
                 EXPECT_FALSE(box.intersects(hero)) << c.what << " line " << i;
@@ -164,17 +168,19 @@ TEST(CityHud, AFloatingPopupStopsUnderTheStatusLine)
 }
 
 // The first seconds' controls line stays inside the frame in every chapter
-// and on both screens: one too wide goes in two lines, nothing of it lost.
+// and on both screens: one too wide goes in two lines of about one width
+// (the hero chapter's ran 352 : 188 pixels), nothing of it lost.
 TEST(CityHud, TheControlsLineStaysInsideTheFrame)
 {
     for (const int scale : {2, 3})
-        for (const int level : {0, 2, 7, 8, 14, 21}) {
+        for (const int level : {0, 2, 3, 7, 8, 14, 21}) {
             auto g = levelAt(level, scale);
             g->popups.clear();
             g->waitingMessages.clear();
             g->time = 1;
             g->render();
             QStringList words;
+            std::vector<double> widths;
             QRectF above; // the line over this one, whose plate it must not cover
             for (const GameText& t : g->texts)
                 if (t.center.y() >= g->frame.bottom() - 48 && t.parts[0].first.contains(QLatin1Char(' '))) {
@@ -185,7 +191,13 @@ TEST(CityHud, TheControlsLineStaysInsideTheFrame)
                     EXPECT_LE(box.right(), CityGame::frameW) << level << " at " << scale;
                     EXPECT_LE(box.bottom(), g->frame.height() / g->pxScale) << level << " at " << scale;
                     words << t.parts[0].first;
+                    widths.push_back(box.width());
                 }
             EXPECT_FALSE(words.isEmpty()) << level << " at " << scale;
+            // Four parts of the first chapter's line split no evener than 3 : 2.
+            if (widths.size() == 2) {
+                EXPECT_LE(std::max(widths[0], widths[1]) / std::min(widths[0], widths[1]), 1.6)
+                    << level << " at " << scale << ": " << widths[0] << " : " << widths[1];
+            }
         }
 }

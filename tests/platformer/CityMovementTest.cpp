@@ -385,6 +385,7 @@ TEST(CityFrame, NothingMovesWhileTheIntroShows)
 {
     auto game = cityLevel(0, room(), false);
     ASSERT_TRUE(game->introOn);
+    EXPECT_TRUE(game->waitsOnPage()) << "the page is the wait: no countdown first";
     const double y = game->hero.y;
     game->hero.y -= 40;
     for (int i = 0; i < 30; ++i)
@@ -393,6 +394,7 @@ TEST(CityFrame, NothingMovesWhileTheIntroShows)
     EXPECT_DOUBLE_EQ(game->hero.y, y - 40);
     game->update(1.0 / 60, keys({7}, {7}));
     EXPECT_FALSE(game->introOn);
+    EXPECT_FALSE(game->waitsOnPage());
     EXPECT_DOUBLE_EQ(game->time, 0) << "the dismissing tick plays nothing";
 }
 

@@ -50,7 +50,9 @@ QImage picture(const CityGame& game)
             const double radius = std::min(0.6 * t.size, plate.height() / 2);
             painter.setPen(Qt::NoPen);
             painter.setBrush(plateColour);
+            painter.setOpacity(GameLines::opacity(t.parts).value_or(1.0));
             painter.drawRoundedRect(plate, radius, radius);
+            painter.setOpacity(1);
         }
         painter.setFont(GameOverlayView::textFont(t.size));
         painter.setPen(t.parts.first().second);

@@ -21,6 +21,7 @@
 // than HeightBars::climb. --stretches W prints, for every W columns, the
 // highest footing of the map and of seed 1's run, and how many columns of
 // each stand HeightBars::high or more cells up: where a level climbs.
+#include "HudCheck.h"
 #include "KeyScript.h"
 #include "MapFile.h"
 #include "RunCheck.h"
@@ -35,8 +36,10 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace {
 void printReplay(int level, quint64 seed, const RunCheck& r)
@@ -165,6 +168,39 @@ int checkRuns(const QString& dir, int seeds)
     std::printf("%d of %d levels failed (seeds 1 to %d)\n", failed, CityLevels::count, seeds);
     return failed == 0 ? 0 : 1;
 }
+void printHud(const QString& what, const HudCheck& h)
+{
+    std::printf("%-14s messages %4d, %5d ticks, over play %4d (%5.2f %%), moves %3d, moved twice %2d, "
+                "brief %2d, stale %2d; status moves %3d, back soon %2d; over the hero %3d\n",
+                qPrintable(what), h.messages, h.messageTicks, h.overPlay,
+                100.0 * h.overPlay / std::max(h.messageTicks, 1), h.moves, h.movedTwice, h.brief, h.stale,
+                h.statusMoves, h.statusBack, h.overHero);
+}
+
+int checkHud(const QString& dir, int only)
+{
+    SheetCats cats;
+    std::map<int, HudCheck> totals;
+    const std::array<QSizeF, 2> screens{QSizeF(1512, 982), QSizeF(1280, 800)};
+    for (int level = 0; level < CityLevels::count; ++level) {
+        QString error;
+        const auto script = KeyScript::read(QDir(dir).filePath(QString::asprintf("%02d.keys", level)), error);
+        if (!script || (only >= 0 && level != only))
+            continue;
+        MapChoice choice;
+        choice.level = level;
+        for (const QSizeF& screen : screens) {
+            const HudCheck h = HudCheck::replay(choice, *script, screen, &cats.cats);
+            printHud(QStringLiteral("%1 at %2").arg(level, 2).arg(screen.width()), h);
+            for (const QString& n : h.notes)
+                std::printf("      %s\n", qPrintable(n));
+            totals[int(screen.width())].add(h);
+        }
+    }
+    for (const auto& [width, h] : totals)
+        printHud(QStringLiteral("all at %1").arg(width), h);
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -183,6 +219,9 @@ int main(int argc, char** argv)
         const QString value = args.value(i + 1);
         if (args[i] == QLatin1String("--runs")) {
             return checkRuns(value, seeds);
+        } else if (args[i] == QLatin1String("--hud")) {
+            const qsizetype at = args.indexOf(QLatin1String("--level"));
+            return checkHud(value, at >= 0 ? args.value(at + 1).toInt() : -1);
         } else if (args[i] == QLatin1String("--trace")) {
             trace = true;
         } else if (args[i] == QLatin1String("--level")) {

@@ -57,6 +57,10 @@ public:
     std::optional<GameKind> switchTo;
     // Whether the game shows a pixel frame rather than only draw lists.
     virtual bool usesPixelLayer() const { return false; }
+    // Whether the game shows a page that waits for a key (the platformer's
+    // comic page): the page is the wait before play, so no countdown goes
+    // first to swallow the key it asks for.
+    virtual bool waitsOnPage() const { return false; }
     QImage pixelFrame;
     QRectF pixelRect;
     // A pixel-layer game sets it on ticks where its draw lists changed.

@@ -273,6 +273,14 @@ void GameController::tick()
 void GameController::countdownTick(double dt)
 {
     const double left = session_->phase().left - dt;
+    if (session_->game().waitsOnPage()) {
+        // What is pressed goes to the page at the next tick.
+        session_->setPhase({GameSession::Phase::playing, 0});
+        DebugLog::write("game", QStringLiteral("игра идёт:"), session_->kind());
+        session_->game().render();
+        pushPixelFrame();
+        return;
+    }
     if (left <= roundingSlack) {
         session_->setPhase({GameSession::Phase::playing, 0});
         DebugLog::write("game", QStringLiteral("игра идёт:"), session_->kind());

@@ -29,8 +29,17 @@ void write(QPainter& painter, const GameLines::Runs& runs, QPointF start, const 
     }
 }
 
-// The one opacity every written run shares, or none when they differ.
-std::optional<double> sharedOpacity(const GameLines::Runs& runs)
+QImage blank(QSize size, double ratio)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+} // namespace
+
+std::optional<double> GameLines::opacity(const Runs& runs)
 {
     std::optional<double> shared;
     for (const auto& [text, colour] : runs) {
@@ -42,16 +51,6 @@ std::optional<double> sharedOpacity(const GameLines::Runs& runs)
     }
     return shared.value_or(1.0);
 }
-
-QImage blank(QSize size, double ratio)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-} // namespace
 
 size_t qHash(const GameLines::Key& key, size_t seed) noexcept
 {
@@ -116,7 +115,7 @@ GameLines::Picture GameLines::make(const Key& key)
 void GameLines::draw(QPainter& painter, const Runs& runs, QPointF center, const QFont& font,
                      const std::optional<Shadow>& shadow)
 {
-    const std::optional<double> opacity = sharedOpacity(runs);
+    const std::optional<double> opacity = GameLines::opacity(runs);
     if (opacity && *opacity <= 0)
         return;
     const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;

@@ -36,6 +36,8 @@ public:
               const std::optional<Shadow>& shadow = std::nullopt);
     // Where the line's letters lie (its shadow and smoothed edges aside).
     static QRectF bounds(const Runs& runs, QPointF center, const QFont& font);
+    // The one opacity every written run shares, or none when they differ.
+    static std::optional<double> opacity(const Runs& runs);
 
     qsizetype pictures() const { return made_.size(); }
     // Pictures made so far, to tell a kept one from one made again.

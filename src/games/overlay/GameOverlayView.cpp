@@ -123,7 +123,7 @@ void GameOverlayView::sessionChanged()
     const GameSession& session = *session_;
     // Within a phase only what moved is painted again (the backdrop under
     // it too): most of a full-screen frame stays as it was.
-    if (const auto region = repaints_.next(session))
+    if (const auto region = repaints_.next(session, sizes_))
         update(*region);
     else
         update();
@@ -256,8 +256,13 @@ void GameOverlayView::paintEvent(QPaintEvent* event)
     painter.restore();
 
     for (const GameText& text : game.texts) {
-        if (plated(text, game))
-            plates_.draw(painter, textBounds(text), 0.6 * text.size, textPlate, std::nullopt);
+        if (plated(text, game)) {
+            // A text fading as a whole takes its plate with it: a plate at
+            // full strength under faint letters reads as an empty box.
+            painter.setOpacity(GameLines::opacity(text.parts).value_or(1.0));
+            plates_.draw(painter, sizes_.bounds(text), 0.6 * text.size, textPlate, std::nullopt);
+            painter.setOpacity(1);
+        }
         lines_.draw(painter, text.parts, text.center, textFont(text.size), textShadow);
     }
 

@@ -5,6 +5,7 @@
 #include "games/overlay/GamePlate.h"
 #include "games/overlay/RepaintTracker.h"
 #include "games/overlay/ResultCardView.h"
+#include "games/overlay/TextSizes.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -63,6 +64,7 @@ private:
     ResultCardView* card_;
     GamePlate plates_;
     GameLines lines_;
+    TextSizes sizes_;
     // What the card shows, to rebuild it only when that changes.
     struct Shown {
         GameKind kind;

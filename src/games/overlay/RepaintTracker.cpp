@@ -22,7 +22,7 @@ QRect RepaintTracker::area(const GameSprite& sprite)
     return grown(QRectF(sprite.center - QPointF(sprite.size.width() / 2, sprite.size.height() / 2), sprite.size));
 }
 
-QRegion RepaintTracker::moving(const GameSession& session)
+QRegion RepaintTracker::moving(const GameSession& session, TextSizes& sizes)
 {
     const GameBase& game = session.game();
     QRegion region;
@@ -32,7 +32,7 @@ QRegion RepaintTracker::moving(const GameSession& session)
     for (const GameSprite& sprite : game.sprites)
         region |= area(sprite);
     for (const GameText& text : game.texts)
-        region |= grown(GameOverlayView::textBounds(text));
+        region |= grown(sizes.bounds(text));
     region |= grown(GameHud::frame(GameHud::items(session.kind(), game),
                                    QPointF(game.screen.width() / 2, game.tongueBottom() + 20)));
     if (const auto digit = GameOverlayView::digitBounds(session))
@@ -42,10 +42,10 @@ QRegion RepaintTracker::moving(const GameSession& session)
     return region;
 }
 
-std::optional<QRegion> RepaintTracker::next(const GameSession& session)
+std::optional<QRegion> RepaintTracker::next(const GameSession& session, TextSizes& sizes)
 {
     const GameBase& game = session.game();
-    const QRegion moving = RepaintTracker::moving(session);
+    const QRegion moving = RepaintTracker::moving(session, sizes);
     const bool whole = phase_ != session.phase().kind || backdrop_ != game.backdropColor();
     QRegion region = moving | moving_;
     if (!whole) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "games/engine/GameSession.h"
+#include "games/overlay/TextSizes.h"
 
 #include <QRegion>
 
@@ -25,12 +26,13 @@ public:
     static constexpr int mostRects = 32;
 
     // The region for the session as it is now; none means the whole window
-    // (the first frame, a new phase, another dimming).
-    std::optional<QRegion> next(const GameSession& session);
+    // (the first frame, a new phase, another dimming). Texts are measured
+    // through `sizes`.
+    std::optional<QRegion> next(const GameSession& session, TextSizes& sizes);
 
     // Where the session's sprites, dots, texts, heads-up display, countdown
     // digit and sparks lie: what is painted afresh on every frame.
-    static QRegion moving(const GameSession& session);
+    static QRegion moving(const GameSession& session, TextSizes& sizes);
     // A box's and a sprite's rectangles as they are repainted.
     static QRect area(const GameBox& box);
     static QRect area(const GameSprite& sprite);

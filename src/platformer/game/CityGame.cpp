@@ -65,7 +65,7 @@ void CityGame::popup(const QString& text, double x, double y, double t, QColor c
     popups.push_back({text, x, y, t, color, Popup::Kind::floating, 0, {}, false, ++popupsMade});
 }
 
-void CityGame::message(const QString& text, const Subject& about, double t, Say say)
+void CityGame::message(const QString& text, const Subject& about, double t, Say say, double beat)
 {
     const std::optional<WorldRect> box = subjectBox(about);
     Popup m{text,
@@ -77,12 +77,21 @@ void CityGame::message(const QString& text, const Subject& about, double t, Say 
     m.about = about;
     m.news = say == Say::now;
     m.id = ++popupsMade;
+    m.beat = beat;
     const auto shown = std::ranges::find_if(popups, &Popup::isMessage);
-    if (shown == popups.end()) {
+    if (shown == popups.end() && beat <= 0) {
         popups.push_back(std::move(m));
-    } else if (m.news) {
-        // The message shown gives way to the news and waits first in line, its time kept.
-        waitingMessages.push_front(std::move(*shown));
+    } else if (m.news && shown != popups.end() && shown->up < messageFresh) {
+        // A message just shown keeps its time; the news stands under it.
+        popups.push_back(std::move(m));
+    } else if (m.news && shown != popups.end()) {
+        // The message shown gives way to the news and waits first in line,
+        // its time kept, unless little of it is left: back for a moment it
+        // would only flash.
+        if (1.3 - shown->t >= messageFresh) {
+            shown->up = 0; // back, it has a turn of its own
+            waitingMessages.push_front(std::move(*shown));
+        }
         *shown = std::move(m);
     } else {
         waitingMessages.push_back(std::move(m));
@@ -94,10 +103,14 @@ void CityGame::hint(bool& flag, const QString& text, const Subject& about, doubl
     if (flag)
         return;
     flag = true;
-    message(text, about, t, say);
+    // A hint of the game's own waits a beat: news of what just happened goes
+    // before it, and one whose task was done meanwhile is not shown (the
+    // fire thawing a kitten the tick after it said to thaw it, a new hint
+    // shown a few ticks before news took its place).
+    message(text, about, t, say, say == Say::now ? 0 : hintBeat);
 }
 
-bool CityGame::settled(const Popup& message) const
+bool CityGame::settled(const Popup& message, double ahead) const
 {
     if (message.news)
         return false;
@@ -126,9 +139,11 @@ bool CityGame::settled(const Popup& message) const
     }();
     if (done)
         return true;
-    // Left behind, or not come to: out of the frame.
+    // Left behind, or not come to: out of the frame, or leaving it as it
+    // scrolls on (a jet passed, a hook point behind).
     const std::optional<WorldRect> box = subjectBox(about);
-    return !box || box->x + box->w < cam || box->x > cam + frameW;
+    const double scroll = ahead * cameraSpeed();
+    return !box || box->x + box->w < cam + std::max(scroll, 0.0) || box->x > cam + frameW + std::min(scroll, 0.0);
 }
 
 QString CityGame::clock(double seconds)
@@ -269,7 +284,10 @@ void CityGame::ageEffects(double dt)
     if (std::ranges::none_of(popups, &Popup::isMessage)) {
         while (!waitingMessages.empty() && settled(waitingMessages.front()))
             waitingMessages.pop_front();
-        if (!waitingMessages.empty()) {
+        // A hint's beat runs once it is next and nothing shows.
+        if (!waitingMessages.empty())
+            waitingMessages.front().beat -= dt;
+        if (!waitingMessages.empty() && waitingMessages.front().beat <= 0) {
             popups.push_back(std::move(waitingMessages.front()));
             waitingMessages.pop_front();
         }
@@ -283,7 +301,7 @@ void CityGame::ageEffects(double dt)
 void CityGame::followCamera(double dt)
 {
     if (!flying)
-        cam += std::min(5 * dt, 1.0) * (targetCam() - cam);
+        cam += std::min(cameraFollow * dt, 1.0) * (targetCam() - cam);
     else if (hero.dead <= 0)
         cam += 60 * dt;
     else

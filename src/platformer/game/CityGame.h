@@ -1,6 +1,7 @@
 #pragma once
 
 #include "games/engine/GameBase.h"
+#include "games/overlay/TextSizes.h"
 #include "games/pixel/PixelSprite.h"
 #include "games/pixel/Raster.h"
 #include "platform/core/Random.h"
@@ -28,6 +29,7 @@ public:
     explicit CityGame(int level, std::optional<MapSections> map = {});
 
     bool usesPixelLayer() const override { return true; }
+    bool waitsOnPage() const override { return level >= 0 && (introOn || outroOn); }
     void setup() override;
     void update(double dt, const GameInput& input) override;
     // Paints the frame into `raster`, hands it over as `pixelFrame` and fills
@@ -52,6 +54,7 @@ public:
     static constexpr int frameH = 240;
     static constexpr int lastLevels[] = {6, 13, 20, 27};
     static constexpr double bigShotCharge = 0.45; // seconds X is held for the big shot
+    static constexpr double cameraFollow = 5;     // the share of its way to the hero the camera goes a second
 
     // Fields, in the order every platformer part names them.
     int level;
@@ -156,6 +159,9 @@ public:
     // waits, the message shown gives way after `messageTurn` seconds.
     std::deque<Popup> waitingMessages;
     static constexpr double messageTurn = 2.5;
+    // A message shown this long or less is not put off by news: a hint
+    // showing for a moment before news took its place read as a flash.
+    static constexpr double messageFresh = 0.75;
     int popupsMade = 0;
     double time = 0;
     int deaths = 0;
@@ -331,16 +337,35 @@ public:
     // A yellow message in the row at the top of the frame about `about`. A
     // hint waits its turn behind the message shown, and is dropped at its
     // turn when what it speaks of is done or left behind; news (what just
-    // happened) is said at once, the hint shown waiting again for it.
+    // happened) is said at once, the hint shown waiting again for it. A
+    // message waits `beat` seconds in line before it may show.
     enum class Say { inTurn, now };
-    void message(const QString& text, const Subject& about, double t, Say say = Say::inTurn);
-    // A waiting hint that has come too late.
-    bool settled(const Popup& message) const;
+    void message(const QString& text, const Subject& about, double t, Say say = Say::inTurn, double beat = 0);
+    static constexpr double hintBeat = 0.6;
+    // A waiting hint that has come too late: what it speaks of is done, or
+    // out of the frame or leaving it as the frame scrolls on for `ahead` seconds.
+    bool settled(const Popup& message, double ahead = 1) const;
     // What a message speaks of as drawn now (world pixels); none for nothing.
     std::optional<WorldRect> subjectBox(const Subject& about) const;
     // The first seconds' line of controls for this level; `news` tells
     // whether it tells what the level brings new.
     QString controlsLine(bool* news = nullptr) const;
+
+    // The overlay's texts alone, laid out as render() lays them, without
+    // painting the frame: for the tools that follow where the texts lie.
+    void layTexts();
+    // What the player needs to see in the frame (frame pixels), and how much
+    // covering it costs: `sight` for a pickup, an enemy, a hazard, a hook
+    // point, the boss with its pips; less for the footing near the hero.
+    struct Need {
+        QRectF box;
+        int weight;
+    };
+    static constexpr int sight = 20;
+    // Also what stands `beyond` pixels past the frame's sides.
+    std::vector<Need> playNeeds(double beyond = 0) const;
+    // The hero's drawn figure with the room over it he can still rise into.
+    QRectF jumpRoom(const QRectF& figure) const;
 
     // What the game says to a person looking on (the simulator's trace):
     // landings, deaths, pick-ups, checkpoints, the finish.
@@ -403,7 +428,11 @@ private:
 
     // Enemies.
     static WorldRect enemyBox(const Enemy& e);
-    void floatTo(Enemy& e, double dt, double reach, double speed, double bob, double bobSpeed);
+    // Where an enemy goes in the next moments: a floater its whole float, a
+    // walker two seconds of its walk.
+    static WorldRect enemyWay(const Enemy& e);
+    // A bird's or the soot's float about its place, as the table of floats has it.
+    void floatTo(Enemy& e, double dt);
     bool walkBlocked(const Enemy& e, double newX) const;
     void updateIcicle(std::size_t i, double dt);
     void updateSnowman(std::size_t i, double dt);
@@ -497,16 +526,14 @@ private:
     // Where the overlay's texts lie over the play (CityGamePlaces.cpp), in
     // frame pixels: what covering costs, what a text keeps clear of, a place
     // tried for it, and the drawing's memory of where each went.
-    struct Need {
-        QRectF box;
-        int weight;
-    };
     struct Keep {
         QRectF figure;                 // the hero as drawn
+        QRectF reach;                  // and the room over him he can still rise into
         std::optional<QRectF> subject; // what the text speaks of
         std::vector<QRectF> room;      // where they go in the next moments: his jump and run, the scroll
         std::vector<QRectF> texts;     // the texts placed before it
         std::vector<Need> needs;       // the play in the frame
+        std::vector<Need> coming;      // and where it goes in the next moments, the camera scrolling
     };
     struct Place {
         std::vector<GameText> lines;
@@ -522,8 +549,8 @@ private:
         QString text = {};
         std::vector<GameText> lines = {};
         std::vector<QRectF> boxes = {};
-        double since = 0;     // when it was placed, or last looked for a free place
-        bool settled = false; // it moved to a free place: it moves now only to keep clear of the hero
+        bool moved = false; // it moves now only to keep clear of the hero
+        int laid = 0;       // the layout it was last laid in
     };
     struct Lifted {
         int id = 0;
@@ -534,13 +561,22 @@ private:
     GameText frameText(const QString& words, QPointF at, double size, QColor colour) const;
     QRectF toFrame(const WorldRect& r) const { return {r.x - cam, r.y, r.w, r.h}; }
     WorldRect bossFigure(const Boss& b) const;
-    std::vector<Need> playNeeds() const;
-    // How fast the world moves across the frame (the camera's speed), and
-    // where a box on the screen goes in the next two seconds of it (a
-    // thing of the world), or of his own run too and a jump (the hero).
+    // How fast the world moves across the frame (the camera's speed); how
+    // far it goes in the next two seconds; where a box on the screen goes
+    // in them, moved `by` pixels across (a thing of the world with the
+    // scroll), and the hero with his own run and a jump.
     double cameraSpeed() const;
-    QRectF drift(const QRectF& box, double speed) const;
+    double scrollAhead() const;
+    QRectF drift(const QRectF& box, double by) const;
     QRectF heroZone(const QRectF& figure) const;
+    // The play as it goes across the frame in the next moments.
+    std::vector<Need> comingNeeds() const;
+    // The status line's place at the frame's foot, where it makes way to.
+    QRectF statusFoot() const;
+    // Pieces joined into at most `most` even lines no wider than `width`
+    // (frame pixels, on their plates); a text broken between its words.
+    QStringList evenLines(const QStringList& pieces, const QString& joint, double width, double size,
+                          int most) const;
     QStringList breakLines(const QString& text, double width, double size) const;
     Place layPlace(const QStringList& lines, double from, double to, double centre, double row, double size,
                    QColor colour, int preference, const Keep& keep) const;
@@ -550,17 +586,35 @@ private:
                                      const Keep& keep);
     GameText floatingText(const Popup& p, double below, const std::vector<QRectF>& avoid,
                           std::vector<QRectF>& taken);
+    // A text with a place of its own (the status line at the frame's top,
+    // the boss's name and the chase's countdown in their row) makes way at
+    // once for the hero (or a text, or the frame's edge), to where `away`
+    // puts it, and comes back only once the room his jump takes has kept
+    // clear of its place, with a margin, for a while: a hero at its edge, or
+    // flying out of the frame's top and back, moved it for a few ticks.
+    struct Homed {
+        bool away = false;
+        double near = 0; // when the hero's room last came near its own place
+        std::vector<GameText> lines = {}; // where it went
+        std::vector<QRectF> boxes = {};
+        QString text = {};
+    };
+    std::vector<GameText> homedLines(Homed& h, const GameText& home, const Keep& keep,
+                                     const std::function<Place()>& away);
     void placeStatus(GameText& status, const QRectF& figure, const QRectF& zone);
     // The alarm meter's left column, beside the hero when he is under it.
-    int meterPlace(const QRectF& figure);
+    int meterPlace();
     std::vector<Placed> placed_;
+    int layouts_ = 0; // the level's texts laid out so far
     std::vector<Lifted> lifted_;
-    bool statusLow_ = false;
+    Homed statusPlace_;
+    Homed chasePlace_;
+    Homed bossNamePlace_;
     int meterX_ = 149;
     QString statusMeasured_; // the status line last measured, and its box at the top
     QRectF statusBox_;
-    // The texts' sizes on their plates, by words and type size (in eighths of a point).
-    mutable QHash<std::pair<QString, int>, QSizeF> measured_;
+    // The texts' sizes on their plates (most frames place the same texts again).
+    mutable TextSizes measured_;
 
     std::optional<MapSections> mapOverride_;
     SeededRandom ownChance_{0};

@@ -4,6 +4,7 @@
 #include "platformer/maps/MapLegend.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using CitySteps::cell;
@@ -14,11 +15,38 @@ double sideOf(double v)
 {
     return v > 0 ? 1 : -1;
 }
+
+// The birds and the soot float about their place: across `reach` pixels
+// either side at `speed`, bobbing `bob` pixels at `bobSpeed`.
+struct Float {
+    EnemyKind kind;
+    double reach, speed, bob, bobSpeed;
+};
+constexpr std::array<Float, 3> floats{{
+    {EnemyKind::pigeon, 44, 1.3, 4, 3.1},
+    {EnemyKind::gull, 96, 0.8, 3, 2.5},
+    {EnemyKind::soot, 40, 0.9, 5, 2.2},
+}};
+
+const Float* floatOf(EnemyKind kind)
+{
+    const auto f = std::ranges::find(floats, kind, &Float::kind);
+    return f == floats.end() ? nullptr : &*f;
+}
 } // namespace
 
 WorldRect CityGame::enemyBox(const Enemy& e)
 {
     return {e.x, e.y, e.w, e.h};
+}
+
+WorldRect CityGame::enemyWay(const Enemy& e)
+{
+    // A floater's whole float; a walker's next two seconds.
+    if (const Float* f = floatOf(e.kind))
+        return {e.baseX - f->reach, e.y - f->bob, e.w + 2 * f->reach, e.h + 2 * f->bob};
+    const double ahead = 2 * e.vx;
+    return {std::min(e.x, e.x + ahead), e.y, e.w + std::abs(ahead), e.h};
 }
 
 void CityGame::updateEnemies(double dt)
@@ -42,9 +70,9 @@ void CityGame::updateEnemies(double dt)
             else
                 e.x += e.vx * dt;
             break;
-        case EnemyKind::pigeon: floatTo(e, dt, 44, 1.3, 4, 3.1); break;
+        case EnemyKind::pigeon: floatTo(e, dt); break;
         case EnemyKind::gull:
-            floatTo(e, dt, 96, 0.8, 3, 2.5);
+            floatTo(e, dt);
             e.cd -= dt;
             if (e.cd <= 0 && hero.dead <= 0 && std::abs(hero.cx() - (e.x + 8)) < 12 && hero.y > e.y) {
                 e.cd = 1.8;
@@ -53,7 +81,7 @@ void CityGame::updateEnemies(double dt)
             break;
         case EnemyKind::soot:
             e.cd -= dt;
-            floatTo(e, dt, 40, 0.9, 5, 2.2);
+            floatTo(e, dt);
             break;
         case EnemyKind::icicle: updateIcicle(i, dt); break;
         case EnemyKind::snowman: updateSnowman(i, dt); break;
@@ -64,12 +92,13 @@ void CityGame::updateEnemies(double dt)
 }
 
 // A floater sways about its anchor; vx keeps the frame's step for its facing.
-void CityGame::floatTo(Enemy& e, double dt, double reach, double speed, double bob, double bobSpeed)
+void CityGame::floatTo(Enemy& e, double dt)
 {
+    const Float& f = *floatOf(e.kind);
     e.phase += dt;
     const double oldX = e.x;
-    e.x = e.baseX + reach * std::sin(speed * e.phase);
-    e.y = e.baseY + bob * std::sin(bobSpeed * e.phase);
+    e.x = e.baseX + f.reach * std::sin(f.speed * e.phase);
+    e.y = e.baseY + f.bob * std::sin(f.bobSpeed * e.phase);
     e.vx = e.x - oldX;
 }
 

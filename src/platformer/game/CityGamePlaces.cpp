@@ -3,6 +3,7 @@
 #include "games/overlay/GameOverlayView.h"
 #include "platformer/game/CityHud.h"
 #include "platformer/game/CitySteps.h"
+#include "platformer/game/LineBreaks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,20 +23,32 @@ namespace {
 // What covering costs a place: what must be seen, the room over the hero
 // that a jump takes him into, and the play.
 constexpr int mustSee = 10000;
-constexpr int jumpRoom = 1000;
-constexpr int sight = 20;  // a pickup, an enemy, a hazard, the boss
+constexpr int roomCost = 1000;
+constexpr int nearCost = 20; // beside that room, within `nearRoom` pixels: his next step
+constexpr int sight = CityGame::sight;
 constexpr int footing = 8; // a run of footing near the hero
 // How high a jump takes the hero (a little over three cells), frame pixels,
 // and how far ahead a thing's move across the frame is kept clear: two
 // seconds of it, at most 200 pixels.
 constexpr double jumpRise = 56;
-constexpr double runSeconds = 2;
-constexpr double runAhead = 200;
+// What pulls him down (pixels a second squared), and how high a jump off a
+// wall takes him.
+constexpr double fallPull = 980;
+constexpr double wallRise = 46;
+// The room his figure takes across as he runs, beyond its width now.
+constexpr double zoneMargin = 8;
+constexpr double nearRoom = 24;
+constexpr double runSeconds = 3;
+constexpr double runAhead = 300;
 // A message in the middle of the frame is at most this share of its width
 // wide, broken into lines beyond (a long one spanned a small screen's frame).
 constexpr double middleShare = 0.7;
-// Seconds a text covering play keeps its place before it looks for a free one.
-constexpr double settle = 1.0;
+// A text with a place of its own back there: the hero's room that far clear
+// of it (frame pixels) for that long (seconds).
+constexpr double homeMargin = 8;
+constexpr double homeHold = 1.0;
+// What a place at the frame's foot costs over the same at the top.
+constexpr int footPlace = 6;
 // The rows between a message's lines, and the frame's margin.
 constexpr double lineRows = 14;
 constexpr double edge = 3;
@@ -49,18 +62,10 @@ bool meetsAny(const QRectF& box, const std::vector<QRectF>& boxes)
 
 QRectF CityGame::frameBox(const GameText& text) const
 {
-    // A text's box is its size round its centre; the size is measured once
-    // for its words and type size (most frames place the same texts again).
-    const QString words = text.parts.isEmpty() ? QString() : text.parts.first().first;
-    const auto key = std::make_pair(words, qRound(text.size * 8));
-    auto size = measured_.constFind(key);
-    if (size == measured_.cend()) {
-        if (measured_.size() > 256)
-            measured_.clear();
-        size = measured_.insert(
-            key, GameOverlayView::textBounds(GameText(words, QPointF(), text.size, Qt::white)).size());
-    }
-    const QSizeF s = *size / pxScale;
+    const QSizeF s = measured_.bounds(GameText(text.parts.isEmpty() ? QString() : text.parts.first().first,
+                                              QPointF(), text.size))
+                         .size() /
+                     pxScale;
     const QPointF c((text.center.x() - frame.left()) / pxScale, (text.center.y() - frame.top()) / pxScale);
     return {c - QPointF(s.width() / 2, s.height() / 2), s};
 }
@@ -119,10 +124,10 @@ std::optional<WorldRect> CityGame::subjectBox(const Subject& about) const
     return std::nullopt;
 }
 
-std::vector<CityGame::Need> CityGame::playNeeds() const
+std::vector<CityGame::Need> CityGame::playNeeds(double beyond) const
 {
     std::vector<Need> out;
-    const QRectF view(0, 0, frameW, frameH);
+    const QRectF view(-beyond, 0, frameW + 2 * beyond, frameH);
     const auto add = [&](const WorldRect& r, int weight) {
         const QRectF b(r.x - cam, r.y, r.w, r.h);
         if (b.intersects(view))
@@ -139,14 +144,16 @@ std::vector<CityGame::Need> CityGame::playNeeds() const
             add(enemyBox(e).grown(1), sight);
     if (boss && boss->on && !boss->dead)
         add(bossFigure(*boss), sight);
-    for (int i = 0; i < int(presses.size()); ++i)
-        add(*subjectBox({Subject::Of::press, i, {}}), sight);
+    // A press's head, and the rod just over it it rises along.
+    for (const Press& p : presses)
+        add({p.x, p.headY - 8, 32, 22}, sight);
     for (int i = 0; i < int(braziers.size()); ++i)
         add(*subjectBox({Subject::Of::brazier, i, {}}), sight);
     for (const Jet& j : jets)
         add({j.x + 2, j.floorY - 56, 12, 56}, sight);
+    // A nozzle, and the frost under it while it drips and strikes.
     for (const Nozzle& n : nozzles)
-        add({n.x - 6, n.top, 12, n.bottom - n.top}, sight);
+        add({n.x - 6, n.top, 12, n.phase > 0 ? n.bottom - n.top : 9}, sight);
     for (const V2& s : saws)
         add({s.x - 16, s.y - 16, 32, 32}, sight);
     for (const Pendulum& p : pendulums) {
@@ -194,32 +201,32 @@ std::vector<CityGame::Need> CityGame::playNeeds() const
     return out;
 }
 
+std::vector<CityGame::Need> CityGame::comingNeeds() const
+{
+    // What stands as far past the frame's sides as the scroll brings in.
+    std::vector<Need> out = playNeeds(runAhead);
+    const double scroll = -scrollAhead();
+    for (Need& n : out)
+        n.box = drift(n.box, scroll);
+    return out;
+}
+
+QStringList CityGame::evenLines(const QStringList& pieces, const QString& joint, double width, double size,
+                               int most) const
+{
+    // Widths without the plate's sides, which a line has once.
+    const double plate = frameBox(GameText(QString(), QPointF(), size)).width();
+    return LineBreaks::lay(pieces, joint, width - plate, most, [&](const QString& words) {
+        return frameBox(GameText(words, QPointF(), size)).width() - plate;
+    });
+}
+
 QStringList CityGame::breakLines(const QString& text, double width, double size) const
 {
-    const auto wide = [&](const QString& words) {
-        return frameBox(GameText(words, QPointF(), size, Qt::white)).width();
-    };
-    const QStringList words = text.split(QLatin1Char(' '));
-    const auto fill = [&](double limit) {
-        QStringList lines;
-        for (const QString& word : words) {
-            if (!lines.isEmpty() && wide(lines.back() + QLatin1Char(' ') + word) <= limit)
-                lines.back() += QLatin1Char(' ') + word;
-            else
-                lines << word;
-        }
-        return lines;
-    };
-    const QStringList lines = fill(width);
-    if (std::ranges::any_of(lines, [&](const QString& line) { return wide(line) > width; }))
-        return {};
-    // As even as that many lines allow: a short last line reads as left over.
-    const double plate = wide(QString());
-    for (double even = (wide(text) - plate) / double(lines.size()) + plate; lines.size() > 1 && even < width;
-         even += 6)
-        if (const QStringList evened = fill(even); evened.size() == lines.size())
-            return evened;
-    return lines;
+    // A message that would fit the middle in one line is short: beside the
+    // play it takes two lines at most, never a column of words.
+    const bool shortOne = frameBox(GameText(text, QPointF(), size)).width() <= middleShare * frameW;
+    return evenLines(LineBreaks::pieces(text), QStringLiteral(" "), width, size, shortOne ? 2 : 3);
 }
 
 CityGame::Place CityGame::layPlace(const QStringList& lines, double from, double to, double centre,
@@ -238,8 +245,10 @@ CityGame::Place CityGame::layPlace(const QStringList& lines, double from, double
     p.hard = hardCost(p.boxes, keep);
     for (const QRectF& b : p.boxes) {
         if (meetsAny(b, keep.room))
-            p.room += jumpRoom;
-        for (const Need& n : keep.needs)
+            p.room += roomCost;
+        else if (meetsAny(b.adjusted(-nearRoom, 0, nearRoom, 0), keep.room))
+            p.room += nearCost;
+        for (const Need& n : keep.coming)
             if (b.intersects(n.box))
                 p.play += n.weight;
     }
@@ -266,51 +275,56 @@ CityGame::Place CityGame::bestPlace(const QString& text, double row, double size
     std::vector<Place> places;
     const double W = frameW;
     const double middleWidth = middleShare * W;
-    const QStringList middle = breakLines(text, middleWidth, size);
-    if (!middle.isEmpty()) {
-        places.push_back(layPlace(middle, (W - middleWidth) / 2, (W + middleWidth) / 2, W / 2, row, size,
-                                  colour, 0, keep));
-        // At the frame's foot, over the texts there and the status line's
-        // place when it makes way for the hero.
-        double bottom = frameH - statusBox_.height() - 1;
-        for (const QRectF& t : keep.texts)
-            if (t.top() > frameH / 2.0)
-                bottom = std::min(bottom, t.top() - 1);
-        const double half = frameBox(GameText(QString(), QPointF(), size, colour)).height() / 2;
-        const double foot = bottom - half - lineRows * double(middle.size() - 1);
-        places.push_back(layPlace(middle, (W - middleWidth) / 2, (W + middleWidth) / 2, W / 2, foot, size,
-                                  colour, 6, keep));
-    }
-    // Beside what must be seen: the stretches of the message's rows that
-    // the hero's room, what it speaks of and the other texts leave free.
-    const double bandTop = row - 12, bandBottom = row + 2 * lineRows + 12;
-    std::vector<std::pair<double, double>> blocked;
-    const auto block = [&](const QRectF& b) {
-        if (b.top() < bandBottom && b.bottom() > bandTop)
-            blocked.emplace_back(b.left(), b.right());
-    };
-    for (const QRectF& r : keep.room)
-        block(r);
-    if (keep.subject)
-        block(*keep.subject);
+    // The frame's foot: its last line over the texts there and the status
+    // line's place when it makes way for the hero.
+    double bottom = statusFoot().top() - 1;
     for (const QRectF& t : keep.texts)
-        block(t);
-    std::ranges::sort(blocked);
-    double from = edge;
-    const auto side = [&](double a, double b) {
-        if (b - a < 48)
-            return;
-        const QStringList lines = breakLines(text, b - a, size);
-        if (lines.isEmpty())
-            return;
-        places.push_back(layPlace(lines, a, b, W / 2, row, size, colour, 1, keep));
-        places.push_back(layPlace(lines, a, b, (a + b) / 2 < W / 2 ? a : b, row, size, colour, 2, keep));
-    };
-    for (const auto& [a, b] : blocked) {
-        side(from, std::min(a - edge, W - edge));
-        from = std::max(from, b + edge);
+        if (t.top() > frameH / 2.0)
+            bottom = std::min(bottom, t.top() - 1);
+    const double footRow = bottom - frameBox(GameText(QString(), QPointF(), size)).height() / 2;
+    const QStringList middle = breakLines(text, middleWidth, size);
+    for (const bool foot : {false, true}) {
+        // Its lines go down from the row at the top, up from the foot's.
+        const auto first = [&](const QStringList& lines) {
+            return foot ? footRow - lineRows * double(lines.size() - 1) : row;
+        };
+        const int farther = foot ? footPlace : 0;
+        if (!middle.isEmpty())
+            places.push_back(layPlace(middle, (W - middleWidth) / 2, (W + middleWidth) / 2, W / 2, first(middle),
+                                      size, colour, farther, keep));
+        // Beside what must be seen: the stretches of the rows its lines take
+        // that the hero's room, what it speaks of and the other texts leave free.
+        const double bandTop = foot ? footRow - 2 * lineRows - 12 : row - 12;
+        const double bandBottom = foot ? footRow + 12 : row + 2 * lineRows + 12;
+        std::vector<std::pair<double, double>> blocked;
+        const auto block = [&](const QRectF& b) {
+            if (b.top() < bandBottom && b.bottom() > bandTop)
+                blocked.emplace_back(b.left(), b.right());
+        };
+        for (const QRectF& r : keep.room)
+            block(r);
+        if (keep.subject)
+            block(*keep.subject);
+        for (const QRectF& t : keep.texts)
+            block(t);
+        std::ranges::sort(blocked);
+        double from = edge;
+        const auto side = [&](double a, double b) {
+            if (b - a < 48)
+                return;
+            const QStringList lines = breakLines(text, b - a, size);
+            if (lines.isEmpty())
+                return;
+            places.push_back(layPlace(lines, a, b, W / 2, first(lines), size, colour, farther + 1, keep));
+            places.push_back(layPlace(lines, a, b, (a + b) / 2 < W / 2 ? a : b, first(lines), size, colour,
+                                      farther + 2, keep));
+        };
+        for (const auto& [a, b] : blocked) {
+            side(from, std::min(a - edge, W - edge));
+            from = std::max(from, b + edge);
+        }
+        side(from, W - edge);
     }
-    side(from, W - edge);
     if (places.empty()) // no word breaks: the line in the middle as it is
         places.push_back(layPlace({text}, 0, W, W / 2, row, size, colour, 0, keep));
     return *std::ranges::min_element(places, {}, &Place::cost);
@@ -320,31 +334,30 @@ std::vector<GameText> CityGame::placeLines(int id, const QString& text, double r
                                            double size, const Keep& keep)
 {
     auto placed = std::ranges::find(placed_, id, &Placed::id);
-    if (placed != placed_.end() && placed->text == text && hardCost(placed->boxes, keep) == 0) {
-        // Where it went it stays; covering play a while, it looks once for
-        // a place that covers nothing at all.
-        if (placed->settled || time - placed->since < settle)
+    if (placed != placed_.end() && placed->text == text) {
+        placed->laid = layouts_;
+        // Where it went it stays. The hero, what it speaks of or another
+        // text under it move it; the hero about to rise into it, or what
+        // the player needs come under it, move it once, to a place that
+        // covers less.
+        const bool must = hardCost(placed->boxes, keep) > 0;
+        const auto covered = [&](const std::vector<QRectF>& boxes) {
+            int cost = meetsAny(keep.reach, boxes) ? roomCost : 0;
+            for (const Need& n : keep.needs)
+                cost += n.weight >= sight && meetsAny(n.box, boxes) ? n.weight : 0;
+            return cost;
+        };
+        if (!must && (placed->moved || covered(placed->boxes) == 0))
             return placed->lines;
-        placed->since = time;
-        bool covers = false;
-        for (const QRectF& r : keep.room)
-            covers = covers || meetsAny(r, placed->boxes);
-        for (const Need& n : keep.needs)
-            covers = covers || meetsAny(n.box, placed->boxes);
-        if (!covers)
-            return placed->lines;
-        const Place free = bestPlace(text, row, size, colour, keep);
-        if (free.hard + free.room + free.play == 0 && !free.lines.empty()) {
-            placed->settled = true;
-            placed->lines = free.lines;
-            placed->boxes = free.boxes;
-        }
+        const Place best = bestPlace(text, row, size, colour, keep);
+        if (must || (best.hard == 0 && covered(best.boxes) < covered(placed->boxes)))
+            *placed = {id, text, best.lines, best.boxes, true, layouts_};
         return placed->lines;
     }
     const Place best = bestPlace(text, row, size, colour, keep);
     if (placed == placed_.end())
         placed = placed_.insert(placed_.end(), Placed{id});
-    *placed = {id, text, best.lines, best.boxes, time, false};
+    *placed = {id, text, best.lines, best.boxes, false, layouts_};
     return placed->lines;
 }
 
@@ -360,11 +373,20 @@ GameText CityGame::floatingText(const Popup& p, double below, const std::vector<
     if (lifted == lifted_.end())
         lifted = lifted_.insert(lifted_.end(), Lifted{p.id, frameBox(t).size(), QPointF()});
     const QSizeF size = lifted->size;
-    const QPointF at((t.center.x() - frame.left()) / pxScale, (t.center.y() - frame.top()) / pxScale);
+    // Its point taken inside the frame: a boss's shout at the arena's far
+    // end ran past the frame's edge.
+    const double half = size.width() / 2;
+    const QPointF at(std::clamp((t.center.x() - frame.left()) / pxScale, edge + half,
+                                std::max(edge + half, frameW - edge - half)),
+                     (t.center.y() - frame.top()) / pxScale);
+    t.center.setX(frame.left() + at.x() * pxScale);
     const auto boxAt = [&](QPointF by) {
         return QRectF(at + by - QPointF(size.width() / 2, size.height() / 2), size);
     };
-    const auto clear = [&](const QRectF& b) { return !meetsAny(b, avoid) && !meetsAny(b, taken); };
+    const QRectF view(0, 0, frameW, frameH);
+    const auto clear = [&](const QRectF& b) {
+        return view.contains(b) && !meetsAny(b, avoid) && !meetsAny(b, taken);
+    };
     if (!clear(boxAt(lifted->by))) {
         // Over or under where it is, a line at a time, then beside the
         // hero; where nothing is clear it stays.
@@ -394,17 +416,91 @@ double CityGame::cameraSpeed() const
 {
     if (flying)
         return hero.dead <= 0 ? 60 : 0;
-    return 5 * (targetCam() - cam);
+    return cameraFollow * (targetCam() - cam);
 }
 
-QRectF CityGame::drift(const QRectF& box, double speed) const
+double CityGame::scrollAhead() const
 {
-    return box.united(box.translated(std::clamp(runSeconds * speed, -runAhead, runAhead), 0));
+    if (flying)
+        return hero.dead <= 0 ? 60 * runSeconds : 0;
+    // Where it follows the hero on his run, short of him by its lag, as far
+    // as the map lets it.
+    const double most = std::max(double(colsN) * 16 - frameW, 0.0);
+    const double to = targetCam() - cam + hero.vx * (runSeconds - 1 / cameraFollow);
+    return std::clamp(cam + std::clamp(to, -runAhead, runAhead), 0.0, most) - cam;
+}
+
+QRectF CityGame::drift(const QRectF& box, double by) const
+{
+    return box.united(box.translated(std::clamp(by, -runAhead, runAhead), 0));
+}
+
+QRectF CityGame::jumpRoom(const QRectF& figure) const
+{
+    // On the ground, on a rope or a hook, on the broom: a whole jump. In the
+    // air: the rest of his rise, or a jump off the wall he slides down.
+    double rise = jumpRise;
+    if (!hero.onGround && hero.coyote <= 0 && !flying && !hero.anchor && !hero.hook && !hero.hovering) {
+        rise = hero.vy < 0 ? hero.vy * hero.vy / (2 * fallPull) + 2 : 0;
+        if (hero.wallDir != 0)
+            rise = std::max(rise, wallRise);
+    }
+    return figure.united(figure.translated(0, -rise));
 }
 
 QRectF CityGame::heroZone(const QRectF& figure) const
 {
-    return drift(figure.united(figure.translated(0, -jumpRise)), hero.vx - cameraSpeed());
+    // In the air now, he lands and jumps again in the moments a text stays;
+    // his figure changes with his steps by a few pixels either side.
+    return drift(figure.united(figure.translated(0, -jumpRise)), hero.vx * runSeconds - scrollAhead())
+        .adjusted(-zoneMargin, 0, zoneMargin, 0);
+}
+
+QRectF CityGame::statusFoot() const
+{
+    return statusBox_.translated(0, frameH - 2 * statusBox_.center().y());
+}
+
+std::vector<GameText> CityGame::homedLines(Homed& h, const GameText& home, const Keep& keep,
+                                          const std::function<Place()>& away)
+{
+    // Its own place is laid out beside the other texts with places of their
+    // own: there only the hero puts it out.
+    const QRectF at = frameBox(home);
+    const bool hit = at.intersects(keep.figure);
+    const QRectF near = at.adjusted(-homeMargin, -homeMargin, homeMargin, homeMargin);
+    // A text that changes (the clock, the countdown) keeps the place it went
+    // to, or one laid out again in as many lines.
+    if (h.away && h.lines.size() == 1 && h.lines.front().parts != home.parts) {
+        h.lines.front().parts = home.parts;
+        h.boxes = {frameBox(h.lines.front())};
+    } else if (h.away && h.lines.size() > 1 && h.text != home.parts.value(0).first) {
+        const Place p = away();
+        h.lines = p.lines, h.boxes = p.boxes;
+    }
+    h.text = home.parts.value(0).first;
+    if (!h.away) {
+        if (!hit)
+            return {home};
+        const Place p = away();
+        if (hardCost(p.boxes, keep) > 0)
+            return {home};
+        h = {true, time, p.lines, p.boxes, h.text};
+        return h.lines;
+    }
+    if (hardCost(h.boxes, keep) > 0) {
+        // Where it went the hero came too: home, or on.
+        const Place p = away();
+        if (!hit)
+            h.away = false;
+        else if (hardCost(p.boxes, keep) == 0)
+            h = {true, time, p.lines, p.boxes, h.text};
+    } else if (hit || meetsAny(near, keep.room)) {
+        h.near = time;
+    } else if (time - h.near >= homeHold) {
+        h.away = false;
+    }
+    return h.away ? h.lines : std::vector<GameText>{home};
 }
 
 void CityGame::placeStatus(GameText& status, const QRectF& figure, const QRectF& zone)
@@ -414,23 +510,25 @@ void CityGame::placeStatus(GameText& status, const QRectF& figure, const QRectF&
         statusMeasured_ = status.parts.value(0).first;
         statusBox_ = frameBox(status);
     }
-    // It makes way for a hero climbing under it: to the frame's foot, until
-    // he is low enough that a jump would not bring him back under its place.
-    if (!statusLow_ && statusBox_.intersects(figure))
-        statusLow_ = true;
-    else if (statusLow_ && !statusBox_.intersects(zone))
-        statusLow_ = false;
-    if (statusLow_)
-        status.center.setY(frame.bottom() - (status.center.y() - frame.top()));
+    // It goes to the frame's foot, mirrored there.
+    const Keep keep{figure, figure, std::nullopt, {zone}};
+    status = homedLines(statusPlace_, status, keep, [&] {
+        GameText low = status;
+        low.center.setY(frame.bottom() - (status.center.y() - frame.top()));
+        return Place{{low}, {frameBox(low)}};
+    }).front();
 }
 
-int CityGame::meterPlace(const QRectF& figure)
+int CityGame::meterPlace()
 {
     constexpr int middle = 149, width = 102;
     const auto at = [](int x) { return QRectF(x, 30, width, 6); };
-    if (alarmT <= 0)
+    if (alarmT <= 0) {
         meterX_ = middle;
-    if (alarmT <= 0 || !at(meterX_).intersects(figure))
+        return meterX_;
+    }
+    const QRectF figure = heroFigure();
+    if (!at(meterX_).intersects(figure))
         return meterX_;
     // Off the hero it stays while the alarm lasts: beside him or at an
     // edge, where it covers least of the play.
@@ -442,7 +540,7 @@ int CityGame::meterPlace(const QRectF& figure)
         if (x < edge || x + width > frameW - edge)
             continue;
         const QRectF b = at(x);
-        int cost = (b.intersects(figure) ? mustSee : 0) + (b.intersects(zone) ? jumpRoom : 0);
+        int cost = (b.intersects(figure) ? mustSee : 0) + (b.intersects(zone) ? roomCost : 0);
         for (const Placed& p : placed_)
             cost += meetsAny(b, p.boxes) ? mustSee : 0;
         for (const Need& n : needs)

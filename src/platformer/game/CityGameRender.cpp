@@ -91,6 +91,18 @@ void CityGame::render()
     signOverlay();
 }
 
+void CityGame::layTexts()
+{
+    clear();
+    if (level < 0) {
+        mapTexts();
+    } else if (rowsN > 0) {
+        meterPlace();
+        levelTexts();
+    }
+    signOverlay();
+}
+
 // The sky is a whole frame, so its copy also clears the frame.
 void CityGame::drawSky()
 {

@@ -59,9 +59,10 @@ constexpr std::array<Controls, 7> controlsTable{{
      false},
     {2, 2, Controls::Only::any,
      "Новое: держи X на земле — заряженный выстрел. Ломает решётки, пробивает врагов, бьёт Бурмашину", true},
+    // The running and jumping, then the web's two uses: two halves of a width.
     {3, 6, Controls::Only::any,
-     "←→ бег · Пробел прыжок (у стены — от стены) · X паутина: в прыжке у крюка — качаться, держи · "
-     "долгий X на земле — заряд · ↓+прыжок — с мостков",
+     "←→ бег · Пробел прыжок (у стены — от стены) · ↓+прыжок — с мостков · X паутина: в прыжке у крюка — "
+     "качаться, держи · долгий X на земле — заряд",
      false},
     {0, 1, Controls::Only::any,
      "←→ бег · Пробел прыжок (у стены — от стены) · X паутина: в прыжке у крюка — качаться, держи · "
@@ -134,11 +135,11 @@ void CityGame::drawChapterBars(const View& v)
             box(raster, 0, 0, 3, 240, 0xC83030);
             box(raster, 397, 0, 3, 240, 0xC83030);
         }
-        const int x = meterPlace(heroFigure());
+        const int x = meterPlace();
         box(raster, x, 30, 102, 6, 0x1A1428);
         box(raster, x + 1, 31, int(std::trunc(seen * 100)), 4, seen > 0.7 ? 0xF05050 : 0xF0A040);
     } else {
-        meterPlace(QRectF());
+        meterPlace();
     }
     const int fill = int(std::trunc(hero.mana * 44));
     if (isDragonLevel()) {
@@ -212,59 +213,74 @@ void CityGame::levelTexts()
         comicTexts();
         return;
     }
-    std::vector<GameText> fixed;
-    if (chaseOn)
-        fixed.emplace_back(
-            QStringLiteral("Бежим к выходу! %1 с").arg(int(std::trunc(std::max(0.0, chaseLeft)))),
-            QPointF(midX, top + 46), 22, rgbF(1, 0.4, 0.4));
-    if (boss && boss->on && !boss->dead)
-        fixed.emplace_back(boss->name(), QPointF(midX, top + (boss->kind == 2 ? 52 : 46)), 16,
-                           rgbF(1, 0.6, 0.3));
+    ++layouts_;
     std::vector<GameText> controls;
     if (time < 10) {
         bool news = false;
         const QString hint = controlsLine(&news);
         const QColor colour = news ? rgbF(1, 0.9, 0.5) : white(0.85);
         // Under a status line gone to the foot, it stands over it.
-        const QPointF at(midX, frame.bottom() - 16 - (statusLow_ ? statusBox_.height() * pxScale + 2 : 0));
+        const QPointF at(midX,
+                         frame.bottom() - 16 - (statusPlace_.away ? statusBox_.height() * pxScale + 2 : 0));
         // Wider than the frame (the dragon's, on a small screen), it is
-        // broken at its middle dot into two lines rather than run past the edges.
-        GameText line(hint, at, 13, colour);
-        const QStringList parts = hint.split(QStringLiteral(" · "));
-        const QRectF bounds = frameBox(line);
-        if (parts.size() < 2 || bounds.width() * pxScale <= frame.width() - 8) {
-            controls.push_back(std::move(line));
-        } else {
-            const qsizetype half = (parts.size() + 1) / 2;
-            controls.emplace_back(parts.mid(0, half).join(QStringLiteral(" · ")),
-                                  line.center - QPointF(0, bounds.height() * pxScale + 2), 13, colour);
-            controls.emplace_back(parts.mid(half).join(QStringLiteral(" · ")), line.center, 13, colour);
-        }
+        // broken at the middle dot that gives the evener halves into two lines
+        // rather than run past the edges.
+        const QString dot = QStringLiteral(" · ");
+        QStringList lines = evenLines(hint.split(dot), dot, frameW - 8 / pxScale, 13, 2);
+        if (lines.isEmpty())
+            lines = {hint};
+        const double step = frameBox(GameText(hint, at, 13)).height() * pxScale + 2;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            controls.emplace_back(lines[i], at - QPointF(0, step * double(lines.size() - 1 - i)), 13, colour);
     }
 
-    // The yellow messages, one line of them at a time, and the alarm's line
-    // under them, each placed clear of what the player needs to see.
-    const bool anyMessage = std::ranges::any_of(popups, &Popup::isMessage);
-    Keep keep{figure.adjusted(-1, -1, 1, 1), std::nullopt, {zone}, {}, {}};
-    if (anyMessage || alarmT > 0 || !popups.empty()) {
-        keep.texts.push_back(statusLow_ ? statusBox_.translated(0, frameH - 36 / pxScale) : statusBox_);
-        for (const GameText& t : fixed)
-            keep.texts.push_back(frameBox(t));
-        for (const GameText& t : controls)
-            keep.texts.push_back(frameBox(t));
-        if (alarmT > 0)
-            keep.texts.emplace_back(meterX_, 30, 102, 6);
-    }
-    if (anyMessage || alarmT > 0)
+    // The chase's countdown and the boss's name in their rows, the yellow
+    // messages one at a time and the alarm's line under them, each placed
+    // clear of the hero and of what the player needs to see.
+    Keep keep{figure.adjusted(-1, -1, 1, 1), jumpRoom(figure), std::nullopt, {zone}, {frameBox(texts.front())}};
+    for (const GameText& t : controls)
+        keep.texts.push_back(frameBox(t));
+    if (alarmT > 0)
+        keep.texts.emplace_back(meterX_, 30, 102, 6);
+    if (std::ranges::any_of(popups, &Popup::isMessage) || alarmT > 0 || chaseOn ||
+        (boss && boss->on && !boss->dead)) {
         keep.needs = playNeeds();
+        keep.coming = comingNeeds();
+    }
+    std::vector<GameText> fixed;
+    const auto homed = [&](Homed& place, const GameText& home) {
+        for (GameText& line : homedLines(place, home, keep, [&] {
+                 return bestPlace(home.parts.value(0).first, (home.center.y() - top) / pxScale, home.size,
+                                  home.parts.value(0).second, keep);
+             })) {
+            keep.texts.push_back(frameBox(line));
+            fixed.push_back(std::move(line));
+        }
+    };
+    if (chaseOn)
+        homed(chasePlace_,
+              GameText(QStringLiteral("Бежим к выходу! %1 с").arg(int(std::trunc(std::max(0.0, chaseLeft)))),
+                       QPointF(midX, top + 46), 22, rgbF(1, 0.4, 0.4)));
+    else
+        chasePlace_ = {};
+    if (boss && boss->on && !boss->dead)
+        homed(bossNamePlace_,
+              GameText(boss->name(), QPointF(midX, top + (boss->kind == 2 ? 52 : 46)), 16, rgbF(1, 0.6, 0.3)));
+    else
+        bossNamePlace_ = {};
     std::vector<std::vector<GameText>> messages;
     double row = 40; // the next message row at the top
     for (const Popup& p : popups)
         if (p.isMessage()) {
             Keep about = keep;
             if (const std::optional<WorldRect> box = subjectBox(p.about)) {
+                // Where it goes across the frame: an enemy on its way, all with the scroll.
+                const auto enemy = std::size_t(std::max(p.about.index, 0));
+                const WorldRect way = p.about.of == Subject::Of::enemy && enemy < enemies.size()
+                                          ? enemyWay(enemies[enemy])
+                                          : *box;
                 about.subject = toFrame(*box).adjusted(-1, -1, 1, 1);
-                about.room.push_back(drift(*about.subject, -cameraSpeed()));
+                about.room.push_back(drift(toFrame(way), -scrollAhead()));
             }
             messages.push_back(placeLines(p.id, p.text, row, QColor(Qt::yellow), 18, about));
             for (const GameText& t : messages.back()) {
@@ -287,8 +303,11 @@ void CityGame::levelTexts()
     const double below = top + pxScale * (CityHud::bands[0].bottom +
                                           frameBox(GameText(QString(), QPointF(), 18)).height() / 2);
     std::vector<QRectF> avoid{keep.figure};
-    if (boss && boss->on && !boss->dead)
+    if (boss && boss->on && !boss->dead) {
+        const CityHud::Bar& bar = CityHud::bossBar;
         avoid.push_back(toFrame(bossFigure(*boss)));
+        avoid.emplace_back(bar.x, bar.y, bar.w, bar.h);
+    }
     avoid.insert(avoid.end(), keep.texts.begin(), keep.texts.end());
     std::vector<QRectF> taken;
     auto message = messages.begin();
@@ -299,11 +318,7 @@ void CityGame::levelTexts()
             texts.push_back(floatingText(p, below, avoid, taken));
     }
     // The drawing forgets the places of texts gone.
-    std::erase_if(placed_, [this](const Placed& placed) {
-        return placed.id == 0
-                   ? alarmT <= 0
-                   : std::ranges::none_of(popups, [&](const Popup& p) { return p.id == placed.id; });
-    });
+    std::erase_if(placed_, [this](const Placed& placed) { return placed.laid != layouts_; });
     std::erase_if(lifted_, [this](const Lifted& lifted) {
         return std::ranges::none_of(popups, [&](const Popup& p) { return p.id == lifted.id; });
     });

@@ -348,6 +348,7 @@ struct Popup {
     Subject about = {};
     bool news = false; // a message telling of what just happened: said at once
     int id = 0;        // the game's count of popups at its making, by which the drawing knows it again
+    double beat = 0;   // seconds a hint waits, next in line with nothing shown, for news or its task done
 
     bool isMessage() const { return kind == Kind::message; }
 };

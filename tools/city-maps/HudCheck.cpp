@@ -1,0 +1,182 @@
+#include "HudCheck.h"
+
+#include "SimRun.h"
+
+#include "platformer/game/CityGame.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qsizetype mostNotes = 12;
+
+
+QString seconds(int tick)
+{
+    return QString::number(tick / 60.0, 'f', 2) + QStringLiteral(" s");
+}
+
+} // namespace
+
+HudCheck HudCheck::replay(const MapChoice& choice, const KeyScript& script, QSizeF screen, GameCat* cats)
+{
+    HudCheck check;
+    SimRun run(choice, 1, screen);
+    run.game.cats = cats;
+    run.play(script, [&] {
+        run.game.layTexts();
+        check.watch(run.game, run.ticks);
+        return true;
+    });
+    check.end();
+    return check;
+}
+
+QRectF HudCheck::plateOf(const CityGame& g, const GameText& t)
+{
+    const QRectF b = sizes_.bounds(t);
+    return {(b.left() - g.frame.left()) / g.pxScale, (b.top() - g.frame.top()) / g.pxScale,
+            b.width() / g.pxScale, b.height() / g.pxScale};
+}
+
+void HudCheck::note(const QString& what)
+{
+    if (notes.size() < mostNotes)
+        notes << what;
+}
+
+void HudCheck::watch(CityGame& game, int tick)
+{
+    if (game.over || game.introOn || game.outroOn || game.texts.empty())
+        return;
+    const QRectF figure = game.heroFigure();
+    std::vector<QRectF> needs{game.jumpRoom(figure)};
+    for (const CityGame::Need& n : game.playNeeds())
+        if (n.weight >= CityGame::sight)
+            needs.push_back(n.box);
+
+    // The status line is the first text; below the frame's middle it stands at the foot.
+    const bool low = game.texts.front().center.y() > game.frame.center().y();
+    if (statusLow_ && *statusLow_ != low) {
+        ++statusMoves;
+        if (tick - statusMovedAt_ < settleTicks) {
+            ++statusBack;
+            note(QStringLiteral("status line back %1 at %2").arg(low ? "down" : "up", seconds(tick)));
+        }
+        statusMovedAt_ = tick;
+    }
+    statusLow_ = low;
+
+    // Each message's lines: a yellow one's in its order, the alarm's line.
+    std::vector<const GameText*> yellow;
+    std::map<int, std::vector<const GameText*>> lines;
+    QString onHero;
+    for (const GameText& t : game.texts) {
+        if (t.parts.value(0).second.alpha() > 0 && plateOf(game, t).intersects(figure))
+            onHero = t.parts.value(0).first;
+        if (t.parts.value(0).second == QColor(Qt::yellow))
+            yellow.push_back(&t);
+        else if (t.parts.value(0).first == QStringLiteral("Тревога! Тебя видят"))
+            lines[0].push_back(&t);
+    }
+    std::map<int, const Popup*> hints;
+    auto next = yellow.begin();
+    for (const Popup& p : game.popups) {
+        if (!p.isMessage())
+            continue;
+        QStringList words;
+        while (next != yellow.end() && words.join(QLatin1Char(' ')) != p.text) {
+            words << (*next)->parts.value(0).first;
+            lines[p.id].push_back(*next++);
+        }
+        hints[p.id] = p.news || p.about.of == Subject::Of::nothing ? nullptr : &p;
+    }
+    if (!onHero.isEmpty()) {
+        ++overHero;
+        if (tick - lastOnHero_ > 1)
+            note(QStringLiteral("«%1» over the hero at %2").arg(onHero, seconds(tick)));
+        lastOnHero_ = tick;
+    }
+    std::erase_if(shown_, [&](const auto& entry) {
+        const bool goes = !lines.contains(entry.first);
+        if (goes)
+            gone(entry.first, entry.second, false);
+        return goes;
+    });
+    if (lines.empty())
+        return;
+    ++messageTicks;
+    QStringList over;
+    for (const auto& [id, its] : lines) {
+        QStringList words;
+        bool covers = false;
+        for (const GameText* t : its) {
+            words << t->parts.value(0).first;
+            const QRectF plate = plateOf(game, *t);
+            covers = covers || std::ranges::any_of(needs, [&](const QRectF& n) { return plate.intersects(n); });
+        }
+        const QString said = words.join(QLatin1Char(' '));
+        if (covers)
+            over << said;
+        Shown& now = shown_[id];
+        if (now.places.empty()) {
+            ++messages;
+            now.since = tick;
+            now.said = said;
+        }
+        const Place place{its.front()->center, its.size()};
+        if (now.places.empty() || !(now.places.back() == place))
+            now.places.push_back(place);
+        const Popup* hint = hints.contains(id) ? hints[id] : nullptr;
+        if (hint && !now.stale && now.ticks < 60 && game.settled(*hint, 0)) {
+            now.stale = true;
+            ++stale;
+            note(QStringLiteral("«%1» shown as its task is done, at %2").arg(hint->text, seconds(tick)));
+        }
+        ++now.ticks;
+    }
+    if (!over.isEmpty()) {
+        ++overPlay;
+        if (tick - lastNoted_ > settleTicks)
+            note(QStringLiteral("«%1» over play at %2").arg(over.join(QStringLiteral("», «")), seconds(tick)));
+        lastNoted_ = tick;
+    }
+}
+
+void HudCheck::gone(int id, const Shown& shown, bool ended)
+{
+    // The alarm's line shows while the alarm lasts, however short.
+    if (!ended && id != 0 && shown.ticks < briefTicks) {
+        ++brief;
+        note(QStringLiteral("«%1» shown %2 ticks from %3").arg(shown.said).arg(shown.ticks).arg(seconds(shown.since)));
+    }
+    const int placed = int(shown.places.size());
+    moves += placed - 1;
+    if (placed > 2) {
+        ++movedTwice;
+        note(QStringLiteral("«%1» placed %2 times from %3").arg(shown.said).arg(placed).arg(seconds(shown.since)));
+    }
+}
+
+void HudCheck::end()
+{
+    for (const auto& [id, shown] : shown_)
+        gone(id, shown, true);
+    shown_.clear();
+}
+
+void HudCheck::add(const HudCheck& other)
+{
+    messageTicks += other.messageTicks;
+    overPlay += other.overPlay;
+    messages += other.messages;
+    moves += other.moves;
+    movedTwice += other.movedTwice;
+    brief += other.brief;
+    stale += other.stale;
+    statusMoves += other.statusMoves;
+    statusBack += other.statusBack;
+    overHero += other.overHero;
+    for (const QString& n : other.notes)
+        note(n);
+}
