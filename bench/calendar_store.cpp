@@ -17,6 +17,7 @@
 #include "platform/desktop/SessionEvents.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/linux/InotifyFileEvents.h"
+#include "platform/log/ProcessTimes.h"
 #include "platform/storage/Defaults.h"
 #include "platform/time/CalendarDays.h"
 #include "platform/time/VirtualTime.h"
@@ -34,7 +35,6 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -84,9 +84,7 @@ QByteArray single(int calendar, int i)
 // thread spends while the reading thread works beside it.
 double threadMs()
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+    return ProcessTimes::threadCpuSeconds() * 1000;
 }
 
 // Until the store has read `count` calendars, from a thread of its own.

@@ -10,6 +10,7 @@
 #include "RunBenchmarks.h"
 
 #include "app/HubFixture.h"
+#include "platform/log/ProcessTimes.h"
 #include "settings/window/SettingsWindow.h"
 
 #include <QApplication>
@@ -19,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <memory>
 
 namespace {
@@ -81,9 +81,7 @@ struct Open {
 
 double threadCpuMs()
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    return ProcessTimes::threadCpuSeconds() * 1e3;
 }
 
 // From `showCat` to the page's first paint.

@@ -73,9 +73,12 @@ TEST_F(HubCoinsTest, AMeetingOfferAtTheStartStaysUntilAnsweredAndTheCoinLinesFol
         QStringList after;
     } cases[] = {
         {"welcome gift",
-         {QStringLiteral("coins.welcomed"), QStringLiteral("coins.visitDay"), QStringLiteral("coins.day")},
+         {QStringLiteral("coins.welcomed"), QStringLiteral("coins.visitDay"), QStringLiteral("coins.visitDays"),
+          QStringLiteral("coins.day")},
          {QStringLiteral("подарок: клубок!"), QStringLiteral("+3 монет")}},
-        {"first visit of the day", {QStringLiteral("coins.visitDay")}, {QStringLiteral("+3 монет")}},
+        {"first visit of the day",
+         {QStringLiteral("coins.visitDay"), QStringLiteral("coins.visitDays")},
+         {QStringLiteral("+3 монет")}},
         {"none", {}, {}},
     };
     for (const auto& c : cases) {

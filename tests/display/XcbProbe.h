@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,7 +10,7 @@
 #include <string>
 
 // What the probes that own a selection over xcb share: their lines on
-// standard output, and atoms by name and back.
+// standard output, atoms by name and back, and a steady clock.
 namespace XcbProbe {
 
 template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
@@ -35,6 +36,13 @@ inline std::string nameOf(xcb_connection_t* c, xcb_atom_t atom)
     return reply ? std::string(xcb_get_atom_name_name(reply.get()),
                                size_t(xcb_get_atom_name_name_length(reply.get())))
                  : std::string("?");
+}
+
+inline long long nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 } // namespace XcbProbe

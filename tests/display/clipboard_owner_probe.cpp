@@ -25,7 +25,6 @@
 
 #include "XcbProbe.h"
 
-#include <chrono>
 #include <vector>
 
 #include <poll.h>
@@ -34,15 +33,9 @@ namespace {
 
 using XcbProbe::atom;
 using XcbProbe::nameOf;
+using XcbProbe::nowMs;
 using XcbProbe::Reply;
 using XcbProbe::say;
-
-long long nowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // One client that can own the clipboard: its connection and window.
 struct Client {

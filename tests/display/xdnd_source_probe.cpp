@@ -17,7 +17,6 @@
 
 #include "XcbProbe.h"
 
-#include <chrono>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -30,15 +29,9 @@ namespace {
 
 using XcbProbe::atom;
 using XcbProbe::nameOf;
+using XcbProbe::nowMs;
 using XcbProbe::Reply;
 using XcbProbe::say;
-
-long long nowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 struct Source {
     xcb_connection_t* c = nullptr;

@@ -22,6 +22,11 @@ double ProcessTimes::cpuSeconds()
     return seconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
+double ProcessTimes::threadCpuSeconds()
+{
+    return seconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
 std::optional<double> ProcessTimes::sinceStart()
 {
     QFile file(QStringLiteral("/proc/self/stat"));

@@ -9,6 +9,8 @@
 namespace ProcessTimes {
 // Processor seconds of every thread so far.
 double cpuSeconds();
+// Processor seconds of the calling thread so far.
+double threadCpuSeconds();
 // Seconds since the process was started, loading its libraries included;
 // nothing when the system does not say.
 std::optional<double> sinceStart();

@@ -11,7 +11,6 @@
 #include "tabs/calendar/CatCalendar.h"
 
 #include <algorithm>
-#include <ctime>
 #include <limits>
 
 namespace {
@@ -93,13 +92,6 @@ struct Calendars {
             time.runDue();
         }
         return threadNanoseconds() - before;
-    }
-
-    static qint64 threadNanoseconds()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
     }
 };
 

@@ -11,7 +11,6 @@
 #include "platform/storage/Defaults.h"
 #include "tabs/calendar/CatCalendar.h"
 
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <limits>
@@ -97,33 +96,30 @@ struct Served {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !store->reading(); }, 120000));
     }
 
-    // The main thread's time, with the calendars read anew, for the
-    // service's start (its first questions, before anything is laid out),
-    // and, once what it asked for is, for a reload of the day with its next
-    // alarm; the least of `rounds` each.
-    std::pair<qint64, qint64> start(int rounds)
+    // The main thread's processor time, in nanoseconds, with the calendars
+    // read anew, for the service's start (its first questions, before
+    // anything is laid out), and, once what it asked for is, for a reload of
+    // the day with its next alarm. Not the wall's time: the layout's thread
+    // beside it takes a core a busy machine may not have to spare.
+    std::pair<qint64, qint64> start()
     {
-        std::pair<qint64, qint64> least{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()};
-        for (int round = 0; round < rounds; ++round) {
-            store->reset();
-            while (store->calendars().size() < files + 1)
-                settle();
-            service = std::make_unique<CatCalendar>(time, time, defaults, *store, session);
-            service->onSoon = [this](const CalendarEvent& e) { warned << e; };
-            QElapsedTimer main;
-            main.start();
-            service->start();
-            time.runDue(); // the reminders' answer
-            least.first = std::min(least.first, main.nsecsElapsed());
+        store->reset();
+        while (store->calendars().size() < files + 1)
             settle();
-            main.restart();
-            service->reload();
-            service->schedule();
-            time.runDue();
-            least.second = std::min(least.second, main.nsecsElapsed());
-        }
-        return least;
+        service = std::make_unique<CatCalendar>(time, time, defaults, *store, session);
+        service->onSoon = [this](const CalendarEvent& e) { warned << e; };
+        qint64 before = threadNanoseconds();
+        service->start();
+        time.runDue(); // the reminders' answer
+        const qint64 started = threadNanoseconds() - before;
+        settle();
+        before = threadNanoseconds();
+        service->reload();
+        service->schedule();
+        time.runDue();
+        return {started, threadNanoseconds() - before};
     }
+
 };
 
 } // namespace
@@ -137,10 +133,20 @@ TEST_F(StoreFixture, HostileRulesCostTheMainThreadAsMuchAsWeeklyOnesAndWarnAtThe
     Served rules(root.path() + QStringLiteral("/rules"), now, [&](int i) { return repeating(i, first.addSecs(i)); });
     Served plain(root.path() + QStringLiteral("/weekly"), now, [&](int i) { return weekly(i, first.addSecs(i)); });
 
-    // The best of a few rounds each: a busy machine slows a round, never
-    // speeds one up.
-    const auto [rulesStart, rulesReload] = rules.start(5);
-    const auto [plainStart, plainReload] = plain.start(5);
+    // The best of a few rounds each, taken in turn: a busy machine slows a
+    // round, never speeds one up.
+    qint64 rulesStart = std::numeric_limits<qint64>::max();
+    qint64 rulesReload = rulesStart;
+    qint64 plainStart = rulesStart;
+    qint64 plainReload = rulesStart;
+    for (int round = 0; round < 5; ++round) {
+        const auto [start, reload] = rules.start();
+        rulesStart = std::min(rulesStart, start);
+        rulesReload = std::min(rulesReload, reload);
+        const auto [weeklyStart, weeklyReload] = plain.start();
+        plainStart = std::min(plainStart, weeklyStart);
+        plainReload = std::min(plainReload, weeklyReload);
+    }
     EXPECT_LE(rulesStart + rulesReload, 3 * (plainStart + plainReload))
         << "hostile rules: " << rulesStart / 1000 << " + " << rulesReload / 1000 << " µs, weekly ones: "
         << plainStart / 1000 << " + " << plainReload / 1000 << " µs for the start and a reload";

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/Workspace.h"
 #include "platform/linux/InotifyFileEvents.h"
+#include "platform/log/ProcessTimes.h"
 #include "support/FakeFileEvents.h"
 #include "support/LogCapture.h"
 #include "support/QtPrint.h"
@@ -23,6 +24,14 @@
 inline void PrintTo(const UnreadCalendar& calendar, std::ostream* out)
 {
     *out << calendar.name.toStdString() << " (" << int(calendar.why) << ")";
+}
+
+// The calling thread's processor time, in nanoseconds: what a test weighs
+// the main thread's share by, since on a busy machine its wall time counts
+// the turns it waited for a core.
+inline qint64 threadNanoseconds()
+{
+    return qint64(ProcessTimes::threadCpuSeconds() * 1e9);
 }
 
 class RecordingWorkspace final : public Workspace {
