@@ -34,10 +34,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <malloc.h>
 #include <unistd.h>
 
 namespace {
+
+// A folder's size; the sanitized test build, which only checks that the
+// program runs, takes a tenth.
+constexpr int sized(int count)
+{
+#ifdef NDEBUG
+    return count;
+#else
+    return std::max(1, count / 10);
+#endif
+}
 
 constexpr int calendars = 5;
 constexpr int eventsPerCalendar = 1000;
@@ -220,7 +233,7 @@ BENCHMARK(readEverything)->Unit(benchmark::kMillisecond);
 
 // One calendar of 100,000 meetings, one every `spacing` seconds from an hour on.
 struct Meetings : Folder {
-    static constexpr int count = 100000;
+    static constexpr int count = sized(100000);
     int warned = 0;
 
     explicit Meetings(int spacing)
@@ -269,7 +282,7 @@ BENCHMARK(readLongLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 // A calendar kept a file per event: `count` small files, an event each, one
 // an hour from a week ago on.
 struct EventFiles : Folder {
-    static constexpr int count = 10000;
+    static constexpr int count = sized(10000);
 
     EventFiles()
     {
@@ -332,7 +345,7 @@ BENCHMARK(saveAmongEventFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 // are no calendar: random bytes and broken calendars named .ics, text files
 // and an editor's hidden swap files.
 struct HostileFolder : Folder {
-    static constexpr int events = 25000;
+    static constexpr int events = sized(25000);
     int warned = 0;
     double startMainMs = 0;
     double startReadS = 0;
@@ -408,12 +421,12 @@ void hostileFolder(benchmark::State& state)
 
     // 5,000 more, asked for as the page asks while they are read.
     double before = threadMs();
-    folder.add(HostileFolder::events, HostileFolder::events + 5000);
+    folder.add(HostileFolder::events, HostileFolder::events + sized(5000));
     const double written = threadMs() - before;
     QElapsedTimer wall;
     wall.start();
     before = threadMs();
-    readCalendars(folder.store, HostileFolder::events + 5000 + 1);
+    readCalendars(folder.store, HostileFolder::events + sized(5000) + 1);
     QCoreApplication::processEvents();
     state.counters["batch_main_ms"] = threadMs() - before;
     state.counters["batch_read_s"] = double(wall.elapsed()) / 1000;
@@ -426,7 +439,7 @@ BENCHMARK(hostileFolder)->Unit(benchmark::kMillisecond);
 // thousand times from two hours on, a second apart (a start froze the app
 // 13 to 19 s once, each calendar laid out on the main thread).
 struct MinutelyFolder : Folder {
-    static constexpr int files = 300;
+    static constexpr int files = sized(300);
     QDateTime first = CalendarDays::startOfDay(time.now(), time.timeZone()).addSecs(11 * 3600);
     int warned = 0;
     double startMainMs = 0;
@@ -500,7 +513,7 @@ double residentBytes()
 void folderMemory(benchmark::State& state)
 {
     const int kind = int(state.range(0));
-    const int events = kind == 1 ? 30 : kind == 2 ? 15000 : 20000;
+    const int events = kind == 1 ? 30 : kind == 2 ? sized(15000) : sized(20000);
     const int files = kind == 2 ? 1 : events;
     Folder folder;
     const QByteArray head = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Sync//Tool//EN\n"
@@ -525,7 +538,7 @@ void folderMemory(benchmark::State& state)
                 .toUtf8();
         if (kind == 1) {
             event += "RRULE:FREQ=DAILY\n";
-            for (int day = 0; day < 10000; ++day)
+            for (int day = 0; day < sized(10000); ++day)
                 event += "EXDATE:" + at.addDays(-day - 1).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toUtf8() + "\n";
         }
         event += "END:VEVENT\n";
