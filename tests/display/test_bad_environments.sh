@@ -180,8 +180,10 @@ fi
 
 # A calendar invite whose rules never come (the 30th of February) or come
 # once in decades (counted from its start: walked from there), in the
-# returning user's automatic tongue mode: the start goes on, each rule is
-# told once, the tongue comes to the pointer, and SIGTERM ends the app.
+# returning user's automatic tongue mode: the start goes on, the rule that
+# never comes is told once (the rare one at most once: laid out only over
+# the days asked, it may well be walked in time), the tongue comes to the
+# pointer, and SIGTERM ends the app.
 mkdir -p "$data/Calendars"
 printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:never\r\nDTSTART:%s\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:rare\r\nDTSTART:%s\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO;COUNT=2\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' \
     "$(date -u +%Y%m%dT080000Z)" "$(date -u +%Y%m%dT090000Z)" >"$data/Calendars/invite.ics"
@@ -205,8 +207,8 @@ cat_shown() {
 poll 30 cat_shown || fail "calendars: no cat on the tongue"
 quit "calendars"
 [ "$(log_count 'invite.ics: повторение .* не наступает никогда')" -eq 1 ] || fail "calendars: the never-occurring rule was not told once"
-[ "$(log_count 'invite.ics: повторение .* не раскладывается')" -eq 1 ] || fail "calendars: the rule given up was not told once"
-report+=("calendar rules that never or hardly ever occur: tongue and quit after $((SECONDS - began)) s; log '$(grep -o 'повторение .* не раскладывается.*' "$LOG" | head -n 1)'")
+[ "$(log_count 'invite.ics: повторение .* не раскладывается')" -le 1 ] || fail "calendars: the rule given up was told more than once"
+report+=("calendar rules that never or hardly ever occur: tongue and quit after $((SECONDS - began)) s; log '$(grep -o 'повторение .* не \(наступает\|раскладывается\).*' "$LOG" | tr '\n' ';')'")
 rm -rf "$data/Calendars"
 
 # Two copies started at the same moment: one runs, the other says so in one

@@ -2,6 +2,7 @@
 // what happened:
 //   city-sim (--level N | --file F [--level N]) --seed S --script keys.txt [--trace]
 //   city-sim --runs DIR [--seeds N]
+//   city-sim --hud DIR [--level N]
 //   city-sim (--level N | --file F [--level N]) --script keys.txt --stretches W
 // The script format is KeyScript's. Events (landings, deaths, pick-ups,
 // checkpoints, the finish) are always printed; --trace adds the hero's state
@@ -21,6 +22,9 @@
 // than HeightBars::climb. --stretches W prints, for every W columns, the
 // highest footing of the map and of seed 1's run, and how many columns of
 // each stand HeightBars::high or more cells up: where a level climbs.
+// --hud lays out the texts of every stored run at 1512x982 and 1280x800
+// on every tick (HudCheck) and fails when their counts pass the limits a
+// player may meet.
 #include "HudCheck.h"
 #include "KeyScript.h"
 #include "MapFile.h"
@@ -197,9 +201,21 @@ int checkHud(const QString& dir, int only)
             totals[int(screen.width())].add(h);
         }
     }
-    for (const auto& [width, h] : totals)
+    // What the player may meet at most over every run on a screen: a
+    // message over play one tick in two hundred; no message that moves twice,
+    // flashes or tells of what is done; no status line back at once; no
+    // text on the hero.
+    int failed = 0;
+    for (const auto& [width, h] : totals) {
         printHud(QStringLiteral("all at %1").arg(width), h);
-    return 0;
+        const bool holds = h.overPlay * 200 <= h.messageTicks && h.movedTwice == 0 && h.brief == 0 &&
+                           h.stale == 0 && h.statusBack == 0 && h.overHero == 0;
+        if (!holds) {
+            std::printf("the texts at %d over their limits\n", width);
+            ++failed;
+        }
+    }
+    return failed == 0 ? 0 : 1;
 }
 } // namespace
 
@@ -247,6 +263,7 @@ int main(int argc, char** argv)
             stderr,
             "usage: city-sim (--level N | --file F [--level N]) --seed S --script keys.txt [--trace]\n"
             "       city-sim --runs DIR [--seeds N]\n"
+            "       city-sim --hud DIR [--level N]\n"
             "       city-sim (--level N | --file F [--level N]) --script keys.txt --stretches W\n");
         return 2;
     }
