@@ -62,6 +62,8 @@ bool DropDelivery::take(const Drops::Drop& drop)
     if (!types.contains(PasteboardData::uriList) && !types.contains(QStringLiteral("text/plain")))
         return false;
     const Over over = *std::exchange(over_, std::nullopt);
+    // What went wrong with the drop before is no news about this one.
+    tips_.hide();
     drops_.read(drop, types, limit, this,
                 [this, drop, over](const Drops::Contents& contents) { deliver(drop, over, contents); });
     return true;

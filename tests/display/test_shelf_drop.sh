@@ -293,6 +293,8 @@ poll 30 eval '[ "$(entries)" -eq 50 ]' || fail "the shelf holds $(entries) entri
 grep -qF '"name":"f999.txt","path":"'"$MANY/f999.txt"'"' <<<"$(head -c 600 "$SHELF")" ||
     fail "the last file dropped is not on top: $(head -c 600 "$SHELF")"
 screenshot drop_thousand
+# The tip of the drop before it, the source that died, went as this one came.
+[ "$(pixel drop_thousand 1175 213)" = "3B6EA8" ] || fail "a failed drop's tip stays over the thousand files that came"
 
 # A text onto a new note: the note is asked nothing as the drag comes over it.
 echo "кот на заметке" >"$OUT/note.txt"
