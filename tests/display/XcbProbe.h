@@ -2,6 +2,8 @@
 
 #include <xcb/xcb.h>
 
+#include <poll.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +45,22 @@ inline long long nowMs()
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// The next event of `c`, or none once `ms` have passed or the connection
+// broke; a reply read meanwhile does not end the wait.
+inline Reply<xcb_generic_event_t> nextEvent(xcb_connection_t* c, long long ms)
+{
+    const long long until = nowMs() + ms;
+    for (;;) {
+        if (xcb_generic_event_t* event = xcb_poll_for_event(c))
+            return Reply<xcb_generic_event_t>(event, &std::free);
+        const long long left = until - nowMs();
+        if (left <= 0 || xcb_connection_has_error(c) != 0)
+            return Reply<xcb_generic_event_t>(nullptr, &std::free);
+        pollfd readable{xcb_get_file_descriptor(c), POLLIN, 0};
+        ::poll(&readable, 1, int(left));
+    }
 }
 
 } // namespace XcbProbe

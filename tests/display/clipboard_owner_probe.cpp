@@ -27,12 +27,12 @@
 
 #include <vector>
 
-#include <poll.h>
 
 namespace {
 
 using XcbProbe::atom;
 using XcbProbe::nameOf;
+using XcbProbe::nextEvent;
 using XcbProbe::nowMs;
 using XcbProbe::Reply;
 using XcbProbe::say;
@@ -130,16 +130,6 @@ struct TextOffer {
     }
 };
 
-// The events of `c` come and go: the next one, or none within `ms`.
-xcb_generic_event_t* nextEvent(xcb_connection_t* c, int ms)
-{
-    if (xcb_generic_event_t* e = xcb_poll_for_event(c))
-        return e;
-    pollfd readable{xcb_get_file_descriptor(c), POLLIN, 0};
-    ::poll(&readable, 1, ms);
-    return xcb_poll_for_event(c);
-}
-
 int handover(const std::string& plain, const std::string& secret, bool before)
 {
     Client first, second;
@@ -158,7 +148,7 @@ int handover(const std::string& plain, const std::string& secret, bool before)
     while (nowMs() < end) {
         for (const auto* offer : {&plainOffer, &secretOffer}) {
             xcb_connection_t* c = offer->client.c;
-            const Reply<xcb_generic_event_t> event(nextEvent(c, 5), &std::free);
+            const Reply<xcb_generic_event_t> event = nextEvent(c, 5);
             if (!event)
                 continue;
             const uint8_t type = event->response_type & 0x7f;
@@ -207,7 +197,7 @@ int trickle()
     std::vector<Transfer> transfers;
     const uint32_t size = 10 * 1024 * 1024;
     for (;;) {
-        const Reply<xcb_generic_event_t> event(nextEvent(owner.c, 50), &std::free);
+        const Reply<xcb_generic_event_t> event = nextEvent(owner.c, 50);
         const uint8_t type = event ? event->response_type & 0x7f : 0;
         if (type == XCB_SELECTION_CLEAR)
             say("lost");

@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include <poll.h>
 
 namespace {
 
@@ -48,16 +47,7 @@ struct Source {
             held.pop_front();
             return first;
         }
-        const long long until = nowMs() + ms;
-        for (;;) {
-            if (xcb_generic_event_t* event = xcb_poll_for_event(c))
-                return Reply<xcb_generic_event_t>(event, &std::free);
-            const long long left = until - nowMs();
-            if (left <= 0 || xcb_connection_has_error(c) != 0)
-                return Reply<xcb_generic_event_t>(nullptr, &std::free);
-            pollfd readable{xcb_get_file_descriptor(c), POLLIN, 0};
-            ::poll(&readable, 1, int(left));
-        }
+        return XcbProbe::nextEvent(c, ms);
     }
 
     // A server time of now, from a change to a property of our own window.
@@ -120,7 +110,7 @@ struct Source {
                 xcb_translate_coordinates_reply(
                     c, xcb_translate_coordinates(c, root, under, std::int16_t(x), std::int16_t(y)), nullptr),
                 &std::free);
-            under = child ? child->child : XCB_WINDOW_NONE;
+            under = child ? child->child : xcb_window_t(XCB_WINDOW_NONE);
         }
         return XCB_WINDOW_NONE;
     }
