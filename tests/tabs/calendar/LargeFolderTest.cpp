@@ -58,8 +58,10 @@ struct Calendars {
             write(QStringLiteral("all.ics"), all);
         store = std::make_unique<IcsCalendarStore>(folder, time, time, workspace,
                                                    std::make_unique<FakeFileEvents>());
-        while (store->calendars().size() < (filePerEvent ? meetings : 1) + 1)
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !store->reading(); }, 60000));
+        const qsizetype calendars = (filePerEvent ? meetings : 1) + 1;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !store->reading() && store->calendars().size() >= calendars; }, 120000))
+            << store->calendars().size() << " of " << calendars << " calendars read";
         service = std::make_unique<CatCalendar>(time, time, defaults, *store, session);
         service->onSoon = [this](const CalendarEvent&) { ++warned; };
         service->start();

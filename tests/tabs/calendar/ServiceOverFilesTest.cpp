@@ -104,8 +104,9 @@ struct Served {
     std::pair<qint64, qint64> start()
     {
         store->reset();
-        while (store->calendars().size() < files + 1)
-            settle();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !store->reading() && store->calendars().size() >= files + 1; }, 120000))
+            << store->calendars().size() << " of " << files + 1 << " calendars read";
         service = std::make_unique<CatCalendar>(time, time, defaults, *store, session);
         service->onSoon = [this](const CalendarEvent& e) { warned << e; };
         qint64 before = threadNanoseconds();
