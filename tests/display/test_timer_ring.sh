@@ -174,7 +174,7 @@ ok_end=$(convert "$OUT/warning.png" -crop "$((bw - 8))x1+$((bx + 4))+$row" +repa
 xdotool mousemove $((bx + 4 + ok_end - 12)) "$row" click 1
 wait_for_log '\[speech\] «дзынь! Чай»' 10
 poll 20 bubble_drawn tea 50 || fail "$why"
-[ "$(grep -c '\[speech\]' "$LOG")" -eq 2 ] || fail "more or fewer than the two bubbles: $(grep '\[speech\]' "$LOG")"
+[ "$(grep -cE '\[speech\] (предложение|«дзынь)' "$LOG")" -eq 2 ] || fail "more or fewer than the two bubbles: $(grep '\[speech\]' "$LOG")"
 
 # Again, with "Чай" and "Суп" ending in the same second while the map hub
 # of the platformer, a game that waits for its player, holds the screen.
@@ -213,5 +213,7 @@ poll 20 bubble_drawn after_game 50 || fail "$why"
 closed=$(grep -o '^[0-9:.]* \[game\] игра закрыта' "$LOG" | cut -d' ' -f1)
 told=$(grep -o '^[0-9:.]* \[speech\] «дзынь' "$LOG" | cut -d' ' -f1)
 echo "game closed $closed, timers told $told"
-[ "$(grep -c '\[speech\]' "$LOG")" -eq 1 ] || fail "more than the one bubble: $(grep '\[speech\]' "$LOG")"
+# The ring's one bubble names both; what else the cat may say meanwhile (a
+# busy machine's «жарко… комп пыхтит») is no timer's.
+[ "$(grep -c '\[speech\] «дзынь' "$LOG")" -eq 1 ] || fail "more than the one bubble: $(grep '\[speech\]' "$LOG")"
 echo "ok"
