@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/HubCallback.h"
+#include "app/HubCommands.h"
 #include "app/HubWatchers.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/brain/CatEvent.h"
@@ -242,9 +243,10 @@ QString meetingText(const QString& title, double secondsLeft)
 void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
                  const std::optional<QUrl>& link)
 {
-    // Without speech there is no one to say it. A game only delays it: the
-    // looks below bring it as the game ends, its minutes worked out anew.
-    if (hub.screenAsleep() || !hub.speech())
+    // Without speech there is no one to say it. A game, a full-screen window
+    // or the screens asleep only delay it: the looks below bring it as that
+    // ends, its minutes worked out anew.
+    if (!hub.speech())
         return;
     const double left = double(hub.services().clock.now().msecsTo(start)) / 1000;
     if (left < -meetingGrace) {
@@ -254,17 +256,17 @@ void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
     const QString text = meetingText(title, left);
     if (catOut(hub)) {
         hub.brain().roamComeHome();
-    } else if (hub.tongueFolded() && !hub.tongueHidden() && !hub.shelfOpen() && !hub.gameRuns()) {
+    } else if (hub.tongueFolded() && !hub.shelfOpen() && !HubCommands::outOfReach(hub)) {
         // Tucked away, the cat counts as quiet and the offer would be refused:
         // the tongue comes out and the warning looks again once it is out.
         hub.tongueFirst(
             onHub(hub, [title, start, link](AppDelegate& h) { meetingSoon(h, title, start, link); }));
         return;
     }
-    if (catOut(hub) || !hub.canSpeak()) {
+    if (catOut(hub) || hub.screenAsleep() || !hub.canSpeak()) {
         // Until the cat is home and may speak, however long that takes while
-        // the meeting is near: as the shelf panel closes or a game ends, else
-        // a little later.
+        // the meeting is near: as the shelf panel closes, a game or a full
+        // screen ends or the screens wake, else a little later.
         hub.speech()->whenOpen(
             onHub(hub, [title, start, link](AppDelegate& h) { meetingSoon(h, title, start, link); }));
         return;

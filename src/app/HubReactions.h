@@ -61,9 +61,10 @@ QString meetingText(const QString& title, double secondsLeft);
 // A meeting about to begin: an offer to join when it has a link, else a
 // bubble. A tucked tongue is brought out first; while the cat is out or
 // cannot be heard (the shelf open, a game, the tongue hidden, a video in
-// front) it looks again (`Speech::whenOpen`: as the shelf panel closes or
-// the game ends, else within 2 s) until the meeting is `meetingGrace` under
-// way, and then logs the give-up. The screens asleep drop it.
+// front, the screens asleep) it looks again (`Speech::whenOpen`: as the
+// shelf panel closes, the game or the full screen ends or the screens wake,
+// else within 2 s) until the meeting is `meetingGrace` under way, and then
+// logs the give-up.
 void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
                  const std::optional<QUrl>& link);
 // Only web links are opened: the link comes from someone's invitation. The

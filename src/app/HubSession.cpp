@@ -79,6 +79,9 @@ void tongueHiddenChanged(AppDelegate& hub)
     // tongue) the cat stays paused and hidden: the game's end resumes it.
     if (!hub.gameRuns())
         resumeUnlessTongueHolds(hub);
+    // What the user had to see behind the full-screen window comes now.
+    if (hub.speech())
+        hub.speech()->gateOpened();
 }
 
 void stopCompanions(AppDelegate& hub)

@@ -1,6 +1,7 @@
 #include "app/HubTimers.h"
 
 #include "app/AppDelegate.h"
+#include "app/HubCommands.h"
 #include "app/HubReactions.h"
 #include "cat/brain/CatBrain.h"
 #include "expression/sound/AlertSounds.h"
@@ -11,6 +12,21 @@
 #include <QPointer>
 
 namespace HubTimers {
+
+namespace {
+
+// A line for the cat to tell: after the tongue is out where the cat can be
+// seen, else at once, speech keeping it until the cat can be. The tongue is
+// not called out for a cat nobody sees.
+void tellSeen(AppDelegate& hub, bool seen, const std::function<void()>& tell)
+{
+    if (seen)
+        hub.tongueFirst(tell);
+    else
+        tell();
+}
+
+} // namespace
 
 void wireRing(CatTimer& timers, AlertSounds& alerts, HotKeys& hotKeys, std::optional<HotKey>& spaceKey)
 {
@@ -54,18 +70,20 @@ void done(AppDelegate& hub, const QList<RunningTimer>& timers)
             if (guard)
                 HubReactions::pulse(*guard);
         });
-    if (timers.isEmpty() || hub.screenAsleep() || hub.tongueHidden())
+    if (timers.isEmpty())
         return;
     QStringList names;
     for (const RunningTimer& timer : timers)
         names.append(timer.name);
     // One timer nobody named gets a line of the timer topic.
     const bool unnamed = timers.size() == 1 && timers.first().name == CatTimer::label(timers.first().seconds);
-    const auto told = [guard = QPointer<AppDelegate>(&hub), names, unnamed] {
+    // Out of reach (a game, a full-screen window, the screens asleep) the cat
+    // rests unseen: speech keeps the line until it can be seen.
+    const bool seen = !HubCommands::outOfReach(hub);
+    const auto told = [guard = QPointer<AppDelegate>(&hub), names, unnamed, seen] {
         if (!guard || !guard->speech())
             return;
-        // Over a game the cat is away from its tongue; the line waits for the game's end.
-        if (!guard->gameRuns() && guard->brain().place() == CatPlace::home)
+        if (seen && guard->brain().place() == CatPlace::home)
             guard->brain().send(CatEvent::plain(CatEventKind::happy));
         const std::optional<QString> plain =
             unnamed ? guard->speech()->line(SpeechTopic::timerDone) : std::nullopt;
@@ -75,24 +93,20 @@ void done(AppDelegate& hub, const QList<RunningTimer>& timers)
             return Speech::Line{ringText(all), BubbleStyle::happy};
         });
     };
-    // The tongue is not called out under a game: the line comes as it ends.
-    if (hub.gameRuns())
-        told();
-    else
-        hub.tongueFirst(told);
+    tellSeen(hub, seen, told);
 }
 
 void missed(AppDelegate& hub, const QList<RunningTimer>& timers)
 {
     // The engine has logged them; the user hears of them once, like a ring,
     // in words short enough to leave the bubble room for names.
-    if (timers.isEmpty() || hub.screenAsleep() || hub.gameRuns())
+    if (timers.isEmpty())
         return;
     QStringList names;
     for (const RunningTimer& timer : timers)
         names.append(QStringLiteral("«") + timer.name + QStringLiteral("»"));
     const QString text = Speech::naming(QStringLiteral("без меня вышло время: "), names, BubbleStyle::think);
-    hub.tongueFirst([guard = QPointer<AppDelegate>(&hub), text] {
+    tellSeen(hub, !HubCommands::outOfReach(hub), [guard = QPointer<AppDelegate>(&hub), text] {
         if (guard)
             guard->tell(text, BubbleStyle::think);
     });

@@ -27,13 +27,16 @@ void wireReactions(AppDelegate& hub);
 inline constexpr std::array<double, 3> ringPulses{0, 0.3, 0.6};
 // What speech knows the rings' bubbles by: rings that wait share one.
 inline const QString ringKind = QStringLiteral("ring");
-// «дзынь! Чай», «дзынь! Чай, Кофе и ещё 3»: as many names as one bubble shows.
+// «дзынь! Чай», «дзынь! Чай, Кофе и ещё 3», «дзынь! 5 мин ×2»: as many
+// names as one bubble shows.
 QString ringText(const QStringList& names);
 // Timers rang: three ticks, then the cat is glad at home and names them in
-// one bubble (one that nobody named gets a line of the timer topic). Over
-// a game the bubble waits for its end; rings that wait join it.
+// one bubble (one that nobody named gets a line of the timer topic). While
+// something hides the cat (a game, the open panel, a full-screen window,
+// the screen saver) the bubble waits for it to end; rings that wait join it.
 void done(AppDelegate& hub, const QList<RunningTimer>& timers);
-// Timers that ended while the app was closed, told once in one bubble.
+// Timers that ended while the app was closed, told once in one bubble, as
+// a ring's is.
 void missed(AppDelegate& hub, const QList<RunningTimer>& timers);
 
 } // namespace HubTimers

@@ -292,6 +292,16 @@ TEST_F(HubCompanionsTest, AnUnnamedTimerGetsATimerDoneLine)
     EXPECT_FALSE(said.startsWith(QStringLiteral("дзынь!")));
 }
 
+TEST_F(HubCompanionsTest, TwoUnnamedTimersEndingTogetherAreNamedOnceAndCounted)
+{
+    launchWithTongueOut();
+    CatTimer& timers = hub->timers();
+    timers.start({CatTimer::label(300), 300, 0});
+    timers.start({CatTimer::label(300), 300, 1});
+    time.advance(300);
+    EXPECT_EQ(bubbleText(), QStringLiteral("дзынь! 5 мин ×2"));
+}
+
 // Over a game the ring sounds and the tongue stays tucked; the cat names the
 // timer as the game ends.
 TEST_F(HubCompanionsTest, ATimerEndingOverAGameRingsAndIsNamedAsTheGameEnds)

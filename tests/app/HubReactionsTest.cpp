@@ -202,8 +202,6 @@ TEST_F(HubReactionsTest, EachGateAloneKeepsEachReactionFromTheCat)
          {Gate::switchOff, Gate::tongueHidden, Gate::screensAsleep}, QStringLiteral("setting.installers")},
         {"levelUp", [](auto&, AppDelegate& h) { HubReactions::levelUp(h, 2, {Trick::paw}); },
          {Gate::quiet, Gate::game, Gate::screensAsleep, Gate::tongueHidden, Gate::catOut}, {}},
-        {"timerDone", [](auto&, AppDelegate& h) { HubTimers::done(h, {timer(QStringLiteral("чай"), 180)}); },
-         {Gate::screensAsleep, Gate::tongueHidden}, {}},
         {"heat", [](auto&, AppDelegate& h) { HubMonitor::heat(h); },
          {Gate::catOut, Gate::tongueHidden, Gate::screensAsleep, Gate::game, Gate::quiet}, {}},
         {"colorPicked", [](auto&, AppDelegate& h) { HubMonitor::colorPicked(h, QStringLiteral("#FF8800")); },
@@ -587,9 +585,10 @@ TEST_F(HubReactionsTest, AMeetingWithoutALinkIsABubbleAfterTheTongue)
 }
 
 // A warning due while the shelf panel is open waits for it to close, however
-// long the user reads it, while the meeting is ahead and for a little while
-// after its start; then it is given up and logged.
-TEST_F(HubReactionsTest, AMeetingWarningWaitsForTheShelfToCloseWhileTheMeetingIsNear)
+// long the user reads it, and one due under the screen saver waits for the
+// screen to wake, while the meeting is ahead and for a little while after its
+// start; then it is given up and logged.
+TEST_F(HubReactionsTest, AMeetingWarningWaitsForThePanelOrTheSaverWhileTheMeetingIsNear)
 {
     // The user is at the computer all along, reading the panel.
     defaults->set(QStringLiteral("setting.away"), false);
@@ -603,29 +602,31 @@ TEST_F(HubReactionsTest, AMeetingWarningWaitsForTheShelfToCloseWhileTheMeetingIs
         {"a minute into the meeting", 660, QStringLiteral("предложение «начинается: Планёрка»")},
         {"past the grace", 600 + HubReactions::meetingGrace + 3, QString()},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        settle();
-        CalendarEvent meeting;
-        meeting.title = QStringLiteral("Планёрка");
-        meeting.start = time.now().addSecs(600);
-        meeting.url = QUrl(QStringLiteral("https://meet.example.org/plan"));
-        close(Gate::shelfOpen);
-        hub->calendar().onSoon(meeting);
-        time.advance(c.closedAfter);
-        EXPECT_TRUE(said().isEmpty());
-        open(Gate::shelfOpen);
-        time.advance(Speech::lookAgain + 0.5);
-        if (c.offered.isEmpty()) {
+    for (Gate gate : {Gate::shelfOpen, Gate::screensAsleep}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " behind " << caseName(gate));
+            settle();
+            CalendarEvent meeting;
+            meeting.title = QStringLiteral("Планёрка");
+            meeting.start = time.now().addSecs(600);
+            meeting.url = QUrl(QStringLiteral("https://meet.example.org/plan"));
+            close(gate);
+            hub->calendar().onSoon(meeting);
+            time.advance(c.closedAfter);
             EXPECT_TRUE(said().isEmpty());
-            EXPECT_EQ(log.lines(QStringLiteral("calendar")),
-                      QStringList{
-                          QStringLiteral("предупреждение о встрече не показано: кот так и не смог сказать")});
-            continue;
+            open(gate);
+            time.advance(Speech::lookAgain + 0.5);
+            if (c.offered.isEmpty()) {
+                EXPECT_TRUE(said().isEmpty());
+                EXPECT_EQ(log.lines(QStringLiteral("calendar")),
+                          QStringList{QStringLiteral(
+                              "предупреждение о встрече не показано: кот так и не смог сказать")});
+                continue;
+            }
+            EXPECT_EQ(said(), QStringList{c.offered}) << "once the gate has opened, worked out anew";
+            EXPECT_EQ(hub->speech()->ui().buttons().size(), 2);
+            hub->speech()->ui().onButton(1);
         }
-        EXPECT_EQ(said(), QStringList{c.offered}) << "once the panel has closed, worked out anew";
-        EXPECT_EQ(hub->speech()->ui().buttons().size(), 2);
-        hub->speech()->ui().onButton(1);
     }
 }
 
@@ -713,7 +714,7 @@ TEST_F(HubReactionsTest, ATimersLineAndAMeetingWarningAreBothSeenWhateverThePane
     }
 }
 
-TEST_F(HubReactionsTest, AMeetingCallsARoamingCatHomeAndSleepDropsItWithoutRetry)
+TEST_F(HubReactionsTest, AMeetingCallsARoamingCatHome)
 {
     CalendarEvent meeting;
     meeting.title = QStringLiteral("Планёрка");
@@ -725,22 +726,19 @@ TEST_F(HubReactionsTest, AMeetingCallsARoamingCatHomeAndSleepDropsItWithoutRetry
     EXPECT_EQ(hub->brain().place(), CatPlace::home) << "called home";
     time.advance(2.5);
     EXPECT_TRUE(said().filter(QStringLiteral("Планёрка")).size() == 1) << said().join(QLatin1Char('|')).toStdString();
-
-    settle();
-    close(Gate::screensAsleep);
-    hub->calendar().onSoon(meeting);
-    open(Gate::screensAsleep);
-    time.advance(10);
-    EXPECT_TRUE(said().filter(QStringLiteral("Планёрка")).isEmpty());
 }
 
-// What the user must see, due while a game, the shelf panel or a video in
-// front keeps the cat silent, is seen once that ends: at once where the hub
-// hears of it (the game's end, the panel's closing), within a look else. The
-// meeting's minutes are worked out when it shows; its call link still works.
+// What the user must see, due while something keeps the cat silent (a game,
+// the shelf panel, a video or a full-screen window in front, the screen
+// saver, or two of them at once), is seen once the last of them ends, and
+// only once: at once where the hub hears of it (the game's end, the panel's
+// closing, the full screen's end, waking), within a look else. The ring
+// itself sounds and is felt at the timer's end. The meeting's minutes are
+// worked out when it shows; its call link still works.
 TEST_F(HubReactionsTest, WhatMustBeSeenIsSeenOnceWhatKeptTheCatSilentEnds)
 {
     defaults->set(QStringLiteral("setting.away"), false); // the user is at the computer, busy
+    defaults->set(QStringLiteral("setting.haptics"), true);
     constexpr double blocked = 120;
     // What keeps the cat silent in a case: the stores tell a text once a run.
     QString blocker;
@@ -748,9 +746,13 @@ TEST_F(HubReactionsTest, WhatMustBeSeenIsSeenOnceWhatKeptTheCatSilentEnds)
         const char* name;
         std::function<void()> fire;
         QString seen;
+        bool rings = false;
     } sources[]{
         {"a timer's end", [&] { hub->timers().start({QStringLiteral("Чай"), 5, 2}); },
-         QStringLiteral("«дзынь! Чай»")},
+         QStringLiteral("«дзынь! Чай»"), true},
+        {"timers that ended while the app was closed",
+         [&] { HubTimers::missed(*hub, {timer(QStringLiteral("Суп"), 600)}); },
+         QStringLiteral("«без меня вышло время: «Суп»»")},
         {"a meeting warning",
          [&] {
              CalendarEvent meeting;
@@ -764,32 +766,64 @@ TEST_F(HubReactionsTest, WhatMustBeSeenIsSeenOnceWhatKeptTheCatSilentEnds)
         {"a storage notice",
          [&] { hub->notes().notices().tell(QStringLiteral("не могу сохранить заметки: ") + blocker); }, {}},
     };
+    const double slid = TongueController::slideDuration + 2 * Speech::revealRetry;
     const struct {
-        Gate gate;
-        double within; // seconds from its end to the bubble faded in
-    } gates[]{
-        {Gate::game, TongueController::slideDuration + 2 * Speech::revealRetry},
-        {Gate::shelfOpen, Speech::revealRetry},
-        {Gate::quiet, Speech::lookAgain},
+        const char* name;
+        QList<Gate> closed; // in this order
+        QList<Gate> opened; // in this order, the last `blocked` seconds after the notice
+        double within;      // seconds from the last end to the bubble faded in
+    } cases[]{
+        {"game", {Gate::game}, {Gate::game}, slid},
+        {"panel", {Gate::shelfOpen}, {Gate::shelfOpen}, Speech::revealRetry},
+        {"video", {Gate::quiet}, {Gate::quiet}, Speech::lookAgain},
+        {"full screen", {Gate::tongueHidden}, {Gate::tongueHidden}, Speech::revealRetry},
+        {"saver", {Gate::screensAsleep}, {Gate::screensAsleep}, Speech::revealRetry},
+        {"saver over a full screen that outlasts it",
+         {Gate::tongueHidden, Gate::screensAsleep},
+         {Gate::screensAsleep, Gate::tongueHidden},
+         Speech::revealRetry},
+        {"full screen that ends under the saver",
+         {Gate::tongueHidden, Gate::screensAsleep},
+         {Gate::tongueHidden, Gate::screensAsleep},
+         Speech::revealRetry},
+        {"game that ends under the saver", {Gate::game, Gate::screensAsleep}, {Gate::game, Gate::screensAsleep}, slid},
+        {"game that outlasts the saver", {Gate::game, Gate::screensAsleep}, {Gate::screensAsleep, Gate::game}, slid},
+        {"video that outlasts the saver",
+         {Gate::quiet, Gate::screensAsleep},
+         {Gate::screensAsleep, Gate::quiet},
+         Speech::lookAgain},
+        // The saver closes the panel: nothing of it to outlast.
     };
-    for (const auto& gate : gates) {
+    for (const auto& c : cases) {
         for (const auto& source : sources) {
-            SCOPED_TRACE(testing::Message() << source.name << " behind " << caseName(gate.gate));
+            SCOPED_TRACE(testing::Message() << source.name << " behind " << c.name);
             settle();
-            const std::string_view name = caseName(gate.gate);
-            blocker = QString::fromUtf8(name.data(), qsizetype(name.size()));
-            close(gate.gate);
+            haptics.performed.clear();
+            audio.clearPlays();
+            blocker = QString::fromLatin1(c.name);
+            for (Gate gate : c.closed)
+                close(gate);
             source.fire();
-            time.advance(blocked);
-            EXPECT_TRUE(said().isEmpty()) << said().join(QLatin1Char('|')).toStdString();
-            open(gate.gate);
+            if (source.rings) {
+                time.advance(6);
+                EXPECT_TRUE(hub->timers().ringColor());
+                EXPECT_TRUE(audio.played().contains(QStringLiteral("Glass.wav"))) << "the ring sounds at its time";
+                EXPECT_EQ(haptics.performed.size(), 3u) << "and is felt";
+            }
+            const double fired = time.uptime();
+            for (qsizetype i = 0; i < c.opened.size(); ++i) {
+                time.advance(fired + blocked * double(i + 1) / double(c.opened.size()) - time.uptime());
+                EXPECT_TRUE(said().isEmpty()) << said().join(QLatin1Char('|')).toStdString();
+                open(c.opened[i]);
+            }
             const double opened = time.uptime();
             while (said().isEmpty() && time.uptime() - opened < 10)
                 time.advance(0.05);
-            const QString seen =
-                source.seen.isEmpty() ? QStringLiteral("«не могу сохранить заметки: %1»").arg(blocker) : source.seen;
+            const QString seen = source.seen.isEmpty()
+                                     ? QStringLiteral("«не могу сохранить заметки: %1»").arg(blocker)
+                                     : source.seen;
             EXPECT_EQ(said(), QStringList{seen});
-            EXPECT_LE(time.uptime() - opened, gate.within + 0.06);
+            EXPECT_LE(time.uptime() - opened, c.within + 0.06);
             Speech& speech = *hub->speech();
             if (!speech.ui().buttons().isEmpty()) {
                 speech.ui().onButton(0);
@@ -797,7 +831,8 @@ TEST_F(HubReactionsTest, WhatMustBeSeenIsSeenOnceWhatKeptTheCatSilentEnds)
                 workspace.opened.clear();
             }
             hub->timers().silence();
-            time.advance(Speech::shownFor + 1);
+            time.advance(Speech::lookAgain * 5 + Speech::shownFor);
+            EXPECT_EQ(said().count(seen), 1) << "once: " << said().join(QLatin1Char('|')).toStdString();
         }
     }
 }

@@ -16,6 +16,8 @@
 #include "shell/NotchPanel.h"
 #include "shell/UiFont.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -232,25 +234,53 @@ void Speech::tell(const QString& kind, const QStringList& names, std::function<L
 
 QString Speech::naming(const QString& lead, const QStringList& names, BubbleStyle style)
 {
+    // Equal names are named once and counted: two timers nobody named that
+    // end together are «5 мин ×2», not «5 мин, 5 мин».
+    struct Named {
+        QString name;
+        qsizetype times = 1;
+        QString counted() const { return times > 1 ? QStringLiteral(" ×%1").arg(times) : QString(); }
+    };
+    std::vector<Named> named;
+    QHash<QString, size_t> seen;
+    for (const QString& name : names) {
+        if (const auto same = seen.constFind(name); same != seen.cend()) {
+            ++named[*same].times;
+            continue;
+        }
+        seen.insert(name, named.size());
+        named.push_back({name});
+    }
+    QStringList said;
+    for (const Named& n : named)
+        said.append(n.name + n.counted());
+
     const double room = maxWidth - look(style).widthAllowance;
     const QString comma = QStringLiteral(", ");
-    if (const QString all = lead + names.join(comma); names.isEmpty() || textWidth(all, style) <= room)
+    if (const QString all = lead + said.join(comma); said.isEmpty() || textWidth(all, style) <= room)
         return all;
-    const auto more = [&names](qsizetype shown) { return QStringLiteral(" и ещё %1").arg(names.size() - shown); };
+    // The count is of the names left out, each repeat among them too.
+    const auto more = [&named](size_t shown) {
+        qsizetype rest = 0;
+        for (size_t i = shown; i < named.size(); ++i)
+            rest += named[i].times;
+        return rest > 0 ? QStringLiteral(" и ещё %1").arg(rest) : QString();
+    };
     // Name after name while they fit: a bubble shows a handful, however many ended.
-    QString listed = lead + names.first();
+    QString listed = lead + said.first();
     QString fitting;
-    for (qsizetype shown = 2; shown < names.size(); ++shown) {
-        listed += comma + names[shown - 1];
-        const QString text = listed + more(shown);
+    for (qsizetype shown = 2; shown < said.size(); ++shown) {
+        listed += comma + said[shown - 1];
+        const QString text = listed + more(size_t(shown));
         if (textWidth(text, style) > room)
             break;
         fitting = text;
     }
     if (!fitting.isEmpty())
         return fitting;
-    const QString rest = names.size() > 1 ? more(1) : QString();
-    return lead + UiFont::elided(bubbleFont(style), names.first(), room - textWidth(lead + rest, style)) + rest;
+    const Named& first = named.front();
+    const QString after = first.counted() + more(1);
+    return lead + UiFont::elided(bubbleFont(style), first.name, room - textWidth(lead + after, style)) + after;
 }
 
 void Speech::show(const Bubble& bubble, bool turn)
@@ -485,7 +515,9 @@ void Speech::next()
 void Speech::whenOpen(std::function<void()> look)
 {
     looks_.push_back(std::move(look));
-    armLook();
+    // Waking says so itself.
+    if (!lockedAt_)
+        armLook();
 }
 
 void Speech::gateOpened()

@@ -104,8 +104,9 @@ public:
     void announce(const QString& text, BubbleStyle style);
     // What the user must see (a timer's end, a meeting, a notice that
     // something was not saved): as `announce`, but while the cat cannot speak
-    // (the shelf panel open, a game, a video in front) it waits its turn and
-    // shows once the cat can, a tucked tongue brought out for it. On screen it
+    // (the shelf panel open, a game, a full-screen window or a video in
+    // front, the screens asleep) it waits its turn and shows once the cat
+    // can, a tucked tongue brought out for it. On screen it
     // keeps its place for its time: other bubbles wait behind it, and an
     // offer that takes its place gives it back afterwards.
     void tell(const QString& text, BubbleStyle style);
@@ -121,7 +122,9 @@ public:
     void tell(const QString& kind, const QStringList& names, std::function<Line(const QStringList&)> wording);
     // `lead`, then as many of `names` as a bubble in `style` shows whole,
     // joined by commas, and " и ещё N" for the rest: «дзынь! Чай, Кофе и ещё 3».
-    // A name too long for the bubble alone is cut, the count kept.
+    // A name that comes again is named once with its count («дзынь! 5 мин ×2»);
+    // N counts every name left out. A name too long for the bubble alone is
+    // cut, the count kept.
     static QString naming(const QString& lead, const QStringList& names, BubbleStyle style);
     // A random line of a topic, with the cat's name and a dragon's growl; none when no line fits.
     std::optional<QString> line(SpeechTopic topic);
@@ -144,7 +147,7 @@ public:
     Release hold(const QString& text, double limit);
 
     // Runs `look` once, when what kept the cat silent may have ended: at
-    // `gateOpened`, else within `lookAgain`.
+    // `gateOpened`, else within `lookAgain`; while the screens sleep, as they wake.
     void whenOpen(std::function<void()> look);
     // What kept the cat silent has ended (the shelf panel closed): the looks
     // run, then what waits comes.

@@ -776,6 +776,9 @@ TEST(SpeechNaming, ABubbleNamesWhatFitsAndCountsTheRest)
 {
     const QString lead = QStringLiteral("дзынь! ");
     const QString longName = QStringLiteral("Пушистохвостов").repeated(40);
+    QStringList tenNames;
+    for (int i = 1; i <= 10; ++i)
+        tenNames << QStringLiteral("ТАЙМЕР-%1").arg(i, 2, 10, QLatin1Char('0'));
     const struct {
         const char* name;
         QStringList names;
@@ -784,7 +787,7 @@ TEST(SpeechNaming, ABubbleNamesWhatFitsAndCountsTheRest)
     } cases[]{
         {"one", {QStringLiteral("Чай")}, QStringLiteral("дзынь! Чай"), 0},
         {"two", {QStringLiteral("Чай"), QStringLiteral("Кофе")}, QStringLiteral("дзынь! Чай, Кофе"), 0},
-        {"ten", QStringList(10, QStringLiteral("ТАЙМЕР-01")), QStringLiteral("дзынь! ТАЙМЕР-01, ТАЙМЕР-01"), -1},
+        {"ten", tenNames, QStringLiteral("дзынь! ТАЙМЕР-01, ТАЙМЕР-02"), -1},
         {"a long name alone", {longName}, QStringLiteral("дзынь! ПушистохвостовПушист"), 0},
         {"a long name first", {longName, QStringLiteral("Чай")}, QStringLiteral("дзынь! Пушистохвостов"), 1},
     };
@@ -810,6 +813,45 @@ TEST(SpeechNaming, ABubbleNamesWhatFitsAndCountsTheRest)
     }
 }
 
+// A name that comes again is named once with its count, so two timers nobody
+// named are not «5 мин, 5 мин»; what is left out is counted name by name,
+// repeats too, and a long name cut keeps its count.
+TEST(SpeechNaming, ANameThatComesAgainIsNamedOnceAndCounted)
+{
+    const QString lead = QStringLiteral("дзынь! ");
+    const QString five = QStringLiteral("5 мин");
+    const QString tea = QStringLiteral("Чай");
+    const struct {
+        const char* name;
+        QStringList names;
+        QString text;
+    } cases[]{
+        {"two the same", {five, five}, QStringLiteral("дзынь! 5 мин ×2")},
+        {"in the order they came", {tea, five, tea, five, five}, QStringLiteral("дзынь! Чай ×2, 5 мин ×3")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Speech::naming(lead, c.names, BubbleStyle::happy), c.text);
+    }
+
+    // Ten timers, the last of them three more times: the count is of timers.
+    QStringList many;
+    for (int i = 1; i <= 10; ++i)
+        many << QStringLiteral("ТАЙМЕР-%1").arg(i, 2, 10, QLatin1Char('0'));
+    many << QStringList(3, many.last());
+    const QString text = Speech::naming(lead, many, BubbleStyle::happy);
+    const qsizetype named = text.count(QStringLiteral("ТАЙМЕР"));
+    EXPECT_FALSE(text.contains(QStringLiteral("ТАЙМЕР-10"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" и ещё %1").arg(many.size() - named))) << text.toStdString();
+
+    // A name too long for the bubble, twice, then another.
+    const QString longName = QStringLiteral("Пушистохвостов").repeated(40);
+    const QString cut = Speech::naming(lead, {longName, longName, tea}, BubbleStyle::happy);
+    EXPECT_TRUE(cut.startsWith(QStringLiteral("дзынь! Пушистохвостов"))) << cut.toStdString();
+    EXPECT_TRUE(cut.endsWith(QStringLiteral(" ×2 и ещё 1"))) << cut.toStdString();
+    EXPECT_LE(textWidth(cut, BubbleStyle::happy) + look(BubbleStyle::happy).widthAllowance, Speech::maxWidth);
+}
+
 // A look asked for runs once: as the gate opens, or within `lookAgain`.
 TEST_F(SpeechTest, ALookRunsOnceAsTheGateOpensOrALittleLater)
 {
@@ -826,6 +868,17 @@ TEST_F(SpeechTest, ALookRunsOnceAsTheGateOpensOrALittleLater)
         time.advance(10);
         EXPECT_EQ(looked, QList<double>{asked + (openedAt >= 0 ? openedAt : Speech::lookAgain)});
     }
+
+    // While the screens sleep nothing looks: the wake does.
+    speech = makeSpeech();
+    speech->start();
+    speech->locked();
+    QList<double> looked;
+    speech->whenOpen([&] { looked << time.uptime(); });
+    time.advance(600);
+    EXPECT_TRUE(looked.isEmpty());
+    speech->unlocked();
+    EXPECT_EQ(looked, QList<double>{time.uptime()});
 }
 
 TEST_F(SpeechTest, ABubbleShownWhileTheLastOneFadesOutStays)
