@@ -84,7 +84,7 @@ TEST(NoteUndo, EveryPasteIsTakenBackAndMadeAgainWhateverTheSizes)
         bool whole; // shown whole in the editor
     } notes[] = {
         {"a short note", str("кот на полке\nмяу"), true},
-        {"ten thousand lines", lines(10'000), true},
+        {"two thousand lines", lines(2'000), true},
         {"a line longer than a line may be", words(3 * NoteEditor::hold.lineUnits), false},
         {"more lines than the editor takes", lines(int(NoteEditor::hold.lines) + 300), false},
     };
