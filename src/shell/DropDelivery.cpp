@@ -70,8 +70,9 @@ bool DropDelivery::take(const Drops::Drop& drop)
     std::optional<quint64> held;
     if (const auto* holder = dynamic_cast<const TextHolder*>(field))
         held = holder->heldText();
-    drops_.read(drop, types, field ? FieldPaste::limitOf(field) : limit, this,
-                [this, drop, over, held](const Drops::Contents& contents) { deliver(drop, over, held, contents); });
+    drops_.read(
+        drop, types, field ? FieldPaste::limitOf(field) : limit, this,
+        [this, drop, over, held](const Drops::Contents& contents) { deliver(drop, over, held, contents); });
     return true;
 }
 
@@ -93,7 +94,8 @@ void DropDelivery::deliver(const Drops::Drop& drop, const Over& over, std::optio
         return;
     }
     // Aimed at a text the field no longer holds.
-    if (const auto* holder = dynamic_cast<const TextHolder*>(field); holder && held && holder->heldText() != *held) {
+    if (const auto* holder = dynamic_cast<const TextHolder*>(field);
+        holder && held && holder->heldText() != *held) {
         drops_.finish(drop, Qt::IgnoreAction);
         say(over, holder->anotherTextLine());
         return;

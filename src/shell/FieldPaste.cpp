@@ -259,11 +259,12 @@ void FieldPaste::paste(QWidget* field, Pasteboard::Source source)
             say(target, waitingLine(), true);
     });
     // May be answered at once: `pending` is not looked at after.
-    pasteboard_.readPaste(source, limitOf(field), this,
-                          [self = QPointer<FieldPaste>(this), asked = pending.asked](const Pasteboard::Paste& read) {
-                              if (self)
-                                  self->answered(asked, read);
-                          });
+    pasteboard_.readPaste(
+        source, limitOf(field), this,
+        [self = QPointer<FieldPaste>(this), asked = pending.asked](const Pasteboard::Paste& read) {
+            if (self)
+                self->answered(asked, read);
+        });
 }
 
 FieldPaste::Pending* FieldPaste::pendingFor(const QWidget* field)

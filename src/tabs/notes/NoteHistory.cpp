@@ -55,7 +55,8 @@ bool NoteHistory::joinTyping(const Edit& edit)
                edit.at + edit.removed.size() == lastEnd) {
         // What was just typed rubbed out again.
         last.inserted = last.inserted.sliced(0, edit.at - last.at);
-    } else if (edit.inserted.isEmpty() && last.inserted.isEmpty() && edit.at + edit.removed.size() == last.at) {
+    } else if (edit.inserted.isEmpty() && last.inserted.isEmpty() &&
+               edit.at + edit.removed.size() == last.at) {
         // Backspace on.
         NoteSpans removed = edit.removed;
         append(removed, last.removed);

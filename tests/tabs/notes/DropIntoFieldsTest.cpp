@@ -101,7 +101,8 @@ TEST(DropIntoFields, WhatIsDroppedGoesInOnceItsProgramAnswersAndTheProgramHearsH
     file.uriList = QByteArray("file:///tmp/%D0%BA%D0%BE%D1%82.txt\r\n");
     file.text = Pasteboard::Text{str(" /tmp/кот.txt")};
     Drops::Contents addressOnly;
-    addressOnly.uriList = QByteArray("file:///tmp/%D0%BE%D1%82%D1%87%D1%91%D1%82%20%D0%B7%D0%B0%20%D0%BC%D0%B0%D0%B9.txt\r\n");
+    addressOnly.uriList =
+        QByteArray("file:///tmp/%D0%BE%D1%82%D1%87%D1%91%D1%82%20%D0%B7%D0%B0%20%D0%BC%D0%B0%D0%B9.txt\r\n");
     Drops::Contents cut;
     cut.text = Pasteboard::Text{str(" кот"), true};
     Drops::Contents silent;
@@ -124,7 +125,8 @@ TEST(DropIntoFields, WhatIsDroppedGoesInOnceItsProgramAnswersAndTheProgramHearsH
          {QStringLiteral("text/uri-list")}, addressOnly, str("было/tmp/отчёт за май.txt"), Qt::CopyAction, {}},
         {"a text longer than a paste may be: its start, said", Kind::note, text, cut, str("было кот"),
          Qt::CopyAction, FieldPaste::cutLine()},
-        {"the same into a line edit", Kind::line, text, cut, str("было кот"), Qt::CopyAction, FieldPaste::cutLine()},
+        {"the same into a line edit", Kind::line, text, cut, str("было кот"), Qt::CopyAction,
+         FieldPaste::cutLine()},
         {"a program that does not answer", Kind::note, text, silent, str("было"), Qt::IgnoreAction,
          DropDelivery::unansweredLine()},
         {"a program gone before it answered", Kind::line, fileAndPath, {}, str("было"), Qt::IgnoreAction,

@@ -102,7 +102,8 @@ TEST(NoteUndo, EveryPasteIsTakenBackAndMadeAgainWhateverTheSizes)
     for (const auto& note : notes)
         for (const auto& paste : pastes)
             for (const bool all : {false, true}) {
-                SCOPED_TRACE(std::string(note.what) + ", " + paste.what + (all ? ", over all" : ", at the end"));
+                SCOPED_TRACE(std::string(note.what) + ", " + paste.what +
+                             (all ? ", over all" : ", at the end"));
                 // A note opens at its end.
                 ShownEditor shown(note.text, note.text.size());
                 NoteEditor& editor = shown.editor;

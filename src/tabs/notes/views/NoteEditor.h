@@ -75,7 +75,10 @@ public:
     bool selectsAll() const;
 
     quint64 heldText() const override { return loads_; }
-    QString anotherTextLine() const override { return QStringLiteral("Не вставлено: открыта другая заметка"); }
+    QString anotherTextLine() const override
+    {
+        return QStringLiteral("Не вставлено: открыта другая заметка");
+    }
     bool canUndo() const override { return history_.canUndo(); }
     bool canRedo() const override { return history_.canRedo(); }
     void undoEdit() override;
