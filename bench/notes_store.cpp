@@ -8,10 +8,11 @@
 //
 // And the notes page over one long note: opening a note of 10,000 lines
 // (400K characters, shown whole) until it is drawn, a keystroke in it, a
-// keystroke in a note of 16M characters in one line (shown in part), and a
-// paste of 8M characters into a note of 8M (the main thread's share: the
-// part around the cursor shown, the note put together on the store's
-// thread; goal: well under the 0.3 s the app logs as a stall).
+// keystroke in a note of 16M characters in one line (shown in part), a
+// paste of 8M characters into a note of 8M, and Ctrl+Z of that paste with
+// Ctrl+Shift+Z after it (the main thread's share: the part around the
+// cursor shown, the note put together on the store's thread; goal: well
+// under the 0.3 s the app logs as a stall).
 
 #include "RunBenchmarks.h"
 
@@ -322,6 +323,35 @@ void pasteIntoHugeNote(benchmark::State& state)
     }
 }
 BENCHMARK(pasteIntoHugeNote)
+    ->Arg(huge(8 * 1024 * 1024))
+#ifndef NDEBUG
+    ->Iterations(1)
+#endif
+    ->Unit(benchmark::kMillisecond);
+
+// The paste above taken back and made again: each shows the part around
+// the cursor and hands the note to the store.
+void undoPasteInHugeNote(benchmark::State& state)
+{
+    const qsizetype size = state.range(0);
+    const QString note = hugeNote(size);
+    NotePage notes(note);
+    const std::unique_ptr<NotesTabView> page = notes.open();
+    NoteEditor* editor = page->editorBox()->editor();
+    QGuiApplication::clipboard()->setText(QString(size, u'x'));
+    editor->paste();
+    notes.store().settle();
+    for (auto _ : state) {
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        state.PauseTiming();
+        if (editor->notePosition(editor->textCursor().position()) != note.size() + size)
+            state.SkipWithError("the paste is not made again");
+        notes.store().settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(undoPasteInHugeNote)
     ->Arg(huge(8 * 1024 * 1024))
 #ifndef NDEBUG
     ->Iterations(1)

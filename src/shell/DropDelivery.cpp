@@ -3,6 +3,7 @@
 #include "platform/desktop/PasteboardData.h"
 #include "platform/log/DebugLog.h"
 #include "shell/FieldPaste.h"
+#include "shell/TextHolder.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -64,24 +65,45 @@ bool DropDelivery::take(const Drops::Drop& drop)
     const Over over = *std::exchange(over_, std::nullopt);
     // What went wrong with the drop before is no news about this one.
     tips_.hide();
-    drops_.read(drop, types, limit, this,
-                [this, drop, over](const Drops::Contents& contents) { deliver(drop, over, contents); });
+    // A text field takes as much of a drop as of a paste.
+    const QWidget* field = FieldPaste::fieldOf(over.widget);
+    std::optional<quint64> held;
+    if (const auto* holder = dynamic_cast<const TextHolder*>(field))
+        held = holder->heldText();
+    drops_.read(
+        drop, types, field ? FieldPaste::limitOf(field) : limit, this,
+        [this, drop, over, held](const Drops::Contents& contents) { deliver(drop, over, held, contents); });
     return true;
 }
 
-void DropDelivery::deliver(const Drops::Drop& drop, const Over& over, const Drops::Contents& contents)
+void DropDelivery::deliver(const Drops::Drop& drop, const Over& over, std::optional<quint64> held,
+                           const Drops::Contents& contents)
 {
+    QWidget* field = over.widget ? FieldPaste::fieldOf(over.widget) : nullptr;
     QMimeData data;
     if (contents.uriList)
         data.setData(PasteboardData::uriList, *contents.uriList);
     if (contents.text)
         data.setText(contents.text->text);
+    else if (contents.uriList && field)
+        // Files read as their paths in a field, whatever else their program offers.
+        data.setText(PasteboardData::textOf(PasteboardData::urlsOf(*contents.uriList)));
     if (data.formats().isEmpty()) {
         drops_.finish(drop, Qt::IgnoreAction);
         say(over, contents.unanswered ? unansweredLine() : notGivenLine());
         return;
     }
-    drops_.finish(drop, over.widget ? replay(over, data) : Qt::IgnoreAction);
+    // Aimed at a text the field no longer holds.
+    if (const auto* holder = dynamic_cast<const TextHolder*>(field);
+        holder && held && holder->heldText() != *held) {
+        drops_.finish(drop, Qt::IgnoreAction);
+        say(over, holder->anotherTextLine());
+        return;
+    }
+    const Qt::DropAction action = over.widget ? replay(over, data) : Qt::IgnoreAction;
+    drops_.finish(drop, action);
+    if (action != Qt::IgnoreAction && field && contents.text && contents.text->cut)
+        say(over, FieldPaste::cutLine());
 }
 
 Qt::DropAction DropDelivery::replay(const Over& over, const QMimeData& data)

@@ -24,12 +24,14 @@ class Scheduler;
 // (its entering, a move and the drop, as Qt delivers them), so each widget
 // takes it its own way, and the program hears whether it was taken. When
 // nothing could be read a tip beside where it was dropped says why, as a
-// paste's does.
+// paste's does. A text field takes a drop as it takes a paste: as much of
+// it (FieldPaste::limitOf, the start said), files as their paths, and into
+// the text it was aimed at only (TextHolder).
 class DropDelivery : public QObject {
     Q_OBJECT
 public:
-    // The most of a drop's URI list, and of its text, that is read: about a
-    // million files.
+    // The most of a drop's URI list, and of its text, that is read elsewhere
+    // than into a text field: about a million files.
     static constexpr qsizetype limit = 64 * 1024 * 1024;
 
     // Takes the drops `drops` hears from now on; one at a time.
@@ -66,7 +68,9 @@ private:
     };
 
     bool take(const Drops::Drop& drop);
-    void deliver(const Drops::Drop& drop, const Over& over, const Drops::Contents& contents);
+    // `held`: what the field held at the drop, for a field that holds one text after another.
+    void deliver(const Drops::Drop& drop, const Over& over, std::optional<quint64> held,
+                 const Drops::Contents& contents);
     // Plays the drag to the widget again with `data`; the action it took, or
     // Qt::IgnoreAction when it refused.
     Qt::DropAction replay(const Over& over, const QMimeData& data);

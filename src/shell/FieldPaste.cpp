@@ -1,6 +1,7 @@
 #include "shell/FieldPaste.h"
 
 #include "platform/log/DebugLog.h"
+#include "shell/TextHolder.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -13,10 +14,13 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 
 namespace {
 
@@ -109,12 +113,19 @@ template <class Edit>
 TextActions actionsOf(Edit* edit)
 {
     TextActions actions;
-    actions.undo = edit->document()->isUndoAvailable();
-    actions.redo = edit->document()->isRedoAvailable();
+    if (const auto* holder = dynamic_cast<const TextHolder*>(edit)) {
+        actions.undo = holder->canUndo();
+        actions.redo = holder->canRedo();
+        actions.doUndo = onField(edit, [](Edit* e) { dynamic_cast<TextHolder*>(e)->undoEdit(); });
+        actions.doRedo = onField(edit, [](Edit* e) { dynamic_cast<TextHolder*>(e)->redoEdit(); });
+    } else {
+        actions.undo = edit->document()->isUndoAvailable();
+        actions.redo = edit->document()->isRedoAvailable();
+        actions.doUndo = onField(edit, [](Edit* e) { e->undo(); });
+        actions.doRedo = onField(edit, [](Edit* e) { e->redo(); });
+    }
     actions.selection = edit->textCursor().hasSelection();
     actions.empty = edit->document()->isEmpty();
-    actions.doUndo = onField(edit, [](Edit* e) { e->undo(); });
-    actions.doRedo = onField(edit, [](Edit* e) { e->redo(); });
     actions.cut = onField(edit, [](Edit* e) { e->cut(); });
     actions.copy = onField(edit, [](Edit* e) { e->copy(); });
     actions.remove = onField(edit, [](Edit* e) { e->textCursor().removeSelectedText(); });
@@ -162,9 +173,18 @@ QWidget* FieldPaste::fieldOf(QObject* widget)
     return nullptr;
 }
 
+qsizetype FieldPaste::limitOf(const QWidget* field)
+{
+    const auto* line = qobject_cast<const QLineEdit*>(field);
+    return line ? qsizetype(line->maxLength()) * 4 : editorLimit;
+}
+
 bool FieldPaste::eventFilter(QObject* watched, QEvent* event)
 {
-    tips_.look(watched, event);
+    if (hold(watched, event))
+        return true;
+    if (!replaying_)
+        tips_.look(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
         if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
@@ -222,25 +242,110 @@ bool FieldPaste::eventFilter(QObject* watched, QEvent* event)
 
 void FieldPaste::paste(QWidget* field, Pasteboard::Source source)
 {
-    auto* line = qobject_cast<QLineEdit*>(field);
-    // Four bytes of UTF-8 at most a character: no more than the field takes.
-    const qsizetype limit = line ? qsizetype(line->maxLength()) * 4 : editorLimit;
-    const quint64 asked = ++asked_;
-    waiting_ = scheduler_.after(waitingDelay, [this, target = QPointer<QWidget>(field)] {
+    if (Pending* before = pendingFor(field); before && before->holding) {
+        before->after.append([self = QPointer<FieldPaste>(this), target = QPointer<QWidget>(field), source] {
+            if (self && target)
+                self->paste(target, source);
+        });
+        return;
+    }
+    Pending& pending = pending_.emplace_back();
+    pending.asked = ++asked_;
+    pending.field = field;
+    if (const auto* holder = dynamic_cast<const TextHolder*>(field))
+        pending.held = holder->heldText();
+    pending.waiting = scheduler_.after(waitingDelay, [this, target = QPointer<QWidget>(field)] {
         if (target)
             say(target, waitingLine(), true);
     });
-    pasteboard_.readPaste(source, limit, field,
-                          [self = QPointer<FieldPaste>(this), target = QPointer<QWidget>(field),
-                           asked](const Pasteboard::Paste& read) {
-                              if (!self)
-                                  return;
-                              if (asked == self->asked_)
-                                  self->waiting_.cancel();
-                              self->tips_.hide();
-                              if (target)
-                                  self->insert(target, read);
-                          });
+    // May be answered at once: `pending` is not looked at after.
+    pasteboard_.readPaste(
+        source, limitOf(field), this,
+        [self = QPointer<FieldPaste>(this), asked = pending.asked](const Pasteboard::Paste& read) {
+            if (self)
+                self->answered(asked, read);
+        });
+}
+
+FieldPaste::Pending* FieldPaste::pendingFor(const QWidget* field)
+{
+    for (auto it = pending_.rbegin(); it != pending_.rend(); ++it)
+        if (field && it->field == field)
+            return &*it;
+    return nullptr;
+}
+
+bool FieldPaste::hold(QObject* watched, QEvent* event)
+{
+    if (pending_.empty())
+        return false;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress) {
+        // A click ends the holds: what was typed goes in now, where it was.
+        for (Pending& pending : pending_) {
+            pending.holding = false;
+            replay(std::exchange(pending.after, {}));
+        }
+        return false;
+    }
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::InputMethod) ||
+        !watched->isWidgetType())
+        return false;
+    const QWidget* field = fieldOf(watched);
+    const auto pending = std::find_if(pending_.rbegin(), pending_.rend(),
+                                      [field](const Pending& p) { return field && p.field == field; });
+    if (pending == pending_.rend())
+        return false;
+    if (type == QEvent::KeyPress && static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        callOff(std::prev(pending.base()));
+        return false;
+    }
+    if (!pending->holding)
+        return false;
+    pending->after.append([target = QPointer<QObject>(watched), held = std::shared_ptr<QEvent>(event->clone())] {
+        if (target)
+            QCoreApplication::sendEvent(target, held.get());
+    });
+    return true;
+}
+
+void FieldPaste::answered(quint64 asked, const Pasteboard::Paste& read)
+{
+    const auto it =
+        std::find_if(pending_.begin(), pending_.end(), [asked](const Pending& p) { return p.asked == asked; });
+    // Given up on meanwhile.
+    if (it == pending_.end())
+        return;
+    const Pending done = std::move(*it);
+    pending_.erase(it);
+    tips_.hide();
+    if (!done.field)
+        return;
+    // The field holds another text now: the paste, and the keys typed
+    // after it for the text it was aimed at, go nowhere.
+    if (const auto* holder = dynamic_cast<const TextHolder*>(done.field.data());
+        holder && done.held && holder->heldText() != *done.held) {
+        say(done.field, holder->anotherTextLine());
+        return;
+    }
+    insert(done.field, read);
+    replay(done.after);
+}
+
+void FieldPaste::callOff(std::list<Pending>::iterator pending)
+{
+    const QList<std::function<void()>> held = std::move(pending->after);
+    pending_.erase(pending);
+    tips_.hide();
+    DebugLog::write("paste", "вставка отменена");
+    replay(held);
+}
+
+void FieldPaste::replay(const QList<std::function<void()>>& held)
+{
+    const QScopedValueRollback<bool> replaying(replaying_, true);
+    for (const std::function<void()>& act : held)
+        act();
 }
 
 void FieldPaste::insert(QWidget* field, const Pasteboard::Paste& read)

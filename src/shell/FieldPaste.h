@@ -4,9 +4,15 @@
 #include "platform/time/Scheduler.h"
 #include "shell/FieldTips.h"
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
+
+#include <functional>
+#include <list>
+#include <optional>
 
 class QMenu;
 class QWidget;
@@ -25,11 +31,22 @@ class QWidget;
 // be waited for; when there is nothing to paste a tip at the field says why
 // and the field stays as it was. The tip lets the mouse and keys through and
 // goes at the first click or key anywhere in the app.
+//
+// What is typed into the field while its text is waited for follows the
+// text: the field's keys (and pastes asked meanwhile) are held back and
+// played to it once the text is in, or given up on. A click anywhere ends
+// the hold, the keys going in at once where they were typed; Escape gives
+// the paste up. A field that holds one text after another (TextHolder) takes
+// a paste only into the text it was aimed at, else says so.
 class FieldPaste : public QObject {
     Q_OBJECT
 public:
-    // The most of a text a multi-line field takes at one paste.
+    // The most of a text a multi-line field takes at one paste or drop.
     static constexpr qsizetype editorLimit = 8 * 1024 * 1024;
+    // The most of a text `field` takes at one paste or drop, in bytes of
+    // UTF-8: editorLimit, or for a line edit four bytes (a character's
+    // most) a character of its length.
+    static qsizetype limitOf(const QWidget* field);
     // Seconds after the paste keys before the tip says the text is waited
     // for (a text at hand comes in well under it).
     static constexpr double waitingDelay = 0.3;
@@ -61,6 +78,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A paste whose text is waited for.
+    struct Pending {
+        quint64 asked = 0;
+        QPointer<QWidget> field;
+        // What the field held when asked, for a field that holds one text after another.
+        std::optional<quint64> held;
+        // Until the tip says the text is waited for.
+        TimerHandle waiting;
+        // Whether the field's keys are held back, and what is to be done
+        // to the field once the text is in.
+        bool holding = true;
+        QList<std::function<void()>> after;
+    };
+
+    // The paste waited for into `field`, the last asked; null when none is.
+    Pending* pendingFor(const QWidget* field);
+    // Takes `event` when it is a key for a field whose paste is waited for
+    // (held back, or Escape giving the paste up), or a click ending the holds.
+    bool hold(QObject* watched, QEvent* event);
+    void answered(quint64 asked, const Pasteboard::Paste& read);
+    // Gives the paste up, doing at once what was held back for it.
+    void callOff(std::list<Pending>::iterator pending);
+    void replay(const QList<std::function<void()>>& held);
     void insert(QWidget* field, const Pasteboard::Paste& read);
     // Shows `line` at the field, for `FieldTips::seconds` unless it is to
     // stay until the paste is answered.
@@ -70,7 +110,8 @@ private:
     Scheduler& scheduler_;
     QString lastSaid_;
     FieldTips tips_;
-    // The last paste asked, and the wait before it is said to be waited for.
     quint64 asked_ = 0;
-    TimerHandle waiting_;
+    std::list<Pending> pending_;
+    // Held keys are being played to their field: they take no tip away.
+    bool replaying_ = false;
 };

@@ -17,6 +17,9 @@ FieldTips::~FieldTips()
 void FieldTips::say(QWidget& field, const QString& line, bool untilHidden)
 {
     hide();
+    // Its panel closed meanwhile: a tip would point at nothing on the desktop.
+    if (!field.isVisible())
+        return;
     tip_ = new FieldTip(field, line);
     tip_->show();
     if (!untilHidden)

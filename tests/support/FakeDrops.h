@@ -10,8 +10,8 @@
 
 // Drops of the test's own: `drop` stands for another program's drop arriving
 // (and says whether it was taken), `answer` for that program's answer to the
-// read under way; `asked` holds the types each read asked for, `finished`
-// how each drop ended. `DragData` is a drag's data as Qt holds another
+// read under way; `asked` holds the types each read asked for, `limits` how
+// much of them, `finished` how each drop ended. `DragData` is a drag's data as Qt holds another
 // program's: its types known, each read of its content counted, and nothing
 // in it (the program is not asked).
 class FakeDrops final : public Drops {
@@ -43,10 +43,11 @@ public:
         return onDrop && onDrop(arrived);
     }
 
-    void read(const Drop&, const QStringList& types, qsizetype, const QObject* context,
+    void read(const Drop&, const QStringList& types, qsizetype limit, const QObject* context,
               std::function<void(Contents)> done) override
     {
         asked.append(types);
+        limits.append(limit);
         reading_ = context;
         done_ = std::move(done);
     }
@@ -60,6 +61,7 @@ public:
     void finish(const Drop& drop, Qt::DropAction action) override { finished.append({drop.id, action}); }
 
     QList<QStringList> asked;
+    QList<qsizetype> limits;
     QList<std::pair<quint64, Qt::DropAction>> finished;
 
 private:

@@ -13,14 +13,11 @@ QMimeData* PasteboardData::files(const QList<QUrl>& files, const std::optional<Q
     if (!files.isEmpty()) {
         data->setUrls(files);
         QByteArray gnome("copy");
-        QStringList paths;
-        for (const QUrl& url : files) {
+        for (const QUrl& url : files)
             gnome += '\n' + url.toEncoded();
-            paths.append(url.toLocalFile());
-        }
         data->setData(copiedFiles, gnome);
         if (!text)
-            data->setText(paths.join(QLatin1Char('\n')));
+            data->setText(textOf(files));
     }
     if (text)
         data->setText(*text);
@@ -107,6 +104,15 @@ QList<QUrl> PasteboardData::urlsOf(const QByteArray& list)
             urls.append(QUrl::fromEncoded(address));
     }
     return urls;
+}
+
+QString PasteboardData::textOf(const QList<QUrl>& urls)
+{
+    QStringList lines;
+    lines.reserve(urls.size());
+    for (const QUrl& url : urls)
+        lines.append(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded));
+    return lines.join(u'\n');
 }
 
 QList<QUrl> PasteboardData::copiedFilesOf(const QByteArray& list)

@@ -60,6 +60,9 @@ std::optional<Picture> picture(const QMimeData& data);
 std::optional<QByteArray> encodedPng(const QImage& image);
 // The addresses of a "text/uri-list": one a line, comments left out.
 QList<QUrl> urlsOf(const QByteArray& list);
+// Addresses as the text file managers give beside them, one a line: a
+// local file's path, another address as written.
+QString textOf(const QList<QUrl>& urls);
 // The addresses of GNOME's list of copied files; none when it is not one.
 QList<QUrl> copiedFilesOf(const QByteArray& list);
 } // namespace PasteboardData

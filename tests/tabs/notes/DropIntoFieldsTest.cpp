@@ -2,9 +2,12 @@
 // editor: the app's only text edit) and dropped there, through DropDelivery over
 // drops of the test's own: the drag's data is asked for nothing while it is
 // over a field, and what was dropped goes in only once its program answers,
-// or a tooltip says why nothing did.
+// or a tooltip says why nothing did. A field takes a drop as it takes a
+// paste: as much of it, files as their paths, and into the note it was
+// aimed at only.
 
 #include "shell/DropDelivery.h"
+#include "shell/FieldPaste.h"
 #include "shell/FieldTip.h"
 #include "support/FakeDrops.h"
 #include "support/LogCapture.h"
@@ -97,6 +100,11 @@ TEST(DropIntoFields, WhatIsDroppedGoesInOnceItsProgramAnswersAndTheProgramHearsH
     Drops::Contents file;
     file.uriList = QByteArray("file:///tmp/%D0%BA%D0%BE%D1%82.txt\r\n");
     file.text = Pasteboard::Text{str(" /tmp/кот.txt")};
+    Drops::Contents addressOnly;
+    addressOnly.uriList =
+        QByteArray("file:///tmp/%D0%BE%D1%82%D1%87%D1%91%D1%82%20%D0%B7%D0%B0%20%D0%BC%D0%B0%D0%B9.txt\r\n");
+    Drops::Contents cut;
+    cut.text = Pasteboard::Text{str(" кот"), true};
     Drops::Contents silent;
     silent.unanswered = true;
     struct Case {
@@ -113,6 +121,12 @@ TEST(DropIntoFields, WhatIsDroppedGoesInOnceItsProgramAnswersAndTheProgramHearsH
         {"a text into a note", Kind::note, text, answered, str("было кот"), Qt::CopyAction, {}},
         {"a file into a note: its path", Kind::note, fileAndPath, file, str("было /tmp/кот.txt"),
          Qt::CopyAction, {}},
+        {"a file from a program that gives its address alone: its path too", Kind::note,
+         {QStringLiteral("text/uri-list")}, addressOnly, str("было/tmp/отчёт за май.txt"), Qt::CopyAction, {}},
+        {"a text longer than a paste may be: its start, said", Kind::note, text, cut, str("было кот"),
+         Qt::CopyAction, FieldPaste::cutLine()},
+        {"the same into a line edit", Kind::line, text, cut, str("было кот"), Qt::CopyAction,
+         FieldPaste::cutLine()},
         {"a program that does not answer", Kind::note, text, silent, str("было"), Qt::IgnoreAction,
          DropDelivery::unansweredLine()},
         {"a program gone before it answered", Kind::line, fileAndPath, {}, str("было"), Qt::IgnoreAction,
@@ -131,6 +145,7 @@ TEST(DropIntoFields, WhatIsDroppedGoesInOnceItsProgramAnswersAndTheProgramHearsH
         ASSERT_TRUE(drops.drop());
         leave(field.target);
         EXPECT_EQ(drops.asked, QList<QStringList>{c.types});
+        EXPECT_EQ(drops.limits, QList<qsizetype>{FieldPaste::limitOf(field.widget.get())}) << "as a paste reads";
         EXPECT_EQ(field.text(), str("было")) << "nothing goes in before the program answers";
         EXPECT_TRUE(drops.finished.isEmpty()) << "nor does the program hear the end";
 
@@ -172,6 +187,41 @@ TEST(DropIntoFields, ADropThatNoFieldTookOrWhoseFieldWentIsNeverDelivered)
     ASSERT_EQ(drops.finished.size(), 1);
     EXPECT_EQ(drops.finished.front().second, Qt::IgnoreAction);
     EXPECT_EQ(delivery.lastSaid(), QString());
+}
+
+// The note editor holds one note after another: a drop aimed at one, its
+// data in once another is open, goes into neither and says so; the note it
+// was aimed at, changed elsewhere meanwhile, still takes it.
+TEST(DropIntoFields, ADropAimedAtOneNoteGoesIntoNoOther)
+{
+    VirtualTime time;
+    FakeDrops drops;
+    DropDelivery delivery(drops, time);
+    const Field field = make(Kind::note);
+    auto* editor = static_cast<NoteEditor*>(field.widget.get());
+    editor->load(str("заметка Б"), 9);
+    FakeDrops::DragData data({QStringLiteral("text/plain")});
+    Drops::Contents contents;
+    contents.text = Pasteboard::Text{str(" мяу")};
+
+    ASSERT_TRUE(carryOver(field.target, data));
+    ASSERT_TRUE(drops.drop());
+    leave(field.target);
+    editor->load(str("заметка А"), 9);
+    drops.answer(contents);
+    EXPECT_EQ(editor->note(), str("заметка А"));
+    ASSERT_EQ(drops.finished.size(), 1);
+    EXPECT_EQ(drops.finished.back().second, Qt::IgnoreAction);
+    EXPECT_EQ(tipOf(field), editor->anotherTextLine());
+
+    ASSERT_TRUE(carryOver(field.target, data));
+    ASSERT_TRUE(drops.drop());
+    leave(field.target);
+    editor->reload(str("заметка А2"), 0);
+    drops.answer(contents);
+    EXPECT_EQ(editor->note(), str("заметка А2 мяу"));
+    ASSERT_EQ(drops.finished.size(), 2);
+    EXPECT_EQ(drops.finished.back().second, Qt::CopyAction);
 }
 
 // The note editor judges a drag by its types alone, at its entering and at

@@ -2,7 +2,10 @@
 
 #include "platform/input/KeyCodes.h"
 #include "shelf/panel/ShelfUI.h"
+#include "shell/DropDelivery.h"
+#include "shell/FieldPaste.h"
 #include "shell/PlainButton.h"
+#include "support/FakeDrops.h"
 #include "support/FakeHotKeys.h"
 #include "support/FakePasteboard.h"
 #include "support/TextProbe.h"
@@ -22,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -366,6 +370,63 @@ TEST_F(NotesTabViewTest, LeavingAHugeNoteWhileItsEditIsPutTogetherLosesNoKeystro
     EXPECT_EQ(stored(other), str("коротко"));
 }
 
+// A paste and a drop into the open note whose program is slow to answer,
+// and another note opened from the list before it does: the text lands in
+// neither note, and a tip says why; what was typed after Ctrl+V went into
+// the first note as the row was clicked.
+TEST_F(NotesTabViewTest, ASlowPasteOrDropLandsInNoOtherNote)
+{
+    const QUuid a = store->create(str("заметка А"));
+    time.advance(1);
+    const QUuid b = store->create(str("заметка Б"));
+    open();
+    ASSERT_EQ(ui.noteID(), b);
+    FieldPaste pasting(pasteboard, time);
+    FakeDrops drops;
+    DropDelivery delivery(drops, time);
+    NoteListView* list = page->list();
+    const auto clickRow = [&](const QUuid& id) {
+        const QList<CatNote> rows = list->notes();
+        for (int row = 0; row < rows.size(); ++row)
+            if (rows[row].id == id)
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
+        ASSERT_EQ(ui.noteID(), id);
+    };
+
+    auto* copied = new QMimeData;
+    copied->setText(str(" мяу"));
+    pasteboard.copyElsewhere(copied);
+    pasteboard.holdTexts = true;
+    QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(editor(), "!");
+    clickRow(a);
+    pasteboard.answerTexts();
+    pasteboard.holdTexts = false;
+    EXPECT_EQ(editor()->toPlainText(), str("заметка А"));
+    EXPECT_EQ(stored(a), str("заметка А"));
+    EXPECT_EQ(stored(b), str("заметка Б!"));
+    EXPECT_EQ(pasting.lastSaid(), page->editorBox()->editor()->anotherTextLine());
+
+    FakeDrops::DragData dragged({QStringLiteral("text/plain")});
+    const QPoint at(10, 10);
+    QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QApplication::sendEvent(editor()->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QApplication::sendEvent(editor()->viewport(), &move);
+    ASSERT_TRUE(drops.drop());
+    QDragLeaveEvent left;
+    QApplication::sendEvent(editor()->viewport(), &left);
+    clickRow(b);
+    Drops::Contents contents;
+    contents.text = Pasteboard::Text{str(" гав")};
+    drops.answer(contents);
+    EXPECT_EQ(stored(a), str("заметка А"));
+    EXPECT_EQ(stored(b), str("заметка Б!"));
+    ASSERT_EQ(drops.finished.size(), 1);
+    EXPECT_EQ(drops.finished.front().second, Qt::IgnoreAction);
+    EXPECT_EQ(delivery.lastSaid(), page->editorBox()->editor()->anotherTextLine());
+}
+
 // Notes of every shape, as the editor holds them. One that can be laid out
 // at once (ten thousand short lines of tabs, quotes, backslashes and emoji:
 // the review's 400K characters, once cut at line 800) is shown and edited
@@ -451,7 +512,7 @@ TEST_F(NotesTabViewTest, ANoteIsShownWholeWhenItCanAndEveryPartStaysReachable)
 // stands for the whole note, however it was made, and the line under the
 // editor says so: typing, deleting, cutting or pasting over it replaces the
 // whole note, rest and all, and the undo brings the whole note back, its
-// redo the edit. A copy of it carries the whole note. An edit of less keeps
+// redo the edit, however long the paste. A copy of it carries the whole note. An edit of less keeps
 // the rest, which begins at a word's end, so nothing typed is glued into a
 // word of it.
 TEST_F(NotesTabViewTest, WhatIsDoneToAllOfACutNoteIsDoneToTheWholeNote)
@@ -501,19 +562,17 @@ TEST_F(NotesTabViewTest, WhatIsDoneToAllOfACutNoteIsDoneToTheWholeNote)
         std::function<void()> select;
         std::function<void()> edit;
         QString after;
-        bool undone; // a paste too long for the editor is no step of its undo
     } cases[] = {
         {"Ctrl+A, typing", press(Qt::Key_A, Qt::ControlModifier), [&] { QTest::keyClicks(editor(), "Q"); },
-         str("Q"), true},
-        {"the menu's select all, Backspace", fromMenu, press(Qt::Key_Backspace), QString(), true},
-        {"Ctrl+Shift+End from the start, Delete", fromStart, press(Qt::Key_Delete), QString(), true},
-        {"Ctrl+Shift+Home from the end, cutting", fromEnd, press(Qt::Key_X, Qt::ControlModifier), QString(),
-         true},
-        {"Ctrl+A, pasting", press(Qt::Key_A, Qt::ControlModifier), paste(str("мяу")), str("мяу"), true},
+         str("Q")},
+        {"the menu's select all, Backspace", fromMenu, press(Qt::Key_Backspace), QString()},
+        {"Ctrl+Shift+End from the start, Delete", fromStart, press(Qt::Key_Delete), QString()},
+        {"Ctrl+Shift+Home from the end, cutting", fromEnd, press(Qt::Key_X, Qt::ControlModifier), QString()},
+        {"Ctrl+A, pasting", press(Qt::Key_A, Qt::ControlModifier), paste(str("мяу")), str("мяу")},
         {"Ctrl+A, Shift+Return", press(Qt::Key_A, Qt::ControlModifier),
-         press(Qt::Key_Return, Qt::ShiftModifier), str("\n"), true},
+         press(Qt::Key_Return, Qt::ShiftModifier), str("\n")},
         {"Ctrl+A, a paste too long for the editor", press(Qt::Key_A, Qt::ControlModifier), paste(longPaste),
-         longPaste, false},
+         longPaste},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -530,8 +589,6 @@ TEST_F(NotesTabViewTest, WhatIsDoneToAllOfACutNoteIsDoneToTheWholeNote)
         if (std::string_view(c.what).find("cutting") != std::string_view::npos) {
             EXPECT_EQ(clipboard->text(), whole) << "what was cut is the whole note";
         }
-        if (!c.undone)
-            continue;
         QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(stored(id), whole) << "the undo brings the rest back";
         EXPECT_TRUE(line->isVisibleTo(page.get()));

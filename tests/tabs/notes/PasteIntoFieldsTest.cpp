@@ -535,3 +535,138 @@ TEST_F(PasteIntoFieldsTest, TheTipStandsByTheCaretAndGoesAtTheFirstClickOrKey)
     QTest::keyClick(field, Qt::Key_End);
     EXPECT_FALSE(shownTip(form));
 }
+
+// Ctrl+V from a program slow to answer, and typing at once: what is typed
+// follows the text in every field, and a tip that it is waited for stays
+// while the keys wait with it.
+TEST_F(PasteIntoFieldsTest, WhatIsTypedWhileTheTextIsWaitedForFollowsIt)
+{
+    const struct {
+        Kind kind;
+        const char* name;
+        QString typed;
+        QString copied;
+        QString after; // typed once the paste was asked
+        QString pasted;
+    } kinds[] = {
+        {Kind::line, "line edit", str("ab"), str("мяу"), str("cd"), str("abмяуcd")},
+        {Kind::plain, "plain text edit", str("ab"), str("мяу\nкот"), str("cd"), str("abмяу\nкотcd")},
+        {Kind::rich, "text edit", str("ab"), str("мяу"), str("cd"), str("abмяуcd")},
+        {Kind::note, "note editor", str("[before]"), str("[BEGIN … END]"), str("t1]"),
+         str("[before][BEGIN … END]t1]")},
+        {Kind::spin, "spin box", str("12"), str("34"), str("56"), str("123456")},
+        {Kind::combo, "editable combo box", str("ab"), str("мяу"), str("cd"), str("abмяуcd")},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        pasteboard.copyElsewhere(textData(kind.copied));
+        pasteboard.holdTexts = true;
+        Field field = make(kind.kind);
+        pasting.emplace(pasteboard, time);
+        if (kind.kind == Kind::spin)
+            static_cast<QLineEdit*>(field.field)->selectAll();
+        QTest::keyClicks(field.keys, kind.typed);
+        paste(field, Way::ctrlV);
+        time.advance(FieldPaste::waitingDelay);
+        QTest::keyClicks(field.keys, kind.after);
+        EXPECT_EQ(field.text(), kind.typed) << "typed before the text came";
+        EXPECT_TRUE(shownTip(*field.widget)) << "the keys waiting took the tip away";
+        pasteboard.holdTexts = false;
+        pasteboard.answerTexts();
+        EXPECT_EQ(field.text(), kind.pasted);
+        EXPECT_FALSE(shownTip(*field.widget));
+    }
+
+    // Ctrl+V again while the first is waited for: the second follows the
+    // first, and what was typed between them lies between them.
+    pasteboard.copyElsewhere(textData(str("мяу")));
+    pasteboard.holdTexts = true;
+    Field note = make(Kind::note);
+    paste(note, Way::ctrlV);
+    QTest::keyClicks(note.keys, str("+"));
+    paste(note, Way::ctrlV);
+    paste(note, Way::menu);
+    QTest::keyClicks(note.keys, str("!"));
+    pasteboard.holdTexts = false;
+    pasteboard.answerTexts();
+    EXPECT_EQ(note.text(), str("мяу+мяумяу!"));
+}
+
+// Escape gives a paste waited for up, and a click ends the wait's hold on
+// the keys: either way what was typed goes in at once, where it was typed.
+TEST_F(PasteIntoFieldsTest, EscapeGivesAPasteUpAndAClickLetsTheKeysIn)
+{
+    pasteboard.copyElsewhere(textData(str("мяу")));
+    pasteboard.holdTexts = true;
+    Field note = make(Kind::note);
+    QTest::keyClicks(note.keys, str("ab"));
+    paste(note, Way::ctrlV);
+    time.advance(FieldPaste::waitingDelay);
+    QTest::keyClicks(note.keys, str("cd"));
+    QTest::keyClick(note.keys, Qt::Key_Escape);
+    EXPECT_EQ(note.text(), str("abcd"));
+    EXPECT_FALSE(shownTip(*note.widget));
+    pasteboard.answerTexts();
+    EXPECT_EQ(note.text(), str("abcd")) << "a paste given up never lands";
+    QTest::keyClicks(note.keys, str("e"));
+    EXPECT_EQ(note.text(), str("abcde")) << "the keys no longer wait";
+
+    QWidget form;
+    auto* column = new QVBoxLayout(&form);
+    auto* line = new QLineEdit;
+    auto* next = new QLineEdit;
+    column->addWidget(line);
+    column->addWidget(next);
+    form.show();
+    line->setFocus();
+    QTest::keyClicks(line, str("ab"));
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(line, str("cd"));
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(line->text(), str("abcd"));
+    QTest::keyClicks(next, str("link"));
+    EXPECT_EQ(next->text(), str("link")) << "keys for another field never wait";
+    pasteboard.answerTexts();
+    EXPECT_EQ(line->text(), str("abcdмяу")) << "the text at the field's cursor when it came";
+    pasteboard.holdTexts = false;
+}
+
+// The note editor holds one note after another. A paste asked in one note
+// and answered once another is open goes into neither, and says so; the
+// note it was aimed at, changed elsewhere meanwhile, still takes it.
+TEST_F(PasteIntoFieldsTest, APasteAimedAtOneNoteGoesIntoNoOther)
+{
+    Field field = make(Kind::note);
+    auto* editor = static_cast<NoteEditor*>(field.field);
+    editor->load(str("заметка Б"), 9);
+    pasteboard.copyElsewhere(textData(str(" мяу")));
+    pasteboard.holdTexts = true;
+    paste(field, Way::ctrlV);
+    editor->load(str("заметка А"), 9);
+    pasteboard.answerTexts();
+    EXPECT_EQ(editor->note(), str("заметка А"));
+    EXPECT_EQ(fieldPaste().lastSaid(), editor->anotherTextLine());
+    EXPECT_TRUE(shownTip(*field.widget));
+
+    paste(field, Way::ctrlV);
+    editor->reload(str("заметка А2"), 10);
+    pasteboard.answerTexts();
+    EXPECT_EQ(editor->note(), str("заметка А2 мяу"));
+    pasteboard.holdTexts = false;
+}
+
+// A paste that fails once its panel closed says so in the log, and shows
+// no tip pointing at nothing.
+TEST_F(PasteIntoFieldsTest, NoTipShowsForAFieldNoLongerShown)
+{
+    pasteboard.copySilently(textData(str("тишина")));
+    Field field = make(Kind::note);
+    paste(field, Way::ctrlV);
+    time.advance(FieldPaste::waitingDelay);
+    ASSERT_TRUE(shownTip(*field.widget));
+    field.widget->hide();
+    EXPECT_FALSE(shownTip(*field.widget));
+    pasteboard.timeOut();
+    EXPECT_EQ(fieldPaste().lastSaid(), FieldPaste::unansweredLine());
+    EXPECT_FALSE(shownTip(*field.widget));
+}

@@ -1,7 +1,9 @@
 #include "tabs/notes/views/NoteEditor.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -12,21 +14,58 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// The note as the document holds it: a carriage return and the line feed
+// after it are one line break there, so the note's positions stay the
+// document's (a lone carriage return or line feed is one break either way).
+QString withLineFeeds(QString text)
+{
+    if (text.contains(u'\r'))
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+// The document's text with its paragraph and line separators as line feeds.
+QString plain(QString text)
+{
+    text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+// A key that types: a character, Backspace or Delete; not a shortcut (Ctrl+X cuts).
+bool types(const QKeyEvent& key)
+{
+    if (key.matches(QKeySequence::Cut))
+        return false;
+    if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete)
+        return true;
+    return !key.text().isEmpty() && !(key.modifiers() & Qt::ControlModifier);
+}
+
+} // namespace
+
 NoteEditor::NoteEditor(QWidget* parent)
     : QPlainTextEdit(parent)
 {
+    // The note's own undo is kept instead (history_).
+    setUndoRedoEnabled(false);
     // What the selection was is what the edit that follows replaced: the
     // document tells of the edit before the editor tells of the selection.
     connect(this, &QPlainTextEdit::selectionChanged, this, [this] { allSelected_ = selectsAll(); });
-    // A new step in the undo history comes before the change it makes;
-    // an undo or a redo adds none.
-    connect(document(), &QTextDocument::undoCommandAdded, this, [this] { fresh_ = true; });
     connect(document(), &QTextDocument::contentsChange, this, &NoteEditor::contentsChanged);
 }
 
-void NoteEditor::load(const QString& note, qsizetype at, bool forward)
+void NoteEditor::load(const QString& note, qsizetype at)
 {
-    place(NoteSpans(note), at, forward);
+    ++loads_;
+    reload(note, at);
+}
+
+void NoteEditor::reload(const QString& note, qsizetype at)
+{
+    history_.clear();
+    place(NoteSpans(withLineFeeds(note)), at, false);
 }
 
 void NoteEditor::place(const NoteSpans& note, qsizetype at, bool forward)
@@ -41,40 +80,32 @@ void NoteEditor::place(const NoteSpans& note, qsizetype at, bool forward)
     setWordWrapMode(NoteText::hasRunLongerThan(shown, longestWord)
                         ? QTextOption::WrapAnywhere
                         : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // Filling the editor is no edit over all, and leaves no undo.
+    // Filling the editor is no edit.
     head_ = note.sliced(0, from + window.from);
     rest_ = note.sliced(from + window.to, note.size());
-    dropped_.reset();
     allSelected_ = false;
-    fresh_ = false;
     loading_ = true;
     setPlainText(shown.toString());
+    shown_ = plain(document()->toRawText());
     QTextCursor cursor = textCursor();
     cursor.setPosition(int(at - head_.size()));
     setTextCursor(cursor);
     loading_ = false;
+    history_.close();
     Q_EMIT loaded();
-}
-
-QString NoteEditor::shown() const
-{
-    QString text = document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-    return text;
 }
 
 NoteSpans NoteEditor::spans() const
 {
     NoteSpans whole = head_;
-    whole.append(shown());
+    whole.append(shown_);
     whole.append(rest_);
     return whole;
 }
 
 void NoteEditor::rebase(const QString& note)
 {
-    const qsizetype shownSize = document()->characterCount() - 1;
-    if (note.size() != head_.size() + shownSize + rest_.size())
+    if (note.size() != head_.size() + shown_.size() + rest_.size())
         return;
     const NoteSpans whole(note);
     head_ = whole.sliced(0, head_.size());
@@ -93,33 +124,99 @@ void NoteEditor::contentsChanged(int position, int removed, int added)
 {
     if (loading_)
         return;
-    const bool fresh = std::exchange(fresh_, false);
-    const int steps = document()->availableUndoSteps();
-    if (fresh) {
-        // An undone drop can no longer be redone.
-        if (dropped_ && showsPart())
-            dropped_.reset();
-        const int before = document()->characterCount() - 1 - added + removed;
-        if (allSelected_ && showsPart() && position == 0 && removed >= before && before > 0)
-            dropped_ = Dropped{std::exchange(head_, NoteSpans()), std::exchange(rest_, NoteSpans()), steps};
+    // The document may tell of more than changed (a whole block, or past
+    // its end); the text after what it tells of is as it was.
+    const qsizetype before = shown_.size();
+    const qsizetype after = document()->characterCount() - 1;
+    qsizetype from = std::clamp<qsizetype>(position, 0, before);
+    qsizetype oldEnd = std::min(before, from + removed);
+    qsizetype newEnd = std::min(after, from + added);
+    if (before - oldEnd != after - newEnd) {
+        from = 0;
+        oldEnd = before;
+        newEnd = after;
+    }
+    QTextCursor range(document());
+    range.setPosition(int(from));
+    range.setPosition(int(newEnd), QTextCursor::KeepAnchor);
+    const QString inserted = plain(range.selectedText());
+    const QString gone = shown_.sliced(from, oldEnd - from);
+    shown_.replace(from, oldEnd - from, inserted);
+    if (putting_)
+        return;
+    if (allSelected_ && showsPart() && from == 0 && oldEnd == before && before > 0) {
+        // An edit over all the window shows is over the whole note.
+        NoteSpans whole = std::exchange(head_, NoteSpans());
+        whole.append(gone);
+        whole.append(std::exchange(rest_, NoteSpans()));
+        history_.record({0, whole, NoteSpans(inserted)}, typing_);
         return;
     }
-    // An undo back past the edit that dropped them brings the head and the
-    // rest back; its redo drops them again.
-    if (!dropped_)
+    // What changed, without the ends it left as they were.
+    qsizetype start = 0;
+    const qsizetype shorter = std::min(gone.size(), inserted.size());
+    while (start < shorter && gone[start] == inserted[start])
+        ++start;
+    qsizetype end = 0;
+    while (end < shorter - start && gone[gone.size() - 1 - end] == inserted[inserted.size() - 1 - end])
+        ++end;
+    if (start + end == gone.size() && start + end == inserted.size())
         return;
-    const bool undone = steps < dropped_->step;
-    if (undone && !showsPart()) {
-        head_ = dropped_->head;
-        rest_ = dropped_->rest;
-    } else if (!undone && showsPart()) {
-        head_ = NoteSpans();
-        rest_ = NoteSpans();
+    history_.record({head_.size() + from + start, NoteSpans(gone.sliced(start, gone.size() - start - end)),
+                     NoteSpans(inserted.sliced(start, inserted.size() - start - end))},
+                    typing_);
+}
+
+void NoteEditor::put(const NoteHistory::Edit& edit)
+{
+    const qsizetype from = edit.at - head_.size();
+    const qsizetype to = from + edit.removed.size();
+    if (from >= 0 && to <= shown_.size() && edit.inserted.size() <= hold.units) {
+        const QString text = edit.inserted.joined();
+        if (holds(from, to, text)) {
+            QTextCursor cursor(document());
+            cursor.setPosition(int(from));
+            cursor.setPosition(int(to), QTextCursor::KeepAnchor);
+            putting_ = true;
+            if (text.isEmpty())
+                cursor.removeSelectedText();
+            else
+                cursor.insertText(text);
+            putting_ = false;
+            setTextCursor(cursor);
+            return;
+        }
     }
+    const NoteSpans whole = spans();
+    NoteSpans changed = whole.sliced(0, edit.at);
+    changed.append(edit.inserted);
+    changed.append(whole.sliced(edit.at + edit.removed.size(), whole.size()));
+    place(changed, edit.at + edit.inserted.size(), false);
+    Q_EMIT replaced();
+}
+
+void NoteEditor::undoEdit()
+{
+    if (history_.canUndo())
+        put(history_.undo());
+}
+
+void NoteEditor::redoEdit()
+{
+    if (history_.canRedo())
+        put(history_.redo());
 }
 
 void NoteEditor::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Undo)) {
+        undoEdit();
+        return;
+    }
+    if (event->matches(QKeySequence::Redo)) {
+        redoEdit();
+        return;
+    }
     if (showsPart()) {
         if (event->matches(QKeySequence::MoveToEndOfDocument) && !rest_.isEmpty()) {
             const NoteSpans whole = spans();
@@ -141,7 +238,14 @@ void NoteEditor::keyPressEvent(QKeyEvent* event)
         else if (up && !head_.isEmpty() && cursorOnEdgeLine(true))
             move(false, false);
     }
+    const QScopedValueRollback<bool> typing(typing_, types(*event));
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void NoteEditor::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QScopedValueRollback<bool> typing(typing_, true);
+    QPlainTextEdit::inputMethodEvent(event);
 }
 
 void NoteEditor::wheelEvent(QWheelEvent* event)
@@ -183,16 +287,12 @@ bool NoteEditor::cursorOnEdgeLine(bool first) const
     return line.lineNumber() == (first ? 0 : layout->lineCount() - 1);
 }
 
-bool NoteEditor::holds(const QString& text) const
+bool NoteEditor::holds(qsizetype from, qsizetype to, QStringView text) const
 {
-    const QTextCursor cursor = textCursor();
-    const qsizetype from = cursor.selectionStart();
-    const qsizetype to = cursor.selectionEnd();
-    // The document counts one paragraph end more than its text holds.
-    if (document()->characterCount() - 1 - (to - from) + text.size() > hold.units)
+    if (shown_.size() - (to - from) + text.size() > hold.units)
         return false;
     // The text's lines, its first and last joined to what stays of the lines
-    // around the selection.
+    // around [from, to).
     const QTextBlock first = document()->findBlock(int(from));
     const QTextBlock last = document()->findBlock(int(to));
     qsizetype lines = document()->blockCount();
@@ -220,30 +320,22 @@ void NoteEditor::insertFromMimeData(const QMimeData* source)
 {
     if (!source || source->formats().isEmpty())
         return;
-    const QString text = source->text();
-    if (holds(text)) {
+    const QString text = withLineFeeds(source->text());
+    const QTextCursor cursor = textCursor();
+    if (holds(cursor.selectionStart(), cursor.selectionEnd(), text)) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
     // Into the note in place of the selection (over a selection of all, the
-    // text alone), no undo step; the window that ends with it shows, the
-    // cursor after it, where what is typed next goes.
-    NoteSpans whole;
-    qsizetype at = text.size();
-    if (selectsAll()) {
-        whole.append(text);
-    } else {
-        const QTextCursor cursor = textCursor();
-        const QString middle = shown();
-        whole = head_;
-        whole.append(middle, 0, cursor.selectionStart());
-        whole.append(text);
-        whole.append(middle, cursor.selectionEnd(), middle.size());
-        whole.append(rest_);
-        at = head_.size() + cursor.selectionStart() + text.size();
-    }
-    place(whole, at, false);
-    Q_EMIT replaced();
+    // whole note), one step of the undo; the window that ends with it shows,
+    // the cursor after it, where what is typed next goes.
+    const NoteSpans whole = spans();
+    const bool all = selectsAll();
+    const qsizetype at = all ? 0 : notePosition(cursor.selectionStart());
+    const qsizetype end = all ? whole.size() : notePosition(cursor.selectionEnd());
+    const NoteHistory::Edit edit{at, whole.sliced(at, end), NoteSpans(text)};
+    history_.record(edit, false);
+    put(edit);
 }
 
 QMimeData* NoteEditor::createMimeDataFromSelection() const

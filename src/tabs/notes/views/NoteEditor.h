@@ -1,11 +1,11 @@
 #pragma once
 
+#include "shell/TextHolder.h"
+#include "tabs/notes/NoteHistory.h"
 #include "tabs/notes/NoteSpans.h"
 #include "tabs/notes/NoteText.h"
 
 #include <QPlainTextEdit>
-
-#include <optional>
 
 class QMimeData;
 
@@ -25,9 +25,15 @@ class QMimeData;
 //
 // A selection of all the window shows stands for the whole note: an edit
 // over it (typing, deleting, cutting, pasting: whatever edits through the
-// editor's cursor) replaces the text before and after too, and its undo
-// brings them back; a copy or a drag of it carries the whole note.
-class NoteEditor : public QPlainTextEdit {
+// editor's cursor) replaces the text before and after too; a copy or a drag
+// of it carries the whole note.
+//
+// The undo is the note's (NoteHistory), not the document's, which ended at
+// every refill of the window: every edit, a paste into the note as much as
+// a keystroke, is taken back and made again wherever the window stands, in
+// the document when it lies in the window and fits, else by showing the
+// window that ends with it.
+class NoteEditor : public QPlainTextEdit, public TextHolder {
     Q_OBJECT
 public:
     // 20,000 lines of 50 characters take some 0.15 s to fill in, a line of
@@ -40,9 +46,11 @@ public:
 
     explicit NoteEditor(QWidget* parent = nullptr);
 
-    // Shows `note`, whole or the window that holds the note's position `at`
-    // (taken after it when `forward`, else before it), the cursor there.
-    void load(const QString& note, qsizetype at, bool forward = false);
+    // Shows `note`, another note than before, whole or the window that
+    // holds the note's position `at`, the cursor there; the undo begins anew.
+    void load(const QString& note, qsizetype at);
+    // The same note as changed elsewhere, as load shows it.
+    void reload(const QString& note, qsizetype at);
     // The editor is being filled: its changes are no edits.
     bool loading() const { return loading_; }
     // The note's text before and after the window; both empty when the
@@ -54,7 +62,7 @@ public:
     qsizetype notePosition(qsizetype position) const { return head_.size() + position; }
     // What the editor shows, its paragraph and line separators as line feeds
     // (no-break spaces stay).
-    QString shown() const;
+    const QString& shown() const { return shown_; }
     // The note as edited: the head, what the editor shows, then the rest.
     NoteSpans spans() const;
     // The same note as a text (copied together when the editor shows a part).
@@ -66,14 +74,27 @@ public:
     // part, it stands for the whole note.
     bool selectsAll() const;
 
+    quint64 heldText() const override { return loads_; }
+    QString anotherTextLine() const override
+    {
+        return QStringLiteral("Не вставлено: открыта другая заметка");
+    }
+    bool canUndo() const override { return history_.canUndo(); }
+    bool canRedo() const override { return history_.canRedo(); }
+    void undoEdit() override;
+    void redoEdit() override;
+    const NoteHistory& history() const { return history_; }
+
 Q_SIGNALS:
     // The editor was filled: with another note, or another window of it.
     void loaded();
-    // A paste or a drop too long for the window went into the note.
+    // The note changed past what the document shows: a paste or a drop too
+    // long for the window went into it, or an undo or a redo outside the window.
     void replaced();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     // Data with nothing in it (a clipboard whose owner is gone offers no
     // type) is no paste: Qt's own insert fails on it. Judged by the types
@@ -84,12 +105,17 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
-    // Shows the window of `note` that holds `at`; looks at no more of the
-    // note than a stretch of twice the hold around it.
+    // Shows the window of `note` that holds `at` (taken after it when
+    // `forward`, else before it), the cursor there; looks at no more of the
+    // note than a stretch of twice the hold around it. The undo goes on.
     void place(const NoteSpans& note, qsizetype at, bool forward);
     void contentsChanged(int position, int removed, int added);
-    // Whether `text` in place of the selection keeps the window within the hold.
-    bool holds(const QString& text) const;
+    // Puts `edit.inserted` in place of `edit.removed` at `edit.at`, the
+    // cursor after it: in the document when it lies in the window and the
+    // window still holds, else into the note.
+    void put(const NoteHistory::Edit& edit);
+    // Whether `text` in place of the editor's [from, to) keeps the window within the hold.
+    bool holds(qsizetype from, qsizetype to, QStringView text) const;
     // The window moved on from the cursor, or from its edge when `edge`,
     // toward the note's end (`forward`) or its start.
     void move(bool forward, bool edge);
@@ -98,17 +124,16 @@ private:
 
     NoteSpans head_;
     NoteSpans rest_;
+    // What the document holds, as shown() gives it, kept along with every
+    // change: what an edit removed is gone from the document when it tells.
+    QString shown_;
+    NoteHistory history_;
+    quint64 loads_ = 0;
     bool loading_ = false;
+    // The document is changed by put(): no new edit.
+    bool putting_ = false;
+    // The change under way comes from a key typed.
+    bool typing_ = false;
     // The selection held all before the edit under way.
     bool allSelected_ = false;
-    // The edit under way is a new one, not an undo or a redo.
-    bool fresh_ = false;
-    // The text before and after an edit over all dropped, while that edit
-    // may still be undone: the undo steps there were just after it.
-    struct Dropped {
-        NoteSpans head;
-        NoteSpans rest;
-        int step = 0;
-    };
-    std::optional<Dropped> dropped_;
 };

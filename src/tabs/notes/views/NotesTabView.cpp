@@ -308,19 +308,22 @@ void NotesTabView::refreshEditor()
     // edit, it may hold an older text: the editor is ahead.
     const NoteEditor* editor = editorBox_->editor();
     if (otherNote)
-        loadEditor(note->text, note->text.size());
+        loadEditor(note->text, note->text.size(), true);
     else if (!notes_.updating() && editorSource_ != note->text)
-        loadEditor(note->text, editor->notePosition(editor->textCursor().position()));
+        loadEditor(note->text, editor->notePosition(editor->textCursor().position()), false);
     editorBox_->setTint(NoteLook::noteColor(note->color));
     bar_->setNote(*note);
     editorSide_->setCurrentWidget(notePane_);
 }
 
-void NotesTabView::loadEditor(const QString& text, qsizetype at)
+void NotesTabView::loadEditor(const QString& text, qsizetype at, bool another)
 {
     editorSource_ = text;
     edits_ = 0;
-    editorBox_->editor()->load(text, at);
+    if (another)
+        editorBox_->editor()->load(text, at);
+    else
+        editorBox_->editor()->reload(text, at);
 }
 
 void NotesTabView::countOutsideIfChanged()

@@ -90,8 +90,9 @@ private:
     void refreshList();
     void refreshEditor();
     // Puts the note's `text` in the editor (a window of it, for a huge note),
-    // the cursor at its position `at`.
-    void loadEditor(const QString& text, qsizetype at);
+    // the cursor at its position `at`: `another` note, or the open one as
+    // changed elsewhere.
+    void loadEditor(const QString& text, qsizetype at, bool another);
     void countOutsideIfChanged();
     void showCounts();
     void editorEdited();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// A text field the app fills with one text after another (the note editor:
+// one note, then the next), whose undo is of the text it holds rather than
+// of what its document shows. A paste or a drop aimed at one text lands in
+// no other, and the field menu's undo and redo are the field's own.
+class TextHolder {
+public:
+    // Which text the field holds: another once it is filled with another.
+    virtual quint64 heldText() const = 0;
+    // What a paste or a drop refused for that says.
+    virtual QString anotherTextLine() const = 0;
+
+    virtual bool canUndo() const = 0;
+    virtual bool canRedo() const = 0;
+    virtual void undoEdit() = 0;
+    virtual void redoEdit() = 0;
+
+protected:
+    ~TextHolder() = default;
+};
