@@ -274,11 +274,16 @@ void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
     pulse(hub);
     send(hub, CatEventKind::notice);
     if (link) {
+        const auto answered = [title, start, link](AppDelegate& h, std::optional<int> choice) {
+            if (choice == 0)
+                openMeetingLink(h, *link);
+            // Cut short by the saver, a lock or sleep before the user could
+            // see it through: offered again as the screen is seen again.
+            else if (!choice && h.screenAsleep())
+                meetingSoon(h, title, start, link);
+        };
         hub.speech()->offer(text, {QStringLiteral("Подключиться"), QStringLiteral("Ок")},
-                            [guard = QPointer<AppDelegate>(&hub), link = *link](std::optional<int> choice) {
-                                if (guard && choice == 0)
-                                    openMeetingLink(*guard, link);
-                            });
+                            onHub<std::optional<int>>(hub, answered));
         return;
     }
     hub.tongueFirst(onHub(hub, [text](AppDelegate& h) { h.tell(text, BubbleStyle::happy); }));

@@ -64,7 +64,8 @@ QString meetingText(const QString& title, double secondsLeft);
 // front, the screens asleep) it looks again (`Speech::whenOpen`: as the
 // shelf panel closes, the game or the full screen ends or the screens wake,
 // else within 2 s) until the meeting is `meetingGrace` under way, and then
-// logs the give-up.
+// logs the give-up. An offer the screen saver, a lock or sleep cuts short
+// (answered none while the screens sleep) looks again the same way.
 void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
                  const std::optional<QUrl>& link);
 // Only web links are opened: the link comes from someone's invitation. The

@@ -837,6 +837,100 @@ TEST_F(HubReactionsTest, WhatMustBeSeenIsSeenOnceWhatKeptTheCatSilentEnds)
     }
 }
 
+// What the screen saver, a lock or sleep cuts short on screen is seen again
+// once the screen is seen again, and only then: a timer's line and a store's
+// notice as they were, a meeting's offer (shown for 20 s, time enough for
+// the saver of a user gone idle) with its minutes worked out at the wake,
+// given up past the meeting's grace. What had had its time, or was answered,
+// is not shown again.
+TEST_F(HubReactionsTest, WhatTheSaverCutsShortIsSeenAgainOnWakingAndNothingElse)
+{
+    const QString tea = QStringLiteral("«дзынь! Чай»");
+    const QString full = QStringLiteral("не могу сохранить заметки: диск заполнен");
+    const QString notice = u'«' + full + u'»';
+    const auto offered = [](int minutes) {
+        return QStringLiteral("предложение «через %1 мин: Планёрка»").arg(minutes);
+    };
+    const QString chai = QStringLiteral("Чай");
+    const QString notes = QStringLiteral("заметки");
+    const QString plan = QStringLiteral("Планёрка");
+    const auto ring = [&] { HubTimers::done(*hub, {timer(chai, 180)}); };
+    const auto store = [&] { hub->notes().notices().tell(full); };
+    // 600 s ahead when it is first offered.
+    const auto meeting = [&] {
+        CalendarEvent call;
+        call.title = plan;
+        call.start = time.now().addSecs(600);
+        call.url = QUrl(QStringLiteral("https://meet.example.org/plan"));
+        hub->calendar().onSoon(call);
+    };
+    const double lineDone = Speech::shownFor + Speech::fadeOut + 0.1;
+    const double lastSecond = Speech::offerWait - 1;
+    const double offerDone = Speech::offerWait + Speech::fadeOut + 0.1;
+    const double pastMeeting = 600 + HubReactions::meetingGrace;
+    const struct {
+        const char* name;
+        std::function<void()> fire;
+        QString word;      // what the lines of this case name
+        double saverAfter; // seconds after it was first seen
+        QStringList seen;  // the lines naming `word`, in order
+        double asleep = 120;
+        bool lock = false;          // the session locks rather than the saver starting
+        std::optional<int> pressed; // a button, a second before the saver
+        bool givenUp = false;
+    } cases[]{
+        {"a timer's line", ring, chai, 1, {tea, tea}},
+        {"a timer's line that had its time", ring, chai, lineDone, {tea}},
+        {"a store's notice", store, notes, 1, {notice, notice}},
+        {"an offer, the saver at once", meeting, plan, 1, {offered(10), offered(8)}},
+        {"an offer, the saver in its last second", meeting, plan, lastSecond, {offered(10), offered(8)}},
+        {"an offer, the session locked", meeting, plan, 5, {offered(10), offered(6)}, 240, true},
+        {"an offer, asleep past the meeting", meeting, plan, 5, {offered(10)}, pastMeeting, false, {}, true},
+        {"an offer answered «Ок»", meeting, plan, 5, {offered(10)}, 120, false, 1},
+        {"an offer that had its time", meeting, plan, offerDone, {offered(10)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settle();
+        idle.touch();
+        c.fire();
+        time.advance(0.01);
+        ASSERT_EQ(said(), c.seen.mid(0, 1)) << "seen at once";
+        Speech& speech = *hub->speech();
+        time.advance(c.saverAfter - 1.01);
+        if (c.pressed)
+            speech.ui().onButton(*c.pressed);
+        time.advance(1);
+        // The user went idle: the saver starts, or the session is locked.
+        if (c.lock)
+            Q_EMIT session.sessionDidResignActive();
+        else
+            Q_EMIT session.screensDidSleep();
+        EXPECT_FALSE(speech.shown());
+        time.advance(c.asleep);
+        EXPECT_EQ(said().filter(c.word), c.seen.mid(0, 1)) << "nothing on the sleeping screen";
+        idle.touch();
+        if (c.lock)
+            Q_EMIT session.sessionDidBecomeActive();
+        else
+            Q_EMIT session.screensDidWake();
+        time.advance(Speech::revealRetry);
+        EXPECT_EQ(said().filter(c.word), c.seen.mid(0, 2)) << "at once on waking";
+        if (c.seen.size() > 1) {
+            EXPECT_TRUE(speech.shown());
+            EXPECT_TRUE(c.seen.last().contains(speech.ui().text())) << speech.ui().text().toStdString();
+        }
+        if (!speech.ui().buttons().isEmpty() && speech.shown()) {
+            speech.ui().onButton(0);
+            EXPECT_EQ(workspace.opened.size(), 1) << "the call link opens";
+            workspace.opened.clear();
+        }
+        time.advance(Speech::offerWait + Speech::lookAgain * 5);
+        EXPECT_EQ(said().filter(c.word), c.seen) << "once: " << said().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(log.lines(QStringLiteral("calendar")).size(), c.givenUp ? 1 : 0);
+    }
+}
+
 // Every timer that ends is named: ten ending in the same second, and eleven
 // ending 2 s apart while the shelf panel is open, each in one bubble that
 // names as many as it shows and counts the rest.

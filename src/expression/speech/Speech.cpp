@@ -365,7 +365,8 @@ void Speech::offer(const QString& text, const QStringList& buttons,
 void Speech::offer(const QString& text, const QStringList& buttons,
                    std::function<void(std::optional<int>)> onChoice, bool turn)
 {
-    if (!canSpeak() || brain_.place() != CatPlace::home) {
+    // Nor on a sleeping screen: a tongue still coming out when it fell asleep.
+    if (lockedAt_ || !canSpeak() || brain_.place() != CatPlace::home) {
         onChoice(std::nullopt);
         if (turn)
             next();

@@ -132,7 +132,7 @@ public:
     // place of a plain bubble on screen, which comes back after it. Asked
     // while another offer is open, it waits for that one. `onChoice` is
     // called exactly once: with the pressed button's index, or with none when
-    // the offer cannot show, times out or is stopped.
+    // the offer cannot show (the screens asleep too), times out or is stopped.
     void offer(const QString& text, const QStringList& buttons,
                std::function<void(std::optional<int>)> onChoice);
 

@@ -388,6 +388,19 @@ TEST_F(SpeechTest, AnOfferThatCannotShowAnswersNoneAtOnceAndWaitsForTheTongue)
     time.advance(0.35);
     EXPECT_TRUE(shown());
     EXPECT_EQ(answers.got.size(), 1);
+
+    // The screens fall asleep while the tongue comes out: nothing shows on
+    // them, and the asker hears none at once, not 20 s later.
+    speech = makeSpeech();
+    answers.got.clear();
+    out = false;
+    speech->reveal = [&] { return out; };
+    speech->offer(QStringLiteral("Удалить?"), {QStringLiteral("Да")}, answers.callback());
+    speech->locked();
+    out = true;
+    time.advance(Speech::revealRetry);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(answers.got, (QList<std::optional<int>>{std::nullopt}));
 }
 
 // An open offer keeps the bubble until it is answered or its time runs out:
