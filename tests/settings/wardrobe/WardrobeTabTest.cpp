@@ -106,7 +106,7 @@ TEST(CoinsLine, SaysTheBalanceAndTodaysEarnings)
     Coins& coins = ledger.coins;
     coins.start();
     CoinsLine line(coins);
-    EXPECT_EQ(line.balanceText(), QStringLiteral("3 монет"));
+    EXPECT_EQ(line.balanceText(), QStringLiteral("3 монеты"));
     EXPECT_EQ(line.todayText(), QStringLiteral("Сегодня 3 из 35"));
 }
 
