@@ -60,7 +60,7 @@ QLabel* secondaryLabel(const QString& text, double size, QWidget* parent)
     return label;
 }
 
-// A button drawn as a link: the accent colour, no frame.
+// A button drawn as a link: the link colour, no frame.
 QPushButton* linkButton(const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -68,7 +68,7 @@ QPushButton* linkButton(const QString& text, QWidget* parent)
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(UiFont::system(footnote));
     QPalette colors = button->palette();
-    colors.setColor(QPalette::ButtonText, colors.color(QPalette::Link));
+    colors.setColor(QPalette::ButtonText, WindowInk::link(colors));
     button->setPalette(colors);
     return button;
 }
