@@ -3,9 +3,10 @@
 #include "platform/desktop/Workspace.h"
 #include "platform/log/DebugLog.h"
 #include "settings/about/Credits.h"
+#include "shell/OpenTips.h"
+#include "shell/UiFont.h"
 #include "shell/WindowButton.h"
 #include "shell/WindowInk.h"
-#include "shell/UiFont.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -85,9 +86,11 @@ AboutTab::Build AboutTab::Build::current()
     return {version, QCoreApplication::applicationDirPath()};
 }
 
-AboutTab::AboutTab(const SettingsActions& actions, Workspace& workspace, Build build, QWidget* parent)
+AboutTab::AboutTab(const SettingsActions& actions, Workspace& workspace, Scheduler& scheduler, Build build,
+                   QWidget* parent)
     : QWidget(parent)
     , workspace_(workspace)
+    , openTips_(new OpenTips(scheduler, this))
     , build_(std::move(build))
 {
     auto* column = new QVBoxLayout(this);
@@ -108,7 +111,8 @@ AboutTab::AboutTab(const SettingsActions& actions, Workspace& workspace, Build b
     auto* logColumn = new QVBoxLayout();
     logColumn->setSpacing(creditSpacing);
     log_ = new WindowButton(QStringLiteral("Показать журнал"), this);
-    connect(log_, &QPushButton::clicked, this, [this] { DebugLog::reveal(workspace_); });
+    connect(log_, &QPushButton::clicked, this,
+            [this] { DebugLog::reveal(workspace_, openTips_->beside(*log_, noLogFolderLine())); });
     logColumn->addWidget(log_, 0, Qt::AlignHCenter);
     logColumn->addWidget(
         secondaryLabel(QStringLiteral("Что-то сломалось или кот упал — пришли файлы из этой папки"), footnote, this));
@@ -136,9 +140,15 @@ QString AboutTab::versionText(const QString& version)
     return QStringLiteral("Версия ") + (version.isEmpty() ? QStringLiteral("—") : version);
 }
 
+QString AboutTab::noLogFolderLine()
+{
+    return OpenTips::noFolderLine() + QStringLiteral("\nЖурнал лежит в ") + DebugLog::folder();
+}
+
 void AboutTab::openLicences()
 {
     const QString path = Credits::licenceFile(build_.appFolder);
     if (!path.isEmpty())
-        workspace_.openUrl(QUrl::fromLocalFile(path));
+        workspace_.openUrl(QUrl::fromLocalFile(path),
+                           openTips_->beside(*licences_, OpenTips::noProgramLine()));
 }
