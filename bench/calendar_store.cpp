@@ -58,7 +58,7 @@ constexpr int repeatingPerCalendar = 40;
 
 class NoWorkspace final : public Workspace {
 public:
-    void revealFile(const QString&) override {}
+    void revealFile(const QString&, Outcome = {}) override {}
     bool openUrl(const QUrl&, Outcome = {}) override { return false; }
 };
 

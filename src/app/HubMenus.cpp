@@ -17,6 +17,7 @@
 #include "settings/window/SettingsWindow.h"
 #include "shelf/panel/ShelfController.h"
 #include "shell/CatSettings.h"
+#include "shell/CoinWords.h"
 #include "system/color/ColorPick.h"
 
 #include <QMenu>
@@ -88,9 +89,9 @@ std::unique_ptr<MenuIcon> makeMenuIcon(AppDelegate& hub)
 QString catLine(AppDelegate& hub)
 {
     // One pass over the pattern: a "%2" in the name stays as typed.
-    return QStringLiteral("%1 — уровень %2 · %3 монет")
+    return QStringLiteral("%1 — уровень %2 · %3")
         .arg(CatSettings::shownName(), QString::number(hub.training().level()),
-             QString::number(hub.coins().balance()));
+             CoinWords::count(hub.coins().balance()));
 }
 
 void bindKeys(AppDelegate& hub, QWidget* window)

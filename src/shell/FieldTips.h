@@ -27,6 +27,7 @@ public:
     // Shows `line` at `field`; for `seconds` unless it is to stay until hidden.
     void say(QWidget& field, const QString& line, bool untilHidden = false);
     void hide();
+    bool shown() const { return !tip_.isNull(); }
     // Every event the owner's application filter sees: the tip goes at the
     // first click or key, and with its window.
     void look(const QObject* watched, const QEvent* event);

@@ -27,6 +27,13 @@ inline void makeSecondary(QWidget& widget)
     widget.setPalette(colors);
 }
 inline QColor accent(const QPalette& palette) { return palette.color(QPalette::Highlight); }
+// The palette's link colour, moved from the window's colour until it reads
+// on it: a colour scheme that names none leaves Qt's pure blue, 1.6:1 on a
+// dark window.
+inline QColor link(const QPalette& palette)
+{
+    return Contrast::against(palette.color(QPalette::Link), palette.color(QPalette::Window));
+}
 // The coins' orange, moved from the window's colour until prices and counts
 // read on it, with a margin for the cards' washes over it (4.5:1 there).
 inline QColor orange(const QPalette& palette)

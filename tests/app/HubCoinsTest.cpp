@@ -52,10 +52,10 @@ TEST_F(HubCoinsTest, ANewUsersFirstLaunchShowsTheBallAndSaysTheGiftThenTheVisitT
     EXPECT_FALSE(hub->tongue()->collapsed());
     EXPECT_EQ(bubbleText(), QStringLiteral("подарок: клубок!"));
     time.advance(Speech::shownFor + 1);
-    EXPECT_EQ(bubbleText(), QStringLiteral("+3 монет")) << "the second line waits for the first to go";
+    EXPECT_EQ(bubbleText(), QStringLiteral("+3 монеты")) << "the second line waits for the first to go";
     time.advance(10);
     EXPECT_EQ(log.lines(QStringLiteral("speech")),
-              (QStringList{QStringLiteral("«подарок: клубок!»"), QStringLiteral("«+3 монет»")}));
+              (QStringList{QStringLiteral("«подарок: клубок!»"), QStringLiteral("«+3 монеты»")}));
 }
 
 // The app started four minutes before a call: the offer to join stays until
@@ -73,12 +73,12 @@ TEST_F(HubCoinsTest, AMeetingOfferAtTheStartStaysUntilAnsweredAndTheCoinLinesFol
         QStringList after;
     } cases[] = {
         {"welcome gift",
-         {QStringLiteral("coins.welcomed"), QStringLiteral("coins.visitDay"), QStringLiteral("coins.visitDays"),
-          QStringLiteral("coins.day")},
-         {QStringLiteral("подарок: клубок!"), QStringLiteral("+3 монет")}},
+         {QStringLiteral("coins.welcomed"), QStringLiteral("coins.visitDay"),
+          QStringLiteral("coins.visitDays"), QStringLiteral("coins.day")},
+         {QStringLiteral("подарок: клубок!"), QStringLiteral("+3 монеты")}},
         {"first visit of the day",
          {QStringLiteral("coins.visitDay"), QStringLiteral("coins.visitDays")},
-         {QStringLiteral("+3 монет")}},
+         {QStringLiteral("+3 монеты")}},
         {"none", {}, {}},
     };
     for (const auto& c : cases) {

@@ -158,7 +158,7 @@ TEST_F(HubCompanionsTest, PettingAndFindingTheCatCountForTheLedgerAtOnceAndTheSe
     EXPECT_EQ(log.lines(QStringLiteral("speech")).size(), said + 2) << "then the first credit's bubble";
     time.advance(Speech::shownFor + Speech::fadeOut + 0.1);
     EXPECT_EQ(log.lines(QStringLiteral("speech")).mid(said + 1),
-              (QStringList{QStringLiteral("«+11 монет»"), QStringLiteral("«+3 монет»")}))
+              (QStringList{QStringLiteral("«+11 монет»"), QStringLiteral("«+3 монеты»")}))
         << "and the second once the first has gone";
 
     searchEnds(true);

@@ -246,7 +246,7 @@ QPalette darkPalette()
     dark.setColor(QPalette::Mid, QColor(0x30, 0x30, 0x33));
     dark.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1A));
     dark.setColor(QPalette::Shadow, Qt::black);
-    dark.setColor(QPalette::Link, QColor(0x5A, 0xA0, 0xFF));
+    // No link colour: a scheme that names none leaves Qt's pure blue.
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         dark.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x84));
     return dark;

@@ -123,6 +123,10 @@ TEST_F(StatusMenuTest, TheFirstLineIsReadAtEachOpeningAndShowsTheNameAsTyped)
     EXPECT_EQ(item().catItem().text(), cases[4].line) << "nothing until the menu opens";
     open();
     EXPECT_EQ(item().catItem().text(), QStringLiteral("%2 и %3 — уровень 2 · 12 монет"));
+    hub->coins().award(10, QStringLiteral("медаль"));
+    open();
+    EXPECT_EQ(item().catItem().text(), QStringLiteral("%2 и %3 — уровень 2 · 22 монеты"))
+        << "counted as Russian counts";
 }
 
 TEST_F(StatusMenuTest, ARenameRefreshesTheFirstLineTheTooltipAndTheWindowTitle)

@@ -32,7 +32,7 @@ namespace {
 
 class NoWorkspace final : public Workspace {
 public:
-    void revealFile(const QString&) override {}
+    void revealFile(const QString&, Outcome = {}) override {}
     bool openUrl(const QUrl&, Outcome = {}) override { return true; }
 };
 

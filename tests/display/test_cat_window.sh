@@ -3,7 +3,9 @@
 # never which keys. Then the cat window on its wardrobe page over a ledger
 # holding 100 coins: its sidebar (a 4x crop shows the pixel icons, cells
 # whole pixels), the coat grid, a tap on "Серый" asks before buying, Return
-# buys (the day's first visit added 3: 53 left), and the card then reads "куплено" and is selected.
+# buys (the day's first visit added 3: 53 left), and the card then reads "куплено" and is selected;
+# "Белый" at 80 then brings the notice «Не хватает монет», wide enough for openbox to write
+# its title whole.
 # Then the settings pages, each shown whole (at its top and scrolled to its
 # end): tricks, coins, character, reactions, sound; on the character page a
 # real click switches walking off, which greys the walk pace without
@@ -81,6 +83,18 @@ grid_changed() {
     ! same grids.png grids-bought.png
 }
 poll 20 grid_changed || fail "the coat grid did not change after the purchase"
+
+# «Белый» at 80 with 53 left: the notice, as wide as its title needs in the
+# window manager's bar (a 192-px box had it cut to «Не хв… онет»).
+read -r _ _ cx cy < <(grep '^card white ' "$OUT/probe.out")
+xdotool mousemove "$cx" "$cy" click 1
+notice_shown() { notice=$(xdotool search --onlyvisible --name '^Не хватает монет$' 2>/dev/null | head -n 1) && [ -n "$notice" ]; }
+poll 30 notice_shown || fail "no notice after a tap on a coat the coins do not cover"
+[[ $(geometry "$notice") =~ ,([0-9]+)x ]] && [ "${BASH_REMATCH[1]}" -ge 240 ] ||
+    fail "the notice is $(geometry "$notice"): too narrow for its title"
+screenshot notice
+xdotool key Return
+poll 30 eval '! notice_shown' || fail "Return did not close the notice"
 
 # --- the settings pages
 ask() { # ask COMMAND PATTERN: sends COMMAND and waits for one more line matching PATTERN

@@ -2,7 +2,9 @@
 # tongue takes both (no red rim of refusal), and "shelf.json" holds them.
 # Then a picture, and the open panel shows the three as cards: a Ctrl and a
 # Shift click select, a rubber band selects what it touches, a right click
-# opens the card menu and its submenu; a file card and a text card dragged
+# opens the card menu and its submenu; a click on the picture, for which the
+# desktop has no program (xdg-open, a stub here, finds none), says so in a
+# tip under its card; a file card and a text card dragged
 # into another application arrive as a file URL and as plain text, and a
 # card dropped back onto the panel is refused. Last, drops of another
 # program whose program hangs, dies or answers a thousand files, onto the
@@ -13,6 +15,16 @@ source "$here/harness.sh" "$@"
 [ -n "${DROP_PROBE:-}" ] || fail "DROP_PROBE is not set"
 
 SHELF="$XDG_DATA_HOME/Kestrova/shelf.json"
+# xdg-open as it answers on a desktop with no program for a file's type.
+mkdir -p "$OUT/bin"
+cat >"$OUT/bin/xdg-open" <<SH
+#!/bin/sh
+printf '%s\n' "\$1" >>"$OUT/opened.txt"
+echo "xdg-open: no method available for opening '\$1'" >&2
+exit 3
+SH
+chmod +x "$OUT/bin/xdg-open"
+export PATH="$OUT/bin:$PATH"
 start_display 1920x1080
 blue_desktop
 
@@ -126,6 +138,29 @@ cards_drawn() {
     [ "$(non_black shelf_cards 200x60+980+64)" -lt 50 ] || { why="more than three cards"; return 1; }
 }
 poll 30 cards_drawn || fail "$why"
+
+# A click on the picture: xdg-open finds no program for it, and a tip under
+# its card says so (the session bus has no file manager either).
+xdotool mousemove "$(card_x 0)" $CARD_Y click 1
+poll 30 has_lines "$OUT/opened.txt" '^file://.*%D0%BA%D0%BE%D1%82\.png$' 1 ||
+    fail "xdg-open was not given the picture: $(cat "$OUT/opened.txt" 2>/dev/null)"
+wait_for_log '\[workspace\] не открылось: .*кот\.png — xdg-open не нашёл, чем открыть (код 3)'
+tip_under_card() {
+    local w
+    for w in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP || continue
+        [[ $(geometry "$w") =~ ^([0-9]+),([0-9]+),([0-9]+)x([0-9]+)$ ]] || continue
+        local x=${BASH_REMATCH[1]} y=${BASH_REMATCH[2]} height=${BASH_REMATCH[4]}
+        # Under the card (its bottom at 148), from its middle.
+        [ "$y" -ge 148 ] && [ "$y" -le 160 ] && [ "$x" -ge 724 ] && [ "$x" -le 796 ] || continue
+        screenshot open_nothing
+        # Drawn: the tooltip's ground, not the panel's black.
+        [ "$(non_black open_nothing "40x$((height - 4))+$((x + 2))+$((y + 2))")" -ge 100 ] && return 0
+    done
+    why="no tip under the picture's card"
+    return 1
+}
+poll 30 tip_under_card || fail "$why"
 
 # Ctrl on the picture, Shift on the file: all three, outlined.
 xdotool mousemove "$(card_x 0)" $CARD_Y keydown ctrl click 1 keyup ctrl

@@ -21,7 +21,7 @@ namespace {
 // The export is not run here: nothing is opened.
 class ClosedWorkspace final : public Workspace {
 public:
-    void revealFile(const QString&) override {}
+    void revealFile(const QString&, Outcome = {}) override {}
     bool openUrl(const QUrl&, Outcome = {}) override { return true; }
 };
 

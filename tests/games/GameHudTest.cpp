@@ -1,5 +1,14 @@
+#include "PlayedGame.h"
+
 #include "games/engine/GameBase.h"
 #include "games/overlay/GameHud.h"
+#include "games/overlay/GameOverlayView.h"
+#include "games/play/ChaseGame.h"
+#include "games/play/FishGame.h"
+#include "games/play/PongGame.h"
+#include "games/play/RunnerGame.h"
+#include "games/play/SnakeGame.h"
+#include "games/play/TypingGame.h"
 #include "support/QtPrint.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +27,37 @@ QStringList shown(GameKind kind, const GameBase& game)
     return lines;
 }
 
+// The game's texts over its first seconds, untouched, that the HUD's capsule
+// covers a part of.
+template <class Game> QStringList textsUnderTheHud(GameKind kind)
+{
+    PlayedGame<Game> played;
+    played.start();
+    QStringList under;
+    for (int tick = 0; tick < 180; ++tick) {
+        const QRectF hud = GameHud::frame(GameHud::items(kind, played.game), GameHud::centre(played.game));
+        for (const GameText& text : played.game.texts)
+            if (GameOverlayView::textBounds(text).intersects(hud) &&
+                !under.contains(text.parts.front().first))
+                under << text.parts.front().first;
+        played.tick();
+    }
+    return under;
+}
+
 } // namespace
+
+// The HUD floats over the game under the tongue: a game's own line there
+// (a hint above the board) loses its top to the capsule.
+TEST(GameHud, NoGameWritesUnderIt)
+{
+    EXPECT_EQ(textsUnderTheHud<ChaseGame>(GameKind::chase), QStringList());
+    EXPECT_EQ(textsUnderTheHud<RunnerGame>(GameKind::runner), QStringList());
+    EXPECT_EQ(textsUnderTheHud<FishGame>(GameKind::fish), QStringList());
+    EXPECT_EQ(textsUnderTheHud<SnakeGame>(GameKind::snake), QStringList());
+    EXPECT_EQ(textsUnderTheHud<PongGame>(GameKind::pong), QStringList());
+    EXPECT_EQ(textsUnderTheHud<TypingGame>(GameKind::typing), QStringList());
+}
 
 TEST(GameHud, HeartsMakeARowOfThree)
 {

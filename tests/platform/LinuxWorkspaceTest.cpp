@@ -1,6 +1,9 @@
 #include "platform/linux/LinuxWorkspace.h"
+#include "support/PrivateBus.h"
 #include "support/VirtualTime.h"
 
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,8 +14,36 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 
 namespace {
+
+// A file manager on the bus: it shows the items it is asked to show.
+class FakeFileManager final : public QDBusVirtualObject {
+public:
+    QStringList shown() const
+    {
+        const std::lock_guard lock(mutex_);
+        return shown_;
+    }
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (message.member() != QLatin1String("ShowItems"))
+            return false;
+        {
+            const std::lock_guard lock(mutex_);
+            shown_ += message.arguments().value(0).toStringList();
+        }
+        connection.send(message.createReply());
+        return true;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    QStringList shown_;
+};
 
 // A watched open with an xdg-open of the test's own first on PATH: what it
 // was given goes into a file, and the test says how it ends.
@@ -44,6 +75,14 @@ protected:
     struct Heard {
         int times = 0;
         std::optional<QString> failure;
+
+        Workspace::Outcome outcome(const std::shared_ptr<Heard>& self) const
+        {
+            return [self](const std::optional<QString>& failure) {
+                ++self->times;
+                self->failure = failure;
+            };
+        }
     };
     std::shared_ptr<Heard> open(const QUrl& url, bool* started = nullptr)
     {
@@ -122,6 +161,42 @@ TEST_F(LinuxWorkspaceTest, AnErrorAfterTheAnswerTimeIsNoFailure)
         ASSERT_TRUE(cameOnce(heard));
         EXPECT_EQ(heard->failure.has_value(), after < LinuxWorkspace::answerSeconds);
     }
+}
+
+// A file is shown by the file manager on the bus; with none there, its
+// folder goes to xdg-open, and either way the click's outcome is heard
+// without the main thread waiting on the bus.
+TEST_F(LinuxWorkspaceTest, ARevealAsksTheFileManagerElseOpensTheFolder)
+{
+    FakeFileManager manager; // offered later; it outlives the bus
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address().isEmpty());
+    LinuxWorkspace revealing(time, bus.client());
+    QDir(bin.path()).mkdir(QStringLiteral("Фото"));
+    const QString photo = bin.filePath(QStringLiteral("Фото/кот 1.png"));
+    const QString folderUrl =
+        QUrl::fromLocalFile(bin.filePath(QStringLiteral("Фото"))).toString(QUrl::FullyEncoded);
+
+    opener("exit 3");
+    auto heard = std::make_shared<Heard>();
+    revealing.revealFile(photo, heard->outcome(heard));
+    EXPECT_EQ(heard->times, 0) << "the bus is not waited for";
+    ASSERT_TRUE(cameOnce(heard));
+    EXPECT_EQ(heard->failure, QStringLiteral("xdg-open не нашёл, чем открыть (код 3)"));
+    QFile file(given());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("1|") + folderUrl + u'|')
+        << "no file manager: the folder";
+    file.remove();
+
+    ASSERT_TRUE(bus.offer(QStringLiteral("org.freedesktop.FileManager1"),
+                          QStringLiteral("/org/freedesktop/FileManager1"), &manager));
+    heard = std::make_shared<Heard>();
+    revealing.revealFile(photo, heard->outcome(heard));
+    ASSERT_TRUE(cameOnce(heard));
+    EXPECT_EQ(heard->failure, std::nullopt);
+    EXPECT_EQ(manager.shown(), QStringList{QUrl::fromLocalFile(photo).toString(QUrl::FullyEncoded)});
+    EXPECT_FALSE(QFile::exists(given())) << "xdg-open not asked";
 }
 
 } // namespace

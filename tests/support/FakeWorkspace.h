@@ -5,11 +5,16 @@
 #include <QList>
 #include <QStringList>
 
-// Records what would have been opened and shown; the test ends an open it
-// watches as the desktop would, by calling its entry in `watching`.
+// Records what would have been opened and shown; the test ends an open or a
+// showing it watches as the desktop would, by calling its entry in `watching`.
 class FakeWorkspace final : public Workspace {
 public:
-    void revealFile(const QString& path) override { revealed.append(path); }
+    void revealFile(const QString& path, Outcome outcome = {}) override
+    {
+        revealed.append(path);
+        if (outcome)
+            watching.append(std::move(outcome));
+    }
     bool openUrl(const QUrl& url, Outcome outcome = {}) override
     {
         opened.append(url);

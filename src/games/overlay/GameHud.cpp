@@ -80,6 +80,11 @@ std::vector<GameHud::Item> GameHud::items(GameKind kind, const GameBase& game)
     return list;
 }
 
+QPointF GameHud::centre(const GameBase& game)
+{
+    return {game.screen.width() / 2, game.tongueBottom() + 20};
+}
+
 QRectF GameHud::frame(const std::vector<Item>& items, QPointF centre)
 {
     double width = 2 * padX + spacing * double(items.size() - 1);

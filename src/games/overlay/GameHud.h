@@ -29,6 +29,8 @@ QString hearts(int lives);
 // "0:" and the whole seconds left, two digits; none left reads 0:00.
 QString time(double seconds);
 
+// Where the capsule is centred: the screen's middle, under the tongue.
+QPointF centre(const GameBase& game);
 // The capsule holding `items`, centred on `centre`.
 QRectF frame(const std::vector<Item>& items, QPointF centre);
 // The capsule comes from `plates`.

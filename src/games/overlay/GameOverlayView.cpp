@@ -266,8 +266,7 @@ void GameOverlayView::paintEvent(QPaintEvent* event)
         lines_.draw(painter, text.parts, text.center, textFont(text.size), textShadow);
     }
 
-    GameHud::paint(painter, plates_, GameHud::items(session.kind(), game),
-                   QPointF(game.screen.width() / 2, game.tongueBottom() + 20));
+    GameHud::paint(painter, plates_, GameHud::items(session.kind(), game), GameHud::centre(game));
 
     const GameSession::Phase& phase = session.phase();
     if (phase.kind == GameSession::Phase::countdown && !game.usesPixelLayer()) {

@@ -33,8 +33,7 @@ QRegion RepaintTracker::moving(const GameSession& session, TextSizes& sizes)
         region |= area(sprite);
     for (const GameText& text : game.texts)
         region |= grown(sizes.bounds(text));
-    region |= grown(GameHud::frame(GameHud::items(session.kind(), game),
-                                   QPointF(game.screen.width() / 2, game.tongueBottom() + 20)));
+    region |= grown(GameHud::frame(GameHud::items(session.kind(), game), GameHud::centre(game)));
     if (const auto digit = GameOverlayView::digitBounds(session))
         region |= grown(*digit);
     for (const GameSession::Spark& spark : session.sparks())

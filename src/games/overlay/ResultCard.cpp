@@ -2,6 +2,7 @@
 
 #include "cat/pixel/PixelArt.h"
 #include "games/art/GameArt.h"
+#include "shell/CoinWords.h"
 
 #include <array>
 
@@ -67,8 +68,9 @@ ResultCard ResultCard::make(GameKind kind, const GameBase& game, const GameSessi
     for (const int index : result.medals) {
         if (index < 0 || index > 2)
             continue;
-        card.medals.push_back({index, GameKinds::medalNames()[index] + QStringLiteral(": ") + goalLabel(kind, index),
-                               QStringLiteral("+%1 монет").arg(GameKinds::medalCoins[std::size_t(index)])});
+        card.medals.push_back(
+            {index, GameKinds::medalNames()[index] + QStringLiteral(": ") + goalLabel(kind, index),
+             QStringLiteral("+") + CoinWords::count(GameKinds::medalCoins[std::size_t(index)])});
     }
     card.buttons = buttonRow(kind);
     card.buttonSpacing = isCityLevel(kind) ? 10 : 12;

@@ -115,8 +115,8 @@ void SnakeGame::render()
     }
     if (const auto face = sprite(head, centre(body.front()), 2.6, dir == 3))
         sprites.push_back(*face);
-    // Until the snake first moves.
+    // Until the snake first moves; under the board, clear of the HUD above it.
     if (score == 0 && body == startingBody)
-        texts.emplace_back(QStringLiteral("Стрелки или WASD"), QPointF(f.center().x(), f.top() - 16), 15,
+        texts.emplace_back(QStringLiteral("Стрелки или WASD"), QPointF(f.center().x(), f.bottom() + 18), 15,
                            QColor::fromRgbF(1, 1, 1, 0.7f));
 }

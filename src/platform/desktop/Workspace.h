@@ -14,8 +14,9 @@ public:
     using Outcome = std::function<void(const std::optional<QString>& failure)>;
 
     virtual ~Workspace() = default;
-    // Shows the file selected in the user's file manager.
-    virtual void revealFile(const QString& path) = 0;
+    // Shows the file selected in the user's file manager. `outcome`, when
+    // given, hears once how it went, as an open's does.
+    virtual void revealFile(const QString& path, Outcome outcome = {}) = 0;
     // Opens a URL with the desktop's handler for it (a browser, a file's
     // application); false when no handler could be started. `outcome`, when
     // given, hears once how it went: at once when nothing could be started,

@@ -5,6 +5,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -25,23 +26,32 @@ QString failure(int code, QProcess::ExitStatus status)
 
 } // namespace
 
-LinuxWorkspace::LinuxWorkspace(const Clock& clock)
+LinuxWorkspace::LinuxWorkspace(const Clock& clock, LazyBus bus)
     : clock_(clock)
+    , bus_(std::move(bus))
 {
 }
 
-void LinuxWorkspace::revealFile(const QString& path)
+void LinuxWorkspace::revealFile(const QString& path, Outcome outcome)
 {
-    const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    const QFileInfo file(path);
+    const QString uri = QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded);
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{uri} << QString();
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
-    if (reply.type() == QDBusMessage::ReplyMessage)
-        return;
-    // No file manager answers on the bus: open the folder instead.
-    openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    auto* answer = new QDBusPendingCallWatcher(bus_->asyncCall(call, 3000), &calls_);
+    QObject::connect(answer, &QDBusPendingCallWatcher::finished, answer,
+                     [this, answer, folder = file.absolutePath(), outcome = std::move(outcome)] {
+                         answer->deleteLater();
+                         if (!answer->isError()) {
+                             if (outcome)
+                                 outcome(std::nullopt);
+                             return;
+                         }
+                         // No file manager answers on the bus: open the folder instead.
+                         openUrl(QUrl::fromLocalFile(folder), outcome);
+                     });
 }
 
 bool LinuxWorkspace::openUrl(const QUrl& url, Outcome outcome)
@@ -62,16 +72,21 @@ bool LinuxWorkspace::openUrl(const QUrl& url, Outcome outcome)
     process->start(opener, arguments);
     if (!process->waitForStarted()) {
         delete process;
+        DebugLog::write("workspace", "не открыть:", url.toString(), "— нет xdg-open");
         outcome(QStringLiteral("нет xdg-open"));
         return false;
     }
     QObject::connect(process, &QProcess::finished, process,
-                     [process, outcome = std::move(outcome), &clock = clock_, since = clock_.uptime()](
-                         int code, QProcess::ExitStatus status) {
+                     [process, url, outcome = std::move(outcome), &clock = clock_,
+                      since = clock_.uptime()](int code, QProcess::ExitStatus status) {
                          process->deleteLater();
                          const bool opened =
                              (status == QProcess::NormalExit && code == 0) || clock.uptime() - since > answerSeconds;
-                         outcome(opened ? std::nullopt : std::optional(failure(code, status)));
+                         if (opened)
+                             return outcome(std::nullopt);
+                         const QString why = failure(code, status);
+                         DebugLog::write("workspace", "не открылось:", url.toString(), "—", why);
+                         outcome(why);
                      });
     return true;
 }

@@ -91,11 +91,11 @@ void DebugLog::flush()
         standardLog->flush();
 }
 
-void DebugLog::reveal(Workspace& workspace)
+void DebugLog::reveal(Workspace& workspace, Workspace::Outcome outcome)
 {
     LogFile& file = standardFile();
     file.flush();
-    workspace.revealFile(file.logPath());
+    workspace.revealFile(file.logPath(), std::move(outcome));
 }
 
 QString DebugLog::folder()

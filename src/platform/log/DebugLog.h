@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/NamedEnum.h"
+#include "platform/desktop/Workspace.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -11,7 +12,6 @@
 #include <type_traits>
 
 class LogSink;
-class Workspace;
 
 // The system's one diagnostic output: `DebugLog::write("tag", items...)`
 // appends "HH:mm:ss.SSS [tag] items" to the log file on the log's own thread.
@@ -69,8 +69,9 @@ void startAsGuest();
 void stop();
 // Waits until every line written so far is on disk.
 void flush();
-// Flushes the log and shows the current log file in the file manager.
-void reveal(Workspace& workspace);
+// Flushes the log and shows the current log file in the file manager;
+// `outcome` as Workspace::revealFile's.
+void reveal(Workspace& workspace, Workspace::Outcome outcome = {});
 // The folder of the log files.
 QString folder();
 

@@ -3,9 +3,10 @@
 #include "platform/desktop/Workspace.h"
 #include "platform/log/DebugLog.h"
 #include "settings/about/Credits.h"
+#include "shell/OpenTips.h"
+#include "shell/UiFont.h"
 #include "shell/WindowButton.h"
 #include "shell/WindowInk.h"
-#include "shell/UiFont.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -60,7 +61,7 @@ QLabel* secondaryLabel(const QString& text, double size, QWidget* parent)
     return label;
 }
 
-// A button drawn as a link: the accent colour, no frame.
+// A button drawn as a link: the link colour, no frame.
 QPushButton* linkButton(const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -68,7 +69,7 @@ QPushButton* linkButton(const QString& text, QWidget* parent)
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(UiFont::system(footnote));
     QPalette colors = button->palette();
-    colors.setColor(QPalette::ButtonText, colors.color(QPalette::Link));
+    colors.setColor(QPalette::ButtonText, WindowInk::link(colors));
     button->setPalette(colors);
     return button;
 }
@@ -85,9 +86,11 @@ AboutTab::Build AboutTab::Build::current()
     return {version, QCoreApplication::applicationDirPath()};
 }
 
-AboutTab::AboutTab(const SettingsActions& actions, Workspace& workspace, Build build, QWidget* parent)
+AboutTab::AboutTab(const SettingsActions& actions, Workspace& workspace, Scheduler& scheduler, Build build,
+                   QWidget* parent)
     : QWidget(parent)
     , workspace_(workspace)
+    , openTips_(new OpenTips(scheduler, this))
     , build_(std::move(build))
 {
     auto* column = new QVBoxLayout(this);
@@ -108,7 +111,8 @@ AboutTab::AboutTab(const SettingsActions& actions, Workspace& workspace, Build b
     auto* logColumn = new QVBoxLayout();
     logColumn->setSpacing(creditSpacing);
     log_ = new WindowButton(QStringLiteral("Показать журнал"), this);
-    connect(log_, &QPushButton::clicked, this, [this] { DebugLog::reveal(workspace_); });
+    connect(log_, &QPushButton::clicked, this,
+            [this] { DebugLog::reveal(workspace_, openTips_->beside(*log_, noLogFolderLine())); });
     logColumn->addWidget(log_, 0, Qt::AlignHCenter);
     logColumn->addWidget(
         secondaryLabel(QStringLiteral("Что-то сломалось или кот упал — пришли файлы из этой папки"), footnote, this));
@@ -136,9 +140,15 @@ QString AboutTab::versionText(const QString& version)
     return QStringLiteral("Версия ") + (version.isEmpty() ? QStringLiteral("—") : version);
 }
 
+QString AboutTab::noLogFolderLine()
+{
+    return OpenTips::noFolderLine() + QStringLiteral("\nЖурнал лежит в ") + DebugLog::folder();
+}
+
 void AboutTab::openLicences()
 {
     const QString path = Credits::licenceFile(build_.appFolder);
     if (!path.isEmpty())
-        workspace_.openUrl(QUrl::fromLocalFile(path));
+        workspace_.openUrl(QUrl::fromLocalFile(path),
+                           openTips_->beside(*licences_, OpenTips::noProgramLine()));
 }

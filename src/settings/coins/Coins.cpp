@@ -1,10 +1,10 @@
 #include "settings/coins/Coins.h"
 
 #include "cat/training/Training.h"
+#include "platform/core/PublishChange.h"
 #include "platform/core/Random.h"
 #include "platform/desktop/InputIdle.h"
 #include "platform/input/KeyCounter.h"
-#include "platform/core/PublishChange.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/AtomicFile.h"
@@ -13,6 +13,7 @@
 #include "platform/time/Clock.h"
 #include "settings/coins/CoinLists.h"
 #include "settings/wardrobe/ShopCatalog.h"
+#include "shell/CoinWords.h"
 
 #include <algorithm>
 #include <array>
@@ -199,7 +200,7 @@ void Coins::earn(qint64 amount, const QString& text)
     setBalance(saved_ + credited);
     log(credited, text);
     if (onEarn)
-        onEarn(credited, QStringLiteral("+") + QString::number(credited) + QStringLiteral(" монет"));
+        onEarn(credited, QStringLiteral("+") + CoinWords::count(credited));
 }
 
 void Coins::award(qint64 amount, const QString& text)
@@ -211,7 +212,7 @@ void Coins::award(qint64 amount, const QString& text)
     setBalance(saved_ + credited);
     log(credited, text);
     if (onEarn)
-        onEarn(credited, QStringLiteral("+") + QString::number(credited) + QStringLiteral(" монет"));
+        onEarn(credited, QStringLiteral("+") + CoinWords::count(credited));
 }
 
 void Coins::log(qint64 amount, const QString& text)

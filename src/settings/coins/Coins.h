@@ -82,7 +82,7 @@ public:
     // A quest's task line with the note key of the current layout.
     QString title(const Quest& quest) const;
 
-    // Each credit, with the amount and "+N монет"; (0, "подарок: клубок!")
+    // Each credit, with the amount and "+3 монеты"; (0, "подарок: клубок!")
     // for the welcome gift.
     std::function<void(qint64 amount, const QString& text)> onEarn;
     // Whether a hide-and-seek quest may be drawn; asked when a day's quests are.

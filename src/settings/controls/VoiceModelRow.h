@@ -9,8 +9,9 @@ class QLabel;
 class QPushButton;
 
 // The voice's model file on the "Управление" page: which file is chosen
-// (none, or one that has gone) and a button to choose another. The choice
-// is stored under the recogniser's own key, which it reads at the next hold.
+// (none, one that has gone, or one that is no multilingual whisper model, in
+// red) and a button to choose another. The choice is stored under the
+// recogniser's own key, which it reads at the next hold.
 class VoiceModelRow final : public QWidget {
     Q_OBJECT
 public:

@@ -168,7 +168,7 @@ void OnboardingView::showPage()
     leading_->setFlat(page_ == 0);
     QPalette colors = palette();
     if (page_ == 0)
-        colors.setColor(QPalette::ButtonText, colors.color(QPalette::Link));
+        colors.setColor(QPalette::ButtonText, WindowInk::link(colors));
     leading_->setPalette(colors);
     forward_->setText(page_ == lastPage ? QStringLiteral("Готово") : QStringLiteral("Дальше"));
     dots_->update();

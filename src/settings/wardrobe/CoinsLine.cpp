@@ -1,9 +1,10 @@
 #include "settings/wardrobe/CoinsLine.h"
 
 #include "settings/coins/Coins.h"
-#include "shell/WindowInk.h"
+#include "shell/CoinWords.h"
 #include "shell/Icons.h"
 #include "shell/UiFont.h"
+#include "shell/WindowInk.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -25,7 +26,10 @@ CoinsLine::CoinsLine(Coins& coins, QWidget* parent)
         connect(&coins_, signal, this, qOverload<>(&QWidget::update));
 }
 
-QString CoinsLine::balanceText() const { return QString::number(coins_.balance()) + QStringLiteral(" монет"); }
+QString CoinsLine::balanceText() const
+{
+    return CoinWords::count(coins_.balance());
+}
 
 QString CoinsLine::todayText() const
 {

@@ -5,7 +5,7 @@
 class Coins;
 
 // The balance line of the wardrobe, home and coins pages: the coin symbol and
-// "N монет" in orange on the left, "Сегодня N из 35" on the right. Follows
+// "3 монеты" in orange on the left, "Сегодня N из 35" on the right. Follows
 // the ledger.
 class CoinsLine final : public QWidget {
     Q_OBJECT

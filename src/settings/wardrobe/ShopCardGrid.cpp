@@ -1,8 +1,9 @@
 #include "settings/wardrobe/ShopCardGrid.h"
 
-#include "shell/WindowInk.h"
+#include "shell/CoinWords.h"
 #include "shell/Icons.h"
 #include "shell/UiFont.h"
+#include "shell/WindowInk.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -83,7 +84,7 @@ QString ShopCardGrid::status(const ShopItem& item)
         return {};
     if (item.owned)
         return QStringLiteral("куплено");
-    return QString::number(item.price) + QStringLiteral(" монет");
+    return CoinWords::count(item.price);
 }
 
 void ShopCardGrid::paintEvent(QPaintEvent* event)

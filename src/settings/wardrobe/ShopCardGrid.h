@@ -24,7 +24,7 @@ public:
     const QList<ShopItem>& items() const { return items_; }
     // The card's rectangle at the current width.
     QRectF cardRect(int index) const;
-    // What the card's status line says: "куплено", "N монет" or nothing.
+    // What the card's status line says: "куплено", "50 монет" or nothing.
     static QString status(const ShopItem& item);
 
     bool hasHeightForWidth() const override { return true; }

@@ -4,6 +4,7 @@
 #include "platform/storage/Defaults.h"
 #include "platform/time/Clock.h"
 #include "settings/coins/Coins.h"
+#include "shell/CoinWords.h"
 
 namespace {
 
@@ -120,8 +121,7 @@ PurchaseAlert WardrobeShop::alert() const
                 QStringLiteral("Нужно ") + QString::number(p.price) + QStringLiteral(", есть ") +
                     QString::number(balance) + QStringLiteral(". Монеты дают задания дня — раздел «Главная».")};
     return {true,
-            QStringLiteral("Купить «") + p.title + QStringLiteral("» за ") + QString::number(p.price) +
-                QStringLiteral(" монет?"),
+            QStringLiteral("Купить «") + p.title + QStringLiteral("» за ") + CoinWords::paid(p.price) + u'?',
             QStringLiteral("Останется ") + QString::number(balance - p.price) + u'.'};
 }
 
@@ -151,7 +151,7 @@ QString WardrobeShop::yarnLabel() const
 {
     if (coins_.owns(Coins::yarnKey))
         return QStringLiteral("Клубок в язычке");
-    return QStringLiteral("Клубок в язычке — ") + QString::number(ShopCatalog::yarnPrice) + QStringLiteral(" монет");
+    return QStringLiteral("Клубок в язычке — ") + CoinWords::count(ShopCatalog::yarnPrice);
 }
 
 void WardrobeShop::setYarn(bool on)

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -33,6 +34,22 @@ constexpr ScarfRule scarfRules[] = {
     {"always", "Всегда"},
     {"never", "Никогда"},
 };
+
+// The window manager writes the title in a bar of its own, in a bold face
+// beside its buttons, while the box sizes itself for its texts alone: a
+// short notice («Не хватает монет», 192 px wide) had its title cut there.
+// Made last, as the box lays itself out afresh when a text is set.
+void makeRoomForTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int least = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + WardrobeTab::titleBarRoom;
+    grid->addItem(new QSpacerItem(least, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 
 } // namespace
 
@@ -180,6 +197,7 @@ void WardrobeTab::showAlert()
         else
             shop_->dismiss();
     });
+    makeRoomForTitle(*box);
     alert_ = box;
     box->open();
 }

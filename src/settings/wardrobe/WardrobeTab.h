@@ -26,6 +26,10 @@ class WardrobeShop;
 class WardrobeTab final : public QScrollArea {
     Q_OBJECT
 public:
+    // What the window manager's title bar takes beside the title: its
+    // buttons and margins (openbox's four buttons, about 80 px), and more.
+    static constexpr int titleBarRoom = 120;
+
     WardrobeTab(Coins& coins, Defaults& defaults, Clock& clock, CatSpriteSheet* sheet, SettingsActions actions,
                 QWidget* parent = nullptr);
     ~WardrobeTab() override;

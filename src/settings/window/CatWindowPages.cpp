@@ -81,7 +81,8 @@ QWidget* CatWindowPages::make(CatPage page, const SettingsActions& actions, cons
         return new GuidePage(
             GuidePage::topics(services_.hotKeys.character(KeyCode::grave), CatSettings::prank()), parent);
     case CatPage::about:
-        return new AboutTab(actions, services_.workspace, AboutTab::Build::current(), parent);
+        return new AboutTab(actions, services_.workspace, services_.scheduler, AboutTab::Build::current(),
+                            parent);
     default:
         return nullptr;
     }

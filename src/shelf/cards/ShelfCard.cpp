@@ -7,6 +7,7 @@
 #include "shelf/panel/ShelfUI.h"
 #include "shelf/store/ShelfStore.h"
 #include "shell/Icons.h"
+#include "shell/OpenTips.h"
 #include "shell/SystemColors.h"
 #include "shell/UiFont.h"
 
@@ -149,7 +150,8 @@ void ShelfCard::click(Qt::KeyboardModifiers modifiers)
     if (CardSelection::click(ui_, store_.items(), item_.id, modifiers) != CardSelection::Click::plain)
         return;
     if (item_.kind == ShelfItem::Kind::file) {
-        store_.open(item_);
+        store_.open(item_,
+                    hooks_.opened ? hooks_.opened(*this, OpenTips::noProgramLine()) : Workspace::Outcome());
         return;
     }
     store_.copy(item_);
@@ -210,6 +212,10 @@ QList<MenuEntry> ShelfCard::menu() const
             [self] {
                 if (self)
                     self->remove();
+            },
+        .opened =
+            [self, opened = hooks_.opened](const QString& line) {
+                return self && opened ? opened(*self, line) : Workspace::Outcome();
             },
     });
 }

@@ -3,6 +3,7 @@
 #include "shelf/protocol/DocPhoto.h"
 #include "shelf/protocol/ImageFormat.h"
 #include "shelf/store/ShelfStore.h"
+#include "shell/OpenTips.h"
 
 #include <QPointer>
 
@@ -157,10 +158,16 @@ QList<MenuEntry> CardMenu::build(const Context& context)
     if (targets.size() == 1) {
         const ShelfItem& item = targets.first();
         if (isFile(item)) {
+            const auto outcome = [opened = context.opened](const QString& line) {
+                return opened ? opened(line) : Workspace::Outcome();
+            };
+            menu.append(MenuEntry::item(QStringLiteral("Открыть"), onStore([item, outcome](ShelfStore& s) {
+                                            s.open(item, outcome(OpenTips::noProgramLine()));
+                                        })));
             menu.append(
-                MenuEntry::item(QStringLiteral("Открыть"), onStore([item](ShelfStore& s) { s.open(item); })));
-            menu.append(MenuEntry::item(QStringLiteral("Показать в папке"),
-                                        onStore([item](ShelfStore& s) { s.reveal(item); })));
+                MenuEntry::item(QStringLiteral("Показать в папке"), onStore([item, outcome](ShelfStore& s) {
+                                    s.reveal(item, outcome(OpenTips::noFolderLine()));
+                                })));
         }
         menu.append(
             MenuEntry::item(QStringLiteral("Скопировать"), onStore([item](ShelfStore& s) { s.copy(item); })));

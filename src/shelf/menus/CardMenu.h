@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/ShareServices.h"
+#include "platform/desktop/Workspace.h"
 #include "shelf/store/ShelfItem.h"
 #include "shell/MenuModel.h"
 
@@ -31,6 +32,9 @@ struct Context {
     std::function<MenuEntry(const ShareItems& items)> share;
     // The card's removal, which takes the targets anew when chosen.
     std::function<void()> remove;
+    // The outcome for an open or a showing chosen here: when nothing opened
+    // it, `line` is said beside the card.
+    std::function<Workspace::Outcome(const QString& line)> opened;
 };
 
 QList<MenuEntry> build(const Context& context);

@@ -5,6 +5,7 @@
 #include "shelf/cards/ShelfCard.h"
 #include "shelf/panel/ShelfUI.h"
 #include "shelf/store/ShelfStore.h"
+#include "shell/OpenTips.h"
 #include "shell/SystemColors.h"
 #include "shell/UiFont.h"
 
@@ -66,12 +67,16 @@ ShelfArea::ShelfArea(ShelfStore& store, ShelfUI& ui, Clock& clock, Scheduler& sc
     , ui_(ui)
     , clock_(clock)
     , scheduler_(scheduler)
+    , openTips_(new OpenTips(scheduler, this))
     , hooks_(std::move(hooks))
     , noteKey_(std::move(noteKey))
     , scroll_(new QScrollArea(this))
     , row_(new QWidget)
     , overlay_(new Overlay(*this))
 {
+    hooks_.opened = [tips = openTips_](QWidget& card, const QString& line) {
+        return tips->beside(card, line);
+    };
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -11,6 +11,7 @@
 #include <optional>
 
 class Clock;
+class OpenTips;
 class QPainter;
 class QScrollArea;
 class Scheduler;
@@ -55,6 +56,8 @@ public:
     // The empty field's words; empty while the shelf has entries.
     QString fieldText() const;
     QRectF cardsRect() const;
+    // What a card says beside itself when what it opened found no program.
+    OpenTips& openTips() const { return *openTips_; }
 
     QSize sizeHint() const override { return {472, cardsHeight + hintGap + hintHeight}; }
 
@@ -76,6 +79,7 @@ private:
     ShelfUI& ui_;
     Clock& clock_;
     Scheduler& scheduler_;
+    OpenTips* openTips_;
     CardHooks hooks_;
     QString noteKey_;
     QScrollArea* scroll_;

@@ -140,6 +140,8 @@ ShelfView::ShelfView(ShelfUI& ui, ShelfStore& store, ShelfPageViews pages, const
     });
     setAcceptDrops(true);
     connect(&ui, &ShelfUI::tabChanged, this, [this] {
+        // A page's hint speaks of that page: it goes with it.
+        hint_->dismiss();
         showPage();
         refreshHeader();
         if (onTabChange)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop/Workspace.h"
 #include "platform/storage/StoreNotices.h"
 #include "shelf/protocol/DocPhoto.h"
 #include "shelf/protocol/ImageFormat.h"
@@ -26,7 +27,6 @@ class Pasteboard;
 class QMimeData;
 class Random;
 class Scheduler;
-class Workspace;
 
 // The shelf's model: the entries in display order (pinned ones on top, at
 // most 50 unless all are pinned), the file entries whose file cannot be
@@ -129,9 +129,10 @@ public:
     // --- File actions
 
     // With the desktop's application for the file; a missing file is marked.
-    void open(const ShelfItem& item);
-    // In the file manager; a missing file is marked.
-    void reveal(const ShelfItem& item);
+    // `outcome` as the workspace's: heard once, unless the file was missing.
+    void open(const ShelfItem& item, Workspace::Outcome outcome = {});
+    // In the file manager; a missing file is marked. `outcome` as open's.
+    void reveal(const ShelfItem& item, Workspace::Outcome outcome = {});
     // Onto the clipboard: files as a URI list, texts as plain text joined by
     // a blank line.
     void copy(const ShelfItem& item);

@@ -27,18 +27,18 @@ QString noteFileName(const QString& text)
 
 } // namespace
 
-void ShelfStore::open(const ShelfItem& item)
+void ShelfStore::open(const ShelfItem& item, Workspace::Outcome outcome)
 {
     if (const auto file = url(item))
-        workspace_.openUrl(*file);
+        workspace_.openUrl(*file, std::move(outcome));
     else
         refresh();
 }
 
-void ShelfStore::reveal(const ShelfItem& item)
+void ShelfStore::reveal(const ShelfItem& item, Workspace::Outcome outcome)
 {
     if (const auto file = url(item))
-        workspace_.revealFile(file->toLocalFile());
+        workspace_.revealFile(file->toLocalFile(), std::move(outcome));
     else
         refresh();
 }

@@ -370,7 +370,8 @@ void NotesStore::flush()
     settle();
 }
 
-void NotesStore::sendToAppleNotes(const QUuid& id, std::function<void(std::optional<QString>)> done)
+void NotesStore::sendToAppleNotes(const QUuid& id, std::function<void(std::optional<QString>)> done,
+                                  Workspace::Outcome opened)
 {
     const std::optional<CatNote> n = note(id);
     if (!n || NoteText::isBlank(n->text))
@@ -385,7 +386,7 @@ void NotesStore::sendToAppleNotes(const QUuid& id, std::function<void(std::optio
             stored->appleID = written.path;
             changed(real);
         }
-        workspace_.openUrl(QUrl::fromLocalFile(written.path));
+        workspace_.openUrl(QUrl::fromLocalFile(written.path), std::move(opened));
     } else {
         DebugLog::write(tag, QStringLiteral("не сохранить заметку:"), written.path, written.error);
         message = QStringLiteral("не вышло");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop/Workspace.h"
 #include "platform/files/FileEvents.h"
 #include "platform/storage/StoreNotices.h"
 #include "platform/time/Scheduler.h"
@@ -17,7 +18,6 @@
 
 class Clock;
 class SerialQueue;
-class Workspace;
 
 // The user's plain-text notes, kept in notes.json of the app's data folder.
 // The file is read when the store is made, and written whole 0.8 s after the
@@ -106,8 +106,10 @@ public:
     // Saves the note as Markdown in the folder "Кот" of the documents and
     // opens it in the user's editor. Nothing at all for a missing or blank
     // note; otherwise `done` runs once, on a later turn of the event loop,
-    // with nothing on success or the message to show.
-    void sendToAppleNotes(const QUuid& id, std::function<void(std::optional<QString> message)> done);
+    // with nothing on success or the message to show; `opened`, once the
+    // file was saved, as the workspace's outcome of its opening.
+    void sendToAppleNotes(const QUuid& id, std::function<void(std::optional<QString> message)> done,
+                          Workspace::Outcome opened = {});
 
 Q_SIGNALS:
     // The list changed: a note was added, removed or edited.

@@ -2,6 +2,7 @@
 
 #include "settings/about/Credits.h"
 #include "support/FakeWorkspace.h"
+#include "support/VirtualTime.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,9 +28,10 @@ TEST(AboutTabTest, TheVersionIsTheProjectsOrADash)
     EXPECT_EQ(AboutTab::versionText(QString()), QStringLiteral("Версия —"));
     EXPECT_EQ(AboutTab::versionText(QStringLiteral("0.1.0")), QStringLiteral("Версия 0.1.0"));
     FakeWorkspace workspace;
-    const AboutTab page({}, workspace, {QString(), QString()});
+    VirtualTime time;
+    const AboutTab page({}, workspace, time, {QString(), QString()});
     EXPECT_TRUE(labelTexts(page).contains(QStringLiteral("Версия —")));
-    const AboutTab built({}, workspace, AboutTab::Build::current());
+    const AboutTab built({}, workspace, time, AboutTab::Build::current());
     EXPECT_FALSE(AboutTab::Build::current().version.isEmpty()) << "the build names its version";
     EXPECT_TRUE(labelTexts(built).contains(QStringLiteral("Версия ") + AboutTab::Build::current().version));
 }
@@ -38,10 +40,11 @@ TEST(AboutTabTest, TheButtonsReplayTheIntroductionRevealTheLogAndOpenTheLicences
 {
     QTemporaryDir folder;
     FakeWorkspace workspace;
+    VirtualTime time;
     int replays = 0;
     SettingsActions actions;
     actions.onboarding = [&] { ++replays; };
-    AboutTab page(actions, workspace, {QStringLiteral("1.2"), folder.path()});
+    AboutTab page(actions, workspace, time, {QStringLiteral("1.2"), folder.path()});
     QTest::mouseClick(page.replayButton(), Qt::LeftButton);
     EXPECT_EQ(replays, 1);
 
@@ -60,7 +63,7 @@ TEST(AboutTabTest, TheButtonsReplayTheIntroductionRevealTheLogAndOpenTheLicences
     QFile file(installed);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    AboutTab inBin(actions, workspace, {QStringLiteral("1.2"), folder.filePath(QStringLiteral("bin"))});
+    AboutTab inBin(actions, workspace, time, {QStringLiteral("1.2"), folder.filePath(QStringLiteral("bin"))});
     QDir(folder.path()).mkdir(QStringLiteral("bin"));
     QTest::mouseClick(inBin.licencesButton(), Qt::LeftButton);
     EXPECT_EQ(workspace.opened, QList<QUrl>{QUrl::fromLocalFile(installed)}) << "installed: share/kestrova";
@@ -76,7 +79,8 @@ TEST(AboutTabTest, TheCreditsNameOurOwnWorkAndEachLinkedLibraryWithItsLicence)
         EXPECT_TRUE(lines.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(lines.filter(QStringLiteral("now-playing"), Qt::CaseInsensitive).isEmpty());
     FakeWorkspace workspace;
-    const QString shown = labelTexts(AboutTab({}, workspace, {})).join(QLatin1Char('\n'));
+    VirtualTime time;
+    const QString shown = labelTexts(AboutTab({}, workspace, time, {})).join(QLatin1Char('\n'));
     for (const QString& line : Credits::ownWork() + lines)
         EXPECT_TRUE(shown.contains(line)) << line.toStdString();
 }

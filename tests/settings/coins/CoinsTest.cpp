@@ -119,7 +119,8 @@ TEST_F(CoinsTest, FirstLaunchGivesTheYarnBallAndTheFirstVisit)
     EXPECT_EQ(coins->earnedToday(), 3);
     EXPECT_TRUE(coins->owns(Coins::yarnKey));
     EXPECT_EQ(defaults.boolean(QStringLiteral("setting.yarn")), true);
-    EXPECT_EQ(earned, (std::vector<Earned>{{0, QStringLiteral("подарок: клубок!")}, {3, QStringLiteral("+3 монет")}}));
+    EXPECT_EQ(earned, (std::vector<Earned>{{0, QStringLiteral("подарок: клубок!")},
+                                           {3, QStringLiteral("+3 монеты")}}));
     EXPECT_EQ(kinds(), (QList<QuestKind>{QuestKind::pet3, QuestKind::type2000, QuestKind::type6000}));
 
     // A second launch the same day gives nothing again.
@@ -378,7 +379,7 @@ TEST_F(CoinsTest, EventsEitherSideOfMidnight)
     EXPECT_EQ(kinds(), (QList<QuestKind>{QuestKind::pet3, QuestKind::breakTime, QuestKind::type6000}));
     EXPECT_EQ(quest(QuestKind::pet3).progress, 1) << "the new day's quest, counted after the rollover";
     EXPECT_EQ(coins->earnedToday(), 3);
-    EXPECT_EQ(earned, (std::vector<Earned>{{3, QStringLiteral("+3 монет")}}));
+    EXPECT_EQ(earned, (std::vector<Earned>{{3, QStringLiteral("+3 монеты")}}));
     EXPECT_EQ(defaults.string(QStringLiteral("coins.day")), monday.addDays(1).toString(Qt::ISODate));
 }
 
@@ -435,7 +436,7 @@ TEST_F(CoinsTest, EachCalendarDayPaysItsFirstVisitAndItsFindOnceHoweverTheClockM
     coins->track(CoinEvent::pet);
     setLocalTime(monday, QTime(10, 0));
     coins->track(CoinEvent::pet);
-    EXPECT_EQ(earned, (std::vector<Earned>{{3, QStringLiteral("+3 монет")}})) << "Sunday's visit only";
+    EXPECT_EQ(earned, (std::vector<Earned>{{3, QStringLiteral("+3 монеты")}})) << "Sunday's visit only";
 }
 
 TEST_F(CoinsTest, StoredListsAreReadEntryByEntryAndTheDamagedValueIsKept)

@@ -9,11 +9,13 @@
 #include "support/ScopedDefaults.h"
 
 #include <QCheckBox>
+#include <QDataStream>
 #include <QFile>
-#include <QPushButton>
-#include <QTemporaryDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,21 @@ protected:
     ScopedDefaults defaults;
     FakeHotKeys keys;
 };
+
+// The vocabulary of the multilingual whisper models, and of the English ones.
+constexpr qint32 multilingual = 51865;
+constexpr qint32 english = 51864;
+
+// A file that begins as a whisper.cpp model does (magic "ggml", then the
+// vocabulary's size) and holds nothing after.
+void writeModel(QFile& file, qint32 vocabulary)
+{
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint32(0x67676d6c) << vocabulary;
+    file.close();
+}
 
 TEST_F(ControlsPageTest, EmptyDefaultsTurnEverythingOnAndTheVoiceCallsTheCatKot)
 {
@@ -79,8 +96,7 @@ TEST_F(ControlsPageTest, TheVoiceModelIsChosenHere)
     QTemporaryDir dir;
     const QString model = dir.filePath(text("ggml-base.bin"));
     QFile file(model);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    writeModel(file, multilingual);
     ControlsPage page(defaults.store(), keys);
     VoiceModelRow* row = page.voiceModel();
     ASSERT_NE(row, nullptr);
@@ -109,6 +125,62 @@ TEST_F(ControlsPageTest, TheVoiceModelIsChosenHere)
         section = qobject_cast<FormSection*>(up);
     ASSERT_TRUE(section && section->footer());
     EXPECT_TRUE(section->footer()->text().contains(text("huggingface.co/ggerganov/whisper.cpp")));
+}
+
+// A file that is no model is said to be none as it is chosen (its start is
+// read, nothing loaded), in red, not first at the hold that needs it.
+TEST_F(ControlsPageTest, AFileThatIsNoModelIsSaidSoRightThere)
+{
+    QTemporaryDir dir;
+    const auto made = [&](const char* name, const QByteArray& bytes) {
+        QFile file(dir.filePath(text(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    QFile englishModel(dir.filePath(text("ggml-base.en.bin")));
+    writeModel(englishModel, english);
+    QFile goodModel(dir.filePath(text("ggml-small.bin")));
+    writeModel(goodModel, multilingual);
+    QByteArray noise(300, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 73 + 19) % 256);
+    const struct {
+        const char* what;
+        QString path;
+        QString shown;
+        bool unfit;
+    } cases[] = {
+        {"a text file", made("ggml-fake.bin", QByteArray(260, 'a')),
+         text("ggml-fake.bin — не модель whisper"), true},
+        {"300 bytes of noise", made("noise.bin", noise), text("noise.bin — не модель whisper"), true},
+        {"an empty file", made("empty.bin", {}), text("empty.bin — не модель whisper"), true},
+        {"the magic and no more", made("short.bin", QByteArray("lmgg")),
+         text("short.bin — не модель whisper"), true},
+        {"an English-only model", englishModel.fileName(), text("ggml-base.en.bin — только для английского"),
+         true},
+        {"a folder", dir.path(), QFileInfo(dir.path()).fileName() + text(" — не читается"), true},
+        {"a multilingual model", goodModel.fileName(), text("ggml-small.bin"), false},
+    };
+    ControlsPage page(defaults.store(), keys);
+    VoiceModelRow* row = page.voiceModel();
+    ASSERT_NE(row, nullptr);
+    QLabel* value = nullptr;
+    for (QLabel* label : row->findChildren<QLabel*>())
+        if (label->text() == row->shown())
+            value = label;
+    ASSERT_NE(value, nullptr);
+    const QColor plain = value->palette().color(QPalette::WindowText);
+    for (const auto& c : cases) {
+        row->chooseFile = [&](const QString&) { return c.path; };
+        row->chooseButton()->click();
+        EXPECT_EQ(defaults->string(text("setting.voiceModel")), c.path) << c.what << ": the choice is kept";
+        EXPECT_EQ(row->shown(), c.shown) << c.what;
+        EXPECT_EQ(value->text(), c.shown) << c.what;
+        const QColor ink = value->palette().color(QPalette::WindowText);
+        EXPECT_EQ(ink != plain && ink.red() > 2 * ink.green(), c.unfit)
+            << c.what << ": " << ink.name().toStdString();
+    }
 }
 
 TEST_F(ControlsPageTest, TheNoteKeyFollowsTheLayoutAndOnlyTheSwitchesWrite)

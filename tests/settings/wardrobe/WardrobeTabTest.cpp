@@ -72,6 +72,12 @@ TEST_F(WardrobeTabTest, ATapAsksAndBuyBuys)
 
     tapCoat(3); // "Белый", 80: the notice
     EXPECT_EQ(page->alert()->text(), QStringLiteral("Не хватает монет"));
+    // The window manager's bar writes the title in bold beside its buttons.
+    QFont bold = page->alert()->font();
+    bold.setBold(true);
+    EXPECT_GE(page->alert()->width(),
+              QFontMetrics(bold).horizontalAdvance(page->alert()->windowTitle()) + WardrobeTab::titleBarRoom)
+        << "its title whole in the title bar";
     ASSERT_TRUE(button(QStringLiteral("Понятно")));
     button(QStringLiteral("Понятно"))->click();
     EXPECT_EQ(skins, 1);
@@ -106,7 +112,7 @@ TEST(CoinsLine, SaysTheBalanceAndTodaysEarnings)
     Coins& coins = ledger.coins;
     coins.start();
     CoinsLine line(coins);
-    EXPECT_EQ(line.balanceText(), QStringLiteral("3 монет"));
+    EXPECT_EQ(line.balanceText(), QStringLiteral("3 монеты"));
     EXPECT_EQ(line.todayText(), QStringLiteral("Сегодня 3 из 35"));
 }
 

@@ -243,17 +243,30 @@ TEST_F(ShelfViewTest, EachPagesHintShowsOnceAndGoesAfterEightSeconds)
     EXPECT_TRUE(view->hintCapsule()->isVisibleTo(view.get()));
     EXPECT_EQ(view->hintCapsule()->geometry().bottom() + 1, view->height() - 4);
 
-    // The notes' own hint within 8 s; back on the calendar, the first timer leaves it.
+    // The notes' own hint within 8 s, its 8 s its own.
     time.advance(3);
     ui.setTab(ShelfPage::notes);
-    const QString notes = *view->hint().text();
-    time.advance(2);
-    ui.setTab(ShelfPage::calendar);
-    time.advance(3);
+    const std::optional<QString> notes = view->hint().text();
+    ASSERT_TRUE(notes);
+    time.advance(7);
     EXPECT_EQ(view->hint().text(), notes);
-    time.advance(5);
+    time.advance(1);
     EXPECT_FALSE(view->hint().text());
+    time.advance(2 * HintCapsule::fadeSeconds);
     EXPECT_FALSE(view->hintCapsule()->isVisibleTo(view.get()));
+
+    // A page's hint speaks of that page: it does not stay over the next one,
+    // whether that one has had its own (the shelf) or not.
+    for (const ShelfPage next : {ShelfPage::shelf, ShelfPage::calendar}) {
+        defaults.store().set(TabHint::key(ShelfPage::mac), false);
+        ui.setTab(ShelfPage::mac);
+        ASSERT_TRUE(view->hint().text());
+        time.advance(1);
+        ui.setTab(next);
+        EXPECT_FALSE(view->hint().text()) << rawValue(next).toStdString();
+        time.advance(2 * HintCapsule::fadeSeconds);
+        EXPECT_FALSE(view->hintCapsule()->isVisibleTo(view.get())) << rawValue(next).toStdString();
+    }
 
     // Never again, and the close button takes one away at once.
     ui.setTab(ShelfPage::notes);

@@ -38,7 +38,7 @@ class RecordingWorkspace final : public Workspace {
 public:
     QList<QUrl> opened;
     bool answers = true;
-    void revealFile(const QString&) override {}
+    void revealFile(const QString&, Outcome = {}) override {}
     bool openUrl(const QUrl& url, Outcome = {}) override
     {
         opened << url;

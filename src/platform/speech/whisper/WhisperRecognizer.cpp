@@ -3,13 +3,12 @@
 #include "platform/core/MainThread.h"
 #include "platform/core/SerialQueue.h"
 #include "platform/log/DebugLog.h"
+#include "platform/speech/WhisperModelFile.h"
 #include "platform/storage/Defaults.h"
 
 #include <whisper.h>
 
-#include <QDataStream>
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -37,27 +36,7 @@ struct LoadedModel {
     whisper_context* context = nullptr;
 };
 
-// The start of a whisper.cpp model file: its magic, then the vocabulary's
-// size, which tells a multilingual model from an English-only one.
-struct ModelHeader {
-    static constexpr quint32 magic = GGML_FILE_MAGIC;
-    static constexpr qint32 multilingualVocabulary = 51865;
-
-    qint32 vocabulary = 0;
-
-    static std::optional<ModelHeader> read(QFile& file)
-    {
-        QDataStream in(&file);
-        in.setByteOrder(QDataStream::LittleEndian);
-        quint32 fileMagic = 0;
-        ModelHeader header;
-        in >> fileMagic >> header.vocabulary;
-        if (in.status() != QDataStream::Ok || fileMagic != magic || header.vocabulary <= 0)
-            return std::nullopt;
-        return header;
-    }
-    bool multilingual() const { return vocabulary >= multilingualVocabulary; }
-};
+static_assert(WhisperModelFile::magic == GGML_FILE_MAGIC);
 
 // whisper.cpp reports on stderr by default; only its errors matter, and they go to the log.
 void logWhisper(ggml_log_level level, const char* text, void*)
@@ -99,28 +78,25 @@ void WhisperRecognizer::load(const QString& path)
                         "не задан");
         return;
     }
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        reason_ = missing;
-        DebugLog::write("voice", "нет модели распознавания:", path);
-        return;
-    }
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        DebugLog::write("voice", "модель распознавания не читается:", path);
-        return;
-    }
     // Only the header is read here, on the main thread: loading a model takes
     // seconds. Each stretch loads it on the queue, so its memory is held only
     // while it works; a model broken past its header fails there.
-    const std::optional<ModelHeader> header = ModelHeader::read(file);
-    if (!header) {
+    switch (WhisperModelFile::check(path)) {
+    case WhisperModelFile::Fit::missing:
+        reason_ = missing;
+        DebugLog::write("voice", "нет модели распознавания:", path);
+        return;
+    case WhisperModelFile::Fit::unreadable:
+        DebugLog::write("voice", "модель распознавания не читается:", path);
+        return;
+    case WhisperModelFile::Fit::notAModel:
         DebugLog::write("voice", "не модель распознавания:", path);
         return;
-    }
-    if (!header->multilingual()) {
+    case WhisperModelFile::Fit::englishOnly:
         DebugLog::write("voice", "модель распознавания знает только английский:", path);
         return;
+    case WhisperModelFile::Fit::model:
+        break;
     }
     DebugLog::write("voice", "модель распознавания:", path);
     model_ = path;

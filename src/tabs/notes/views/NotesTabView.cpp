@@ -6,6 +6,7 @@
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "shelf/panel/ShelfUI.h"
+#include "shell/OpenTips.h"
 #include "shell/PlainButton.h"
 #include "tabs/notes/NoteText.h"
 #include "tabs/notes/NotesStore.h"
@@ -45,6 +46,7 @@ NotesTabView::NotesTabView(NotesStore& notes, ShelfUI& ui, const Services& servi
     , clock_(services.clock)
     , scheduler_(services.scheduler)
     , pasteboard_(services.pasteboard)
+    , openTips_(new OpenTips(services.scheduler, this))
 {
     setFixedHeight(pageHeight);
     const QString noteKey = NoteLook::noteKey(services.hotKeys.character(KeyCode::grave));
@@ -212,14 +214,17 @@ void NotesTabView::sendApple(const QUuid& id)
     if (!note || NoteText::isBlank(note->text))
         return;
     flash(QStringLiteral("отправляю…"), sendingStatus);
-    notes_.sendToAppleNotes(id, [page = QPointer<NotesTabView>(this)](std::optional<QString> message) {
-        if (!page)
-            return;
-        if (message)
-            page->flash(*message, failureStatus);
-        else
-            page->flash(QStringLiteral("сохранено в «Кот» ✓"), shortStatus);
-    });
+    notes_.sendToAppleNotes(
+        id,
+        [page = QPointer<NotesTabView>(this)](std::optional<QString> message) {
+            if (!page)
+                return;
+            if (message)
+                page->flash(*message, failureStatus);
+            else
+                page->flash(QStringLiteral("сохранено в «Кот» ✓"), shortStatus);
+        },
+        openTips_->beside(*bar_->exportButton(), OpenTips::noProgramLine()));
 }
 
 void NotesTabView::flash(const QString& text, double seconds)

@@ -19,6 +19,7 @@ class NoteEditorBox;
 class NoteListView;
 class NoteSearchBox;
 class NotesStore;
+class OpenTips;
 class Pasteboard;
 class PlainButton;
 class QStackedWidget;
@@ -74,6 +75,7 @@ public:
     NoteListView* list() const { return list_; }
     NoteEditorBox* editorBox() const { return editorBox_; }
     NoteBar* bar() const { return bar_; }
+    OpenTips& openTips() const { return *openTips_; }
     EmptyNotePane* emptyPane() const { return empty_; }
     // Whether the editor side shows an open note (else the empty state).
     bool showsNote() const;
@@ -107,6 +109,8 @@ private:
     Clock& clock_;
     Scheduler& scheduler_;
     Pasteboard& pasteboard_;
+    // The editor that opened nothing is said beside the export button.
+    OpenTips* openTips_;
     std::function<void(const QString&)> addToShelf_;
     std::optional<QString> status_;
     // The note the editor holds and the stored text its content stands for:
