@@ -229,7 +229,7 @@ TEST(CityHudPlaces, AMessageKeepsOffThePlayNearTheHero)
         }
     // The dead volcano's opening hint on a laptop's screen spanned the frame.
     for (const int scale : {2, 3}) {
-        auto g = levelAt(24, scale);
+        auto g = levelAt(24, scale, volcanoSection());
         g->cats = &sheetCats().cats;
         g->render();
         const std::vector<QRectF> lines = yellowBoxes(*g);
@@ -535,7 +535,7 @@ TEST(CityHudPlaces, QueuedHintsComeInTimeOrNotAtAll)
          {{brazierHint, 150}}},
     };
     for (const auto& c : cases) {
-        auto g = levelAt(24, 3);
+        auto g = levelAt(24, 3, volcanoSection());
         const QString intro = g->popups.at(0).text;
         std::vector<std::pair<QString, int>> shown;
         for (int t = 0; t < 8 * 60; ++t) {

@@ -44,7 +44,7 @@ TEST(CityHud, TheBossBarStandsClearOfTheStatusLine)
 // as its stored run meets them in its first second.
 TEST(CityHud, MessagesShowOneAtATimeEachInItsTurn)
 {
-    auto g = levelAt(24, 3);
+    auto g = levelAt(24, 3, volcanoSection());
     const QString intro = g->popups.at(0).text;
     g->message(QStringLiteral("раз"), {}, -1.5);
     g->message(QStringLiteral("два"), {}, -2);
@@ -75,7 +75,7 @@ TEST(CityHud, MessagesShowOneAtATimeEachInItsTurn)
     EXPECT_TRUE(g->waitingMessages.empty());
 
     // Alone, a hint keeps all of its time: the intro's 4.3 s.
-    auto alone = levelAt(24, 3);
+    auto alone = levelAt(24, 3, volcanoSection());
     for (int t = 0; t < 4 * 60; ++t)
         alone->update(tick, {});
     EXPECT_TRUE(std::ranges::any_of(alone->popups, &Popup::isMessage));
