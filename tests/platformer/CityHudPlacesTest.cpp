@@ -168,6 +168,48 @@ TEST(CityHudPlaces, AMovedMessageKeepsItsPlaceForItsTime)
         }
 }
 
+// A message that news put aside comes back where it went, not where a fresh
+// layout would put it now: level 24's opening hint stood in the middle,
+// moved right, gave way to news and came back in the middle, twice over.
+TEST(CityHudPlaces, AMessageBackFromNewsStandsWhereItWent)
+{
+    for (const int scale : {2, 3}) {
+        auto g = levelAt(19, scale, beamSection(3));
+        g->cats = &sheetCats().cats;
+        g->popups.clear();
+        g->waitingMessages.clear();
+        g->time = 20;
+        const auto firstLine = [&] {
+            g->render();
+            const std::vector<const GameText*> lines = yellowTexts(*g);
+            return lines.empty() ? QPointF(-1, -1) : lines.front()->center;
+        };
+        standAt(*g, 190);
+        g->message(longHint, {}, -2);
+        const QPointF middle = firstLine();
+        // Up on the beam under it: it goes beside him.
+        standAt(*g, 190, 48);
+        const QPointF went = firstLine();
+        ASSERT_NE(went, middle) << scale;
+        // News while he is back on the ground, the middle free again.
+        standAt(*g, 190);
+        g->popups.front().up = 1;
+        g->message(QStringLiteral("Ворота растаяли!"), {}, 0, CityGame::Say::now);
+        QPointF back(-1, -1);
+        for (int t = 0; t < 4 * 60 && back.x() < 0; ++t) {
+            g->update(tick, {});
+            standAt(*g, 190);
+            g->cam = 0;
+            if (const auto shown = std::ranges::find_if(g->popups, &Popup::isMessage);
+                shown != g->popups.end() && shown->text == longHint)
+                back = firstLine();
+            else
+                firstLine();
+        }
+        EXPECT_EQ(back, went) << scale;
+    }
+}
+
 // The message row keeps off the play the player needs near the hero, where
 // the frame has a place free of it; a long message in the middle is broken
 // into lines rather than run the frame's width.
