@@ -210,6 +210,66 @@ TEST(CityHudPlaces, AMessageBackFromNewsStandsWhereItWent)
     }
 }
 
+// The room kept clear over the stored runs, on both screens: no text on the
+// star vacuum's beam or its dashed tell (level 13's boss name lay on both,
+// at 1280 × 800 the status line too), no message on a press's rod (level
+// 6's steam hint) nor on the gate it speaks of (level 24's opening hint lay
+// across its top).
+TEST(CityHudPlaces, TheRoomKeptClearHoldsTheBeamARodAndTheGateSpokenOf)
+{
+    // The stretches of the runs where they were seen, in seconds.
+    const struct {
+        int level;
+        double from, to;
+    } runs[] = {{6, 0, 20}, {13, 60, 100}, {24, 0, 10}};
+    for (const auto& [level, from, to] : runs)
+        for (const QSizeF screen : {QSizeF(1512, 982), QSizeF(1280, 800)}) {
+            QString error;
+            const auto script =
+                KeyScript::read(QStringLiteral(CITY_RUNS_DIR "/%1.keys").arg(level, 2, 10, QLatin1Char('0')), error);
+            ASSERT_TRUE(script) << error.toStdString();
+            MapChoice choice;
+            choice.level = level;
+            SimRun run(choice, 1, screen);
+            CityGame& g = run.game;
+            g.cats = &sheetCats().cats;
+            int beamShown = 0, spokenOf = 0;
+            run.play(*script, [&] {
+                if (run.ticks < from * 60)
+                    return true;
+                g.layTexts();
+                if (g.introOn || g.outroOn || g.over)
+                    return run.ticks < to * 60;
+                std::vector<QRectF> all, yellow;
+                for (const GameText& t : g.texts) {
+                    all.push_back(covered(g, t));
+                    if (t.parts.value(0).second == QColor(Qt::yellow))
+                        yellow.push_back(all.back());
+                }
+                const QString at = QStringLiteral("level %1 at %2, %3 s")
+                                       .arg(level)
+                                       .arg(screen.width())
+                                       .arg(run.ticks / 60.0, 0, 'f', 2);
+                if (const std::optional<Boss>& b = g.boss; b && b->kind == 5 && b->on && !b->dead && b->beamPhase > 0) {
+                    ++beamShown;
+                    const QRectF beam(0, std::trunc(b->beamY) - 3, std::floor(b->x + 6) - g.cam, 7);
+                    EXPECT_FALSE(meets(all, beam)) << at.toStdString();
+                }
+                for (const Press& p : g.presses)
+                    EXPECT_FALSE(meets(yellow, QRectF(p.x + 12 - g.cam, 26, 8, p.headY - 26))) << at.toStdString();
+                for (const Popup& p : g.popups)
+                    if (p.isMessage() && p.about.of == Subject::Of::gate)
+                        if (const std::optional<WorldRect> gate = g.subjectBox(p.about)) {
+                            ++spokenOf;
+                            EXPECT_FALSE(meets(yellow, inFrame(g, *gate))) << at.toStdString();
+                        }
+                return !HasFailure() && run.ticks < to * 60;
+            });
+            EXPECT_EQ(beamShown > 0, level == 13) << level;
+            EXPECT_EQ(spokenOf > 0, level == 24) << level;
+        }
+}
+
 // The message row keeps off the play the player needs near the hero, where
 // the frame has a place free of it; a long message in the middle is broken
 // into lines rather than run the frame's width.

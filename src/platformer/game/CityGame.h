@@ -544,6 +544,7 @@ private:
         std::vector<QRectF> texts;     // the texts placed before it
         std::vector<Need> needs;       // the play in the frame
         std::vector<Need> coming;      // and where it goes in the next moments, the camera scrolling
+        std::optional<QRectF> beam;    // the star vacuum's beam or the tell before it, across the frame
     };
     struct Place {
         std::vector<GameText> lines;
@@ -571,6 +572,9 @@ private:
     GameText frameText(const QString& words, QPointF at, double size, QColor colour) const;
     QRectF toFrame(const WorldRect& r) const { return {r.x - cam, r.y, r.w, r.h}; }
     WorldRect bossFigure(const Boss& b) const;
+    // The star vacuum's beam, or the dashed tell of its row before it fires,
+    // from the frame's left edge to the boss (frame pixels); none between.
+    std::optional<QRectF> beamBox() const;
     // How fast the world moves across the frame (the camera's speed); how
     // far it goes in the next two seconds; where a box on the screen goes
     // in them, moved `by` pixels across (a thing of the world with the

@@ -238,7 +238,8 @@ void CityGame::levelTexts()
     // The chase's countdown and the boss's name in their rows, the yellow
     // messages one at a time and the alarm's line under them, each placed
     // clear of the hero and of what the player needs to see.
-    Keep keep{figure.adjusted(-1, -1, 1, 1), jumpRoom(figure), std::nullopt, {zone}, {frameBox(texts.front())}};
+    Keep keep{figure.adjusted(-1, -1, 1, 1), jumpRoom(figure), std::nullopt, {zone}, {frameBox(texts.front())},
+              {}, {}, beamBox()};
     for (const GameText& t : controls)
         keep.texts.push_back(frameBox(t));
     if (alarmT > 0)

@@ -364,8 +364,14 @@ CityHints::Set CityGame::hintHas() const
 void CityGame::setupHints()
 {
     for (const CityHints::Hint* h : CityHints::opening(level, hintHas())) {
+        // The gates' hint speaks of the first gate and keeps off it (it lay
+        // across its top); the others of nothing on the map, their point
+        // ahead of the start.
+        if (h->topic == CityHints::Topic::gates && !gates.empty()) {
+            message(QString::fromUtf8(h->text), {Subject::Of::gate, 0, {}}, -3);
+            continue;
+        }
         message(QString::fromUtf8(h->text), {}, -3);
-        // It speaks of nothing on the map: its point is ahead of the start.
         Popup& made = waitingMessages.empty() ? popups.back() : waitingMessages.back();
         made.x = spawn.x + h->ahead;
         made.y = spawn.y - 60;
