@@ -19,6 +19,15 @@ inline std::unique_ptr<CityGame> levelAt(int level, int scale, const MapSection&
     return game;
 }
 
+// The plain floor with a brazier and a low ice gate at the first frame's
+// right edge: the dead volcano's opening hint speaks of its gates.
+inline MapSection volcanoSection()
+{
+    MapSection s = plainSection();
+    s[10] = ".S.....................&@.............E.";
+    return s;
+}
+
 // What a text covers on its plate, in frame pixels.
 inline QRectF covered(const CityGame& g, const GameText& t)
 {

@@ -168,6 +168,108 @@ TEST(CityHudPlaces, AMovedMessageKeepsItsPlaceForItsTime)
         }
 }
 
+// A message that news put aside comes back where it went, not where a fresh
+// layout would put it now: level 24's opening hint stood in the middle,
+// moved right, gave way to news and came back in the middle, twice over.
+TEST(CityHudPlaces, AMessageBackFromNewsStandsWhereItWent)
+{
+    for (const int scale : {2, 3}) {
+        auto g = levelAt(19, scale, beamSection(3));
+        g->cats = &sheetCats().cats;
+        g->popups.clear();
+        g->waitingMessages.clear();
+        g->time = 20;
+        const auto firstLine = [&] {
+            g->render();
+            const std::vector<const GameText*> lines = yellowTexts(*g);
+            return lines.empty() ? QPointF(-1, -1) : lines.front()->center;
+        };
+        standAt(*g, 190);
+        g->message(longHint, {}, -2);
+        const QPointF middle = firstLine();
+        // Up on the beam under it: it goes beside him.
+        standAt(*g, 190, 48);
+        const QPointF went = firstLine();
+        ASSERT_NE(went, middle) << scale;
+        // News while he is back on the ground, the middle free again.
+        standAt(*g, 190);
+        g->popups.front().up = 1;
+        g->message(QStringLiteral("Ворота растаяли!"), {}, 0, CityGame::Say::now);
+        QPointF back(-1, -1);
+        for (int t = 0; t < 4 * 60 && back.x() < 0; ++t) {
+            g->update(tick, {});
+            standAt(*g, 190);
+            g->cam = 0;
+            if (const auto shown = std::ranges::find_if(g->popups, &Popup::isMessage);
+                shown != g->popups.end() && shown->text == longHint)
+                back = firstLine();
+            else
+                firstLine();
+        }
+        EXPECT_EQ(back, went) << scale;
+    }
+}
+
+// The room kept clear over the stored runs, on both screens: no text on the
+// star vacuum's beam or its dashed tell (level 13's boss name lay on both,
+// at 1280 × 800 the status line too), no message on a press's rod (level
+// 6's steam hint) nor on the gate it speaks of (level 24's opening hint lay
+// across its top).
+TEST(CityHudPlaces, TheRoomKeptClearHoldsTheBeamARodAndTheGateSpokenOf)
+{
+    // The stretches of the runs where they were seen, in seconds.
+    const struct {
+        int level;
+        double from, to;
+    } runs[] = {{6, 0, 20}, {13, 60, 100}, {24, 0, 10}};
+    for (const auto& [level, from, to] : runs)
+        for (const QSizeF screen : {QSizeF(1512, 982), QSizeF(1280, 800)}) {
+            QString error;
+            const auto script =
+                KeyScript::read(QStringLiteral(CITY_RUNS_DIR "/%1.keys").arg(level, 2, 10, QLatin1Char('0')), error);
+            ASSERT_TRUE(script) << error.toStdString();
+            MapChoice choice;
+            choice.level = level;
+            SimRun run(choice, 1, screen);
+            CityGame& g = run.game;
+            g.cats = &sheetCats().cats;
+            int beamShown = 0, spokenOf = 0;
+            run.play(*script, [&] {
+                if (run.ticks < from * 60)
+                    return true;
+                g.layTexts();
+                if (g.introOn || g.outroOn || g.over)
+                    return run.ticks < to * 60;
+                std::vector<QRectF> all, yellow;
+                for (const GameText& t : g.texts) {
+                    all.push_back(covered(g, t));
+                    if (t.parts.value(0).second == QColor(Qt::yellow))
+                        yellow.push_back(all.back());
+                }
+                const QString at = QStringLiteral("level %1 at %2, %3 s")
+                                       .arg(level)
+                                       .arg(screen.width())
+                                       .arg(run.ticks / 60.0, 0, 'f', 2);
+                if (const std::optional<Boss>& b = g.boss; b && b->kind == 5 && b->on && !b->dead && b->beamPhase > 0) {
+                    ++beamShown;
+                    const QRectF beam(0, std::trunc(b->beamY) - 3, std::floor(b->x + 6) - g.cam, 7);
+                    EXPECT_FALSE(meets(all, beam)) << at.toStdString();
+                }
+                for (const Press& p : g.presses)
+                    EXPECT_FALSE(meets(yellow, QRectF(p.x + 12 - g.cam, 26, 8, p.headY - 26))) << at.toStdString();
+                for (const Popup& p : g.popups)
+                    if (p.isMessage() && p.about.of == Subject::Of::gate)
+                        if (const std::optional<WorldRect> gate = g.subjectBox(p.about)) {
+                            ++spokenOf;
+                            EXPECT_FALSE(meets(yellow, inFrame(g, *gate))) << at.toStdString();
+                        }
+                return !HasFailure() && run.ticks < to * 60;
+            });
+            EXPECT_EQ(beamShown > 0, level == 13) << level;
+            EXPECT_EQ(spokenOf > 0, level == 24) << level;
+        }
+}
+
 // The message row keeps off the play the player needs near the hero, where
 // the frame has a place free of it; a long message in the middle is broken
 // into lines rather than run the frame's width.
@@ -229,7 +331,7 @@ TEST(CityHudPlaces, AMessageKeepsOffThePlayNearTheHero)
         }
     // The dead volcano's opening hint on a laptop's screen spanned the frame.
     for (const int scale : {2, 3}) {
-        auto g = levelAt(24, scale);
+        auto g = levelAt(24, scale, volcanoSection());
         g->cats = &sheetCats().cats;
         g->render();
         const std::vector<QRectF> lines = yellowBoxes(*g);
@@ -535,7 +637,7 @@ TEST(CityHudPlaces, QueuedHintsComeInTimeOrNotAtAll)
          {{brazierHint, 150}}},
     };
     for (const auto& c : cases) {
-        auto g = levelAt(24, 3);
+        auto g = levelAt(24, 3, volcanoSection());
         const QString intro = g->popups.at(0).text;
         std::vector<std::pair<QString, int>> shown;
         for (int t = 0; t < 8 * 60; ++t) {

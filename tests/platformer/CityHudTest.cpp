@@ -1,11 +1,13 @@
 // The heads-up display's places over the play: the boss bar beside the
 // status line, one yellow message at a time, messages beside the hero when
-// he climbs under them, floating popups under the status line.
+// he climbs under them, floating popups under the status line, the comic
+// pages inside the frame.
 
 #include "CityHudFixture.h"
 
 #include "cat/sprites/CatSpriteSheet.h"
 #include "games/engine/GameCat.h"
+#include "platformer/game/CityChapters.h"
 #include "platformer/game/CityHud.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +46,7 @@ TEST(CityHud, TheBossBarStandsClearOfTheStatusLine)
 // as its stored run meets them in its first second.
 TEST(CityHud, MessagesShowOneAtATimeEachInItsTurn)
 {
-    auto g = levelAt(24, 3);
+    auto g = levelAt(24, 3, volcanoSection());
     const QString intro = g->popups.at(0).text;
     g->message(QStringLiteral("раз"), {}, -1.5);
     g->message(QStringLiteral("два"), {}, -2);
@@ -75,7 +77,7 @@ TEST(CityHud, MessagesShowOneAtATimeEachInItsTurn)
     EXPECT_TRUE(g->waitingMessages.empty());
 
     // Alone, a hint keeps all of its time: the intro's 4.3 s.
-    auto alone = levelAt(24, 3);
+    auto alone = levelAt(24, 3, volcanoSection());
     for (int t = 0; t < 4 * 60; ++t)
         alone->update(tick, {});
     EXPECT_TRUE(std::ranges::any_of(alone->popups, &Popup::isMessage));
@@ -200,4 +202,41 @@ TEST(CityHud, TheControlsLineStaysInsideTheFrame)
                     << level << " at " << scale << ": " << widths[0] << " : " << widths[1];
             }
         }
+}
+
+// The comic pages stay inside the frame on both screens: a story line too
+// wide for a laptop's frame (level 14's ran 87 points past either side) is
+// broken into even lines, none over another or past the frame's foot, and
+// the story and the tip are told whole.
+TEST(CityHud, TheComicPagesStayInsideTheFrame)
+{
+    for (const int scale : {2, 3})
+        for (int level = 0; level < 28; ++level)
+            for (const bool outro : {false, true}) {
+                auto g = levelAt(level, scale);
+                if (outro && !g->isLastLevel())
+                    continue;
+                g->introOn = !outro;
+                g->outroOn = outro;
+                g->render();
+                QStringList story;
+                double above = 0; // the foot of the text over this one
+                for (const GameText& t : g->texts) {
+                    const QRectF box = covered(*g, t);
+                    const QString words = t.parts.value(0).first;
+                    EXPECT_GE(box.left(), 0) << level << " at " << scale << ": " << words.toStdString();
+                    EXPECT_LE(box.right(), CityGame::frameW) << level << " at " << scale << ": " << words.toStdString();
+                    EXPECT_LE(box.bottom(), CityGame::frameH) << level << " at " << scale;
+                    EXPECT_GE(box.top(), above - 1e-9) << level << " at " << scale << ": " << words.toStdString();
+                    above = box.bottom();
+                    if (t.size == 17)
+                        story << words;
+                }
+                EXPECT_LE(story.size(), 4) << level << " at " << scale;
+                if (!outro) {
+                    const CityChapters::Story told = CityChapters::story(level);
+                    EXPECT_EQ(story.join(QLatin1Char(' ')), told.story + QLatin1Char(' ') + told.tip)
+                        << level << " at " << scale;
+                }
+            }
 }

@@ -208,18 +208,22 @@ TEST(CitySetup, CameraFramesTheHeroAndFliesAhead)
 
 TEST(CitySetup, IntroHintsByLevel)
 {
+    // The fireflies' hint where the map has fireflies for the witch's broom,
+    // not in the guard's dark sewers.
     const struct {
         int level;
+        MapSection map;
         std::vector<QString> starts;
         double dx;
     } cases[] = {
-        {7, {QStringLiteral("Прыгни и держи пробел")}, 70},
-        {10, {QStringLiteral("Темно! Светлячки")}, 90},
-        {17, {QStringLiteral("Темно! Фонарик"), QStringLiteral("Темно! Светлячки")}, 90},
-        {27, {}, 90},
+        {7, {".S..", "####"}, {QStringLiteral("Прыгни и держи пробел")}, 70},
+        {10, {".Sy.", "####"}, {QStringLiteral("Темно! Светлячки")}, 90},
+        {10, {".S..", "####"}, {}, 90},
+        {17, {".Sy.", "####"}, {QStringLiteral("Темно! Фонарик")}, 90},
+        {27, {".S..", "####"}, {}, 90},
     };
     for (const auto& c : cases) {
-        auto game = cityLevel(c.level, {{".S..", "####"}});
+        auto game = cityLevel(c.level, {c.map});
         const std::vector<Popup> hints = popupsInTurn(*game);
         ASSERT_EQ(hints.size(), c.starts.size()) << c.level;
         for (std::size_t i = 0; i < c.starts.size(); ++i) {

@@ -23,6 +23,9 @@ HudCheck HudCheck::replay(const MapChoice& choice, const KeyScript& script, QSiz
     HudCheck check;
     SimRun run(choice, 1, screen);
     run.game.cats = cats;
+    // The comic page the run's first key turns.
+    run.game.layTexts();
+    check.watch(run.game, 0);
     run.play(script, [&] {
         run.game.layTexts();
         check.watch(run.game, run.ticks);
@@ -45,10 +48,46 @@ void HudCheck::note(const QString& what)
         notes << what;
 }
 
+void HudCheck::page(CityGame& game, int tick)
+{
+    for (const GameText& t : game.texts) {
+        const QRectF plate = plateOf(game, t);
+        if (plate.left() >= 0 && plate.right() <= CityGame::frameW)
+            continue;
+        if (pastFrame++ == 0 || tick - lastNoted_ > settleTicks)
+            note(QStringLiteral("«%1» past the frame's side (%2 to %3) at %4")
+                     .arg(t.parts.value(0).first)
+                     .arg(plate.left(), 0, 'f', 1)
+                     .arg(plate.right(), 0, 'f', 1)
+                     .arg(seconds(tick)));
+        lastNoted_ = tick;
+        return;
+    }
+}
+
+bool HudCheck::taken(CityGame& game, const std::vector<QRectF>& plates, const std::vector<const GameText*>& own,
+                     const std::vector<QRectF>& needs)
+{
+    const QRectF figure = game.heroFigure().adjusted(-1, -1, 1, 1);
+    for (const QRectF& p : plates) {
+        if (p.intersects(figure) || std::ranges::any_of(needs, [&](const QRectF& n) { return p.intersects(n); }))
+            return true;
+        for (const GameText& t : game.texts)
+            if (std::ranges::find(own, &t) == own.end() && t.parts.value(0).second.alpha() > 0 &&
+                plateOf(game, t).intersects(p))
+                return true;
+    }
+    return false;
+}
+
 void HudCheck::watch(CityGame& game, int tick)
 {
-    if (game.over || game.introOn || game.outroOn || game.texts.empty())
+    if (game.over || game.texts.empty())
         return;
+    if (game.introOn || game.outroOn) {
+        page(game, tick);
+        return;
+    }
     const QRectF figure = game.heroFigure();
     std::vector<QRectF> needs{game.jumpRoom(figure)};
     for (const CityGame::Need& n : game.playNeeds())
@@ -99,8 +138,15 @@ void HudCheck::watch(CityGame& game, int tick)
     }
     std::erase_if(shown_, [&](const auto& entry) {
         const bool goes = !lines.contains(entry.first);
-        if (goes)
+        if (goes) {
             gone(entry.first, entry.second, false);
+            // The alarm's line comes again with the next alarm, not back.
+            if (entry.first != 0) {
+                const int before = left_.contains(entry.first) ? left_[entry.first].moves : 0;
+                left_[entry.first] = {entry.second.places.back(), entry.second.plates,
+                                      before + int(entry.second.places.size()) - 1};
+            }
+        }
         return goes;
     });
     if (lines.empty())
@@ -109,11 +155,12 @@ void HudCheck::watch(CityGame& game, int tick)
     QStringList over;
     for (const auto& [id, its] : lines) {
         QStringList words;
+        std::vector<QRectF> plates;
         bool covers = false;
         for (const GameText* t : its) {
             words << t->parts.value(0).first;
-            const QRectF plate = plateOf(game, *t);
-            covers = covers || std::ranges::any_of(needs, [&](const QRectF& n) { return plate.intersects(n); });
+            plates.push_back(plateOf(game, *t));
+            covers = covers || std::ranges::any_of(needs, [&](const QRectF& n) { return plates.back().intersects(n); });
         }
         const QString said = words.join(QLatin1Char(' '));
         if (covers)
@@ -125,8 +172,19 @@ void HudCheck::watch(CityGame& game, int tick)
             now.said = said;
         }
         const Place place{its.front()->center, its.size()};
+        // Back from behind news it stands where it went: elsewhere only for
+        // its first move, off the hero, a text or what the player needs.
+        if (const auto left = left_.find(id); now.places.empty() && left != left_.end() &&
+                                              !(left->second.place == place)) {
+            ++left->second.moves;
+            if (left->second.moves > 1 || !taken(game, left->second.plates, its, needs)) {
+                ++backElsewhere;
+                note(QStringLiteral("«%1» back elsewhere at %2").arg(said, seconds(tick)));
+            }
+        }
         if (now.places.empty() || !(now.places.back() == place))
             now.places.push_back(place);
+        now.plates = std::move(plates);
         const Popup* hint = hints.contains(id) ? hints[id] : nullptr;
         if (hint && !now.stale && now.ticks < 60 && game.settled(*hint, 0)) {
             now.stale = true;
@@ -177,6 +235,8 @@ void HudCheck::add(const HudCheck& other)
     statusMoves += other.statusMoves;
     statusBack += other.statusBack;
     overHero += other.overHero;
+    backElsewhere += other.backElsewhere;
+    pastFrame += other.pastFrame;
     for (const QString& n : other.notes)
         note(n);
 }

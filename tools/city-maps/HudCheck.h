@@ -20,8 +20,10 @@ class GameCat;
 // screen: how long a message (a yellow one, or the alarm's line) lies over
 // what the player needs to see (the hero with the room a jump takes him
 // into, pickups, enemies, hazards, hook points, the boss), how often a
-// message moves once placed, how often the status line moves and comes
-// back too soon, and how long a text lies over the hero's figure.
+// message moves once placed or comes back from behind news elsewhere than
+// it went, how often the status line moves and comes back too soon, how
+// long a text lies over the hero's figure, and how long a comic page's line
+// runs past the frame.
 class HudCheck {
 public:
     // Seed 1's play of a run on a screen of `screen` points, its texts laid
@@ -43,6 +45,8 @@ public:
     int statusMoves = 0;
     int statusBack = 0; // the status line back within `settleTicks` of its last move
     int overHero = 0;   // ticks a text's plate lies over the hero's figure
+    int backElsewhere = 0; // messages back from behind news at another place than they left
+    int pastFrame = 0;     // ticks a comic page's line runs past the frame's sides
     QStringList notes;  // the first few of each, with their tick
 
     // Half a second: a text moving back within it has flickered.
@@ -66,14 +70,28 @@ private:
     };
     struct Shown {
         std::vector<Place> places;
+        std::vector<QRectF> plates; // its lines' plates where it stands
         int since = 0;
         int ticks = 0;
         bool stale = false;
         QString said;
     };
+    // Where a message stood as it went, and its moves so far.
+    struct Left {
+        Place place;
+        std::vector<QRectF> plates;
+        int moves = 0;
+    };
     // A message's showing over; `ended` by the run's end.
     void gone(int id, const Shown& shown, bool ended);
+    // A comic page's lines against the frame's sides.
+    void page(CityGame& game, int tick);
+    // Whether these plates lie on the hero, on a text but a message's own
+    // lines, or on what the player needs.
+    bool taken(CityGame& game, const std::vector<QRectF>& plates, const std::vector<const GameText*>& own,
+               const std::vector<QRectF>& needs);
     std::map<int, Shown> shown_; // by the message popup's id
+    std::map<int, Left> left_;   // by the message popup's id
     std::optional<bool> statusLow_;
     int statusMovedAt_ = -1000;
     int lastNoted_ = -1000;

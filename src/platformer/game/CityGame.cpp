@@ -34,6 +34,11 @@ bool CityGame::isLastLevel() const
     return std::ranges::find(lastLevels, level) != std::end(lastLevels);
 }
 
+bool CityGame::windy() const
+{
+    return level == 5 || level == 11 || level == 16 || level == 26;
+}
+
 void CityGame::placeHero()
 {
     hero = Hero{};
@@ -98,16 +103,20 @@ void CityGame::message(const QString& text, const Subject& about, double t, Say 
     }
 }
 
-void CityGame::hint(bool& flag, const QString& text, const Subject& about, double t, Say say)
+void CityGame::hint(bool& flag, CityHints::Topic topic, const Subject& about, double t, Say say)
 {
     if (flag)
         return;
     flag = true;
+    // Told only as the level's hero and map have it, or not at all.
+    const CityHints::Hint* told = CityHints::find(topic, hintHas());
+    if (!told)
+        return;
     // A hint of the game's own waits a beat: news of what just happened goes
     // before it, and one whose task was done meanwhile is not shown (the
     // fire thawing a kitten the tick after it said to thaw it, a new hint
     // shown a few ticks before news took its place).
-    message(text, about, t, say, say == Say::now ? 0 : hintBeat);
+    message(QString::fromUtf8(told->text), about, t, say, say == Say::now ? 0 : hintBeat);
 }
 
 bool CityGame::settled(const Popup& message, double ahead) const
@@ -222,7 +231,7 @@ void CityGame::update(double dt, const GameInput& input)
     }
 
     updatePlats(dt);
-    if (level == 5 || level == 11 || level == 16 || level == 26)
+    if (windy())
         updateWind(dt);
     if (!nozzles.empty())
         updateNozzles(dt);

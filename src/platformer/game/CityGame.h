@@ -5,6 +5,7 @@
 #include "games/pixel/PixelSprite.h"
 #include "games/pixel/Raster.h"
 #include "platform/core/Random.h"
+#include "platformer/game/CityHints.h"
 #include "platformer/game/CityRecords.h"
 #include "platformer/maps/MapSections.h"
 
@@ -211,6 +212,13 @@ public:
     bool isGuardLevel() const { return level >= 14 && level <= 20; }
     bool isDragonLevel() const { return level >= 21 && level <= 27; }
     bool isLastLevel() const;
+    // Whether the wind blows in gusts (the roofs, the storm, the bridges, the airship).
+    bool windy() const;
+    // What the level has now that its hints may speak of: the hero's means
+    // and the things on its map (CityHints::Has).
+    CityHints::Set hintHas() const;
+    // The kinds of enemy the boss calls in.
+    std::vector<EnemyKind> minionKinds() const;
 
     // Set-up.
     void placeHero();
@@ -375,7 +383,9 @@ private:
     static PixelSprite clearPixel() { return PixelSprite(1, 1); }
     Random& chance();
     void say(const QString& event) const;
-    void hint(bool& flag, const QString& text, const Subject& about, double t, Say say = Say::inTurn);
+    // The topic's hint for this level's hero and map, once (`flag`); none
+    // where they lack what it needs.
+    void hint(bool& flag, CityHints::Topic topic, const Subject& about, double t, Say say = Say::inTurn);
     void popup(const QString& text, double x, double y, double t, QColor color);
     void bounce(const Pad& pad);
     bool contactBoss(const WorldRect& box, double prevBottom, const Pad& pad);
@@ -534,6 +544,7 @@ private:
         std::vector<QRectF> texts;     // the texts placed before it
         std::vector<Need> needs;       // the play in the frame
         std::vector<Need> coming;      // and where it goes in the next moments, the camera scrolling
+        std::optional<QRectF> beam;    // the star vacuum's beam or the tell before it, across the frame
     };
     struct Place {
         std::vector<GameText> lines;
@@ -561,6 +572,9 @@ private:
     GameText frameText(const QString& words, QPointF at, double size, QColor colour) const;
     QRectF toFrame(const WorldRect& r) const { return {r.x - cam, r.y, r.w, r.h}; }
     WorldRect bossFigure(const Boss& b) const;
+    // The star vacuum's beam, or the dashed tell of its row before it fires,
+    // from the frame's left edge to the boss (frame pixels); none between.
+    std::optional<QRectF> beamBox() const;
     // How fast the world moves across the frame (the camera's speed); how
     // far it goes in the next two seconds; where a box on the screen goes
     // in them, moved `by` pixels across (a thing of the world with the

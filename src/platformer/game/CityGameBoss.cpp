@@ -78,6 +78,23 @@ void CityGame::doctorMinion(int attack)
     addMinion(m.kind, b.x + 24, (m.fromLow ? b.lowY : b.y) + m.dy, m.w, m.h, m.speed * b.dir, m.hp);
 }
 
+std::vector<EnemyKind> CityGame::minionKinds() const
+{
+    std::vector<EnemyKind> out;
+    if (!boss)
+        return out;
+    if (boss->kind == 2) {
+        for (const DoctorMinion& m : doctorMinions)
+            if (m.gold == boss->gold)
+                out.push_back(m.kind);
+    } else {
+        for (const MinionSpawn& m : minionTable)
+            if (m.bossKind == boss->kind)
+                out.push_back(m.kind);
+    }
+    return out;
+}
+
 void CityGame::music(const QString& name)
 {
     say(QStringLiteral("music %1").arg(name));
@@ -282,10 +299,7 @@ bool CityGame::updateBig(const Web& web)
         burst(web.x, web.y, {0xC8C8DC, 0x8C8C9C}, 6);
         cue(GameSound::beep);
         if (b.kind != 2)
-            hint(armorHint,
-                 b.kind == 1 ? QStringLiteral("Броня! Бей, когда он перегреется после всасывания")
-                             : QStringLiteral("Броня! Бей, когда она застрянет в стене"),
-                 Subject{Subject::Of::boss, 0, {}}, -2, Say::now);
+            hint(armorHint, CityHints::Topic::bossArmour, Subject{Subject::Of::boss, 0, {}}, -2, Say::now);
         return true;
     }
     shake = 0.2;

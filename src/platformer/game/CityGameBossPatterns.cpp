@@ -6,26 +6,6 @@
 
 namespace {
 
-// The hints the boss shows the first time its opening comes, by kind.
-QString stuckHint(int kind)
-{
-    switch (kind) {
-    case 0: return QStringLiteral("Застряла! Заряд или прыжок сверху");
-    case 3: return QStringLiteral("Застрял! Салют или прыжок сверху");
-    case 6: return QStringLiteral("Застрял! Бумеранг или прыжок сверху");
-    default: return QStringLiteral("Застрял! Растопи броню огнём, потом прыгай сверху или бей вниз (↓)");
-    }
-}
-
-QString overheatHint(int kind)
-{
-    switch (kind) {
-    case 1: return QStringLiteral("Перегрелся! Заряд или прыжок сверху");
-    case 7: return QStringLiteral("Перегрелся! Бумеранг или прыжок сверху");
-    default: return QStringLiteral("Забился льдом! Жги огнём или прыгай сверху");
-    }
-}
-
 double approach(double value, double target, double fraction)
 {
     return value + (target - value) * std::min(fraction, 1.0);
@@ -101,7 +81,7 @@ void CityGame::chargePattern(double dt)
                 for (int i = 0; i < 3; ++i)
                     dropRock(hero.cx() + (i - 1) * 56 + r.uniform(-10, 10), 0.7 + 0.25 * i);
             }
-            hint(bossHint, stuckHint(b.kind), Subject{Subject::Of::boss, 0, {}}, -1.5, Say::now);
+            hint(bossHint, CityHints::Topic::bossStuck, Subject{Subject::Of::boss, 0, {}}, -1.5, Say::now);
         }
         break;
     default:
@@ -143,7 +123,7 @@ void CityGame::megavac(double dt)
         if (b.timer <= 0) {
             b.state = 3;
             b.timer = first ? 2.2 : 1.7;
-            hint(bossHint, overheatHint(b.kind), Subject{Subject::Of::boss, 0, {}}, -1.5, Say::now);
+            hint(bossHint, CityHints::Topic::bossOverheated, Subject{Subject::Of::boss, 0, {}}, -1.5, Say::now);
         }
         break;
     case 2:
@@ -241,8 +221,7 @@ void CityGame::stormvac(double dt)
             b.state = 3;
             b.timer = phase == 1 ? 2.2 : phase == 3 ? 1.5 : star ? 1.8 : 1.7;
             burst(b.x + 24, b.y + 8, {0xFAFAFA, 0xC8C8DC, 0xF8D848}, 12);
-            hint(heatHint, QStringLiteral("Перегрелся! Держи X — салют"), Subject{Subject::Of::boss, 0, {}},
-                 -1.5, Say::now);
+            hint(heatHint, CityHints::Topic::bossHot, Subject{Subject::Of::boss, 0, {}}, -1.5, Say::now);
         }
         break;
     default:
@@ -301,11 +280,7 @@ void CityGame::doctor(double dt)
             b.y = b.lowY;
             b.state = 2;
             b.timer = 2.8;
-            hint(bossHint,
-                 b.gold ? QStringLiteral("Он внизу! Жги огнём (держи X) или прыгай на купол")
-                 : isGuardLevel() ? QStringLiteral("Он внизу! Бумеранг или прыжок на купол")
-                                  : QStringLiteral("Он внизу! Заряд (держи X) или прыжок на купол"),
-                 Subject{Subject::Of::boss, 0, {}}, -1.5, Say::now);
+            hint(bossHint, CityHints::Topic::doctorDown, Subject{Subject::Of::boss, 0, {}}, -1.5, Say::now);
         }
         break;
     case 2: {

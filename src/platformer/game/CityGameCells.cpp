@@ -51,7 +51,7 @@ void CityGame::melt(int col, int row)
     meltT.push_back(8);
     burst(16.0 * col + 8, 16.0 * row + 8, {0xDCF4FF, 0x8CC4EC, 0xFAFAFA}, 10);
     cue(GameSound::beep);
-    hint(iceHint, QStringLiteral("Растопленный лёд нарастает обратно через 8 секунд"),
+    hint(iceHint, CityHints::Topic::iceBack,
          Subject::place({16.0 * col, 16.0 * row, 16, 16}), -1.5, Say::now);
     say(QStringLiteral("melt col=%1 row=%2").arg(col).arg(row));
 }

@@ -103,13 +103,10 @@ bool CityGame::contactBoss(const WorldRect& box, double prevBottom, const Pad& p
 void CityGame::contactHints()
 {
     if (isGuardLevel() && !anchors.empty() && anchors[0].x - 130 < hero.cx())
-        hint(hookHint, QStringLiteral("Прыгни и жми X — крюк притянет к точке"),
+        hint(hookHint, CityHints::Topic::hook,
              Subject::place({anchors[0].x - 5, anchors[0].y - 4, 10, 8}), -2);
     if (!drafts.empty() && drafts[0].x - 150 < hero.cx())
-        hint(draftHint,
-             level <= 20
-                 ? QStringLiteral("Дым из трубы тянет вверх — прыгни в него")
-                 : QStringLiteral("Печка холодная — дохни на неё огнём, и горячий воздух потянет вверх"),
+        hint(draftHint, level <= 20 ? CityHints::Topic::chimney : CityHints::Topic::coldStove,
              {level <= 20 ? Subject::Of::place : Subject::Of::stove,
               0,
               {drafts[0].x, drafts[0].top, 24, drafts[0].bottom - drafts[0].top + 16}},
@@ -118,15 +115,12 @@ void CityGame::contactHints()
         return std::ranges::find_if(enemies, [kind](const Enemy& e) { return e.alive && e.kind == kind; });
     };
     if (const auto gull = firstAlive(EnemyKind::gull); gull != enemies.end() && gull->x - cam < 340)
-        hint(gullHint, QStringLiteral("Чайка-дрон роняет болты! Не стой под ней"),
+        hint(gullHint, CityHints::Topic::gull,
              {Subject::Of::enemy, int(gull - enemies.begin()), {}}, -1.5);
     if (grateX && *grateX - 170 < hero.cx())
-        hint(grateHint,
-             isWitchLevel() ? QStringLiteral("Держи X на земле — салют ломает ящики")
-                            : QStringLiteral("Держи X на земле — заряд ломает решётки"),
-             Subject::place(grateBox()), -2);
+        hint(grateHint, CityHints::Topic::grate, Subject::place(grateBox()), -2);
     if (const auto driller = firstAlive(EnemyKind::driller); driller != enemies.end() && driller->x - cam < 360)
-        hint(drillHint, QStringLiteral("У бурильщика шип! Сначала паутина — X"),
+        hint(drillHint, CityHints::Topic::driller,
              {Subject::Of::enemy, int(driller - enemies.begin()), {}}, -1.5);
 }
 
@@ -178,7 +172,7 @@ void CityGame::collide(double prevBottom, const Pad& pad)
         if (k.freed || !box.intersects({k.x + 2, k.y + 2, 12, 14}))
             continue;
         if (k.ice) {
-            hint(kittenIceHint, QStringLiteral("Котёнок вмёрз в лёд — растопи огнём (держи X)"),
+            hint(kittenIceHint, CityHints::Topic::frozenKitten,
                  {Subject::Of::kitten, int(&k - kittens.data()), {}}, -1.5);
             continue;
         }

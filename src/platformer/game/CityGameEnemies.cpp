@@ -291,8 +291,7 @@ bool CityGame::contactEnemies(const WorldRect& box, double prevBottom, const Pad
             hero.hovering = false;
             burst(hero.cx(), hero.cy(), {0x2A2430, 0x5A5A64, 0x8C8C9C}, 10);
             cue(GameSound::beep);
-            hint(sootHint, QStringLiteral("Сажа гасит ману! Сожги её искрой — X"),
-                 {Subject::Of::enemy, int(i), {}}, -1.5, Say::now);
+            hint(sootHint, CityHints::Topic::soot, {Subject::Of::enemy, int(i), {}}, -1.5, Say::now);
             continue;
         }
         if (e.kind == EnemyKind::icicle) {

@@ -54,9 +54,8 @@ void CityGame::fireHit()
             b.armorT = 1.5;
             if (b.armor <= 0) {
                 cue(GameSound::bonus);
-                hint(armorMeltHint,
-                     QStringLiteral("Броня растаяла! Прыгай сверху или бей вниз (↓), пока не наросла"),
-                     Subject{Subject::Of::boss, 0, {}}, -1.5, Say::now);
+                hint(armorMeltHint, CityHints::Topic::armourMelted, Subject{Subject::Of::boss, 0, {}}, -1.5,
+                     Say::now);
             }
         }
     }
@@ -84,7 +83,7 @@ void CityGame::fireHit()
             continue;
         switch (tile(col, row)) {
         case MapLegend::Tile::gate:
-            hint(gateHint, QStringLiteral("Ворота огнём не растопить — зажги жаровни перед ними, все разом"),
+            hint(gateHint, CityHints::Topic::gateFire,
                  {Subject::Of::gate, gateOf(row * colsN + col), {}}, -2);
             break;
         case MapLegend::Tile::stove: lightStove(col, row); break;
@@ -109,7 +108,7 @@ void CityGame::lightStove(int col, int row)
         draft.lit = true;
         burst(16.0 * col + 8, 16.0 * row + 6, {0xF8D848, 0xF08030, 0xC83C2C}, 14);
         cue(GameSound::bonus);
-        hint(stoveHint, QStringLiteral("Печка горит! Горячий воздух тянет вверх — прыгни в него"),
+        hint(stoveHint, CityHints::Topic::litStove,
              Subject::place({draft.x, draft.top, 24, draft.bottom - draft.top + 16}), -2, Say::now);
     }
 }

@@ -131,7 +131,7 @@ void CityGame::updateNozzles(double dt)
             }
         }
         if (cam < n.x && n.x < cam + 360)
-            hint(nozzleHint, QStringLiteral("Форсунка капает — сейчас ударит мороз. Замёрзнешь на секунду"),
+            hint(nozzleHint, CityHints::Topic::nozzle,
                  Subject::place({n.x - 6, n.top, 12, n.bottom - n.top}), -1.5);
         if (n.phase == 2 && hero.dead <= 0 && hero.frozen <= 0 && std::abs(hero.cx() - n.x) < 12
             && n.top < hero.bottom() && hero.y < n.bottom) {
@@ -160,7 +160,7 @@ void CityGame::updateStrikes(double dt)
             } else if (s.phase == 1) {
                 s.t = 0.9;
                 if (s.x - cam < 400)
-                    hint(strikeHint, QStringLiteral("Мигает метка — сюда ударит молния!"),
+                    hint(strikeHint, CityHints::Topic::strike,
                          Subject::place({s.x - 5, 2, 10, 4}), -1.5, Say::now);
             } else {
                 s.t = 2.6;
@@ -236,7 +236,7 @@ void CityGame::updatePresses(double dt)
         if ((p.phase == 2 || p.phase == 3) && hero.dead <= 0 && box.intersects({p.x + 1, p.headY, 30, 14}))
             die();
         if (cam < p.x && p.x < cam + 340)
-            hint(pressHint, QStringLiteral("Пресс! Проскакивай, пока он поднят"),
+            hint(pressHint, CityHints::Topic::press,
                  {Subject::Of::press, int(&p - presses.data()), {}}, -1.5);
     }
 }
@@ -253,10 +253,7 @@ void CityGame::updateJets(double dt)
         if (j.phase == 2 && hero.dead <= 0 && box.intersects({j.x + 2, j.floorY - 56, 12, 56}))
             die();
         if (cam < j.x && j.x < cam + 340)
-            hint(jetHint,
-                 level <= 20 ? QStringLiteral("Пар! Жди, пока клапан закроется")
-                             : QStringLiteral("Гейзер! Жди, пока утихнет"),
-                 Subject::place({j.x + 2, j.floorY - 56, 12, 56}), -1.5);
+            hint(jetHint, CityHints::Topic::jet, Subject::place({j.x + 2, j.floorY - 56, 12, 56}), -1.5);
     }
 }
 

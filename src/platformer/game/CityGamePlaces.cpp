@@ -85,6 +85,15 @@ WorldRect CityGame::bossFigure(const Boss& b) const
     return {b.x, top, std::max(hit.x + hit.w - b.x, 4.0 + 8 * b.maxHP()), hit.y + hit.h - top};
 }
 
+std::optional<QRectF> CityGame::beamBox() const
+{
+    if (!boss || boss->kind != 5 || !boss->on || boss->dead || boss->beamPhase == 0)
+        return std::nullopt;
+    // As drawStarvac draws it: 7 pixels high about its row, to the muzzle.
+    const double muzzle = std::floor(boss->x + 6) - cam;
+    return QRectF(0, std::trunc(boss->beamY) - 3, std::max(muzzle, 0.0), 7);
+}
+
 std::optional<WorldRect> CityGame::subjectBox(const Subject& about) const
 {
     const auto in = [&about](const auto& list) {
@@ -144,9 +153,12 @@ std::vector<CityGame::Need> CityGame::playNeeds(double beyond) const
             add(enemyBox(e).grown(1), sight);
     if (boss && boss->on && !boss->dead)
         add(bossFigure(*boss), sight);
-    // A press's head, and the rod just over it it rises along.
-    for (const Press& p : presses)
+    // A press's head, the room just over it it rises into and the rod it
+    // hangs on from the frame's top (a message lay over a rod by the edge).
+    for (const Press& p : presses) {
         add({p.x, p.headY - 8, 32, 22}, sight);
+        add({p.x + 12, 26, 8, std::max(p.headY - 26, 0.0)}, sight);
+    }
     for (int i = 0; i < int(braziers.size()); ++i)
         add(*subjectBox({Subject::Of::brazier, i, {}}), sight);
     for (const Jet& j : jets)
@@ -176,6 +188,8 @@ std::vector<CityGame::Need> CityGame::playNeeds(double beyond) const
         add(l.vertical ? WorldRect{l.x0 - 2, l.y0, 4, l.y1 - l.y0}
                        : WorldRect{l.x0, l.y0 - 2, l.x1 - l.x0, 4},
             sight);
+    if (const std::optional<QRectF> beam = beamBox())
+        out.push_back({*beam, sight});
     // The footing near the hero: the platforms, and the runs of cells with a
     // top to stand on, from his feet to where a jump takes him.
     const WorldRect near{hero.cx() - 96, hero.y - 64, 192, Hero::height + 64 + 16};
@@ -263,7 +277,7 @@ int CityGame::hardCost(const std::vector<QRectF>& boxes, const Keep& keep)
         if (!view.contains(b))
             cost += mustSee;
         if (b.intersects(keep.figure) || (keep.subject && b.intersects(*keep.subject)) ||
-            meetsAny(b, keep.texts))
+            (keep.beam && b.intersects(*keep.beam)) || meetsAny(b, keep.texts))
             cost += mustSee;
     }
     return cost;
@@ -465,9 +479,9 @@ std::vector<GameText> CityGame::homedLines(Homed& h, const GameText& home, const
                                           const std::function<Place()>& away)
 {
     // Its own place is laid out beside the other texts with places of their
-    // own: there only the hero puts it out.
+    // own: there only the hero, or the beam that would kill him, puts it out.
     const QRectF at = frameBox(home);
-    const bool hit = at.intersects(keep.figure);
+    const bool hit = at.intersects(keep.figure) || (keep.beam && at.intersects(*keep.beam));
     const QRectF near = at.adjusted(-homeMargin, -homeMargin, homeMargin, homeMargin);
     // A text that changes (the clock, the countdown) keeps the place it went
     // to, or one laid out again in as many lines.
@@ -511,7 +525,7 @@ void CityGame::placeStatus(GameText& status, const QRectF& figure, const QRectF&
         statusBox_ = frameBox(status);
     }
     // It goes to the frame's foot, mirrored there.
-    const Keep keep{figure, figure, std::nullopt, {zone}};
+    const Keep keep{figure, figure, std::nullopt, {zone}, {}, {}, {}, beamBox()};
     status = homedLines(statusPlace_, status, keep, [&] {
         GameText low = status;
         low.center.setY(frame.bottom() - (status.center.y() - frame.top()));

@@ -187,10 +187,7 @@ void CityGame::updateWeb(std::size_t index, double dt)
     }
     if (boss && boss->on && !boss->dead && bossHitBox().contains(x, y)) {
         burst(x, y, {0xFAFAFA, 0xC8C8DC}, 6);
-        hint(bossHint,
-             isWitchLevel() ? QStringLiteral("Не берёт! Нужен салют: держи X")
-                            : QStringLiteral("Не берёт! Нужен заряд: держи X на земле"),
-             Subject{Subject::Of::boss, 0, {}}, -1.5, Say::now);
+        hint(bossHint, CityHints::Topic::bossProof, Subject{Subject::Of::boss, 0, {}}, -1.5, Say::now);
         remove();
         return;
     }
@@ -419,8 +416,7 @@ void CityGame::wingFlap()
     hero.jumpCut = true; // a flap can't be cut
     burst(hero.cx() - 6 * hero.facing, hero.cy(), {0xFAFCFF, 0xC8D8F0}, 5);
     cue(GameSound::jump);
-    hint(flapHint, QStringLiteral("В воздухе пробел — взмах крыльями, их два. На земле крылья отдыхают"), {},
-         -2);
+    hint(flapHint, CityHints::Topic::flap, {}, -2);
 }
 
 void CityGame::updateDragon(double dt, const Pad& pad)
@@ -458,11 +454,11 @@ void CityGame::updateDragon(double dt, const Pad& pad)
         if (brazier.lit > 0 && !brazier.done)
             brazier.lit -= dt;
         if (cam < brazier.x && brazier.x < cam + 360)
-            hint(brazierHint, QStringLiteral("Жаровня! Зажги огнём (X). Горит 9 секунд"),
+            hint(brazierHint, CityHints::Topic::brazier,
                  {Subject::Of::brazier, int(i), {}}, -2);
     }
     if (hero.onGround && onSlick())
-        hint(slickHint, QStringLiteral("Скользко! Лапы едут — тормози заранее"), {}, -1.5);
+        hint(slickHint, CityHints::Topic::slick, {}, -1.5);
     updateMelted(dt);
 }
 

@@ -6,6 +6,7 @@
 #include "platformer/game/CityChapters.h"
 #include "platformer/game/CityHud.h"
 #include "platformer/game/CityPaint.h"
+#include "platformer/game/LineBreaks.h"
 #include "shell/SystemColors.h"
 
 #include <algorithm>
@@ -237,7 +238,8 @@ void CityGame::levelTexts()
     // The chase's countdown and the boss's name in their rows, the yellow
     // messages one at a time and the alarm's line under them, each placed
     // clear of the hero and of what the player needs to see.
-    Keep keep{figure.adjusted(-1, -1, 1, 1), jumpRoom(figure), std::nullopt, {zone}, {frameBox(texts.front())}};
+    Keep keep{figure.adjusted(-1, -1, 1, 1), jumpRoom(figure), std::nullopt, {zone}, {frameBox(texts.front())},
+              {}, {}, beamBox()};
     for (const GameText& t : controls)
         keep.texts.push_back(frameBox(t));
     if (alarmT > 0)
@@ -317,8 +319,13 @@ void CityGame::levelTexts()
         else
             texts.push_back(floatingText(p, below, avoid, taken));
     }
-    // The drawing forgets the places of texts gone.
-    std::erase_if(placed_, [this](const Placed& placed) { return placed.laid != layouts_; });
+    // The drawing forgets the places of texts gone; one waiting behind news
+    // comes back where it went.
+    std::erase_if(placed_, [this](const Placed& placed) {
+        return placed.laid != layouts_ && std::ranges::none_of(waitingMessages, [&](const Popup& waiting) {
+                   return waiting.id == placed.id;
+               });
+    });
     std::erase_if(lifted_, [this](const Lifted& lifted) {
         return std::ranges::none_of(popups, [&](const Popup& p) { return p.id == lifted.id; });
     });
@@ -409,9 +416,32 @@ void CityGame::comicTexts()
         second = pair.tip;
     }
     texts.emplace_back(title, QPointF(midX, row(22)), 26, rgbF(1, 0.85, 0.4));
-    texts.emplace_back(first, QPointF(midX, row(192)), 17, Qt::white);
-    texts.emplace_back(second, QPointF(midX, row(207)), 17, Qt::white);
-    texts.emplace_back(QStringLiteral("Пробел — дальше"), QPointF(midX, row(226)), 14, white(0.7));
+    // The story and the tip under the panels, each broken into even lines
+    // where it is wider than the frame, as the controls line is (at two
+    // points a pixel the longest ran 87 points past either side).
+    QStringList lines;
+    for (const QString& said : {first, second}) {
+        const QStringList broken =
+            evenLines(LineBreaks::pieces(said), QStringLiteral(" "), frameW - 8 / pxScale, 17, 2);
+        lines += broken.isEmpty() ? QStringList{said} : broken;
+    }
+    GameText key(QStringLiteral("Пробел — дальше"), QPointF(midX, row(226)), 14, white(0.7));
+    double top = 192, step = 15;
+    if (lines.size() > 2) {
+        // More lines stand closer, plate on plate, the key's line under
+        // them, between the panels' dark edge and the frame's foot.
+        constexpr double panelsEdge = 170;
+        const double n = double(lines.size());
+        const double keyHigh = frameBox(key).height();
+        const double band = frameH - panelsEdge - keyHigh;
+        step = std::max(frameBox(GameText(lines.front(), QPointF(), 17)).height(), std::min(step, band / n));
+        const double free = band - step * n;
+        top = panelsEdge + (free >= 0 ? free / 2 : free) + step / 2;
+        key.center.setY(row(top + step * n - step / 2 + keyHigh / 2));
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        texts.emplace_back(lines[i], QPointF(midX, row(top + step * double(i))), 17, Qt::white);
+    texts.push_back(key);
 }
 
 void CityGame::renderMap()

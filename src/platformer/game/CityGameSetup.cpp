@@ -2,6 +2,7 @@
 
 #include "platformer/art/CityArt.h"
 #include "platformer/art/LevelArtCalls.h"
+#include "platformer/game/CitySteps.h"
 #include "platformer/maps/CityLevelData.h"
 #include "platformer/maps/CityLevels.h"
 #include "platformer/maps/MapGates.h"
@@ -293,41 +294,86 @@ void CityGame::setupViewport()
     pixelRect = frame;
 }
 
+CityHints::Set CityGame::hintHas() const
+{
+    using namespace CityHints;
+    Set has = 0;
+    const auto add = [&has](bool when, Set what) {
+        if (when)
+            has |= what;
+    };
+    // The hero's means, by chapter.
+    if (isWitchLevel()) {
+        has |= spark | salute;
+        add(!flying, broom);
+    } else if (isGuardLevel()) {
+        has |= boomerang | hook | glide;
+        add(dark, flashlight);
+    } else if (isDragonLevel()) {
+        has |= CityHints::flame | wings | slam;
+    } else {
+        has |= web;
+        add(level >= 2, charge);
+    }
+    // The map's things, as they stand now.
+    add(dark, CityHints::dark);
+    add(!fireflies.empty(), CityHints::fireflies);
+    std::vector<EnemyKind> kinds = minionKinds();
+    for (const Enemy& e : enemies)
+        kinds.push_back(e.kind);
+    add(std::ranges::find(kinds, EnemyKind::driller) != kinds.end(), drillers);
+    add(std::ranges::find(kinds, EnemyKind::gull) != kinds.end(), gulls);
+    add(std::ranges::find(kinds, EnemyKind::soot) != kinds.end(), CityHints::soot);
+    add(grateX.has_value(), grates);
+    for (const Draft& d : drafts)
+        has |= tile(CitySteps::cell(d.x + 4), CitySteps::cell(d.bottom)) == MapLegend::Tile::stove ? stoves : chimneys;
+    add(!presses.empty(), CityHints::presses);
+    add(!jets.empty(), isDragonLevel() ? geysers : steam);
+    add(!nozzles.empty(), CityHints::nozzles);
+    add(!strikes.empty(), CityHints::strikes);
+    add(!braziers.empty(), CityHints::braziers);
+    add(!gates.empty(), CityHints::gates);
+    add(!lasers.empty(), CityHints::lasers);
+    add(!anchors.empty(), hookPoints);
+    add(windy(), wind);
+    add(std::ranges::any_of(kittens, [](const Kitten& k) { return k.ice && !k.freed; }), frozenKittens);
+    add(!meltedIce.empty(), ice);
+    for (const std::uint8_t code : tiles) {
+        add(code == MapLegend::Tile::ice, ice);
+        add(code == MapLegend::Tile::crackedIce, crackedIce);
+        add(code == MapLegend::Tile::slickIce, slick);
+    }
+    if (boss) {
+        has |= bossFight;
+        switch (boss->kind) {
+        case 0:
+        case 3:
+        case 6: has |= stuckBoss; break;
+        case 8: has |= stuckBoss | armouredBoss; break;
+        case 1:
+        case 7:
+        case 9: has |= suckingBoss; break;
+        case 4:
+        case 5: has |= stormBoss; break;
+        default: has |= CityHints::doctor; break;
+        }
+    }
+    return has;
+}
+
 void CityGame::setupHints()
 {
-    std::vector<std::pair<QString, double>> texts;
-    switch (level) {
-    case 17: texts.emplace_back(QStringLiteral("Темно! Фонарик светит туда, куда смотришь"), 90); break;
-    case 18: texts.emplace_back(QStringLiteral("Лазеры мигают перед включением — проходи, пока погашены"), 90); break;
-    case 21: texts.emplace_back(QStringLiteral("Держи X — дракон дышит огнём. Лёд тает!"), 90); break;
-    case 22:
-        texts.emplace_back(QStringLiteral("Новое: ↓ в воздухе — удар вниз. Треснувший лёд не выдержит"), 90);
-        break;
-    case 23: texts.emplace_back(QStringLiteral("Голубой наст скользкий — тормози заранее"), 90); break;
-    case 24:
-        texts.emplace_back(
-            QStringLiteral("Ледяные ворота огнём не взять — зажги все жаровни перед ними, пока горят"), 90);
-        break;
-    case 25:
-        texts.emplace_back(
-            QStringLiteral("Форсунки под потолком морозят: капает — сейчас ударит, не стой под ней"), 90);
-        break;
-    case 26:
-        texts.emplace_back(QStringLiteral("Дирижабль на высоте: ветер порывами, внизу — облака. Береги крылья"),
-                           90);
-        break;
-    case 14: texts.emplace_back(QStringLiteral("Держи пробел в падении — страж планирует на плаще"), 90); break;
-    default: break;
-    }
-    if (dark)
-        texts.emplace_back(QStringLiteral("Темно! Светлячки дают свет и ману — лети от одного к другому"), 90);
-    if (level == 7)
-        texts.emplace_back(QStringLiteral("Прыгни и держи пробел — полетишь на метле"), 70);
-    for (const auto& [text, dx] : texts) {
-        message(text, {}, -3);
-        // It speaks of nothing on the map: its point is ahead of the start.
+    for (const CityHints::Hint* h : CityHints::opening(level, hintHas())) {
+        // The gates' hint speaks of the first gate and keeps off it (it lay
+        // across its top); the others of nothing on the map, their point
+        // ahead of the start.
+        if (h->topic == CityHints::Topic::gates && !gates.empty()) {
+            message(QString::fromUtf8(h->text), {Subject::Of::gate, 0, {}}, -3);
+            continue;
+        }
+        message(QString::fromUtf8(h->text), {}, -3);
         Popup& made = waitingMessages.empty() ? popups.back() : waitingMessages.back();
-        made.x = spawn.x + dx;
+        made.x = spawn.x + h->ahead;
         made.y = spawn.y - 60;
     }
 }
