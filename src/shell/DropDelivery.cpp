@@ -2,6 +2,7 @@
 
 #include "platform/desktop/PasteboardData.h"
 #include "platform/log/DebugLog.h"
+#include "shell/DroppedData.h"
 #include "shell/FieldPaste.h"
 
 #include <QApplication>
@@ -71,11 +72,7 @@ bool DropDelivery::take(const Drops::Drop& drop)
 
 void DropDelivery::deliver(const Drops::Drop& drop, const Over& over, const Drops::Contents& contents)
 {
-    QMimeData data;
-    if (contents.uriList)
-        data.setData(PasteboardData::uriList, *contents.uriList);
-    if (contents.text)
-        data.setText(contents.text->text);
+    const DroppedData data(contents);
     if (data.formats().isEmpty()) {
         drops_.finish(drop, Qt::IgnoreAction);
         say(over, contents.unanswered ? unansweredLine() : notGivenLine());

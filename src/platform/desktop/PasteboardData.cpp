@@ -98,14 +98,28 @@ std::optional<QByteArray> PasteboardData::encodedPng(const QImage& image)
     return png;
 }
 
+QList<QByteArrayView> PasteboardData::uriLinesOf(const QByteArray& list)
+{
+    QByteArrayView rest(list);
+    // A list some programs end with a NUL, as Qt's own reading allows.
+    if (rest.endsWith('\0'))
+        rest.chop(1);
+    QList<QByteArrayView> lines;
+    while (!rest.isEmpty()) {
+        const qsizetype end = rest.indexOf('\n');
+        const QByteArrayView line = (end < 0 ? rest : rest.first(end)).trimmed();
+        if (!line.isEmpty() && !line.startsWith('#'))
+            lines.append(line);
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+    }
+    return lines;
+}
+
 QList<QUrl> PasteboardData::urlsOf(const QByteArray& list)
 {
     QList<QUrl> urls;
-    for (const QByteArray& line : list.split('\n')) {
-        const QByteArray address = line.trimmed();
-        if (!address.isEmpty() && !address.startsWith('#'))
-            urls.append(QUrl::fromEncoded(address));
-    }
+    for (const QByteArrayView line : uriLinesOf(list))
+        urls.append(QUrl::fromEncoded(line.toByteArray()));
     return urls;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -58,7 +59,12 @@ std::optional<QString> pictureType(const QStringList& types);
 std::optional<Picture> picture(const QMimeData& data);
 // A picture as PNG bytes; nothing when it cannot be written.
 std::optional<QByteArray> encodedPng(const QImage& image);
-// The addresses of a "text/uri-list": one a line, comments left out.
+// The lines of a "text/uri-list" that hold an address, trimmed, in order:
+// blank lines and comments left out. Views into `list`, which must outlive
+// them: read from its end, a drop of 100,000 files need not parse them all.
+QList<QByteArrayView> uriLinesOf(const QByteArray& list);
+QList<QByteArrayView> uriLinesOf(QByteArray&&) = delete;
+// The addresses of a "text/uri-list": those lines, parsed.
 QList<QUrl> urlsOf(const QByteArray& list);
 // The addresses of GNOME's list of copied files; none when it is not one.
 QList<QUrl> copiedFilesOf(const QByteArray& list);
