@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QStringList>
 
+#include <algorithm>
+
 QMimeData* PasteboardData::files(const QList<QUrl>& files, const std::optional<QString>& text)
 {
     auto* data = new QMimeData;
@@ -98,28 +100,28 @@ std::optional<QByteArray> PasteboardData::encodedPng(const QImage& image)
     return png;
 }
 
-QList<QByteArrayView> PasteboardData::uriLinesOf(const QByteArray& list)
+void PasteboardData::uriLinesFromEnd(QByteArrayView list, const std::function<bool(QByteArrayView line)>& line)
 {
-    QByteArrayView rest(list);
     // A list some programs end with a NUL, as Qt's own reading allows.
-    if (rest.endsWith('\0'))
-        rest.chop(1);
-    QList<QByteArrayView> lines;
-    while (!rest.isEmpty()) {
-        const qsizetype end = rest.indexOf('\n');
-        const QByteArrayView line = (end < 0 ? rest : rest.first(end)).trimmed();
-        if (!line.isEmpty() && !line.startsWith('#'))
-            lines.append(line);
-        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+    if (list.endsWith('\0'))
+        list.chop(1);
+    while (!list.isEmpty()) {
+        const qsizetype start = list.lastIndexOf('\n') + 1;
+        const QByteArrayView address = list.sliced(start).trimmed();
+        if (!address.isEmpty() && !address.startsWith('#') && !line(address))
+            return;
+        list.truncate(std::max<qsizetype>(start - 1, 0));
     }
-    return lines;
 }
 
 QList<QUrl> PasteboardData::urlsOf(const QByteArray& list)
 {
     QList<QUrl> urls;
-    for (const QByteArrayView line : uriLinesOf(list))
+    uriLinesFromEnd(list, [&](QByteArrayView line) {
         urls.append(QUrl::fromEncoded(line.toByteArray()));
+        return true;
+    });
+    std::reverse(urls.begin(), urls.end());
     return urls;
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 class QMimeData;
@@ -59,12 +60,12 @@ std::optional<QString> pictureType(const QStringList& types);
 std::optional<Picture> picture(const QMimeData& data);
 // A picture as PNG bytes; nothing when it cannot be written.
 std::optional<QByteArray> encodedPng(const QImage& image);
-// The lines of a "text/uri-list" that hold an address, trimmed, in order:
-// blank lines and comments left out. Views into `list`, which must outlive
-// them: read from its end, a drop of 100,000 files need not parse them all.
-QList<QByteArrayView> uriLinesOf(const QByteArray& list);
-QList<QByteArrayView> uriLinesOf(QByteArray&&) = delete;
-// The addresses of a "text/uri-list": those lines, parsed.
+// The lines of a "text/uri-list" that hold an address, trimmed, from the
+// last to the first (blank lines and comments left out), each handed to
+// `line` until it returns false: of a drop of 100,000 files only the end
+// the shelf keeps need be read.
+void uriLinesFromEnd(QByteArrayView list, const std::function<bool(QByteArrayView line)>& line);
+// The addresses of a "text/uri-list": those lines, parsed, in order.
 QList<QUrl> urlsOf(const QByteArray& list);
 // The addresses of GNOME's list of copied files; none when it is not one.
 QList<QUrl> copiedFilesOf(const QByteArray& list);

@@ -102,9 +102,8 @@ ShelfStore::ShelfStore(const Services& services, QObject* parent)
 
 bool ShelfStore::add(const QMimeData& drop)
 {
-    const QByteArray list = drop.data(PasteboardData::uriList);
-    if (const QList<QByteArrayView> lines = PasteboardData::uriLinesOf(list); !lines.isEmpty()) {
-        putOn(arrivalsOf(lines), false, false);
+    if (const QList<Arrival> arrivals = arrivalsOf(drop.data(PasteboardData::uriList)); !arrivals.isEmpty()) {
+        putOn(arrivals, false, false);
         return true;
     }
     if (drop.hasText()) {
@@ -144,7 +143,7 @@ ShelfStore::Arrival ShelfStore::urlArrival(const QUrl& url)
                              : Arrival{ShelfItem::Kind::text, url.toString(QUrl::FullyEncoded).trimmed()};
 }
 
-QList<ShelfStore::Arrival> ShelfStore::arrivalsOf(const QList<QByteArrayView>& lines) const
+QList<ShelfStore::Arrival> ShelfStore::arrivalsOf(const QByteArray& list) const
 {
     Holdings pinnedNow;
     bool anyPinned = false;
@@ -158,20 +157,19 @@ QList<ShelfStore::Arrival> ShelfStore::arrivalsOf(const QList<QByteArrayView>& l
     Holdings arrived;
     QList<Arrival> kept;
     qsizetype others = 0;
-    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
-        if (others >= limit && !anyPinned)
-            break;
-        Arrival arrival = urlArrival(QUrl::fromEncoded(line->toByteArray()));
+    PasteboardData::uriLinesFromEnd(list, [&](QByteArrayView line) {
+        Arrival arrival = urlArrival(QUrl::fromEncoded(line.toByteArray()));
         if (arrival.value.isEmpty() || arrived.contains(arrival.kind, arrival.value))
-            continue;
+            return true;
         const bool pinned = pinnedNow.contains(arrival.kind, arrival.value);
         // Pushed off at once by the newer ones.
         if (!pinned && others >= limit)
-            continue;
+            return true;
         others += pinned ? 0 : 1;
         arrived.insert(arrival.kind, arrival.value);
         kept.append(std::move(arrival));
-    }
+        return others < limit || anyPinned;
+    });
     std::reverse(kept.begin(), kept.end());
     return kept;
 }
