@@ -13,6 +13,7 @@
 DropDelivery::DropDelivery(Drops& drops, Scheduler& scheduler, QObject* parent)
     : QObject(parent)
     , drops_(drops)
+    , scheduler_(scheduler)
     , tips_(scheduler)
 {
     drops_.onDrop = [this](const Drops::Drop& drop) { return take(drop); };
@@ -65,6 +66,11 @@ bool DropDelivery::take(const Drops::Drop& drop)
     const Over over = *std::exchange(over_, std::nullopt);
     // What went wrong with the drop before is no news about this one.
     tips_.hide();
+    waitingFor_ = drop.id;
+    waiting_ = scheduler_.after(FieldPaste::waitingDelay, [this, over] {
+        say(over, waitingLine(), true);
+        waitingSaid_ = true;
+    });
     drops_.read(drop, types, limit, this,
                 [this, drop, over](const Drops::Contents& contents) { deliver(drop, over, contents); });
     return true;
@@ -72,10 +78,16 @@ bool DropDelivery::take(const Drops::Drop& drop)
 
 void DropDelivery::deliver(const Drops::Drop& drop, const Over& over, const Drops::Contents& contents)
 {
+    if (drop.id == waitingFor_) {
+        waitingFor_ = 0;
+        waiting_.cancel();
+        if (waitingSaid_)
+            tips_.hide();
+    }
     const DroppedData data(contents);
     if (data.formats().isEmpty()) {
         drops_.finish(drop, Qt::IgnoreAction);
-        say(over, contents.unanswered ? unansweredLine() : notGivenLine());
+        say(over, contents.slow ? slowLine() : contents.unanswered ? unansweredLine() : notGivenLine());
         return;
     }
     drops_.finish(drop, over.widget ? replay(over, data) : Qt::IgnoreAction);
@@ -105,13 +117,14 @@ Qt::DropAction DropDelivery::replay(const Over& over, const QMimeData& data)
     return dropped.isAccepted() ? dropped.dropAction() : Qt::IgnoreAction;
 }
 
-void DropDelivery::say(const Over& over, const QString& line)
+void DropDelivery::say(const Over& over, const QString& line, bool untilHidden)
 {
+    waitingSaid_ = false;
     lastSaid_ = line;
     DebugLog::write("drop", line);
     if (!over.widget)
         return;
     // A text edit's own, not its viewport's, which takes its drags.
     QWidget* field = FieldPaste::fieldOf(over.widget);
-    tips_.say(field ? *field : *over.widget, line);
+    tips_.say(field ? *field : *over.widget, line, untilHidden);
 }

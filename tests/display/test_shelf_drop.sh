@@ -5,8 +5,8 @@
 # opens the card menu and its submenu; a file card and a text card dragged
 # into another application arrive as a file URL and as plain text, and a
 # card dropped back onto the panel is refused. Last, drops of another
-# program whose program hangs, dies or answers a thousand files (and a
-# hundred thousand), onto the panel, a note and a field, none of them
+# program whose program hangs, dies, trickles or answers a thousand files
+# (and a hundred thousand), onto the panel, a note and a field, none of them
 # holding the main thread.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
@@ -247,11 +247,12 @@ drag_card 1 1100 180
 [ "$(entries)" -eq 3 ] || fail "the shelf has $(entries) entries"
 
 # --- Another program's drags made by hand over XDND, whose program hangs,
-# dies at the first request or answers: each drop's data is read off the
-# main thread, the program hears how the drop ended, and when nothing came a
-# tooltip says why. Dropped on the open panel, onto a note and into the
-# notes' search field; a thousand files leave the last fifty, the last on
-# top, and so do a hundred thousand, at about the same cost.
+# dies at the first request, trickles or answers: each drop's data is read
+# off the main thread, the program hears how the drop ended, a drop slow to
+# come is said to be coming, and when nothing came a tooltip says why.
+# Dropped on the open panel, onto a note and into the notes' search field; a
+# thousand files leave the last fifty, the last on top, and so do a hundred
+# thousand, at about the same cost.
 [ -n "${XDND_SOURCE_PROBE:-}" ] || fail "XDND_SOURCE_PROBE is not set"
 lines_before=$(wc -l <"$LOG")
 xdnd_runs=0
@@ -337,6 +338,38 @@ NOTES="$XDG_DATA_HOME/Kestrova/notes.json"
 poll 30 grep -qF 'кот на заметке' "$NOTES" ||
     fail "the note did not take the text: $(cat "$NOTES" 2>/dev/null)"
 
+# A program that hands its drop over a byte a second: a tip beside the note
+# says at once that the drop is coming, and stays; when the transfer's time
+# runs out the tip says the program sends too slowly, not that it does not
+# answer.
+# field_tip NAME: a tip of the app's on screen (a line's height, away from the
+# top edge) with its line written, in screenshot NAME.
+field_tip() {
+    local w g
+    for w in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
+        g=$(geometry "$w")
+        [[ $g =~ ^([0-9]+),([0-9]+),([0-9]+)x([0-9]+)$ ]] || continue
+        [ "${BASH_REMATCH[2]}" -gt 0 ] && [ "${BASH_REMATCH[3]}" -ge 100 ] && [ "${BASH_REMATCH[4]}" -le 40 ] || continue
+        screenshot "$1"
+        local shades
+        shades=$(convert "$OUT/$1.png" -crop "${BASH_REMATCH[3]}x${BASH_REMATCH[4]}+${BASH_REMATCH[1]}+${BASH_REMATCH[2]}" +repage -format '%k' info:)
+        [ "$shades" -gt 10 ] && return 0
+    done
+    why="no tip on screen"
+    return 1
+}
+unanswered='\[drop\] Перетащенное не дошло: программа, откуда тащили, не отвечает'
+unanswered_before=$(grep -c "$unanswered" "$LOG")
+xdnd trickle 1040 150 text/plain
+wait_for_line "$xdnd_out" '^sending' 30
+wait_for_log '\[drop\] Жду, что перетащили…' 10
+poll 10 field_tip drop_coming || fail "the drop's wait is not shown: $why"
+! grep '^finished' "$xdnd_out" || fail "the trickle ended before its wait was shown"
+wait_for_line "$xdnd_out" '^finished: 0 none' 60
+wait_for_log '\[drop\] Перетащенное не дошло: программа, откуда тащили, передаёт слишком медленно'
+screenshot drop_slow
+[ "$(grep -c "$unanswered" "$LOG")" -eq "$unanswered_before" ] || fail "a trickle was said not to answer"
+grep -qF 'кот на заметке' "$NOTES" || fail "the note lost its text to a trickle: $(cat "$NOTES")"
 # And the notes' search field: a line edit.
 echo "поиск" >"$OUT/search.txt"
 xdnd "answer:$OUT/search.txt" 785 73 text/plain
