@@ -12,6 +12,7 @@
 #include "platform/time/VirtualTime.h"
 #include "shelf/store/ShelfFile.h"
 #include "shelf/store/ShelfStore.h"
+#include "shell/DroppedData.h"
 #include "support/FakePasteboard.h"
 #include "support/FakeWorkspace.h"
 
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -38,8 +38,9 @@ struct Shelf {
     QString folder;
     std::unique_ptr<ShelfStore> store;
 
-    // 50 files in a folder that holds `others` more, on a fresh shelf.
-    explicit Shelf(int others = 0)
+    // 50 files in a folder that holds `others` more, on a fresh shelf, the
+    // first `pinned` of them pinned.
+    explicit Shelf(int others = 0, int pinned = 0)
     {
         QDir(AppPaths::dataFolder()).removeRecursively();
         folder = home->path() + QStringLiteral("/files");
@@ -54,6 +55,8 @@ struct Shelf {
             item.path = touch(QStringLiteral("file %1.txt").arg(i));
             item.name = QFileInfo(*item.path).fileName();
             item.bookmark = FileBookmark::make(*item.path);
+            if (i < pinned)
+                item.pinned = true;
             items.append(item);
         }
         ShelfFile::save(items);
@@ -115,31 +118,36 @@ void refreshFiftyMissing(benchmark::State& state)
 }
 BENCHMARK(refreshFiftyMissing)->Unit(benchmark::kMicrosecond);
 
-// The argument: how many files a drop brings (a folder's worth selected in a
-// file manager), onto a full shelf, as the drop's list arrives: its URIs
-// parsed, the last fifty put on, one save. It took 133 s for 10,000 when
-// each file was put on, saved and given a picture in turn.
+// The arguments: how many files a drop brings (a folder's worth selected in a
+// file manager), onto a full shelf with how many of its entries pinned, from
+// the drop's list as it arrives to its last fifty put on and one save. It
+// took 133 s for 10,000 when each file was put on, saved and given a
+// picture in turn. With an entry pinned every line is parsed, as one may
+// name it.
 void dropFiles(benchmark::State& state)
 {
-    Shelf shelf;
-    QByteArray list;
+    Shelf shelf(0, int(state.range(1)));
+    Drops::Contents dropped;
+    dropped.uriList.emplace();
     for (int i = 0; i < state.range(0); ++i) {
         const QString path = shelf.folder + QStringLiteral("/dropped %1.txt").arg(i);
-        list += QUrl::fromLocalFile(path).toEncoded() + "\r\n";
+        *dropped.uriList += QUrl::fromLocalFile(path).toEncoded() + "\r\n";
     }
-    QMimeData drop;
-    drop.setData(QStringLiteral("text/uri-list"), list);
     for (auto _ : state)
-        shelf.store->add(drop);
+        shelf.store->add(DroppedData(dropped));
 }
 // The sanitized test build, which only checks that the program runs, drops
 // the smaller list once.
 void dropSizes(benchmark::internal::Benchmark* bench)
 {
-    bench->Arg(10'000);
+    bench->ArgNames({"files", "pinned"});
+    for (const int pinned : {0, 5}) {
+        bench->Args({10'000, pinned});
 #ifdef NDEBUG
-    bench->Arg(100'000);
-#else
+        bench->Args({100'000, pinned});
+#endif
+    }
+#ifndef NDEBUG
     bench->Iterations(1);
 #endif
     bench->Unit(benchmark::kMillisecond);

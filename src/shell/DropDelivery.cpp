@@ -2,6 +2,7 @@
 
 #include "platform/desktop/PasteboardData.h"
 #include "platform/log/DebugLog.h"
+#include "shell/DroppedData.h"
 #include "shell/FieldPaste.h"
 #include "shell/TextHolder.h"
 
@@ -13,6 +14,7 @@
 DropDelivery::DropDelivery(Drops& drops, Scheduler& scheduler, QObject* parent)
     : QObject(parent)
     , drops_(drops)
+    , scheduler_(scheduler)
     , tips_(scheduler)
 {
     drops_.onDrop = [this](const Drops::Drop& drop) { return take(drop); };
@@ -70,6 +72,11 @@ bool DropDelivery::take(const Drops::Drop& drop)
     std::optional<quint64> held;
     if (const auto* holder = dynamic_cast<const TextHolder*>(field))
         held = holder->heldText();
+    waitingFor_ = drop.id;
+    waiting_ = scheduler_.after(FieldPaste::waitingDelay, [this, over] {
+        say(over, waitingLine(), true);
+        waitingSaid_ = true;
+    });
     drops_.read(
         drop, types, field ? FieldPaste::limitOf(field) : limit, this,
         [this, drop, over, held](const Drops::Contents& contents) { deliver(drop, over, held, contents); });
@@ -79,18 +86,18 @@ bool DropDelivery::take(const Drops::Drop& drop)
 void DropDelivery::deliver(const Drops::Drop& drop, const Over& over, std::optional<quint64> held,
                            const Drops::Contents& contents)
 {
+    if (drop.id == waitingFor_) {
+        waitingFor_ = 0;
+        waiting_.cancel();
+        if (waitingSaid_)
+            tips_.hide();
+    }
     QWidget* field = over.widget ? FieldPaste::fieldOf(over.widget) : nullptr;
-    QMimeData data;
-    if (contents.uriList)
-        data.setData(PasteboardData::uriList, *contents.uriList);
-    if (contents.text)
-        data.setText(contents.text->text);
-    else if (contents.uriList && field)
-        // Files read as their paths in a field, whatever else their program offers.
-        data.setText(PasteboardData::textOf(PasteboardData::urlsOf(*contents.uriList)));
+    // Files read as their paths in a field, whatever else their program offers.
+    const DroppedData data(contents, field != nullptr);
     if (data.formats().isEmpty()) {
         drops_.finish(drop, Qt::IgnoreAction);
-        say(over, contents.unanswered ? unansweredLine() : notGivenLine());
+        say(over, contents.slow ? slowLine() : contents.unanswered ? unansweredLine() : notGivenLine());
         return;
     }
     // Aimed at a text the field no longer holds.
@@ -130,13 +137,14 @@ Qt::DropAction DropDelivery::replay(const Over& over, const QMimeData& data)
     return dropped.isAccepted() ? dropped.dropAction() : Qt::IgnoreAction;
 }
 
-void DropDelivery::say(const Over& over, const QString& line)
+void DropDelivery::say(const Over& over, const QString& line, bool untilHidden)
 {
+    waitingSaid_ = false;
     lastSaid_ = line;
     DebugLog::write("drop", line);
     if (!over.widget)
         return;
     // A text edit's own, not its viewport's, which takes its drags.
     QWidget* field = FieldPaste::fieldOf(over.widget);
-    tips_.say(field ? *field : *over.widget, line);
+    tips_.say(field ? *field : *over.widget, line, untilHidden);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/Drops.h"
+#include "platform/time/Scheduler.h"
 #include "shell/FieldTips.h"
 
 #include <QMimeData>
@@ -12,7 +13,6 @@
 #include <optional>
 
 class QWidget;
-class Scheduler;
 
 // Every drop from another program onto the app's windows (the shelf panel, a
 // note, a text field), delivered once its data is in. Qt reads a drop's data
@@ -22,11 +22,12 @@ class Scheduler;
 // moves, and where); the drop, taken through Drops before Qt sees it, is
 // read elsewhere and then played to that widget again with the data in hand
 // (its entering, a move and the drop, as Qt delivers them), so each widget
-// takes it its own way, and the program hears whether it was taken. When
-// nothing could be read a tip beside where it was dropped says why, as a
-// paste's does. A text field takes a drop as it takes a paste: as much of
-// it (FieldPaste::limitOf, the start said), files as their paths, and into
-// the text it was aimed at only (TextHolder).
+// takes it its own way, and the program hears whether it was taken. A drop
+// slow to come is said to be coming, and when nothing could be read a tip
+// beside where it was dropped says why, as a paste's does. A text field
+// takes a drop as it takes a paste: as much of it (FieldPaste::limitOf, the
+// start said), files as their paths, and into the text it was aimed at only
+// (TextHolder).
 class DropDelivery : public QObject {
     Q_OBJECT
 public:
@@ -38,10 +39,17 @@ public:
     DropDelivery(Drops& drops, Scheduler& scheduler, QObject* parent = nullptr);
     ~DropDelivery() override;
 
+    // What the tip beside the drop says while its program is handing it
+    // over, from `FieldPaste::waitingDelay` after the drop until it ends.
+    static QString waitingLine() { return QStringLiteral("Жду, что перетащили…"); }
     // What the tip says of a drop that brought nothing.
     static QString unansweredLine()
     {
         return QStringLiteral("Перетащенное не дошло: программа, откуда тащили, не отвечает");
+    }
+    static QString slowLine()
+    {
+        return QStringLiteral("Перетащенное не дошло: программа, откуда тащили, передаёт слишком медленно");
     }
     static QString notGivenLine()
     {
@@ -74,11 +82,19 @@ private:
     // Plays the drag to the widget again with `data`; the action it took, or
     // Qt::IgnoreAction when it refused.
     Qt::DropAction replay(const Over& over, const QMimeData& data);
-    void say(const Over& over, const QString& line);
+    // Shows `line` beside where it was dropped, for `FieldTips::seconds`
+    // unless it is to stay until hidden.
+    void say(const Over& over, const QString& line, bool untilHidden = false);
 
     Drops& drops_;
+    Scheduler& scheduler_;
     FieldTips tips_;
     std::optional<Over> over_;
     bool replaying_ = false;
     QString lastSaid_;
+    // The last drop taken while it is read, the wait before it is said to be
+    // coming, and whether the tip says so now.
+    quint64 waitingFor_ = 0;
+    TimerHandle waiting_;
+    bool waitingSaid_ = false;
 };

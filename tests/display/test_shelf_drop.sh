@@ -7,8 +7,9 @@
 # tip under its card; a file card and a text card dragged
 # into another application arrive as a file URL and as plain text, and a
 # card dropped back onto the panel is refused. Last, drops of another
-# program whose program hangs, dies or answers a thousand files, onto the
-# panel, a note and a field, none of them holding the main thread.
+# program whose program hangs, dies, trickles or answers a thousand files
+# (and a hundred thousand), onto the panel, a note and a field, none of them
+# holding the main thread.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 [ -n "${DRAG_PROBE:-}" ] || fail "DRAG_PROBE is not set"
@@ -281,10 +282,12 @@ drag_card 1 1100 180
 [ "$(entries)" -eq 3 ] || fail "the shelf has $(entries) entries"
 
 # --- Another program's drags made by hand over XDND, whose program hangs,
-# dies at the first request or answers: each drop's data is read off the
-# main thread, the program hears how the drop ended, and when nothing came a
-# tooltip says why. Dropped on the open panel, onto a note and into the
-# notes' search field; a thousand files leave the last fifty, the last on top.
+# dies at the first request, trickles or answers: each drop's data is read
+# off the main thread, the program hears how the drop ended, a drop slow to
+# come is said to be coming, and when nothing came a tooltip says why.
+# Dropped on the open panel, onto a note and into the notes' search field; a
+# thousand files leave the last fifty, the last on top, and so do a hundred
+# thousand, at about the same cost.
 [ -n "${XDND_SOURCE_PROBE:-}" ] || fail "XDND_SOURCE_PROBE is not set"
 lines_before=$(wc -l <"$LOG")
 xdnd_runs=0
@@ -330,6 +333,34 @@ grep -qF '"name":"f999.txt","path":"'"$MANY/f999.txt"'"' <<<"$(head -c 600 "$SHE
 screenshot drop_thousand
 # The tip of the drop before it, the source that died, went as this one came.
 [ "$(pixel drop_thousand 1175 213)" = "3B6EA8" ] || fail "a failed drop's tip stays over the thousand files that came"
+# A hundred thousand cost the main thread about what a thousand did: only
+# the end of the list is read. Both measured alike: after another drop, whose
+# pictures come meanwhile, with the fifty that stay there as files (a
+# missing one is looked for through its folder).
+# main_ticks: the processor time of the app's main thread so far, in clock ticks.
+main_ticks() { awk '{print $14 + $15}' "/proc/$APP_PID/task/$APP_PID/stat"; }
+# measured_drop PREFIX COUNT: COUNT files PREFIX0.txt… dropped, the last fifty
+# of them made; the main thread's ticks from the drop to the save in $ticks.
+measured_drop() {
+    (cd "$MANY" && seq $(($2 - 50)) $(($2 - 1)) | sed "s/.*/$1&.txt/" | xargs touch)
+    seq 0 $(($2 - 1)) | sed "s|.*|$many/$1&.txt\r|" >"$OUT/$1.uris"
+    local before
+    before=$(main_ticks)
+    xdnd "answer:$OUT/$1.uris" 960 150 text/uri-list
+    wait_for_line "$xdnd_out" '^finished: 1 XdndActionCopy' 60
+    local last="$1$(($2 - 1)).txt"
+    last_on_top() { grep -qF '"name":"'"$last"'","path":"'"$MANY/$last"'"' <<<"$(head -c 600 "$SHELF")"; }
+    poll 30 last_on_top || fail "the last of $2 files is not on top: $(head -c 600 "$SHELF")"
+    [ "$(entries)" -eq 50 ] || fail "the shelf holds $(entries) entries after $2 files"
+    ticks=$(($(main_ticks) - before))
+}
+measured_drop h 1000
+thousand_ticks=$ticks
+measured_drop g 100000
+echo "main thread: $thousand_ticks ticks for a thousand files, $ticks for a hundred thousand"
+# Parsed whole, they took 12 times as long (450 ticks to 36, and a 4.8 s stall).
+[ "$ticks" -le $((4 * thousand_ticks)) ] ||
+    fail "a hundred thousand files cost the main thread $ticks ticks, a thousand $thousand_ticks"
 
 # A text onto a new note: the note is asked nothing as the drag comes over it.
 echo "кот на заметке" >"$OUT/note.txt"
@@ -341,6 +372,39 @@ wait_for_line "$xdnd_out" '^finished: 1 XdndActionCopy' 60
 NOTES="$XDG_DATA_HOME/Kestrova/notes.json"
 poll 30 grep -qF 'кот на заметке' "$NOTES" ||
     fail "the note did not take the text: $(cat "$NOTES" 2>/dev/null)"
+
+# A program that hands its drop over a byte a second: a tip beside the note
+# says at once that the drop is coming, and stays; when the transfer's time
+# runs out the tip says the program sends too slowly, not that it does not
+# answer.
+# field_tip NAME: a tip of the app's on screen (a line's height, away from the
+# top edge) with its line written, in screenshot NAME.
+field_tip() {
+    local w g
+    for w in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
+        g=$(geometry "$w")
+        [[ $g =~ ^([0-9]+),([0-9]+),([0-9]+)x([0-9]+)$ ]] || continue
+        [ "${BASH_REMATCH[2]}" -gt 0 ] && [ "${BASH_REMATCH[3]}" -ge 100 ] && [ "${BASH_REMATCH[4]}" -le 40 ] || continue
+        screenshot "$1"
+        local shades
+        shades=$(convert "$OUT/$1.png" -crop "${BASH_REMATCH[3]}x${BASH_REMATCH[4]}+${BASH_REMATCH[1]}+${BASH_REMATCH[2]}" +repage -format '%k' info:)
+        [ "$shades" -gt 10 ] && return 0
+    done
+    why="no tip on screen"
+    return 1
+}
+unanswered='\[drop\] Перетащенное не дошло: программа, откуда тащили, не отвечает'
+unanswered_before=$(grep -c "$unanswered" "$LOG")
+xdnd trickle 1040 150 text/plain
+wait_for_line "$xdnd_out" '^sending' 30
+wait_for_log '\[drop\] Жду, что перетащили…' 10
+poll 10 field_tip drop_coming || fail "the drop's wait is not shown: $why"
+! grep '^finished' "$xdnd_out" || fail "the trickle ended before its wait was shown"
+wait_for_line "$xdnd_out" '^finished: 0 none' 60
+wait_for_log '\[drop\] Перетащенное не дошло: программа, откуда тащили, передаёт слишком медленно'
+screenshot drop_slow
+[ "$(grep -c "$unanswered" "$LOG")" -eq "$unanswered_before" ] || fail "a trickle was said not to answer"
+grep -qF 'кот на заметке' "$NOTES" || fail "the note lost its text to a trickle: $(cat "$NOTES")"
 # And the notes' search field: a line edit.
 echo "поиск" >"$OUT/search.txt"
 xdnd "answer:$OUT/search.txt" 785 73 text/plain

@@ -6,17 +6,23 @@
 //   xdnd_source_probe die X Y TYPE...           quits at the first request,
 //   xdnd_source_probe answer:FILE X Y TYPE...   answers every request with
 //                                               FILE's bytes,
+//   xdnd_source_probe trickle X Y TYPE...       answers every request in
+//                                               chunks (ICCCM's INCR) of a
+//                                               byte a second, for as long
+//                                               as it is read,
 //
-// as a program that hung, crashed, or works. TYPE: what the drag offers
-// ("text/uri-list", "text/plain"). It prints "status: 1" (or 0) as the
-// target answers its first position, "asked before the drop for TARGET" for
-// a request the target makes before the drop, "dropped", "asked for TARGET"
-// for each request after it, and "finished: 1 XdndActionCopy" (or
+// as a program that hung, crashed, works, or works over a poor link. TYPE:
+// what the drag offers ("text/uri-list", "text/plain"). It prints "status: 1"
+// (or 0) as the target answers its first position, "asked before the drop for
+// TARGET" for a request the target makes before the drop, "dropped", "asked
+// for TARGET" for each request after it, "sending" as a trickle begins, and
+// "finished: 1 XdndActionCopy" (or
 // "finished: 0 none") as the target says how the drop ended, then quits; a
 // minute without that end, "no end".
 
 #include "XcbProbe.h"
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -117,6 +123,12 @@ struct Source {
 
     void answer(const xcb_selection_request_event_t& request, const std::string& bytes) const
     {
+        answer(request, request.target, 8, std::uint32_t(bytes.size()), bytes.data());
+    }
+
+    void answer(const xcb_selection_request_event_t& request, xcb_atom_t type, std::uint8_t format,
+                std::uint32_t count, const void* data) const
+    {
         xcb_selection_notify_event_t notify{};
         notify.response_type = XCB_SELECTION_NOTIFY;
         notify.time = request.time;
@@ -124,11 +136,20 @@ struct Source {
         notify.selection = request.selection;
         notify.target = request.target;
         notify.property = request.property;
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, request.property, request.target, 8,
-                            std::uint32_t(bytes.size()), bytes.data());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, request.property, type, format, count,
+                            data);
         xcb_send_event(c, 0, request.requestor, 0, reinterpret_cast<const char*>(&notify));
         xcb_flush(c);
     }
+};
+
+// A content sent in chunks, as the requestor takes each one.
+struct Trickle {
+    xcb_window_t window;
+    xcb_atom_t property;
+    xcb_atom_t type;
+    bool taken = false; // the last chunk (or the size first) was taken
+    long long due = 0;
 };
 
 } // namespace
@@ -136,7 +157,7 @@ struct Source {
 int main(int argc, char* argv[])
 {
     if (argc < 5) {
-        say("usage: xdnd_source_probe hang|die|answer:FILE X Y TYPE...");
+        say("usage: xdnd_source_probe hang|die|answer:FILE|trickle X Y TYPE...");
         return 2;
     }
     const std::string mode = argv[1];
@@ -183,11 +204,23 @@ int main(int argc, char* argv[])
 
     const xcb_atom_t status = atom(source.c, "XdndStatus");
     const xcb_atom_t finished = atom(source.c, "XdndFinished");
+    const xcb_atom_t incr = atom(source.c, "INCR");
+    std::vector<Trickle> trickles;
     bool dropped = false;
     bool statusSeen = false;
     long long until = nowMs() + 5000;
     for (;;) {
-        Reply<xcb_generic_event_t> event = source.next(until - nowMs());
+        // A trickle's next byte, a second after the one before was taken.
+        for (Trickle& t : trickles)
+            if (t.taken && nowMs() >= t.due) {
+                xcb_change_property(source.c, XCB_PROP_MODE_REPLACE, t.window, t.property, t.type, 8, 1, "a");
+                xcb_flush(source.c);
+                t.taken = false;
+            }
+        const long long left = until - nowMs();
+        Reply<xcb_generic_event_t> event = source.next(trickles.empty() ? left : std::min(left, 50LL));
+        if (!event && nowMs() < until)
+            continue;
         if (!event) {
             if (!dropped) {
                 if (!statusSeen)
@@ -226,7 +259,26 @@ int main(int argc, char* argv[])
                 break;
             if (mode == "die")
                 return 0;
+            if (mode == "trickle") {
+                const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_change_window_attributes(source.c, request->requestor, XCB_CW_EVENT_MASK, &events);
+                const std::uint32_t size = 1024 * 1024;
+                source.answer(*request, incr, 32, 1, &size);
+                trickles.push_back({request->requestor, request->property, request->target});
+                say("sending");
+                break;
+            }
             source.answer(*request, bytes);
+            break;
+        }
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event.get());
+            for (Trickle& t : trickles)
+                if (t.window == change->window && t.property == change->atom &&
+                    change->state == XCB_PROPERTY_DELETE && !t.taken) {
+                    t.taken = true;
+                    t.due = nowMs() + 1000;
+                }
             break;
         }
         default:

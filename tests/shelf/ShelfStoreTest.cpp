@@ -111,6 +111,13 @@ TEST_F(ShelfStoreOps, ADropTakesFilesBeforeTheirNamesLinksAsTheirAddressAndPlain
     EXPECT_FALSE(store->add(image));
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(store->items().size(), 3);
+
+    // A URI list's comments and blank lines name nothing.
+    QMimeData commented;
+    commented.setData(QStringLiteral("text/uri-list"),
+                      "# dragged from a file manager\r\n\r\n" + fileUrl(a).toEncoded() + "\r\n");
+    EXPECT_TRUE(store->add(commented));
+    EXPECT_EQ(names(), (QStringList{"a b.txt", str("просто текст"), "https://example.org/%D0%BF%D1%83%D1%82%D1%8C?q=1"}));
 }
 
 // A drop of many things goes on as if put on one by one in its order, in
@@ -126,6 +133,8 @@ TEST_F(ShelfStoreOps, ABigDropEndsAsOneByOneWouldWithOneSave)
         return urls;
     };
     const QUrl pinnedFile = fileUrl(files.path() + QStringLiteral("/p1.txt"));
+    const QUrl lastPinned = fileUrl(files.path() + QStringLiteral("/p3.txt"));
+    const QUrl oldFile = fileUrl(files.path() + QStringLiteral("/o5.txt"));
     struct Case {
         const char* what;
         int pinned;
@@ -142,6 +151,11 @@ TEST_F(ShelfStoreOps, ABigDropEndsAsOneByOneWouldWithOneSave)
         {"onto fifty pinned entries: the last one stays over the limit", 50, 0, filesNamed("f", 10)},
         {"onto fifty pinned entries, a pinned file last: none of the others stays", 50, 0,
          filesNamed("f", 10) + QList<QUrl>{pinnedFile}},
+        // Only the end of a long list is read, but for the entries that are pinned.
+        {"far more than the shelf holds, naming an old file first", 0, 40,
+         QList<QUrl>{oldFile} + filesNamed("f", 60)},
+        {"far more than the shelf holds, naming a pinned file and an old file first and a file again last", 3,
+         40, QList<QUrl>{lastPinned, oldFile} + filesNamed("f", 60) + filesNamed("f", 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

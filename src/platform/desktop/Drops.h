@@ -26,11 +26,13 @@ public:
     };
     // What a drop's program gave: its URI list and its text, each when it
     // was asked for and given; `unanswered` when the program let a read time
-    // out (rather than refused it or went away).
+    // out (rather than refused it or went away), `slow` when it was still
+    // sending, too slowly, as the read's time ran out.
     struct Contents {
         std::optional<QByteArray> uriList;
         std::optional<Pasteboard::Text> text;
         bool unanswered = false;
+        bool slow = false;
     };
 
     Drops() = default;

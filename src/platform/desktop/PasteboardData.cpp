@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QStringList>
 
+#include <algorithm>
+
 QMimeData* PasteboardData::files(const QList<QUrl>& files, const std::optional<QString>& text)
 {
     auto* data = new QMimeData;
@@ -95,14 +97,28 @@ std::optional<QByteArray> PasteboardData::encodedPng(const QImage& image)
     return png;
 }
 
+void PasteboardData::uriLinesFromEnd(QByteArrayView list, const std::function<bool(QByteArrayView line)>& line)
+{
+    // A list some programs end with a NUL, as Qt's own reading allows.
+    if (list.endsWith('\0'))
+        list.chop(1);
+    while (!list.isEmpty()) {
+        const qsizetype start = list.lastIndexOf('\n') + 1;
+        const QByteArrayView address = list.sliced(start).trimmed();
+        if (!address.isEmpty() && !address.startsWith('#') && !line(address))
+            return;
+        list.truncate(std::max<qsizetype>(start - 1, 0));
+    }
+}
+
 QList<QUrl> PasteboardData::urlsOf(const QByteArray& list)
 {
     QList<QUrl> urls;
-    for (const QByteArray& line : list.split('\n')) {
-        const QByteArray address = line.trimmed();
-        if (!address.isEmpty() && !address.startsWith('#'))
-            urls.append(QUrl::fromEncoded(address));
-    }
+    uriLinesFromEnd(list, [&](QByteArrayView line) {
+        urls.append(QUrl::fromEncoded(line.toByteArray()));
+        return true;
+    });
+    std::reverse(urls.begin(), urls.end());
     return urls;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 class QMimeData;
@@ -58,7 +60,12 @@ std::optional<QString> pictureType(const QStringList& types);
 std::optional<Picture> picture(const QMimeData& data);
 // A picture as PNG bytes; nothing when it cannot be written.
 std::optional<QByteArray> encodedPng(const QImage& image);
-// The addresses of a "text/uri-list": one a line, comments left out.
+// The lines of a "text/uri-list" that hold an address, trimmed, from the
+// last to the first (blank lines and comments left out), each handed to
+// `line` until it returns false: of a drop of 100,000 files only the end
+// the shelf keeps need be read.
+void uriLinesFromEnd(QByteArrayView list, const std::function<bool(QByteArrayView line)>& line);
+// The addresses of a "text/uri-list": those lines, parsed, in order.
 QList<QUrl> urlsOf(const QByteArray& list);
 // Addresses as the text file managers give beside them, one a line: a
 // local file's path, another address as written.

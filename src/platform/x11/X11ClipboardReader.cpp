@@ -313,11 +313,13 @@ void X11ClipboardReader::readDrop(std::uint32_t source, std::uint32_t time, cons
                 if (list)
                     contents.uriList = wholeLines(*list, limit);
                 else if (transfer.silent())
-                    return Drops::Contents{{}, {}, transfer.givenUp()};
+                    return Drops::Contents{{}, {}, transfer.givenUp(), transfer.trickled()};
             }
             if (text) {
                 contents.text = textOf(transfer, textForms(), limit, owner, time);
-                contents.unanswered = !contents.uriList && !contents.text && transfer.givenUp();
+                const bool none = !contents.uriList && !contents.text;
+                contents.unanswered = none && transfer.givenUp();
+                contents.slow = none && transfer.trickled();
             }
             return contents;
         },

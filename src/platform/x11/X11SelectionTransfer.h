@@ -80,6 +80,9 @@ public:
     bool silent() const { return silent_; }
     // The last read waited the whole `answerMs` for one answer in vain.
     bool timedOut() const { return timedOut_; }
+    // The last read's owner was answering, but its transfer outlasted
+    // `transferLimit` and was given up: a trickle, not silence.
+    bool trickled() const { return overdue_ && !timedOut_; }
     // The last read's owner is given up on: it let this read or an earlier
     // one go unanswered in time, or a transfer pass its time (the letting go
     // after the read included), or another reader gave up on it.

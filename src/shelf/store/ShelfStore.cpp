@@ -4,6 +4,7 @@
 #include "platform/core/PublishChange.h"
 #include "platform/core/Random.h"
 #include "platform/desktop/FileIcons.h"
+#include "platform/desktop/PasteboardData.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
 #include "platform/storage/FileBookmark.h"
@@ -101,14 +102,7 @@ ShelfStore::ShelfStore(const Services& services, QObject* parent)
 
 bool ShelfStore::add(const QMimeData& drop)
 {
-    const QList<QUrl> urls = drop.urls();
-    if (!urls.isEmpty()) {
-        QList<Arrival> arrivals;
-        arrivals.reserve(urls.size());
-        for (const QUrl& url : urls)
-            arrivals.append(url.isLocalFile()
-                                ? fileArrival(url)
-                                : Arrival{ShelfItem::Kind::text, url.toString(QUrl::FullyEncoded).trimmed()});
+    if (const QList<Arrival> arrivals = arrivalsOf(drop.data(PasteboardData::uriList)); !arrivals.isEmpty()) {
         putOn(arrivals, false, false);
         return true;
     }
@@ -141,6 +135,43 @@ void ShelfStore::addText(const QString& text)
 ShelfStore::Arrival ShelfStore::fileArrival(const QUrl& url)
 {
     return Arrival{ShelfItem::Kind::file, QDir::cleanPath(url.toLocalFile())};
+}
+
+ShelfStore::Arrival ShelfStore::urlArrival(const QUrl& url)
+{
+    return url.isLocalFile() ? fileArrival(url)
+                             : Arrival{ShelfItem::Kind::text, url.toString(QUrl::FullyEncoded).trimmed()};
+}
+
+QList<ShelfStore::Arrival> ShelfStore::arrivalsOf(const QByteArray& list) const
+{
+    Holdings pinnedNow;
+    bool anyPinned = false;
+    for (const ShelfItem& item : items_) {
+        if (item.isPinned()) {
+            pinnedNow.insert(item.kind, heldBy(item));
+            anyPinned = true;
+        }
+    }
+    // Newest first, each once, as putOn takes them.
+    Holdings arrived;
+    QList<Arrival> kept;
+    qsizetype others = 0;
+    PasteboardData::uriLinesFromEnd(list, [&](QByteArrayView line) {
+        Arrival arrival = urlArrival(QUrl::fromEncoded(line.toByteArray()));
+        if (arrival.value.isEmpty() || arrived.contains(arrival.kind, arrival.value))
+            return true;
+        const bool pinned = pinnedNow.contains(arrival.kind, arrival.value);
+        // Pushed off at once by the newer ones.
+        if (!pinned && others >= limit)
+            return true;
+        others += pinned ? 0 : 1;
+        arrived.insert(arrival.kind, arrival.value);
+        kept.append(std::move(arrival));
+        return others < limit || anyPinned;
+    });
+    std::reverse(kept.begin(), kept.end());
+    return kept;
 }
 
 void ShelfStore::putOn(const QList<Arrival>& arrivals, bool owned, bool silent)

@@ -214,6 +214,15 @@ private:
         QString value;
     };
     static Arrival fileArrival(const QUrl& url);
+    // A file URL as its file, another URL as its address.
+    static Arrival urlArrival(const QUrl& url);
+    // The arrivals of a drop's URI list that `putOn` would keep, in the
+    // list's order, read from its end: the newest `limit` that take no
+    // pinned entry's place, and every one that does (the lines further back
+    // read only while anything is pinned). Parsing every line and putting
+    // every arrival on held the main thread up to 2 s for 100,000 files, of
+    // which 99,950 went again at once.
+    QList<Arrival> arrivalsOf(const QByteArray& list) const;
     // Puts the arrivals on as `addFiles` does: each below the pinned entries,
     // in place of an entry that holds the same (keeping its pin), the shelf
     // then trimmed to `limit`; `owned` applies to the files.

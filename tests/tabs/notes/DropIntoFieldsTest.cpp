@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -107,6 +108,9 @@ TEST(DropIntoFields, WhatIsDroppedGoesInOnceItsProgramAnswersAndTheProgramHearsH
     cut.text = Pasteboard::Text{str(" кот"), true};
     Drops::Contents silent;
     silent.unanswered = true;
+    Drops::Contents trickled;
+    trickled.unanswered = true;
+    trickled.slow = true;
     struct Case {
         const char* what;
         Kind kind;
@@ -129,6 +133,8 @@ TEST(DropIntoFields, WhatIsDroppedGoesInOnceItsProgramAnswersAndTheProgramHearsH
          FieldPaste::cutLine()},
         {"a program that does not answer", Kind::note, text, silent, str("было"), Qt::IgnoreAction,
          DropDelivery::unansweredLine()},
+        {"a program that sends too slowly", Kind::note, text, trickled, str("было"), Qt::IgnoreAction,
+         DropDelivery::slowLine()},
         {"a program gone before it answered", Kind::line, fileAndPath, {}, str("было"), Qt::IgnoreAction,
          DropDelivery::notGivenLine()},
     };
@@ -159,6 +165,59 @@ TEST(DropIntoFields, WhatIsDroppedGoesInOnceItsProgramAnswersAndTheProgramHearsH
         time.advance(FieldTips::seconds);
         EXPECT_EQ(tipOf(field), QString());
         EXPECT_EQ(data.reads, 0) << "Qt's data of the drag is never read: its program may not answer";
+    }
+}
+
+// A program slow to hand its drop over: after the beat a paste waits before
+// it says so, a tip beside where it was dropped says the drop is coming, and
+// stays until the drop lands or fails; a drop at hand shows none.
+TEST(DropIntoFields, ADropSlowToComeIsSaidToBeComingUntilItEnds)
+{
+    Drops::Contents landed;
+    landed.text = Pasteboard::Text{str(" кот")};
+    Drops::Contents trickled;
+    trickled.unanswered = true;
+    trickled.slow = true;
+    Drops::Contents silent;
+    silent.unanswered = true;
+    struct Case {
+        const char* what;
+        double answeredAfter;
+        Drops::Contents contents;
+        QString text;
+        QString said;
+    };
+    const Case cases[]{
+        {"at hand", FieldPaste::waitingDelay / 2, landed, str("было кот"), {}},
+        {"slow, and it lands", 3, landed, str("было кот"), {}},
+        {"its program sends it too slowly", 20, trickled, str("было"), DropDelivery::slowLine()},
+        {"its program stops answering", 5, silent, str("было"), DropDelivery::unansweredLine()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        VirtualTime time;
+        FakeDrops drops;
+        DropDelivery delivery(drops, time);
+        const Field field = make(Kind::line);
+        FakeDrops::DragData data({QStringLiteral("text/plain")});
+        ASSERT_TRUE(carryOver(field.target, data));
+        ASSERT_TRUE(drops.drop());
+        leave(field.target);
+
+        const bool slow = c.answeredAfter > FieldPaste::waitingDelay;
+        time.advance(std::min(c.answeredAfter, FieldPaste::waitingDelay * 0.9));
+        EXPECT_EQ(tipOf(field), QString()) << "not before the beat";
+        time.advance(c.answeredAfter - std::min(c.answeredAfter, FieldPaste::waitingDelay * 0.9));
+        EXPECT_EQ(tipOf(field), slow ? DropDelivery::waitingLine() : QString())
+            << "said beside the field, and kept while the drop is read";
+
+        drops.answer(c.contents);
+        EXPECT_EQ(field.text(), c.text);
+        EXPECT_EQ(tipOf(field), c.said) << "the wait ends with the drop";
+        time.advance(FieldTips::seconds + FieldPaste::waitingDelay);
+        EXPECT_EQ(tipOf(field), QString());
+        EXPECT_EQ(log.contains(QStringLiteral("drop"), DropDelivery::waitingLine()), slow);
     }
 }
 
