@@ -193,9 +193,9 @@ private:
         bool outside = false;
         bool mustSee = false;
         // What it names, told with a kind: names of its kind join it while it waits.
-        QString kind;
-        QStringList names;
-        std::function<Line(const QStringList&)> wording;
+        QString kind{};
+        QStringList names{};
+        std::function<Line(const QStringList&)> wording{};
     };
     // A bubble that waits its turn: a plain one, or an offer (with its `onChoice`).
     struct Waiting {

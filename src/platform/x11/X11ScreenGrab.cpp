@@ -91,10 +91,10 @@ bool sharedMemoryWorks(xcb_connection_t* c)
 // reply (megabytes read off the socket).
 struct Request {
     QSize size;
-    std::optional<xcb_shm_get_image_cookie_t> shared;
+    std::optional<xcb_shm_get_image_cookie_t> shared{};
     xcb_shm_seg_t segment = 0;
     void* memory = nullptr;
-    std::optional<xcb_get_image_cookie_t> plain;
+    std::optional<xcb_get_image_cookie_t> plain{};
 };
 
 Request ask(xcb_connection_t* c, const QRect& area, const PixelLayout& layout, bool shared)
