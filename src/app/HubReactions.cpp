@@ -84,6 +84,18 @@ void putOnShelf(AppDelegate& hub, const QString& path, bool silent)
         hub.shelf()->store().addFile(QUrl::fromLocalFile(path), false, silent);
 }
 
+// The warning's words at this moment; none, the give-up logged, once the
+// meeting is `meetingGrace` under way.
+std::optional<QString> meetingWords(AppDelegate& hub, const QString& title, const QDateTime& start)
+{
+    const double left = double(hub.services().clock.now().msecsTo(start)) / 1000;
+    if (left < -meetingGrace) {
+        DebugLog::write("calendar", "предупреждение о встрече не показано: кот так и не смог сказать");
+        return std::nullopt;
+    }
+    return meetingText(title, left);
+}
+
 } // namespace
 
 void wireCompanions(AppDelegate& hub)
@@ -248,12 +260,9 @@ void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
     // ends, its minutes worked out anew.
     if (!hub.speech())
         return;
-    const double left = double(hub.services().clock.now().msecsTo(start)) / 1000;
-    if (left < -meetingGrace) {
-        DebugLog::write("calendar", "предупреждение о встрече не показано: кот так и не смог сказать");
+    const std::optional<QString> text = meetingWords(hub, title, start);
+    if (!text)
         return;
-    }
-    const QString text = meetingText(title, left);
     if (catOut(hub)) {
         hub.brain().roamComeHome();
     } else if (hub.tongueFolded() && !hub.shelfOpen() && !HubCommands::outOfReach(hub)) {
@@ -282,11 +291,17 @@ void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
             else if (!choice && h.screenAsleep())
                 meetingSoon(h, title, start, link);
         };
-        hub.speech()->offer(text, {QStringLiteral("Подключиться"), QStringLiteral("Ок")},
+        hub.speech()->offer(*text, {QStringLiteral("Подключиться"), QStringLiteral("Ок")},
                             onHub<std::optional<int>>(hub, answered));
         return;
     }
-    hub.tongueFirst(onHub(hub, [text](AppDelegate& h) { h.tell(text, BubbleStyle::happy); }));
+    // Told in the minutes of its telling: a gate that closes on it, or a
+    // saver that cuts it short, keeps it in speech's line for as long.
+    const auto words = [guard = QPointer<AppDelegate>(&hub), title, start]() -> std::optional<Speech::Line> {
+        const std::optional<QString> now = guard ? meetingWords(*guard, title, start) : std::nullopt;
+        return now ? std::optional(Speech::Line{*now, BubbleStyle::happy}) : std::nullopt;
+    };
+    hub.tongueFirst(onHub(hub, [words](AppDelegate& h) { h.speech()->tell(words); }));
 }
 
 void openMeetingLink(AppDelegate& hub, const QUrl& link)

@@ -59,9 +59,10 @@ void scarfRuleChanged(AppDelegate& hub);
 // "начинается: …" under 45 s, else "через N мин: …" (1 under two minutes, halves up).
 QString meetingText(const QString& title, double secondsLeft);
 // A meeting about to begin: an offer to join when it has a link, else a
-// bubble. A tucked tongue is brought out first; while the cat is out or
-// cannot be heard (the shelf open, a game, the tongue hidden, a video in
-// front, the screens asleep) it looks again (`Speech::whenOpen`: as the
+// bubble in the minutes of its telling, however long speech kept it waiting
+// (dropped and logged past the grace). A tucked tongue is brought out
+// first; while the cat is out or cannot be heard (the shelf open, a game,
+// the tongue hidden, a video in front, the screens asleep) it looks again (`Speech::whenOpen`: as the
 // shelf panel closes, the game or the full screen ends or the screens wake,
 // else within 2 s) until the meeting is `meetingGrace` under way, and then
 // logs the give-up. An offer the screen saver, a lock or sleep cuts short

@@ -763,6 +763,14 @@ TEST_F(HubReactionsTest, WhatMustBeSeenIsSeenOnceWhatKeptTheCatSilentEnds)
          },
          // 600 s ahead when due, 480 s when shown.
          QStringLiteral("предложение «через 8 мин: Планёрка»")},
+        {"a meeting warning without a link",
+         [&] {
+             CalendarEvent lunch;
+             lunch.title = QStringLiteral("Обед");
+             lunch.start = time.now().addSecs(600);
+             hub->calendar().onSoon(lunch);
+         },
+         QStringLiteral("«через 8 мин: Обед»")},
         {"a storage notice",
          [&] { hub->notes().notices().tell(QStringLiteral("не могу сохранить заметки: ") + blocker); }, {}},
     };
@@ -840,8 +848,8 @@ TEST_F(HubReactionsTest, WhatMustBeSeenIsSeenOnceWhatKeptTheCatSilentEnds)
 // What the screen saver, a lock or sleep cuts short on screen is seen again
 // once the screen is seen again, and only then: a timer's line and a store's
 // notice as they were, a meeting's offer (shown for 20 s, time enough for
-// the saver of a user gone idle) with its minutes worked out at the wake,
-// given up past the meeting's grace. What had had its time, or was answered,
+// the saver of a user gone idle) or warning with its minutes worked out at
+// the wake, given up past the meeting's grace. What had had its time, or was answered,
 // is not shown again.
 TEST_F(HubReactionsTest, WhatTheSaverCutsShortIsSeenAgainOnWakingAndNothingElse)
 {
@@ -851,6 +859,7 @@ TEST_F(HubReactionsTest, WhatTheSaverCutsShortIsSeenAgainOnWakingAndNothingElse)
     const auto offered = [](int minutes) {
         return QStringLiteral("предложение «через %1 мин: Планёрка»").arg(minutes);
     };
+    const auto told = [](int minutes) { return QStringLiteral("«через %1 мин: Обед»").arg(minutes); };
     const QString chai = QStringLiteral("Чай");
     const QString notes = QStringLiteral("заметки");
     const QString plan = QStringLiteral("Планёрка");
@@ -863,6 +872,13 @@ TEST_F(HubReactionsTest, WhatTheSaverCutsShortIsSeenAgainOnWakingAndNothingElse)
         call.start = time.now().addSecs(600);
         call.url = QUrl(QStringLiteral("https://meet.example.org/plan"));
         hub->calendar().onSoon(call);
+    };
+    const QString obed = QStringLiteral("Обед");
+    const auto lunch = [&] {
+        CalendarEvent linkless;
+        linkless.title = obed;
+        linkless.start = time.now().addSecs(600);
+        hub->calendar().onSoon(linkless);
     };
     const double lineDone = Speech::shownFor + Speech::fadeOut + 0.1;
     const double lastSecond = Speech::offerWait - 1;
@@ -888,6 +904,9 @@ TEST_F(HubReactionsTest, WhatTheSaverCutsShortIsSeenAgainOnWakingAndNothingElse)
         {"an offer, asleep past the meeting", meeting, plan, 5, {offered(10)}, pastMeeting, false, {}, true},
         {"an offer answered «Ок»", meeting, plan, 5, {offered(10)}, 120, false, 1},
         {"an offer that had its time", meeting, plan, offerDone, {offered(10)}},
+        {"a warning without a link", lunch, obed, 1, {told(10), told(8)}, 120, false, {}, false},
+        {"a warning without a link, asleep past the meeting", lunch, obed, 1, {told(10)}, pastMeeting, false, {},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -928,6 +947,48 @@ TEST_F(HubReactionsTest, WhatTheSaverCutsShortIsSeenAgainOnWakingAndNothingElse)
         time.advance(Speech::offerWait + Speech::lookAgain * 5);
         EXPECT_EQ(said().filter(c.word), c.seen) << "once: " << said().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(log.lines(QStringLiteral("calendar")).size(), c.givenUp ? 1 : 0);
+    }
+}
+
+// A meeting warning without a link that waits in speech's line (behind a
+// timer's line still on screen as a game starts, the panel opens, a full
+// screen comes to the front or the saver starts) is told in the minutes of
+// its telling, or, the meeting past its grace by then, not at all, and the
+// log says so.
+TEST_F(HubReactionsTest, AWarningWithoutALinkThatWaitedIsToldInTheMinutesOfItsTelling)
+{
+    defaults->set(QStringLiteral("setting.away"), false); // the user is at the computer, busy
+    const QString giveUp = QStringLiteral("предупреждение о встрече не показано: кот так и не смог сказать");
+    const struct {
+        const char* name;
+        double hidden; // seconds from the warning's falling due; the meeting starts at 600
+        QString told;  // empty: given up
+    } spans[]{
+        {"two minutes", 120, QStringLiteral("«через 8 мин: Обед»")},
+        {"into the meeting", 630, QStringLiteral("«начинается: Обед»")},
+        {"past the grace", 600 + HubReactions::meetingGrace + 1, {}},
+    };
+    for (Gate gate : {Gate::game, Gate::shelfOpen, Gate::tongueHidden, Gate::screensAsleep}) {
+        for (const auto& span : spans) {
+            SCOPED_TRACE(testing::Message() << span.name << " behind " << caseName(gate));
+            settle();
+            HubTimers::done(*hub, {timer(QStringLiteral("Чай"), 180)});
+            CalendarEvent lunch;
+            lunch.title = QStringLiteral("Обед");
+            lunch.start = time.now().addSecs(600);
+            hub->calendar().onSoon(lunch);
+            time.advance(1);
+            ASSERT_EQ(said(), QStringList{QStringLiteral("«дзынь! Чай»")})
+                << "the warning waits behind the ring";
+            close(gate);
+            time.advance(span.hidden - 1);
+            open(gate);
+            time.advance(Speech::shownFor + Speech::lookAgain + 2);
+            const bool givenUp = span.told.isEmpty();
+            EXPECT_EQ(said().filter(lunch.title), givenUp ? QStringList{} : QStringList{span.told})
+                << said().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(log.lines(QStringLiteral("calendar")), givenUp ? QStringList{giveUp} : QStringList{});
+        }
     }
 }
 

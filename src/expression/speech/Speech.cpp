@@ -223,13 +223,17 @@ void Speech::tell(const QString& kind, const QStringList& names, std::function<L
         if (waiting.onChoice || !bubble.wording || bubble.kind != kind)
             continue;
         bubble.names += names;
-        const Line joined = bubble.wording(bubble.names);
-        bubble.text = joined.text;
-        bubble.style = joined.style;
         return;
     }
-    const Line line = wording(names);
-    show({line.text, line.style, true, true, kind, names, std::move(wording)});
+    show({{}, BubbleStyle::normal, true, true, kind, names, std::move(wording)});
+}
+
+void Speech::tell(std::function<std::optional<Line>()> words)
+{
+    if (CatSettings::on(CatSettings::Flag::speech))
+        show({{}, BubbleStyle::normal, true, true, {}, {}, [words = std::move(words)](const QStringList&) {
+                  return words();
+              }});
 }
 
 QString Speech::naming(const QString& lead, const QStringList& names, BubbleStyle style)
@@ -283,8 +287,18 @@ QString Speech::naming(const QString& lead, const QStringList& names, BubbleStyl
     return lead + UiFont::elided(bubbleFont(style), first.name, room - textWidth(lead + after, style)) + after;
 }
 
-void Speech::show(const Bubble& bubble, bool turn)
+void Speech::show(Bubble bubble, bool turn)
 {
+    if (bubble.wording) {
+        const std::optional<Line> line = bubble.wording(bubble.names);
+        if (!line) {
+            if (turn)
+                next();
+            return;
+        }
+        bubble.text = line->text;
+        bubble.style = line->style;
+    }
     // What must be seen is past the gap whenever it comes, and nothing shows
     // while the screens sleep.
     const bool early = !bubble.mustSee && now() - lastSaid_ < gap;

@@ -118,8 +118,12 @@ public:
     // What must be seen that names things of one kind (the timers that
     // ended), told so: while a bubble of that `kind` waits, new names join
     // it, so that however many come one bubble names them all. `wording`
-    // makes its line of all the names it holds.
+    // makes its line of all the names it holds, as it is told.
     void tell(const QString& kind, const QStringList& names, std::function<Line(const QStringList&)> wording);
+    // What must be seen in words that hold only as they are told (a
+    // meeting's minutes): `words` makes them each time it comes to show,
+    // however long it waited; none, and it is dropped.
+    void tell(std::function<std::optional<Line>()> words);
     // `lead`, then as many of `names` as a bubble in `style` shows whole,
     // joined by commas, and " и ещё N" for the rest: «дзынь! Чай, Кофе и ещё 3».
     // A name that comes again is named once with its count («дзынь! 5 мин ×2»);
@@ -195,7 +199,9 @@ private:
         // What it names, told with a kind: names of its kind join it while it waits.
         QString kind{};
         QStringList names{};
-        std::function<Line(const QStringList&)> wording{};
+        // Its words, made of its names each time it comes to show: they
+        // replace `text` and `style`; none drops it.
+        std::function<std::optional<Line>(const QStringList&)> wording{};
     };
     // A bubble that waits its turn: a plain one, or an offer (with its `onChoice`).
     struct Waiting {
@@ -207,7 +213,7 @@ private:
     double now() const;
     // The gate every plain bubble passes. `turn`: it comes from the waiting
     // line (as the offer below), whose next one follows when this one cannot show.
-    void show(const Bubble& bubble, bool turn = false);
+    void show(Bubble bubble, bool turn = false);
     // A bubble that cannot show now: one that must be seen waits for the cat
     // to be able to speak, any other is dropped.
     void cannotShow(const Bubble& bubble, bool turn);

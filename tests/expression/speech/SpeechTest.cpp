@@ -741,6 +741,56 @@ TEST_F(SpeechTest, WhatMustBeSeenWaitsForTheCatToSpeakAndComesAsItCan)
     EXPECT_EQ(said(), QStringList{QStringLiteral("не сказал «8»: ждут уже 8")});
 }
 
+// Words that hold only as they are told (a meeting's minutes) are made when
+// the line shows: after the open panel, after a lock that cut it short. One
+// whose words have gone by is dropped, and the next in the line comes in its
+// place at once.
+TEST_F(SpeechTest, WordsOfTheirMomentAreMadeAsTheLineShows)
+{
+    const auto until = [this](double end) {
+        return [this, end]() -> std::optional<Speech::Line> {
+            const double left = end - time.uptime();
+            if (left < 0)
+                return std::nullopt;
+            return Speech::Line{QStringLiteral("через %1 с").arg(std::lround(left)), BubbleStyle::happy};
+        };
+    };
+    bool hushed = true;
+    speech->hushed = [&] { return hushed; };
+    speech->canSpeak = [&] { return !hushed; };
+    speech->tell(until(time.uptime() + 100));
+    time.advance(30);
+    EXPECT_TRUE(said().isEmpty());
+    hushed = false;
+    speech->gateOpened();
+    EXPECT_EQ(said(), QStringList{quoted(QStringLiteral("через 70 с"))}) << "behind the panel";
+    EXPECT_EQ(speech->ui().style(), BubbleStyle::happy);
+
+    speech = makeSpeech();
+    log.clear();
+    speech->start();
+    speech->tell(until(time.uptime() + 100));
+    time.advance(1);
+    speech->locked();
+    time.advance(30);
+    speech->unlocked();
+    EXPECT_EQ(said(),
+              (QStringList{quoted(QStringLiteral("через 100 с")), quoted(QStringLiteral("через 69 с"))}))
+        << "cut short by the lock";
+
+    speech = makeSpeech();
+    log.clear();
+    hushed = true;
+    speech->hushed = [&] { return hushed; };
+    speech->canSpeak = [&] { return !hushed; };
+    speech->tell(until(time.uptime() + 10));
+    speech->tell(QStringLiteral("дзынь! Чай"), BubbleStyle::happy);
+    time.advance(30);
+    hushed = false;
+    speech->gateOpened();
+    EXPECT_EQ(said(), QStringList{quoted(QStringLiteral("дзынь! Чай"))}) << "gone by, the next in its place";
+}
+
 // Names of one kind told while others of that kind wait join them: however
 // many timers end behind the open panel, none is left out for a full line,
 // and one bubble names them all; another kind keeps its own bubble.
