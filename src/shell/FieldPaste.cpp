@@ -242,6 +242,8 @@ bool FieldPaste::eventFilter(QObject* watched, QEvent* event)
 
 void FieldPaste::paste(QWidget* field, Pasteboard::Source source)
 {
+    if (replaying_ && unanswered_ == source)
+        return;
     if (Pending* before = pendingFor(field); before && before->holding) {
         before->after.append([self = QPointer<FieldPaste>(this), target = QPointer<QWidget>(field), source] {
             if (self && target)
@@ -252,6 +254,7 @@ void FieldPaste::paste(QWidget* field, Pasteboard::Source source)
     Pending& pending = pending_.emplace_back();
     pending.asked = ++asked_;
     pending.field = field;
+    pending.source = source;
     if (const auto* holder = dynamic_cast<const TextHolder*>(field))
         pending.held = holder->heldText();
     pending.waiting = scheduler_.after(waitingDelay, [this, target = QPointer<QWidget>(field)] {
@@ -329,6 +332,8 @@ void FieldPaste::answered(quint64 asked, const Pasteboard::Paste& read)
         return;
     }
     insert(done.field, read);
+    const QScopedValueRollback<std::optional<Pasteboard::Source>> unanswered(
+        unanswered_, read.unanswered ? std::optional(done.source) : std::nullopt);
     replay(done.after);
 }
 

@@ -37,7 +37,9 @@ class QWidget;
 // played to it once the text is in, or given up on. A click anywhere ends
 // the hold, the keys going in at once where they were typed; Escape gives
 // the paste up. A field that holds one text after another (TextHolder) takes
-// a paste only into the text it was aimed at, else says so.
+// a paste only into the text it was aimed at, else says so. A paste held
+// behind one whose owner did not answer has that answer too: the owner is
+// asked again at the next paste, not at each key pressed while it was waited for.
 class FieldPaste : public QObject {
     Q_OBJECT
 public:
@@ -82,6 +84,7 @@ private:
     struct Pending {
         quint64 asked = 0;
         QPointer<QWidget> field;
+        Pasteboard::Source source = Pasteboard::Source::clipboard;
         // What the field held when asked, for a field that holds one text after another.
         std::optional<quint64> held;
         // Until the tip says the text is waited for.
@@ -114,4 +117,6 @@ private:
     std::list<Pending> pending_;
     // Held keys are being played to their field: they take no tip away.
     bool replaying_ = false;
+    // While they follow a paste whose owner did not answer: its source.
+    std::optional<Pasteboard::Source> unanswered_;
 };

@@ -22,9 +22,16 @@
 //   clipboard_owner_probe plain TEXT
 //     offers TEXT only as "text/plain" and refuses every other form, as a
 //     strict program, or a Wayland program seen through XWayland, does.
+//
+//   clipboard_owner_probe busy TEXT
+//     offers TEXT as UTF8_STRING and its MIME names, and leaves every request
+//     unanswered, as a program too busy to answer (a large copy on a loaded
+//     machine), until it gets SIGUSR1; then prints "answering" and answers
+//     every request from then on at once, still holding the clipboard.
 
 #include "XcbProbe.h"
 
+#include <csignal>
 #include <vector>
 
 
@@ -300,6 +307,43 @@ int plainOnly(const std::string& text)
     return holdText(owner, {atom(owner.c, "TARGETS"), plain}, plain, text);
 }
 
+volatile std::sig_atomic_t woken = 0;
+
+int busy(const std::string& text)
+{
+    Client owner;
+    if (!owner.connect())
+        return 1;
+    std::signal(SIGUSR1, [](int) { woken = 1; });
+    const TextOffer offer(owner, text);
+    if (!owner.take()) {
+        say("not the owner");
+        return 1;
+    }
+    say("owner");
+    bool answering = false;
+    for (;;) {
+        if (woken && !answering) {
+            answering = true;
+            say("answering");
+        }
+        const Reply<xcb_generic_event_t> event = nextEvent(owner.c, 50);
+        if (!event && xcb_connection_has_error(owner.c) != 0)
+            return 1;
+        const uint8_t type = event ? event->response_type & 0x7f : 0;
+        if (type == XCB_SELECTION_CLEAR) {
+            say("lost");
+            return 0;
+        }
+        if (type != XCB_SELECTION_REQUEST)
+            continue;
+        const auto& request = *reinterpret_cast<const xcb_selection_request_event_t*>(event.get());
+        say("asked for " + nameOf(owner.c, request.target));
+        if (answering)
+            owner.answer(request, offer.write(request) ? request.property : xcb_atom_t(XCB_NONE));
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -313,6 +357,9 @@ int main(int argc, char* argv[])
         return manyTypes(std::atoi(args[1].c_str()), args[2]);
     if (args.size() == 2 && args[0] == "plain")
         return plainOnly(args[1]);
-    say("usage: clipboard_owner_probe handover PLAIN SECRET before|after | trickle | types COUNT TEXT | plain TEXT");
+    if (args.size() == 2 && args[0] == "busy")
+        return busy(args[1]);
+    say("usage: clipboard_owner_probe handover PLAIN SECRET before|after | trickle | types COUNT TEXT | plain TEXT | "
+        "busy TEXT");
     return 2;
 }

@@ -180,8 +180,9 @@ grep -q '\[start\] выход' "$LOG" || fail "no quit in the log"
 # texts, one offered only as "text/plain". Each way to paste: Ctrl+V,
 # Shift+Insert, a middle click, the field's own menu's «Вставить». The app
 # lives, what was typed stays, the main thread never waits for an owner, the
-# wait is said, an owner given up on is not asked again, and the text comes
-# once it is given: the one copied when the paste was asked, never a later one.
+# wait is said, an owner given up on is asked again only by a later paste,
+# and the text comes once it is given: the one copied when the paste was
+# asked, never a later one.
 [ -x "${SILENT_OWNER_PROBE:-}" ] || fail "SILENT_OWNER_PROBE does not name silent_owner_probe"
 [ -x "${CLIPBOARD_OWNER_PROBE:-}" ] || fail "CLIPBOARD_OWNER_PROBE does not name clipboard_owner_probe"
 mv "$LOG" "$OUT/kestrova-big-note.log"
@@ -271,15 +272,16 @@ poll 30 kept '"text":"ZametkaA1B"' || fail "the note was not saved while the own
 paste_all_ways $SEARCH_AT
 said 8 'Буфер не отдал текст' 120
 alive
-# The wait was said before the owner was given up; then it was asked nothing
-# more: the history and the first paste asked it what it offers, the first
-# middle click the selection's owner.
+# The wait was said before the owner was given up; it was asked what it
+# offers by the history once and at most once a paste (those asked while it
+# was waited on had that wait's end), the selection's owner at most once a
+# middle click.
 wait_line=$(grep -n '\[paste\] Жду текст из буфера' "$LOG" | head -n 1 | cut -d: -f1)
 given_line=$(grep -n '\[paste\] Буфер не отдал текст' "$LOG" | head -n 1 | cut -d: -f1)
 [ -n "$wait_line" ] && [ "$wait_line" -lt "$given_line" ] || fail "the wait was not said first: $(grep '\[paste\]' "$LOG")"
-[ "$(grep -c '^asked' "$OUT/silent.out")" -le 2 ] || fail "the silent owner was asked again: $(cat "$OUT/silent.out")"
-[ "$(grep -c '^asked' "$OUT/silent-primary.out")" -eq 1 ] ||
-    fail "the silent selection was asked again: $(cat "$OUT/silent-primary.out")"
+[ "$(grep -c '^asked' "$OUT/silent.out")" -le 7 ] || fail "the silent owner was asked more than once a paste: $(cat "$OUT/silent.out")"
+[ "$(grep -c '^asked' "$OUT/silent-primary.out")" -le 2 ] ||
+    fail "the silent selection was asked more than once a click: $(cat "$OUT/silent-primary.out")"
 kill "$silent" "$silent_primary"
 
 # A paste under a new owner that never answers, then another program's copy
@@ -331,6 +333,21 @@ PIDS+=($!)
 wait_for_line "$OUT/plain.out" '^owner$' 30
 xdotool key ctrl+End ctrl+v
 poll 30 kept '"text":"ZametkaA1BVstavkaVydelenoPlain"' || fail "a text/plain copy: $why"
+# An owner too busy to answer the first paste (a large copy on a loaded
+# machine), then answering at once while it keeps the clipboard: the next
+# Ctrl+V asks it again and brings its text.
+"$CLIPBOARD_OWNER_PROBE" busy 'Pozzhe' >"$OUT/busy.out" 2>&1 &
+busy=$!
+PIDS+=($busy)
+wait_for_line "$OUT/busy.out" '^owner$' 30
+given=$(saying 'Буфер не отдал текст')
+xdotool key ctrl+v
+said $((given + 1)) 'Буфер не отдал текст'
+kill -USR1 "$busy"
+wait_for_line "$OUT/busy.out" '^answering$' 30
+xdotool key ctrl+v
+poll 30 kept '"text":"ZametkaA1BVstavkaVydelenoPlainPozzhe"' || fail "the owner was not asked again: $why"
+[ "$(saying 'Буфер не отдал текст')" -eq $((given + 1)) ] || fail "said to fail again: $(grep '\[paste\]' "$LOG")"
 # The search: "Zame" kept, "tka" pasted, finds the first note only ("Istka" holds "tka" too).
 printf 'tka' | xclip -quiet -selection clipboard &
 PIDS+=($!)
@@ -369,7 +386,7 @@ convert "$OUT/synced.png" -crop 500x300+390+0 +repage -filter point -resize 200%
 kill -TERM "$APP_PID"
 wait_for_exit "$APP_PID" 30
 [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after SIGTERM"
-for text in '"text":"ZametkaA1BVstavkaVydelenoPlain"' '"text":"Istka izvne"' '"text":"Izvne"'; do
+for text in '"text":"ZametkaA1BVstavkaVydelenoPlainPozzhe"' '"text":"Istka izvne"' '"text":"Izvne"'; do
     grep -qF "$text" "$BIG_NOTES" || fail "notes.json lacks $text: $(cat "$BIG_NOTES")"
 done
 echo "ok"

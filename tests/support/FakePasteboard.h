@@ -12,9 +12,11 @@
 // every look at the contents (the reads of types, data and text among them),
 // and `copyElsewhere` stands for another program's copy, `copySilently` for
 // one whose owner never answers (until `timeOut`, as the real reader gives
-// up; a paste of that copy then answers at once, as the real one asks an
-// owner given up on nothing more). `select` and `selectSilently` do the same
-// for the selection (X11's PRIMARY), which only a paste reads.
+// up; the history's reads of that copy then answer at once, as the real
+// ones ask an owner given up on nothing more, while a paste asks it again
+// and waits anew; `wake` has it answer from then on). `select` and
+// `selectSilently` do the same for the selection (X11's PRIMARY), which only
+// a paste reads.
 class FakePasteboard final : public Pasteboard {
 public:
     const QMimeData* contents() const override
@@ -83,8 +85,6 @@ public:
     {
         ++pastes;
         if (source == Source::clipboard) {
-            if (givenUp_)
-                return done(Paste{std::nullopt, true});
             if (silent_ && answeredLeft_ <= 0) {
                 ++unanswered;
                 // Unanswered, whether given up or left for a later copy.
@@ -115,6 +115,9 @@ public:
         giveUp(waiting_);
         giveUp(selectionWaiting_);
     }
+    // The silent copy's owner answers the reads asked from now on, as one
+    // that was only busy.
+    void wake() { silent_ = givenUp_ = false; }
 
     int writes = 0;
     mutable int reads = 0;
@@ -178,7 +181,7 @@ private:
     std::vector<std::function<void()>> selectionWaiting_;
     std::unique_ptr<QMimeData> selection_;
     bool silent_ = false;
-    // The silent copy's reads were given up: later ones answer at once.
+    // The silent copy's reads were given up: the history's later ones answer at once.
     bool givenUp_ = false;
     bool selectionSilent_ = false;
     int answeredLeft_ = 0;

@@ -81,7 +81,8 @@ public:
     enum class Source { clipboard, selection };
     // What a paste read: the text, else nothing, and then whether an owner
     // was there and gave no answer (rather than held no text): none in time,
-    // none before the clipboard changed hands, or it was given up on before.
+    // none before the clipboard changed hands, or it was given up on while
+    // the paste waited its turn.
     struct Paste {
         std::optional<Text> text;
         bool unanswered = false;

@@ -67,8 +67,9 @@ void QtPasteboard::readPaste(Source source, qsizetype limit, const QObject* cont
     if (source == Source::clipboard) {
         if (!readsElsewhere())
             return Pasteboard::readPaste(source, limit, context, std::move(done));
-        if (givenUp())
-            return done(Paste{std::nullopt, true});
+        // Unlike the history's reads, a paste asks an owner given up on
+        // again: it may only have been busy (a large copy on a loaded
+        // machine), and the user asked anew.
         if (!pasteReader_)
             pasteReader_ = std::make_unique<X11ClipboardReader>();
         return pasteReader_->readPaste(

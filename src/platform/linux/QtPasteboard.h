@@ -19,7 +19,8 @@ class X11ClipboardReader;
 // thread at every look, and waits there for an owner that may never answer.
 // A field's paste has a reader of its own, so it never waits behind the
 // history's read; an owner either reader gave up on is asked nothing more
-// until the clipboard changes hands.
+// by the history until the clipboard changes hands, and by a paste only
+// when it is asked after that.
 class QtPasteboard final : public Pasteboard {
 public:
     QtPasteboard();
@@ -41,8 +42,8 @@ private:
     void count();
     bool readsElsewhere() const;
     // Told that the owner of the clipboard as it was at change count `asked`
-    // (its X window) was given up on: while the count stays, it is asked
-    // nothing more.
+    // (its X window) was given up on: while the count stays, the history's
+    // reads ask it nothing more.
     std::function<void(std::uint32_t owner)> givenUpAt(qint64 asked);
     bool givenUp() const { return givenUpAt_ == count_; }
     // Whether a read given `offer` goes to the reader: never when the copy

@@ -267,9 +267,11 @@ void X11ClipboardReader::readPaste(qsizetype limit, const QObject* context,
     // Who held the clipboard when the paste was asked: a paste that waited
     // behind another must not take a later copy.
     const std::optional<xcb_window_t> asked = holderNow(selection_);
+    const std::uint64_t ask = transfer_.ask();
     run<Pasteboard::Paste>(
         context,
-        [limit, asked](X11SelectionTransfer& transfer) -> std::optional<Pasteboard::Paste> {
+        [limit, asked, ask](X11SelectionTransfer& transfer) -> std::optional<Pasteboard::Paste> {
+            transfer.askAgain(ask);
             const xcb_window_t holder = transfer.catchUp();
             if (holder == XCB_NONE || asked == xcb_window_t(XCB_NONE))
                 return Pasteboard::Paste{};

@@ -39,8 +39,8 @@ public:
 
     // Told on the main thread, before the answer, when the owner read (its
     // window) was given up on (it let this read or an earlier one go
-    // unanswered in time): this reader asks it nothing more, and the caller
-    // may spare it the others' reads (giveUpOn).
+    // unanswered in time): this reader asks it nothing more but for a paste
+    // asked after that, and the caller may spare it the others' reads (giveUpOn).
     using GivenUp = std::function<void(xcb_window_t owner)>;
 
     // As Pasteboard's reads: `done` on the main thread, while `context`
@@ -56,7 +56,9 @@ public:
     // As Pasteboard::readPaste: the types, then the text in the first of its
     // forms offered, in one go on the worker, of the owner that held the
     // clipboard when it was asked: a paste that waited behind another while
-    // a later copy was made reads nothing (unanswered).
+    // a later copy was made reads nothing (unanswered). A person asked for
+    // it: an owner given up on before that is asked again, and one given up
+    // on while the paste waited its turn is not (that was its answer).
     void readPaste(qsizetype limit, const QObject* context, std::function<void(Pasteboard::Paste)> done,
                    GivenUp givenUp = {});
     // As Drops::read, by the reader of the XdndSelection: what the drag's
@@ -85,7 +87,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<bool> takingIn_{false};
     const QByteArray selection_;
-    // Used on the worker only.
+    // Used on the worker only, but for its `ask`.
     X11SelectionTransfer transfer_;
     bool saidUnopened_ = false;
     // The text forms the owner of the last types read offers, for the text

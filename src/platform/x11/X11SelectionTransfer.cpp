@@ -278,7 +278,7 @@ X11SelectionTransfer::Event X11SelectionTransfer::next(std::uint8_t type)
     }
     silent_ = true;
     if ((timedOut_ || overdue_) && owners_ == from_)
-        givenUp_ = from_;
+        giveUp();
     if (overdue_)
         DebugLog::write("clip", QStringLiteral("владелец буфера передаёт дольше %1 с — брошено")
                                     .arg(double(transferLimit_) / 1000));
@@ -287,9 +287,21 @@ X11SelectionTransfer::Event X11SelectionTransfer::next(std::uint8_t type)
 
 bool X11SelectionTransfer::shunned()
 {
-    if (givingUpOn_ != XCB_NONE && givingUpOn_ == holder_ && owners_ == from_)
-        givenUp_ = from_;
+    if (givingUpOn_ != XCB_NONE && givingUpOn_ == holder_ && owners_ == from_ && !givenUp())
+        giveUp();
     return givenUp();
+}
+
+void X11SelectionTransfer::giveUp()
+{
+    givenUp_ = from_;
+    givenUpAsks_ = asks_;
+}
+
+void X11SelectionTransfer::askAgain(std::uint64_t ask)
+{
+    if (ask > givenUpAsks_)
+        givenUp_ = 0;
 }
 
 X11SelectionTransfer::Property X11SelectionTransfer::property(bool remove, std::uint32_t words)

@@ -23,7 +23,9 @@
 // plain one's content. A change also ends a read at once, whatever it waits
 // for: the owner asked no longer holds the clipboard. An owner that let a
 // read go unanswered (none in time, or a transfer past its time) is asked
-// nothing more until the clipboard changes hands.
+// nothing more until the clipboard changes hands, but by a read asked for a
+// person after it was given up on (`askAgain`): an owner busy for a moment
+// is not taken for dead while it holds the clipboard.
 class X11SelectionTransfer {
 public:
     // As long as Qt waits for a clipboard owner's answer.
@@ -89,6 +91,13 @@ public:
     bool givenUp() const { return givenUp_ != 0 && givenUp_ == from_; }
     // Who held the selection at the last read.
     xcb_window_t holder() const { return holder_; }
+    // Numbers a read asked for a person (a paste), from any thread, as it is asked.
+    std::uint64_t ask() { return ++asks_; }
+    // Before the read numbered `ask`: an owner given up on before it was
+    // asked is asked again. One asked while the owner was waited on takes
+    // that wait's end as its answer: pastes pressed during a wait cost
+    // no wait of their own.
+    void askAgain(std::uint64_t ask);
     // Another reader gave up on `owner`: a read of it under way here ends
     // now, as one unanswered in time does, and it is read no more. Called
     // from any thread; XCB_NONE forgets it (a giving up asked before a read
@@ -114,6 +123,7 @@ private:
     bool counted(const xcb_generic_event_t& event);
     // The read's owner is given up on, here or by another reader.
     bool shunned();
+    void giveUp();
     Property property(bool remove, std::uint32_t words);
     void forget();
     void close();
@@ -132,6 +142,9 @@ private:
     std::uint64_t owners_ = 0;
     // The owner, as `owners_` counts them, given up on; 0 for none.
     std::uint64_t givenUp_ = 0;
+    // The reads asked for a person so far, and by the time the owner was given up on.
+    std::atomic<std::uint64_t> asks_{0};
+    std::uint64_t givenUpAsks_ = 0;
     std::atomic<xcb_window_t> givingUpOn_{XCB_NONE};
     xcb_window_t holder_ = XCB_NONE;
     // The read under way: its window, the owner it reads from, when it began.

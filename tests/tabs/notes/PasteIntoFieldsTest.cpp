@@ -412,16 +412,37 @@ TEST_F(PasteIntoFieldsTest, APasteBringsWhatWasCopiedWhenAskedOrNothing)
     paste(field, Way::ctrlV);
     EXPECT_EQ(field.text(), str("abLATER COPY"));
 
-    // An owner given up on: the next paste says so at once, with no wait said first.
-    pasteboard.copySilently(textData(str("тишина")));
-    paste(field, Way::ctrlV);
-    pasteboard.timeOut();
+}
+
+TEST_F(PasteIntoFieldsTest, AnOwnerGivenUpOnIsAskedAgainByTheNextPaste)
+{
+    // An owner busy past the reader's time (a large copy on a loaded
+    // machine), then answering at once; the clipboard never changes hands.
+    pasteboard.copySilently(textData(str("большая копия")));
+    Field field = make(Kind::note);
+    QTest::keyClicks(field.field, str("ab"));
     const int unanswered = pasteboard.unanswered;
+    // Pressed again while it is waited for: held, and answered with it.
+    paste(field, Way::ctrlV);
+    paste(field, Way::ctrlV);
     paste(field, Way::shiftInsert);
+    pasteboard.timeOut();
     EXPECT_EQ(fieldPaste().lastSaid(), FieldPaste::unansweredLine());
-    EXPECT_EQ(pasteboard.unanswered, unanswered) << "waited on again";
+    EXPECT_EQ(pasteboard.unanswered, unanswered + 1) << "the pastes pressed during the wait asked again";
+    EXPECT_EQ(field.text(), str("ab"));
+
+    // The next paste asks it again: the wait is said, not the failure at once.
+    paste(field, Way::ctrlV);
+    EXPECT_EQ(pasteboard.unanswered, unanswered + 2) << "not asked again";
     time.advance(FieldPaste::waitingDelay);
+    EXPECT_EQ(fieldPaste().lastSaid(), FieldPaste::waitingLine());
+    pasteboard.timeOut();
     EXPECT_EQ(fieldPaste().lastSaid(), FieldPaste::unansweredLine());
+
+    // Answering now, the same copy is pasted.
+    pasteboard.wake();
+    paste(field, Way::ctrlV);
+    EXPECT_EQ(field.text(), str("abбольшая копия"));
 }
 
 TEST_F(PasteIntoFieldsTest, AOneLineFieldDropsTheLineBreaksThatEndTheText)
