@@ -116,6 +116,10 @@ form_open() { shoot form; [ "$(add_face form)" != "$(add_face ticked)" ]; }
 poll 30 form_open || fail "the form did not open"
 xdotool type --delay 40 "Обед с котом"
 shoot typed
+# Latin keys from here on: Ctrl+V on a Russian-only layout makes xdotool bind
+# "v" to a spare key for an instant, and a busy app that reads the keyboard
+# map only after it was put back gets a key with no symbol (no paste at all).
+setxkbmap us
 # A paste into the time field with nothing on the clipboard is said in a tip
 # under the field, over the link field; a click there goes to the link field,
 # and what is typed lands in it (Qt's tooltip took that click, and the
@@ -138,7 +142,6 @@ tip_over_link() {
 }
 poll 30 tip_over_link || fail "$why"
 shoot tip
-setxkbmap us
 xdotool mousemove --window "$host" $link_x $link_y click 1
 xdotool type --delay 40 "meet.example.org/kot"
 shoot linked
