@@ -94,10 +94,15 @@ poll 30 tomorrow_shown || fail "a click on tomorrow did not show it"
 
 # Back to today; the check of the first reminder (overdue since yesterday) ticks it done.
 xdotool mousemove --window "$host" "$(day_x 0)" $strip_y click 1
-today_shown() { shoot today; lit today 0; }
-poll 30 today_shown || fail "a click on today did not show it"
+# The day's button is lit before its list is laid out again: today is shown
+# once its two reminders are back.
+today_shown() {
+    shoot today
+    lit today 0 || { why="today is not lit"; return 1; }
+    [ "$(circles today)" -eq 2 ] || { why="$(circles today) reminder circles on today"; return 1; }
+}
+poll 30 today_shown || fail "a click on today did not show it: $why"
 runs=($(magenta_runs today))
-[ ${#runs[@]} -ge 2 ] || fail "no reminder circle on today"
 xdotool mousemove --window "$host" $((14 + 6 + 8)) $(((runs[0] + runs[1]) / 2)) click 1
 # The VTODO of UID water, as one line per component.
 todo() { tr -d '\r' <"$calendars/work.ics" | awk -v uid="UID:$1" '/^BEGIN:VTODO/ {c = ""} {c = c $0 " "} /^END:VTODO/ && index(c, uid " ") {print c}'; }
