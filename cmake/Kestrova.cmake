@@ -103,10 +103,12 @@ include([==[${PROJECT_SOURCE_DIR}/cmake/ListTestSuites.cmake]==])
 endfunction()
 
 # kestrova_display_test(<script>)
-# Display tests are shell scripts that start the real binary under Xvfb.
+# Display tests are shell scripts that start the real binary under Xvfb. At
+# load 25 the longer ones (a dozen app starts, six games, a 10 MB note) take
+# 280 to 320 s; every wait inside has its own deadline.
 function(kestrova_display_test script)
     get_filename_component(name ${script} NAME_WE)
     add_test(NAME display.${name}
         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${script} $<TARGET_FILE:kestrova> ${CMAKE_CURRENT_BINARY_DIR}/${name})
-    set_tests_properties(display.${name} PROPERTIES LABELS display TIMEOUT 300)
+    set_tests_properties(display.${name} PROPERTIES LABELS display TIMEOUT 600)
 endfunction()

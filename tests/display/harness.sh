@@ -7,7 +7,11 @@
 
 set -euo pipefail
 KESTROVA=$1
-OUT=$2
+# Another copy of the suite may run beside this one on the same build (a
+# second ctest): whoever holds the folder's lock has it, the other runs in a
+# fresh folder beside it. X displays, buses and homes are per run already.
+exec {out_lock}>>"$2.lock"
+if flock -n "$out_lock"; then OUT=$2; else OUT=$(mktemp -d "$2.XXXXXX"); fi
 rm -rf "$OUT"
 mkdir -p "$OUT"
 export HOME="$OUT/home"
@@ -29,6 +33,8 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
+    # What the screen showed then, for whoever reads the failure.
+    [ -n "${DISPLAY:-}" ] && import -window root "$OUT/failed.png" 2>/dev/null && echo "screen: $OUT/failed.png" >&2
     [ -f "$LOG" ] && { echo "--- log:" >&2; cat "$LOG" >&2; }
     exit 1
 }
@@ -498,10 +504,15 @@ grab_and_drop() {
 on_top() { [ "$(geometry "$roam" | cut -d, -f2)" = "$(($(top_of "$1") - 93))" ]; }
 # point_at_cat: the pointer over the roaming cat, once its panel takes it.
 point_at_cat() {
+    poll 10 pointing_at_cat || fail "the roaming panel does not take the pointer over the cat"
+}
+# pointing_at_cat: the pointer to where the roaming cat is now (it walks
+# along its window); whether its panel takes the pointer there.
+pointing_at_cat() {
     local rx ry
     read -r rx ry < <(geometry "$roam" | awk -F, '{print $1, $2}')
     point_to $((rx + 56)) $((ry + 96 - 15))
-    poll 10 takes_pointer "$roam" || fail "the roaming panel does not take the pointer over the cat"
+    takes_pointer "$roam"
 }
 # double_click_home: a double click on the roaming cat, once its throw is
 # over (0.6 s in which a click still belongs to the throw), calls it home.

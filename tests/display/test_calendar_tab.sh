@@ -94,10 +94,15 @@ poll 30 tomorrow_shown || fail "a click on tomorrow did not show it"
 
 # Back to today; the check of the first reminder (overdue since yesterday) ticks it done.
 xdotool mousemove --window "$host" "$(day_x 0)" $strip_y click 1
-today_shown() { shoot today; lit today 0; }
-poll 30 today_shown || fail "a click on today did not show it"
+# The day's button is lit before its list is laid out again: today is shown
+# once its two reminders are back.
+today_shown() {
+    shoot today
+    lit today 0 || { why="today is not lit"; return 1; }
+    [ "$(circles today)" -eq 2 ] || { why="$(circles today) reminder circles on today"; return 1; }
+}
+poll 30 today_shown || fail "a click on today did not show it: $why"
 runs=($(magenta_runs today))
-[ ${#runs[@]} -ge 2 ] || fail "no reminder circle on today"
 xdotool mousemove --window "$host" $((14 + 6 + 8)) $(((runs[0] + runs[1]) / 2)) click 1
 # The VTODO of UID water, as one line per component.
 todo() { tr -d '\r' <"$calendars/work.ics" | awk -v uid="UID:$1" '/^BEGIN:VTODO/ {c = ""} {c = c $0 " "} /^END:VTODO/ && index(c, uid " ") {print c}'; }
@@ -116,6 +121,10 @@ form_open() { shoot form; [ "$(add_face form)" != "$(add_face ticked)" ]; }
 poll 30 form_open || fail "the form did not open"
 xdotool type --delay 40 "Обед с котом"
 shoot typed
+# Latin keys from here on: Ctrl+V on a Russian-only layout makes xdotool bind
+# "v" to a spare key for an instant, and a busy app that reads the keyboard
+# map only after it was put back gets a key with no symbol (no paste at all).
+setxkbmap us
 # A paste into the time field with nothing on the clipboard is said in a tip
 # under the field, over the link field; a click there goes to the link field,
 # and what is typed lands in it (Qt's tooltip took that click, and the
@@ -138,7 +147,6 @@ tip_over_link() {
 }
 poll 30 tip_over_link || fail "$why"
 shoot tip
-setxkbmap us
 xdotool mousemove --window "$host" $link_x $link_y click 1
 xdotool type --delay 40 "meet.example.org/kot"
 shoot linked

@@ -106,9 +106,9 @@ screenshot sits_on_B
 # the cat's panel takes it again.
 point_at_cat
 xdotool mousedown 1
-wait_for_log '\[roam\] держат кота — слушаю' 10
-wait_for_log '\[voice\] нет модели распознавания' 10
-wait_for_log '«не выбрана модель речи — см. «Управление»»' 10
+wait_for_log '\[roam\] держат кота — слушаю'
+wait_for_log '\[voice\] нет модели распознавания'
+wait_for_log '«не выбрана модель речи — см. «Управление»»'
 screenshot voice_refused
 xdotool mouseup 1
 on_top "$B" || fail "the held cat left B's top"

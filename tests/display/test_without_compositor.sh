@@ -80,22 +80,32 @@ poll 30 ginger_icon || fail "$why"
 unshaped "$icon" || fail "the status icon is cut to its picture: $(xwininfo -shape -id "$icon" | grep extents)"
 
 # The greeting: a happy bubble, its white body inset in its window, which
-# shows Wall round the body and its sparkles, with not one black pixel.
+# shows Wall round the body and its sparkles, with not one black pixel. It
+# shows for 3 s whatever the machine's load, and a look at a screenshot costs
+# seconds on a busy one: the screen is taken as often as it can be while the
+# bubble is up, and the shots are looked at after.
 wait_for_log '\[speech\] «'
+poll 30 bubble_of 50 || fail "$why"
+shots=0
+while [ "$shots" -lt 30 ] && xwininfo -id "$bubble" 2>/dev/null | grep -q IsViewable; do
+    screenshot "greeting$shots"
+    shots=$((shots + 1))
+done
+# greeting NAME: the bubble drawn in screenshot NAME.
 greeting() {
-    bubble_of 50 || return 1
-    screenshot greeting
     # Below the tongue's bottom edge at 62.
     local crop="${bw}x48+$bx+62" white same dark
-    white=$(count greeting "#ffffff" "$crop")
-    same=$(unchanged greeting "$crop")
-    dark=$(black greeting "$crop")
+    white=$(count "$1" "#ffffff" "$crop")
+    same=$(unchanged "$1" "$crop")
+    dark=$(black "$1" "$crop")
     [ "$white" -ge $(((bw - 20) * 20)) ] && [ "$same" -ge $((bw * 10)) ] && [ "$dark" = 0 ] ||
-        { why="greeting: of the bubble's ${bw}x48 below the tongue $white pixels white, $same show Wall, $dark black"; return 1; }
-    convert "$OUT/greeting.png" -crop "$((bw + 40))x120+$((bx - 20))+0" +repage -filter point -resize 300% \
+        { why="$why; $1: of the bubble's ${bw}x48 below the tongue $white pixels white, $same show Wall, $dark black"; return 1; }
+    convert "$OUT/$1.png" -crop "$((bw + 40))x120+$((bx - 20))+0" +repage -filter point -resize 300% \
         "$OUT/greeting_3x.png"
 }
-poll 30 greeting || fail "$why"
+why="$shots shots while the bubble showed"
+for ((shot = 0; shot < shots; shot++)); do greeting "greeting$shot" && break; done
+[ "$shot" -lt "$shots" ] || fail "$why"
 
 # The pointer away, the tongue tucks itself in once the bubble is gone.
 point_to 960 700
@@ -153,10 +163,18 @@ poll 10 unshaped "$roam" || fail "the roaming panel kept its shape under a compo
 poll 10 see_through landed_composited || fail "$why"
 
 # Home by a double click; with the pointer away, the tongue tucks itself in
-# and, its opacity 0, shows what lies below as under any compositor.
+# and, its opacity 0, shows what lies below as under any compositor. A thrown
+# cat stays 8 to 15 s on a window, which the looks above can take on a busy
+# machine: then its outing has ended and it is home already.
 tucks=$(grep -c '\[tongue\] прячется' "$LOG")
-double_click_home
-wait_for_log '\[roam\] дома' 30
+called_home() {
+    has_lines "$LOG" '\[roam\] дома' 1 && return 0
+    roaming && pointing_at_cat || { why="no roaming cat under the pointer and none home"; return 1; }
+    xdotool click --repeat 2 --delay 120 1
+    poll 15 has_lines "$LOG" '\[roam\] дома' 1
+}
+sleep 0.7 # the throw's 0.6 s, in which a click still belongs to it
+poll 60 called_home || fail "$why"
 point_to 960 700
 wait_for_count "$LOG" '\[tongue\] прячется' $((tucks + 1)) 30
 wait_for_geometry "$panel" 860,0,200x24 "the tucked tongue"
