@@ -213,6 +213,64 @@ TEST_F(BrainTest, ACursorInsideThePanelIsHuntedAfterAtLeastASecond)
     EXPECT_EQ(brain.activity(), Activity::hunt);
 }
 
+TEST_F(BrainTest, AStillPointerIsPouncedOnThreeTimesAndThenLeftAlone)
+{
+    brain.start();
+    // Ten points beside the cat: each hunt is one swat where it stands.
+    brain.cursor(160, CursorZone::inside, false);
+    for (int pounce = 1; pounce <= 3; ++pounce) {
+        SCOPED_TRACE(pounce);
+        EXPECT_NEAR(time.nextDueIn(), 1, 1e-9);
+        time.advance(1);
+        ASSERT_EQ(brain.activity(), Activity::hunt);
+        ASSERT_TRUE(playOut());
+    }
+    // The pointer never moved: the cat rests as it would without one, and
+    // goes on with its own choices.
+    EXPECT_GE(time.nextDueIn(), 4);
+    for (int tick = 0; tick < 1200; ++tick) {
+        ticks(1);
+        ASSERT_NE(brain.activity(), Activity::hunt) << "at " << tick / 10.0 << " s";
+    }
+}
+
+TEST_F(BrainTest, OnlyThePointerMovingWakesTheInterestItLost)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, CursorZone>> reports;
+        bool hunts;
+    } cases[] = {
+        {"half a point along", {{160.5, CursorZone::inside}}, false},
+        {"a point along", {{161, CursorZone::inside}}, true},
+        {"the cat walked under it and away", {{160, CursorZone::onCat}, {160, CursorZone::inside}}, false},
+        {"out of the panel and back", {{160, CursorZone::far}, {160, CursorZone::inside}}, true},
+        {"near the panel and back", {{160, CursorZone::near}, {160, CursorZone::inside}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CatBrain cat(time, time, random);
+        cat.setAreaWidth(300);
+        cat.start();
+        cat.cursor(160, CursorZone::inside, false);
+        // Past its three pounces, resting between its own choices.
+        time.advance(30);
+        for (int i = 0; i < 600 && cat.currentStep(); ++i)
+            ticks(1);
+        ASSERT_FALSE(cat.currentStep());
+        const double due = time.nextDueIn();
+        for (const auto& [x, zone] : c.reports)
+            cat.cursor(x, zone, false);
+        if (c.hunts) {
+            EXPECT_NEAR(time.nextDueIn(), 1, 1e-9) << "a hunt a second later";
+            time.advance(1);
+            EXPECT_EQ(cat.activity(), Activity::hunt);
+        } else {
+            EXPECT_EQ(time.nextDueIn(), due) << "the rest goes on";
+        }
+    }
+}
+
 TEST_F(BrainTest, TouchingTheCatHoldsTheHuntOffForTwoSeconds)
 {
     brain.start();
