@@ -92,6 +92,13 @@ void CatBrain::huntOrDecide()
     // cycle never stalls.
     if (startHunt())
         return;
+    // Sitting or standing by a still pointer it has given up on, the cat
+    // lies down (and, lying on, falls asleep as a lying cat does).
+    const bool upright = posture_ == Posture::sit || posture_ == Posture::stand;
+    if (upright && cursorZone_ == CursorZone::inside && pouncesLeft_ <= 0) {
+        run(joined({bedThen(Posture::lie), lieAwhileSteps}), Activity::idle);
+        return;
+    }
     decide();
 }
 

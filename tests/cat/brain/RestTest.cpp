@@ -225,13 +225,18 @@ TEST_F(BrainTest, AStillPointerIsPouncedOnThreeTimesAndThenLeftAlone)
         ASSERT_EQ(brain.activity(), Activity::hunt);
         ASSERT_TRUE(playOut());
     }
-    // The pointer never moved: the cat rests as it would without one, and
-    // goes on with its own choices.
+    // The pointer never moved: the cat rests as it would without one, then
+    // lies down by it, and in the end falls asleep.
     EXPECT_GE(time.nextDueIn(), 4);
-    for (int tick = 0; tick < 1200; ++tick) {
+    time.advance(time.nextDueIn());
+    EXPECT_EQ(plan(), (std::vector<CatAnim>{sitDown, lieDown, lying})) << "from the swat's stand";
+    bool slept = false;
+    for (int tick = 0; tick < 3000; ++tick) {
         ticks(1);
         ASSERT_NE(brain.activity(), Activity::hunt) << "at " << tick / 10.0 << " s";
+        slept = slept || brain.posture() == Posture::sleep;
     }
+    EXPECT_TRUE(slept) << "within five minutes";
 }
 
 TEST_F(BrainTest, OnlyThePointerMovingWakesTheInterestItLost)
@@ -253,11 +258,15 @@ TEST_F(BrainTest, OnlyThePointerMovingWakesTheInterestItLost)
         cat.setAreaWidth(300);
         cat.start();
         cat.cursor(160, CursorZone::inside, false);
-        // Past its three pounces, resting between its own choices.
-        time.advance(30);
-        for (int i = 0; i < 600 && cat.currentStep(); ++i)
-            ticks(1);
+        // Past its three pounces, resting as it would without a pointer.
+        for (int pounce = 1; pounce <= 3; ++pounce) {
+            time.advance(1);
+            ASSERT_EQ(cat.activity(), Activity::hunt);
+            for (int i = 0; i < 600 && cat.currentStep(); ++i)
+                ticks(1);
+        }
         ASSERT_FALSE(cat.currentStep());
+        ASSERT_GE(time.nextDueIn(), 4);
         const double due = time.nextDueIn();
         for (const auto& [x, zone] : c.reports)
             cat.cursor(x, zone, false);
