@@ -2,11 +2,13 @@
 # Resting cost: the app and Debian's oneko side by side in one private Xvfb
 # with a window manager, the pointer still in a corner, so the tongue is
 # tucked (or, with "out", kept out) and the cat at home, the shelf panel
-# closed; with "hover" the pointer rests on the cat on the tongue instead
-# (the tongue stays out, the cat watches it). After a settling minute both are
-# watched for SECONDS: CPU time (every thread), wake-ups (the app's main
-# thread's apart), and the app's resident memory with its split and the
-# mappings that hold most of it. The budget is half of oneko's CPU tucked, as
+# closed. After a settling minute both are watched for SECONDS: CPU time
+# (every thread), wake-ups (the app's main thread's apart), and the app's
+# resident memory with its split and the mappings that hold most of it. With
+# "hover" the settling minute ends with the pointer brought onto the tongue
+# by the mouse, as a user brings it, beside the cat, and left there: the
+# watch starts as it comes to rest, so the cat's first interest in it is in
+# the figures (the tongue stays out). The budget is half of oneko's CPU tucked, as
 # much as oneko's out or hovered, and 40 MiB; the floor (bench/floor: a bare
 # Qt Widgets window with a tray icon) rests beside them, so the memory above
 # what any Qt program takes shows. scripts/bench.sh runs it on the Release
@@ -45,16 +47,6 @@ PIDS+=($ONEKO_PID)
 FLOOR_PID=$!
 PIDS+=($FLOOR_PID)
 wait_for_log '\[tongue\] на экране'
-if [ "$tongue" = hover ]; then
-    # Out at the pointer's call once it has tucked itself away, and the
-    # pointer then still on the cat.
-    find_panel
-    wait_for_geometry "$panel" 860,0,200x24 "the tucked tongue"
-    bring_tongue_out
-    poll 30 cat_at_home || fail "no cat on the tongue"
-    point_to "$cat_x" 45
-    pointer=$(xdotool getmouselocation --shell | tr '\n' ' ')
-fi
 # resting: the tongue as asked, the pointer where it was put and the shelf
 # panel never opened.
 resting() {
@@ -68,6 +60,16 @@ resting() {
         esac
 }
 sleep "$settle"
+if [ "$tongue" = hover ]; then
+    # Out at the pointer's call once it has tucked itself away; the pointer
+    # then moves on to rest on the tongue 40 points beside the cat.
+    find_panel
+    wait_for_geometry "$panel" 860,0,200x24 "the tucked tongue"
+    bring_tongue_out
+    poll 30 cat_at_home || fail "no cat on the tongue"
+    point_to $((cat_x + (cat_x < 960 ? 40 : -40))) 45
+    pointer=$(xdotool getmouselocation --shell | tr '\n' ' ')
+fi
 resting || fail "not resting (tongue $tongue, shelf panel closed) after ${settle}s"
 
 # Each live thread's processor time in nanoseconds (schedstat): clock ticks

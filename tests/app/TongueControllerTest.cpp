@@ -151,6 +151,42 @@ TEST_F(TongueControllerTest, ACatBusyWhenTheHideIsDueKeepsTheTongueOutUntilTheNe
     EXPECT_TRUE(tongue->hidePending());
 }
 
+TEST_F(TongueControllerTest, ACatLeftWithAStillPointerToHuntGoesIdleAndTheTongueTucksAway)
+{
+    // Where a pointer at either end of the tongue or above the cat's head
+    // lies, the cat can never stand under it: it used to pounce on for good.
+    const struct {
+        const char* name;
+        double x;
+        bool high;
+    } cases[] = {
+        {"beyond the strip's left end", 5, false},
+        {"beyond its right end", 195, false},
+        {"above the cat", 100, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CatBrain cat(time, time, random);
+        cat.setHomeOrigin(full.origin());
+        cat.setAreaWidth(full.width);
+        TongueController controller(cat, &panel, timers, time, time);
+        controller.setFrames(full, notch, true);
+        cat.onRest = [&] { controller.evaluate(); };
+        cat.start();
+        // The cat heard of the pointer over the tongue last; it has since
+        // left without a movement the cat heard, as when it went while the
+        // cat was paused or out.
+        cat.cursor(c.x, CursorZone::inside, c.high);
+        controller.evaluate();
+        for (int i = 0; i < 1200 && !controller.collapsed(); ++i)
+            time.advance(0.1);
+        EXPECT_TRUE(controller.collapsed()) << "still out after two minutes, the cat " << caseName(cat.activity());
+        EXPECT_EQ(time.pendingTasks(), 0) << "nothing ticks once it is tucked away";
+        panel.setFrame(full);
+        panel.setWindowOpacity(1);
+    }
+}
+
 TEST_F(TongueControllerTest, TheCursorArrivingDuringTheTuckAwayBringsTheTongueBackDown)
 {
     make();

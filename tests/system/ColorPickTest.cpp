@@ -32,8 +32,7 @@ protected:
     void pickWith(ColorPick& pick, std::optional<quint32> color)
     {
         pick.sample();
-        time.advance(ColorPick::sampleDelay);
-        ASSERT_TRUE(samplers.back()->answer) << "the sampler opens 0.15 s after sample()";
+        ASSERT_TRUE(samplers.back()->answer) << "the sampler opens at once, with no wait of its own";
         samplers.back()->answer(color);
         time.advance(0);
     }
@@ -116,7 +115,6 @@ TEST_F(ColorPickTest, ASecondSampleWhilePickingDoesNothing)
     int before = 0;
     pick->beforeSample = [&] { ++before; };
     pick->sample();
-    time.advance(ColorPick::sampleDelay);
     pick->sample();
     EXPECT_EQ(before, 1) << "not even beforeSample";
     EXPECT_EQ(samplers.size(), 1);
@@ -129,7 +127,6 @@ TEST_F(ColorPickTest, AnAnswerAfterThePickerIsGoneIsDropped)
 {
     auto pick = make();
     pick->sample();
-    time.advance(ColorPick::sampleDelay);
     auto answer = samplers.back()->answer;
     pick.reset();
     answer(0x123456);

@@ -348,8 +348,11 @@ private:
     StepList wakeUp() const;
     double randomX();
     void watch();
+    // A pointer inside the panel that moved lately, and a cat awake to hunt it.
+    bool wantsHunt() const;
     // Hunts a cursor inside the panel; false when there is none, the cat
-    // sleeps, or a dragon stands too close to it.
+    // sleeps, it has lost interest in a still pointer, or a dragon stands too
+    // close to it.
     bool startHunt();
     void stopHunt();
     void startPurr();
@@ -430,6 +433,8 @@ private:
     double cursorX_ = 0;
     CursorZone cursorZone_ = CursorZone::far;
     bool cursorHigh_ = false;
+    // Hunts the pointer may still have before it moves again.
+    int pouncesLeft_ = 0;
     double huntCooldownUntil_ = 0;
     double lastPetTime_ = -100;
     RubMeter rub_;

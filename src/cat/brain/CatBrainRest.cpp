@@ -22,6 +22,12 @@ constexpr double huntRest = 1;
 constexpr double huntRestTolerance = 0.1;
 // ...and this long after the cursor last touched the cat.
 constexpr double huntCooldown = 2;
+// A pointer that stays still is pounced on this many times; then the cat
+// loses interest until it moves again.
+constexpr int stillPounces = 3;
+// Closer than this to the last reported x, the pointer did not move: the
+// report came from the cat or the panel moving under it.
+constexpr double stillReach = 1;
 // The cursor more than this far to one side turns the watching cat.
 constexpr double watchTurn = 12;
 // A sitting cat with a ball at home plays with it at this share of its choices.
@@ -67,7 +73,7 @@ void CatBrain::rest()
 
     double delay = 0;
     double tolerance = 0;
-    if (cursorZone_ == CursorZone::inside && !asleep()) {
+    if (wantsHunt()) {
         delay = std::max(huntCooldownUntil_ - now(), huntRest);
         tolerance = huntRestTolerance;
     } else {
@@ -86,6 +92,13 @@ void CatBrain::huntOrDecide()
     // cycle never stalls.
     if (startHunt())
         return;
+    // Sitting or standing by a still pointer it has given up on, the cat
+    // lies down (and, lying on, falls asleep as a lying cat does).
+    const bool upright = posture_ == Posture::sit || posture_ == Posture::stand;
+    if (upright && cursorZone_ == CursorZone::inside && pouncesLeft_ <= 0) {
+        run(joined({bedThen(Posture::lie), lieAwhileSteps}), Activity::idle);
+        return;
+    }
     decide();
 }
 
@@ -134,6 +147,11 @@ void CatBrain::cursor(double x, CursorZone zone, bool high)
     if (paused_ || outing_ != Outing::none)
         return;
     const CursorZone previous = cursorZone_;
+    const bool wanted = wantsHunt();
+    // Coming into the panel, or along it: the pointer moved.
+    const bool entered = previous == CursorZone::far || previous == CursorZone::near;
+    if (zone != CursorZone::far && zone != CursorZone::near && (entered || std::abs(x - cursorX_) >= stillReach))
+        pouncesLeft_ = stillPounces;
     cursorX_ = x;
     cursorZone_ = zone;
     cursorHigh_ = high;
@@ -162,7 +180,9 @@ void CatBrain::cursor(double x, CursorZone zone, bool high)
         break;
     case CursorZone::inside:
         watch();
-        if (previous == CursorZone::inside || asleep())
+        // Within the panel a hunt already wanted goes on as it is; a pointer
+        // moving again wakes the interest the cat lost in it.
+        if ((previous == CursorZone::inside && wanted) || !wantsHunt())
             break;
         if (!step_)
             rest();
@@ -180,10 +200,17 @@ void CatBrain::watch()
         setFacingRight(cursorX_ > x_);
 }
 
+bool CatBrain::wantsHunt() const
+{
+    return cursorZone_ == CursorZone::inside && pouncesLeft_ > 0 && !asleep();
+}
+
 bool CatBrain::startHunt()
 {
-    if (cursorZone_ != CursorZone::inside || asleep())
+    if (!wantsHunt())
         return false;
+    // Spent also by a dragon that stands too close to breathe fire.
+    --pouncesLeft_;
     const double target = ground_.clamp(cursorX_);
     const double distance = std::abs(target - x_);
     StepList steps = go(Posture::stand);

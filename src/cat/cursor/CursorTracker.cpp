@@ -68,8 +68,8 @@ void CursorTracker::stop()
     input_.setWatching(false);
     capsTimer_.cancel();
     setHover(false);
-    // Reported afresh after the next start; the last x and the shake stay.
-    zone_ = CursorZone::far;
+    // Reported afresh after the next start, far away too; the last x and the shake stay.
+    zone_.reset();
 }
 
 void CursorTracker::update()

@@ -47,7 +47,7 @@ public:
     void start();
     void stop();
     bool running() const { return running_; }
-    CursorZone zone() const { return zone_; }
+    CursorZone zone() const { return zone_.value_or(CursorZone::far); }
     // The pointer is over the panel, which then takes clicks.
     bool hovering() const { return hover_.isOn(); }
 
@@ -69,7 +69,9 @@ private:
     Scheduler& scheduler_;
     StillPointerCheck hover_;
     TimerHandle capsTimer_;
-    CursorZone zone_ = CursorZone::far;
+    // What the cat was last told; none after a stop, when the paused cat may
+    // have missed the pointer's moves.
+    std::optional<CursorZone> zone_ = CursorZone::far;
     double lastX_ = -10000;
     bool capsOn_ = false;
     ShakeDetector shake_;

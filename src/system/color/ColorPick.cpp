@@ -97,13 +97,9 @@ void ColorPick::sample()
     if (beforeSample)
         beforeSample();
     sampler_ = services_.makeSampler();
-    services_.scheduler.post(sampleDelay, this, [this] {
-        if (!sampler_)
-            return;
-        sampler_->show(format_, [self = QPointer(this)](std::optional<quint32> color) {
-            if (self)
-                self->picked(color);
-        });
+    sampler_->show(format_, [self = QPointer(this)](std::optional<quint32> color) {
+        if (self)
+            self->picked(color);
     });
 }
 

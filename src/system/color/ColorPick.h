@@ -45,10 +45,11 @@ public:
     std::optional<quint32> hovered;
     // Called after a pick with the text that went onto the clipboard.
     std::function<void(const QString& text)> onPicked;
-    // Called before the sampler opens, so the shelf panel leaves the screen.
+    // Called before the sampler opens, so the shelf panel leaves the screen
+    // (the sampler waits for what is leaving, and for nothing else).
     std::function<void()> beforeSample;
 
-    // Starts a pick; ignored while one is under way.
+    // Starts a pick, the sampler shown at once; ignored while one is under way.
     void sample();
     bool picking() const { return sampler_ != nullptr; }
     // Removes every occurrence of `color` and stores the history, changed or not.
@@ -61,8 +62,6 @@ public:
     static QString label(ColorFormat format);
 
     static constexpr int historyLimit = 8;
-    // Gives the closing panel time to leave the screen before the grab.
-    static constexpr double sampleDelay = 0.15;
 
 Q_SIGNALS:
     void historyChanged();

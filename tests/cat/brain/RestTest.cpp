@@ -213,6 +213,73 @@ TEST_F(BrainTest, ACursorInsideThePanelIsHuntedAfterAtLeastASecond)
     EXPECT_EQ(brain.activity(), Activity::hunt);
 }
 
+TEST_F(BrainTest, AStillPointerIsPouncedOnThreeTimesAndThenLeftAlone)
+{
+    brain.start();
+    // Ten points beside the cat: each hunt is one swat where it stands.
+    brain.cursor(160, CursorZone::inside, false);
+    for (int pounce = 1; pounce <= 3; ++pounce) {
+        SCOPED_TRACE(pounce);
+        EXPECT_NEAR(time.nextDueIn(), 1, 1e-9);
+        time.advance(1);
+        ASSERT_EQ(brain.activity(), Activity::hunt);
+        ASSERT_TRUE(playOut());
+    }
+    // The pointer never moved: the cat rests as it would without one, then
+    // lies down by it, and in the end falls asleep.
+    EXPECT_GE(time.nextDueIn(), 4);
+    time.advance(time.nextDueIn());
+    EXPECT_EQ(plan(), (std::vector<CatAnim>{sitDown, lieDown, lying})) << "from the swat's stand";
+    bool slept = false;
+    for (int tick = 0; tick < 3000; ++tick) {
+        ticks(1);
+        ASSERT_NE(brain.activity(), Activity::hunt) << "at " << tick / 10.0 << " s";
+        slept = slept || brain.posture() == Posture::sleep;
+    }
+    EXPECT_TRUE(slept) << "within five minutes";
+}
+
+TEST_F(BrainTest, OnlyThePointerMovingWakesTheInterestItLost)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, CursorZone>> reports;
+        bool hunts;
+    } cases[] = {
+        {"half a point along", {{160.5, CursorZone::inside}}, false},
+        {"a point along", {{161, CursorZone::inside}}, true},
+        {"the cat walked under it and away", {{160, CursorZone::onCat}, {160, CursorZone::inside}}, false},
+        {"out of the panel and back", {{160, CursorZone::far}, {160, CursorZone::inside}}, true},
+        {"near the panel and back", {{160, CursorZone::near}, {160, CursorZone::inside}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CatBrain cat(time, time, random);
+        cat.setAreaWidth(300);
+        cat.start();
+        cat.cursor(160, CursorZone::inside, false);
+        // Past its three pounces, resting as it would without a pointer.
+        for (int pounce = 1; pounce <= 3; ++pounce) {
+            time.advance(1);
+            ASSERT_EQ(cat.activity(), Activity::hunt);
+            for (int i = 0; i < 600 && cat.currentStep(); ++i)
+                ticks(1);
+        }
+        ASSERT_FALSE(cat.currentStep());
+        ASSERT_GE(time.nextDueIn(), 4);
+        const double due = time.nextDueIn();
+        for (const auto& [x, zone] : c.reports)
+            cat.cursor(x, zone, false);
+        if (c.hunts) {
+            EXPECT_NEAR(time.nextDueIn(), 1, 1e-9) << "a hunt a second later";
+            time.advance(1);
+            EXPECT_EQ(cat.activity(), Activity::hunt);
+        } else {
+            EXPECT_EQ(time.nextDueIn(), due) << "the rest goes on";
+        }
+    }
+}
+
 TEST_F(BrainTest, TouchingTheCatHoldsTheHuntOffForTwoSeconds)
 {
     brain.start();

@@ -215,6 +215,15 @@ TEST_F(CursorTrackerTest, StoppingLetsClicksThroughAndTheNextStartTellsTheZoneAg
     EXPECT_EQ(brain.cursorX(), 50);
     EXPECT_EQ(brain.cursorZone(), CursorZone::inside);
     EXPECT_TRUE(clickable());
+
+    // Gone while stopped (a game played, the screens asleep): the start
+    // tells that too, or the cat would hunt a pointer no longer there.
+    tracker.stop();
+    input.move({0, 0});
+    tracker.start();
+    EXPECT_EQ(brain.cursorZone(), CursorZone::far);
+    EXPECT_EQ(tracker.zone(), CursorZone::far);
+    EXPECT_FALSE(clickable());
 }
 
 TEST_F(CursorTrackerTest, WithoutThePanelNothingIsReported)

@@ -2,6 +2,7 @@
 
 #include "platform/core/MainThread.h"
 #include "platform/log/DebugLog.h"
+#include "platform/x11/LeavingWindows.h"
 #include "platform/x11/OverlayWindow.h"
 #include "platform/x11/X11Windows.h"
 #include "system/color/views/LoupeGlass.h"
@@ -23,6 +24,13 @@ LoupeSampler::~LoupeSampler()
 void LoupeSampler::show(ColorFormat format, std::function<void(std::optional<quint32> color)> done)
 {
     done_ = std::move(done);
+    // What closed for the pick (the shelf panel, a menu) is off the screen
+    // before the screen's picture is asked for; with nothing closing, at once.
+    LeavingWindows::whenGone(*this, [this, format] { grab(format); });
+}
+
+void LoupeSampler::grab(ColorFormat format)
+{
     QList<QPointer<QScreen>> screens;
     QList<QRect> areas;
     for (QScreen* screen : QGuiApplication::screens()) {

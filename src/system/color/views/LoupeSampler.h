@@ -21,7 +21,8 @@ class LoupePreview;
 // round the pointer (LoupePreview); the screens' pictures, megabytes each,
 // follow off the main thread, and the overlays take over when they come.
 // Every picture is asked for before anything of the sampler shows, so the
-// loupe never magnifies itself. The first overlay to end the pick ends it
+// loupe never magnifies itself, and once our windows that closed for the pick
+// are off the screen. The first overlay to end the pick ends it
 // for all; an overlay closed or hidden by anyone else cancels it.
 class LoupeSampler final : public QObject, public ColorSampler {
     Q_OBJECT
@@ -39,6 +40,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Asks for the pictures: the few pixels round the pointer and every screen.
+    void grab(ColorFormat format);
     void showPreview(ColorFormat format, const QPointer<QScreen>& screen, QPoint pointer, const QImage& pixels,
                      QPoint centre);
     void showOverlays(ColorFormat format, const QList<QPointer<QScreen>>& screens, const QList<QImage>& pictures);
