@@ -892,7 +892,7 @@ TEST_F(HubReactionsTest, WhatTheSaverCutsShortIsSeenAgainOnWakingAndNothingElse)
         QStringList seen;  // the lines naming `word`, in order
         double asleep = 120;
         bool lock = false;          // the session locks rather than the saver starting
-        std::optional<int> pressed; // a button, a second before the saver
+        std::optional<int> pressed{}; // a button, a second before the saver
         bool givenUp = false;
     } cases[]{
         {"a timer's line", ring, chai, 1, {tea, tea}},
