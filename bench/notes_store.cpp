@@ -4,7 +4,8 @@
 // for on every redraw (all of them, and filtered by a search that finds some
 // and one that finds none; the goal is 10 ms at most at 10,000), for a new
 // note as the note key makes one, and for a save (`save` on the main thread,
-// `saveWritten` until the file is on disk).
+// `saveWritten` until the file is on disk, `encodeAll` the first one's
+// encoding).
 //
 // And the notes page over one long note: opening a note of 10,000 lines
 // (400K characters, shown whole) until it is drawn, a keystroke in it, a
@@ -179,6 +180,16 @@ void saveWritten(benchmark::State& state)
     }
 }
 BENCHMARK(saveWritten)->Apply(fileWork);
+
+// The whole list encoded afresh, as the first save after the start does it
+// (later saves encode only the notes changed since).
+void encodeAll(benchmark::State& state)
+{
+    const QList<CatNote> notes = notebook(int(state.range(0))).store().notes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NotesFile::encode(notes).size());
+}
+BENCHMARK(encodeAll)->Apply(fileWork);
 
 // What the start waits for: the store made, its file still being read.
 void start(benchmark::State& state)

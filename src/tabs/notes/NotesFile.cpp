@@ -194,35 +194,29 @@ bool sameNote(const CatNote& kept, const CatNote& note)
 
 QByteArray NotesFile::encode(const QList<CatNote>& notes)
 {
-    return Encoder().encode(notes);
+    return Encoder().encode(notes).join();
 }
 
-QByteArray NotesFile::Encoder::encode(const QList<CatNote>& notes)
+QByteArrayList NotesFile::Encoder::encode(const QList<CatNote>& notes)
 {
+    static const QByteArray open("["), comma(","), close("]");
     QHash<QUuid, Kept> kept;
     kept.reserve(notes.size());
-    QList<QByteArray> parts;
-    parts.reserve(notes.size());
-    qsizetype size = 2 + std::max<qsizetype>(notes.size() - 1, 0);
+    QByteArrayList parts;
+    parts.reserve(2 * notes.size() + 1);
+    parts.append(open);
     for (const CatNote& note : notes) {
         const auto before = kept_.constFind(note.id);
         QByteArray bytes = before != kept_.cend() && sameNote(before->note, note) ? before->bytes : encodeNote(note);
-        size += bytes.size();
+        if (parts.size() > 1)
+            parts.append(comma);
         parts.append(bytes);
         // Notes gone from the list leave the store's memory with this.
         kept.insert(note.id, Kept{note, std::move(bytes)});
     }
+    parts.append(close);
     kept_ = std::move(kept);
-    QByteArray file;
-    file.reserve(size);
-    file += '[';
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            file += ',';
-        file += parts[i];
-    }
-    file += ']';
-    return file;
+    return parts;
 }
 
 std::optional<NotesFile::Decoded> NotesFile::decode(const QByteArray& bytes)

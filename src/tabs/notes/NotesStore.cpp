@@ -387,10 +387,10 @@ void NotesStore::save()
         // not yet looked at): read before anything is written over it. The
         // notes are encoded first, so that the file is looked at just before
         // it is written; only the notes changed since the last save are.
-        const QByteArray bytes = disk->encoder.encode(notes);
+        const QByteArrayList parts = disk->encoder.encode(notes);
         if (const std::optional<FileStamp> now = FileStamp::at(path); now && now != disk->stamp)
             return [this, loaded = readAgain(path, *disk, stamp, last)] { adopt(loaded); };
-        const AtomicFile::Written written = AtomicFile::write(path, bytes);
+        const AtomicFile::Written written = AtomicFile::write(path, parts);
         if (written) {
             disk->stamp = FileStamp::at(path);
             disk->overwritten.wroteOver(disk->notes, notes);

@@ -124,6 +124,6 @@ TEST(NotesFileTest, AnEncoderThatKeepsNotesWritesWhatAFreshOneWould)
     for (const auto& change : steps) {
         SCOPED_TRACE(step++);
         change(notes);
-        EXPECT_EQ(kept.encode(notes), wholeDocument(notes));
+        EXPECT_EQ(kept.encode(notes).join(), wholeDocument(notes));
     }
 }
