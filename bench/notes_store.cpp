@@ -4,7 +4,8 @@
 // for on every redraw (all of them, and filtered by a search that finds some
 // and one that finds none; the goal is 10 ms at most at 10,000), for a new
 // note as the note key makes one, and for a save (`save` on the main thread,
-// `saveWritten` until the file is on disk).
+// `saveWritten` until the file is on disk, `encodeAll` the first one's
+// encoding).
 //
 // And the notes page over one long note: opening a note of 10,000 lines
 // (400K characters, shown whole) until it is drawn, a keystroke in it, a
@@ -13,6 +14,11 @@
 // Ctrl+Shift+Z after it (the main thread's share: the part around the
 // cursor shown, the note put together on the store's thread; goal: well
 // under the 0.3 s the app logs as a stall).
+//
+// And a store holding a note of 60M characters (one drop makes it) beside a
+// small one: a save after a small edit of the small note, and of the huge
+// one, each until the file is on disk, and the quit after a keystroke in the
+// huge one (`flush`, which the main thread waits for).
 
 #include "RunBenchmarks.h"
 
@@ -174,6 +180,16 @@ void saveWritten(benchmark::State& state)
     }
 }
 BENCHMARK(saveWritten)->Apply(fileWork);
+
+// The whole list encoded afresh, as the first save after the start does it
+// (later saves encode only the notes changed since).
+void encodeAll(benchmark::State& state)
+{
+    const QList<CatNote> notes = notebook(int(state.range(0))).store().notes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NotesFile::encode(notes).size());
+}
+BENCHMARK(encodeAll)->Apply(fileWork);
 
 // What the start waits for: the store made, its file still being read.
 void start(benchmark::State& state)
@@ -354,6 +370,77 @@ void undoPasteInHugeNote(benchmark::State& state)
 BENCHMARK(undoPasteInHugeNote)
     ->Arg(huge(8 * 1024 * 1024))
 #ifndef NDEBUG
+    ->Iterations(1)
+#endif
+    ->Unit(benchmark::kMillisecond);
+
+// A store of two notes, one of them huge, that has saved both once.
+class HugeNotebook {
+public:
+    HugeNotebook()
+        : store_(time_, time_, workspace_, folder_.filePath(QStringLiteral("notes.json")))
+    {
+        store_.settle();
+        huge_ = store_.create(hugeNote(huge(60'000'000)));
+        small_ = store_.create(QStringLiteral("купить молоко"));
+        store_.save();
+        store_.settle();
+    }
+    NotesStore& store() { return store_; }
+    // A key typed at the end of a note, while the clock is stopped (the
+    // editor puts a huge note's text together on the store's thread).
+    void type(benchmark::State& state, bool inHuge)
+    {
+        state.PauseTiming();
+        const QUuid& id = inHuge ? huge_ : small_;
+        store_.update(id, store_.note(id)->text + u'a');
+        state.ResumeTiming();
+    }
+
+private:
+    QTemporaryDir folder_;
+    VirtualTime time_;
+    FakeWorkspace workspace_;
+    NotesStore store_;
+    QUuid huge_;
+    QUuid small_;
+};
+
+// A save until the file is on disk, after a key typed in the small note or
+// in the huge one.
+void saveBesideHugeNote(benchmark::State& state)
+{
+    HugeNotebook book;
+    for (auto _ : state) {
+        book.type(state, state.range(0) != 0);
+        book.store().save();
+        book.store().settle();
+    }
+}
+BENCHMARK(saveBesideHugeNote)
+    ->ArgName("inHuge")
+    ->Arg(0)
+    ->Arg(1)
+#ifdef NDEBUG
+    ->Iterations(5)
+#else
+    ->Iterations(1)
+#endif
+    ->Unit(benchmark::kMillisecond);
+
+// The quit right after a key typed in the huge note: what the main thread waits for.
+void quitAfterHugeNoteEdit(benchmark::State& state)
+{
+    HugeNotebook book;
+    for (auto _ : state) {
+        book.type(state, true);
+        book.store().flush();
+    }
+}
+BENCHMARK(quitAfterHugeNoteEdit)
+#ifdef NDEBUG
+    ->Iterations(5)
+#else
     ->Iterations(1)
 #endif
     ->Unit(benchmark::kMillisecond);

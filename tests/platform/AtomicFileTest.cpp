@@ -103,6 +103,23 @@ TEST_F(AtomicFileTest, WhatADeadProcessLeftHalfWrittenIsSweptAway)
     }
 }
 
+// A file given in parts is their bytes in turn, whatever their sizes: many
+// small ones (gathered into writes), empty ones, one larger than a write.
+TEST_F(AtomicFileTest, AFileGivenInPartsIsTheirBytesInTurn)
+{
+    QByteArrayList parts;
+    for (int i = 0; i < 5000; ++i)
+        parts << QByteArray::number(i).repeated(20) << QByteArray();
+    parts << QByteArray(700 * 1024, 'x') << "," << QByteArray(300 * 1024, 'y');
+    for (int i = 0; i < 3; ++i)
+        parts << QByteArray::number(i);
+    ASSERT_TRUE(AtomicFile::write(path(), parts));
+    EXPECT_EQ(contents(path()), parts.join());
+    ASSERT_TRUE(AtomicFile::write(path(), QByteArrayList{}));
+    EXPECT_EQ(contents(path()), QByteArray());
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("store.json")});
+}
+
 class OnAFullDisk : public ::testing::Test {
 protected:
     FullDisk disk;
@@ -127,10 +144,12 @@ TEST_F(OnAFullDisk, AFailedWriteKeepsTheOriginalWhole)
     EXPECT_EQ(StoreNotices::saveText(full.error), QStringLiteral("не могу сохранить: диск заполнен"))
         << "what a person is told";
     EXPECT_FALSE(AtomicFile::write(path(), "tiny")) << "even a few bytes need a page";
+    EXPECT_FALSE(AtomicFile::write(path(), QByteArrayList{QByteArray(3000, 'p'), QByteArray(300 * 1024, 'q')}))
+        << "nor does a file in parts";
     EXPECT_EQ(contents(path()), original);
     EXPECT_EQ(filesIn(disk.path() + QStringLiteral("/Kestrova")), QStringList{QStringLiteral("defaults.json")});
     const QStringList lines = log.lines(QStringLiteral("storage"));
-    ASSERT_EQ(lines.size(), 2);
+    ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines.first().endsWith(QStringLiteral("No space left on device"))) << lines.first().toStdString();
 
     disk.free();

@@ -73,9 +73,37 @@ void syncFolder(const QString& folder)
     ::close(fd);
 }
 
+// Small parts go out gathered, in writes of about a chunk; large ones as they are.
+bool writeParts(int fd, const QByteArrayList& parts)
+{
+    constexpr qsizetype chunk = 256 * 1024;
+    QByteArray gathered;
+    const auto flush = [&] {
+        const bool written = writeAll(fd, gathered.constData(), std::size_t(gathered.size()));
+        gathered.resize(0);
+        return written;
+    };
+    for (const QByteArray& part : parts) {
+        if (part.size() >= chunk) {
+            if (!flush() || !writeAll(fd, part.constData(), std::size_t(part.size())))
+                return false;
+            continue;
+        }
+        gathered += part;
+        if (gathered.size() >= chunk && !flush())
+            return false;
+    }
+    return flush();
+}
+
 } // namespace
 
 AtomicFile::Written AtomicFile::write(const QString& path, const QByteArray& bytes, const QString& logName)
+{
+    return write(path, QByteArrayList{bytes}, logName);
+}
+
+AtomicFile::Written AtomicFile::write(const QString& path, const QByteArrayList& parts, const QString& logName)
 {
     const auto fail = [&](const QString& step, int error) {
         return logFailure(logName.isEmpty() ? path : logName, step, error);
@@ -110,7 +138,7 @@ AtomicFile::Written AtomicFile::write(const QString& path, const QByteArray& byt
     if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &old) == 0 && S_ISREG(old.st_mode)
         && ::fchmod(fd, old.st_mode & kept) != 0)
         return abandon(QStringLiteral("права не переносятся"));
-    if (!writeAll(fd, bytes.constData(), std::size_t(bytes.size())))
+    if (!writeParts(fd, parts))
         return abandon(QStringLiteral("запись"));
     if (::fsync(fd) != 0)
         return abandon(QStringLiteral("сброс на диск"));

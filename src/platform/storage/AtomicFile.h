@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 
 // The one way every stored file is written. The bytes go to a file of their
@@ -21,6 +22,9 @@ struct Written {
 // file whose name comes from the user's own words. A file in a private
 // folder (`AppPaths::isPrivate`) is made readable by its owner alone (0600).
 Written write(const QString& path, const QByteArray& bytes, const QString& logName = {});
+// The same for a file given in parts, written one after the other: a file of
+// a hundred megabytes is never put together in memory first.
+Written write(const QString& path, const QByteArrayList& parts, const QString& logName = {});
 // The longest name, in bytes, of a file that can be written in `folder`: the
 // file system's limit (255 as a rule) less what the file being written
 // carries beside the target's name.

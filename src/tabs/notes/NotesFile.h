@@ -3,7 +3,10 @@
 #include "tabs/notes/CatNote.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
+#include <QHash>
 #include <QList>
+#include <QUuid>
 
 #include <optional>
 
@@ -13,6 +16,25 @@
 namespace NotesFile {
 
 QByteArray encode(const QList<CatNote>& notes);
+
+// The same bytes, a note at a time, in parts to be written one after the
+// other (never joined: a huge file is not copied once more): each note's are
+// kept, and the next list encodes again only the notes that changed since,
+// so a save after a small edit costs that note, not a 60 MB note beside it.
+// A text is put into JSON in one pass over it, as Qt's writer would put it,
+// so the file is the one compact document it would make (older builds read
+// it, and read it back the same).
+class Encoder {
+public:
+    QByteArrayList encode(const QList<CatNote>& notes);
+
+private:
+    struct Kept {
+        CatNote note;
+        QByteArray bytes;
+    };
+    QHash<QUuid, Kept> kept_;
+};
 
 struct Decoded {
     QList<CatNote> notes;

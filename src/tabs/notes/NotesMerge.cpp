@@ -44,6 +44,21 @@ Side mergePart(const CatNote* base, const CatNote& theirs, CatNote& merged, bool
     return Side::ours;
 }
 
+// Their note as a change of theirs: a text the app wrote over is the app's,
+// older, and reads as the base's.
+CatNote theirChange(const CatNote* base, const CatNote& theirs, const CatNote& ours,
+                    const NotesMerge::Their& their)
+{
+    if (!their.overwritten || theirs.text == ours.text || (base && theirs.text == base->text) ||
+        !their.overwritten->contains(theirs.id, theirs.text))
+        return theirs;
+    const CatNote& was = base ? *base : ours;
+    CatNote unchanged = theirs;
+    unchanged.text = was.text;
+    unchanged.updated = was.updated;
+    return unchanged;
+}
+
 // The note both sides have, merged; tells whether a part clashed.
 bool mergeNote(const CatNote* base, const CatNote& theirs, CatNote& merged)
 {
@@ -64,7 +79,7 @@ bool mergeNote(const CatNote* base, const CatNote& theirs, CatNote& merged)
 } // namespace
 
 NotesMerge::Merged NotesMerge::merge(const QList<CatNote>& base, const QList<CatNote>& ours,
-                                     const QList<CatNote>& theirs)
+                                     const QList<CatNote>& theirs, const Their& theirFile)
 {
     Merged result;
     if (base.isEmpty() && ours.isEmpty()) {
@@ -88,16 +103,18 @@ NotesMerge::Merged NotesMerge::merge(const QList<CatNote>& base, const QList<Cat
         const CatNote* before = was.find(note.id);
         const CatNote* ourNote = mine.find(note.id);
         if (!ourNote) {
-            // Removed here and left alone there: removed. New there, or
-            // changed there after it was removed here: nothing of theirs is lost.
-            if (before && *before == note)
+            // Removed here and left alone there: removed (also when their copy
+            // is older than the save that removed it). New there, or changed
+            // there after it was removed here: nothing of theirs is lost.
+            if (before ? *before == note
+                       : theirFile.overwritten && theirFile.overwritten->contains(note.id, note.text))
                 continue;
             result.notes.append(note);
             ++result.added;
             continue;
         }
         CatNote merged = *ourNote;
-        result.clashed += mergeNote(before, note, merged) ? 1 : 0;
+        result.clashed += mergeNote(before, theirChange(before, note, *ourNote, theirFile), merged) ? 1 : 0;
         result.changed += merged == *ourNote ? 0 : 1;
         result.notes.append(std::move(merged));
     }
@@ -110,9 +127,10 @@ NotesMerge::Merged NotesMerge::merge(const QList<CatNote>& base, const QList<Cat
             continue;
         }
         // Removed there and left alone here: removed. New here, or changed
-        // here since: the app's edit stays.
+        // here since: the app's edit stays. A damaged file says nothing of
+        // what it does not hold.
         const CatNote* before = was.find(note.id);
-        if (before && *before == note) {
+        if (theirFile.whole && before && *before == note) {
             ++result.removed;
             continue;
         }

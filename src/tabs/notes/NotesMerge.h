@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tabs/notes/CatNote.h"
+#include "tabs/notes/OverwrittenTexts.h"
 
 #include <QList>
 
@@ -26,9 +27,21 @@ struct Merged {
     bool keptOurs = false;
 };
 
+// What more is known of their file.
+struct Their {
+    // It was read whole. What a damaged one still held is no list: a note
+    // missing from it was not removed there, and stays.
+    bool whole = true;
+    // Texts the app's saves wrote over: their note with one is a copy made
+    // before that save, so its text is no change of theirs (nor a note the
+    // app removed, come back).
+    const OverwrittenTexts* overwritten = nullptr;
+};
+
 // `base`: the notes as the file held them when the app last read or wrote it;
 // `ours`: the app's notes now; `theirs`: the file now. Their notes come in
 // their order; the app's notes they do not have follow, in the app's order.
-Merged merge(const QList<CatNote>& base, const QList<CatNote>& ours, const QList<CatNote>& theirs);
+Merged merge(const QList<CatNote>& base, const QList<CatNote>& ours, const QList<CatNote>& theirs,
+             const Their& theirFile = {});
 
 } // namespace NotesMerge

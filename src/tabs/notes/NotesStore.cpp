@@ -34,6 +34,10 @@ struct NotesStore::Loaded {
     // The file as it stands is damaged (notes skipped or mended, bytes
     // between them): a copy of it is kept and what was read replaces it.
     bool damaged = false;
+    // Read while it was not whole (cut short, no JSON) and had changed since
+    // it was last read so: another program may be writing it still. Nothing
+    // of it is taken, and it is read again in a moment.
+    bool unsettled = false;
     // Where an unreadable file was moved, or the copy of a damaged one.
     StoredFile::Aside aside;
     // The file's bytes, kept aside should a note of it lose a part to the
@@ -43,6 +47,7 @@ struct NotesStore::Loaded {
     // The notes the file held when the store last read or wrote it, and
     // which read of the file this is.
     QList<CatNote> base;
+    OverwrittenTexts overwritten;
     int generation = 0;
 
     // What became of the notes, for a person ("пропустил") or the log ("пропущено").
@@ -68,6 +73,14 @@ struct NotesStore::Disk {
     // The notes it held then.
     QList<CatNote> notes;
     int generation = 0;
+    // The file as it was when first read not whole and left alone, and
+    // when: found so `settleDelay` later, it is no longer being written, but
+    // damaged.
+    std::optional<FileStamp> unsettled;
+    double unsettledSince = 0;
+    // Each note's bytes as last written, and the texts the saves wrote over.
+    NotesFile::Encoder encoder;
+    OverwrittenTexts overwritten;
 };
 
 namespace {
@@ -79,19 +92,22 @@ const QString tag = QStringLiteral("notes");
 constexpr unsigned watchedChanges = FileChange::created | FileChange::movedTo | FileChange::written;
 
 // The time the store was made, or the change was found, for the names of what
-// its thread sets aside: the thread must not ask the store's clock.
+// its thread sets aside and for how long a file has stood cut short: the
+// thread must not ask the store's clock.
 class StampClock final : public Clock {
 public:
-    explicit StampClock(QDateTime stamp)
-        : stamp_(std::move(stamp))
+    explicit StampClock(const Clock& clock)
+        : stamp_(clock.now())
+        , uptime_(clock.uptime())
     {
     }
-    double uptime() const override { return 0; }
+    double uptime() const override { return uptime_; }
     QDateTime now() const override { return stamp_; }
     QTimeZone timeZone() const override { return QTimeZone::utc(); }
 
 private:
     QDateTime stamp_;
+    double uptime_;
 };
 
 } // namespace
@@ -111,12 +127,12 @@ NotesStore::NotesStore(Clock& clock, Scheduler& scheduler, Workspace& workspace,
         connect(fileEvents_.get(), &FileEvents::happened, this, &NotesStore::fileEvent);
     // Reading and decoding a big file takes a while: it happens on the
     // store's thread, and what it read comes back here.
-    onThread([this, path = path_, disk = disk_, stamp = StampClock(clock_.now())] {
-        return [this, loaded = readAgain(path, *disk, stamp)] { adopt(loaded); };
+    onThread([this, path = path_, disk = disk_, stamp = StampClock(clock_)] {
+        return [this, loaded = readAgain(path, *disk, stamp, true)] { adopt(loaded); };
     });
 }
 
-NotesStore::Loaded NotesStore::readFile(const QString& path, const Clock& stamp)
+NotesStore::Loaded NotesStore::readFile(const QString& path)
 {
     Loaded loaded;
     // A folder that cannot be made shows as a failed save later.
@@ -137,6 +153,11 @@ NotesStore::Loaded NotesStore::readFile(const QString& path, const Clock& stamp)
             loaded.why = QStringLiteral("не разобрать");
         }
     }
+    return loaded;
+}
+
+void NotesStore::putAside(const QString& path, Loaded& loaded, const Clock& stamp)
+{
     if (loaded.state == StoredFile::Contents::State::unreadable) {
         loaded.aside = StoredFile::setAside(path, stamp);
     } else if (loaded.damaged) {
@@ -144,16 +165,33 @@ NotesStore::Loaded NotesStore::readFile(const QString& path, const Clock& stamp)
         // and it is not saved over without one.
         const QString what = loaded.told(true);
         loaded.aside = StoredFile::keepCopy(
-            path, stored.bytes, stamp, tag,
+            path, loaded.bytes, stamp, tag,
             what.isEmpty() ? QStringLiteral("файл повреждён, все записи прочитаны") : what);
     }
-    return loaded;
 }
 
-NotesStore::Loaded NotesStore::readAgain(const QString& path, Disk& disk, const Clock& stamp)
+NotesStore::Loaded NotesStore::readAgain(const QString& path, Disk& disk, const Clock& stamp, bool asItIs)
 {
-    Loaded loaded = readFile(path, stamp);
+    Loaded loaded = readFile(path);
+    // A file read but not whole (a folder or a link has no stamp) may be one
+    // another program is still writing in place: it is taken only once it
+    // is whole, or has stayed as it was for a while.
+    const bool broken = loaded.stamp && (loaded.damaged || loaded.state == StoredFile::Contents::State::unreadable);
+    if (broken && !asItIs) {
+        if (disk.unsettled != loaded.stamp) {
+            disk.unsettled = loaded.stamp;
+            disk.unsettledSince = stamp.uptime();
+        }
+        if (stamp.uptime() < disk.unsettledSince + settleDelay) {
+            Loaded waiting;
+            waiting.unsettled = true;
+            return waiting;
+        }
+    }
+    disk.unsettled.reset();
+    putAside(path, loaded, stamp);
     loaded.base = disk.notes;
+    loaded.overwritten = disk.overwritten;
     loaded.generation = ++disk.generation;
     // An unreadable file is gone once set aside.
     disk.stamp = loaded.state == StoredFile::Contents::State::unreadable ? FileStamp::at(path) : loaded.stamp;
@@ -339,8 +377,8 @@ void NotesStore::save()
     // big file there leaves typing alone. A failed write (logged by
     // AtomicFile) changes nothing in memory; the next change, or the quit,
     // tries again.
-    onThread([this, path = path_, disk = disk_, notes = notes_, generation = generation_,
-              stamp = StampClock(clock_.now())]() -> std::function<void()> {
+    onThread([this, path = path_, disk = disk_, notes = notes_, generation = generation_, last = quitting_,
+              stamp = StampClock(clock_)]() -> std::function<void()> {
         // A change of theirs read since is on its way to the main thread,
         // which saves again once it is merged.
         if (generation != disk->generation)
@@ -348,13 +386,14 @@ void NotesStore::save()
         // Changed by another program since it was last read or written (and
         // not yet looked at): read before anything is written over it. The
         // notes are encoded first, so that the file is looked at just before
-        // it is written.
-        const QByteArray bytes = NotesFile::encode(notes);
+        // it is written; only the notes changed since the last save are.
+        const QByteArrayList parts = disk->encoder.encode(notes);
         if (const std::optional<FileStamp> now = FileStamp::at(path); now && now != disk->stamp)
-            return [this, loaded = readAgain(path, *disk, stamp)] { adopt(loaded); };
-        const AtomicFile::Written written = AtomicFile::write(path, bytes);
+            return [this, loaded = readAgain(path, *disk, stamp, last)] { adopt(loaded); };
+        const AtomicFile::Written written = AtomicFile::write(path, parts);
         if (written) {
             disk->stamp = FileStamp::at(path);
+            disk->overwritten.wroteOver(disk->notes, notes);
             disk->notes = notes;
         }
         return [this, written] { notices_.noteSave(written); };
@@ -364,10 +403,14 @@ void NotesStore::save()
 void NotesStore::flush()
 {
     settle();
-    if (saveWork_.isActive() || saveWanted_ || notices_.failing())
+    // The quit waits for no file to become whole: one still cut short is
+    // taken as damaged (kept in a copy, no note removed on its word).
+    quitting_ = true;
+    if (saveWork_.isActive() || saveWanted_ || notices_.failing() || awaitingWhole_)
         save();
     // Also the save the reading asked for once it was taken in.
     settle();
+    quitting_ = false;
 }
 
 void NotesStore::sendToAppleNotes(const QUuid& id, std::function<void(std::optional<QString>)> done,
@@ -419,6 +462,14 @@ void NotesStore::adopt(const Loaded& loaded)
         deferred_.append(loaded);
         return;
     }
+    // Another program is writing the file, it seems: read again once it has
+    // had time to finish (or at once when it says so); the save that found
+    // it (if one did) is written then, over the merge.
+    awaitingWhole_ = loaded.unsettled;
+    if (loaded.unsettled) {
+        lookWork_ = scheduler_.after(settleDelay, [this] { look(true); });
+        return;
+    }
     const bool first = std::exchange(loading_, false);
     const bool wanted = std::exchange(saveWanted_, false);
     if (first)
@@ -451,8 +502,10 @@ void NotesStore::adopt(const Loaded& loaded)
             // it, so the next launch has nothing to copy again.
             write = write || mayWrite_;
         }
-        // Notes made while the file was read come after the file's.
-        const NotesMerge::Merged merged = NotesMerge::merge(loaded.base, notes_, loaded.notes);
+        // Notes made while the file was read come after the file's. A damaged
+        // file, what it lost is not taken for removed.
+        const NotesMerge::Merged merged = NotesMerge::merge(loaded.base, notes_, loaded.notes,
+                                                            {!loaded.damaged, &loaded.overwritten});
         if (!first && merged.tookTheirs)
             DebugLog::write(tag, QStringLiteral("notes.json изменён другой программой:"),
                             QStringLiteral("новых %1, изменённых %2, удалённых %3")
@@ -485,7 +538,7 @@ void NotesStore::keepTheirs(const Loaded& loaded, int clashed)
                        "оставлены здешние правки")
             .arg(clashed);
     onThread([this, path = path_, bytes = loaded.bytes, generation = loaded.generation, what,
-              stamp = StampClock(clock_.now())] {
+              stamp = StampClock(clock_)] {
         const StoredFile::Aside aside = StoredFile::keepCopy(path, bytes, stamp, tag, what);
         return [this, aside, generation] {
             if (!aside.moved) {
@@ -531,12 +584,12 @@ void NotesStore::fileEvent(const FileEvent& event)
 
 void NotesStore::look(bool force)
 {
-    onThread([this, path = path_, disk = disk_, force,
-              stamp = StampClock(clock_.now())]() -> std::function<void()> {
+    onThread([this, path = path_, disk = disk_, force, last = quitting_,
+              stamp = StampClock(clock_)]() -> std::function<void()> {
         const std::optional<FileStamp> now = FileStamp::at(path);
         if (!now || (!force && now == disk->stamp))
             return {};
-        return [this, loaded = readAgain(path, *disk, stamp)] { adopt(loaded); };
+        return [this, loaded = readAgain(path, *disk, stamp, last)] { adopt(loaded); };
     });
 }
 

@@ -32,13 +32,19 @@ class SerialQueue;
 // the watched folder says the file changed, and in any case before each save,
 // which writes only over the file as the store last read or wrote it. Where
 // both changed the same part of a note, the app's edit stays and their file
-// is kept aside, said once.
+// is kept aside, said once. A text of theirs that the app's own saves wrote
+// over is their copy being older, not their change. A file found cut short
+// is being written, as likely as not: it is read again once whole, and
+// taken as damaged only when it stays so; no note goes on a damaged file's
+// word.
 class NotesStore : public QObject {
     Q_OBJECT
 public:
     static constexpr double saveDelay = 0.8;
     // A program writing the file may send several events: it is read once they stop.
     static constexpr double lookDelay = 0.5;
+    // A file found cut short is read again after this; found the same, it is damaged.
+    static constexpr double settleDelay = 1.0;
 
     // Starts reading `path` (the app's file() unless told otherwise), and
     // once it is read, watches it through `files` when given.
@@ -122,10 +128,14 @@ private:
     void changed(bool real = true);
     struct Loaded;
     struct Disk;
-    // On the store's thread: the file read, and set aside or copied as it must be.
-    static Loaded readFile(const QString& path, const Clock& stamp);
-    // On the store's thread: the file read again, and what it holds now noted.
-    static Loaded readAgain(const QString& path, Disk& disk, const Clock& stamp);
+    // On the store's thread: the file read.
+    static Loaded readFile(const QString& path);
+    // On the store's thread: a file that cannot be read set aside, a damaged one copied.
+    static void putAside(const QString& path, Loaded& loaded, const Clock& stamp);
+    // On the store's thread: the file read again, and what it holds now
+    // noted; one not whole waits to be read again, unless taken `asItIs`
+    // (at the start, at the quit).
+    static Loaded readAgain(const QString& path, Disk& disk, const Clock& stamp, bool asItIs);
     // What the store's thread read, merged into the notes on the main thread.
     void adopt(const Loaded& loaded);
     void setAside(const QString& why, const QString& aside, bool moved, bool first);
@@ -166,6 +176,9 @@ private:
     std::optional<int> watch_;
     TimerHandle lookWork_;
     bool forceLook_ = false;
+    // The file was last found cut short: read again soon, and at the quit as it is.
+    bool awaitingWhole_ = false;
+    bool quitting_ = false;
     // Reads the file, then writes it as often as asked, one job after the other.
     std::unique_ptr<SerialQueue> file_;
 };

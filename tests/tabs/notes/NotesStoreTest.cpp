@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -754,4 +755,198 @@ TEST_F(NotesStoreTest, AFileASyncProgramPutsInPlaceIsReadThroughTheAppsWatcher)
     ASSERT_TRUE(looked()) << "the new file was not heard";
     EXPECT_EQ(shownNotes(store->notes()), (QStringList{str("здесь, правлено"), str("оттуда")}));
     EXPECT_EQ(log.lines(QStringLiteral("notes")).size(), 1);
+}
+
+namespace {
+
+// Where a program writing notes.json in place may be when the app reads it:
+// the file just emptied, cut inside a note, or cut between two.
+struct Cut {
+    const char* what;
+    qsizetype (*at)(const QByteArray& whole);
+};
+const Cut cuts[] = {
+    {"just emptied", [](const QByteArray&) { return qsizetype(0); }},
+    {"cut inside a note", [](const QByteArray& whole) { return whole.size() / 2; }},
+    {"cut between two notes", [](const QByteArray& whole) { return whole.indexOf("},{", whole.size() / 2) + 2; }},
+};
+
+// The notes of another program: its own, newest first, over what it read.
+QList<CatNote> withTheirNote(QList<CatNote> notes, int round, const QDateTime& now)
+{
+    notes.prepend(CatNote{QUuid::createUuid(), QStringLiteral("их %1").arg(round), -1, false, now, now, {}, {}});
+    return notes;
+}
+
+} // namespace
+
+// A program that writes notes.json in place (an editor saving, a sync
+// program caught mid-write) leaves it cut short for a moment, and the app's
+// look and save may both meet it so. Nothing of such a file is taken: it is
+// read again once whole, so no note goes and nothing is kept aside, round
+// after round, while the user types.
+TEST_F(NotesStoreTest, AFileMetHalfWrittenIsReadAgainOnceWhole)
+{
+    const QString folder = QFileInfo(NotesStore::file()).absolutePath();
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.what);
+        store.reset();
+        FreshNotesFolders::wipe();
+        restart();
+        store->create(str("Моя заметка"));
+        store->save();
+        const QUuid typed = store->create(QString());
+        QString typing;
+        QStringList theirTexts;
+        for (int round = 1; round <= 10; ++round) {
+            SCOPED_TRACE(round);
+            // The program reads the file, adds a note of its own, and writes
+            // the file in place in two steps; its watch hears both.
+            const QList<CatNote> theirs = withTheirNote(NotesFile::decode(fileBytes())->notes, round, time.now());
+            theirTexts.prepend(theirs.front().text);
+            const QByteArray whole = NotesFile::encode(theirs);
+            writeFile(whole.left(cut.at(whole)));
+            files->send(folder, QStringLiteral("notes.json"), FileChange::written);
+            typing += str("печатаю ");
+            store->update(typed, typing);
+            // The look after its first step and the save of the typing both find it half done.
+            time.advance(NotesStore::saveDelay);
+            settle();
+            writeFile(whole);
+            files->send(folder, QStringLiteral("notes.json"), FileChange::written);
+            time.advance(NotesStore::lookDelay);
+            settle();
+        }
+        const QStringList expected = theirTexts + QStringList{str("Моя заметка"), typing};
+        EXPECT_EQ(shownNotes(store->notes()), expected);
+        EXPECT_EQ(shownNotes(NotesFile::decode(fileBytes())->notes), expected);
+        EXPECT_TRUE(setAside().isEmpty());
+        EXPECT_TRUE(log.lines(QStringLiteral("notes")).filter(str("пропущено")).isEmpty());
+        EXPECT_TRUE(log.lines(QStringLiteral("notes")).filter(QRegularExpression(str("удалённых [1-9]"))).isEmpty())
+            << qPrintable(log.lines(QStringLiteral("notes")).join(u'\n'));
+        log.clear();
+    }
+}
+
+// A file that stays cut short (a writer that died mid-write) is damaged: a
+// moment later it is kept aside once, as at the start, and the notes it
+// still holds come in; none of the app's goes on its word, and the app's
+// notes are written in its place. The quit does not wait: it takes the file
+// as it stands.
+TEST_F(NotesStoreTest, AFileThatStaysCutShortIsKeptAsideOnceAndRemovesNothing)
+{
+    const QString folder = QFileInfo(NotesStore::file()).absolutePath();
+    for (const bool quit : {false, true}) {
+        for (const Cut& cut : cuts) {
+            SCOPED_TRACE(cut.what);
+            SCOPED_TRACE(quit ? "at the quit" : "left so");
+            store.reset();
+            FreshNotesFolders::wipe();
+            restart();
+            store->create(str("Моя заметка"));
+            store->save();
+            QList<CatNote> theirs = NotesFile::decode(fileBytes())->notes;
+            for (int round = 1; round <= 4; ++round)
+                theirs = withTheirNote(theirs, round, time.now());
+            const QByteArray whole = NotesFile::encode(theirs);
+            const QByteArray half = whole.left(cut.at(whole));
+            const QList<CatNote> left = NotesFile::decode(half) ? NotesFile::decode(half)->notes : QList<CatNote>();
+            writeFile(half);
+            files->send(folder, QStringLiteral("notes.json"), FileChange::written);
+            store->update(store->create(QString()), str("печатаю"));
+            time.advance(NotesStore::saveDelay);
+            settle();
+            if (quit) {
+                store->flush();
+            } else {
+                EXPECT_TRUE(setAside().isEmpty()) << "not yet";
+                for (int second = 0; second < 10; ++second) {
+                    time.advance(1);
+                    settle();
+                }
+            }
+            QStringList expected;
+            for (const CatNote& n : left)
+                if (n.text != str("Моя заметка"))
+                    expected << n.text;
+            expected << str("Моя заметка") << str("печатаю");
+            EXPECT_EQ(shownNotes(store->notes()), expected);
+            EXPECT_EQ(shownNotes(NotesFile::decode(fileBytes())->notes), expected);
+            ASSERT_EQ(setAside().size(), 1);
+            QFile aside(folder + u'/' + setAside().front());
+            ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+            EXPECT_EQ(aside.readAll(), half) << "kept as it was";
+        }
+    }
+}
+
+// A sync program reads notes.json, the app saves what the user typed since,
+// and the program writes back its copy, with its own change to another note
+// (the review's steps). Its text of the typed note is one the app itself
+// wrote before: no change of theirs, so the user's words stay and their
+// change comes in, with no clash. The same for a note the user removed.
+TEST_F(NotesStoreTest, ACopyMadeBeforeTheAppsLastSavesUndoesNoneOfThem)
+{
+    using Ours = std::function<void(NotesStore&, const QList<CatNote>&)>;
+    const auto typed = [](QList<const char*> texts, bool saveLast) {
+        return [texts, saveLast](NotesStore& s, const QList<CatNote>& read) {
+            qsizetype i = 0;
+            for (const char* text : texts) {
+                s.update(read[0].id, str(text));
+                if (++i < qsizetype(texts.size()) || saveLast)
+                    s.save();
+            }
+        };
+    };
+    const struct {
+        const char* what;
+        Ours ours;
+        QStringList after;
+    } cases[] = {
+        {"typed, saved", typed({"Покупки: молоко, хлеб"}, true),
+         {str("Покупки: молоко, хлеб"), str("вторая +OTHER"), str("третья")}},
+        {"typed, saved three times", typed({"Покупки: м", "Покупки: мол", "Покупки: молоко"}, true),
+         {str("Покупки: молоко"), str("вторая +OTHER"), str("третья")}},
+        {"typed, saved, typed on", typed({"Покупки: молоко", "Покупки: молоко и"}, false),
+         {str("Покупки: молоко и"), str("вторая +OTHER"), str("третья")}},
+        {"removed, saved",
+         [](NotesStore& s, const QList<CatNote>& read) {
+             s.remove(read[2].id);
+             s.save();
+         },
+         {str("Покупки:"), str("вторая +OTHER")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.reset();
+        FreshNotesFolders::wipe();
+        restart();
+        for (const char* text : {"Покупки:", "вторая", "третья"})
+            store->create(str(text));
+        store->save();
+        QStringList told;
+        store->notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
+        // The program reads the file; the user types on and the app saves.
+        QList<CatNote> theirs = NotesFile::decode(fileBytes())->notes;
+        time.advance(1);
+        c.ours(*store, theirs);
+        settle();
+        // Its change, over its old copy, put in place by a rename.
+        withText(theirs, "вторая")->text = str("вторая +OTHER");
+        replaceFromOutside(NotesFile::encode(theirs));
+        time.advance(NotesStore::lookDelay);
+        settle();
+        time.advance(NotesStore::saveDelay);
+        settle();
+
+        EXPECT_EQ(shownNotes(store->notes()), c.after);
+        EXPECT_EQ(shownNotes(NotesFile::decode(fileBytes())->notes), c.after);
+        EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(u'\n'));
+        EXPECT_TRUE(setAside().isEmpty());
+        const QStringList logged = log.lines(QStringLiteral("notes"));
+        EXPECT_EQ(logged.size(), 1) << qPrintable(logged.join(u'\n'));
+        EXPECT_EQ(logged.filter(str("notes.json изменён другой программой: новых 0, изменённых 1, удалённых 0")).size(),
+                  1);
+        log.clear();
+    }
 }
