@@ -34,7 +34,7 @@ struct Context {
     std::function<void()> remove;
     // The outcome for an open or a showing chosen here: when nothing opened
     // it, `line` is said beside the card.
-    std::function<Workspace::Outcome(const QString& line)> opened;
+    std::function<Workspace::Outcome(const QString& line)> opened{};
 };
 
 QList<MenuEntry> build(const Context& context);
