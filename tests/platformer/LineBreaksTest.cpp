@@ -66,8 +66,9 @@ TEST(LineBreaks, LinesComeEvenAndFewAsTheyFit)
             EXPECT_LE(letters(line), c.width) << c.text;
             EXPECT_FALSE(line.startsWith(QStringLiteral("—"))) << c.text;
         }
-        if (lines.size() > 1)
+        if (lines.size() > 1) {
             EXPECT_TRUE(lines.back().contains(QLatin1Char(' '))) << c.text << ": a lone last word";
+        }
     }
 }
 
