@@ -359,13 +359,22 @@ void Speech::present(const Bubble& bubble, Point anchor, const std::optional<Rec
     lastSaid_ = now();
     DebugLog::write(tag, QStringLiteral("«") + bubble.text + QStringLiteral("»"));
     ui_->onButton = nullptr;
-    appear(bubble.text, bubble.style, {}, anchor,
-           {plainWidth(bubble.text, bubble.style), look(bubble.style).panelHeight}, screen);
-    current_ = bubble;
-    hideWork_ = scheduler_.after(bubble.style == BubbleStyle::shout ? shoutShownFor : shownFor, [this] {
+    const double asked = now();
+    const double shown = bubble.style == BubbleStyle::shout ? shoutShownFor : shownFor;
+    const auto over = [this] {
         hide(true);
         next();
-    });
+    };
+    appear(bubble.text, bubble.style, {}, anchor,
+           {plainWidth(bubble.text, bubble.style), look(bubble.style).panelHeight}, screen,
+           [this, asked, shown, over] {
+               // A main thread held up elsewhere (a loaded machine) shows the
+               // bubble late: its time counts from then, so it can be read.
+               if (now() - asked > fadeIn + lateShown)
+                   hideWork_ = scheduler_.after(shown - fadeIn, over);
+           });
+    current_ = bubble;
+    hideWork_ = scheduler_.after(shown, over);
 }
 
 void Speech::offer(const QString& text, const QStringList& buttons,
@@ -620,7 +629,7 @@ void Speech::gone()
 bool Speech::shown() const { return panel_->isVisible(); }
 
 void Speech::appear(const QString& text, BubbleStyle style, const QStringList& buttons, Point anchor,
-                    Size size, const std::optional<Rect>& screen)
+                    Size size, const std::optional<Rect>& screen, std::function<void()> inFull)
 {
     const double x = bubbleX(anchor.x, size.width, screen);
     ui_->setText(text);
@@ -634,7 +643,7 @@ void Speech::appear(const QString& text, BubbleStyle style, const QStringList& b
     panel_->setFrame({std::round(x), anchor.y - size.height + 2, size.width, size.height});
     panel_->setWindowOpacity(0);
     panel_->orderFrontRegardless();
-    fade_.to(1, fadeIn);
+    fade_.to(1, fadeIn, std::move(inFull));
 }
 
 // Placement.

@@ -52,6 +52,8 @@ public:
     static constexpr double shoutShownFor = 4.5;
     static constexpr double offerWait = 20;
     static constexpr double fadeIn = 0.15;
+    // A bubble fully in this much later than its fade's end was held up.
+    static constexpr double lateShown = 0.1;
     static constexpr double fadeOut = 0.3;
     static constexpr double minute = 60;
     static constexpr double greetingDelay = 5;
@@ -236,9 +238,10 @@ private:
     // Takes the panel off screen and tells `onGone`.
     void gone();
     // Puts the text (and an offer's buttons) in the bubble and fades the
-    // panel in, `size` large, hanging from `anchor` (the cat's x) within `screen`.
+    // panel in, `size` large, hanging from `anchor` (the cat's x) within
+    // `screen`; `inFull` runs once it is in (not if another bubble came first).
     void appear(const QString& text, BubbleStyle style, const QStringList& buttons, Point anchor, Size size,
-                const std::optional<Rect>& screen);
+                const std::optional<Rect>& screen, std::function<void()> inFull = {});
     // Ends a turn, once: false when it had ended already.
     bool close(const std::shared_ptr<Turn>& turn);
     // Ends a turn with the answer, then the next waiting bubble comes.

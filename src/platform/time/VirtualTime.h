@@ -3,6 +3,7 @@
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     void advance(double seconds);
     // Runs what is due now without moving the clock.
     void runDue() { advance(0); }
+    // Moves the clock and runs nothing, as a main thread held up elsewhere:
+    // what fell due meanwhile runs late, at the next advance().
+    void stall(double seconds) { uptime_ += std::max(0.0, seconds); }
     // Moves the wall clock only, as when the user sets the system time.
     void setWallTime(const QDateTime& time);
     void setTimeZone(const QTimeZone& zone) { zone_ = zone; }

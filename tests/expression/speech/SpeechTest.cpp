@@ -944,6 +944,20 @@ TEST_F(SpeechTest, ALookRunsOnceAsTheGateOpensOrALittleLater)
     EXPECT_EQ(looked, QList<double>{time.uptime()});
 }
 
+TEST_F(SpeechTest, ABubbleShownLateByABusyMainThreadStaysItsWholeTime)
+{
+    // Seconds the main thread is held up just after the bubble is asked for.
+    for (const double heldUp : {0.0, 1.0, 2.9, 4.0}) {
+        const QList<Seen> seen =
+            watch({{0, [](SpeechTest& t) { t.speech->announce(QStringLiteral("успей прочесть"), BubbleStyle::normal); }},
+                   {0.01, [heldUp](SpeechTest& t) { t.time.stall(heldUp); }}},
+                  5);
+        ASSERT_EQ(seen.size(), 1) << heldUp;
+        EXPECT_NEAR(seen[0].seconds, Speech::shownFor - Speech::fadeIn, 0.11) << heldUp;
+        EXPECT_FALSE(shown()) << heldUp;
+    }
+}
+
 TEST_F(SpeechTest, ABubbleShownWhileTheLastOneFadesOutStays)
 {
     speech->announce(QStringLiteral("раз"), BubbleStyle::normal);
