@@ -383,7 +383,8 @@ bubble_of() {
 }
 # bubble_drawn NAME HEIGHT: that bubble drawn, its line written (the letters'
 # smoothing gives many shades), in screenshot NAME; the tongue and the bubble
-# cut out at 2× as NAME_2x.png.
+# cut out at 2× as NAME_2x.png, in the background: a bubble shows 3 s, and on
+# a busy machine the next one may come while this one's picture is made.
 bubble_drawn() {
     bubble_of "$2" || return 1
     screenshot "$1"
@@ -392,7 +393,7 @@ bubble_drawn() {
     [ "$shades" -gt 20 ] || { why="nothing written in the bubble in $1 ($shades colours)"; return 1; }
     local left=$((bx < 860 ? bx : 860)) right=$((bx + bw > 1060 ? bx + bw : 1060))
     convert "$OUT/$1.png" -crop "$((right - left + 40))x$(($2 + 80))+$((left - 20))+0" +repage \
-        -filter point -resize 200% "$OUT/$1_2x.png"
+        -filter point -resize 200% "$OUT/$1_2x.png" &
 }
 
 # geometry WINDOW: x,y,WIDTHxHEIGHT on the screen.

@@ -33,11 +33,13 @@ echo "introduction after ${elapsed} ms"
 # the day's first visit is said after it, not over it.
 wait_for_log '\[speech\] «подарок: клубок!»'
 poll 20 bubble_drawn gift 50 || fail "$why"
+# The visit's bubble follows the gift's by little more than its 3 s: it is
+# caught before the gift's picture is looked at again.
+wait_for_log '\[speech\] «+3 монеты»'
+poll 20 bubble_drawn visit 50 || fail "$why"
 # The ball's two reds on the tongue.
 ball=$(convert "$OUT/gift.png" -crop 200x62+860+0 +repage txt:- | grep -c -E '#(EC5A82|C83260)') || true
 [ "$ball" -ge 8 ] || fail "no yarn ball on the tongue ($ball pixels of its reds)"
-wait_for_log '\[speech\] «+3 монеты»'
-poll 20 bubble_drawn visit 50 || fail "$why"
 grep -o '\[speech\] «[^»]*»' "$LOG" | head -n 2 | tr '\n' '|' | grep -qx '\[speech\] «подарок: клубок!»|\[speech\] «+3 монеты»|' ||
     fail "the gift and the visit were not said one after the other: $(grep '\[speech\]' "$LOG")"
 
