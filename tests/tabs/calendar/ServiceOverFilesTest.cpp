@@ -193,15 +193,17 @@ TEST_F(StoreFixture, AFileRenamedAfterItsWarningGivesNoSecondWarning)
     time.advance(20 * 60);
     ASSERT_EQ(warned, QStringList{str("Встреча A3")});
 
-    QSignalSpy changed(store.get(), &CalendarStore::changed);
     time.advance(37);
     ASSERT_EQ(::rename(QFile::encodeName(path(str("job.ics"))).constData(),
                        QFile::encodeName(path(str("job2.ics"))).constData()),
               0);
+    // Waits for the renamed file itself: a change told by the store's thread
+    // for work of before the rename may come first on a busy machine.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             time.advance(IcsCalendarStore::settleSeconds);
-            return !changed.isEmpty();
+            return std::any_of(service.calendars().begin(), service.calendars().end(),
+                               [](const CalendarInfo& c) { return c.id.endsWith(QStringLiteral("/job2.ics")); });
         },
         10000));
     ASSERT_EQ(service.calendars().size(), 2);
