@@ -91,9 +91,12 @@ TEST(SingleInstance, ACopyThatCannotLockItsDataDoesNotStartUnlessNothingCanBeSav
     const QString data = QFileInfo(InstanceLock::dataFolderPath()).path();
     const QString lockFile = data + QStringLiteral("/.lock");
     const QByteArray folder = QFile::encodeName(data);
+    // The link's own folder: a link's removal must never reach what it points at.
+    const QString linked = data + QStringLiteral("/linked");
     const auto clear = [&] {
         ::chmod(folder.constData(), 0700);
-        QDir(lockFile).removeRecursively();
+        if (!QFileInfo(lockFile).isSymLink())
+            QDir(lockFile).removeRecursively();
         QFile::remove(lockFile);
     };
     const bool root = ::getuid() == 0;
@@ -107,7 +110,11 @@ TEST(SingleInstance, ACopyThatCannotLockItsDataDoesNotStartUnlessNothingCanBeSav
              "кот не запускается, чтобы две копии не писали в одни файлы: на месте файла блокировки %1 "
              "папка — удалите её и запустите кота снова")
              .arg(lockFile)},
-        {"a link", [&] { QFile::link(QStringLiteral("/tmp"), lockFile); },
+        {"a link",
+         [&] {
+             QDir().mkpath(linked);
+             QFile::link(linked, lockFile);
+         },
          QStringLiteral(
              "кот не запускается, чтобы две копии не писали в одни файлы: на месте файла блокировки %1 "
              "ссылка — удалите её и запустите кота снова")
@@ -142,6 +149,7 @@ TEST(SingleInstance, ACopyThatCannotLockItsDataDoesNotStartUnlessNothingCanBeSav
         }
     }
     clear();
+    QDir(linked).removeRecursively();
 }
 
 TEST(SingleInstance, WithoutASessionLockTheCopyRunsOnItsDataLock)
