@@ -105,7 +105,11 @@ protected:
     void TearDown() override
     {
         qputenv("PATH", oldPath);
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // A link (to /proc) goes as a link: the permissions would be set on what it points at.
+        if (QFileInfo(folder).isSymLink())
+            QFile::remove(folder);
+        else
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     QString opened() const { return bin.filePath(QStringLiteral("opened.txt")); }
