@@ -36,11 +36,13 @@ dark() {
 }
 
 # clicked_under X Y EFFECT: a click at X,Y reached the window below while EFFECT covered the point.
+# A try whose click is not heard in time is tried again, and the click of
+# either try that comes through counts: on a busy machine the first may come late.
 clicks=0
 clicked_under() {
     xdotool mousemove "$1" "$2" click 1
-    clicks=$((clicks + 1))
-    poll 10 has_lines "$OUT/probe.out" '^click ' "$clicks" || { why="the window below got no click at $1,$2"; return 1; }
+    poll 10 has_lines "$OUT/probe.out" '^click ' $((clicks + 1)) || { why="the window below got no click at $1,$2"; return 1; }
+    clicks=$(grep -c '^click ' "$OUT/probe.out")
     local last
     last=$(grep '^click ' "$OUT/probe.out" | tail -n 1)
     [ "$last" = "click $1 $2 under $3" ] || { why="$last, expected it under the $3"; return 1; }

@@ -119,11 +119,14 @@ accent() {
 card_x() { echo $((724 + 80 * $1 + 36)); }
 CARD_Y=106
 card_box() { echo "72x84+$((724 + 80 * $1))+64"; }
+# The pointer resting on the tongue may open the panel by itself (hover)
+# before the click: then the panel, not the tongue, has the pointer.
+tongue_or_shelf() { shelf_shown || takes_pointer "$panel"; }
 open_panel() {
     shelf_shown && return 0
     point_to 872 50
-    poll 30 takes_pointer "$panel" || fail "the tongue does not take the pointer"
-    xdotool click 1
+    poll 30 tongue_or_shelf || fail "the tongue does not take the pointer"
+    shelf_shown || xdotool click 1
     poll 30 shelf_shown || fail "no shelf panel on screen"
     wait_for_geometry "$shelf" 710,0,500x202 "the shelf panel"
 }
