@@ -90,9 +90,11 @@ start_display() {
         kill "$server" 2>/dev/null || true
     done
     # A session bus, as a desktop has one; without it a D-Bus client would
-    # autolaunch a bus that outlives the test.
+    # autolaunch a bus that outlives the test. Its socket stays in the test's
+    # folder, not in /tmp, where a killed bus would leave it.
     local bus
-    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>"$OUT/dbus.log") || fail "no session bus"
+    bus=$(dbus-daemon --session --fork --address="unix:dir=$OUT" --print-address=1 --print-pid=1 2>"$OUT/dbus.log") ||
+        fail "no session bus"
     export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
     PIDS+=($(sed -n 2p <<<"$bus"))
 }

@@ -9,8 +9,9 @@ const QString servicesName = QStringLiteral("private-bus-services");
 
 PrivateBus::PrivateBus()
 {
-    daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                  QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
+    daemon_.start(QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                   QStringLiteral("--address=unix:dir=") + socketFolder_.path(), QStringLiteral("--print-address=1")});
     if (!daemon_.waitForStarted())
         return;
     // A loaded machine may take its time: what is waited for is the address.

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <optional>
@@ -35,6 +36,9 @@ public:
 private:
     QDBusConnection connect(const QString& name);
 
+    // The bus's socket: with the folder, it goes with the bus (a killed
+    // daemon leaves its socket behind).
+    QTemporaryDir socketFolder_;
     QProcess daemon_;
     QString address_;
     QThread thread_;
