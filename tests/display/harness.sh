@@ -43,10 +43,15 @@ fail() {
 # succeeds; false once SECONDS have passed. COMMAND runs in this shell, so a
 # check can leave its findings (and why it failed, in $why) in variables.
 poll() {
-    local end=$((${EPOCHREALTIME/./} + $1 * 1000000))
+    local up end
+    # Counted on the machine's uptime: a wall clock set forward (a virtual
+    # machine's clock catching up) would end every wait early.
+    read -r up _ </proc/uptime
+    end=$((10#${up/./} + $1 * 100))
     shift
     until "$@"; do
-        [ "${EPOCHREALTIME/./}" -lt "$end" ] || return 1
+        read -r up _ </proc/uptime
+        [ "$((10#${up/./}))" -lt "$end" ] || return 1
         sleep 0.1
     done
 }
