@@ -4,6 +4,7 @@
 #include "shelf/panel/ShelfUI.h"
 #include "shell/DropDelivery.h"
 #include "shell/FieldPaste.h"
+#include "shell/FieldTip.h"
 #include "shell/PlainButton.h"
 #include "support/FakeDrops.h"
 #include "support/FakeHotKeys.h"
@@ -37,6 +38,7 @@
 #include <QThreadPool>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 
@@ -63,6 +65,22 @@ protected:
         auto* data = new QMimeData;
         data->setText(text);
         pasteboard.setContents(data);
+    }
+
+    // Another program's drag of a text carried over the editor and dropped
+    // at `at`, as Qt hands it over; whether `drops` took it.
+    bool dropOnEditor(FakeDrops& drops, QPoint at) const
+    {
+        FakeDrops::DragData dragged({QStringLiteral("text/plain")});
+        QWidget* target = editor()->viewport();
+        QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &move);
+        const bool taken = drops.drop();
+        QDragLeaveEvent left;
+        QApplication::sendEvent(target, &left);
+        return taken;
     }
 
     QList<QUuid> shown() const { return ids(page->list()->notes()); }
@@ -407,15 +425,7 @@ TEST_F(NotesTabViewTest, ASlowPasteOrDropLandsInNoOtherNote)
     EXPECT_EQ(stored(b), str("заметка Б!"));
     EXPECT_EQ(pasting.lastSaid(), page->editorBox()->editor()->anotherTextLine());
 
-    FakeDrops::DragData dragged({QStringLiteral("text/plain")});
-    const QPoint at(10, 10);
-    QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
-    QApplication::sendEvent(editor()->viewport(), &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
-    QApplication::sendEvent(editor()->viewport(), &move);
-    ASSERT_TRUE(drops.drop());
-    QDragLeaveEvent left;
-    QApplication::sendEvent(editor()->viewport(), &left);
+    ASSERT_TRUE(dropOnEditor(drops, QPoint(10, 10)));
     clickRow(b);
     Drops::Contents contents;
     contents.text = Pasteboard::Text{str(" гав")};
@@ -460,16 +470,8 @@ TEST_F(NotesTabViewTest, WhatIsOnItsWayToANoteRemovedMeanwhileLandsInANoteOrIsRe
         FakeDrops drops;
         DropDelivery delivery(drops, time);
         editor()->moveCursor(QTextCursor::End);
-        FakeDrops::DragData dragged({QStringLiteral("text/plain")});
         if (c.drop) {
-            const QPoint at(200, 10);
-            QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
-            QApplication::sendEvent(editor()->viewport(), &enter);
-            QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
-            QApplication::sendEvent(editor()->viewport(), &move);
-            ASSERT_TRUE(drops.drop());
-            QDragLeaveEvent left;
-            QApplication::sendEvent(editor()->viewport(), &left);
+            ASSERT_TRUE(dropOnEditor(drops, QPoint(200, 10)));
         } else {
             auto* copied = new QMimeData;
             copied->setText(str(" мяу"));
@@ -504,6 +506,10 @@ TEST_F(NotesTabViewTest, WhatIsOnItsWayToANoteRemovedMeanwhileLandsInANoteOrIsRe
         if (!c.elsewhere) {
             EXPECT_TRUE(store->notes().isEmpty());
             EXPECT_EQ(said, str("Не вставлено: заметка удалена"));
+            const QList<FieldTip*> tips = page->findChildren<FieldTip*>();
+            EXPECT_TRUE(std::any_of(tips.cbegin(), tips.cend(),
+                                    [&](const FieldTip* tip) { return tip->isVisible() && tip->text() == said; }))
+                << "said beside the empty side, as the refusals are";
             continue;
         }
         const QString landed = c.drop ? str("заметка мяу") : str("заметка мяу!");

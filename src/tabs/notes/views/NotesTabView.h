@@ -67,7 +67,7 @@ public:
     void flash(const QString& text, double seconds);
     // What the bar says when what the user sent to a note removed elsewhere
     // meanwhile brought it back as a new note.
-    static QString keptAsNewLine() { return QStringLiteral("удалена извне — вернул"); }
+    static QString keptAsNewLine() { return QStringLiteral("восстановлена"); }
 
     QString search() const;
     void setSearch(const QString& text);
