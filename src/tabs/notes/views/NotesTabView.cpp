@@ -440,6 +440,7 @@ void NotesTabView::keepAsNew()
     splicing_ = false;
     if (open)
         ui_.setNoteID(editorID_);
+    countOutsideIfChanged();
     flash(keptAsNewLine(), failureStatus);
 }
 
