@@ -15,6 +15,8 @@
 // cursor shown, the note put together on the store's thread; goal: well
 // under the 0.3 s the app logs as a stall).
 //
+// And files dropped onto a note: 1,000 and (Release only) 100,000.
+//
 // And a store holding a note of 60M characters (one drop makes it) beside a
 // small one: a save after a small edit of the small note, and of the huge
 // one, each until the file is on disk, and the quit after a keystroke in the
@@ -23,6 +25,7 @@
 #include "RunBenchmarks.h"
 
 #include "platform/time/VirtualTime.h"
+#include "shell/DroppedData.h"
 #include "shelf/panel/ShelfUI.h"
 #include "support/FakeHotKeys.h"
 #include "support/FakePasteboard.h"
@@ -35,6 +38,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -370,6 +374,50 @@ void undoPasteInHugeNote(benchmark::State& state)
 BENCHMARK(undoPasteInHugeNote)
     ->Arg(huge(8 * 1024 * 1024))
 #ifndef NDEBUG
+    ->Iterations(1)
+#endif
+    ->Unit(benchmark::kMillisecond);
+
+// Files dropped onto the open note from another program, as DropDelivery
+// hands them over once read: the URI list as it came, taken as the files'
+// paths. The main thread's share, from the drop to the note handed to the
+// store (the shelf's drop of as many reads only the list's end).
+void dropFilesOnNote(benchmark::State& state)
+{
+    const QString note = QStringLiteral("файлы:\n");
+    NotePage notes(note);
+    const std::unique_ptr<NotesTabView> page = notes.open();
+    QWidget* target = page->editorBox()->editor()->viewport();
+    Drops::Contents dropped;
+    dropped.uriList.emplace();
+    for (int i = 0; i < state.range(0); ++i)
+        *dropped.uriList +=
+            QUrl::fromLocalFile(QStringLiteral("/home/кот/Документы/отчёт за май %1.txt").arg(i)).toEncoded() +
+            "\r\n";
+    for (auto _ : state) {
+        const DroppedData data(dropped, true);
+        const QPoint at(5, 5);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &drop);
+        state.PauseTiming();
+        notes.store().settle();
+        if (notes.store().note(notes.id())->text.count(u'\n') != state.range(0))
+            state.SkipWithError("the files are not in the note");
+        notes.store().update(notes.id(), note);
+        notes.store().settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(dropFilesOnNote)
+    ->ArgName("files")
+    ->Arg(1'000)
+#ifdef NDEBUG
+    ->Arg(100'000)
+#else
     ->Iterations(1)
 #endif
     ->Unit(benchmark::kMillisecond);

@@ -11,8 +11,7 @@ DroppedData::DroppedData(const Drops::Contents& contents, bool pathsAsText)
     if (contents.text)
         given_.append({QStringLiteral("text/plain"), contents.text->text});
     else if (pathsAsText && contents.uriList)
-        given_.append({QStringLiteral("text/plain"),
-                       PasteboardData::textOf(PasteboardData::urlsOf(*contents.uriList))});
+        given_.append({QStringLiteral("text/plain"), PasteboardData::textOfList(*contents.uriList)});
 }
 
 QStringList DroppedData::formats() const

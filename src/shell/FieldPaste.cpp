@@ -181,6 +181,15 @@ qsizetype FieldPaste::limitOf(const QWidget* field)
 
 bool FieldPaste::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == TextHolder::anotherTextComing()) {
+        // Pastes pressed among the keys let in are asked for this text
+        // too, and the keys after them go in with them.
+        const QWidget* field = fieldOf(watched);
+        for (Pending& pending : pending_)
+            if (field && pending.field == field)
+                letIn(pending);
+        return true;
+    }
     if (hold(watched, event))
         return true;
     if (!replaying_)
@@ -285,10 +294,8 @@ bool FieldPaste::hold(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress) {
         // A click ends the holds: what was typed goes in now, where it was.
-        for (Pending& pending : pending_) {
-            pending.holding = false;
-            replay(std::exchange(pending.after, {}));
-        }
+        for (Pending& pending : pending_)
+            letIn(pending);
         return false;
     }
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::InputMethod) ||
@@ -299,9 +306,11 @@ bool FieldPaste::hold(QObject* watched, QEvent* event)
                                       [field](const Pending& p) { return field && p.field == field; });
     if (pending == pending_.rend())
         return false;
+    // The Escape that gives the wait up is taken by it: it goes on to
+    // nothing else (the panel it is in would close on it).
     if (type == QEvent::KeyPress && static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         callOff(std::prev(pending.base()));
-        return false;
+        return true;
     }
     if (!pending->holding)
         return false;
@@ -310,6 +319,12 @@ bool FieldPaste::hold(QObject* watched, QEvent* event)
             QCoreApplication::sendEvent(target, held.get());
     });
     return true;
+}
+
+void FieldPaste::letIn(Pending& pending)
+{
+    pending.holding = false;
+    replay(std::exchange(pending.after, {}));
 }
 
 void FieldPaste::answered(quint64 asked, const Pasteboard::Paste& read)
@@ -324,14 +339,14 @@ void FieldPaste::answered(quint64 asked, const Pasteboard::Paste& read)
     tips_.hide();
     if (!done.field)
         return;
-    // The field holds another text now: the paste, and the keys typed
-    // after it for the text it was aimed at, go nowhere.
+    // The field holds another text now: the paste goes nowhere. The keys
+    // typed after it for the text it was aimed at went in before that text
+    // left; any held since were typed for the one it holds now.
     if (const auto* holder = dynamic_cast<const TextHolder*>(done.field.data());
-        holder && done.held && holder->heldText() != *done.held) {
+        holder && done.held && holder->heldText() != *done.held)
         say(done.field, holder->anotherTextLine());
-        return;
-    }
-    insert(done.field, read);
+    else
+        insert(done.field, read);
     const QScopedValueRollback<std::optional<Pasteboard::Source>> unanswered(
         unanswered_, read.unanswered ? std::optional(done.source) : std::nullopt);
     replay(done.after);

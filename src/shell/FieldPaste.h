@@ -35,9 +35,10 @@ class QWidget;
 // What is typed into the field while its text is waited for follows the
 // text: the field's keys (and pastes asked meanwhile) are held back and
 // played to it once the text is in, or given up on. A click anywhere ends
-// the hold, the keys going in at once where they were typed; Escape gives
-// the paste up. A field that holds one text after another (TextHolder) takes
-// a paste only into the text it was aimed at, else says so. A paste held
+// the hold, the keys going in at once where they were typed, and so does a
+// field that holds one text after another (TextHolder) before it takes
+// another; Escape gives the paste up, and is taken by that. Such a field
+// takes a paste only into the text it was aimed at, else says so. A paste held
 // behind one whose owner did not answer has that answer too: the owner is
 // asked again at the next paste, not at each key pressed while it was waited for.
 class FieldPaste : public QObject {
@@ -100,6 +101,8 @@ private:
     // Takes `event` when it is a key for a field whose paste is waited for
     // (held back, or Escape giving the paste up), or a click ending the holds.
     bool hold(QObject* watched, QEvent* event);
+    // Ends the hold on the field's keys: what was typed goes in now.
+    void letIn(Pending& pending);
     void answered(quint64 asked, const Pasteboard::Paste& read);
     // Gives the paste up, doing at once what was held back for it.
     void callOff(std::list<Pending>::iterator pending);

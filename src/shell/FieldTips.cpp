@@ -17,10 +17,15 @@ FieldTips::~FieldTips()
 void FieldTips::say(QWidget& field, const QString& line, bool untilHidden)
 {
     hide();
-    // Its panel closed meanwhile: a tip would point at nothing on the desktop.
-    if (!field.isVisible())
+    // A field hidden in a window still shown (a note deleted while its paste
+    // came) says it beside what shows in its place; its panel closed
+    // meanwhile, a tip would point at nothing on the desktop.
+    QWidget* beside = &field;
+    while (!beside->isVisible() && !beside->isWindow() && beside->parentWidget())
+        beside = beside->parentWidget();
+    if (!beside->isVisible())
         return;
-    tip_ = new FieldTip(field, line);
+    tip_ = new FieldTip(*beside, line);
     tip_->show();
     if (!untilHidden)
         time_ = scheduler_.after(seconds, [this] { hide(); });

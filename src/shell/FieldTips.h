@@ -13,7 +13,8 @@ class QWidget;
 // The line said beside a field (a FieldTip), one at a time: a new one takes
 // the place of the one before; it shows for `seconds` or until hidden, and
 // goes at the first click or key anywhere in the app, or with its window.
-// Nothing shows beside a field that is not shown. What a paste and a drop
+// Nothing shows beside a field in a window not shown; a field hidden in one
+// shown says it beside its nearest part that shows. What a paste and a drop
 // into a field say.
 class FieldTips {
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QString>
 #include <QtGlobal>
 
@@ -19,6 +21,22 @@ public:
     virtual void undoEdit() = 0;
     virtual void redoEdit() = 0;
 
+    // What the field sends itself just before it takes another text: what
+    // was held back for the one it holds (the keys typed while a paste was
+    // waited for) goes in first, into the text it was typed for.
+    static QEvent::Type anotherTextComing()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
 protected:
     ~TextHolder() = default;
+
+    // Tells of it; `field` is the holder's widget.
+    static void aboutToHoldAnother(QObject& field)
+    {
+        QEvent coming(anotherTextComing());
+        QCoreApplication::sendEvent(&field, &coming);
+    }
 };

@@ -9,7 +9,8 @@
 # card dropped back onto the panel is refused. Last, drops of another
 # program whose program hangs, dies, trickles or answers a thousand files
 # (and a hundred thousand), onto the panel, a note and a field, none of them
-# holding the main thread.
+# holding the main thread; and one slow to come onto a note another program
+# removes meanwhile.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 [ -n "${DRAG_PROBE:-}" ] || fail "DRAG_PROBE is not set"
@@ -408,6 +409,26 @@ wait_for_log '\[drop\] Перетащенное не дошло: програм�
 screenshot drop_slow
 [ "$(grep -c "$unanswered" "$LOG")" -eq "$unanswered_before" ] || fail "a trickle was said not to answer"
 grep -qF 'кот на заметке' "$NOTES" || fail "the note lost its text to a trickle: $(cat "$NOTES")"
+# A drop slow to come onto the note while another program (a sync tool's
+# copy, written beside notes.json and renamed over it) removes that note:
+# what was dropped lands in the note brought back as a new one, which opens,
+# and the program hears the drop was taken (it was told so before, with the
+# text in no note).
+echo "кот пришёл" >"$OUT/late.txt"
+xdnd "held:$OUT/late.txt" 1040 150 text/plain
+late_probe=${PIDS[-1]}
+wait_for_line "$xdnd_out" '^holding the rest' 30
+printf '%s' '[{"id":"8F9619FF-8B86-D011-B42D-00C04FC964FF","text":"Оттуда","color":-1,"pinned":false,"created":700000000,"updated":700000001}]' \
+    >"$XDG_DATA_HOME/Kestrova/.notes.json.sync"
+mv "$XDG_DATA_HOME/Kestrova/.notes.json.sync" "$NOTES"
+wait_for_log '\[notes\] notes.json изменён другой программой'
+screenshot drop_note_removed
+! grep '^finished' "$xdnd_out" || fail "the drop ended before the note was removed: $(cat "$xdnd_out")"
+kill -USR1 "$late_probe"
+wait_for_line "$xdnd_out" '^finished: 1 XdndActionCopy' 60
+poll 30 grep -qF 'кот на заметке\nкот пришёл' "$NOTES" || fail "the drop is in no note: $(cat "$NOTES")"
+grep -qF '"text":"Оттуда"' "$NOTES" || fail "the other program's note is gone: $(cat "$NOTES")"
+screenshot drop_note_back
 # And the notes' search field: a line edit.
 echo "поиск" >"$OUT/search.txt"
 xdnd "answer:$OUT/search.txt" 785 73 text/plain

@@ -10,6 +10,9 @@
 //                                               chunks (ICCCM's INCR) of a
 //                                               byte a second, for as long
 //                                               as it is read,
+//   xdnd_source_probe held:FILE X Y TYPE...     answers every request by INCR
+//                                               with FILE's first half, and
+//                                               the rest once it gets SIGUSR1,
 //
 // as a program that hung, crashed, works, or works over a poor link. TYPE:
 // what the drag offers ("text/uri-list", "text/plain"). It prints "status: 1"
@@ -23,6 +26,7 @@
 #include "XcbProbe.h"
 
 #include <algorithm>
+#include <csignal>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -150,24 +154,32 @@ struct Trickle {
     xcb_atom_t type;
     bool taken = false; // the last chunk (or the size first) was taken
     long long due = 0;
+    // The pieces to send, the last one empty (the end); none: a byte a
+    // second for as long as it is read. The second waits for SIGUSR1.
+    std::vector<std::string> pieces;
+    std::size_t sent = 0;
 };
+
+volatile std::sig_atomic_t woken = 0;
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
     if (argc < 5) {
-        say("usage: xdnd_source_probe hang|die|answer:FILE|trickle X Y TYPE...");
+        say("usage: xdnd_source_probe hang|die|answer:FILE|trickle|held:FILE X Y TYPE...");
         return 2;
     }
     const std::string mode = argv[1];
     const int x = std::stoi(argv[2]);
     const int y = std::stoi(argv[3]);
     std::string bytes;
-    if (mode.rfind("answer:", 0) == 0) {
-        std::ifstream file(mode.substr(7), std::ios::binary);
+    const bool held = mode.rfind("held:", 0) == 0;
+    if (mode.rfind("answer:", 0) == 0 || held) {
+        std::ifstream file(mode.substr(mode.find(':') + 1), std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
+    std::signal(SIGUSR1, [](int) { woken = 1; });
 
     Source source;
     source.c = xcb_connect(nullptr, nullptr);
@@ -211,12 +223,21 @@ int main(int argc, char* argv[])
     long long until = nowMs() + 5000;
     for (;;) {
         // A trickle's next byte, a second after the one before was taken.
-        for (Trickle& t : trickles)
-            if (t.taken && nowMs() >= t.due) {
+        for (Trickle& t : trickles) {
+            if (!t.taken || nowMs() < t.due || (t.sent == 1 && !woken))
+                continue;
+            if (t.pieces.empty()) {
                 xcb_change_property(source.c, XCB_PROP_MODE_REPLACE, t.window, t.property, t.type, 8, 1, "a");
-                xcb_flush(source.c);
-                t.taken = false;
+            } else {
+                const std::string& piece = t.pieces[t.sent++];
+                xcb_change_property(source.c, XCB_PROP_MODE_REPLACE, t.window, t.property, t.type, 8,
+                                    std::uint32_t(piece.size()), piece.data());
+                if (t.sent == 1)
+                    say("holding the rest");
             }
+            xcb_flush(source.c);
+            t.taken = false;
+        }
         const long long left = until - nowMs();
         Reply<xcb_generic_event_t> event = source.next(trickles.empty() ? left : std::min(left, 50LL));
         if (!event && nowMs() < until)
@@ -259,12 +280,17 @@ int main(int argc, char* argv[])
                 break;
             if (mode == "die")
                 return 0;
-            if (mode == "trickle") {
+            if (mode == "trickle" || held) {
                 const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
                 xcb_change_window_attributes(source.c, request->requestor, XCB_CW_EVENT_MASK, &events);
-                const std::uint32_t size = 1024 * 1024;
+                const std::uint32_t size = held ? std::uint32_t(bytes.size()) : 1024 * 1024;
                 source.answer(*request, incr, 32, 1, &size);
-                trickles.push_back({request->requestor, request->property, request->target});
+                Trickle& t = trickles.emplace_back();
+                t.window = request->requestor;
+                t.property = request->property;
+                t.type = request->target;
+                if (held)
+                    t.pieces = {bytes.substr(0, bytes.size() / 2), bytes.substr(bytes.size() / 2), std::string()};
                 say("sending");
                 break;
             }
@@ -275,9 +301,9 @@ int main(int argc, char* argv[])
             const auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event.get());
             for (Trickle& t : trickles)
                 if (t.window == change->window && t.property == change->atom &&
-                    change->state == XCB_PROPERTY_DELETE && !t.taken) {
+                    change->state == XCB_PROPERTY_DELETE && !t.taken && (t.pieces.empty() || t.sent < t.pieces.size())) {
                     t.taken = true;
-                    t.due = nowMs() + 1000;
+                    t.due = nowMs() + (t.pieces.empty() ? 1000 : 0);
                 }
             break;
         }

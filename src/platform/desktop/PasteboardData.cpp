@@ -6,6 +6,7 @@
 #include <QImageWriter>
 #include <QMimeData>
 #include <QStringList>
+#include <QUtf8StringView>
 
 #include <algorithm>
 
@@ -128,6 +129,37 @@ QString PasteboardData::textOf(const QList<QUrl>& urls)
     lines.reserve(urls.size());
     for (const QUrl& url : urls)
         lines.append(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded));
+    return lines.join(u'\n');
+}
+
+PasteboardData::Address PasteboardData::addressOf(QByteArrayView line)
+{
+    // A local file's address as file managers write it is decoded here:
+    // QUrl's parse of each, and its copies, took most of a second of 100,000
+    // files dropped onto a note. What QUrl reads otherwise (a host, a query
+    // or a fragment, a path that is no UTF-8 once decoded, a control
+    // character) is left to it.
+    static constexpr QByteArrayView local("file:///");
+    if (line.startsWith(local) && !line.contains('?') && !line.contains('#')) {
+        const QByteArray path = QByteArray::fromPercentEncoding(line.sliced(local.size() - 1).toByteArray());
+        if (QUtf8StringView(path).isValidUtf8() &&
+            std::none_of(path.cbegin(), path.cend(), [](char c) { return uchar(c) < 0x20 || c == 0x7F; }))
+            return {QString::fromUtf8(path), true};
+    }
+    const QUrl url = QUrl::fromEncoded(line.toByteArray());
+    if (url.isLocalFile())
+        return {url.toLocalFile(), true};
+    return {url.toString(QUrl::FullyEncoded), false};
+}
+
+QString PasteboardData::textOfList(QByteArrayView list)
+{
+    QStringList lines;
+    uriLinesFromEnd(list, [&](QByteArrayView line) {
+        lines.append(addressOf(line).text);
+        return true;
+    });
+    std::reverse(lines.begin(), lines.end());
     return lines.join(u'\n');
 }
 

@@ -70,6 +70,15 @@ QList<QUrl> urlsOf(const QByteArray& list);
 // Addresses as the text file managers give beside them, one a line: a
 // local file's path, another address as written.
 QString textOf(const QList<QUrl>& urls);
+// What a line of a "text/uri-list" names, as that text has it: a local
+// file's path (`file`), else the address as written.
+struct Address {
+    QString text;
+    bool file = false;
+};
+Address addressOf(QByteArrayView line);
+// The lines of a "text/uri-list" as that text, in order.
+QString textOfList(QByteArrayView list);
 // The addresses of GNOME's list of copied files; none when it is not one.
 QList<QUrl> copiedFilesOf(const QByteArray& list);
 } // namespace PasteboardData

@@ -137,10 +137,11 @@ ShelfStore::Arrival ShelfStore::fileArrival(const QUrl& url)
     return Arrival{ShelfItem::Kind::file, QDir::cleanPath(url.toLocalFile())};
 }
 
-ShelfStore::Arrival ShelfStore::urlArrival(const QUrl& url)
+ShelfStore::Arrival ShelfStore::lineArrival(QByteArrayView line)
 {
-    return url.isLocalFile() ? fileArrival(url)
-                             : Arrival{ShelfItem::Kind::text, url.toString(QUrl::FullyEncoded).trimmed()};
+    const PasteboardData::Address address = PasteboardData::addressOf(line);
+    return address.file ? Arrival{ShelfItem::Kind::file, QDir::cleanPath(address.text)}
+                        : Arrival{ShelfItem::Kind::text, address.text.trimmed()};
 }
 
 QList<ShelfStore::Arrival> ShelfStore::arrivalsOf(const QByteArray& list) const
@@ -158,7 +159,7 @@ QList<ShelfStore::Arrival> ShelfStore::arrivalsOf(const QByteArray& list) const
     QList<Arrival> kept;
     qsizetype others = 0;
     PasteboardData::uriLinesFromEnd(list, [&](QByteArrayView line) {
-        Arrival arrival = urlArrival(QUrl::fromEncoded(line.toByteArray()));
+        Arrival arrival = lineArrival(line);
         if (arrival.value.isEmpty() || arrived.contains(arrival.kind, arrival.value))
             return true;
         const bool pinned = pinnedNow.contains(arrival.kind, arrival.value);

@@ -214,8 +214,8 @@ private:
         QString value;
     };
     static Arrival fileArrival(const QUrl& url);
-    // A file URL as its file, another URL as its address.
-    static Arrival urlArrival(const QUrl& url);
+    // A line of a URI list: a file's as its file, another's as its address.
+    static Arrival lineArrival(QByteArrayView line);
     // The arrivals of a drop's URI list that `putOn` would keep, in the
     // list's order, read from its end: the newest `limit` that take no
     // pinned entry's place, and every one that does (the lines further back

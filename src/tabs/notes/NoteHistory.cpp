@@ -84,6 +84,36 @@ void NoteHistory::clear()
     open_ = false;
 }
 
+void NoteHistory::changedElsewhere(const Edit& change)
+{
+    if (change.removed.isEmpty() && change.inserted.isEmpty())
+        return;
+    for (const Edit& undone : std::as_const(redo_))
+        units_ -= unitsOf(undone);
+    redo_.clear();
+    open_ = false;
+    // The change where each step left the note, from the last step back.
+    qsizetype at = change.at;
+    const qsizetype removed = change.removed.size();
+    const qsizetype grown = change.inserted.size() - change.removed.size();
+    // The oldest step kept.
+    qsizetype first = 0;
+    for (qsizetype i = undo_.size() - 1; i >= 0; --i) {
+        Edit& step = undo_[i];
+        if (at + removed <= step.at) {
+            step.at += grown;
+        } else if (at >= step.at + step.inserted.size()) {
+            at -= step.inserted.size() - step.removed.size();
+        } else {
+            first = i + 1;
+            break;
+        }
+    }
+    for (qsizetype i = 0; i < first; ++i)
+        units_ -= unitsOf(undo_[i]);
+    undo_.remove(0, first);
+}
+
 NoteHistory::Edit NoteHistory::undo()
 {
     open_ = false;

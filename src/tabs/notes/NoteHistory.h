@@ -31,6 +31,10 @@ public:
     // What is typed next begins a step of its own.
     void close() { open_ = false; }
     void clear();
+    // The note changed elsewhere (`change`, made where the last step left
+    // it): the steps that lie clear of it stay, moved with it; the first it
+    // touches goes, with every step before. Nothing can be redone.
+    void changedElsewhere(const Edit& change);
 
     bool canUndo() const { return !undo_.isEmpty(); }
     bool canRedo() const { return !redo_.isEmpty(); }

@@ -244,6 +244,68 @@ TEST(NoteUndo, TypingIsTakenBackAsItWasTyped)
     EXPECT_FALSE(menuItem("Повторить")) << "nothing more to make again";
 }
 
+// The note changed by another program while open (a sync tool's copy): the
+// user's own steps that lie clear of their change stay undoable, moved with
+// it, and their words stay; the first step their change touches goes, with
+// every step before it. A cursor after their change stays by its text.
+TEST(NoteUndo, TheUsersStepsOutliveAChangeFromOutsideThatLeavesThemBe)
+{
+    const struct {
+        const char* what;
+        const char* theirs;
+        const char* undoneOnce;
+        const char* undoneTwice;
+        const char* typedAfter; // "!" typed just after their change
+    } cases[] = {
+        {"their words after the last step", "начало\nfirst\nsecond, их", "начало\nfirst\n, их", "начало\n, их",
+         "начало\nfirst\nsecond!, их"},
+        {"their words before every step", "их: начало\nfirst\nsecond", "их: начало\nfirst\n", "их: начало\n",
+         "их: начало\nfirst\nsecond!"},
+        {"their change of what was there before", "Начало\nfirst\nsecond", "Начало\nfirst\n", "Начало\n",
+         "Начало\nfirst\nsecond!"},
+        {"their change inside the first step", "начало\nFIRST\nsecond", "начало\nFIRST\n", "начало\nFIRST\n",
+         "начало\nFIRST\nsecond!"},
+        {"their change inside the last step", "начало\nfirst\nseCond", "начало\nfirst\nseCond",
+         "начало\nfirst\nseCond", "начало\nfirst\nseCond!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool thenType : {false, true}) {
+            ShownEditor shown(str("начало\n"), 7);
+            NoteEditor& editor = shown.editor;
+            QTest::keyClicks(&editor, "first");
+            QTest::keyClick(&editor, Qt::Key_Return, Qt::ShiftModifier);
+            QTest::keyClicks(&editor, "second");
+            ASSERT_EQ(editor.note(), str("начало\nfirst\nsecond"));
+
+            editor.reload(str(c.theirs), editor.notePosition(editor.textCursor().position()));
+            EXPECT_EQ(editor.note(), str(c.theirs));
+            if (thenType) {
+                QTest::keyClicks(&editor, "!");
+                EXPECT_EQ(editor.note(), str(c.typedAfter));
+                continue;
+            }
+            undo(editor);
+            EXPECT_EQ(editor.note(), str(c.undoneOnce));
+            undo(editor);
+            EXPECT_EQ(editor.note(), str(c.undoneTwice));
+            redo(editor);
+            redo(editor);
+            EXPECT_EQ(editor.note(), str(c.theirs)) << "made again as it was";
+        }
+    }
+
+    // A note shown in part: their words at its start, the user's at its end.
+    const QString note = lines(int(NoteEditor::hold.lines) + 300);
+    ShownEditor shown(note, note.size());
+    NoteEditor& editor = shown.editor;
+    QTest::keyClicks(&editor, "meow");
+    ASSERT_TRUE(editor.showsPart());
+    editor.reload(str("их\n") + note + str("meow"), editor.notePosition(editor.textCursor().position()));
+    undo(editor);
+    EXPECT_EQ(editor.note(), str("их\n") + note);
+}
+
 // A paste of megabytes is one step, its text kept in spans shared with the
 // paste; past what the history keeps the oldest steps go, the last never.
 TEST(NoteUndo, TheHistoryIsBoundedAndKeepsItsLastStepWhateverItHolds)

@@ -4,6 +4,7 @@
 #include "shelf/panel/ShelfUI.h"
 #include "shell/DropDelivery.h"
 #include "shell/FieldPaste.h"
+#include "shell/FieldTip.h"
 #include "shell/PlainButton.h"
 #include "support/FakeDrops.h"
 #include "support/FakeHotKeys.h"
@@ -37,6 +38,7 @@
 #include <QThreadPool>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 
@@ -63,6 +65,22 @@ protected:
         auto* data = new QMimeData;
         data->setText(text);
         pasteboard.setContents(data);
+    }
+
+    // Another program's drag of a text carried over the editor and dropped
+    // at `at`, as Qt hands it over; whether `drops` took it.
+    bool dropOnEditor(FakeDrops& drops, QPoint at) const
+    {
+        FakeDrops::DragData dragged({QStringLiteral("text/plain")});
+        QWidget* target = editor()->viewport();
+        QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &move);
+        const bool taken = drops.drop();
+        QDragLeaveEvent left;
+        QApplication::sendEvent(target, &left);
+        return taken;
     }
 
     QList<QUuid> shown() const { return ids(page->list()->notes()); }
@@ -407,15 +425,7 @@ TEST_F(NotesTabViewTest, ASlowPasteOrDropLandsInNoOtherNote)
     EXPECT_EQ(stored(b), str("заметка Б!"));
     EXPECT_EQ(pasting.lastSaid(), page->editorBox()->editor()->anotherTextLine());
 
-    FakeDrops::DragData dragged({QStringLiteral("text/plain")});
-    const QPoint at(10, 10);
-    QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
-    QApplication::sendEvent(editor()->viewport(), &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
-    QApplication::sendEvent(editor()->viewport(), &move);
-    ASSERT_TRUE(drops.drop());
-    QDragLeaveEvent left;
-    QApplication::sendEvent(editor()->viewport(), &left);
+    ASSERT_TRUE(dropOnEditor(drops, QPoint(10, 10)));
     clickRow(b);
     Drops::Contents contents;
     contents.text = Pasteboard::Text{str(" гав")};
@@ -425,6 +435,138 @@ TEST_F(NotesTabViewTest, ASlowPasteOrDropLandsInNoOtherNote)
     ASSERT_EQ(drops.finished.size(), 1);
     EXPECT_EQ(drops.finished.front().second, Qt::IgnoreAction);
     EXPECT_EQ(delivery.lastSaid(), page->editorBox()->editor()->anotherTextLine());
+}
+
+// A paste or a drop slow to come into the open note, and the note removed
+// meanwhile. By another program (a sync tool's copy read after the note's
+// last save, without it): an edit beats a delete made without it, so what
+// was sent, and the keys typed during the wait, land in the note brought
+// back as a new one, which opens and says so, and the drop's program hears
+// it was taken. Deleted here: nothing lands, the tip says so, and the drop's
+// program hears it was not taken (a move keeps its original).
+TEST_F(NotesTabViewTest, WhatIsOnItsWayToANoteRemovedMeanwhileLandsInANoteOrIsRefused)
+{
+    const struct {
+        const char* what;
+        bool drop;
+        bool elsewhere;
+    } cases[] = {
+        {"a paste, the note removed by another program", false, true},
+        {"a drop, the note removed by another program", true, true},
+        {"a paste, the note deleted here", false, false},
+        {"a drop, the note deleted here", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        page.reset();
+        for (const CatNote& note : store->notes())
+            store->remove(note.id);
+        const QUuid id = store->create(str("заметка"));
+        store->save();
+        settle();
+        ui.setNoteID(id);
+        open();
+        FieldPaste pasting(pasteboard, time);
+        FakeDrops drops;
+        DropDelivery delivery(drops, time);
+        editor()->moveCursor(QTextCursor::End);
+        if (c.drop) {
+            ASSERT_TRUE(dropOnEditor(drops, QPoint(200, 10)));
+        } else {
+            auto* copied = new QMimeData;
+            copied->setText(str(" мяу"));
+            pasteboard.copyElsewhere(copied);
+            pasteboard.holdTexts = true;
+            QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClicks(editor(), "!");
+        }
+
+        if (c.elsewhere) {
+            replaceFromOutside(NotesFile::encode({}));
+            time.advance(NotesStore::lookDelay);
+            settle();
+        } else {
+            page->remove(id);
+        }
+        ASSERT_TRUE(store->notes().isEmpty()) << "the note stayed: nothing to try";
+        EXPECT_FALSE(page->showsNote());
+
+        if (c.drop) {
+            Drops::Contents contents;
+            contents.text = Pasteboard::Text{str(" мяу")};
+            drops.answer(contents);
+            ASSERT_EQ(drops.finished.size(), 1);
+            EXPECT_EQ(drops.finished.front().second, c.elsewhere ? Qt::CopyAction : Qt::IgnoreAction)
+                << "what the drop's program hears";
+        } else {
+            pasteboard.answerTexts();
+            pasteboard.holdTexts = false;
+        }
+        const QString said = c.drop ? delivery.lastSaid() : pasting.lastSaid();
+        if (!c.elsewhere) {
+            EXPECT_TRUE(store->notes().isEmpty());
+            EXPECT_EQ(said, str("Не вставлено: заметка удалена"));
+            const QList<FieldTip*> tips = page->findChildren<FieldTip*>();
+            EXPECT_TRUE(std::any_of(tips.cbegin(), tips.cend(),
+                                    [&](const FieldTip* tip) { return tip->isVisible() && tip->text() == said; }))
+                << "said beside the empty side, as the refusals are";
+            continue;
+        }
+        const QString landed = c.drop ? str("заметка мяу") : str("заметка мяу!");
+        ASSERT_EQ(store->notes().size(), 1) << "what was sent to the note is in none";
+        const QUuid back = store->notes().front().id;
+        EXPECT_EQ(stored(back), landed);
+        EXPECT_FALSE(said.startsWith(str("Не вставлено"))) << qPrintable(said);
+        EXPECT_EQ(ui.noteID(), back);
+        EXPECT_TRUE(page->showsNote());
+        EXPECT_EQ(editor()->toPlainText(), landed);
+        EXPECT_EQ(page->status(), NotesTabView::keptAsNewLine());
+        // It is the note now: typing and its undo go on in it.
+        QTest::keyClicks(editor(), "?");
+        EXPECT_EQ(stored(back), landed + u'?');
+        QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(stored(back), str("заметка мяу"));
+        QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(stored(back), str("заметка"));
+        time.advance(NotesStore::saveDelay);
+        EXPECT_EQ(NotesFile::decode(fileBytes())->notes, store->notes());
+    }
+}
+
+// Keys typed while a paste is waited for go into the note they were typed
+// for, also when another note opens without a click (the note key pressed
+// twice: the panel closes, then opens on a new note), and so do pastes
+// pressed among them; what is typed after goes into the new note at once.
+// The paste, come late, goes into neither, and says so.
+TEST_F(NotesTabViewTest, KeysHeldForAPasteGoIntoTheirNoteWhenTheNoteKeyOpensAnother)
+{
+    const QUuid a = store->create(str("заметка А"));
+    open();
+    ASSERT_EQ(ui.noteID(), a);
+    FieldPaste pasting(pasteboard, time);
+    editor()->moveCursor(QTextCursor::End);
+    auto* copied = new QMimeData;
+    copied->setText(str(" мяу"));
+    pasteboard.copyElsewhere(copied);
+    pasteboard.holdTexts = true;
+    QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(editor(), "KEYS");
+    QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(editor(), "MORE");
+
+    // What the note key does: a blank note, opened.
+    ui.setNoteID(store->create(QString()));
+    const QUuid fresh = *ui.noteID();
+    ASSERT_NE(fresh, a);
+    EXPECT_EQ(stored(a), str("заметка АKEYSMORE"));
+    QTest::keyClicks(editor(), "new");
+    EXPECT_EQ(stored(fresh), str("new"));
+
+    pasteboard.answerTexts();
+    pasteboard.holdTexts = false;
+    EXPECT_EQ(stored(a), str("заметка АKEYSMORE"));
+    EXPECT_EQ(stored(fresh), str("new"));
+    EXPECT_EQ(pasting.lastSaid(), page->editorBox()->editor()->anotherTextLine());
 }
 
 // Notes of every shape, as the editor holds them. One that can be laid out

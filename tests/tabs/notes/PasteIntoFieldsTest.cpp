@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -613,24 +614,48 @@ TEST_F(PasteIntoFieldsTest, WhatIsTypedWhileTheTextIsWaitedForFollowsIt)
     EXPECT_EQ(note.text(), str("мяу+мяумяу!"));
 }
 
-// Escape gives a paste waited for up, and a click ends the wait's hold on
-// the keys: either way what was typed goes in at once, where it was typed.
+// A window that closes on an Escape nothing took, as the shelf panel does.
+class ClosingOnEscape : public QWidget {
+public:
+    int escapes = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            ++escapes;
+        else
+            QWidget::keyPressEvent(event);
+    }
+};
+
+// Escape gives a paste waited for up, and is taken by that: the panel the
+// note is in stays open, and what is typed next goes into the note. A click
+// ends the wait's hold on the keys: either way what was typed goes in at
+// once, where it was typed.
 TEST_F(PasteIntoFieldsTest, EscapeGivesAPasteUpAndAClickLetsTheKeysIn)
 {
     pasteboard.copyElsewhere(textData(str("мяу")));
     pasteboard.holdTexts = true;
-    Field note = make(Kind::note);
-    QTest::keyClicks(note.keys, str("ab"));
-    paste(note, Way::ctrlV);
+    ClosingOnEscape panel;
+    auto* note = new NoteEditor(&panel);
+    (new QVBoxLayout(&panel))->addWidget(note);
+    panel.show();
+    note->setFocus();
+    QTest::keyClicks(note, str("ab"));
+    QTest::keyClick(note, Qt::Key_V, Qt::ControlModifier);
     time.advance(FieldPaste::waitingDelay);
-    QTest::keyClicks(note.keys, str("cd"));
-    QTest::keyClick(note.keys, Qt::Key_Escape);
-    EXPECT_EQ(note.text(), str("abcd"));
-    EXPECT_FALSE(shownTip(*note.widget));
+    QTest::keyClicks(note, str("cd"));
+    QTest::keyClick(note, Qt::Key_Escape);
+    EXPECT_EQ(note->toPlainText(), str("abcd"));
+    EXPECT_FALSE(shownTip(panel));
+    EXPECT_EQ(panel.escapes, 0) << "the Escape that gave the wait up closed the panel too";
     pasteboard.answerTexts();
-    EXPECT_EQ(note.text(), str("abcd")) << "a paste given up never lands";
-    QTest::keyClicks(note.keys, str("e"));
-    EXPECT_EQ(note.text(), str("abcde")) << "the keys no longer wait";
+    EXPECT_EQ(note->toPlainText(), str("abcd")) << "a paste given up never lands";
+    QTest::keyClicks(note, str("e"));
+    EXPECT_EQ(note->toPlainText(), str("abcde")) << "the keys no longer wait";
+    QTest::keyClick(note, Qt::Key_Escape);
+    EXPECT_EQ(panel.escapes, 1) << "with nothing waited for, Escape is the panel's";
 
     QWidget form;
     auto* column = new QVBoxLayout(&form);
@@ -660,12 +685,22 @@ TEST_F(PasteIntoFieldsTest, APasteAimedAtOneNoteGoesIntoNoOther)
     Field field = make(Kind::note);
     auto* editor = static_cast<NoteEditor*>(field.field);
     editor->load(str("заметка Б"), 9);
+    // The note as it stood when the editor took another.
+    QString left;
+    QObject::connect(editor, &QPlainTextEdit::textChanged, [&] {
+        if (!editor->loading())
+            left = editor->note();
+    });
     pasteboard.copyElsewhere(textData(str(" мяу")));
     pasteboard.holdTexts = true;
     paste(field, Way::ctrlV);
+    QTest::keyClicks(field.keys, str("!"));
     editor->load(str("заметка А"), 9);
+    EXPECT_EQ(left, str("заметка Б!")) << "the keys typed for it went in before it was left";
+    QTest::keyClicks(field.keys, str("?"));
+    EXPECT_EQ(editor->note(), str("заметка А?")) << "typed into the note now open, at once";
     pasteboard.answerTexts();
-    EXPECT_EQ(editor->note(), str("заметка А"));
+    EXPECT_EQ(editor->note(), str("заметка А?"));
     EXPECT_EQ(fieldPaste().lastSaid(), editor->anotherTextLine());
     EXPECT_TRUE(shownTip(*field.widget));
 

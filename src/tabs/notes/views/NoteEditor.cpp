@@ -1,5 +1,6 @@
 #include "tabs/notes/views/NoteEditor.h"
 
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -43,6 +44,40 @@ bool types(const QKeyEvent& key)
     return !key.text().isEmpty() && !(key.modifiers() & Qt::ControlModifier);
 }
 
+// What `after` holds in place of a stretch of `before`, the ends they share
+// left out. Compared a stretch at a time, so a huge note is copied nowhere.
+NoteHistory::Edit difference(const NoteSpans& before, const QString& after)
+{
+    constexpr qsizetype stretch = 64 * 1024;
+    const qsizetype shorter = std::min(before.size(), after.size());
+    const QStringView theirs(after);
+    qsizetype start = 0;
+    while (start < shorter) {
+        const qsizetype end = std::min(shorter, start + stretch);
+        const NoteSpans::Run run = before.run(start, end);
+        const QStringView other = theirs.sliced(start, end - start);
+        if (run.text == other) {
+            start = end;
+            continue;
+        }
+        start += std::mismatch(run.text.begin(), run.text.end(), other.begin()).first - run.text.begin();
+        break;
+    }
+    qsizetype same = 0;
+    while (same < shorter - start) {
+        const qsizetype length = std::min(stretch, shorter - start - same);
+        const NoteSpans::Run run = before.run(before.size() - same - length, before.size() - same);
+        const QStringView other = theirs.sliced(after.size() - same - length, length);
+        if (run.text == other) {
+            same += length;
+            continue;
+        }
+        same += std::mismatch(run.text.rbegin(), run.text.rend(), other.rbegin()).first - run.text.rbegin();
+        break;
+    }
+    return {start, before.sliced(start, before.size() - same), NoteSpans(after).sliced(start, after.size() - same)};
+}
+
 } // namespace
 
 NoteEditor::NoteEditor(QWidget* parent)
@@ -58,14 +93,28 @@ NoteEditor::NoteEditor(QWidget* parent)
 
 void NoteEditor::load(const QString& note, qsizetype at)
 {
+    leave();
     ++loads_;
-    reload(note, at);
+    none_ = false;
+    history_.clear();
+    place(NoteSpans(withLineFeeds(note)), at, false);
+}
+
+void NoteEditor::unload()
+{
+    load(QString(), 0);
+    none_ = true;
 }
 
 void NoteEditor::reload(const QString& note, qsizetype at)
 {
-    history_.clear();
-    place(NoteSpans(withLineFeeds(note)), at, false);
+    const QString text = withLineFeeds(note);
+    const NoteHistory::Edit change = difference(spans(), text);
+    history_.changedElsewhere(change);
+    // A cursor after the change stays by the same text.
+    if (change.at < at && change.at + change.removed.size() <= at)
+        at += change.inserted.size() - change.removed.size();
+    place(NoteSpans(text), at, false);
 }
 
 void NoteEditor::place(const NoteSpans& note, qsizetype at, bool forward)
@@ -197,18 +246,21 @@ void NoteEditor::put(const NoteHistory::Edit& edit)
 
 void NoteEditor::undoEdit()
 {
+    const QScopedValueRollback<bool> byUser(byUser_, true);
     if (history_.canUndo())
         put(history_.undo());
 }
 
 void NoteEditor::redoEdit()
 {
+    const QScopedValueRollback<bool> byUser(byUser_, true);
     if (history_.canRedo())
         put(history_.redo());
 }
 
 void NoteEditor::keyPressEvent(QKeyEvent* event)
 {
+    const QScopedValueRollback<bool> byUser(byUser_, true);
     if (event->matches(QKeySequence::Undo)) {
         undoEdit();
         return;
@@ -244,6 +296,7 @@ void NoteEditor::keyPressEvent(QKeyEvent* event)
 
 void NoteEditor::inputMethodEvent(QInputMethodEvent* event)
 {
+    const QScopedValueRollback<bool> byUser(byUser_, true);
     const QScopedValueRollback<bool> typing(typing_, true);
     QPlainTextEdit::inputMethodEvent(event);
 }
@@ -320,6 +373,7 @@ void NoteEditor::insertFromMimeData(const QMimeData* source)
 {
     if (!source || source->formats().isEmpty())
         return;
+    const QScopedValueRollback<bool> byUser(byUser_, true);
     const QString text = withLineFeeds(source->text());
     const QTextCursor cursor = textCursor();
     if (holds(cursor.selectionStart(), cursor.selectionEnd(), text)) {
@@ -336,6 +390,12 @@ void NoteEditor::insertFromMimeData(const QMimeData* source)
     const NoteHistory::Edit edit{at, whole.sliced(at, end), NoteSpans(text)};
     history_.record(edit, false);
     put(edit);
+}
+
+void NoteEditor::dropEvent(QDropEvent* event)
+{
+    const QScopedValueRollback<bool> byUser(byUser_, true);
+    QPlainTextEdit::dropEvent(event);
 }
 
 QMimeData* NoteEditor::createMimeDataFromSelection() const

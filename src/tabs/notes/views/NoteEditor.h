@@ -48,9 +48,20 @@ public:
 
     // Shows `note`, another note than before, whole or the window that
     // holds the note's position `at`, the cursor there; the undo begins anew.
+    // What was held back for the note before (keys typed while a paste was
+    // waited for) goes into that one first.
     void load(const QString& note, qsizetype at);
-    // The same note as changed elsewhere, as load shows it.
+    // Holds no note: empty, and nothing aimed at the note before lands.
+    void unload();
+    // The note is about to be left: what was held back for it goes in now.
+    void leave() { aboutToHoldAnother(*this); }
+    // The same note as changed elsewhere, as load shows it. The undo keeps
+    // the steps that lie clear of that change (moved with it), not the
+    // first it touches nor any before it.
     void reload(const QString& note, qsizetype at);
+    // The edit under way is the user's: a key, an input method's text, a
+    // paste or a drop, an undo or a redo; not the editor filled or set.
+    bool editedByUser() const { return byUser_; }
     // The editor is being filled: its changes are no edits.
     bool loading() const { return loading_; }
     // The note's text before and after the window; both empty when the
@@ -77,7 +88,8 @@ public:
     quint64 heldText() const override { return loads_; }
     QString anotherTextLine() const override
     {
-        return QStringLiteral("Не вставлено: открыта другая заметка");
+        return none_ ? QStringLiteral("Не вставлено: заметка удалена")
+                     : QStringLiteral("Не вставлено: открыта другая заметка");
     }
     bool canUndo() const override { return history_.canUndo(); }
     bool canRedo() const override { return history_.canRedo(); }
@@ -102,6 +114,8 @@ protected:
     // and another program's drag is read only when it is dropped.
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    // Qt puts a drop in inside an edit block, which tells of the change only once it ends.
+    void dropEvent(QDropEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
@@ -129,7 +143,10 @@ private:
     QString shown_;
     NoteHistory history_;
     quint64 loads_ = 0;
+    // Holds no note (unload).
+    bool none_ = false;
     bool loading_ = false;
+    bool byUser_ = false;
     // The document is changed by put(): no new edit.
     bool putting_ = false;
     // The change under way comes from a key typed.

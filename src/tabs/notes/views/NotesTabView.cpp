@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPromise>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTextCursor>
@@ -145,6 +146,8 @@ QWidget* NotesTabView::makeEditorSide(const QString& noteKey)
 
 NotesTabView::~NotesTabView()
 {
+    const QScopedValueRollback<bool> switching(switching_, true);
+    editorBox_->editor()->leave();
     finishEdits();
 }
 
@@ -167,6 +170,11 @@ void NotesTabView::remove(const QUuid& id)
     for (qsizetype i = 0; i < shown.size(); ++i)
         if (shown[i].id == id)
             position = i;
+    // What was held back for the note (keys typed while a paste was waited
+    // for) goes with it; what is still on its way lands nowhere.
+    if (editorID_ == id)
+        editorBox_->editor()->leave();
+    const QScopedValueRollback<std::optional<QUuid>> removing(removing_, id);
     notes_.remove(id);
     if (ui_.noteID() != id)
         return;
@@ -290,6 +298,15 @@ void NotesTabView::refreshList()
 
 void NotesTabView::refreshEditor()
 {
+    // The editor is moving between notes: the page is redrawn once it has.
+    if (switching_)
+        return;
+    // The keys held back for the note left (typed while a paste was waited
+    // for) go into it first, before the editor stands for another.
+    if (editorID_ && ui_.noteID() != editorID_) {
+        const QScopedValueRollback<bool> switching(switching_, true);
+        editorBox_->editor()->leave();
+    }
     // The note to open has an edit of its own still being put together (it
     // was left a moment ago): waited for, so the editor never starts from an
     // older text. Taking it in may have refreshed the page already.
@@ -302,12 +319,24 @@ void NotesTabView::refreshEditor()
     if (!note || editorID_ != note->id)
         finishEdits();
     if (!note) {
-        editorID_.reset();
+        // Removed elsewhere (by another program, or as a blank note when
+        // the panel closed) while open: the editor, hidden, still stands
+        // for it, so what the user sent it and is still on its way (a
+        // paste, a drop, the keys held for a paste) lands in a note
+        // (editorEdited). Removed here, or left: nothing lands.
+        if (editorID_ && editorID_ == ui_.noteID() && editorID_ != removing_) {
+            editorGone_ = true;
+        } else if (editorID_) {
+            editorID_.reset();
+            editorGone_ = false;
+            editorBox_->editor()->unload();
+        }
         editorSide_->setCurrentWidget(empty_);
         return;
     }
     const bool otherNote = editorID_ != note->id;
     editorID_ = note->id;
+    editorGone_ = false;
     // A note opens at its end, the cursor there; a note changed elsewhere
     // keeps the cursor where it was in it. While the store puts together an
     // edit, it may hold an older text: the editor is ahead.
@@ -377,6 +406,11 @@ void NotesTabView::editorEdited()
     const NoteEditor* editor = editorBox_->editor();
     if (editor->loading() || !editorID_)
         return;
+    if (editorGone_) {
+        if (editor->editedByUser())
+            keepAsNew();
+        return;
+    }
     ++edits_;
     if (!editor->showsPart() && !splicing_) {
         // The whole note is in the editor: it goes to the store as it is.
@@ -386,6 +420,28 @@ void NotesTabView::editorEdited()
         splice();
     }
     countOutsideIfChanged();
+}
+
+void NotesTabView::keepAsNew()
+{
+    // An edit beats a delete made on a copy that never had it, as the
+    // store's merge has it: the note comes back, as a new one, with it,
+    // and opens in its place.
+    const QString text = editorBox_->editor()->note();
+    const bool open = ui_.noteID() == editorID_;
+    {
+        const QScopedValueRollback<bool> switching(switching_, true);
+        editorID_ = notes_.create(text);
+    }
+    editorGone_ = false;
+    editorSource_ = text;
+    edits_ = 0;
+    spliceWanted_ = false;
+    splicing_ = false;
+    if (open)
+        ui_.setNoteID(editorID_);
+    countOutsideIfChanged();
+    flash(keptAsNewLine(), failureStatus);
 }
 
 void NotesTabView::splice()

@@ -65,6 +65,9 @@ public:
     // Shows `text` in the bar in place of the counter for `seconds`; a newer
     // status set meanwhile stays for its own time.
     void flash(const QString& text, double seconds);
+    // What the bar says when what the user sent to a note removed elsewhere
+    // meanwhile brought it back as a new note.
+    static QString keptAsNewLine() { return QStringLiteral("восстановлена"); }
 
     QString search() const;
     void setSearch(const QString& text);
@@ -98,6 +101,9 @@ private:
     void countOutsideIfChanged();
     void showCounts();
     void editorEdited();
+    // The note the editor stands for, removed elsewhere, made again of what
+    // the editor holds, with the user's edit.
+    void keepAsNew();
     // The edit of a note shown in part handed to the store, and back once in.
     void splice();
     void spliced(const QUuid& id, int edit, const QString& text);
@@ -118,6 +124,12 @@ private:
     // line feed), so its content is compared with the store through this.
     std::optional<QUuid> editorID_;
     QString editorSource_;
+    // That note was removed elsewhere while open; the editor, hidden, still holds it.
+    bool editorGone_ = false;
+    // The note the page itself is removing.
+    std::optional<QUuid> removing_;
+    // The editor is moving between notes: redraws of the editor side wait.
+    bool switching_ = false;
     // Edits of the open note since the editor was filled; an edit handed to
     // the store and not yet back, and whether more were made meanwhile.
     int edits_ = 0;
