@@ -133,7 +133,7 @@ public:
     // What keeps the cat out of sight now.
     const Blockers& blockers() const { return blockers_; }
     // A blocker begins or ends: the one way each of them is told
-    // (`HubSession::block`, where what follows from it lives).
+    // (`HubSession::blocked` holds what follows from it).
     void block(Blocker blocker, bool holds);
     // The screens sleep or the session is not in front.
     bool screenAsleep() const { return blockers_.unseen(); }

@@ -11,7 +11,7 @@ NAMED_ENUM(Blocker, asleep, locked, fullScreen, game, panel)
 
 // The blockers that hold now, counted together: each begins and ends on its
 // own, in any order and overlapping, and the cat is seen again only once the
-// last has ended. The hub keeps the one set (`HubSession::block`).
+// last has ended. The hub keeps the one set (`AppDelegate::block`).
 class Blockers {
 public:
     // False when it held so already.
