@@ -27,8 +27,10 @@ void observe(AppDelegate& hub, Screens& screens, SessionEvents& session)
     };
     QObject::connect(&session, &SessionEvents::screensDidSleep, context, blocking(Blocker::asleep, true));
     QObject::connect(&session, &SessionEvents::screensDidWake, context, blocking(Blocker::asleep, false));
-    QObject::connect(&session, &SessionEvents::sessionDidResignActive, context, blocking(Blocker::locked, true));
-    QObject::connect(&session, &SessionEvents::sessionDidBecomeActive, context, blocking(Blocker::locked, false));
+    QObject::connect(&session, &SessionEvents::sessionDidResignActive, context,
+                     blocking(Blocker::locked, true));
+    QObject::connect(&session, &SessionEvents::sessionDidBecomeActive, context,
+                     blocking(Blocker::locked, false));
 }
 
 void blocked(AppDelegate& hub, Blocker blocker, bool holds)
