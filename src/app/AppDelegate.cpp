@@ -250,7 +250,7 @@ void AppDelegate::afterFirstPaint(std::function<void()> action)
 {
     if (awaitingPaint_)
         awaitingPaint_->push_back(std::move(action));
-    else if (tongueView() && !tongueHidden_)
+    else if (tongueView() && !tongueHidden())
         after(0, std::move(action));
     else
         action();
@@ -271,7 +271,7 @@ void AppDelegate::showPanel()
     if (shelf_)
         shelf_->setTongue(frame);
     HubWatchers::placeFullScreen(*this, frame, *home);
-    if (!tongueHidden_)
+    if (!tongueHidden())
         panel_->orderFrontRegardless();
 }
 
@@ -285,12 +285,10 @@ std::optional<ScreenInfo> AppDelegate::panelScreen() const
     return screen;
 }
 
-void AppDelegate::setTongueHidden(bool hidden)
+void AppDelegate::block(Blocker blocker, bool holds)
 {
-    if (hidden == tongueHidden_)
-        return;
-    tongueHidden_ = hidden;
-    HubSession::tongueHiddenChanged(*this);
+    if (blockers_.set(blocker, holds))
+        HubSession::blocked(*this, blocker, holds);
 }
 
 void AppDelegate::buildPanel(const Rect& frame)
@@ -331,12 +329,12 @@ void AppDelegate::tongueFirst(std::function<void()> action, double lead)
 
 bool AppDelegate::canSpeak()
 {
-    return !tongueHidden_ && !shelfOpen() && !gameRuns() && !quiet();
+    return !blockers_.any() && !quiet();
 }
 
 bool AppDelegate::hushed()
 {
-    return tongueHidden_ || shelfOpen() || gameRuns() || quietWatch_->videoPlaying();
+    return blockers_.any() || quietWatch_->videoPlaying();
 }
 
 bool AppDelegate::shelfOpen() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Blockers.h"
 #include "app/HubServices.h"
 #include "expression/speech/BubbleStyle.h"
 #include "games/kinds/GameKind.h"
@@ -129,12 +130,15 @@ public:
     bool quiet();
     // A game holds the screen.
     bool gameRuns() const;
-    // The screens sleep or the session is not in front (HubSession keeps it).
-    bool screenAsleep() const { return screenAsleep_; }
-    void setScreenAsleep(bool asleep) { screenAsleep_ = asleep; }
-    // A full-screen application keeps the tongue out of sight (HubSession keeps it).
-    bool tongueHidden() const { return tongueHidden_; }
-    void setTongueHidden(bool hidden);
+    // What keeps the cat out of sight now.
+    const Blockers& blockers() const { return blockers_; }
+    // A blocker begins or ends: the one way each of them is told
+    // (`HubSession::blocked` holds what follows from it).
+    void block(Blocker blocker, bool holds);
+    // The screens sleep or the session is not in front.
+    bool screenAsleep() const { return blockers_.unseen(); }
+    // A full-screen application keeps the tongue out of sight.
+    bool tongueHidden() const { return blockers_.holds(Blocker::fullScreen); }
 
     // The status menu's game items.
     void playGame(GameKind kind);
@@ -264,8 +268,7 @@ private:
     std::unique_ptr<SettingsWindow> settingsWindow_;
     // The first-run introduction; its window opens the cat window when it ends.
     std::unique_ptr<Onboarding> onboarding_;
-    bool screenAsleep_ = false;
-    bool tongueHidden_ = false;
+    Blockers blockers_;
     // From the launch until the tongue's first paint (or its time limit):
     // what waits for it, in order.
     std::optional<std::vector<std::function<void()>>> awaitingPaint_;

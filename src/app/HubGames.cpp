@@ -6,7 +6,6 @@
 #include "cat/cursor/CursorTracker.h"
 #include "cat/sprites/CatSpriteSheet.h"
 #include "cat/training/Training.h"
-#include "expression/speech/Speech.h"
 #include "games/engine/GameController.h"
 #include "games/engine/KeyReplay.h"
 #include "games/kinds/GameStats.h"
@@ -39,11 +38,11 @@ void wire(AppDelegate& hub)
     GameController& games = hub.games();
     games.onStart = [guard] {
         if (guard)
-            started(*guard);
+            guard->block(Blocker::game, true);
     };
     games.onEnd = [guard] {
         if (guard)
-            ended(*guard);
+            guard->block(Blocker::game, false);
     };
     games.cats().sheetFrame = [guard](SpriteFrame frame, CatSkin skin, CatHat hat) {
         return guard && guard->sprites() ? guard->sprites()->image(frame, skin, hat) : QImage();
@@ -85,9 +84,6 @@ void ended(AppDelegate& hub)
     // Neither the hidden tongue nor its hold keeps the cat from coming back here.
     brain.resume();
     HubSession::startCompanions(hub);
-    // What the user had to see while playing comes now.
-    if (hub.speech())
-        hub.speech()->gateOpened();
 }
 
 } // namespace HubGames

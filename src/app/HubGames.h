@@ -16,10 +16,10 @@ void wireMaker(GameController& games);
 void wire(AppDelegate& hub);
 // Games' training points go to `training`, the ones kept while nothing took them first.
 void wireTraining(GameStats& stats, Training& training);
-// A game took the screen: the cat and the cursor tracker rest, the cat hides.
+// A game took the screen (the game blocker began): the cat and the cursor
+// tracker rest, the cat hides.
 void started(AppDelegate& hub);
-// The game is gone: the cat comes back, and wakes unless the screens sleep;
-// what waited to be seen comes.
+// The game is gone: the cat comes back, and wakes unless the screens sleep.
 void ended(AppDelegate& hub);
 
 } // namespace HubGames

@@ -84,16 +84,19 @@ void putOnShelf(AppDelegate& hub, const QString& path, bool silent)
         hub.shelf()->store().addFile(QUrl::fromLocalFile(path), false, silent);
 }
 
-// The warning's words at this moment; none, the give-up logged, once the
-// meeting is `meetingGrace` under way.
-std::optional<QString> meetingWords(AppDelegate& hub, const QString& title, const QDateTime& start)
+double secondsTo(AppDelegate& hub, const QDateTime& start)
 {
-    const double left = double(hub.services().clock.now().msecsTo(start)) / 1000;
-    if (left < -meetingGrace) {
-        DebugLog::write("calendar", "предупреждение о встрече не показано: кот так и не смог сказать");
-        return std::nullopt;
-    }
-    return meetingText(title, left);
+    return double(hub.services().clock.now().msecsTo(start)) / 1000;
+}
+
+// The meeting is `meetingGrace` under way and its warning was never seen:
+// given up, and the log says so.
+bool missed(AppDelegate& hub, const QDateTime& start)
+{
+    if (secondsTo(hub, start) >= -meetingGrace)
+        return false;
+    DebugLog::write("calendar", "предупреждение о встрече не показано: кот так и не смог сказать");
+    return true;
 }
 
 } // namespace
@@ -244,6 +247,11 @@ void scarfRuleChanged(AppDelegate& hub)
         wearChanged(hub, hub.weatherWatcher().wear());
 }
 
+QString missedMeetingText(const QString& title)
+{
+    return QStringLiteral("пропущена встреча: ") + title;
+}
+
 QString meetingText(const QString& title, double secondsLeft)
 {
     if (secondsLeft < meetingStartsWithin)
@@ -255,14 +263,16 @@ QString meetingText(const QString& title, double secondsLeft)
 void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
                  const std::optional<QUrl>& link)
 {
-    // Without speech there is no one to say it. A game, a full-screen window
-    // or the screens asleep only delay it: the looks below bring it as that
-    // ends, its minutes worked out anew.
+    // Without speech there is no one to say it. A blocker only delays it:
+    // the looks below bring it as the last ends, its minutes worked out anew.
     if (!hub.speech())
         return;
-    const std::optional<QString> text = meetingWords(hub, title, start);
-    if (!text)
+    // A meeting that passed while nobody could see the cat (a long screen
+    // saver) is not warned of, but the user learns of it once.
+    if (missed(hub, start)) {
+        hub.tell(missedMeetingText(title), BubbleStyle::think);
         return;
+    }
     if (catOut(hub)) {
         hub.brain().roamComeHome();
     } else if (hub.tongueFolded() && !hub.shelfOpen() && !HubCommands::outOfReach(hub)) {
@@ -272,10 +282,9 @@ void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
             onHub(hub, [title, start, link](AppDelegate& h) { meetingSoon(h, title, start, link); }));
         return;
     }
-    if (catOut(hub) || hub.screenAsleep() || !hub.canSpeak()) {
+    if (catOut(hub) || !hub.canSpeak()) {
         // Until the cat is home and may speak, however long that takes while
-        // the meeting is near: as the shelf panel closes, a game or a full
-        // screen ends or the screens wake, else a little later.
+        // the meeting is near: as the last blocker ends, else a little later.
         hub.speech()->whenOpen(
             onHub(hub, [title, start, link](AppDelegate& h) { meetingSoon(h, title, start, link); }));
         return;
@@ -286,20 +295,26 @@ void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
         const auto answered = [title, start, link](AppDelegate& h, std::optional<int> choice) {
             if (choice == 0)
                 openMeetingLink(h, *link);
-            // Cut short by the saver, a lock or sleep before the user could
-            // see it through: offered again as the screen is seen again.
-            else if (!choice && h.screenAsleep())
+            // Cut short by whatever hides the cat (the saver, a lock, a
+            // full-screen window, the panel) before the user could see it
+            // through: offered again once nothing does.
+            else if (!choice && h.blockers().any())
                 meetingSoon(h, title, start, link);
         };
-        hub.speech()->offer(*text, {QStringLiteral("Подключиться"), QStringLiteral("Ок")},
+        hub.speech()->offer(meetingText(title, secondsTo(hub, start)),
+                            {QStringLiteral("Подключиться"), QStringLiteral("Ок")},
                             onHub<std::optional<int>>(hub, answered));
         return;
     }
     // Told in the minutes of its telling: a gate that closes on it, or a
-    // saver that cuts it short, keeps it in speech's line for as long.
+    // blocker that cuts it short, keeps it in speech's line for as long;
+    // past the grace, that it was missed.
     const auto words = [guard = QPointer<AppDelegate>(&hub), title, start]() -> std::optional<Speech::Line> {
-        const std::optional<QString> now = guard ? meetingWords(*guard, title, start) : std::nullopt;
-        return now ? std::optional(Speech::Line{*now, BubbleStyle::happy}) : std::nullopt;
+        if (!guard)
+            return std::nullopt;
+        if (missed(*guard, start))
+            return Speech::Line{missedMeetingText(title), BubbleStyle::think};
+        return Speech::Line{meetingText(title, secondsTo(*guard, start)), BubbleStyle::happy};
     };
     hub.tongueFirst(onHub(hub, [words](AppDelegate& h) { h.speech()->tell(words); }));
 }

@@ -58,15 +58,16 @@ void scarfRuleChanged(AppDelegate& hub);
 
 // "начинается: …" under 45 s, else "через N мин: …" (1 under two minutes, halves up).
 QString meetingText(const QString& title, double secondsLeft);
+// "пропущена встреча: …", for a warning never seen.
+QString missedMeetingText(const QString& title);
 // A meeting about to begin: an offer to join when it has a link, else a
-// bubble in the minutes of its telling, however long speech kept it waiting
-// (dropped and logged past the grace). A tucked tongue is brought out
-// first; while the cat is out or cannot be heard (the shelf open, a game,
-// the tongue hidden, a video in front, the screens asleep) it looks again (`Speech::whenOpen`: as the
-// shelf panel closes, the game or the full screen ends or the screens wake,
-// else within 2 s) until the meeting is `meetingGrace` under way, and then
-// logs the give-up. An offer the screen saver, a lock or sleep cuts short
-// (answered none while the screens sleep) looks again the same way.
+// bubble in the minutes of its telling, however long speech kept it waiting.
+// A tucked tongue is brought out first; while the cat is out or cannot be
+// heard (a blocker holds, a video in front) it looks again
+// (`Speech::whenOpen`: as the last blocker ends, else within 2 s) until the
+// meeting is `meetingGrace` under way; then the give-up is logged and the
+// user told once that the meeting was missed. An offer a blocker cuts short
+// (answered none while one holds) looks again the same way.
 void meetingSoon(AppDelegate& hub, const QString& title, const QDateTime& start,
                  const std::optional<QUrl>& link);
 // Only web links are opened: the link comes from someone's invitation. The

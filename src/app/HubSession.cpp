@@ -1,6 +1,7 @@
 #include "app/HubSession.h"
 
 #include "app/AppDelegate.h"
+#include "app/HubGames.h"
 #include "app/TongueController.h"
 #include "cat/brain/CatBrain.h"
 #include "cat/cursor/CursorTracker.h"
@@ -9,6 +10,7 @@
 #include "expression/speech/Speech.h"
 #include "platform/desktop/Screens.h"
 #include "platform/desktop/SessionEvents.h"
+#include "platform/log/DebugLog.h"
 #include "shelf/panel/ShelfController.h"
 #include "shell/NotchPanel.h"
 #include "system/watchers/FullScreenWatcher.h"
@@ -20,17 +22,55 @@ void observe(AppDelegate& hub, Screens& screens, SessionEvents& session)
     // Each connection dies with the hub, its context.
     AppDelegate* context = &hub;
     QObject::connect(&screens, &Screens::changed, context, [context] { context->showPanel(); });
-    const auto pause = [context] { pauseCat(*context); };
-    const auto resume = [context] { resumeCat(*context); };
-    QObject::connect(&session, &SessionEvents::screensDidSleep, context, pause);
-    QObject::connect(&session, &SessionEvents::sessionDidResignActive, context, pause);
-    QObject::connect(&session, &SessionEvents::screensDidWake, context, resume);
-    QObject::connect(&session, &SessionEvents::sessionDidBecomeActive, context, resume);
+    const auto blocking = [context](Blocker blocker, bool holds) {
+        return [context, blocker, holds] { context->block(blocker, holds); };
+    };
+    QObject::connect(&session, &SessionEvents::screensDidSleep, context, blocking(Blocker::asleep, true));
+    QObject::connect(&session, &SessionEvents::screensDidWake, context, blocking(Blocker::asleep, false));
+    QObject::connect(&session, &SessionEvents::sessionDidResignActive, context,
+                     blocking(Blocker::locked, true));
+    QObject::connect(&session, &SessionEvents::sessionDidBecomeActive, context,
+                     blocking(Blocker::locked, false));
+}
+
+void blocked(AppDelegate& hub, Blocker blocker, bool holds)
+{
+    switch (blocker) {
+    case Blocker::asleep:
+    case Blocker::locked: {
+        // One pause for both: speech stops with it and starts with its end.
+        const Blocker other = blocker == Blocker::asleep ? Blocker::locked : Blocker::asleep;
+        const bool still = hub.blockers().holds(other);
+        if (holds)
+            DebugLog::write("session", "пауза:", blocker);
+        else if (still)
+            DebugLog::write("session", "конец паузы:", blocker, "ещё держит:", other);
+        else
+            DebugLog::write("session", "конец паузы:", blocker);
+        if (!still)
+            holds ? pauseCat(hub) : resumeCat(hub);
+        return;
+    }
+    case Blocker::fullScreen:
+        tongueHiddenChanged(hub);
+        break;
+    case Blocker::game:
+        holds ? HubGames::started(hub) : HubGames::ended(hub);
+        break;
+    case Blocker::panel:
+        break;
+    }
+    Speech* speech = hub.speech();
+    if (!speech)
+        return;
+    if (holds)
+        speech->cutShort();
+    else if (!hub.blockers().any())
+        speech->gateOpened();
 }
 
 void pauseCat(AppDelegate& hub)
 {
-    hub.setScreenAsleep(true);
     if (hub.speech())
         hub.speech()->locked();
     hub.fullScreenWatcher().stop();
@@ -47,7 +87,6 @@ void pauseCat(AppDelegate& hub)
 
 void resumeCat(AppDelegate& hub)
 {
-    hub.setScreenAsleep(false);
     if (hub.speech())
         hub.speech()->unlocked();
     if (hub.shelf())
@@ -79,9 +118,6 @@ void tongueHiddenChanged(AppDelegate& hub)
     // tongue) the cat stays paused and hidden: the game's end resumes it.
     if (!hub.gameRuns())
         resumeUnlessTongueHolds(hub);
-    // What the user had to see behind the full-screen window comes now.
-    if (hub.speech())
-        hub.speech()->gateOpened();
 }
 
 void stopCompanions(AppDelegate& hub)

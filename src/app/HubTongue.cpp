@@ -44,15 +44,17 @@ void wire(AppDelegate& hub)
         tongue->shelfOpen = [shelf = QPointer<ShelfController>(shelf)] { return shelf && shelf->isOpen(); };
         // A ringing timer is silenced also without a tongue.
         shelf->onOpen = [guard, tongue] {
-            if (guard)
+            if (guard) {
                 guard->timers().silence();
+                guard->block(Blocker::panel, true);
+            }
             if (tongue)
                 tongue->expand();
         };
         shelf->onClose = [guard, tongue] {
             // What waited for the panel comes as it closes.
-            if (guard && guard->speech())
-                guard->speech()->gateOpened();
+            if (guard)
+                guard->block(Blocker::panel, false);
             if (tongue)
                 tongue->evaluate();
         };

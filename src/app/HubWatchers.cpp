@@ -113,7 +113,8 @@ void startDownloadsNetworkVolumeAndInstallers(AppDelegate& hub)
 
 void startFullScreen(AppDelegate& hub)
 {
-    hub.fullScreenWatcher().onHide = onHub<bool>(hub, [](AppDelegate& h, bool hide) { h.setTongueHidden(hide); });
+    hub.fullScreenWatcher().onHide =
+        onHub<bool>(hub, [](AppDelegate& h, bool hide) { h.block(Blocker::fullScreen, hide); });
     hub.fullScreenWatcher().check();
     hub.fullScreenWatcher().start();
 }

@@ -43,7 +43,7 @@ void startWeather(AppDelegate& hub);
 // The first ask starts the weather watcher, later ones refresh it.
 void askWeather(AppDelegate& hub);
 // Looks once, then follows the home screen's full screen, hiding the tongue
-// while it lasts (`AppDelegate::setTongueHidden`).
+// while it lasts (the full-screen blocker, `AppDelegate::block`).
 void startFullScreen(AppDelegate& hub);
 // The notch panel was laid out: the full-screen watcher judges by its frame and the home screen's.
 void placeFullScreen(AppDelegate& hub, const Rect& panel, const ScreenInfo& home);

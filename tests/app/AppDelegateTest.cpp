@@ -149,8 +149,12 @@ TEST_F(AppDelegateTest, NothingIsObservedBeforeLaunch)
     EXPECT_FALSE(hub->screenAsleep());
 }
 
+// Sleep (or the saver) and the lock are counted together: the first to
+// begin pauses, and only the end of both resumes. A laptop's lid closed on a
+// locked session wakes at the lock screen; the cat waits for the unlock.
 TEST_F(AppDelegateTest, SleepAndSessionChangesPauseAndResume)
 {
+    defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
     screens.set({external});
     launch();
     struct Step {
@@ -160,11 +164,23 @@ TEST_F(AppDelegateTest, SleepAndSessionChangesPauseAndResume)
     const Step steps[] = {
         {&SessionEvents::screensDidSleep, true},        {&SessionEvents::screensDidWake, false},
         {&SessionEvents::sessionDidResignActive, true}, {&SessionEvents::sessionDidBecomeActive, false},
-        {&SessionEvents::sessionDidResignActive, true}, {&SessionEvents::screensDidWake, false},
+        // Locked, the lid closed, opened at the lock screen, unlocked.
+        {&SessionEvents::sessionDidResignActive, true}, {&SessionEvents::screensDidSleep, true},
+        {&SessionEvents::screensDidWake, true},         {&SessionEvents::sessionDidBecomeActive, false},
+        // The saver, the lock over it, unlocked while the saver still runs.
+        {&SessionEvents::screensDidSleep, true},        {&SessionEvents::sessionDidResignActive, true},
+        {&SessionEvents::sessionDidBecomeActive, true}, {&SessionEvents::screensDidWake, false},
+        // A wake that no sleep began ends no lock.
+        {&SessionEvents::sessionDidResignActive, true}, {&SessionEvents::screensDidWake, true},
+        {&SessionEvents::sessionDidBecomeActive, false},
     };
+    int index = 0;
     for (const Step& step : steps) {
         (session.*step.signal)();
-        EXPECT_EQ(hub->screenAsleep(), step.asleep);
+        EXPECT_EQ(hub->screenAsleep(), step.asleep) << "step " << index;
+        EXPECT_EQ(hub->brain().isPaused(), step.asleep) << "step " << index;
+        EXPECT_EQ(hub->speech()->running(), !step.asleep) << "step " << index;
+        ++index;
     }
 }
 

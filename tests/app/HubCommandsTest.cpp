@@ -93,9 +93,9 @@ TEST_F(HubCommandsTest, ATrickWaitsWhileTheCatIsOutOfReach)
 {
     launchAtLevel(0);
     CatBrain& brain = hub->brain();
-    hub->setTongueHidden(true);
+    hub->block(Blocker::fullScreen, true);
     HubCommands::performTrick(*hub, Trick::sit, HubCommands::menuTries);
-    hub->setTongueHidden(false);
+    hub->block(Blocker::fullScreen, false);
     time.advance(1);
     EXPECT_NE(brain.activity(), Activity::reaction);
 }

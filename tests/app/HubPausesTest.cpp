@@ -42,7 +42,7 @@ TEST_F(HubPausesTest, TheTongueHiddenPausesOnceAndItsReturnResumesWhateverTheScr
     CatBrain& brain = hub->brain();
     hub->shelf()->open(ShelfMode::sticky);
 
-    hub->setTongueHidden(true);
+    hub->block(Blocker::fullScreen, true);
     EXPECT_TRUE(brain.isPaused());
     EXPECT_FALSE(hub->shelf()->isOpen());
     EXPECT_FALSE(hub->panel()->isVisible());
@@ -50,7 +50,7 @@ TEST_F(HubPausesTest, TheTongueHiddenPausesOnceAndItsReturnResumesWhateverTheScr
 
     // A second hide changes nothing; a layout of the screens leaves the panel out.
     brain.resume();
-    hub->setTongueHidden(true);
+    hub->block(Blocker::fullScreen, true);
     EXPECT_FALSE(brain.isPaused());
     hub->showPanel();
     EXPECT_FALSE(hub->panel()->isVisible());
@@ -65,7 +65,7 @@ TEST_F(HubPausesTest, TheTongueHiddenPausesOnceAndItsReturnResumesWhateverTheScr
     expectCompanions(true, "woken under the hidden tongue");
     EXPECT_TRUE(brain.isPaused());
 
-    hub->setTongueHidden(false);
+    hub->block(Blocker::fullScreen, false);
     EXPECT_FALSE(brain.isPaused());
     EXPECT_TRUE(hub->panel()->isVisible());
     EXPECT_TRUE(hub->tongue()->canRun());
@@ -108,7 +108,7 @@ TEST_F(HubPausesTest, AGameEndingInSleepLeavesAllToTheWakeYarnTossIncluded)
 TEST_F(HubPausesTest, AGameEndingUnderTheHiddenTongueResumesTheCatAllTheSame)
 {
     CatBrain& brain = hub->brain();
-    hub->setTongueHidden(true);
+    hub->block(Blocker::fullScreen, true);
     hub->playGame(GameKind::snake);
     hub->games().stop();
     EXPECT_FALSE(brain.isPaused());
@@ -120,8 +120,8 @@ TEST_F(HubPausesTest, TheTongueShownAgainDuringAGameLeavesTheCatPausedUntilTheGa
     // The game's full-screen window hides the tongue; switching away from it shows the tongue again.
     CatBrain& brain = hub->brain();
     hub->playGame(GameKind::snake);
-    hub->setTongueHidden(true);
-    hub->setTongueHidden(false);
+    hub->block(Blocker::fullScreen, true);
+    hub->block(Blocker::fullScreen, false);
     EXPECT_TRUE(hub->panel()->isVisible());
     EXPECT_TRUE(brain.isPaused()) << "the hidden cat does not live on under the game";
     EXPECT_TRUE(brain.hidden());
@@ -135,9 +135,9 @@ TEST_F(HubPausesTest, TheHiddenTongueClosesEveryGateAndAGameClosesAllButTheTongu
         return std::array{hub->tongue()->canRun(), hub->shelf()->canSwipe(), hub->speech()->canSpeak(),
                           hub->prankster()->canRun()};
     };
-    hub->setTongueHidden(true);
+    hub->block(Blocker::fullScreen, true);
     EXPECT_EQ(gates(), (std::array{false, false, false, false})) << "tongue, swipes, speech, pranks";
-    hub->setTongueHidden(false);
+    hub->block(Blocker::fullScreen, false);
     EXPECT_EQ(gates(), (std::array{true, true, true, true}));
 
     hub->playGame(GameKind::snake);

@@ -39,7 +39,7 @@
 namespace {
 
 // What can keep a reaction from showing the cat.
-NAMED_ENUM(Gate, quiet, switchOff, tongueHidden, screensAsleep, game, catOut, shelfOpen)
+NAMED_ENUM(Gate, quiet, switchOff, tongueHidden, screensAsleep, locked, game, catOut, shelfOpen)
 
 // The reactions of the hub over a launched hub with its tongue out, at an
 // afternoon hour (no morning greeting), every event the cat gets recorded.
@@ -88,10 +88,13 @@ protected:
             defaults->set(switchKey, false);
             break;
         case Gate::tongueHidden:
-            hub->setTongueHidden(true);
+            hub->block(Blocker::fullScreen, true);
             break;
         case Gate::screensAsleep:
             Q_EMIT session.screensDidSleep();
+            break;
+        case Gate::locked:
+            Q_EMIT session.sessionDidResignActive();
             break;
         case Gate::game:
             hub->playGame(GameKind::snake);
@@ -114,10 +117,13 @@ protected:
             defaults->remove(switchKey);
             break;
         case Gate::tongueHidden:
-            hub->setTongueHidden(false);
+            hub->block(Blocker::fullScreen, false);
             break;
         case Gate::screensAsleep:
             Q_EMIT session.screensDidWake();
+            break;
+        case Gate::locked:
+            Q_EMIT session.sessionDidBecomeActive();
             break;
         case Gate::game:
             hub->games().stop();
@@ -447,7 +453,7 @@ TEST_F(HubReactionsTest, TheScarfRuleShapesTheWeathersWearAndOnlyNewItemsAreRema
     // The cat window's choice of "never" takes the scarf off at once; the
     // wear still changes with the tongue hidden, silently.
     settle();
-    hub->setTongueHidden(true);
+    hub->block(Blocker::fullScreen, true);
     defaults->set(QStringLiteral("setting.scarf"), QStringLiteral("always"));
     HubCommands::settingsActions(*hub).scarf();
     EXPECT_EQ(hub->brain().wear(), CatWear::scarf);
@@ -587,7 +593,8 @@ TEST_F(HubReactionsTest, AMeetingWithoutALinkIsABubbleAfterTheTongue)
 // A warning due while the shelf panel is open waits for it to close, however
 // long the user reads it, and one due under the screen saver waits for the
 // screen to wake, while the meeting is ahead and for a little while after its
-// start; then it is given up and logged.
+// start; then it is given up and logged, and the user told once, as the
+// gate opens, that the meeting was missed.
 TEST_F(HubReactionsTest, AMeetingWarningWaitsForThePanelOrTheSaverWhileTheMeetingIsNear)
 {
     // The user is at the computer all along, reading the panel.
@@ -595,12 +602,13 @@ TEST_F(HubReactionsTest, AMeetingWarningWaitsForThePanelOrTheSaverWhileTheMeetin
     const struct {
         const char* name;
         double closedAfter; // seconds after the warning fell due; the meeting starts at 600
-        QString offered;    // empty: given up
+        QString offered;    // or what the user is told in its place
     } cases[] = {
         {"5 s", 5, QStringLiteral("предложение «через 10 мин: Планёрка»")},
         {"8 minutes", 480, QStringLiteral("предложение «через 2 мин: Планёрка»")},
         {"a minute into the meeting", 660, QStringLiteral("предложение «начинается: Планёрка»")},
-        {"past the grace", 600 + HubReactions::meetingGrace + 3, QString()},
+        // Given up and logged, and the user told once that it was missed.
+        {"past the grace", 600 + HubReactions::meetingGrace + 3, QStringLiteral("«пропущена встреча: Планёрка»")},
     };
     for (Gate gate : {Gate::shelfOpen, Gate::screensAsleep}) {
         for (const auto& c : cases) {
@@ -616,14 +624,15 @@ TEST_F(HubReactionsTest, AMeetingWarningWaitsForThePanelOrTheSaverWhileTheMeetin
             EXPECT_TRUE(said().isEmpty());
             open(gate);
             time.advance(Speech::lookAgain + 0.5);
-            if (c.offered.isEmpty()) {
-                EXPECT_TRUE(said().isEmpty());
+            EXPECT_EQ(said(), QStringList{c.offered}) << "once the gate has opened, worked out anew";
+            if (!c.offered.startsWith(QStringLiteral("предложение"))) {
                 EXPECT_EQ(log.lines(QStringLiteral("calendar")),
                           QStringList{QStringLiteral(
                               "предупреждение о встрече не показано: кот так и не смог сказать")});
+                time.advance(Speech::shownFor + Speech::lookAgain * 5);
+                EXPECT_EQ(said(), QStringList{c.offered}) << "once";
                 continue;
             }
-            EXPECT_EQ(said(), QStringList{c.offered}) << "once the gate has opened, worked out anew";
             EXPECT_EQ(hub->speech()->ui().buttons().size(), 2);
             hub->speech()->ui().onButton(1);
         }
@@ -845,12 +854,131 @@ TEST_F(HubReactionsTest, WhatMustBeSeenIsSeenOnceWhatKeptTheCatSilentEnds)
     }
 }
 
+// What hides the cat is one set of blockers counted together: the screens
+// asleep (sleep or the saver), the session locked, a full-screen window, a
+// game and the open panel, begun and ended in any order, overlapping. What
+// must be seen (a timer's line, a meeting's offer) shows only once none
+// holds: nothing while any is left, at once as the last ends, and once; one
+// on screen as the first begins goes at once and is told again then, the
+// offer in the minutes left by then.
+TEST_F(HubReactionsTest, WhatMustBeSeenWaitsForTheLastBlockerWhateverTheOverlap)
+{
+    defaults->set(QStringLiteral("setting.away"), false); // the user comes and goes, not away for long
+    const QString chai = QStringLiteral("Чай");
+    const QString plan = QStringLiteral("Планёрка");
+    const auto offered = [](qsizetype minutes) {
+        return QStringLiteral("предложение «через %1 мин: Планёрка»").arg(minutes);
+    };
+    const double slid = TongueController::slideDuration + 2 * Speech::revealRetry;
+    constexpr double apart = 60; // between one end and the next
+    using enum Gate;
+    const struct {
+        const char* name;
+        QList<Gate> closed; // in this order, a second apart
+        QList<Gate> opened; // in this order, a minute apart
+        bool onScreen;      // the notice shows as the first begins
+        double within;      // seconds from the last end to the notice faded in
+    } cases[]{
+        // A laptop's lid closed on a locked session, woken at the lock screen.
+        {"lock, sleep; woken, then unlocked", {locked, screensAsleep}, {screensAsleep, locked}, false,
+         Speech::revealRetry},
+        {"lock, sleep; unlocked, then woken", {locked, screensAsleep}, {locked, screensAsleep}, false,
+         Speech::revealRetry},
+        // The saver ending under the lock dialog, the usual way a lock screen wakes.
+        {"saver, lock; the saver ends first", {screensAsleep, locked}, {screensAsleep, locked}, false,
+         Speech::revealRetry},
+        {"saver, lock; unlocked under the saver", {screensAsleep, locked}, {locked, screensAsleep}, false,
+         Speech::revealRetry},
+        {"lock, saver over a notice on screen", {locked, screensAsleep}, {screensAsleep, locked}, true,
+         Speech::revealRetry},
+        {"full screen over a notice on screen", {tongueHidden}, {tongueHidden}, true, Speech::revealRetry},
+        {"a game over a notice on screen", {game}, {game}, true, slid},
+        {"the panel over a notice on screen", {shelfOpen}, {shelfOpen}, true, Speech::revealRetry},
+        {"a game, full screen; the full screen ends first", {game, tongueHidden}, {tongueHidden, game}, false,
+         slid},
+        {"a game, full screen; the game ends first", {game, tongueHidden}, {game, tongueHidden}, false,
+         Speech::revealRetry},
+        // The saver closes the panel: nothing of it to outlast.
+        {"the panel, the saver", {shelfOpen, screensAsleep}, {screensAsleep}, false, Speech::revealRetry},
+        {"the panel over a notice, the saver", {shelfOpen, screensAsleep}, {screensAsleep}, true,
+         Speech::revealRetry},
+        {"full screen, lock; unlocked first", {tongueHidden, locked}, {locked, tongueHidden}, false,
+         Speech::revealRetry},
+        {"full screen, lock; the full screen ends under the lock", {tongueHidden, locked},
+         {tongueHidden, locked}, false, Speech::revealRetry},
+    };
+    const struct {
+        const char* name;
+        QString word; // in every line of its
+        std::function<void()> fire;
+        // What is seen after the ends, `opened` of them.
+        std::function<QString(qsizetype)> again;
+        QString first; // what is seen of it on screen before
+    } notices[]{
+        {"a timer's line", chai, [&] { HubTimers::done(*hub, {timer(chai, 180)}); },
+         [](qsizetype) { return QStringLiteral("«дзынь! Чай»"); }, QStringLiteral("«дзынь! Чай»")},
+        {"a meeting's offer", plan,
+         [&] {
+             CalendarEvent call;
+             call.title = plan;
+             call.start = time.now().addSecs(600);
+             call.url = QUrl(QStringLiteral("https://meet.example.org/plan"));
+             hub->calendar().onSoon(call);
+         },
+         // 600 s ahead when due, a minute less for each end.
+         [&](qsizetype ends) { return offered(10 - ends); }, offered(10)},
+    };
+    for (const auto& c : cases) {
+        for (const auto& notice : notices) {
+            SCOPED_TRACE(testing::Message() << notice.name << ": " << c.name);
+            settle();
+            Speech& speech = *hub->speech();
+            const auto seen = [&] { return said().filter(notice.word); };
+            QStringList expected;
+            if (c.onScreen) {
+                notice.fire();
+                time.advance(0.5);
+                ASSERT_EQ(seen(), QStringList{notice.first}) << "on screen as the first blocker begins";
+                ASSERT_TRUE(speech.shown());
+                expected.append(notice.first);
+            }
+            for (Gate gate : c.closed) {
+                close(gate);
+                EXPECT_FALSE(speech.shown()) << "gone as " << caseName(gate) << " began";
+                time.advance(1);
+            }
+            if (!c.onScreen)
+                notice.fire();
+            const double fired = time.uptime();
+            for (qsizetype i = 0; i < c.opened.size(); ++i) {
+                time.advance(fired + apart * double(i + 1) - time.uptime());
+                EXPECT_EQ(seen(), expected) << "nothing while a blocker holds, before " << caseName(c.opened[i])
+                                            << " ends: " << said().join(QLatin1Char('|')).toStdString();
+                EXPECT_FALSE(speech.shown());
+                open(c.opened[i]);
+            }
+            const double ended = time.uptime();
+            while (seen().size() == expected.size() && time.uptime() - ended < 10)
+                time.advance(0.05);
+            EXPECT_LE(time.uptime() - ended, c.within + 0.06) << "at once as the last ends";
+            expected.append(notice.again(c.opened.size()));
+            EXPECT_EQ(seen(), expected);
+            EXPECT_TRUE(speech.shown());
+            if (!speech.ui().buttons().isEmpty())
+                speech.ui().onButton(1);
+            hub->timers().silence();
+            time.advance(Speech::offerWait + Speech::lookAgain * 5);
+            EXPECT_EQ(seen(), expected) << "once: " << said().join(QLatin1Char('|')).toStdString();
+        }
+    }
+}
+
 // What the screen saver, a lock or sleep cuts short on screen is seen again
 // once the screen is seen again, and only then: a timer's line and a store's
 // notice as they were, a meeting's offer (shown for 20 s, time enough for
 // the saver of a user gone idle) or warning with its minutes worked out at
-// the wake, given up past the meeting's grace. What had had its time, or was answered,
-// is not shown again.
+// the wake, given up past the meeting's grace with a word that it was
+// missed. What had had its time, or was answered, is not shown again.
 TEST_F(HubReactionsTest, WhatTheSaverCutsShortIsSeenAgainOnWakingAndNothingElse)
 {
     const QString tea = QStringLiteral("«дзынь! Чай»");
@@ -860,6 +988,8 @@ TEST_F(HubReactionsTest, WhatTheSaverCutsShortIsSeenAgainOnWakingAndNothingElse)
         return QStringLiteral("предложение «через %1 мин: Планёрка»").arg(minutes);
     };
     const auto told = [](int minutes) { return QStringLiteral("«через %1 мин: Обед»").arg(minutes); };
+    // Asleep past the meeting's grace: that it was missed, once, on waking.
+    const auto missed = [](const QString& title) { return QStringLiteral("«пропущена встреча: %1»").arg(title); };
     const QString chai = QStringLiteral("Чай");
     const QString notes = QStringLiteral("заметки");
     const QString plan = QStringLiteral("Планёрка");
@@ -901,12 +1031,13 @@ TEST_F(HubReactionsTest, WhatTheSaverCutsShortIsSeenAgainOnWakingAndNothingElse)
         {"an offer, the saver at once", meeting, plan, 1, {offered(10), offered(8)}},
         {"an offer, the saver in its last second", meeting, plan, lastSecond, {offered(10), offered(8)}},
         {"an offer, the session locked", meeting, plan, 5, {offered(10), offered(6)}, 240, true},
-        {"an offer, asleep past the meeting", meeting, plan, 5, {offered(10)}, pastMeeting, false, {}, true},
+        {"an offer, asleep past the meeting", meeting, plan, 5, {offered(10), missed(plan)}, pastMeeting, false, {},
+         true},
         {"an offer answered «Ок»", meeting, plan, 5, {offered(10)}, 120, false, 1},
         {"an offer that had its time", meeting, plan, offerDone, {offered(10)}},
         {"a warning without a link", lunch, obed, 1, {told(10), told(8)}, 120, false, {}, false},
-        {"a warning without a link, asleep past the meeting", lunch, obed, 1, {told(10)}, pastMeeting, false, {},
-         true},
+        {"a warning without a link, asleep past the meeting", lunch, obed, 1, {told(10), missed(obed)}, pastMeeting,
+         false, {}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -953,8 +1084,8 @@ TEST_F(HubReactionsTest, WhatTheSaverCutsShortIsSeenAgainOnWakingAndNothingElse)
 // A meeting warning without a link that waits in speech's line (behind a
 // timer's line still on screen as a game starts, the panel opens, a full
 // screen comes to the front or the saver starts) is told in the minutes of
-// its telling, or, the meeting past its grace by then, not at all, and the
-// log says so.
+// its telling, or, the meeting past its grace by then, given up (the log
+// says so) with a word that it was missed.
 TEST_F(HubReactionsTest, AWarningWithoutALinkThatWaitedIsToldInTheMinutesOfItsTelling)
 {
     defaults->set(QStringLiteral("setting.away"), false); // the user is at the computer, busy
@@ -962,11 +1093,12 @@ TEST_F(HubReactionsTest, AWarningWithoutALinkThatWaitedIsToldInTheMinutesOfItsTe
     const struct {
         const char* name;
         double hidden; // seconds from the warning's falling due; the meeting starts at 600
-        QString told;  // empty: given up
+        QString told;
+        bool givenUp = false;
     } spans[]{
         {"two minutes", 120, QStringLiteral("«через 8 мин: Обед»")},
         {"into the meeting", 630, QStringLiteral("«начинается: Обед»")},
-        {"past the grace", 600 + HubReactions::meetingGrace + 1, {}},
+        {"past the grace", 600 + HubReactions::meetingGrace + 1, QStringLiteral("«пропущена встреча: Обед»"), true},
     };
     for (Gate gate : {Gate::game, Gate::shelfOpen, Gate::tongueHidden, Gate::screensAsleep}) {
         for (const auto& span : spans) {
@@ -984,10 +1116,9 @@ TEST_F(HubReactionsTest, AWarningWithoutALinkThatWaitedIsToldInTheMinutesOfItsTe
             time.advance(span.hidden - 1);
             open(gate);
             time.advance(Speech::shownFor + Speech::lookAgain + 2);
-            const bool givenUp = span.told.isEmpty();
-            EXPECT_EQ(said().filter(lunch.title), givenUp ? QStringList{} : QStringList{span.told})
+            EXPECT_EQ(said().filter(lunch.title), QStringList{span.told})
                 << said().join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(log.lines(QStringLiteral("calendar")), givenUp ? QStringList{giveUp} : QStringList{});
+            EXPECT_EQ(log.lines(QStringLiteral("calendar")), span.givenUp ? QStringList{giveUp} : QStringList{});
         }
     }
 }

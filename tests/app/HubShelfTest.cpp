@@ -2,6 +2,7 @@
 
 #include "app/NotchTongueView.h"
 #include "app/TongueController.h"
+#include "expression/speech/Speech.h"
 #include "cat/training/Training.h"
 #include "platform/desktop/PasteboardData.h"
 #include "platform/input/KeyCodes.h"
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 
@@ -205,6 +207,39 @@ TEST_F(AppDelegateTest, TheTimersAndCalendarPagesAreHostedAndTheTimerTabWearsADo
     EXPECT_FALSE(shelf.rootView().tabBar().showsTimerDot());
     ASSERT_TRUE(hub->timers().start({QStringLiteral("Чай"), 600, 0}));
     EXPECT_TRUE(shelf.rootView().tabBar().showsTimerDot());
+}
+
+// The timers page of a panel opened by hover, the keyboard left in its name
+// field: the pointer leaves and the panel closes as on every other page, and
+// the timer that ended meanwhile is told then (it waited 2 min 55 s, until
+// Escape).
+TEST_F(AppDelegateTest, TheTimersPageOpenedByHoverClosesAsThePointerLeavesAndWhatEndedIsTold)
+{
+    defaults->set(QStringLiteral("tongueMode"), QStringLiteral("always"));
+    screens.set({external});
+    launch();
+    ShelfController& shelf = *hub->shelf();
+    ASSERT_TRUE(hub->timers().start({QStringLiteral("Чай"), 20, 0}));
+    const Rect frame = shelf.shelfFrame();
+    input.move({frame.midX(), frame.midY()});
+    clickTongue(*hub);
+    QApplication::processEvents();
+    ASSERT_EQ(shelf.mode(), ShelfMode::hover);
+    shelf.ui().setTab(ShelfPage::timer);
+    auto* name = shelf.rootView().page()->findChild<QLineEdit*>(QStringLiteral("name"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(shelf.panel().typing()) << "the name field has the keyboard, nothing typed";
+
+    time.advance(21);
+    EXPECT_EQ(shelf.mode(), ShelfMode::hover) << "the pointer rests on the panel";
+    EXPECT_TRUE(log.lines(QStringLiteral("speech")).isEmpty()) << "nothing over the open panel";
+    input.move({100, 100});
+    time.advance(ShelfController::hoverGrace + 2 * ShelfController::pollInterval);
+    EXPECT_EQ(shelf.mode(), ShelfMode::closed);
+    time.advance(Speech::revealRetry);
+    EXPECT_EQ(log.lines(QStringLiteral("speech")), QStringList{QStringLiteral("«дзынь! Чай»")});
 }
 
 TEST_F(AppDelegateTest, TheComputerPageChartsWhileShownAndThePickersKeyClosesThePanelFirst)

@@ -7,7 +7,9 @@
 # clock shakes and reads "стоп", and Space, taken from every application
 # while the timer rings, silences it. A timer that ends in the same second as
 # a meeting warning, both while the shelf panel is open, loses neither: the
-# warning comes as the panel closes, the timer's line after it. Two timers
+# warning comes as the panel closes, the timer's line after it. A timer
+# that ends under another program's full-screen window is told once that
+# window has closed, also when nothing else takes the focus. Two timers
 # that end together while the platformer's map hub is open (from the status
 # item in a tray) ring over the game, which nothing covers, and one bubble
 # names both as the game closes.
@@ -17,17 +19,42 @@ source "$here/harness.sh" "$@"
 start_display 1920x1080
 blue_desktop
 
-now=$(($(date +%s) - 978307200))
-timers='[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"Чай","color":2,"seconds":120,"total":120,"left":0,"end":%s},'
-timers+='{"id":"7B9619FF-8B86-D011-B42D-00C04FC964FF","name":"Паста","color":6,"seconds":600,"total":600,"left":300}]'
-state=$(printf "{\"timers\":$timers,\"favorites\":[],\"recent\":[]}" "$((now + 60))" | base64 -w0)
-mkdir -p "$XDG_CONFIG_HOME/Kestrova"
-cat >"$XDG_CONFIG_HOME/Kestrova/defaults.json" <<JSON
+# stored_timers TIMERS END...: the home's settings hold these timers (a JSON
+# list, each %s in it an end in seconds since 2001, as the timer engine keeps
+# them) and the automatic tongue.
+stored_timers() {
+    local state
+    state=$(printf "{\"timers\":$1,\"favorites\":[],\"recent\":[]}" "${@:2}" | base64 -w0)
+    mkdir -p "$XDG_CONFIG_HOME/Kestrova"
+    cat >"$XDG_CONFIG_HOME/Kestrova/defaults.json" <<JSON
 {
     "tongueMode": {"string": "auto"},
     "timer.state": {"bytes": "$state"}
 }
 JSON
+}
+
+# said_nothing_over SHOT WHAT: the timers have ended under WHAT, and a few
+# seconds on the cat has said nothing over it (screenshot SHOT).
+said_nothing_over() {
+    poll 3 false || true
+    screenshot "$1"
+    ! grep -q '\[speech\]' "$LOG" || fail "a bubble over $2: $(grep '\[speech\]' "$LOG")"
+}
+# told_once_after LINE NAMES SHOT: the ring's one bubble naming NAMES, drawn
+# (screenshot SHOT) after the log's LINE; what else the cat may say
+# meanwhile (a busy machine's «жарко… комп пыхтит») is no timer's.
+told_once_after() {
+    wait_for_log "\[speech\] «дзынь! $2»" 10
+    poll 20 bubble_drawn "$3" 50 || fail "$why"
+    echo "${1//\\/} $(grep -o "^[0-9:.]* $1" "$LOG" | cut -d' ' -f1), told $(grep -o '^[0-9:.]* \[speech\] «дзынь' "$LOG" | cut -d' ' -f1)"
+    [ "$(grep -c '\[speech\] «дзынь' "$LOG")" -eq 1 ] || fail "more than the one bubble: $(grep '\[speech\]' "$LOG")"
+}
+
+now=$(($(date +%s) - 978307200))
+timers='[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"Чай","color":2,"seconds":120,"total":120,"left":0,"end":%s},'
+timers+='{"id":"7B9619FF-8B86-D011-B42D-00C04FC964FF","name":"Паста","color":6,"seconds":600,"total":600,"left":300}]'
+stored_timers "$timers" "$((now + 60))"
 PINK=FF5FA2
 BELL=E8B64A
 
@@ -124,13 +151,7 @@ wait_for_exit "$APP_PID"
 mv "$LOG" "$OUT/ring.log"
 due=$(($(date +%s) + 40))
 timers='[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"Чай","color":2,"seconds":120,"total":120,"left":0,"end":%s}]'
-state=$(printf "{\"timers\":$timers,\"favorites\":[],\"recent\":[]}" "$((due - 978307200))" | base64 -w0)
-cat >"$XDG_CONFIG_HOME/Kestrova/defaults.json" <<JSON
-{
-    "tongueMode": {"string": "auto"},
-    "timer.state": {"bytes": "$state"}
-}
-JSON
+stored_timers "$timers" "$((due - 978307200))"
 calendars="$XDG_DATA_HOME/Kestrova/Calendars"
 mkdir -p "$calendars"
 stamp() { date -u -d "@$1" +%Y%m%dT%H%M%SZ; }
@@ -176,24 +197,57 @@ wait_for_log '\[speech\] «дзынь! Чай»' 10
 poll 20 bubble_drawn tea 50 || fail "$why"
 [ "$(grep -cE '\[speech\] (предложение|«дзынь)' "$LOG")" -eq 2 ] || fail "more or fewer than the two bubbles: $(grep '\[speech\]' "$LOG")"
 
-# Again, with "Чай" and "Суп" ending in the same second while the map hub
-# of the platformer, a game that waits for its player, holds the screen.
+# Again, with "Чай" ending under another program's window made full screen
+# (a video player), which is then killed with no window left to take the
+# focus: openbox goes on naming it as the active window, so only its closing
+# tells that the full screen has ended. The tongue comes back, and the
+# timer's line with it.
 kill "$APP_PID"
 wait_for_exit "$APP_PID"
 mv "$LOG" "$OUT/panel.log"
 rm -r "$calendars"
+due=$(($(date +%s) + 40))
+timers='[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"Чай","color":2,"seconds":120,"total":120,"left":0,"end":%s}]'
+stored_timers "$timers" "$((due - 978307200))"
+xdotool mousemove 960 540
+start_app
+wait_for_log '\[start\] === Kestrova '
+find_panel
+wait_for_log '\[tongue\] прячется'
+open_xterm Видео 80x24+300+300
+video_pid=${PIDS[-1]}
+video=$window
+focused() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$video" ]; }
+poll 30 focused || fail "the video stand-in did not get the focus"
+wmctrl -i -r "$video" -b add,fullscreen
+wait_for_log '\[system\] полный экран: язычок прячется' 30
+tongue_shown() { xdotool search --onlyvisible --classname kestrova 2>/dev/null | grep -qx "$panel"; }
+poll 30 eval '! tongue_shown' || fail "the tongue stayed over the full-screen window"
+grep -q 'время вышло' "$LOG" && fail "the timer ended before the full screen: started too slowly"
+wait_for_log '\[timer\] время вышло' 90
+said_nothing_over under_full_screen "the full-screen window"
+# The tongue's place is the video's, as the rest of its top.
+[ "$(pixel under_full_screen 960 30)" = "$(pixel under_full_screen 300 30)" ] ||
+    fail "something over the full-screen window where the tongue hangs: $(pixel under_full_screen 960 30)"
+kill "$video_pid"
+gone_video() { ! xdotool search --onlyvisible --name '^Видео$' >/dev/null 2>&1; }
+poll 30 gone_video || fail "the video stand-in did not close"
+echo "active window after the close: $(xprop -root _NET_ACTIVE_WINDOW) (the video was $(printf '0x%x' "$video"))"
+wait_for_log '\[system\] полный экран закончился: язычок виден' 10
+poll 30 tongue_shown || fail "the tongue did not come back"
+told_once_after '\[system\] полный экран закончился' Чай after_full_screen
+
+# Again, with "Чай" and "Суп" ending in the same second while the map hub
+# of the platformer, a game that waits for its player, holds the screen.
+kill "$APP_PID"
+wait_for_exit "$APP_PID"
+mv "$LOG" "$OUT/full_screen.log"
 start_tray
 due=$(($(date +%s) + 40))
 timers='[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"Чай","color":2,"seconds":120,"total":120,"left":0,"end":%s},'
 timers+='{"id":"8C9619FF-8B86-D011-B42D-00C04FC964FF","name":"Суп","color":5,"seconds":120,"total":120,"left":0,"end":%s}]'
 end=$((due - 978307200))
-state=$(printf "{\"timers\":$timers,\"favorites\":[],\"recent\":[]}" "$end" "$end" | base64 -w0)
-cat >"$XDG_CONFIG_HOME/Kestrova/defaults.json" <<JSON
-{
-    "tongueMode": {"string": "auto"},
-    "timer.state": {"bytes": "$state"}
-}
-JSON
+stored_timers "$timers" "$end" "$end"
 xdotool mousemove 960 540
 start_app
 wait_for_log '\[start\] === Kestrova '
@@ -203,17 +257,8 @@ open_game murburg 6
 wait_for_log '\[game\] игра идёт: murburg'
 grep -q 'время вышло' "$LOG" && fail "the timers ended before the game opened: started too slowly"
 wait_for_log '\[timer\] время вышло \["Чай", "Суп"\]' 90
-poll 3 false || true
-screenshot over_game
-grep -q '\[speech\]' "$LOG" && fail "a bubble over the game: $(grep '\[speech\]' "$LOG")"
+said_nothing_over over_game "the game"
 xdotool key Escape
 wait_for_log '\[game\] игра закрыта: murburg'
-wait_for_log '\[speech\] «дзынь! Чай, Суп»' 10
-poll 20 bubble_drawn after_game 50 || fail "$why"
-closed=$(grep -o '^[0-9:.]* \[game\] игра закрыта' "$LOG" | cut -d' ' -f1)
-told=$(grep -o '^[0-9:.]* \[speech\] «дзынь' "$LOG" | cut -d' ' -f1)
-echo "game closed $closed, timers told $told"
-# The ring's one bubble names both; what else the cat may say meanwhile (a
-# busy machine's «жарко… комп пыхтит») is no timer's.
-[ "$(grep -c '\[speech\] «дзынь' "$LOG")" -eq 1 ] || fail "more than the one bubble: $(grep '\[speech\]' "$LOG")"
+told_once_after '\[game\] игра закрыта' 'Чай, Суп' after_game
 echo "ok"

@@ -22,5 +22,6 @@ public:
 
     void switchSpace() { Q_EMIT spaceChanged(); }
     void activate() { Q_EMIT activeWindowChanged(); }
+    void close() { Q_EMIT windowClosed(); }
     void open(const QString& instance, const QString& windowClass) { Q_EMIT windowOpened(instance, windowClass); }
 };

@@ -69,6 +69,35 @@ TEST_F(FullScreenWatcherTest, OnlyTheLastChecksLooksRun)
     EXPECT_EQ(windows.looks - before, 2);
 }
 
+// A full-screen window that closes with nothing coming to the front in its
+// place (openbox then goes on naming it as the active window): its closing
+// ends the full screen, and a reveal with it, so the cursor leaving hides
+// nothing. A window closing while nothing is full screen is looked at no more.
+TEST_F(FullScreenWatcherTest, TheFullScreenWindowClosingEndsItWithNothingElseInFront)
+{
+    enterFullScreen();
+    windows.fullScreen.clear();
+    windows.close();
+    time.advance(FullScreenWatcher::firstLook);
+    EXPECT_EQ(calls, (QList<bool>{true, false}));
+
+    enterFullScreen();
+    watcher.cursorMoved({900, 1079});
+    ASSERT_EQ(calls, (QList<bool>{true, false, true, false})) << "revealed";
+    windows.fullScreen.clear();
+    windows.close();
+    time.advance(FullScreenWatcher::secondLook);
+    EXPECT_FALSE(watcher.fullScreen());
+    EXPECT_FALSE(watcher.revealed());
+    watcher.cursorMoved({900, panel.y - 200});
+    EXPECT_EQ(calls.mid(4), (QList<bool>{false})) << "shown, and kept so";
+
+    const int looks = windows.looks;
+    windows.close();
+    time.advance(2);
+    EXPECT_EQ(windows.looks, looks);
+}
+
 TEST_F(FullScreenWatcherTest, TheTopEdgeRevealsThePanelUntilTheCursorGoesWellBelowIt)
 {
     enterFullScreen();

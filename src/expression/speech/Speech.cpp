@@ -72,11 +72,16 @@ void Speech::stop()
         return;
     running_ = false;
     timer_.cancel();
+    cutShort();
+}
+
+void Speech::cutShort()
+{
     // A line that must be seen and had not had its time comes again later.
     if (current_ && current_->mustSee)
         waiting_.push_front({*current_, {}, {}});
     hide(false);
-    // Whoever asked still waits for an answer; nothing else waits past a stop.
+    // Whoever asked still waits for an answer; nothing else waits past it.
     endTurns();
 }
 

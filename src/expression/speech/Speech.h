@@ -88,8 +88,14 @@ public:
 
     // The minute check, and the morning greeting 5 s later; once.
     void start();
-    // Halts the minute check and takes the bubble away at once.
+    // Halts the minute check and takes the bubble away at once, as `cutShort`.
     void stop();
+    // Something now hides the bubble (a full-screen window, a game, the
+    // shelf panel): it goes at once. A line that must be seen and had not
+    // had its time goes back to the head of the line, told again once the
+    // cat can be seen; every offer is answered none, and its asker decides
+    // whether to ask again; the other waiting bubbles are forgotten.
+    void cutShort();
     // The screens sleep or the session is no longer in front, and back.
     void locked();
     void unlocked();

@@ -22,6 +22,9 @@ Q_SIGNALS:
     void spaceChanged();
     // Another window came to the front.
     void activeWindowChanged();
+    // A window closed (it left the window manager's list), which may have
+    // been the one in front: a window manager may go on naming it there.
+    void windowClosed();
     // A program opened a new window, of this class (the two names of X11's
     // WM_CLASS: the instance, then the class).
     void windowOpened(const QString& instance, const QString& windowClass);

@@ -173,7 +173,18 @@ void X11DesktopWindows::clientsChanged(bool announce)
         if (!names.instance.isEmpty() || !names.windowClass.isEmpty())
             Q_EMIT windowOpened(names.instance, names.windowClass);
     }
+    const bool closed = std::any_of(clients_.begin(), clients_.end(),
+                                    [&now](xcb_window_t window) { return !now.contains(window); });
     clients_ = std::move(now);
+    if (!announce || !closed)
+        return;
+    // The window in front closed with none to take its place (openbox then
+    // goes on naming it as active): nothing is in front, nothing full screen.
+    if (active_ != XCB_WINDOW_NONE && !clients_.contains(active_)) {
+        follow(XCB_WINDOW_NONE);
+        activeFullScreen_ = false;
+    }
+    Q_EMIT windowClosed();
 }
 
 void X11DesktopWindows::activeChanged()

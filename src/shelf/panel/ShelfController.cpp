@@ -101,6 +101,10 @@ ShelfController::ShelfController(std::unique_ptr<ShelfStore> store, CatBrain& br
             self->added(kind);
     };
     keys_->onKey = [self](const ShelfKey& key) { return self && self->keyDown(key); };
+    keys_->onText = [self] {
+        if (self)
+            self->panel_->textEntered();
+    };
     keys_->onMenuBegan = [self] {
         if (self)
             self->menuBegan();
@@ -281,8 +285,9 @@ void ShelfController::poll()
         }
         return;
     case ShelfMode::hover: {
-        const bool held =
-            (panel_->isKey() && panel_->typing()) || inside || leftDown || quickLookShown() || menuOpen_;
+        // A field that only has the keyboard (a click on the timers page
+        // left it there) holds nothing: the user walked away.
+        const bool held = panel_->typedInto() || inside || leftDown || quickLookShown() || menuOpen_;
         if (!held && now - lastInside_ > hoverGrace)
             close();
         return;

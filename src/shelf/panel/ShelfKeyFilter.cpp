@@ -43,6 +43,8 @@ bool ShelfKeyFilter::eventFilter(QObject* receiver, QEvent* event)
             composing_ = receiver;
         else if (composing_ == receiver)
             composing_ = nullptr;
+        if (!input.commitString().isEmpty() && onText)
+            onText();
         return false;
     }
     case QEvent::Show:

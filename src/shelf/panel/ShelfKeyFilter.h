@@ -19,6 +19,8 @@ public:
 
     // Answers whether the key was used; a used key goes no further.
     std::function<bool(const ShelfKey& key)> onKey;
+    // An input method put text into the widget that has the keyboard.
+    std::function<void()> onText;
     // The first menu of the app opened, the last one closed.
     std::function<void()> onMenuBegan;
     std::function<void()> onMenuEnded;

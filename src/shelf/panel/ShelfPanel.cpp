@@ -33,6 +33,17 @@ bool ShelfPanel::typing() const
     return isKey() && focus && focus->window() == this && focus->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
+bool ShelfPanel::typedInto() const
+{
+    return typing() && typedField_ && typedField_ == QApplication::focusWidget();
+}
+
+void ShelfPanel::textEntered()
+{
+    if (typing())
+        typedField_ = QApplication::focusWidget();
+}
+
 void ShelfPanel::clearFirstResponder()
 {
     if (QWidget* focus = focusWidget())
@@ -59,10 +70,25 @@ void ShelfPanel::changeEvent(QEvent* event)
     NotchPanel::changeEvent(event);
 }
 
+void ShelfPanel::hideEvent(QHideEvent* event)
+{
+    typedField_ = nullptr;
+    NotchPanel::hideEvent(event);
+}
+
 bool ShelfPanel::eventFilter(QObject* watched, QEvent* event)
 {
     // The window's own copy of a press comes after the window manager's raise.
     if (event->type() == QEvent::MouseButtonPress)
         OverlayWindow::restack();
+    // The window's copy of a key, on its way to the field with the keyboard:
+    // a letter or a deletion is typing, a move or a modifier is not.
+    if (event->type() == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        const QString text = key.text();
+        if ((!text.isEmpty() && text.front().isPrint()) || key.key() == Qt::Key_Backspace ||
+            key.key() == Qt::Key_Delete)
+            textEntered();
+    }
     return NotchPanel::eventFilter(watched, event);
 }

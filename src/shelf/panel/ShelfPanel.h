@@ -2,6 +2,8 @@
 
 #include "shell/NotchPanel.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 
@@ -30,15 +32,24 @@ public:
     void makeKey();
     // The keyboard sits in a text field of the panel.
     bool typing() const;
+    // Someone types there: text went into the field that has the keyboard
+    // since the panel last showed. A field that only took the keyboard (a
+    // click on its page) does not count.
+    bool typedInto() const;
+    // An input method's text reached the field that has the keyboard.
+    void textEntered();
     // Takes the keyboard out of the field that has it.
     void clearFirstResponder();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void windowMade(QWindow& window) override;
 
 private:
     std::unique_ptr<QuickLookPanel> quickLook_;
+    // The field text was typed into since the panel showed.
+    QPointer<QWidget> typedField_;
 };

@@ -18,6 +18,14 @@ void FullScreenWatcher::start()
         check();
     }));
     observers_.append(connect(&windows_, &DesktopWindows::activeWindowChanged, this, &FullScreenWatcher::check));
+    // The full-screen window may have closed with nothing coming to the front
+    // in its place: its full screen ended as with another desktop's showing.
+    observers_.append(connect(&windows_, &DesktopWindows::windowClosed, this, [this] {
+        if (!fullScreen_)
+            return;
+        revealed_ = false;
+        check();
+    }));
     check();
 }
 

@@ -14,7 +14,9 @@ class DesktopWindows;
 
 // Tells the hub to hide the notch panel while a full-screen window covers the
 // home screen, and to show it again when the cursor touches the top edge of
-// that screen (until it goes well below the panel) or the full screen ends.
+// that screen (until it goes well below the panel) or the full screen ends:
+// it looks again when another desktop shows, another window comes to the
+// front, or a window closes during a full screen.
 class FullScreenWatcher final : public QObject {
     Q_OBJECT
 public:

@@ -6,9 +6,13 @@
 #include "shelf/panel/TabHint.h"
 
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QWindow>
 
 namespace {
 
@@ -213,6 +217,86 @@ TEST_F(ShelfControllerTest, AHoveredPanelClosesHalfASecondAfterThePointerLeavesU
     EXPECT_EQ(shelf->mode(), ShelfMode::hover);
     time.advance(0.1);
     EXPECT_EQ(shelf->mode(), ShelfMode::closed);
+}
+
+// A hovered panel is held by someone typing in a field of it once the
+// pointer has left, not by a field that only has the keyboard: a click on
+// the timers page left it in the name field, and the user walked away (the
+// panel stayed over the top of the screen for minutes, what the cat had to
+// say waiting behind it).
+TEST_F(ShelfControllerTest, OnlyTypingHoldsAHoveredPanelWhoseFieldHasTheKeyboard)
+{
+    ShelfHooks withFields = hooks();
+    withFields.pages[ShelfPage::timer] = [](const ShelfPageContext&) {
+        auto* page = new QWidget;
+        for (const char* name : {"name", "other"}) {
+            auto* field = new QLineEdit(page);
+            field->setObjectName(QString::fromLatin1(name));
+        }
+        return page;
+    };
+    const auto field = [this](const char* name) {
+        return shelf->rootView().page()->findChild<QLineEdit*>(QString::fromLatin1(name));
+    };
+    const auto key = [this](int code, const QString& text = {}) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QApplication::sendEvent(shelf->panel().windowHandle(), &press);
+    };
+    const auto openOnTimers = [&] {
+        input.move(inside);
+        openKey(ShelfMode::hover);
+        field("name")->setFocus();
+        settle();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        bool held;
+    } cases[]{
+        {"the keyboard in a field, nothing typed", [] {}, false},
+        {"letters typed",
+         [&] {
+             key(Qt::Key_A, QStringLiteral("a"));
+             key(Qt::Key_B, QStringLiteral("b"));
+         },
+         true},
+        {"a deletion", [&] { key(Qt::Key_Backspace); }, true},
+        {"an input method's text",
+         [&] {
+             QInputMethodEvent text;
+             text.setCommitString(QStringLiteral("ё"));
+             QApplication::sendEvent(field("name"), &text);
+         },
+         true},
+        {"only the cursor moved", [&] { key(Qt::Key_Left); }, false},
+        {"typed, then another field took the keyboard",
+         [&] {
+             key(Qt::Key_A, QStringLiteral("a"));
+             field("other")->setFocus();
+             settle();
+         },
+         false},
+        {"typed, then the panel closed and opened again",
+         [&] {
+             key(Qt::Key_A, QStringLiteral("a"));
+             shelf->close();
+             openOnTimers();
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        make(withFields);
+        shelf->ui().setTab(ShelfPage::timer);
+        openOnTimers();
+        ASSERT_TRUE(shelf->panel().typing()) << "the name field has the keyboard";
+        c.act();
+        input.move(faraway);
+        time.advance(ShelfController::hoverGrace + 2 * ShelfController::pollInterval);
+        EXPECT_EQ(shelf->mode(), c.held ? ShelfMode::hover : ShelfMode::closed);
+        time.advance(60);
+        EXPECT_EQ(shelf->mode(), c.held ? ShelfMode::hover : ShelfMode::closed) << "a minute later";
+    }
 }
 
 TEST_F(ShelfControllerTest, AMenuOfTheAppHoldsTheHoveredPanel)
