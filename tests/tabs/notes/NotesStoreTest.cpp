@@ -808,6 +808,10 @@ TEST_F(NotesStoreTest, OneRuleDecidesEachNoteBetweenTheAppsCopyAndTheFiles)
             for (const Change& change : changes) {
                 const auto note = std::find_if(theirs.begin(), theirs.end(),
                                                [&](const CatNote& n) { return n.id == ids.value(change.note); });
+                if (change.kind != Change::add && note == theirs.end()) {
+                    ADD_FAILURE() << "their copy lacks the note " << change.note;
+                    continue;
+                }
                 switch (change.kind) {
                 case Change::edit:
                     note->text = str(change.text);
