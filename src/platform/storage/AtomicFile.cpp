@@ -103,8 +103,8 @@ AtomicFile::Written AtomicFile::write(const QString& path, const QByteArray& byt
     return write(path, QByteArrayList{bytes}, logName);
 }
 
-AtomicFile::Written AtomicFile::write(const QString& path, const QByteArrayList& parts, const QString& logName,
-                                     const std::function<bool()>& stillSo)
+AtomicFile::Written AtomicFile::write(const QString& path, const QByteArrayList& parts,
+                                      const QString& logName, const std::function<bool()>& stillSo)
 {
     const auto fail = [&](const QString& step, int error) {
         return logFailure(logName.isEmpty() ? path : logName, step, error);

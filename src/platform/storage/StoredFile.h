@@ -63,6 +63,7 @@ Aside setAside(const QString& path, const Clock& clock);
 // be saved over. Logs one line under `tag`: `what` was left out, and where
 // the copy is, or, when it could not be made, `meanwhile` (what the store does then).
 Aside keepCopy(const QString& path, const QByteArray& bytes, const Clock& clock, const QString& tag,
-               const QString& what, const QString& meanwhile = QStringLiteral("— до перезапуска файл не сохраняется"));
+               const QString& what,
+               const QString& meanwhile = QStringLiteral("— до перезапуска файл не сохраняется"));
 
 } // namespace StoredFile

@@ -31,7 +31,8 @@ QString NotesDisk::Read::told(bool log) const
 {
     QStringList parts;
     if (skipped > 0)
-        parts << (log ? QStringLiteral("пропущено непонятных записей: %1") : QStringLiteral("пропустил непонятных записей: %1"))
+        parts << (log ? QStringLiteral("пропущено непонятных записей: %1")
+                      : QStringLiteral("пропустил непонятных записей: %1"))
                      .arg(skipped);
     if (mended > 0)
         parts << (log ? QStringLiteral("починено повреждённых записей: %1")
@@ -152,8 +153,8 @@ std::optional<NotesDisk::Read> NotesDisk::look(const Clock& clock, bool force)
     return read(clock, false);
 }
 
-NotesDisk::Saved NotesDisk::save(const QList<CatNote>& notes, const QList<QUuid>& changed, int generation, bool last,
-                                 const Clock& clock)
+NotesDisk::Saved NotesDisk::save(const QList<CatNote>& notes, const QList<QUuid>& changed, int generation,
+                                 bool last, const Clock& clock)
 {
     // A change of theirs read since is on its way to the main thread, which
     // saves again once it is merged.
@@ -169,7 +170,8 @@ NotesDisk::Saved NotesDisk::save(const QList<CatNote>& notes, const QList<QUuid>
     if (now && now != stamp_)
         return changedMeanwhile(parts, changed, last, clock);
     if (owed_) {
-        const StoredFile::Aside aside = StoredFile::keepCopy(path_, owed_->bytes, clock, tag, owed_->what, withoutCopy);
+        const StoredFile::Aside aside =
+            StoredFile::keepCopy(path_, owed_->bytes, clock, tag, owed_->what, withoutCopy);
         if (!aside.moved) {
             keepUnsaved(parts, changed);
             return {AtomicFile::Written{aside.error != 0 ? aside.error : EIO}, {}};
@@ -192,8 +194,8 @@ NotesDisk::Saved NotesDisk::save(const QList<CatNote>& notes, const QList<QUuid>
     return {written, {}};
 }
 
-NotesDisk::Saved NotesDisk::changedMeanwhile(const QByteArrayList& parts, const QList<QUuid>& changed, bool last,
-                                             const Clock& clock)
+NotesDisk::Saved NotesDisk::changedMeanwhile(const QByteArrayList& parts, const QList<QUuid>& changed,
+                                             bool last, const Clock& clock)
 {
     // At the quit nothing is tried again: the notes wait for the next start,
     // against the base they were made on.
@@ -219,7 +221,8 @@ std::optional<UnsavedNotes> NotesDisk::readUnsaved(const Clock& clock) const
     const QString path = UnsavedNotes::path(path_);
     const StoredFile::Contents stored = StoredFile::read(path);
     // Whether there is one cannot be told: neither is there a notes.json to write.
-    if (stored.state == StoredFile::Contents::State::missing || stored.state == StoredFile::Contents::State::unknown)
+    if (stored.state == StoredFile::Contents::State::missing ||
+        stored.state == StoredFile::Contents::State::unknown)
         return std::nullopt;
     if (stored.state == StoredFile::Contents::State::read)
         if (std::optional<UnsavedNotes> unsaved = UnsavedNotes::decode(stored.bytes))

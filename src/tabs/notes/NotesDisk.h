@@ -90,7 +90,8 @@ private:
     Found readFile() const;
     bool waiting(const Clock& clock) const;
     void putAside(Found& found, const Clock& clock);
-    Saved changedMeanwhile(const QByteArrayList& parts, const QList<QUuid>& changed, bool last, const Clock& clock);
+    Saved changedMeanwhile(const QByteArrayList& parts, const QList<QUuid>& changed, bool last,
+                           const Clock& clock);
     std::optional<UnsavedNotes> readUnsaved(const Clock& clock) const;
     void keepUnsaved(const QByteArrayList& parts, const QList<QUuid>& changed);
 

@@ -99,7 +99,9 @@ NotesMerge::Merged NotesMerge::merge(const QList<CatNote>& base, const QList<Cat
         result.tookTheirs = !theirs.isEmpty();
         return result;
     }
-    const auto changedHere = [&](const QUuid& id) { return known.changedHere && known.changedHere->contains(id); };
+    const auto changedHere = [&](const QUuid& id) {
+        return known.changedHere && known.changedHere->contains(id);
+    };
     const Index was(base);
     const Index mine(ours);
     const Index their(theirs);

@@ -358,7 +358,8 @@ void NotesStore::adopt(const NotesDisk::Read& read, quint64 seen)
         for (const QUuid& id : read.unsaved->changed)
             changedSince_.insert(id, 0);
         write = true;
-        DebugLog::write(tag, QStringLiteral("заметки, не записанные в прошлый раз, взяты:"), read.unsaved->notes.size());
+        DebugLog::write(tag, QStringLiteral("заметки, не записанные в прошлый раз, взяты:"),
+                        read.unsaved->notes.size());
         Q_EMIT notesChanged();
     }
     switch (read.state) {
@@ -386,7 +387,8 @@ void NotesStore::adopt(const NotesDisk::Read& read, quint64 seen)
         save();
 }
 
-void NotesStore::takeIn(const NotesDisk::Read& read, const QList<CatNote>& base, quint64 seen, bool first, bool& write)
+void NotesStore::takeIn(const NotesDisk::Read& read, const QList<CatNote>& base, quint64 seen, bool first,
+                        bool& write)
 {
     if (read.damaged && !read.unsettled) {
         // Damage that cost nothing (a stray byte between notes) goes to the
@@ -457,12 +459,13 @@ void NotesStore::fileEvent(const FileEvent& event)
 
 void NotesStore::look(bool force)
 {
-    onThread([this, disk = disk_, force, seen = changes_, stamp = StampClock(clock_)]() -> std::function<void()> {
-        std::optional<NotesDisk::Read> read = disk->look(stamp, force);
-        if (!read)
-            return {};
-        return [this, read = std::move(*read), seen] { adopt(read, seen); };
-    });
+    onThread(
+        [this, disk = disk_, force, seen = changes_, stamp = StampClock(clock_)]() -> std::function<void()> {
+            std::optional<NotesDisk::Read> read = disk->look(stamp, force);
+            if (!read)
+                return {};
+            return [this, read = std::move(*read), seen] { adopt(read, seen); };
+        });
 }
 
 void NotesStore::setAside(const NotesDisk::Read& read, bool first)
@@ -472,7 +475,8 @@ void NotesStore::setAside(const NotesDisk::Read& read, bool first)
         // Logged with the copy; one that could not be made stops the saves, which say so.
         if (aside.moved)
             notices_.tell(QStringLiteral("заметки не читаются — отложил их"),
-                          QStringLiteral("заметки не читаются (%1) — копия в %2, здешние остаются").arg(read.why, aside.path));
+                          QStringLiteral("заметки не читаются (%1) — копия в %2, здешние остаются")
+                              .arg(read.why, aside.path));
         return;
     }
     // What could not be moved away must not be saved over either.

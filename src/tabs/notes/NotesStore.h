@@ -130,7 +130,8 @@ private:
     // What the store's thread read, merged into the notes; `seen`: the
     // changes made here when it was asked for.
     void adopt(const NotesDisk::Read& read, quint64 seen);
-    void takeIn(const NotesDisk::Read& read, const QList<CatNote>& base, quint64 seen, bool first, bool& write);
+    void takeIn(const NotesDisk::Read& read, const QList<CatNote>& base, quint64 seen, bool first,
+                bool& write);
     void setAside(const NotesDisk::Read& read, bool first);
     void watch();
     void fileEvent(const FileEvent& event);

@@ -32,8 +32,8 @@ QByteArrayList UnsavedNotes::encode(const QByteArrayList& notes, const QByteArra
     parts << notes;
     parts << QByteArray(",\"") + baseKey.data() + "\":";
     parts << base;
-    parts << QByteArray(",\"") + changedKey.data() + "\":" + QJsonDocument(ids).toJson(QJsonDocument::Compact) +
-                 '}';
+    parts << QByteArray(",\"") + changedKey.data() +
+                 "\":" + QJsonDocument(ids).toJson(QJsonDocument::Compact) + '}';
     return parts;
 }
 
@@ -42,8 +42,8 @@ std::optional<UnsavedNotes> UnsavedNotes::decode(const QByteArray& bytes)
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     const QJsonObject o = doc.object();
-    if (error.error != QJsonParseError::NoError || !o.value(notesKey).isArray() || !o.value(baseKey).isArray() ||
-        !o.value(changedKey).isArray())
+    if (error.error != QJsonParseError::NoError || !o.value(notesKey).isArray() ||
+        !o.value(baseKey).isArray() || !o.value(changedKey).isArray())
         return std::nullopt;
     UnsavedNotes unsaved{NotesFile::decode(o.value(notesKey).toArray()).notes,
                          NotesFile::decode(o.value(baseKey).toArray()).notes,

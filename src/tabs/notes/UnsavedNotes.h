@@ -25,7 +25,8 @@ struct UnsavedNotes {
     // `<notes path>.unsaved`
     static QString path(const QString& notesPath);
     // The arrays come encoded (NotesFile::Encoder), and go out unjoined.
-    static QByteArrayList encode(const QByteArrayList& notes, const QByteArrayList& base, const QList<QUuid>& changed);
+    static QByteArrayList encode(const QByteArrayList& notes, const QByteArrayList& base,
+                                 const QList<QUuid>& changed);
     // Nothing for bytes that are not such an object; a note that cannot be read is left out.
     static std::optional<UnsavedNotes> decode(const QByteArray& bytes);
 };

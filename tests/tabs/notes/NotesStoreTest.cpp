@@ -281,14 +281,17 @@ TEST_P(NotesLoadTest, ReadsWhatItCanKeepsTheRestAsideAndNeverWritesOverIt)
     ASSERT_EQ(setAside().size(), 1) << c.name;
     ASSERT_EQ(log.lines(QStringLiteral("notes")).size(), 1);
     EXPECT_TRUE(log.lines(QStringLiteral("notes")).front().contains(setAside().front()));
-    EXPECT_TRUE(log.lines(QStringLiteral("notes")).front().startsWith(
-        c.skipped > 0 ? str("пропущено непонятных записей: ") + QString::number(c.skipped)
-                      : str("заметки не читаются")));
+    EXPECT_TRUE(log.lines(QStringLiteral("notes"))
+                    .front()
+                    .startsWith(c.skipped > 0
+                                    ? str("пропущено непонятных записей: ") + QString::number(c.skipped)
+                                    : str("заметки не читаются")));
     const QString folder = QFileInfo(NotesStore::file()).absolutePath();
     QFile aside(folder + u'/' + setAside().front());
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
     EXPECT_EQ(aside.readAll(), QByteArray(c.json)) << "kept as it was";
-    EXPECT_EQ(NotesFile::decode(fileBytes())->notes, store->notes()) << "copied, and what was read took its place";
+    EXPECT_EQ(NotesFile::decode(fileBytes())->notes, store->notes())
+        << "copied, and what was read took its place";
     store->create(str("новая"));
     store->save();
     EXPECT_EQ(NotesFile::decode(fileBytes())->notes.size(), c.notes + 1);
@@ -500,7 +503,8 @@ TEST_F(NotesStoreTest, WhenTheUnreadableFileCannotBeCopiedTheStoreNeverWritesOve
     writeFile("not json");
     restart();
     ASSERT_FALSE(log.lines(QStringLiteral("notes")).isEmpty());
-    EXPECT_TRUE(log.lines(QStringLiteral("notes")).front().contains(str("копия не сделана"))) << qPrintable(log.lines().join(u'\n'));
+    EXPECT_TRUE(log.lines(QStringLiteral("notes")).front().contains(str("копия не сделана")))
+        << qPrintable(log.lines().join(u'\n'));
     store->create(str("новая"));
     store->save();
     restart();
@@ -572,10 +576,22 @@ struct Step {
     char note = 0; // 'A', 'B', 'C': the file's notes; 'D': the note the app made
     const char* text = nullptr;
 };
-Step edit(char note, const char* text) { return {Step::edit, note, text}; }
-Step removeNote(char note) { return {Step::remove, note}; }
-Step create(const char* text) { return {Step::create, 'D', text}; }
-Step pin(char note) { return {Step::pin, note}; }
+Step edit(char note, const char* text)
+{
+    return {Step::edit, note, text};
+}
+Step removeNote(char note)
+{
+    return {Step::remove, note};
+}
+Step create(const char* text)
+{
+    return {Step::create, 'D', text};
+}
+Step pin(char note)
+{
+    return {Step::pin, note};
+}
 const Step saved{Step::save};
 const Step theyRead{Step::theyRead};
 
@@ -592,10 +608,19 @@ Change theirEdit(char note, const char* text, Change::Time time = Change::now)
 {
     return {Change::edit, note, text, time};
 }
-Change theirRemoval(char note) { return {Change::remove, note}; }
-Change theirNew(const char* text) { return {Change::add, 0, text}; }
+Change theirRemoval(char note)
+{
+    return {Change::remove, note};
+}
+Change theirNew(const char* text)
+{
+    return {Change::add, 0, text};
+}
 // A second note under the identifier of `note`, as a sync conflict leaves it.
-Change theirRepeat(char note, const char* text) { return {Change::repeat, note, text}; }
+Change theirRepeat(char note, const char* text)
+{
+    return {Change::repeat, note, text};
+}
 
 } // namespace
 
@@ -709,7 +734,8 @@ TEST_F(NotesStoreTest, OneRuleDecidesEachNoteBetweenTheAppsCopyAndTheFiles)
          true,
          "новых 0, изменённых 1, удалённых 0"},
         {"the same, saved three times",
-         {theyRead, edit('A', "первая: м"), saved, edit('A', "первая: мол"), saved, edit('A', "первая: молоко"), saved},
+         {theyRead, edit('A', "первая: м"), saved, edit('A', "первая: мол"), saved,
+          edit('A', "первая: молоко"), saved},
          {theirEdit('B', "вторая +OTHER", Change::kept)},
          {str("первая: молоко"), str("вторая +OTHER"), str("третья")},
          {},
@@ -806,8 +832,9 @@ TEST_F(NotesStoreTest, OneRuleDecidesEachNoteBetweenTheAppsCopyAndTheFiles)
         const auto writeTheirs = [&](QList<CatNote> theirs, const QList<Change>& changes) {
             time.advance(0.1);
             for (const Change& change : changes) {
-                const auto note = std::find_if(theirs.begin(), theirs.end(),
-                                               [&](const CatNote& n) { return n.id == ids.value(change.note); });
+                const auto note = std::find_if(theirs.begin(), theirs.end(), [&](const CatNote& n) {
+                    return n.id == ids.value(change.note);
+                });
                 if (change.kind != Change::add && note == theirs.end()) {
                     ADD_FAILURE() << "their copy lacks the note " << change.note;
                     continue;
@@ -822,7 +849,8 @@ TEST_F(NotesStoreTest, OneRuleDecidesEachNoteBetweenTheAppsCopyAndTheFiles)
                     theirs.erase(note);
                     break;
                 case Change::add:
-                    theirs << CatNote{QUuid::createUuid(), str(change.text), -1, false, time.now(), time.now(), {}, {}};
+                    theirs << CatNote{QUuid::createUuid(), str(change.text), -1, false,
+                                      time.now(),          time.now(),       {}, {}};
                     break;
                 case Change::repeat:
                     theirs << CatNote{note->id, str(change.text), -1, false, time.now(), time.now(), {}, {}};
@@ -847,7 +875,8 @@ TEST_F(NotesStoreTest, OneRuleDecidesEachNoteBetweenTheAppsCopyAndTheFiles)
         const QList<CatNote> file = NotesFile::decode(fileBytes())->notes;
         EXPECT_EQ(file, store->notes()) << "the file holds the merge";
         EXPECT_EQ(file != theirs, c.written) << "written back";
-        const QStringList merges = log.lines(QStringLiteral("notes")).filter(str("изменён другой программой"));
+        const QStringList merges =
+            log.lines(QStringLiteral("notes")).filter(str("изменён другой программой"));
         if (QByteArrayView(c.logged).isEmpty())
             EXPECT_TRUE(merges.isEmpty()) << qPrintable(merges.join(u'\n'));
         else
@@ -1066,7 +1095,8 @@ TEST_F(NotesStoreTest, AFileThatStaysCutShortIsLeftAloneUntilItIsDamagedAndThenK
             pass(10);
             EXPECT_EQ(fileBytes(), half) << "written over while it may still be written";
             EXPECT_TRUE(setAside().isEmpty());
-            EXPECT_TRUE(QFileInfo::exists(UnsavedNotes::path(NotesStore::file()))) << "the notes wait on disk";
+            EXPECT_TRUE(QFileInfo::exists(UnsavedNotes::path(NotesStore::file())))
+                << "the notes wait on disk";
             pass(NotesDisk::damagedAfter);
 
             QStringList expected;
@@ -1101,7 +1131,10 @@ public:
     InPlaceWriter(const InPlaceWriter&) = delete;
     InPlaceWriter& operator=(const InPlaceWriter&) = delete;
 
-    bool write(const QByteArray& bytes) { return ::write(fd_, bytes.constData(), size_t(bytes.size())) == bytes.size(); }
+    bool write(const QByteArray& bytes)
+    {
+        return ::write(fd_, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    }
     void close()
     {
         if (fd_ >= 0)
@@ -1137,7 +1170,8 @@ TEST_F(NotesStoreTest, AWriterThatStallsHalfWayLosesNothingToATypingUser)
         time.advance(NotesStore::saveDelay);
         settle();
         QList<CatNote> theirs = NotesFile::decode(fileBytes())->notes;
-        theirs.append(CatNote{QUuid::createUuid(), str("с другой машины"), -1, false, time.now(), time.now(), {}, {}});
+        theirs.append(
+            CatNote{QUuid::createUuid(), str("с другой машины"), -1, false, time.now(), time.now(), {}, {}});
         const QByteArray whole = NotesFile::encode(theirs);
 
         InPlaceWriter writer;
@@ -1253,7 +1287,8 @@ TEST_F(NotesStoreTest, TheQuitWhileTheFileKeepsBeingRewrittenLeavesNotesJsonAndL
     time.advance(NotesStore::saveDelay);
     settle();
     QList<CatNote> theirs = NotesFile::decode(fileBytes())->notes;
-    theirs.append(CatNote{QUuid::createUuid(), str("с другой машины"), -1, false, time.now(), time.now(), {}, {}});
+    theirs.append(
+        CatNote{QUuid::createUuid(), str("с другой машины"), -1, false, time.now(), time.now(), {}, {}});
     const QByteArray whole = NotesFile::encode(theirs);
     store->update(typed, str("последние слова"));
 
@@ -1275,7 +1310,8 @@ TEST_F(NotesStoreTest, TheQuitWhileTheFileKeepsBeingRewrittenLeavesNotesJsonAndL
     rewriting.join();
 
     ASSERT_TRUE(QFileInfo::exists(NotesStore::file()));
-    EXPECT_EQ(QFile(NotesStore::file()).size(), whole.size()) << "the program's last write went into notes.json";
+    EXPECT_EQ(QFile(NotesStore::file()).size(), whole.size())
+        << "the program's last write went into notes.json";
     restart();
     const QStringList expected{str("Моя заметка"), str("последние слова"), str("с другой машины")};
     EXPECT_EQ(shownNotes(store->notes()), expected);
