@@ -337,7 +337,7 @@ void NotesStore::adopt(const NotesDisk::Read& read, quint64 seen)
     }
     // Another program is writing the file: looked at again until it is
     // whole, or damaged; a save meanwhile waits (and is made at the quit).
-    waiting_ = read.unsettled;
+    const bool waited = std::exchange(waiting_, read.unsettled);
     if (read.unsettled) {
         lookWork_ = scheduler_.after(lookAgainDelay, [this] { look(false); });
         // At the start, what it holds so far shows.
@@ -348,7 +348,8 @@ void NotesStore::adopt(const NotesDisk::Read& read, quint64 seen)
     const bool wanted = std::exchange(saveWanted_, false);
     if (first)
         watch();
-    bool write = wanted;
+    // What waited is written once the file is whole, damaged or gone.
+    bool write = wanted || waited;
     QList<CatNote> base = read.base;
     if (read.unsaved) {
         // What the run before could not write goes before the notes made
