@@ -1,7 +1,7 @@
 // notes.json as a user's disk may hold it: what loads (mended or not) is
 // listed, searched, titled, counted and named for export, and saves as a
-// clean file that reads back the same; what does not load is set aside as it
-// was, never written over.
+// clean file that reads back the same; what does not load is kept aside as
+// it was before anything is written over it.
 
 #include "FuzzSupport.h"
 
@@ -9,6 +9,7 @@
 #include "platform/time/VirtualTime.h"
 #include "tabs/notes/NoteExport.h"
 #include "tabs/notes/NoteText.h"
+#include "tabs/notes/NotesDisk.h"
 #include "tabs/notes/NotesFile.h"
 #include "tabs/notes/NotesStore.h"
 
@@ -67,17 +68,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ClosedWorkspace workspace;
     NotesStore first(time, time, workspace, path);
     first.settle();
+    // A file cut short may be one another program is writing: it is damaged
+    // only once it has stood so a while.
+    if (NotesFile::cutShort(bytes))
+        for (int second = 0; second <= int(NotesDisk::damagedAfter); ++second) {
+            time.advance(1);
+            first.settle();
+        }
 
-    if (!QFile::exists(path)) {
-        if (!first.notes().isEmpty())
-            FuzzSupport::broken("a file set aside left notes behind");
-        const QFileInfoList aside =
-            QDir(QFileInfo(path).absolutePath())
-                .entryInfoList({QFileInfo(path).fileName() + QStringLiteral(".unreadable-*")}, QDir::Files);
-        if (aside.size() != 1 || contents(aside.front().filePath()) != bytes)
-            FuzzSupport::broken("an unreadable file was not set aside as it was");
-        return 0;
-    }
+    const QFileInfoList aside =
+        QDir(QFileInfo(path).absolutePath())
+            .entryInfoList({QFileInfo(path).fileName() + QStringLiteral(".unreadable-*")}, QDir::Files);
+    if (aside.size() > 1 || (aside.size() == 1 && contents(aside.front().filePath()) != bytes))
+        FuzzSupport::broken("a file kept aside is not the file as it was");
+    if (!NotesFile::decode(bytes) && (aside.size() != 1 || !first.notes().isEmpty()))
+        FuzzSupport::broken("an unreadable file was not kept aside, or left notes behind");
 
     for (const CatNote& note : first.notes())
         look(first, note);

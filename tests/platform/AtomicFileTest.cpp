@@ -120,6 +120,23 @@ TEST_F(AtomicFileTest, AFileGivenInPartsIsTheirBytesInTurn)
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("store.json")});
 }
 
+// Asked just before the rename, the writer may withdraw (another program
+// began writing the file in place meanwhile): the file it has stays as it
+// is, nothing is left beside it, and nothing is logged, for it is no failure.
+TEST_F(AtomicFileTest, AWriteWithdrawnBeforeTheRenameLeavesTheFileAsItIs)
+{
+    ASSERT_TRUE(AtomicFile::write(path(), "theirs, half"));
+    const AtomicFile::Written withdrawn =
+        AtomicFile::write(path(), QByteArrayList{"ours"}, {}, [] { return false; });
+    EXPECT_FALSE(withdrawn);
+    EXPECT_TRUE(withdrawn.withdrawn);
+    EXPECT_EQ(contents(path()), QByteArray("theirs, half"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("store.json")});
+    EXPECT_TRUE(log.lines().isEmpty());
+    EXPECT_TRUE(AtomicFile::write(path(), QByteArrayList{"ours"}, {}, [] { return true; }));
+    EXPECT_EQ(contents(path()), QByteArray("ours"));
+}
+
 class OnAFullDisk : public ::testing::Test {
 protected:
     FullDisk disk;

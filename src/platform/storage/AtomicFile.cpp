@@ -103,7 +103,8 @@ AtomicFile::Written AtomicFile::write(const QString& path, const QByteArray& byt
     return write(path, QByteArrayList{bytes}, logName);
 }
 
-AtomicFile::Written AtomicFile::write(const QString& path, const QByteArrayList& parts, const QString& logName)
+AtomicFile::Written AtomicFile::write(const QString& path, const QByteArrayList& parts,
+                                      const QString& logName, const std::function<bool()>& stillSo)
 {
     const auto fail = [&](const QString& step, int error) {
         return logFailure(logName.isEmpty() ? path : logName, step, error);
@@ -146,6 +147,10 @@ AtomicFile::Written AtomicFile::write(const QString& path, const QByteArrayList&
         const int error = errno;
         ::unlink(temporaryName.constData());
         return fail(QStringLiteral("закрытие"), error);
+    }
+    if (stillSo && !stillSo()) {
+        ::unlink(temporaryName.constData());
+        return {0, true};
     }
     if (::rename(temporaryName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
         const int error = errno;

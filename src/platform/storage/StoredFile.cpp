@@ -58,16 +58,15 @@ QString StoredFile::asidePath(const QString& path, const Clock& clock, QStringVi
 }
 
 StoredFile::Aside StoredFile::keepCopy(const QString& path, const QByteArray& bytes, const Clock& clock,
-                                       const QString& tag, const QString& what)
+                                       const QString& tag, const QString& what, const QString& meanwhile)
 {
     const QString aside = asidePath(path, clock);
-    const bool kept = bool(AtomicFile::write(aside, bytes));
-    if (kept)
+    const AtomicFile::Written written = AtomicFile::write(aside, bytes);
+    if (written)
         DebugLog::write(tag, what, QStringLiteral("копия в"), aside);
     else
-        DebugLog::warn(tag, what, QStringLiteral("копия не сделана:"), aside,
-                       QStringLiteral("— до перезапуска файл не сохраняется"));
-    return {aside, kept};
+        DebugLog::warn(tag, what, QStringLiteral("копия не сделана:"), aside, meanwhile);
+    return {aside, bool(written), written.error};
 }
 
 StoredFile::Aside StoredFile::setAside(const QString& path, const Clock& clock)

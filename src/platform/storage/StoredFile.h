@@ -52,6 +52,7 @@ QString asidePath(const QString& path, const Clock& clock, QStringView extension
 struct Aside {
     QString path; // `asidePath(path, clock)`
     bool moved = false;
+    int error = 0; // the system's, when the copy was not made
 };
 // Moves the file out of the way.
 Aside setAside(const QString& path, const Clock& clock);
@@ -60,8 +61,9 @@ Aside setAside(const QString& path, const Clock& clock);
 // there), when a load skipped entries it could not read: the copy is then
 // the only one holding them, and only once it is `moved` (kept) may the file
 // be saved over. Logs one line under `tag`: `what` was left out, and where
-// the copy is.
+// the copy is, or, when it could not be made, `meanwhile` (what the store does then).
 Aside keepCopy(const QString& path, const QByteArray& bytes, const Clock& clock, const QString& tag,
-               const QString& what);
+               const QString& what,
+               const QString& meanwhile = QStringLiteral("— до перезапуска файл не сохраняется"));
 
 } // namespace StoredFile

@@ -219,40 +219,84 @@ QByteArrayList NotesFile::Encoder::encode(const QList<CatNote>& notes)
     return parts;
 }
 
-std::optional<NotesFile::Decoded> NotesFile::decode(const QByteArray& bytes)
+namespace {
+
+// A note under an identifier an earlier one had gets one made from it and
+// from how many came before under it: the same at every read, so a file
+// read again (or written back by a build that keeps both) means the same notes.
+void renameRepeats(QList<CatNote>& notes)
+{
+    QHash<QUuid, int> seen;
+    seen.reserve(notes.size());
+    for (CatNote& note : notes) {
+        int& count = seen[note.id];
+        if (count++ == 0)
+            continue;
+        QUuid own = note.id;
+        for (int n = count; seen.contains(own); ++n)
+            own = QUuid::createUuidV5(note.id, QString::number(n));
+        seen.insert(own, 1);
+        note.id = own;
+    }
+}
+
+} // namespace
+
+NotesFile::Decoded NotesFile::decode(const QJsonArray& array)
 {
     Decoded decoded;
-    const auto take = [&decoded](const QJsonValue& value, bool mended) {
-        if (std::optional<CatNote> note = decodeNote(value)) {
+    decoded.notes.reserve(array.size());
+    for (const QJsonValue& value : array) {
+        if (std::optional<CatNote> note = decodeNote(value))
             decoded.notes.append(std::move(*note));
-            decoded.mended += mended ? 1 : 0;
-        } else {
+        else
             ++decoded.skipped;
-        }
-    };
+    }
+    renameRepeats(decoded.notes);
+    return decoded;
+}
+
+std::optional<NotesFile::Decoded> NotesFile::decode(const QByteArray& bytes)
+{
     QJsonParseError error{};
     const QJsonDocument doc = JsonSalvage::parse(bytes, &error);
     if (error.error == QJsonParseError::NoError) {
         if (!doc.isArray())
             return std::nullopt;
-        const QJsonArray array = doc.array();
-        decoded.notes.reserve(array.size());
-        for (const QJsonValue& value : array)
-            take(value, false);
-        return decoded;
+        return decode(doc.array());
     }
     // Damage in one note (bytes that are no UTF-8, a stray quote) or between
     // two hides no other: the notes are read one by one.
     const std::optional<JsonSalvage::Elements> salvaged = JsonSalvage::arrayElements(bytes);
     if (!salvaged)
         return std::nullopt;
+    Decoded decoded;
     decoded.damaged = true;
     decoded.skipped = salvaged->damaged;
     auto mended = salvaged->mended.cbegin();
     for (qsizetype i = 0; i < salvaged->values.size(); ++i) {
         const bool wasMended = mended != salvaged->mended.cend() && *mended == i;
         mended += wasMended ? 1 : 0;
-        take(salvaged->values[i], wasMended);
+        if (std::optional<CatNote> note = decodeNote(salvaged->values[i])) {
+            decoded.notes.append(std::move(*note));
+            decoded.mended += wasMended ? 1 : 0;
+        } else {
+            ++decoded.skipped;
+        }
     }
+    renameRepeats(decoded.notes);
     return decoded;
+}
+
+bool NotesFile::cutShort(const QByteArray& bytes)
+{
+    const QByteArray text = bytes.trimmed();
+    if (text.isEmpty())
+        return true;
+    QJsonParseError error{};
+    JsonSalvage::parse(text, &error);
+    // A cut inside a word of JSON ("tru", "nul") is met at its start.
+    constexpr qsizetype longestWord = 5;
+    return error.error != QJsonParseError::NoError && error.error != QJsonParseError::GarbageAtEnd &&
+           error.offset >= text.size() - longestWord;
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QHash>
+#include <QJsonArray>
 #include <QList>
 #include <QUuid>
 
@@ -50,7 +51,17 @@ struct Decoded {
 // Nothing for bytes that are no JSON array. A note that cannot be read is
 // skipped and counted, the others read; damage between notes (a stray byte, a
 // lost comma) loses none. Keys this build does not know stay in the note
-// (`unread`).
+// (`unread`). A note under an identifier an earlier one had (a sync conflict,
+// a hand edit) gets one of its own, the same at every read, so that each is
+// opened, edited and removed alone.
 std::optional<Decoded> decode(const QByteArray& bytes);
+// The same for an array already parsed.
+Decoded decode(const QJsonArray& array);
+
+// The bytes stop before their JSON ends (nothing but white space, or the
+// reader ran out of text in a note), as a file another program is still
+// writing in place leaves them; not so bytes whose JSON is whole, or damaged
+// in its middle.
+bool cutShort(const QByteArray& bytes);
 
 } // namespace NotesFile

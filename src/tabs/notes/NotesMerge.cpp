@@ -1,18 +1,21 @@
 #include "tabs/notes/NotesMerge.h"
 
 #include <QHash>
-#include <QSet>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
-// Where the first note with each identifier is.
+using NotesMerge::Known;
+
 class Index {
 public:
     explicit Index(const QList<CatNote>& notes)
         : notes_(notes)
     {
         at_.reserve(notes.size());
-        for (qsizetype i = notes.size() - 1; i >= 0; --i)
+        for (qsizetype i = 0; i < notes.size(); ++i)
             at_.insert(notes[i].id, i);
     }
     const CatNote* find(const QUuid& id) const
@@ -20,66 +23,73 @@ public:
         const auto it = at_.constFind(id);
         return it == at_.cend() ? nullptr : &notes_[*it];
     }
-    bool isFirst(qsizetype i) const { return at_.value(notes_[i].id) == i; }
 
 private:
     const QList<CatNote>& notes_;
     QHash<QUuid, qsizetype> at_;
 };
 
-enum class Side { same, theirs, ours };
+// Their note was written before `than` was: a copy older than it.
+bool older(const CatNote& theirs, const CatNote& than)
+{
+    return theirs.updated < than.updated;
+}
 
-// One part of a note both sides have: theirs where only they changed it,
-// else the app's. A part both changed differently clashes.
+// Their text is one the app itself had of that note (and wrote over).
+bool had(const CatNote& theirs, const Known& known)
+{
+    return known.had && known.had->contains(theirs.id, theirs.text);
+}
+
+// Their text differs from the base's and is no older copy of the app's own.
+bool theirEdit(const CatNote& base, const CatNote& theirs, const Known& known)
+{
+    return theirs.text != base.text && !(older(theirs, base) && had(theirs, known));
+}
+
+// A small part of a note: theirs where only they changed it, else the app's.
 template <typename T>
-Side mergePart(const CatNote* base, const CatNote& theirs, CatNote& merged, bool& clashed, T CatNote::*part)
+void mergePart(const CatNote* base, const CatNote& theirs, CatNote& merged, T CatNote::*part)
 {
-    if (merged.*part == theirs.*part)
-        return Side::same;
-    if (base && base->*part == merged.*part) {
+    if (merged.*part != theirs.*part && base && base->*part == merged.*part)
         merged.*part = theirs.*part;
-        return Side::theirs;
-    }
-    clashed = clashed || !base || base->*part != theirs.*part;
-    return Side::ours;
 }
 
-// Their note as a change of theirs: a text the app wrote over is the app's,
-// older, and reads as the base's.
-CatNote theirChange(const CatNote* base, const CatNote& theirs, const CatNote& ours,
-                    const NotesMerge::Their& their)
+// The note both sides have. Their text, where it is to stay beside the app's, in `copy`.
+CatNote mergeNote(const CatNote* base, const CatNote& theirs, const CatNote& ours, const Known& known,
+                  std::optional<CatNote>& copy)
 {
-    if (!their.overwritten || theirs.text == ours.text || (base && theirs.text == base->text) ||
-        !their.overwritten->contains(theirs.id, theirs.text))
-        return theirs;
-    const CatNote& was = base ? *base : ours;
-    CatNote unchanged = theirs;
-    unchanged.text = was.text;
-    unchanged.updated = was.updated;
-    return unchanged;
-}
-
-// The note both sides have, merged; tells whether a part clashed.
-bool mergeNote(const CatNote* base, const CatNote& theirs, CatNote& merged)
-{
-    bool clashed = false;
+    CatNote merged = ours;
     // The time of the last change goes with the text; for the same text, the later one.
-    if (mergePart(base, theirs, merged, clashed, &CatNote::text) == Side::theirs)
-        merged.updated = theirs.updated;
-    else if (merged.text == theirs.text)
-        merged.updated = std::max(merged.updated, theirs.updated);
-    mergePart(base, theirs, merged, clashed, &CatNote::color);
-    mergePart(base, theirs, merged, clashed, &CatNote::pinned);
-    mergePart(base, theirs, merged, clashed, &CatNote::appleID);
-    mergePart(base, theirs, merged, clashed, &CatNote::created);
-    mergePart(base, theirs, merged, clashed, &CatNote::unread);
-    return clashed;
+    if (theirs.text == ours.text) {
+        merged.updated = std::max(ours.updated, theirs.updated);
+    } else if (base ? theirEdit(*base, theirs, known) : !(older(theirs, ours) && had(theirs, known))) {
+        // Taken where it replaces the base's text unchanged here and is no
+        // older than it; else both stay, an older text of theirs too: the app never had it.
+        if (base && ours.text == base->text && !older(theirs, *base)) {
+            merged.text = theirs.text;
+            merged.updated = theirs.updated;
+        } else {
+            copy = theirs;
+            copy->id = QUuid::createUuid();
+            return merged;
+        }
+    }
+    // An older copy of the note says nothing of its small parts either.
+    if (base && older(theirs, *base))
+        return merged;
+    mergePart(base, theirs, merged, &CatNote::color);
+    mergePart(base, theirs, merged, &CatNote::pinned);
+    mergePart(base, theirs, merged, &CatNote::appleID);
+    mergePart(base, theirs, merged, &CatNote::created);
+    mergePart(base, theirs, merged, &CatNote::unread);
+    return merged;
 }
 
 } // namespace
 
 NotesMerge::Merged NotesMerge::merge(const QList<CatNote>& base, const QList<CatNote>& ours,
-                                     const QList<CatNote>& theirs, const Their& theirFile)
+                                     const QList<CatNote>& theirs, const Known& known)
 {
     Merged result;
     if (base.isEmpty() && ours.isEmpty()) {
@@ -89,50 +99,52 @@ NotesMerge::Merged NotesMerge::merge(const QList<CatNote>& base, const QList<Cat
         result.tookTheirs = !theirs.isEmpty();
         return result;
     }
+    const auto changedHere = [&](const QUuid& id) {
+        return known.changedHere && known.changedHere->contains(id);
+    };
     const Index was(base);
     const Index mine(ours);
     const Index their(theirs);
     result.notes.reserve(theirs.size() + ours.size());
-    for (qsizetype i = 0; i < theirs.size(); ++i) {
-        const CatNote& note = theirs[i];
-        // A second note with an identifier in their file goes on as it is.
-        if (!their.isFirst(i)) {
-            result.notes.append(note);
-            continue;
-        }
+    for (const CatNote& note : theirs) {
         const CatNote* before = was.find(note.id);
         const CatNote* ourNote = mine.find(note.id);
         if (!ourNote) {
-            // Removed here and left alone there: removed (also when their copy
-            // is older than the save that removed it). New there, or changed
-            // there after it was removed here: nothing of theirs is lost.
-            if (before ? *before == note
-                       : theirFile.overwritten && theirFile.overwritten->contains(note.id, note.text))
+            // Removed here: it stays removed unless they edited its text
+            // since (an edit beats a removal made without it). Not in the
+            // base: new there, unless it is a note the app had and removed.
+            if (before ? !theirEdit(*before, note, known) : had(note, known))
                 continue;
             result.notes.append(note);
             ++result.added;
             continue;
         }
-        CatNote merged = *ourNote;
-        result.clashed += mergeNote(before, theirChange(before, note, *ourNote, theirFile), merged) ? 1 : 0;
+        std::optional<CatNote> copy;
+        CatNote merged = mergeNote(before, note, *ourNote, known, copy);
         result.changed += merged == *ourNote ? 0 : 1;
+        if (merged == note && changedHere(note.id))
+            result.settled.insert(note.id);
         result.notes.append(std::move(merged));
-    }
-    for (qsizetype i = 0; i < ours.size(); ++i) {
-        const CatNote& note = ours[i];
-        if (their.find(note.id)) {
-            // A second note with an identifier here stays unless theirs holds it as it is.
-            if (!mine.isFirst(i) && !theirs.contains(note))
-                result.notes.append(note);
-            continue;
+        if (copy) {
+            result.notes.append(std::move(*copy));
+            ++result.copies;
         }
-        // Removed there and left alone here: removed. New here, or changed
-        // here since: the app's edit stays. A damaged file says nothing of
-        // what it does not hold.
-        const CatNote* before = was.find(note.id);
-        if (theirFile.whole && before && *before == note) {
-            ++result.removed;
+    }
+    for (const CatNote& note : ours) {
+        if (their.find(note.id))
             continue;
+        // Removed there: it goes when it is as it was, and unchanged here since
+        // their file was last taken in; else their copy may never have held
+        // what the app has, and the app's note stays. New here: it stays. A
+        // damaged file says nothing of what it does not hold.
+        const CatNote* before = was.find(note.id);
+        if (before && known.whole) {
+            if (*before == note && !changedHere(note.id)) {
+                ++result.removed;
+                continue;
+            }
+            ++result.kept;
+            result.settled.insert(note.id);
         }
         result.notes.append(note);
     }

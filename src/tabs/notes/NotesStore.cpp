@@ -6,16 +6,14 @@
 #include "platform/files/FileEvents.h"
 #include "platform/log/DebugLog.h"
 #include "platform/storage/AppPaths.h"
-#include "platform/storage/AtomicFile.h"
-#include "platform/storage/StoredFile.h"
 #include "platform/time/Clock.h"
 #include "tabs/notes/NoteExport.h"
 #include "tabs/notes/NoteText.h"
-#include "tabs/notes/NotesFile.h"
 #include "tabs/notes/NotesMerge.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 #include <QStringMatcher>
 #include <QUrl>
@@ -23,65 +21,6 @@
 #include <algorithm>
 #include <utility>
 #include <vector>
-
-// What the store's thread made of the file.
-struct NotesStore::Loaded {
-    StoredFile::Contents::State state = StoredFile::Contents::State::missing;
-    QString why;
-    QList<CatNote> notes;
-    int skipped = 0;
-    int mended = 0;
-    // The file as it stands is damaged (notes skipped or mended, bytes
-    // between them): a copy of it is kept and what was read replaces it.
-    bool damaged = false;
-    // Read while it was not whole (cut short, no JSON) and had changed since
-    // it was last read so: another program may be writing it still. Nothing
-    // of it is taken, and it is read again in a moment.
-    bool unsettled = false;
-    // Where an unreadable file was moved, or the copy of a damaged one.
-    StoredFile::Aside aside;
-    // The file's bytes, kept aside should a note of it lose a part to the
-    // app's edit, and what the file was when read.
-    QByteArray bytes;
-    std::optional<FileStamp> stamp;
-    // The notes the file held when the store last read or wrote it, and
-    // which read of the file this is.
-    QList<CatNote> base;
-    OverwrittenTexts overwritten;
-    int generation = 0;
-
-    // What became of the notes, for a person ("пропустил") or the log ("пропущено").
-    QString told(bool log) const
-    {
-        QStringList parts;
-        if (skipped > 0)
-            parts << (log ? QStringLiteral("пропущено непонятных записей: %1")
-                          : QStringLiteral("пропустил непонятных записей: %1"))
-                         .arg(skipped);
-        if (mended > 0)
-            parts << (log ? QStringLiteral("починено повреждённых записей: %1")
-                          : QStringLiteral("починил повреждённых записей: %1"))
-                         .arg(mended);
-        return parts.join(QStringLiteral(", "));
-    }
-};
-
-// What the store's thread knows of the file.
-struct NotesStore::Disk {
-    // The file as the store last read or wrote it; nothing while there was none.
-    std::optional<FileStamp> stamp;
-    // The notes it held then.
-    QList<CatNote> notes;
-    int generation = 0;
-    // The file as it was when first read not whole and left alone, and
-    // when: found so `settleDelay` later, it is no longer being written, but
-    // damaged.
-    std::optional<FileStamp> unsettled;
-    double unsettledSince = 0;
-    // Each note's bytes as last written, and the texts the saves wrote over.
-    NotesFile::Encoder encoder;
-    OverwrittenTexts overwritten;
-};
 
 namespace {
 
@@ -119,7 +58,7 @@ NotesStore::NotesStore(Clock& clock, Scheduler& scheduler, Workspace& workspace,
     , scheduler_(scheduler)
     , workspace_(workspace)
     , path_(path)
-    , disk_(std::make_shared<Disk>())
+    , disk_(std::make_shared<NotesDisk>(path))
     , fileEvents_(std::move(files))
     , file_(std::make_unique<SerialQueue>())
 {
@@ -127,77 +66,9 @@ NotesStore::NotesStore(Clock& clock, Scheduler& scheduler, Workspace& workspace,
         connect(fileEvents_.get(), &FileEvents::happened, this, &NotesStore::fileEvent);
     // Reading and decoding a big file takes a while: it happens on the
     // store's thread, and what it read comes back here.
-    onThread([this, path = path_, disk = disk_, stamp = StampClock(clock_)] {
-        return [this, loaded = readAgain(path, *disk, stamp, true)] { adopt(loaded); };
+    onThread([this, disk = disk_, stamp = StampClock(clock_)] {
+        return [this, read = disk->read(stamp, true)] { adopt(read, 0); };
     });
-}
-
-NotesStore::Loaded NotesStore::readFile(const QString& path)
-{
-    Loaded loaded;
-    // A folder that cannot be made shows as a failed save later.
-    AppPaths::ensureFolder(QFileInfo(path).absolutePath());
-    const StoredFile::Contents stored = StoredFile::read(path);
-    loaded.state = stored.state;
-    loaded.why = stored.why;
-    loaded.bytes = stored.bytes;
-    loaded.stamp = stored.stamp;
-    if (stored.state == StoredFile::Contents::State::read) {
-        if (std::optional<NotesFile::Decoded> decoded = NotesFile::decode(stored.bytes)) {
-            loaded.notes = std::move(decoded->notes);
-            loaded.skipped = decoded->skipped;
-            loaded.mended = decoded->mended;
-            loaded.damaged = decoded->damaged || decoded->skipped > 0;
-        } else {
-            loaded.state = StoredFile::Contents::State::unreadable;
-            loaded.why = QStringLiteral("не разобрать");
-        }
-    }
-    return loaded;
-}
-
-void NotesStore::putAside(const QString& path, Loaded& loaded, const Clock& stamp)
-{
-    if (loaded.state == StoredFile::Contents::State::unreadable) {
-        loaded.aside = StoredFile::setAside(path, stamp);
-    } else if (loaded.damaged) {
-        // One bad note hides no other. The file as it was stays in a copy,
-        // and it is not saved over without one.
-        const QString what = loaded.told(true);
-        loaded.aside = StoredFile::keepCopy(
-            path, loaded.bytes, stamp, tag,
-            what.isEmpty() ? QStringLiteral("файл повреждён, все записи прочитаны") : what);
-    }
-}
-
-NotesStore::Loaded NotesStore::readAgain(const QString& path, Disk& disk, const Clock& stamp, bool asItIs)
-{
-    Loaded loaded = readFile(path);
-    // A file read but not whole (a folder or a link has no stamp) may be one
-    // another program is still writing in place: it is taken only once it
-    // is whole, or has stayed as it was for a while.
-    const bool broken = loaded.stamp && (loaded.damaged || loaded.state == StoredFile::Contents::State::unreadable);
-    if (broken && !asItIs) {
-        if (disk.unsettled != loaded.stamp) {
-            disk.unsettled = loaded.stamp;
-            disk.unsettledSince = stamp.uptime();
-        }
-        if (stamp.uptime() < disk.unsettledSince + settleDelay) {
-            Loaded waiting;
-            waiting.unsettled = true;
-            return waiting;
-        }
-    }
-    disk.unsettled.reset();
-    putAside(path, loaded, stamp);
-    loaded.base = disk.notes;
-    loaded.overwritten = disk.overwritten;
-    loaded.generation = ++disk.generation;
-    // An unreadable file is gone once set aside.
-    disk.stamp = loaded.state == StoredFile::Contents::State::unreadable ? FileStamp::at(path) : loaded.stamp;
-    if (loaded.state == StoredFile::Contents::State::read)
-        disk.notes = loaded.notes;
-    return loaded;
 }
 
 NotesStore::~NotesStore()
@@ -245,6 +116,7 @@ QUuid NotesStore::create(const QString& text)
     const QDateTime now = clock_.now();
     const QUuid id = QUuid::createUuid();
     notes_.append(CatNote{id, text, -1, false, now, now, std::nullopt, {}});
+    changedHere(id);
     changed();
     return id;
 }
@@ -306,6 +178,7 @@ void NotesStore::update(const QUuid& id, const QString& text)
     const bool real = n->text != text || n->updated != now;
     n->text = text;
     n->updated = now;
+    changedHere(id);
     changed(real);
 }
 
@@ -326,10 +199,13 @@ void NotesStore::update(const QUuid& id, const NoteSpans& text, std::function<vo
                 const bool real = n->text != whole || n->updated != now;
                 n->text = whole;
                 n->updated = now;
+                changedHere(id);
                 changed(real);
             }
-            while (splicing_ == 0 && !deferred_.isEmpty())
-                adopt(deferred_.takeFirst());
+            while (splicing_ == 0 && !deferred_.isEmpty()) {
+                const auto [read, seen] = deferred_.takeFirst();
+                adopt(read, seen);
+            }
         };
     });
 }
@@ -338,6 +214,7 @@ void NotesStore::togglePin(const QUuid& id)
 {
     if (CatNote* n = find(id)) {
         n->pinned = !n->pinned;
+        changedHere(id);
         changed();
     }
 }
@@ -347,6 +224,7 @@ void NotesStore::setColor(const QUuid& id, qint64 color)
     if (CatNote* n = find(id)) {
         const bool real = n->color != color;
         n->color = color;
+        changedHere(id);
         changed(real);
     }
 }
@@ -354,6 +232,7 @@ void NotesStore::setColor(const QUuid& id, qint64 color)
 void NotesStore::remove(const QUuid& id)
 {
     const qsizetype removed = notes_.removeIf([&](const CatNote& n) { return n.id == id; });
+    changedSince_.remove(id);
     changed(removed > 0);
 }
 
@@ -377,39 +256,27 @@ void NotesStore::save()
     // big file there leaves typing alone. A failed write (logged by
     // AtomicFile) changes nothing in memory; the next change, or the quit,
     // tries again.
-    onThread([this, path = path_, disk = disk_, notes = notes_, generation = generation_, last = quitting_,
-              stamp = StampClock(clock_)]() -> std::function<void()> {
-        // A change of theirs read since is on its way to the main thread,
-        // which saves again once it is merged.
-        if (generation != disk->generation)
-            return {};
-        // Changed by another program since it was last read or written (and
-        // not yet looked at): read before anything is written over it. The
-        // notes are encoded first, so that the file is looked at just before
-        // it is written; only the notes changed since the last save are.
-        const QByteArrayList parts = disk->encoder.encode(notes);
-        if (const std::optional<FileStamp> now = FileStamp::at(path); now && now != disk->stamp)
-            return [this, loaded = readAgain(path, *disk, stamp, last)] { adopt(loaded); };
-        const AtomicFile::Written written = AtomicFile::write(path, parts);
-        if (written) {
-            disk->stamp = FileStamp::at(path);
-            disk->overwritten.wroteOver(disk->notes, notes);
-            disk->notes = notes;
-        }
-        return [this, written] { notices_.noteSave(written); };
+    onThread([this, disk = disk_, notes = notes_, changed = changedSince_.keys(), generation = generation_,
+              last = quitting_, seen = changes_, stamp = StampClock(clock_)] {
+        return [this, saved = disk->save(notes, changed, generation, last, stamp), seen] {
+            if (saved.written)
+                notices_.noteSave(*saved.written);
+            if (saved.read)
+                adopt(*saved.read, seen);
+        };
     });
 }
 
 void NotesStore::flush()
 {
     settle();
-    // The quit waits for no file to become whole: one still cut short is
-    // taken as damaged (kept in a copy, no note removed on its word).
     quitting_ = true;
-    if (saveWork_.isActive() || saveWanted_ || notices_.failing() || awaitingWhole_)
+    if (saveWork_.isActive() || saveWanted_ || notices_.failing() || waiting_)
         save();
-    // Also the save the reading asked for once it was taken in.
+    // Also the save the reading asked for once it was taken in; and what the
+    // last round handed the thread is written, or kept for the next start.
     settle();
+    file_->sync([] {});
     quitting_ = false;
 }
 
@@ -427,6 +294,7 @@ void NotesStore::sendToAppleNotes(const QUuid& id, std::function<void(std::optio
         if (CatNote* stored = find(id)) {
             const bool real = stored->appleID != written.path;
             stored->appleID = written.path;
+            changedHere(id);
             changed(real);
         }
         workspace_.openUrl(QUrl::fromLocalFile(written.path), std::move(opened));
@@ -455,106 +323,114 @@ void NotesStore::changed(bool real)
     saveWork_ = scheduler_.after(saveDelay, [this] { save(); });
 }
 
-void NotesStore::adopt(const Loaded& loaded)
+void NotesStore::changedHere(const QUuid& id)
+{
+    changedSince_.insert(id, ++changes_);
+}
+
+void NotesStore::adopt(const NotesDisk::Read& read, quint64 seen)
 {
     // An edit of the app's still being put together is newer than the file.
     if (splicing_ > 0) {
-        deferred_.append(loaded);
+        deferred_.append({read, seen});
         return;
     }
-    // Another program is writing the file, it seems: read again once it has
-    // had time to finish (or at once when it says so); the save that found
-    // it (if one did) is written then, over the merge.
-    awaitingWhole_ = loaded.unsettled;
-    if (loaded.unsettled) {
-        lookWork_ = scheduler_.after(settleDelay, [this] { look(true); });
-        return;
+    // Another program is writing the file: looked at again until it is
+    // whole, or damaged; a save meanwhile waits (and is made at the quit).
+    const bool waited = std::exchange(waiting_, read.unsettled);
+    if (read.unsettled) {
+        lookWork_ = scheduler_.after(lookAgainDelay, [this] { look(false); });
+        // At the start, what it holds so far shows.
+        if (!loading_)
+            return;
     }
     const bool first = std::exchange(loading_, false);
     const bool wanted = std::exchange(saveWanted_, false);
     if (first)
         watch();
-    bool write = wanted;
-    int clashed = 0;
-    switch (loaded.state) {
+    // What waited is written once the file is whole, damaged or gone.
+    bool write = wanted || waited;
+    QList<CatNote> base = read.base;
+    if (read.unsaved) {
+        // What the run before could not write goes before the notes made
+        // since the start, and is merged with the file as it is now.
+        notes_ = read.unsaved->notes + notes_;
+        base = read.unsaved->base;
+        for (const QUuid& id : read.unsaved->changed)
+            changedSince_.insert(id, 0);
+        write = true;
+        DebugLog::write(tag, QStringLiteral("заметки, не записанные в прошлый раз, взяты:"),
+                        read.unsaved->notes.size());
+        Q_EMIT notesChanged();
+    }
+    switch (read.state) {
     case StoredFile::Contents::State::missing:
-        break; // no notes yet
+        break; // no notes yet, or the file is gone: written again at the next save
     case StoredFile::Contents::State::unknown:
         // A save could replace notes never read.
         mayWrite_ = false;
-        DebugLog::warn(tag, QStringLiteral("заметки не прочитать:"), path_, loaded.why,
+        DebugLog::warn(tag, QStringLiteral("заметки не прочитать:"), path_, read.why,
                        QStringLiteral("— новые не сохранятся"));
         break;
     case StoredFile::Contents::State::unreadable:
-        setAside(loaded.why, loaded.aside.path, loaded.aside.moved, first);
-        // The notes the app holds go back in its place.
-        write = write || (!first && mayWrite_);
+        if (read.unsettled)
+            break; // nothing in it yet
+        setAside(read, first);
+        // The notes the app holds go in its place, once it is out of the way.
+        write = write || (read.aside.moved && (read.copied || !first));
         break;
-    case StoredFile::Contents::State::read: {
-        if (loaded.damaged) {
-            mayWrite_ = loaded.aside.moved;
-            // Damage that cost nothing (a stray byte between notes) goes to the log only.
-            if (mayWrite_ && (loaded.skipped > 0 || loaded.mended > 0))
-                notices_.tell(
-                    QStringLiteral("заметки: ") + loaded.told(false),
-                    QStringLiteral("заметки: %1 — копия в %2").arg(loaded.told(true), loaded.aside.path));
-            // With a copy of the damaged file kept, what was read replaces
-            // it, so the next launch has nothing to copy again.
-            write = write || mayWrite_;
-        }
-        // Notes made while the file was read come after the file's. A damaged
-        // file, what it lost is not taken for removed.
-        const NotesMerge::Merged merged = NotesMerge::merge(loaded.base, notes_, loaded.notes,
-                                                            {!loaded.damaged, &loaded.overwritten});
-        if (!first && merged.tookTheirs)
-            DebugLog::write(tag, QStringLiteral("notes.json изменён другой программой:"),
-                            QStringLiteral("новых %1, изменённых %2, удалённых %3")
-                                .arg(merged.added)
-                                .arg(merged.changed)
-                                .arg(merged.removed));
-        clashed = merged.clashed;
-        write = write || merged.keptOurs;
-        if (merged.tookTheirs) {
-            notes_ = merged.notes;
-            Q_EMIT notesChanged();
-        }
+    case StoredFile::Contents::State::read:
+        takeIn(read, base, seen, first, write);
         break;
     }
-    }
-    if (clashed > 0) {
-        // Saved only once their file is kept.
-        keepTheirs(loaded, clashed);
-        return;
-    }
-    generation_ = loaded.generation;
+    generation_ = read.generation;
     if (write)
         save();
 }
 
-void NotesStore::keepTheirs(const Loaded& loaded, int clashed)
+void NotesStore::takeIn(const NotesDisk::Read& read, const QList<CatNote>& base, quint64 seen, bool first,
+                        bool& write)
 {
-    const QString what =
-        QStringLiteral("notes.json изменён другой программой, а здесь те же заметки правлены иначе (%1) — "
-                       "оставлены здешние правки")
-            .arg(clashed);
-    onThread([this, path = path_, bytes = loaded.bytes, generation = loaded.generation, what,
-              stamp = StampClock(clock_)] {
-        const StoredFile::Aside aside = StoredFile::keepCopy(path, bytes, stamp, tag, what);
-        return [this, aside, generation] {
-            if (!aside.moved) {
-                // Their edits are only in their file: it is not written over.
-                mayWrite_ = false;
-                return;
-            }
-            notices_.tell(
-                QStringLiteral("заметки правили и здесь, и в другой программе — их вариант отложил"),
-                QStringLiteral("заметки правили и здесь, и в другой программе: здешние правки "
-                               "оставлены, их вариант в %1")
-                    .arg(aside.path));
-            generation_ = generation;
-            save();
-        };
-    });
+    if (read.damaged && !read.unsettled) {
+        // Damage that cost nothing (a stray byte between notes) goes to the
+        // log only. A copy that could not be kept stops the saves, which say so.
+        if (read.aside.moved && (read.skipped > 0 || read.mended > 0))
+            notices_.tell(QStringLiteral("заметки: ") + read.told(false),
+                          QStringLiteral("заметки: %1 — копия в %2").arg(read.told(true), read.aside.path));
+        // What was read replaces the damaged file, so the next launch has
+        // nothing to copy again.
+        write = true;
+    }
+    const QSet<QUuid> changed(changedSince_.keyBegin(), changedSince_.keyEnd());
+    const NotesMerge::Merged merged =
+        NotesMerge::merge(base, notes_, read.notes, {!read.damaged, &read.overwritten, &changed});
+    if (!first && (merged.tookTheirs || merged.kept > 0)) {
+        QString counts = QStringLiteral("новых %1, изменённых %2, удалённых %3")
+                             .arg(merged.added)
+                             .arg(merged.changed)
+                             .arg(merged.removed);
+        if (merged.copies > 0)
+            counts += QStringLiteral(", оставлено обоих вариантов %1").arg(merged.copies);
+        if (merged.kept > 0)
+            counts += QStringLiteral(", оставлено правленых, что там удалены, %1").arg(merged.kept);
+        DebugLog::write(tag, QStringLiteral("notes.json изменён другой программой:"), counts);
+    }
+    if (merged.copies > 0)
+        notices_.tell(QStringLiteral("заметку правили и здесь, и в другой программе — оставил оба варианта"),
+                      QStringLiteral("заметки правили и здесь, и в другой программе: здешний текст на месте, "
+                                     "их вариант — отдельной заметкой рядом (%1)")
+                          .arg(merged.copies));
+    // Their file now holds what the app changed (or was told it is kept):
+    // changed since no longer, unless changed again meanwhile.
+    if (!read.damaged)
+        for (const QUuid& id : merged.settled)
+            if (changedSince_.value(id) <= seen)
+                changedSince_.remove(id);
+    write = write || merged.keptOurs;
+    if (merged.tookTheirs) {
+        notes_ = merged.notes;
+        Q_EMIT notesChanged();
+    }
 }
 
 void NotesStore::watch()
@@ -584,30 +460,39 @@ void NotesStore::fileEvent(const FileEvent& event)
 
 void NotesStore::look(bool force)
 {
-    onThread([this, path = path_, disk = disk_, force, last = quitting_,
-              stamp = StampClock(clock_)]() -> std::function<void()> {
-        const std::optional<FileStamp> now = FileStamp::at(path);
-        if (!now || (!force && now == disk->stamp))
-            return {};
-        return [this, loaded = readAgain(path, *disk, stamp, last)] { adopt(loaded); };
-    });
+    onThread(
+        [this, disk = disk_, force, seen = changes_, stamp = StampClock(clock_)]() -> std::function<void()> {
+            std::optional<NotesDisk::Read> read = disk->look(stamp, force);
+            if (!read)
+                return {};
+            return [this, read = std::move(*read), seen] { adopt(read, seen); };
+        });
 }
 
-void NotesStore::setAside(const QString& why, const QString& aside, bool moved, bool first)
+void NotesStore::setAside(const NotesDisk::Read& read, bool first)
 {
+    const StoredFile::Aside& aside = read.aside;
+    if (read.copied) {
+        // Logged with the copy; one that could not be made stops the saves, which say so.
+        if (aside.moved)
+            notices_.tell(QStringLiteral("заметки не читаются — отложил их"),
+                          QStringLiteral("заметки не читаются (%1) — копия в %2, здешние остаются")
+                              .arg(read.why, aside.path));
+        return;
+    }
     // What could not be moved away must not be saved over either.
-    mayWrite_ = moved;
+    mayWrite_ = aside.moved;
     if (mayWrite_) {
-        DebugLog::write(tag, QStringLiteral("заметки не читаются:"), why, QStringLiteral("отложены в"),
-                        aside);
+        DebugLog::write(tag, QStringLiteral("заметки не читаются:"), read.why, QStringLiteral("отложены в"),
+                        aside.path);
         notices_.tell(
             QStringLiteral("заметки не читаются — отложил их"),
             (first ? QStringLiteral("заметки не читаются (%1) — отложил их в %2 и начинаю с чистого листа")
                    : QStringLiteral("заметки, записанные другой программой, не читаются (%1) — отложил "
                                     "их в %2, здешние остаются"))
-                .arg(why, aside));
+                .arg(read.why, aside.path));
     } else {
-        DebugLog::warn(tag, QStringLiteral("заметки не читаются:"), why, QStringLiteral("не отложить в"),
-                       aside, QStringLiteral("— новые не сохранятся"));
+        DebugLog::warn(tag, QStringLiteral("заметки не читаются:"), read.why, QStringLiteral("не отложить в"),
+                       aside.path, QStringLiteral("— новые не сохранятся"));
     }
 }

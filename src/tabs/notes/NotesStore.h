@@ -6,6 +6,7 @@
 #include "platform/time/Scheduler.h"
 #include "tabs/notes/CatNote.h"
 #include "tabs/notes/NoteSpans.h"
+#include "tabs/notes/NotesDisk.h"
 
 #include <QHash>
 #include <QList>
@@ -15,36 +16,32 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class Clock;
 class SerialQueue;
 
 // The user's plain-text notes, kept in notes.json of the app's data folder.
 // The file is read when the store is made, and written whole 0.8 s after the
-// last change, at once on save(), and at quit (flush()). A file that cannot be
-// read is set aside, never written over. Main thread only; the file itself is
-// read and written on a thread of the store's own, in order, so a file of a
-// hundred thousand notes holds up neither the start nor typing.
+// last change, at once on save(), and at quit (flush()). Main thread only;
+// the file itself is read and written on a thread of the store's own
+// (NotesDisk), in order, so a file of a hundred thousand notes holds up
+// neither the start nor typing.
 //
 // Another program may change the file meanwhile (a notes folder kept in step
-// between machines, a hand edit). Its change is read and merged into the
-// notes (NotesMerge) before anything is written over it: `lookDelay` after
-// the watched folder says the file changed, and in any case before each save,
-// which writes only over the file as the store last read or wrote it. Where
-// both changed the same part of a note, the app's edit stays and their file
-// is kept aside, said once. A text of theirs that the app's own saves wrote
-// over is their copy being older, not their change. A file found cut short
-// is being written, as likely as not: it is read again once whole, and
-// taken as damaged only when it stays so; no note goes on a damaged file's
-// word.
+// between machines, a hand edit). Its change is read and merged by one rule
+// (NotesMerge) before anything is written over it: `lookDelay` after the
+// watched folder says the file changed, and in any case before each save. A
+// file another program is still writing is waited for, the notes kept
+// meanwhile where the next start finds them (NotesDisk).
 class NotesStore : public QObject {
     Q_OBJECT
 public:
     static constexpr double saveDelay = 0.8;
     // A program writing the file may send several events: it is read once they stop.
     static constexpr double lookDelay = 0.5;
-    // A file found cut short is read again after this; found the same, it is damaged.
-    static constexpr double settleDelay = 1.0;
+    // A file being written is looked at this often, heard of or not.
+    static constexpr double lookAgainDelay = 1.0;
 
     // Starts reading `path` (the app's file() unless told otherwise), and
     // once it is read, watches it through `files` when given.
@@ -100,13 +97,14 @@ public:
     // Writes the file now, in place of a pending save: the notes as they are
     // now, on the store's thread (while the file is being read, once it is).
     void save();
-    // Writes the file now if a save is pending, or the last one failed, and
-    // waits for it.
+    // Writes the file now if a save is pending, the last one failed or
+    // waited for another program, and waits for it. What cannot be written
+    // safely is kept in notes.json.unsaved, which the next start takes in.
     void flush();
     bool savePending() const { return saveWork_.isActive() || saveWanted_; }
     // A failed save is told here once (the notes stay in memory and
     // the next change, or the quit, tries again), a file the load set aside,
-    // and another program's version of notes kept aside.
+    // and a note whose text another program changed too, both kept.
     StoreNotices& notices() { return notices_; }
 
     // Saves the note as Markdown in the folder "Кот" of the documents and
@@ -126,22 +124,15 @@ private:
     // After every operation that may change the list: notifies when it did
     // (`real`) and schedules the save either way.
     void changed(bool real = true);
-    struct Loaded;
-    struct Disk;
-    // On the store's thread: the file read.
-    static Loaded readFile(const QString& path);
-    // On the store's thread: a file that cannot be read set aside, a damaged one copied.
-    static void putAside(const QString& path, Loaded& loaded, const Clock& stamp);
-    // On the store's thread: the file read again, and what it holds now
-    // noted; one not whole waits to be read again, unless taken `asItIs`
-    // (at the start, at the quit).
-    static Loaded readAgain(const QString& path, Disk& disk, const Clock& stamp, bool asItIs);
-    // What the store's thread read, merged into the notes on the main thread.
-    void adopt(const Loaded& loaded);
-    void setAside(const QString& why, const QString& aside, bool moved, bool first);
-    // Their file, where a note of it lost a part to the app's edit, kept aside
-    // before anything is written over it.
-    void keepTheirs(const Loaded& loaded, int clashed);
+    // The note was changed here (not only saved): since their file was last
+    // taken in, their copy may lack it.
+    void changedHere(const QUuid& id);
+    // What the store's thread read, merged into the notes; `seen`: the
+    // changes made here when it was asked for.
+    void adopt(const NotesDisk::Read& read, quint64 seen);
+    void takeIn(const NotesDisk::Read& read, const QList<CatNote>& base, quint64 seen, bool first,
+                bool& write);
+    void setAside(const NotesDisk::Read& read, bool first);
     void watch();
     void fileEvent(const FileEvent& event);
     // Reads the file if another program changed it (`force`: whatever its stamp says).
@@ -158,26 +149,31 @@ private:
     bool loading_ = true;
     // A save asked for while the file was being read.
     bool saveWanted_ = false;
-    // False while an unreadable file could not be moved out of the way.
+    // False while something under the file's name that is no file could not
+    // be moved out of the way, or whether there is a file cannot be told.
     bool mayWrite_ = true;
     StoreNotices notices_;
     // What the store's thread knows of the file; only its jobs touch it.
-    std::shared_ptr<Disk> disk_;
+    std::shared_ptr<NotesDisk> disk_;
     // Which read of the file the notes took in last: a save made before the
     // latest was taken in is not written.
     int generation_ = 0;
+    // Changes made here, counted; and each note changed since their file was
+    // last taken in, with the count of its latest change.
+    quint64 changes_ = 0;
+    QHash<QUuid, quint64> changedSince_;
     // Jobs handed to the thread whose outcome has not come back; texts in
     // spans among them, and what was read meanwhile, taken in after them.
     int underWay_ = 0;
     int splicing_ = 0;
     QHash<QUuid, int> splicingNotes_;
-    QList<Loaded> deferred_;
+    QList<std::pair<NotesDisk::Read, quint64>> deferred_;
     std::unique_ptr<FileEvents> fileEvents_;
     std::optional<int> watch_;
     TimerHandle lookWork_;
     bool forceLook_ = false;
-    // The file was last found cut short: read again soon, and at the quit as it is.
-    bool awaitingWhole_ = false;
+    // Another program is writing the file: looked at again soon, and saved at the quit.
+    bool waiting_ = false;
     bool quitting_ = false;
     // Reads the file, then writes it as often as asked, one job after the other.
     std::unique_ptr<SerialQueue> file_;

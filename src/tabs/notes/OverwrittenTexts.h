@@ -9,7 +9,8 @@
 // The texts of notes the store's own saves wrote over, a few a note, kept as
 // marks (length and hash), never as texts. Another program that read the
 // file before a save and writes its copy back after it brings such a text
-// again: it is the app's own older text, no change of theirs.
+// again, older than the file's: the app's own older text, nothing of theirs.
+// An older text the app never had is theirs, and is kept (NotesMerge).
 class OverwrittenTexts {
 public:
     // Texts remembered a note; older ones are forgotten.

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,15 @@ protected:
     {
         if (store)
             store->settle();
+    }
+    // Lets `seconds` pass a second at a time, what the store's thread hands
+    // back taken in between, as the event loop would.
+    void pass(double seconds)
+    {
+        for (double left = seconds; left > 0; left -= 1) {
+            time.advance(std::min(1.0, left));
+            settle();
+        }
     }
     static void writeFile(const QByteArray& bytes)
     {

@@ -1,8 +1,11 @@
 #include "NotesFixture.h"
 
 #include "platform/linux/InotifyFileEvents.h"
+#include "platform/storage/StoredFile.h"
 #include "support/NoRoomToSetAside.h"
+#include "tabs/notes/NotesDisk.h"
 #include "tabs/notes/NotesFile.h"
+#include "tabs/notes/UnsavedNotes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,9 +14,33 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
+#include <optional>
+#include <thread>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 using NotesStoreTest = NotesFixture;
+
+namespace {
+
+// A note of the outside-change cases: its text, and a pin mark.
+QStringList shownNotes(const QList<CatNote>& notes)
+{
+    QStringList shown;
+    for (const CatNote& n : notes)
+        shown << n.text + (n.pinned ? QStringLiteral(" 📌") : QString());
+    return shown;
+}
+
+QList<CatNote>::iterator withText(QList<CatNote>& notes, const char* text)
+{
+    return std::find_if(notes.begin(), notes.end(),
+                        [&](const CatNote& n) { return n.text == QString::fromUtf8(text); });
+}
+
+} // namespace
 
 TEST_F(NotesStoreTest, AnEmptyTextReusesTheFirstBlankNoteAndAnyOtherTextMakesANewOne)
 {
@@ -232,7 +259,9 @@ void PrintTo(const LoadCase& c, std::ostream* out)
 class NotesLoadTest : public NotesFixture, public ::testing::WithParamInterface<LoadCase> {};
 
 // One bad note hides no other: it is skipped and counted, and the file stays
-// whole in a copy aside; a file that is no list of notes is set aside.
+// whole in a copy aside; a file that is no list of notes is kept aside too.
+// A file cut short may be one another program is still writing: it is kept
+// aside only once it has stood so a while. The store's notes then take its place.
 TEST_P(NotesLoadTest, ReadsWhatItCanKeepsTheRestAsideAndNeverWritesOverIt)
 {
     const LoadCase& c = GetParam();
@@ -244,20 +273,25 @@ TEST_P(NotesLoadTest, ReadsWhatItCanKeepsTheRestAsideAndNeverWritesOverIt)
         EXPECT_TRUE(log.lines(QStringLiteral("notes")).isEmpty());
         return;
     }
+    if (NotesFile::cutShort(c.json)) {
+        EXPECT_TRUE(setAside().isEmpty()) << "kept aside while it may still be written";
+        EXPECT_EQ(fileBytes(), QByteArray(c.json));
+        pass(NotesDisk::damagedAfter);
+    }
     ASSERT_EQ(setAside().size(), 1) << c.name;
     ASSERT_EQ(log.lines(QStringLiteral("notes")).size(), 1);
     EXPECT_TRUE(log.lines(QStringLiteral("notes")).front().contains(setAside().front()));
-    if (c.skipped > 0) {
-        EXPECT_TRUE(log.lines(QStringLiteral("notes")).front().startsWith(
-            str("пропущено непонятных записей: ") + QString::number(c.skipped)));
-        EXPECT_TRUE(fileExists()) << "a copy is kept; the file stays until the next save";
-    } else {
-        EXPECT_FALSE(fileExists()) << "moved, so the first save cannot overwrite it";
-    }
+    EXPECT_TRUE(log.lines(QStringLiteral("notes"))
+                    .front()
+                    .startsWith(c.skipped > 0
+                                    ? str("пропущено непонятных записей: ") + QString::number(c.skipped)
+                                    : str("заметки не читаются")));
     const QString folder = QFileInfo(NotesStore::file()).absolutePath();
     QFile aside(folder + u'/' + setAside().front());
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
     EXPECT_EQ(aside.readAll(), QByteArray(c.json)) << "kept as it was";
+    EXPECT_EQ(NotesFile::decode(fileBytes())->notes, store->notes())
+        << "copied, and what was read took its place";
     store->create(str("новая"));
     store->save();
     EXPECT_EQ(NotesFile::decode(fileBytes())->notes.size(), c.notes + 1);
@@ -398,6 +432,8 @@ TEST_F(NotesStoreTest, ADamagedFileKeepsEveryNoteStillInIt)
         for (int start = 1; start <= 2; ++start) {
             restart();
             store->notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
+            // A file cut short is damaged once it stays so.
+            pass(NotesDisk::damagedAfter);
             QStringList texts;
             for (const CatNote& note : store->notes())
                 texts << note.text;
@@ -460,16 +496,19 @@ TEST_F(NotesStoreTest, AFolderOrAFileThatCannotBeOpenedIsSetAsideToo)
     EXPECT_FALSE(fileExists());
 }
 
-TEST_F(NotesStoreTest, WhenTheUnreadableFileCannotBeMovedTheStoreNeverWritesOverIt)
+// What the store writes meanwhile waits beside it, and the next start takes it in.
+TEST_F(NotesStoreTest, WhenTheUnreadableFileCannotBeCopiedTheStoreNeverWritesOverIt)
 {
     const NoRoomToSetAside noRoom;
     writeFile("not json");
     restart();
-    ASSERT_EQ(log.lines(QStringLiteral("notes")).size(), 1);
-    EXPECT_TRUE(log.lines(QStringLiteral("notes")).front().contains(str("не отложить в"))) << qPrintable(log.lines().join(u'\n'));
+    ASSERT_FALSE(log.lines(QStringLiteral("notes")).isEmpty());
+    EXPECT_TRUE(log.lines(QStringLiteral("notes")).front().contains(str("копия не сделана")))
+        << qPrintable(log.lines().join(u'\n'));
     store->create(str("новая"));
     store->save();
     restart();
+    EXPECT_EQ(shownNotes(store->notes()), QStringList{str("новая")});
     EXPECT_EQ(fileBytes(), QByteArray("not json"));
     store.reset();
 }
@@ -530,135 +569,325 @@ TEST_F(NotesStoreTest, AFailedSaveIsToldOnceAndTriedAgainAtTheNextChangeAndAtQui
 
 namespace {
 
-// A note of the outside-change cases: its text, and a pin mark.
-QStringList shownNotes(const QList<CatNote>& notes)
+// The app's steps in the rule's cases. `theyRead`: the other program reads
+// the file here (by default it reads it after the app's last step).
+struct Step {
+    enum Kind { edit, remove, create, pin, save, theyRead } kind;
+    char note = 0; // 'A', 'B', 'C': the file's notes; 'D': the note the app made
+    const char* text = nullptr;
+};
+Step edit(char note, const char* text)
 {
-    QStringList shown;
-    for (const CatNote& n : notes)
-        shown << n.text + (n.pinned ? QStringLiteral(" 📌") : QString());
-    return shown;
+    return {Step::edit, note, text};
 }
-
-QList<CatNote>::iterator withText(QList<CatNote>& notes, const char* text)
+Step removeNote(char note)
 {
-    return std::find_if(notes.begin(), notes.end(),
-                        [&](const CatNote& n) { return n.text == QString::fromUtf8(text); });
+    return {Step::remove, note};
+}
+Step create(const char* text)
+{
+    return {Step::create, 'D', text};
+}
+Step pin(char note)
+{
+    return {Step::pin, note};
+}
+const Step saved{Step::save};
+const Step theyRead{Step::theyRead};
+
+// Their change, on their copy. A text's time: theirs now, left as it was (a
+// hand edit), or older than anything in the file (another machine's clock
+// behind).
+struct Change {
+    enum Kind { edit, remove, add, repeat } kind;
+    char note = 0;
+    const char* text = nullptr;
+    enum Time { now, kept, older } time = now;
+};
+Change theirEdit(char note, const char* text, Change::Time time = Change::now)
+{
+    return {Change::edit, note, text, time};
+}
+Change theirRemoval(char note)
+{
+    return {Change::remove, note};
+}
+Change theirNew(const char* text)
+{
+    return {Change::add, 0, text};
+}
+// A second note under the identifier of `note`, as a sync conflict leaves it.
+Change theirRepeat(char note, const char* text)
+{
+    return {Change::repeat, note, text};
 }
 
 } // namespace
 
-// Notes another program writes into notes.json while the app runs (a notes
-// folder kept in step between machines) come in: note by note, and within a
-// note part by part. The app's own edit of a note wins over theirs of that
-// same note only; their file is then kept aside and that is said once.
-// Whatever happened, the file is written only once their change is read, and
-// holds the merge.
-TEST_F(NotesStoreTest, AChangeFromAnotherProgramComesInBeforeAnythingIsWrittenOverIt)
+// The one rule by which each note is decided between the app's copy and the
+// file's (docs/architecture.md, the notes store): the base is the file as the
+// app last read or wrote it; a change of theirs is taken where it is newer
+// than what it replaces; an older copy of a text the app had is nothing, one
+// it never had is kept; where both changed a text, both stay (theirs as a
+// note beside the app's) and that is said once; an edit beats a removal made
+// on a copy that may not have held it. The file starts with the notes A, B,
+// C, taken in from another program; the app takes its steps; the other
+// program writes its copy back by a rename (and, in `then`, once more over
+// the merge). Whatever the case: nothing is kept aside, every note is its
+// own (found by its identifier), and the file ends holding the merge.
+TEST_F(NotesStoreTest, OneRuleDecidesEachNoteBetweenTheAppsCopyAndTheFiles)
 {
-    using Ours = std::function<void(NotesStore&, const QList<CatNote>&)>;
-    using Theirs = std::function<void(QList<CatNote>&)>;
-    const auto edit = [](int note, const char* text) {
-        return
-            [note, text](NotesStore& s, const QList<CatNote>& base) { s.update(base[note].id, str(text)); };
-    };
-    const auto theirEdit = [](const char* note, const char* text) {
-        return [note, text](QList<CatNote>& notes) { withText(notes, note)->text = str(text); };
-    };
-    const auto nothing = [](auto&...) {};
+    const QString both = str("заметку правили и здесь, и в другой программе — оставил оба варианта");
     const struct {
         const char* what;
-        Ours ours;
-        Theirs theirs;
-        QStringList after;
-        bool clash = false;
+        QList<Step> here;
+        QList<Change> there;
+        QStringList after; // store order; a pinned note marked
+        QStringList told;
+        bool written;       // the merge differs from their file: the app writes it back
+        const char* logged; // the merge line's counts; "" for none
+        QList<Change> then = {};
     } cases[] = {
-        {"their edit and their new note, the app idle",
-         nothing,
-         [&](QList<CatNote>& notes) {
-             theirEdit("первая", "первая, правленая там")(notes);
-             notes.append(
-                 CatNote{QUuid::createUuid(), str("оттуда"), 3, false, time.now(), time.now(), {}, {}});
-         },
-         {str("первая, правленая там"), str("вторая"), str("третья"), str("оттуда")}},
+        {"their hand edit and their new note, the app idle",
+         {},
+         {theirEdit('A', "первая, правленая там", Change::kept), theirNew("оттуда")},
+         {str("первая, правленая там"), str("вторая"), str("третья"), str("оттуда")},
+         {},
+         false,
+         "новых 1, изменённых 1, удалённых 0"},
         {"each side edits its own note",
-         edit(1, "вторая, правленая здесь"),
-         theirEdit("первая", "первая там"),
-         {str("первая там"), str("вторая, правленая здесь"), str("третья")}},
-        {"both edit the same note",
-         edit(0, "первая, как печатают здесь"),
-         theirEdit("первая", "первая, как там"),
-         {str("первая, как печатают здесь"), str("вторая"), str("третья")},
-         true},
+         {edit('B', "вторая, правленая здесь")},
+         {theirEdit('A', "первая там")},
+         {str("первая там"), str("вторая, правленая здесь"), str("третья")},
+         {},
+         true,
+         "новых 0, изменённых 1, удалённых 0"},
+        {"both edit the same note's text: both stay, theirs beside",
+         {edit('A', "первая, как печатают здесь")},
+         {theirEdit('A', "первая, как там")},
+         {str("первая, как печатают здесь"), str("первая, как там"), str("вторая"), str("третья")},
+         {both},
+         true,
+         "оставлено обоих вариантов 1"},
         {"both make it the same text",
-         edit(0, "одинаково"),
-         theirEdit("первая", "одинаково"),
-         {str("одинаково"), str("вторая"), str("третья")}},
+         {edit('A', "одинаково")},
+         {theirEdit('A', "одинаково")},
+         {str("одинаково"), str("вторая"), str("третья")},
+         {},
+         false,
+         "новых 0, изменённых 1, удалённых 0"},
         {"pinned here, its text edited there",
-         [](NotesStore& s, const QList<CatNote>& base) { s.togglePin(base[0].id); },
-         theirEdit("первая", "первая, правленая там"),
-         {str("первая, правленая там 📌"), str("вторая"), str("третья")}},
-        {"removed there, left alone here",
-         nothing,
-         [](QList<CatNote>& notes) { notes.erase(withText(notes, "третья")); },
-         {str("первая"), str("вторая")}},
-        {"removed there, edited here",
-         edit(2, "третья, правленая здесь"),
-         [](QList<CatNote>& notes) { notes.erase(withText(notes, "третья")); },
-         {str("первая"), str("вторая"), str("третья, правленая здесь")}},
-        {"removed here, left alone there",
-         [](NotesStore& s, const QList<CatNote>& base) { s.remove(base[1].id); },
-         theirEdit("первая", "первая там"),
-         {str("первая там"), str("третья")}},
+         {pin('A')},
+         {theirEdit('A', "первая, правленая там")},
+         {str("первая, правленая там 📌"), str("вторая"), str("третья")},
+         {},
+         true,
+         "новых 0, изменённых 1, удалённых 0"},
+        {"removed there, unchanged here since their file came in",
+         {},
+         {theirRemoval('C')},
+         {str("первая"), str("вторая")},
+         {},
+         false,
+         "новых 0, изменённых 0, удалённых 1"},
+        {"removed there while typed in here",
+         {edit('C', "третья, правленая здесь")},
+         {theirRemoval('C')},
+         {str("первая"), str("вторая"), str("третья, правленая здесь")},
+         {},
+         true,
+         "оставлено правленых, что там удалены, 1"},
+        {"removed there after the app kept it against their removal once",
+         {edit('C', "третья, правленая здесь"), saved},
+         {theirRemoval('C')},
+         {str("первая"), str("вторая")},
+         {},
+         false,
+         "удалённых 1",
+         {theirRemoval('C')}},
+        {"removed here, unchanged there",
+         {removeNote('B')},
+         {theirEdit('A', "первая там")},
+         {str("первая там"), str("третья")},
+         {},
+         true,
+         "новых 0, изменённых 1, удалённых 0"},
         {"removed here, edited there",
-         [](NotesStore& s, const QList<CatNote>& base) { s.remove(base[1].id); },
-         theirEdit("вторая", "вторая там"),
-         {str("первая"), str("вторая там"), str("третья")}},
+         {removeNote('B')},
+         {theirEdit('B', "вторая там")},
+         {str("первая"), str("вторая там"), str("третья")},
+         {},
+         false,
+         "новых 1, изменённых 0, удалённых 0"},
         {"a new note on each side",
-         [](NotesStore& s, const QList<CatNote>&) { s.create(str("новая здесь")); },
-         [&](QList<CatNote>& notes) {
-             notes.append(
-                 CatNote{QUuid::createUuid(), str("новая там"), -1, false, time.now(), time.now(), {}, {}});
-         },
-         {str("первая"), str("вторая"), str("третья"), str("новая там"), str("новая здесь")}},
+         {create("новая здесь")},
+         {theirNew("новая там")},
+         {str("первая"), str("вторая"), str("третья"), str("новая там"), str("новая здесь")},
+         {},
+         true,
+         "новых 1, изменённых 0, удалённых 0"},
+        {"their copy read before the app's last save, another note edited there",
+         {theyRead, edit('A', "первая: молоко, хлеб"), saved},
+         {theirEdit('B', "вторая +OTHER", Change::kept)},
+         {str("первая: молоко, хлеб"), str("вторая +OTHER"), str("третья")},
+         {},
+         true,
+         "новых 0, изменённых 1, удалённых 0"},
+        {"the same, saved three times",
+         {theyRead, edit('A', "первая: м"), saved, edit('A', "первая: мол"), saved,
+          edit('A', "первая: молоко"), saved},
+         {theirEdit('B', "вторая +OTHER", Change::kept)},
+         {str("первая: молоко"), str("вторая +OTHER"), str("третья")},
+         {},
+         true,
+         "новых 0, изменённых 1, удалённых 0"},
+        {"the same, saved, typed on",
+         {theyRead, edit('A', "первая: молоко"), saved, edit('A', "первая: молоко и")},
+         {theirEdit('B', "вторая +OTHER", Change::kept)},
+         {str("первая: молоко и"), str("вторая +OTHER"), str("третья")},
+         {},
+         true,
+         "новых 0, изменённых 1, удалённых 0"},
+        {"their copy read before the app removed a note",
+         {theyRead, removeNote('C'), saved},
+         {theirEdit('B', "вторая +OTHER", Change::kept)},
+         {str("первая"), str("вторая +OTHER")},
+         {},
+         true,
+         "новых 0, изменённых 1, удалённых 0"},
+        {"their copy read before the app's last saved words removes that note",
+         {create("wfirst "), saved, theyRead, edit('D', "wfirst WORDSAFTERREAD "), saved},
+         {theirRemoval('D')},
+         {str("первая"), str("вторая"), str("третья"), str("wfirst WORDSAFTERREAD ")},
+         {},
+         true,
+         "оставлено правленых, что там удалены, 1"},
+        {"their newer copy takes words back to an earlier text",
+         {edit('A', "vone "), saved, edit('A', "vone vtwo "), saved},
+         {theirEdit('A', "vone ")},
+         {str("vone "), str("вторая"), str("третья")},
+         {},
+         false,
+         "новых 0, изменённых 1, удалённых 0"},
+        {"their text is older than the file's and the app never had it",
+         {edit('A', "первая здесь"), saved},
+         {theirEdit('A', "первая с другой машины", Change::older)},
+         {str("первая здесь"), str("первая с другой машины"), str("вторая"), str("третья")},
+         {both},
+         true,
+         "оставлено обоих вариантов 1"},
+        {"two notes under one identifier",
+         {},
+         {theirRepeat('A', "первая, вторая копия")},
+         {str("первая"), str("вторая"), str("третья"), str("первая, вторая копия")},
+         {},
+         false,
+         "новых 1, изменённых 0, удалённых 0"},
     };
-    const QString folder = QFileInfo(NotesStore::file()).absolutePath();
+    const QDateTime longAgo = time.now().addSecs(-3600);
+    const QHash<char, QUuid> fileIDs{{'A', QUuid(QStringLiteral("{11111111-1111-1111-1111-111111111111}"))},
+                                     {'B', QUuid(QStringLiteral("{22222222-2222-2222-2222-222222222222}"))},
+                                     {'C', QUuid(QStringLiteral("{33333333-3333-3333-3333-333333333333}"))}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         store.reset();
         FreshNotesFolders::wipe();
+        QList<CatNote> start;
+        for (const auto& [note, text] : {std::pair{'A', "первая"}, {'B', "вторая"}, {'C', "третья"}})
+            start << CatNote{fileIDs[note], str(text), -1, false, longAgo, longAgo, {}, {}};
+        writeFile(NotesFile::encode(start));
         restart();
-        for (const char* text : {"первая", "вторая", "третья"})
-            store->create(str(text));
-        store->save();
-        settle();
-        const QList<CatNote> base = store->notes();
         QStringList told;
         store->notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
-        time.advance(1);
+        log.clear();
 
-        c.ours(*store, base);
-        // Another program puts its file in place, as sync programs do: a new file renamed over it.
-        QList<CatNote> theirs = base;
-        c.theirs(theirs);
-        const QByteArray theirBytes = NotesFile::encode(theirs);
-        replaceFromOutside(theirBytes);
-        time.advance(NotesStore::lookDelay);
-        settle();
-        time.advance(NotesStore::saveDelay);
-        settle();
+        QHash<char, QUuid> ids = fileIDs;
+        std::optional<QList<CatNote>> theirCopy;
+        for (const Step& step : c.here) {
+            time.advance(1);
+            switch (step.kind) {
+            case Step::edit:
+                store->update(ids[step.note], str(step.text));
+                break;
+            case Step::remove:
+                store->remove(ids[step.note]);
+                break;
+            case Step::create:
+                ids[step.note] = store->create(str(step.text));
+                break;
+            case Step::pin:
+                store->togglePin(ids[step.note]);
+                break;
+            case Step::save:
+                store->save();
+                settle();
+                break;
+            case Step::theyRead:
+                theirCopy = NotesFile::decode(fileBytes())->notes;
+                break;
+            }
+        }
+        // Their copy, changed, put in place as sync programs do: a new file renamed over it.
+        // Within the save's delay: the app's last step is not written yet.
+        const auto writeTheirs = [&](QList<CatNote> theirs, const QList<Change>& changes) {
+            time.advance(0.1);
+            for (const Change& change : changes) {
+                const auto note = std::find_if(theirs.begin(), theirs.end(), [&](const CatNote& n) {
+                    return n.id == ids.value(change.note);
+                });
+                if (change.kind != Change::add && note == theirs.end()) {
+                    ADD_FAILURE() << "their copy lacks the note " << change.note;
+                    continue;
+                }
+                switch (change.kind) {
+                case Change::edit:
+                    note->text = str(change.text);
+                    if (change.time != Change::kept)
+                        note->updated = change.time == Change::now ? time.now() : longAgo.addSecs(-3600);
+                    break;
+                case Change::remove:
+                    theirs.erase(note);
+                    break;
+                case Change::add:
+                    theirs << CatNote{QUuid::createUuid(), str(change.text), -1, false,
+                                      time.now(),          time.now(),       {}, {}};
+                    break;
+                case Change::repeat:
+                    theirs << CatNote{note->id, str(change.text), -1, false, time.now(), time.now(), {}, {}};
+                    break;
+                }
+            }
+            const QByteArray bytes = NotesFile::encode(theirs);
+            replaceFromOutside(bytes);
+            time.advance(NotesStore::lookDelay);
+            settle();
+            time.advance(NotesStore::saveDelay);
+            settle();
+            return NotesFile::decode(bytes)->notes;
+        };
+        QList<CatNote> theirs =
+            writeTheirs(theirCopy ? *theirCopy : NotesFile::decode(fileBytes())->notes, c.there);
+        if (!c.then.isEmpty())
+            theirs = writeTheirs(NotesFile::decode(fileBytes())->notes, c.then);
 
         EXPECT_EQ(shownNotes(store->notes()), c.after);
-        EXPECT_EQ(NotesFile::decode(fileBytes())->notes, store->notes()) << "the file holds the merge";
-        EXPECT_EQ(told,
-                  c.clash
-                      ? QStringList{str("заметки правили и здесь, и в другой программе — их вариант отложил")}
-                      : QStringList());
-        ASSERT_EQ(setAside().size(), c.clash ? 1 : 0);
-        if (c.clash) {
-            QFile aside(folder + u'/' + setAside().front());
-            ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
-            EXPECT_EQ(aside.readAll(), theirBytes) << "their version kept as they wrote it";
+        EXPECT_EQ(told, c.told);
+        const QList<CatNote> file = NotesFile::decode(fileBytes())->notes;
+        EXPECT_EQ(file, store->notes()) << "the file holds the merge";
+        EXPECT_EQ(file != theirs, c.written) << "written back";
+        const QStringList merges =
+            log.lines(QStringLiteral("notes")).filter(str("изменён другой программой"));
+        if (QByteArrayView(c.logged).isEmpty())
+            EXPECT_TRUE(merges.isEmpty()) << qPrintable(merges.join(u'\n'));
+        else
+            EXPECT_EQ(merges.filter(str(c.logged)).size(), 1) << qPrintable(merges.join(u'\n'));
+        EXPECT_TRUE(setAside().isEmpty());
+        QSet<QUuid> distinct;
+        for (const CatNote& n : store->notes()) {
+            distinct.insert(n.id);
+            EXPECT_EQ(store->note(n.id)->text, n.text) << "each note is found as itself";
         }
+        EXPECT_EQ(distinct.size(), store->notes().size()) << "every note has an identifier of its own";
     }
 }
 
@@ -828,18 +1057,20 @@ TEST_F(NotesStoreTest, AFileMetHalfWrittenIsReadAgainOnceWhole)
     }
 }
 
-// A file that stays cut short (a writer that died mid-write) is damaged: a
-// moment later it is kept aside once, as at the start, and the notes it
-// still holds come in; none of the app's goes on its word, and the app's
-// notes are written in its place. The quit does not wait: it takes the file
-// as it stands.
-TEST_F(NotesStoreTest, AFileThatStaysCutShortIsKeptAsideOnceAndRemovesNothing)
+// A file that stays cut short (a writer that died mid-write) is left as it
+// is while it may still be written: nothing of it taken, nothing written over
+// it, nothing kept aside, the app's notes waiting in notes.json.unsaved. Once
+// it has stood so for a while it is damaged: kept aside once, as at the
+// start, the notes it still holds come in, none of the app's goes on its
+// word, and the app's notes are written in its place. The quit writes nothing
+// over it either: the next start takes in what waited, and goes on waiting.
+TEST_F(NotesStoreTest, AFileThatStaysCutShortIsLeftAloneUntilItIsDamagedAndThenKeptAsideOnce)
 {
     const QString folder = QFileInfo(NotesStore::file()).absolutePath();
     for (const bool quit : {false, true}) {
         for (const Cut& cut : cuts) {
             SCOPED_TRACE(cut.what);
-            SCOPED_TRACE(quit ? "at the quit" : "left so");
+            SCOPED_TRACE(quit ? "across a quit" : "left so");
             store.reset();
             FreshNotesFolders::wipe();
             restart();
@@ -858,20 +1089,26 @@ TEST_F(NotesStoreTest, AFileThatStaysCutShortIsKeptAsideOnceAndRemovesNothing)
             settle();
             if (quit) {
                 store->flush();
-            } else {
-                EXPECT_TRUE(setAside().isEmpty()) << "not yet";
-                for (int second = 0; second < 10; ++second) {
-                    time.advance(1);
-                    settle();
-                }
+                EXPECT_EQ(fileBytes(), half) << "the quit wrote over it";
+                restart();
             }
+            pass(10);
+            EXPECT_EQ(fileBytes(), half) << "written over while it may still be written";
+            EXPECT_TRUE(setAside().isEmpty());
+            EXPECT_TRUE(QFileInfo::exists(UnsavedNotes::path(NotesStore::file())))
+                << "the notes wait on disk";
+            pass(NotesDisk::damagedAfter);
+
             QStringList expected;
             for (const CatNote& n : left)
                 if (n.text != str("Моя заметка"))
                     expected << n.text;
             expected << str("Моя заметка") << str("печатаю");
             EXPECT_EQ(shownNotes(store->notes()), expected);
-            EXPECT_EQ(shownNotes(NotesFile::decode(fileBytes())->notes), expected);
+            const std::optional<NotesFile::Decoded> written = NotesFile::decode(fileBytes());
+            ASSERT_TRUE(written);
+            EXPECT_EQ(shownNotes(written->notes), expected);
+            EXPECT_FALSE(QFileInfo::exists(UnsavedNotes::path(NotesStore::file())));
             ASSERT_EQ(setAside().size(), 1);
             QFile aside(folder + u'/' + setAside().front());
             ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
@@ -880,73 +1117,205 @@ TEST_F(NotesStoreTest, AFileThatStaysCutShortIsKeptAsideOnceAndRemovesNothing)
     }
 }
 
-// A sync program reads notes.json, the app saves what the user typed since,
-// and the program writes back its copy, with its own change to another note
-// (the review's steps). Its text of the typed note is one the app itself
-// wrote before: no change of theirs, so the user's words stay and their
-// change comes in, with no clash. The same for a note the user removed.
-TEST_F(NotesStoreTest, ACopyMadeBeforeTheAppsLastSavesUndoesNoneOfThem)
+namespace {
+
+// Another program writing notes.json in place through one descriptor, as a
+// sync client or an editor does: the file emptied, then written in pieces.
+class InPlaceWriter {
+public:
+    InPlaceWriter()
+        : fd_(::open(QFile::encodeName(NotesStore::file()).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC))
+    {
+    }
+    ~InPlaceWriter() { close(); }
+    InPlaceWriter(const InPlaceWriter&) = delete;
+    InPlaceWriter& operator=(const InPlaceWriter&) = delete;
+
+    bool write(const QByteArray& bytes)
+    {
+        return ::write(fd_, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    }
+    void close()
+    {
+        if (fd_ >= 0)
+            ::close(std::exchange(fd_, -1));
+    }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+// A program writing notes.json in place stops half way for seconds (a network
+// disk, a busy disk, a program writing in pieces), the folder watch hearing
+// nothing till it closes the file, while the user types and the app saves:
+// the save waits for it, the rest goes into notes.json through the same
+// descriptor, and both the program's notes (its change in the second half)
+// and the user's words end in the file. No copy is kept, nothing is said.
+TEST_F(NotesStoreTest, AWriterThatStallsHalfWayLosesNothingToATypingUser)
 {
-    using Ours = std::function<void(NotesStore&, const QList<CatNote>&)>;
-    const auto typed = [](QList<const char*> texts, bool saveLast) {
-        return [texts, saveLast](NotesStore& s, const QList<CatNote>& read) {
-            qsizetype i = 0;
-            for (const char* text : texts) {
-                s.update(read[0].id, str(text));
-                if (++i < qsizetype(texts.size()) || saveLast)
-                    s.save();
-            }
-        };
-    };
-    const struct {
-        const char* what;
-        Ours ours;
-        QStringList after;
-    } cases[] = {
-        {"typed, saved", typed({"Покупки: молоко, хлеб"}, true),
-         {str("Покупки: молоко, хлеб"), str("вторая +OTHER"), str("третья")}},
-        {"typed, saved three times", typed({"Покупки: м", "Покупки: мол", "Покупки: молоко"}, true),
-         {str("Покупки: молоко"), str("вторая +OTHER"), str("третья")}},
-        {"typed, saved, typed on", typed({"Покупки: молоко", "Покупки: молоко и"}, false),
-         {str("Покупки: молоко и"), str("вторая +OTHER"), str("третья")}},
-        {"removed, saved",
-         [](NotesStore& s, const QList<CatNote>& read) {
-             s.remove(read[2].id);
-             s.save();
-         },
-         {str("Покупки:"), str("вторая +OTHER")}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    const QString folder = QFileInfo(NotesStore::file()).absolutePath();
+    for (const int stall : {3, 10}) {
+        SCOPED_TRACE(stall);
         store.reset();
         FreshNotesFolders::wipe();
         restart();
-        for (const char* text : {"Покупки:", "вторая", "третья"})
-            store->create(str(text));
-        store->save();
         QStringList told;
         store->notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
-        // The program reads the file; the user types on and the app saves.
-        QList<CatNote> theirs = NotesFile::decode(fileBytes())->notes;
-        time.advance(1);
-        c.ours(*store, theirs);
+        store->create(str("Моя заметка"));
+        store->create(str("Вторая заметка"));
+        store->save();
+        const QUuid typed = store->create(QString());
+        time.advance(NotesStore::saveDelay);
         settle();
-        // Its change, over its old copy, put in place by a rename.
-        withText(theirs, "вторая")->text = str("вторая +OTHER");
-        replaceFromOutside(NotesFile::encode(theirs));
+        QList<CatNote> theirs = NotesFile::decode(fileBytes())->notes;
+        theirs.append(
+            CatNote{QUuid::createUuid(), str("с другой машины"), -1, false, time.now(), time.now(), {}, {}});
+        const QByteArray whole = NotesFile::encode(theirs);
+
+        InPlaceWriter writer;
+        ASSERT_TRUE(writer.write(whole.left(whole.size() / 2)));
+        QString typing;
+        for (int second = 0; second < stall; ++second) {
+            typing += str("слово ");
+            store->update(typed, typing);
+            time.advance(1);
+            settle();
+        }
+        EXPECT_EQ(fileBytes(), whole.left(whole.size() / 2)) << "written over while it is being written";
+        ASSERT_TRUE(writer.write(whole.mid(whole.size() / 2)));
+        writer.close();
+        files->send(folder, QStringLiteral("notes.json"), FileChange::written);
         time.advance(NotesStore::lookDelay);
         settle();
         time.advance(NotesStore::saveDelay);
         settle();
 
-        EXPECT_EQ(shownNotes(store->notes()), c.after);
-        EXPECT_EQ(shownNotes(NotesFile::decode(fileBytes())->notes), c.after);
-        EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(u'\n'));
+        const QStringList expected{str("Моя заметка"), str("Вторая заметка"), typing, str("с другой машины")};
+        EXPECT_EQ(shownNotes(store->notes()), expected);
+        EXPECT_EQ(shownNotes(NotesFile::decode(fileBytes())->notes), expected);
         EXPECT_TRUE(setAside().isEmpty());
-        const QStringList logged = log.lines(QStringLiteral("notes"));
-        EXPECT_EQ(logged.size(), 1) << qPrintable(logged.join(u'\n'));
-        EXPECT_EQ(logged.filter(str("notes.json изменён другой программой: новых 0, изменённых 1, удалённых 0")).size(),
-                  1);
-        log.clear();
+        EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(u'\n'));
+        EXPECT_FALSE(QFileInfo::exists(UnsavedNotes::path(NotesStore::file())));
     }
+}
+
+namespace {
+
+// Copies kept aside fail while it lives, as on a full disk: each name one may
+// take in the next minutes of the test's clock is held by a folder where the
+// copy would be written first. Saves of notes.json itself still work.
+class NoRoomForCopies {
+public:
+    explicit NoRoomForCopies(const VirtualTime& time)
+    {
+        for (int second = 0; second < 180; ++second) {
+            const VirtualTime at(time.now().addSecs(second));
+            blockers_ << StoredFile::asidePath(NotesStore::file(), at) + QStringLiteral(".saving-") +
+                             QString::number(::getpid());
+            QDir().mkpath(blockers_.back() + QStringLiteral("/inside"));
+        }
+    }
+    ~NoRoomForCopies() { makeRoom(); }
+    NoRoomForCopies(const NoRoomForCopies&) = delete;
+    NoRoomForCopies& operator=(const NoRoomForCopies&) = delete;
+
+    void makeRoom()
+    {
+        for (const QString& blocker : std::exchange(blockers_, {}))
+            QDir(blocker).removeRecursively();
+    }
+
+private:
+    QStringList blockers_;
+};
+
+} // namespace
+
+// A damaged file whose copy cannot be kept (a full disk) is not written over,
+// so the saves stop: the user is told once, and what they type waits on disk
+// beside it. Once there is room the next save keeps the copy and writes the
+// notes, the words typed meanwhile among them.
+TEST_F(NotesStoreTest, SavesStoppedByACopyThatCannotBeKeptResumeOnceItCan)
+{
+    const QString folder = QFileInfo(NotesStore::file()).absolutePath();
+    QStringList told;
+    store->notices().tellTo([&](const StoreNotices::Notice& n) { told << n.said; });
+    store->create(str("Моя заметка"));
+    store->save();
+    const QUuid typed = store->create(str("до"));
+    time.advance(NotesStore::saveDelay);
+    settle();
+    NoRoomForCopies noRoom(time);
+    const QByteArray whole = fileBytes();
+    const QByteArray cut = whole.left(whole.size() / 2);
+    writeFile(cut);
+    files->send(folder, QStringLiteral("notes.json"), FileChange::written);
+    pass(NotesDisk::damagedAfter + 1);
+    store->update(typed, str("до, после"));
+    time.advance(NotesStore::saveDelay);
+    settle();
+    EXPECT_EQ(told, QStringList{str("не могу сохранить на диск")});
+    EXPECT_EQ(fileBytes(), cut) << "written over without a copy";
+    EXPECT_EQ(setAside().filter(QStringLiteral(".saving-")), setAside()) << "no copy was made";
+    EXPECT_TRUE(QFileInfo::exists(UnsavedNotes::path(NotesStore::file()))) << "the notes wait on disk";
+
+    noRoom.makeRoom();
+    store->update(typed, str("до, после, с местом"));
+    time.advance(NotesStore::saveDelay);
+    settle();
+    EXPECT_EQ(told.size(), 1) << qPrintable(told.join(u'\n'));
+    const QStringList expected{str("Моя заметка"), str("до, после, с местом")};
+    EXPECT_EQ(shownNotes(NotesFile::decode(fileBytes())->notes), expected);
+    ASSERT_EQ(setAside().size(), 1);
+    QFile aside(folder + u'/' + setAside().front());
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), cut);
+}
+
+// The quit while another program rewrites notes.json in place without a
+// pause, so that every look finds it cut: nothing is written over it and
+// nothing moved, so notes.json is still there when the program ends its last
+// write; what the user typed last waits in notes.json.unsaved, and the next
+// start puts it, the app's notes and the program's into notes.json.
+TEST_F(NotesStoreTest, TheQuitWhileTheFileKeepsBeingRewrittenLeavesNotesJsonAndLosesNoWord)
+{
+    store->create(str("Моя заметка"));
+    store->save();
+    const QUuid typed = store->create(QString());
+    time.advance(NotesStore::saveDelay);
+    settle();
+    QList<CatNote> theirs = NotesFile::decode(fileBytes())->notes;
+    theirs.append(
+        CatNote{QUuid::createUuid(), str("с другой машины"), -1, false, time.now(), time.now(), {}, {}});
+    const QByteArray whole = NotesFile::encode(theirs);
+    store->update(typed, str("последние слова"));
+
+    std::atomic<bool> stop = false;
+    std::atomic<int> writes = 0;
+    std::thread rewriting([&] {
+        while (!stop) {
+            InPlaceWriter writer;
+            writer.write(whole.left(whole.size() / 2));
+            ++writes;
+        }
+        InPlaceWriter writer;
+        writer.write(whole);
+    });
+    while (writes < 2)
+        std::this_thread::yield();
+    store->flush();
+    stop = true;
+    rewriting.join();
+
+    ASSERT_TRUE(QFileInfo::exists(NotesStore::file()));
+    EXPECT_EQ(QFile(NotesStore::file()).size(), whole.size())
+        << "the program's last write went into notes.json";
+    restart();
+    const QStringList expected{str("Моя заметка"), str("последние слова"), str("с другой машины")};
+    EXPECT_EQ(shownNotes(store->notes()), expected);
+    EXPECT_EQ(shownNotes(NotesFile::decode(fileBytes())->notes), expected);
+    EXPECT_TRUE(setAside().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(UnsavedNotes::path(NotesStore::file())));
 }

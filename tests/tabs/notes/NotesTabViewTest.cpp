@@ -258,7 +258,7 @@ TEST_F(NotesTabViewTest, TypingUpdatesTheNoteAndTheCounterAndTheNoteMovesUp)
 // notes.json changed by another program while a note is being typed: the
 // typing goes on where it was, nothing of it lost in the editor or the
 // store; their new note and their edit of another note come in, and their
-// edit of the note being typed is kept aside and said.
+// edit of the note being typed stays as a note beside it, and is said.
 TEST_F(NotesTabViewTest, AChangeFromOutsideWhileANoteIsTypedLosesNoKeystroke)
 {
     const QUuid typed = store->create(str("список"));
@@ -286,11 +286,13 @@ TEST_F(NotesTabViewTest, AChangeFromOutsideWhileANoteIsTypedLosesNoKeystroke)
     EXPECT_EQ(editor()->toPlainText(), str("списокpokupok i del"));
     EXPECT_EQ(store->note(typed)->text, str("списокpokupok i del"));
     EXPECT_EQ(store->note(other)->text, str("другая, правленая там"));
-    EXPECT_EQ(shown().size(), 3);
-    EXPECT_EQ(told, QStringList{str("заметки правили и здесь, и в другой программе — их вариант отложил")});
+    EXPECT_EQ(shown().size(), 4);
+    EXPECT_TRUE(std::any_of(store->notes().cbegin(), store->notes().cend(),
+                            [](const CatNote& n) { return n.text == str("список дел"); }));
+    EXPECT_EQ(told, QStringList{str("заметку правили и здесь, и в другой программе — оставил оба варианта")});
     time.advance(NotesStore::saveDelay);
     EXPECT_EQ(NotesFile::decode(fileBytes())->notes, store->notes());
-    ASSERT_EQ(setAside().size(), 1);
+    EXPECT_TRUE(setAside().isEmpty());
 }
 
 // A note far longer than the editor holds (a pasted book in one line, or
