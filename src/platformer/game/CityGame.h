@@ -128,6 +128,7 @@ public:
     double alarmT = 0;
     double alarmCD = 0;
     bool lightHint = false;
+    bool laserHint = false; // the laser alarm's own hint was shown
     double seen = 0;
     double sirenT = 0;
     std::vector<int> lightStop = std::vector<int>(frameW, 0);
@@ -295,7 +296,8 @@ public:
 
     void updateLasers(double dt);
     bool litByLight(const Searchlight& light) const;
-    void raiseAlarm();
+    // `cause`: CityHints::Topic::lightAlarm or laserAlarm, told once each.
+    void raiseAlarm(CityHints::Topic cause);
     V2 fireflyPos(std::size_t i) const;
     void updateFireflies(double dt);
     // A light of the dark frame (frame coordinates); the 33rd is dropped.
