@@ -6,7 +6,7 @@
 
 #include "CityHudFixture.h"
 #include "SheetCats.h"
-#include "SimRun.h"
+#include "StoredRun.h"
 
 #include "platformer/game/CityHud.h"
 
@@ -224,17 +224,13 @@ TEST(CityHudPlaces, TheRoomKeptClearHoldsTheBeamARodAndTheGateSpokenOf)
     } runs[] = {{6, 0, 20}, {13, 60, 100}, {24, 0, 10}};
     for (const auto& [level, from, to] : runs)
         for (const QSizeF screen : {QSizeF(1512, 982), QSizeF(1280, 800)}) {
-            QString error;
-            const auto script =
-                KeyScript::read(QStringLiteral(CITY_RUNS_DIR "/%1.keys").arg(level, 2, 10, QLatin1Char('0')), error);
-            ASSERT_TRUE(script) << error.toStdString();
-            MapChoice choice;
-            choice.level = level;
-            SimRun run(choice, 1, screen);
+            StoredRun stored(level, screen);
+            ASSERT_TRUE(stored.script) << stored.error.toStdString();
+            SimRun& run = stored.run;
             CityGame& g = run.game;
             g.cats = &sheetCats().cats;
             int beamShown = 0, spokenOf = 0;
-            run.play(*script, [&] {
+            run.play(*stored.script, [&] {
                 if (run.ticks < from * 60)
                     return true;
                 g.layTexts();
@@ -750,16 +746,13 @@ TEST(CityHudPlaces, AHintWaitsABeatForNewsAndForItsTask)
 // the tick the gate melts, and no hint comes about a brazier already lit.
 TEST(CityHudPlaces, TheVolcanosHintsComeInTime)
 {
-    QString error;
-    const auto script = KeyScript::read(QStringLiteral(CITY_RUNS_DIR "/24.keys"), error);
-    ASSERT_TRUE(script) << error.toStdString();
-    MapChoice choice;
-    choice.level = 24;
-    SimRun run(choice, 1);
+    StoredRun stored(24);
+    ASSERT_TRUE(stored.script) << stored.error.toStdString();
+    SimRun& run = stored.run;
     CityGame& g = run.game;
     std::optional<int> melted, said;
     bool brazierShown = false, lateBrazier = false;
-    run.play(*script, [&] {
+    run.play(*stored.script, [&] {
         if (!melted && std::ranges::any_of(g.gates, &Gate::open))
             melted = run.ticks;
         bool brazierNow = false;

@@ -1,7 +1,7 @@
 // Searchlights, the alarm and capture, lasers, fireflies and the light list.
 
 #include "CityFixture.h"
-#include "SimRun.h"
+#include "StoredRun.h"
 
 #include <gtest/gtest.h>
 
@@ -181,12 +181,9 @@ TEST(CityAlarm, AnAlarmSpeaksOfWhatRaisedIt)
 // with the lamp far out of reach, and hears of the laser.
 TEST(CityAlarm, TheLairsLaserAlarmSpeaksOfTheLaser)
 {
-    QString error;
-    const auto script = KeyScript::read(QStringLiteral(CITY_RUNS_DIR "/20.keys"), error);
-    ASSERT_TRUE(script) << error.toStdString();
-    MapChoice choice;
-    choice.level = 20;
-    SimRun run(choice, 1);
+    StoredRun stored(20);
+    ASSERT_TRUE(stored.script) << stored.error.toStdString();
+    SimRun& run = stored.run;
     CityGame& g = run.game;
     std::optional<QString> said;
     double nearestLamp = 1e9;
@@ -200,7 +197,7 @@ TEST(CityAlarm, TheLairsLaserAlarmSpeaksOfTheLaser)
         for (const Searchlight& l : g.lights)
             nearestLamp = std::min(nearestLamp, std::abs(l.x - g.hero.cx()));
     };
-    run.play(*script, [&] { return !said && run.ticks < 20 * 60; });
+    run.play(*stored.script, [&] { return !said && run.ticks < 20 * 60; });
     ASSERT_TRUE(said) << "no alarm in the first 20 s";
     EXPECT_GT(nearestLamp, 260) << "a lamp could see him";
     EXPECT_TRUE(said->contains(QStringLiteral("Лазер"))) << said->toStdString();
