@@ -1,6 +1,7 @@
 // The game's hints speak of what the level and its hero have: read word by
-// word against every level as set up, and the driller's told each hero his
-// own way of beating it, which works.
+// word against every level as set up (the alarm's too), a level says each
+// piece of advice once, and the driller's told each hero his own way of
+// beating it, which works.
 
 #include "CityFixture.h"
 
@@ -10,6 +11,8 @@
 #include "platformer/maps/MapLegend.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 #include <functional>
 #include <set>
@@ -102,6 +105,8 @@ const Word words[] = {
     {"лёд", [](const CityGame& g) { return anyTile(g, MapLegend::Tile::ice); }},
     {"вмёрз", [](const CityGame& g) { return std::ranges::any_of(g.kittens, &Kitten::ice); }},
     {"лазер", [](const CityGame& g) { return !g.lasers.empty(); }},
+    {"прожектор", [](const CityGame& g) { return !g.lights.empty(); }},
+    {"навес", [](const CityGame& g) { return anyTile(g, MapLegend::Tile::bridge); }},
     {"ветер", [](const CityGame& g) { return g.windy(); }},
     {"не берёт", [](const CityGame& g) { return g.boss.has_value(); }},
     {"застрял", [](const CityGame& g) { return bossIn(g, {0, 3, 6, 8}); }},
@@ -120,8 +125,29 @@ std::vector<const CityHints::Hint*> told(const CityGame& g)
     const CityHints::Set has = g.hintHas();
     std::vector<const CityHints::Hint*> out = CityHints::opening(g.level, has);
     for (const CityHints::Hint& h : CityHints::table())
-        if (h.opens == CityHints::inPlay && CityHints::find(h.topic, has) == &h)
+        if (h.opens == CityHints::inPlay && CityHints::toldInPlay(h.topic, g.level, has) == &h)
             out.push_back(&h);
+    return out;
+}
+
+// A hint's pieces of advice: its clauses (between dashes, stops, commas and
+// brackets), each as its words of three letters or more. A clause naming a
+// key («держи X на земле») is the controls, said again where they serve.
+std::vector<std::set<QString>> advice(const char* text)
+{
+    std::vector<std::set<QString>> out;
+    static const QRegularExpression clauseEnd(QStringLiteral("[—!.:,;?()]"));
+    static const QRegularExpression key(QStringLiteral("\\bX\\b|[←↑→↓]"));
+    static const QRegularExpression word(QStringLiteral("\\w{3,}"), QRegularExpression::UseUnicodePropertiesOption);
+    for (const QString& clause : QString::fromUtf8(text).split(clauseEnd, Qt::SkipEmptyParts)) {
+        if (clause.contains(key))
+            continue;
+        std::set<QString> words;
+        for (const QRegularExpressionMatch& m : word.globalMatch(clause.toLower()))
+            words.insert(m.captured());
+        if (words.size() >= 2)
+            out.push_back(std::move(words));
+    }
     return out;
 }
 
@@ -148,6 +174,26 @@ TEST(CityHints, EveryHintToldSpeaksOfWhatItsLevelHas)
     // No hint in the table that no level tells.
     for (const CityHints::Hint& h : CityHints::table())
         EXPECT_TRUE(toldSomewhere.contains(&h)) << "«" << h.text << "» is told nowhere";
+}
+
+// One level's hints say each piece of advice once: no clause of one is
+// another's over again (level 23 opened with «Голубой наст скользкий —
+// тормози заранее» and said «Скользко! Лапы едут — тормози заранее» on the
+// first slick cell; 25's nozzles, 24's gates and 23's armour the same).
+TEST(CityHints, NoLevelGivesTheSameAdviceTwice)
+{
+    for (int level = 0; level < CityLevels::count; ++level) {
+        const auto game = storedLevel(level);
+        const std::vector<const CityHints::Hint*> hints = told(*game);
+        for (std::size_t a = 0; a < hints.size(); ++a)
+            for (std::size_t b = a + 1; b < hints.size(); ++b)
+                for (const std::set<QString>& one : advice(hints[a]->text))
+                    for (const std::set<QString>& other : advice(hints[b]->text)) {
+                        EXPECT_FALSE(std::ranges::includes(one, other) || std::ranges::includes(other, one))
+                            << "level " << level << " says «" << hints[a]->text << "» and «" << hints[b]->text
+                            << "»";
+                    }
+    }
 }
 
 // What each level opens with, after its comic page, in turn.

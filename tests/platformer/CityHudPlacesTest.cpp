@@ -6,7 +6,7 @@
 
 #include "CityHudFixture.h"
 #include "SheetCats.h"
-#include "SimRun.h"
+#include "StoredRun.h"
 
 #include "platformer/game/CityHud.h"
 
@@ -224,17 +224,13 @@ TEST(CityHudPlaces, TheRoomKeptClearHoldsTheBeamARodAndTheGateSpokenOf)
     } runs[] = {{6, 0, 20}, {13, 60, 100}, {24, 0, 10}};
     for (const auto& [level, from, to] : runs)
         for (const QSizeF screen : {QSizeF(1512, 982), QSizeF(1280, 800)}) {
-            QString error;
-            const auto script =
-                KeyScript::read(QStringLiteral(CITY_RUNS_DIR "/%1.keys").arg(level, 2, 10, QLatin1Char('0')), error);
-            ASSERT_TRUE(script) << error.toStdString();
-            MapChoice choice;
-            choice.level = level;
-            SimRun run(choice, 1, screen);
+            StoredRun stored(level, screen);
+            ASSERT_TRUE(stored.script) << stored.error.toStdString();
+            SimRun& run = stored.run;
             CityGame& g = run.game;
             g.cats = &sheetCats().cats;
             int beamShown = 0, spokenOf = 0;
-            run.play(*script, [&] {
+            run.play(*stored.script, [&] {
                 if (run.ticks < from * 60)
                     return true;
                 g.layTexts();
@@ -402,7 +398,9 @@ TEST(CityHudPlaces, FloatingPopupsKeepOffTheHeroThePipsAndEachOther)
 
 // The boss's name stands in its row like the status line in its own: it
 // makes way at once for a hero up under it (the flying witch, a dragon's
-// horns), and comes back once he has kept clear of it for a second.
+// horns), and stays where it went for the fight, moving on only when he
+// comes there too (it hopped top and foot six times in 15 s under level
+// 25's flying dragon).
 TEST(CityHudPlaces, TheBossNameKeepsOffTheHero)
 {
     for (const int scale : {2, 3})
@@ -427,17 +425,20 @@ TEST(CityHudPlaces, TheBossNameKeepsOffTheHero)
             ASSERT_TRUE(nameBox()) << kind;
             const QRectF home = *nameBox();
             const double tall = g->hero.bottom() - g->heroFigure().top();
-            // His figure's top at the middle of its row, then far under it.
+            // His figure's top at the middle of its row, then far under it
+            // for two seconds, then in the middle of where it went.
             const struct {
-                double top;
+                std::optional<double> top; // none: where it went
                 int ticks;
                 bool home;
-            } steps[] = {{home.center().y(), 20, false}, {150, 50, false}, {150, 12, true}};
+            } steps[] = {{home.center().y(), 20, false}, {150, 120, false}, {std::nullopt, 20, true}};
             int moves = 0;
             QRectF before = home;
             for (const auto& step : steps) {
+                const double top = step.top.value_or(before.center().y());
+                const double x = step.top ? 190 : g->cam + before.center().x() - Hero::width / 2;
                 for (int t = 0; t < step.ticks; ++t) {
-                    standAt(*g, 190, step.top + tall);
+                    standAt(*g, x, top + tall);
                     g->time += tick;
                     g->render();
                     const std::optional<QRectF> now = nameBox();
@@ -447,7 +448,7 @@ TEST(CityHudPlaces, TheBossNameKeepsOffTheHero)
                     moves += *now != before;
                     before = *now;
                 }
-                EXPECT_EQ(before == home, step.home) << kind << " at " << scale << ": his top at " << step.top;
+                EXPECT_EQ(before == home, step.home) << kind << " at " << scale << ": his top at " << top;
             }
             EXPECT_EQ(moves, 2) << kind << " at " << scale;
         }
@@ -745,16 +746,13 @@ TEST(CityHudPlaces, AHintWaitsABeatForNewsAndForItsTask)
 // the tick the gate melts, and no hint comes about a brazier already lit.
 TEST(CityHudPlaces, TheVolcanosHintsComeInTime)
 {
-    QString error;
-    const auto script = KeyScript::read(QStringLiteral(CITY_RUNS_DIR "/24.keys"), error);
-    ASSERT_TRUE(script) << error.toStdString();
-    MapChoice choice;
-    choice.level = 24;
-    SimRun run(choice, 1);
+    StoredRun stored(24);
+    ASSERT_TRUE(stored.script) << stored.error.toStdString();
+    SimRun& run = stored.run;
     CityGame& g = run.game;
     std::optional<int> melted, said;
     bool brazierShown = false, lateBrazier = false;
-    run.play(*script, [&] {
+    run.play(*stored.script, [&] {
         if (!melted && std::ranges::any_of(g.gates, &Gate::open))
             melted = run.ticks;
         bool brazierNow = false;

@@ -1,8 +1,11 @@
 // Searchlights, the alarm and capture, lasers, fireflies and the light list.
 
 #include "CityFixture.h"
+#include "StoredRun.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -90,7 +93,7 @@ TEST(CityLights, AfterAnAlarmEndsNoNewOneForFourSeconds)
 TEST(CityLights, GuardsComeOnlyWhereThereIsFloor)
 {
     auto game = guarded(250); // 190 to the left is the gap at columns 3-4
-    game->raiseAlarm();
+    game->raiseAlarm(CityHints::Topic::lightAlarm);
     ASSERT_EQ(game->enemies.size(), 2u);
     for (const Enemy& e : game->enemies) {
         EXPECT_TRUE(e.spawned);
@@ -114,6 +117,91 @@ TEST(CityLasers, AnOffLaserDoesNothingAndTouchesCountEightTenthsApart)
     EXPECT_NEAR(game->seen, 0.75, 1e-12) << "cooling";
     game->updateLasers(0.31);
     EXPECT_GT(game->hero.dead, 0) << "a second touch in one alarm catches him";
+}
+
+// What an alarm says, and the message it leaves, by the alarms raised in turn.
+struct Said {
+    QString message; // empty: none
+    bool shortCry = false;
+};
+
+Said alarmBy(CityGame& game, bool laser)
+{
+    game.popups.clear();
+    game.alarmT = game.alarmCD = game.laserCD = game.seen = 0;
+    game.enemies.clear();
+    if (laser) {
+        const std::vector<Searchlight> lamps = std::exchange(game.lights, {});
+        game.lasers = {Laser{.x0 = 150, .x1 = 250, .y0 = 170, .y1 = 170, .phase = 0}};
+        game.time = 2.5; // on
+        game.updateLasers(tick);
+        game.lights = lamps;
+        game.lasers.clear();
+    } else {
+        game.lights[0].a = 0; // on him
+        game.update(tick, {});
+    }
+    EXPECT_GT(game.alarmT, 0);
+    Said said;
+    for (const Popup& p : game.popups) {
+        if (p.isMessage())
+            said.message = p.text;
+        said.shortCry = said.shortCry || p.text == QStringLiteral("Тревога!");
+    }
+    return said;
+}
+
+// An alarm speaks of what raised it, and each cause's way out is told once,
+// later alarms a short cry: a laser's touch told of searchlights and awnings
+// (level 20, its one lamp 580 px off; against a laser an awning does nothing).
+TEST(CityAlarm, AnAlarmSpeaksOfWhatRaisedIt)
+{
+    const QString lamp = QStringLiteral("Тревога! Прожекторы ведут тебя — прячься под навесами, иначе поймают");
+    const QString laser = QStringLiteral("Тревога! Лазер тебя засёк — каждое касание ближе к поимке");
+    const struct {
+        std::vector<bool> byLaser; // the alarms in turn
+        std::vector<QString> says; // the message of each; empty: the short cry
+    } cases[] = {
+        {{true}, {laser}},
+        {{false}, {lamp}},
+        {{true, false, true}, {laser, lamp, {}}},
+        {{false, false, true}, {lamp, {}, laser}},
+    };
+    for (const auto& c : cases) {
+        auto game = guarded(200);
+        for (std::size_t i = 0; i < c.byLaser.size(); ++i) {
+            const Said said = alarmBy(*game, c.byLaser[i]);
+            EXPECT_EQ(said.message.toStdString(), c.says[i].toStdString()) << "alarm " << i;
+            EXPECT_EQ(said.shortCry, c.says[i].isEmpty()) << "alarm " << i;
+        }
+    }
+}
+
+// Level 20 as its stored run plays it: the hero touches the laser at 2.4 s
+// with the lamp far out of reach, and hears of the laser.
+TEST(CityAlarm, TheLairsLaserAlarmSpeaksOfTheLaser)
+{
+    StoredRun stored(20);
+    ASSERT_TRUE(stored.script) << stored.error.toStdString();
+    SimRun& run = stored.run;
+    CityGame& g = run.game;
+    std::optional<QString> said;
+    double nearestLamp = 1e9;
+    g.onEvent = [&](const QString& event) {
+        if (said || event != QStringLiteral("alarm"))
+            return;
+        said = QString();
+        for (const Popup& p : g.popups)
+            if (p.isMessage() && p.text.startsWith(QStringLiteral("Тревога!")))
+                said = p.text;
+        for (const Searchlight& l : g.lights)
+            nearestLamp = std::min(nearestLamp, std::abs(l.x - g.hero.cx()));
+    };
+    run.play(*stored.script, [&] { return !said && run.ticks < 20 * 60; });
+    ASSERT_TRUE(said) << "no alarm in the first 20 s";
+    EXPECT_GT(nearestLamp, 260) << "a lamp could see him";
+    EXPECT_TRUE(said->contains(QStringLiteral("Лазер"))) << said->toStdString();
+    EXPECT_FALSE(said->contains(QStringLiteral("Прожектор"))) << said->toStdString();
 }
 
 TEST(CityFireflies, ATouchGivesFullManaAndTheFireflyReturnsAfterFiveSeconds)

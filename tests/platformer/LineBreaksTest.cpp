@@ -1,5 +1,7 @@
 // Texts over the play break into even lines: no word left alone under a
 // longer line, no line starting with a dash or ending on a one-letter word,
+// no key parted from its verb nor a bracket split (level 6's doctor hint
+// broke «Заряд (держи» / «X) или прыжок на купол»),
 // the widest line as narrow as its count of lines allows, and no more lines
 // than asked (a short hint in a narrow place came out a column of five).
 
@@ -17,7 +19,7 @@ double letters(const QString& s)
 
 } // namespace
 
-TEST(LineBreaks, PiecesKeepDashesAndOneLetterWordsWithTheirNeighbours)
+TEST(LineBreaks, PiecesKeepDashesKeysBracketsAndOneLetterWordsWithTheirNeighbours)
 {
     const struct {
         const char* text;
@@ -25,9 +27,12 @@ TEST(LineBreaks, PiecesKeepDashesAndOneLetterWordsWithTheirNeighbours)
     } cases[] = {
         {"Печка холодная — дохни на неё огнём, и горячий воздух потянет вверх",
          {"Печка", "холодная —", "дохни", "на", "неё", "огнём,", "и горячий", "воздух", "потянет", "вверх"}},
-        {"Растопи огнём (держи X)", {"Растопи", "огнём", "(держи", "X)"}},
-        {"Прыгни и жми X — крюк притянет к точке",
-         {"Прыгни", "и жми", "X —", "крюк", "притянет", "к точке"}},
+        {"Растопи огнём (держи X)", {"Растопи", "огнём", "(держи X)"}},
+        {"Прыгни и жми X — крюк притянет к точке", {"Прыгни", "и жми X —", "крюк", "притянет", "к точке"}},
+        {"Бумеранг — X", {"Бумеранг — X"}},
+        {"Жаровня! Зажги огнём (X). Горит", {"Жаровня!", "Зажги", "огнём (X).", "Горит"}},
+        {"Проломи его ударом вниз (↓ в воздухе)", {"Проломи", "его", "ударом", "вниз (↓ в воздухе)"}},
+        {"X паутина", {"X", "паутина"}},
         {"В воздухе пробел", {"В воздухе", "пробел"}},
         {"  два  пробела ", {"два", "пробела"}},
     };
@@ -49,6 +54,9 @@ TEST(LineBreaks, LinesComeEvenAndFewAsTheyFit)
         {"Прыгни и жми X — крюк притянет к точке", 30, 3, {"Прыгни и жми X —", "крюк притянет к точке"}},
         {"Чайка-дрон роняет болты! Не стой под ней", 36, 3,
          {"Чайка-дрон роняет", "болты! Не стой под ней"}},
+        // A key stays with its verb, a bracket whole (level 6 at 1512 × 982).
+        {"Он внизу! Заряд (держи X) или прыжок на купол", 30, 2,
+         {"Он внизу! Заряд (держи X)", "или прыжок на купол"}},
         // The dash ends its line; the next starts with a word.
         {"Печка холодная — дохни на неё огнём, и горячий воздух потянет вверх", 30, 3,
          {"Печка холодная — дохни", "на неё огнём, и горячий", "воздух потянет вверх"}},

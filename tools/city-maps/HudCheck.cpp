@@ -9,6 +9,7 @@
 namespace {
 
 constexpr qsizetype mostNotes = 12;
+const QColor bossNameColour = QColor::fromRgbF(1, 0.6f, 0.3f);
 
 
 QString seconds(int tick)
@@ -105,6 +106,26 @@ void HudCheck::watch(CityGame& game, int tick)
         statusMovedAt_ = tick;
     }
     statusLow_ = low;
+
+    // The boss's name, by its colour, while the fight lasts.
+    std::vector<const GameText*> name;
+    for (const GameText& t : game.texts)
+        if (t.parts.value(0).second == bossNameColour)
+            name.push_back(&t);
+    if (name.empty()) {
+        bossNameAt_.reset();
+        bossNameFightMoves_ = 0;
+    } else {
+        const Place at{name.front()->center, name.size()};
+        if (bossNameAt_ && !(*bossNameAt_ == at)) {
+            ++bossNameMoves;
+            if (++bossNameFightMoves_ == 2) {
+                ++bossNameRestless;
+                note(QStringLiteral("the boss's name moved again at %1").arg(seconds(tick)));
+            }
+        }
+        bossNameAt_ = at;
+    }
 
     // Each message's lines: a yellow one's in its order, the alarm's line.
     std::vector<const GameText*> yellow;
@@ -234,6 +255,8 @@ void HudCheck::add(const HudCheck& other)
     stale += other.stale;
     statusMoves += other.statusMoves;
     statusBack += other.statusBack;
+    bossNameMoves += other.bossNameMoves;
+    bossNameRestless += other.bossNameRestless;
     overHero += other.overHero;
     backElsewhere += other.backElsewhere;
     pastFrame += other.pastFrame;

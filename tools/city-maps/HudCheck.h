@@ -22,6 +22,7 @@ class GameCat;
 // into, pickups, enemies, hazards, hook points, the boss), how often a
 // message moves once placed or comes back from behind news elsewhere than
 // it went, how often the status line moves and comes back too soon, how
+// often the boss's name moves in a fight, how
 // long a text lies over the hero's figure, and how long a comic page's line
 // runs past the frame.
 class HudCheck {
@@ -44,6 +45,8 @@ public:
     int stale = 0;        // hints whose task was done or left behind in their first second
     int statusMoves = 0;
     int statusBack = 0; // the status line back within `settleTicks` of its last move
+    int bossNameMoves = 0;
+    int bossNameRestless = 0; // fights in which the boss's name moved more than once
     int overHero = 0;   // ticks a text's plate lies over the hero's figure
     int backElsewhere = 0; // messages back from behind news at another place than they left
     int pastFrame = 0;     // ticks a comic page's line runs past the frame's sides
@@ -93,6 +96,8 @@ private:
     std::map<int, Shown> shown_; // by the message popup's id
     std::map<int, Left> left_;   // by the message popup's id
     std::optional<bool> statusLow_;
+    std::optional<Place> bossNameAt_; // in the fight under way
+    int bossNameFightMoves_ = 0;
     int statusMovedAt_ = -1000;
     int lastNoted_ = -1000;
     int lastOnHero_ = -1000;

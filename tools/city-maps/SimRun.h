@@ -107,7 +107,7 @@ template <class Game> auto fields(Game& g)
                     g.meltT, g.fireEnd, g.nozzles, g.nozzleHint, g.braziers, g.gates, g.brazierHint,
                     g.slickHint, g.gateHint, g.armorMeltHint, g.flapHint, g.stoveHint, g.kittenIceHint,
                     g.slamHint, g.iceHint, g.rang, g.hookHint, g.glideHint, g.lights, g.lasers, g.laserCD,
-                    g.alarmT, g.alarmCD, g.lightHint, g.seen, g.sirenT, g.flying, g.booms, g.drafts,
+                    g.alarmT, g.alarmCD, g.lightHint, g.laserHint, g.seen, g.sirenT, g.flying, g.booms, g.drafts,
                     g.draftHint, g.sootHint, g.fireflies, g.fireflyHint, g.strikes, g.zaps, g.strikeHint,
                     g.heatHint, g.pendulums, g.saws, g.spawn, g.landed, g.webs, g.time, g.deaths, g.fishGot,
                     g.kittensGot, g.totalFish, g.trapHP, g.trapInv, g.trapBroken, g.chaseOn, g.chaseX,

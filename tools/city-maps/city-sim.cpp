@@ -175,11 +175,12 @@ int checkRuns(const QString& dir, int seeds)
 void printHud(const QString& what, const HudCheck& h)
 {
     std::printf("%-14s messages %4d, %5d ticks, over play %4d (%5.2f %%), moves %3d, moved twice %2d, "
-                "back elsewhere %2d, brief %2d, stale %2d; status moves %3d, back soon %2d; over the hero %3d; "
-                "page past the frame %3d\n",
+                "back elsewhere %2d, brief %2d, stale %2d; status moves %3d, back soon %2d; boss name moves %2d, "
+                "again %2d; over the hero %3d; page past the frame %3d\n",
                 qPrintable(what), h.messages, h.messageTicks, h.overPlay,
                 100.0 * h.overPlay / std::max(h.messageTicks, 1), h.moves, h.movedTwice, h.backElsewhere, h.brief,
-                h.stale, h.statusMoves, h.statusBack, h.overHero, h.pastFrame);
+                h.stale, h.statusMoves, h.statusBack, h.bossNameMoves, h.bossNameRestless, h.overHero,
+                h.pastFrame);
 }
 
 int checkHud(const QString& dir, int only)
@@ -205,14 +206,14 @@ int checkHud(const QString& dir, int only)
     // What the player may meet at most over every run on a screen: a
     // message over play one tick in two hundred; no message that moves twice,
     // comes back from behind news elsewhere than it went, flashes or tells of
-    // what is done; no status line back at once; no text on the hero; no
-    // comic page's line past the frame.
+    // what is done; no status line back at once; no boss's name moving twice
+    // in a fight; no text on the hero; no comic page's line past the frame.
     int failed = 0;
     for (const auto& [width, h] : totals) {
         printHud(QStringLiteral("all at %1").arg(width), h);
         const bool holds = h.overPlay * 200 <= h.messageTicks && h.movedTwice == 0 && h.backElsewhere == 0 &&
-                           h.brief == 0 && h.stale == 0 && h.statusBack == 0 && h.overHero == 0 &&
-                           h.pastFrame == 0;
+                           h.brief == 0 && h.stale == 0 && h.statusBack == 0 && h.bossNameRestless == 0 &&
+                           h.overHero == 0 && h.pastFrame == 0;
         if (!holds) {
             std::printf("the texts at %d over their limits\n", width);
             ++failed;

@@ -109,7 +109,7 @@ void CityGame::hint(bool& flag, CityHints::Topic topic, const Subject& about, do
         return;
     flag = true;
     // Told only as the level's hero and map have it, or not at all.
-    const CityHints::Hint* told = CityHints::find(topic, hintHas());
+    const CityHints::Hint* told = CityHints::toldInPlay(topic, level, hintHas());
     if (!told)
         return;
     // A hint of the game's own waits a beat: news of what just happened goes

@@ -128,6 +128,7 @@ public:
     double alarmT = 0;
     double alarmCD = 0;
     bool lightHint = false;
+    bool laserHint = false; // the laser alarm's own hint was shown
     double seen = 0;
     double sirenT = 0;
     std::vector<int> lightStop = std::vector<int>(frameW, 0);
@@ -295,7 +296,8 @@ public:
 
     void updateLasers(double dt);
     bool litByLight(const Searchlight& light) const;
-    void raiseAlarm();
+    // `cause`: CityHints::Topic::lightAlarm or laserAlarm, told once each.
+    void raiseAlarm(CityHints::Topic cause);
     V2 fireflyPos(std::size_t i) const;
     void updateFireflies(double dt);
     // A light of the dark frame (frame coordinates); the 33rd is dropped.
@@ -605,7 +607,10 @@ private:
     // once for the hero (or a text, or the frame's edge), to where `away`
     // puts it, and comes back only once the room his jump takes has kept
     // clear of its place, with a margin, for a while: a hero at its edge, or
-    // flying out of the frame's top and back, moved it for a few ticks.
+    // flying out of the frame's top and back, moved it for a few ticks. One
+    // that `stays` comes back only when the hero comes to where it went (the
+    // boss's name hopped top and foot six times in 15 s under a flying hero).
+    enum class Away { returns, stays };
     struct Homed {
         bool away = false;
         double near = 0; // when the hero's room last came near its own place
@@ -614,7 +619,7 @@ private:
         QString text = {};
     };
     std::vector<GameText> homedLines(Homed& h, const GameText& home, const Keep& keep,
-                                     const std::function<Place()>& away);
+                                     const std::function<Place()>& away, Away way = Away::returns);
     void placeStatus(GameText& status, const QRectF& figure, const QRectF& zone);
     // The alarm meter's left column, beside the hero when he is under it.
     int meterPlace();

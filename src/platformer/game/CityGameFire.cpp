@@ -83,7 +83,7 @@ void CityGame::fireHit()
             continue;
         switch (tile(col, row)) {
         case MapLegend::Tile::gate:
-            hint(gateHint, CityHints::Topic::gateFire,
+            hint(gateHint, CityHints::Topic::gates,
                  {Subject::Of::gate, gateOf(row * colsN + col), {}}, -2);
             break;
         case MapLegend::Tile::stove: lightStove(col, row); break;

@@ -42,7 +42,7 @@ void CityGame::updateSearchlights(double dt)
     if (hero.dead > 0)
         return;
     if (lit && alarmT <= 0 && alarmCD <= 0)
-        raiseAlarm();
+        raiseAlarm(CityHints::Topic::lightAlarm);
     if (alarmT <= 0) {
         seen = std::max(0.0, seen - dt);
         return;
@@ -87,19 +87,18 @@ bool CityGame::litByLight(const Searchlight& light) const
     return true;
 }
 
-void CityGame::raiseAlarm()
+void CityGame::raiseAlarm(CityHints::Topic cause)
 {
     alarmT = 2;
     seen = 0.15;
     sirenT = 0;
     shake = std::max(shake, 0.25);
     cue(GameSound::hit);
-    if (!lightHint)
-        message(QStringLiteral("Тревога! Прожекторы ведут тебя — прячься под навесами, иначе поймают"), {},
-                -2.5, Say::now);
-    else
+    // Each cause's way out is told once; later alarms are a short cry.
+    bool& told = cause == CityHints::Topic::laserAlarm ? laserHint : lightHint;
+    if (told)
         popup(QStringLiteral("Тревога!"), hero.cx(), 40, 0, alarmOrange);
-    lightHint = true;
+    hint(told, cause, {}, -2.5, Say::now);
     say(QStringLiteral("alarm"));
     const double y = 16 * std::floor(hero.bottom() / 16);
     const int row = cell(y + 1);
@@ -134,7 +133,7 @@ void CityGame::updateLasers(double dt)
         return;
     laserCD = 0.8;
     if (alarmT <= 0)
-        raiseAlarm();
+        raiseAlarm(CityHints::Topic::laserAlarm);
     else
         alarmT = 2;
     seen = std::min(seen + 0.6, 1.0);

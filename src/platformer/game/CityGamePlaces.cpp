@@ -476,7 +476,7 @@ QRectF CityGame::statusFoot() const
 }
 
 std::vector<GameText> CityGame::homedLines(Homed& h, const GameText& home, const Keep& keep,
-                                          const std::function<Place()>& away)
+                                          const std::function<Place()>& away, Away way)
 {
     // Its own place is laid out beside the other texts with places of their
     // own: there only the hero, or the beam that would kill him, puts it out.
@@ -511,7 +511,7 @@ std::vector<GameText> CityGame::homedLines(Homed& h, const GameText& home, const
             h = {true, time, p.lines, p.boxes, h.text};
     } else if (hit || meetsAny(near, keep.room)) {
         h.near = time;
-    } else if (time - h.near >= homeHold) {
+    } else if (way == Away::returns && time - h.near >= homeHold) {
         h.away = false;
     }
     return h.away ? h.lines : std::vector<GameText>{home};

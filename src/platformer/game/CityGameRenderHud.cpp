@@ -250,11 +250,14 @@ void CityGame::levelTexts()
         keep.coming = comingNeeds();
     }
     std::vector<GameText> fixed;
-    const auto homed = [&](Homed& place, const GameText& home) {
-        for (GameText& line : homedLines(place, home, keep, [&] {
-                 return bestPlace(home.parts.value(0).first, (home.center.y() - top) / pxScale, home.size,
-                                  home.parts.value(0).second, keep);
-             })) {
+    const auto homed = [&](Homed& place, const GameText& home, Away way) {
+        for (GameText& line : homedLines(
+                 place, home, keep,
+                 [&] {
+                     return bestPlace(home.parts.value(0).first, (home.center.y() - top) / pxScale, home.size,
+                                      home.parts.value(0).second, keep);
+                 },
+                 way)) {
             keep.texts.push_back(frameBox(line));
             fixed.push_back(std::move(line));
         }
@@ -262,12 +265,14 @@ void CityGame::levelTexts()
     if (chaseOn)
         homed(chasePlace_,
               GameText(QStringLiteral("Бежим к выходу! %1 с").arg(int(std::trunc(std::max(0.0, chaseLeft)))),
-                       QPointF(midX, top + 46), 22, rgbF(1, 0.4, 0.4)));
+                       QPointF(midX, top + 46), 22, rgbF(1, 0.4, 0.4)),
+              Away::returns);
     else
         chasePlace_ = {};
     if (boss && boss->on && !boss->dead)
         homed(bossNamePlace_,
-              GameText(boss->name(), QPointF(midX, top + (boss->kind == 2 ? 52 : 46)), 16, rgbF(1, 0.6, 0.3)));
+              GameText(boss->name(), QPointF(midX, top + (boss->kind == 2 ? 52 : 46)), 16, rgbF(1, 0.6, 0.3)),
+              Away::stays);
     else
         bossNamePlace_ = {};
     std::vector<std::vector<GameText>> messages;

@@ -333,6 +333,7 @@ CityHints::Set CityGame::hintHas() const
     add(!strikes.empty(), CityHints::strikes);
     add(!braziers.empty(), CityHints::braziers);
     add(!gates.empty(), CityHints::gates);
+    add(!lights.empty(), searchlights);
     add(!lasers.empty(), CityHints::lasers);
     add(!anchors.empty(), hookPoints);
     add(windy(), wind);

@@ -16,11 +16,12 @@ constexpr std::array hints{
     Hint{T::flashlight, flashlight | dark, "Темно! Фонарик светит туда, куда смотришь", 17},
     Hint{T::lasers, lasers, "Лазеры мигают перед включением — проходи, пока погашены", 18},
     Hint{T::fire, flame | ice, "Держи X — дракон дышит огнём. Лёд тает!", 21},
-    Hint{T::slam, slam | crackedIce, "Новое: ↓ в воздухе — удар вниз. Треснувший лёд не выдержит", 22},
-    Hint{T::crust, slick, "Голубой наст скользкий — тормози заранее", 23},
+    // The blow down came on level 21; the cracked ice is what is new.
+    Hint{T::slam, slam | crackedIce, "Новое: треснувший лёд! Проломи его ударом вниз (↓ в воздухе)", 22},
+    Hint{T::slick, slick, "Голубой наст скользкий — тормози заранее", 23},
     Hint{T::gates, gates | braziers | flame,
          "Ледяные ворота огнём не взять — зажги все жаровни перед ними, пока горят", 24},
-    Hint{T::nozzles, nozzles, "Форсунки под потолком морозят: капает — сейчас ударит, не стой под ней", 25},
+    Hint{T::nozzle, nozzles, "Форсунки под потолком морозят: капает — сейчас ударит, не стой под ней", 25},
     Hint{T::airship, wind | wings, "Дирижабль на высоте: ветер порывами, внизу — облака. Береги крылья", 26},
     Hint{T::fireflies, dark | fireflies | broom,
          "Темно! Светлячки дают свет и ману — лети от одного к другому", anyLevel},
@@ -39,7 +40,7 @@ constexpr std::array hints{
     Hint{T::driller, drillers | boomerang, "У бурильщика шип — сверху не прыгай! Бумеранг — X"},
     Hint{T::frozenKitten, frozenKittens | flame, "Котёнок вмёрз в лёд — растопи огнём (держи X)"},
     Hint{T::soot, soot | spark | broom, "Сажа гасит ману! Сожги её искрой — X"},
-    Hint{T::gateFire, gates | braziers | flame,
+    Hint{T::gates, gates | braziers | flame,
          "Ворота огнём не растопить — зажги жаровни перед ними, все разом"},
     Hint{T::brazier, braziers | flame, "Жаровня! Зажги огнём (X). Горит 9 секунд"},
     Hint{T::slick, slick, "Скользко! Лапы едут — тормози заранее"},
@@ -58,8 +59,8 @@ constexpr std::array hints{
     Hint{T::bossStuck, charge | stuckBoss, "Застряла! Заряд или прыжок сверху"},
     Hint{T::bossStuck, salute | stuckBoss, "Застрял! Салют или прыжок сверху"},
     Hint{T::bossStuck, boomerang | stuckBoss, "Застрял! Бумеранг или прыжок сверху"},
-    Hint{T::bossStuck, flame | slam | armouredBoss,
-         "Застрял! Растопи броню огнём, потом прыгай сверху или бей вниз (↓)"},
+    // How to hit it is told once its armour melts.
+    Hint{T::bossStuck, flame | slam | armouredBoss, "Застрял! Жги броню огнём (держи X)"},
     Hint{T::bossOverheated, charge | suckingBoss, "Перегрелся! Заряд или прыжок сверху"},
     Hint{T::bossOverheated, boomerang | suckingBoss, "Перегрелся! Бумеранг или прыжок сверху"},
     Hint{T::bossOverheated, flame | suckingBoss, "Забился льдом! Жги огнём или прыгай сверху"},
@@ -69,6 +70,11 @@ constexpr std::array hints{
     Hint{T::doctorDown, charge | doctor, "Он внизу! Заряд (держи X) или прыжок на купол"},
     Hint{T::armourMelted, flame | slam | armouredBoss,
          "Броня растаяла! Прыгай сверху или бей вниз (↓), пока не наросла"},
+
+    // An alarm speaks of what raised it: an awning shades from a lamp, not
+    // from a laser, whose every touch fills the meter by 0.6.
+    Hint{T::lightAlarm, searchlights, "Тревога! Прожекторы ведут тебя — прячься под навесами, иначе поймают"},
+    Hint{T::laserAlarm, lasers, "Тревога! Лазер тебя засёк — каждое касание ближе к поимке"},
 };
 
 bool holds(const Hint& hint, Set has)
@@ -83,13 +89,6 @@ std::span<const Hint> table()
     return hints;
 }
 
-const Hint* find(Topic topic, Set has)
-{
-    const auto it =
-        std::ranges::find_if(hints, [&](const Hint& h) { return h.topic == topic && holds(h, has); });
-    return it == hints.end() ? nullptr : &*it;
-}
-
 std::vector<const Hint*> opening(int level, Set has)
 {
     std::vector<const Hint*> out;
@@ -97,6 +96,15 @@ std::vector<const Hint*> opening(int level, Set has)
         if ((h.opens == level || h.opens == anyLevel) && holds(h, has))
             out.push_back(&h);
     return out;
+}
+
+const Hint* toldInPlay(Topic topic, int level, Set has)
+{
+    if (std::ranges::any_of(opening(level, has), [topic](const Hint* h) { return h->topic == topic; }))
+        return nullptr;
+    const auto it = std::ranges::find_if(
+        hints, [&](const Hint& h) { return h.opens == inPlay && h.topic == topic && holds(h, has); });
+    return it == hints.end() ? nullptr : &*it;
 }
 
 } // namespace CityHints

@@ -50,6 +50,7 @@ enum Has : std::uint64_t {
     lasers = 1ull << 35,
     hookPoints = 1ull << 36,
     wind = 1ull << 37,
+    searchlights = 1ull << 38,
     // The boss, and what opens it.
     bossFight = 1ull << 39,
     stuckBoss = 1ull << 40,    // charges and sticks in the wall
@@ -60,6 +61,8 @@ enum Has : std::uint64_t {
 };
 using Set = std::uint64_t;
 
+// A level that opens with a topic tells it no more in play (level 23's
+// crust and its slick ice said «тормози заранее» twice in five seconds).
 enum class Topic {
     // Told as a level opens.
     cloak,
@@ -67,12 +70,13 @@ enum class Topic {
     lasers,
     fire,
     slam,
-    crust,
-    gates,
-    nozzles,
     airship,
     broom,
     fireflies,
+    // Told as a level opens on some levels, in play on others.
+    gates,
+    slick,
+    nozzle,
     // Told in play, when the hero meets what they speak of.
     hook,
     chimney,
@@ -83,11 +87,8 @@ enum class Topic {
     driller,
     frozenKitten,
     soot,
-    gateFire,
     brazier,
-    slick,
     iceBack,
-    nozzle,
     strike,
     press,
     jet,
@@ -99,6 +100,9 @@ enum class Topic {
     bossHot,
     doctorDown,
     armourMelted,
+    // The alarm, by what raised it.
+    lightAlarm,
+    laserAlarm,
 };
 
 // An opening hint's level: the one level it is told on, or any level that
@@ -116,9 +120,10 @@ struct Hint {
 
 std::span<const Hint> table();
 
-// The first hint of the topic whose needs `has` holds; null for none.
-const Hint* find(Topic topic, Set has);
 // The hints told as `level` opens, in turn.
 std::vector<const Hint*> opening(int level, Set has);
+// The topic's hint told in play on `level`: the first in-play one whose
+// needs `has` holds; null for none, or where the level opened with it.
+const Hint* toldInPlay(Topic topic, int level, Set has);
 
 } // namespace CityHints

@@ -18,18 +18,43 @@ bool leans(const QString& word)
     return word.size() == 1 && word.front().script() == QChar::Script_Cyrillic;
 }
 
+// A key's name (X, ↓), its brackets and stops aside, stays with the word
+// before it, the verb that says what to do with it («держи X»).
+bool isKey(const QString& word)
+{
+    QString name;
+    for (const QChar c : word)
+        if (!QStringLiteral("()[].,:;!?").contains(c))
+            name += c;
+    if (name.isEmpty())
+        return false;
+    if (name.size() == 1 && name.front().isUpper() && name.front().script() == QChar::Script_Latin)
+        return true;
+    return std::ranges::all_of(name, [](QChar c) { return c.unicode() >= 0x2190 && c.unicode() <= 0x2193; });
+}
+
+// Whether a bracket is left open after `word`, given whether one was before it.
+bool opensBracket(const QString& word, bool open)
+{
+    const qsizetype opening = word.lastIndexOf(QLatin1Char('('));
+    const qsizetype closing = word.lastIndexOf(QLatin1Char(')'));
+    return opening >= 0 || closing >= 0 ? opening > closing : open;
+}
+
 } // namespace
 
 QStringList LineBreaks::pieces(const QString& text)
 {
     QStringList out;
     bool lean = false;
+    bool bracket = false; // a bracket's words stay together
     for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (!out.isEmpty() && (lean || isDash(word)))
+        if (!out.isEmpty() && (lean || bracket || isDash(word) || isKey(word)))
             out.back() += QLatin1Char(' ') + word;
         else
             out << word;
         lean = leans(word);
+        bracket = opensBracket(word, bracket);
     }
     return out;
 }
