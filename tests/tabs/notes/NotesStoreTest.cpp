@@ -34,12 +34,6 @@ QStringList shownNotes(const QList<CatNote>& notes)
     return shown;
 }
 
-QList<CatNote>::iterator withText(QList<CatNote>& notes, const char* text)
-{
-    return std::find_if(notes.begin(), notes.end(),
-                        [&](const CatNote& n) { return n.text == QString::fromUtf8(text); });
-}
-
 } // namespace
 
 TEST_F(NotesStoreTest, AnEmptyTextReusesTheFirstBlankNoteAndAnyOtherTextMakesANewOne)
