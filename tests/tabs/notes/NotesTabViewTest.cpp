@@ -440,9 +440,9 @@ TEST_F(NotesTabViewTest, ASlowPasteOrDropLandsInNoOtherNote)
 }
 
 // A paste or a drop slow to come into the open note, and the note removed
-// meanwhile. By another program (a sync tool's copy read after the note's
-// last save, without it): an edit beats a delete made without it, so what
-// was sent, and the keys typed during the wait, land in the note brought
+// meanwhile. By another program (their copy without the note, which they
+// gave and nothing here changed since): an edit beats a delete made without
+// it, so what was sent, and the keys typed during the wait, land in the note brought
 // back as a new one, which opens and says so, and the drop's program hears
 // it was taken. Deleted here: nothing lands, the tip says so, and the drop's
 // program hears it was not taken (a move keeps its original).
@@ -463,9 +463,20 @@ TEST_F(NotesTabViewTest, WhatIsOnItsWayToANoteRemovedMeanwhileLandsInANoteOrIsRe
         page.reset();
         for (const CatNote& note : store->notes())
             store->remove(note.id);
-        const QUuid id = store->create(str("заметка"));
-        store->save();
-        settle();
+        QUuid id;
+        if (c.elsewhere) {
+            // Their note, taken in unchanged here: a copy of theirs that
+            // then lacks it removes it.
+            const CatNote theirs{QUuid::createUuid(), str("заметка"), -1, false, time.now(), time.now(), {}, {}};
+            replaceFromOutside(NotesFile::encode({theirs}));
+            time.advance(NotesStore::lookDelay);
+            settle();
+            id = theirs.id;
+        } else {
+            id = store->create(str("заметка"));
+            store->save();
+            settle();
+        }
         ui.setNoteID(id);
         open();
         FieldPaste pasting(pasteboard, time);
