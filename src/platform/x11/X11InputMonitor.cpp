@@ -157,6 +157,7 @@ void X11InputMonitor::setWatching(bool watching)
         return;
     watching_ = watching;
     selectRawEvents();
+    filterAppEvents();
     location_.reset();
     capsLock_.reset();
     if (watching && inputOpcode_)
@@ -171,12 +172,18 @@ void X11InputMonitor::setWatchingButtons(bool watching)
     if (watching && inputOpcode_ && masters_.empty())
         masters_ = X11::masterDevices(X11::connection(), XCB_INPUT_DEVICE_TYPE_MASTER_POINTER);
     selectRawEvents();
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        if (watching)
-            app->installEventFilter(this);
-        else
-            app->removeEventFilter(this);
-    }
+    filterAppEvents();
+}
+
+void X11InputMonitor::filterAppEvents()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    if (watching_ || watchingButtons_)
+        app->installEventFilter(this);
+    else
+        app->removeEventFilter(this);
 }
 
 void X11InputMonitor::selectRawEvents()
@@ -242,9 +249,26 @@ bool X11InputMonitor::eventFilter(QObject* receiver, QEvent* event)
 {
     // The window's copy only: Qt hands the event on to its widgets, and up
     // their parents, through the application's filters each time.
-    if (event->type() == QEvent::Wheel && watchingButtons_ && receiver->isWindowType())
+    if (!receiver->isWindowType())
+        return false;
+    switch (event->type()) {
+    case QEvent::Wheel:
+        if (!watchingButtons_)
+            break;
         if (const std::optional<ScrollEvent> scroll = ScrollEvent::of(static_cast<const QWheelEvent&>(*event)))
             Q_EMIT scrolled(*scroll);
+        break;
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+    case QEvent::Leave:
+        // A warp moves no device and makes no raw motion, but over our own
+        // windows the server reports it as it would a movement.
+        if (watching_)
+            movedSoon();
+        break;
+    default:
+        break;
+    }
     return false;
 }
 
