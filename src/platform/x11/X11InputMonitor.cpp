@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -262,9 +263,10 @@ bool X11InputMonitor::eventFilter(QObject* receiver, QEvent* event)
     case QEvent::Enter:
     case QEvent::Leave:
         // A warp moves no device and makes no raw motion, but over our own
-        // windows the server reports it as it would a movement.
+        // windows the server reports it as it would a movement. A window
+        // shown or moved under a still pointer makes these too: no movement.
         if (watching_)
-            movedSoon();
+            movedSoon(false);
         break;
     default:
         break;
@@ -291,7 +293,7 @@ bool X11InputMonitor::nativeEventFilter(const QByteArray& eventType, void* messa
         }
         if (generic->event_type == XCB_INPUT_RAW_MOTION) {
             if (watching_)
-                movedSoon();
+                movedSoon(true);
             // Ours alone: Qt asks for no raw events.
             return true;
         }
@@ -323,8 +325,9 @@ bool X11InputMonitor::nativeEventFilter(const QByteArray& eventType, void* messa
     return false;
 }
 
-void X11InputMonitor::movedSoon()
+void X11InputMonitor::movedSoon(bool device)
 {
+    deviceMoved_ = deviceMoved_ || device;
     if (movePending_)
         return;
     movePending_ = true;
@@ -332,10 +335,14 @@ void X11InputMonitor::movedSoon()
         this,
         [this] {
             movePending_ = false;
+            const bool device = std::exchange(deviceMoved_, false);
             if (!watching_)
                 return;
-            location_ = QCursor::pos();
-            Q_EMIT pointerMoved();
+            const QPoint at = QCursor::pos();
+            const bool moved = device || at != location_;
+            location_ = at;
+            if (moved)
+                Q_EMIT pointerMoved();
         },
         Qt::QueuedConnection);
 }

@@ -21,8 +21,9 @@
 // trip to the server. A warp (a program putting the pointer somewhere,
 // not a device moving it) makes no raw motion; over our own windows that
 // take the mouse it comes as Qt's moves, entries and leaves, which count as
-// movements too: the pointer warped along or off the tongue is heard. The
-// buttons are asked of the server each time.
+// movements too when the pointer is found elsewhere (a window shown under a
+// still pointer makes them as well): the pointer warped along or off the
+// tongue is heard. The buttons are asked of the server each time.
 //
 // Buttons: a press anywhere is an XInput 2 raw button press (the wheel's
 // steps are buttons 4 to 7); it counts as another application's when the
@@ -60,8 +61,10 @@ private:
     void selectRawEvents();
     // The application's events are looked at while watching either.
     void filterAppEvents();
-    // Many raw events arrive in one batch: the position is read once after it.
-    void movedSoon();
+    // Many raw events arrive in one batch: the position is read once after
+    // it. Without a device's movement in the batch, only a changed position
+    // is a movement.
+    void movedSoon(bool device);
     void rawButton(std::uint32_t button);
     // The window under the pointer is ours and takes the mouse: Qt delivers
     // what happens there.
@@ -72,6 +75,7 @@ private:
     bool watching_ = false;
     bool watchingButtons_ = false;
     bool movePending_ = false;
+    bool deviceMoved_ = false;
     bool keyPending_ = false;
     // Where Qt put the pointer after its last movement, while watching.
     std::optional<QPoint> location_;
