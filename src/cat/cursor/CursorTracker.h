@@ -21,8 +21,9 @@ class NotchPanel;
 // a point or more in any direction, and nothing while it stays far away),
 // lets the panel take clicks only while the pointer is over it, recognises a
 // shaken pointer and reports Caps Lock switching on and off. Every movement
-// also goes to `onMove` for the hub. Over the panel the zone follows the cat and the panel
-// moving under a resting pointer. Main thread only; its timers die with it.
+// also goes to `onMove` for the hub. Over the panel the zone follows the cat
+// and the panel moving under a resting pointer. Main thread only; its timers
+// die with it.
 class CursorTracker : public QObject {
     Q_OBJECT
 public:
