@@ -472,6 +472,30 @@ TEST_F(AppDelegateTest, ThePointerNearTheTopCentreBringsTheTuckedTongueAndTheCat
     EXPECT_TRUE(tongue.collapsed());
 }
 
+TEST_F(AppDelegateTest, ACatAsleepByAStillPointerLetsTheTongueTuckOnceThePointerLeaves)
+{
+    screens.set({external});
+    input.move({960, 540});
+    launch();
+    TongueController& tongue = *hub->tongue();
+    CatBrain& brain = hub->brain();
+    time.advance(TongueController::hideDelay + 0.27);
+    ASSERT_TRUE(tongue.collapsed());
+
+    // Left resting high over the tongue's right end: the cat pounces on it
+    // three times, gives up, lies down by it and falls asleep.
+    input.move({1055, 1070});
+    for (int i = 0; i < 6000 && brain.posture() != Posture::sleep; ++i)
+        time.advance(0.1);
+    ASSERT_EQ(brain.posture(), Posture::sleep);
+    ASSERT_FALSE(tongue.collapsed());
+
+    input.move({960, 540});
+    time.advance(TongueController::hideDelay + 0.27);
+    EXPECT_TRUE(tongue.collapsed()) << "the sleeping cat holds nothing";
+    EXPECT_TRUE(brain.isPaused());
+}
+
 TEST_F(AppDelegateTest, TheTrackerRestsWhileTheScreensSleep)
 {
     screens.set({external});

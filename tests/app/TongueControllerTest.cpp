@@ -176,7 +176,7 @@ TEST_F(TongueControllerTest, ACatLeftWithAStillPointerToHuntGoesIdleAndTheTongue
         // The cat heard of the pointer over the tongue last; it has since
         // left without a movement the cat heard, as when it went while the
         // cat was paused or out.
-        cat.cursor(c.x, CursorZone::inside, c.high);
+        cat.cursor({c.x, c.high ? 50.0 : 10.0}, CursorZone::inside);
         controller.evaluate();
         for (int i = 0; i < 1200 && !controller.collapsed(); ++i)
             time.advance(0.1);

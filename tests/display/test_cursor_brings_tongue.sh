@@ -2,8 +2,9 @@
 # cat's tongue tucks itself into the notch; moving the pointer to the top
 # centre slides it out again, the panel takes clicks while the pointer is over
 # it (a click on the cat makes it get up and meow), and once the pointer
-# leaves, clicks go through again and the tongue tucks away. Caps Lock pressed
-# in no window of ours is heard too.
+# leaves, clicks go through again and the tongue tucks away; a pointer
+# warped along the tongue and off it is heard as well. Caps Lock pressed in
+# no window of ours is heard too.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 
@@ -63,9 +64,29 @@ for i in $(seq 8); do
     cat_box "answer$i"
 done
 
+# A program may put the pointer somewhere without a device moving it (a
+# warp: xdotool's bare mousemove, a window manager's jump to another
+# screen). Over the tongue, which takes the pointer there, the app hears it:
+# warped along the tongue, the pointer is hunted at its new place...
+xdotool mousemove 1040 45
+hunted() {
+    screenshot hunted
+    convert "$OUT/hunted.png" -crop 56x62+1000+0 +repage "$OUT/hunted_right.png"
+    [ "$(coloured hunted_right.png)" -ge 150 ]
+}
+poll 20 hunted || fail "the cat did not go after the pointer warped along the tongue"
+convert "$OUT/hunted.png" -crop 200x62+860+0 +repage -filter point -resize 300% "$OUT/hunted_tongue_3x.png"
+# ...and warped off it, the tongue tucks away as after any leave.
+xdotool mousemove 960 540
+wait_for_count "$LOG" '\[tongue\] прячется' 2
+wait_for_geometry "$panel" 860,0,200x24 "the tongue the pointer was warped off"
+screenshot tucked_after_warp
+bring_tongue_out
+
 # Away again: clicks go through to the desktop, and the tongue tucks away.
-# A warp moves no device, so the app does not hear of it: the panel, told to
-# let clicks through, must not take the pointer that lands on it. An app
+# A warp moves no device, and the panel, told to let clicks through, gets
+# no word of it either, so the app does not hear of it: the panel must not
+# take the pointer that lands on it. An app
 # still busy when the pointer lands sees it there and rightly takes it; then
 # the pointer leaves once more. It counts only while the tongue is still out.
 let_go() {
@@ -82,7 +103,7 @@ let_go() {
     [ "$(geometry "$panel")" = 860,0,200x62 ]
 }
 poll 30 let_go || fail "$why"
-wait_for_count "$LOG" '\[tongue\] прячется' 2
+wait_for_count "$LOG" '\[tongue\] прячется' 3
 wait_for_geometry "$panel" 860,0,200x24 "the tongue that tucked away again"
 screenshot tucked_again
 

@@ -150,9 +150,9 @@ public:
     void resume();
     // Reacts to an event unless paused.
     void send(CatEvent event);
-    // The cursor as the tracker sees it; x in the home strip's coordinate,
-    // high when more than 38 points above the panel's bottom.
-    void cursor(double x, CursorZone zone, bool high);
+    // The cursor as the tracker sees it, in the home strip's coordinates: x
+    // from the panel's left edge, y up from its bottom (high above 38).
+    void cursor(Point at, CursorZone zone);
     // Sits the cat down calmly at once, before the tongue tucks it away.
     void settle();
 
@@ -431,6 +431,7 @@ private:
     int hapticCounter_ = 0;
 
     double cursorX_ = 0;
+    double cursorY_ = 0;
     CursorZone cursorZone_ = CursorZone::far;
     bool cursorHigh_ = false;
     // Hunts the pointer may still have before it moves again.

@@ -25,9 +25,11 @@ constexpr double huntCooldown = 2;
 // A pointer that stays still is pounced on this many times; then the cat
 // loses interest until it moves again.
 constexpr int stillPounces = 3;
-// Closer than this to the last reported x, the pointer did not move: the
-// report came from the cat or the panel moving under it.
+// Closer than this to the last reported place, the pointer did not move:
+// the report came from the cat or the panel moving under it.
 constexpr double stillReach = 1;
+// Higher than this above the panel's bottom, the pointer is high: the cat leaps for it.
+constexpr double highAbove = 38;
 // The cursor more than this far to one side turns the watching cat.
 constexpr double watchTurn = 12;
 // A sitting cat with a ball at home plays with it at this share of its choices.
@@ -141,24 +143,26 @@ void CatBrain::decide()
     }
 }
 
-void CatBrain::cursor(double x, CursorZone zone, bool high)
+void CatBrain::cursor(Point at, CursorZone zone)
 {
     // Outside, the roamer reports the pointer instead.
     if (paused_ || outing_ != Outing::none)
         return;
     const CursorZone previous = cursorZone_;
     const bool wanted = wantsHunt();
-    // Coming into the panel, or along it: the pointer moved.
+    // Coming into the panel, or along, up or down in it: the pointer moved.
     const bool entered = previous == CursorZone::far || previous == CursorZone::near;
-    if (zone != CursorZone::far && zone != CursorZone::near && (entered || std::abs(x - cursorX_) >= stillReach))
+    const bool moved = std::hypot(at.x - cursorX_, at.y - cursorY_) >= stillReach;
+    if (zone != CursorZone::far && zone != CursorZone::near && (entered || moved))
         pouncesLeft_ = stillPounces;
-    cursorX_ = x;
+    cursorX_ = at.x;
+    cursorY_ = at.y;
     cursorZone_ = zone;
-    cursorHigh_ = high;
+    cursorHigh_ = at.y > highAbove;
 
     if (zone == CursorZone::onCat) {
         huntCooldownUntil_ = std::max(huntCooldownUntil_, now() + huntCooldown);
-        if (rub_.add(x, now())) {
+        if (rub_.add(at.x, now())) {
             lastPetTime_ = now();
             if (activity_ != Activity::purr)
                 startPurr();

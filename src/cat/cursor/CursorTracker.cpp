@@ -68,7 +68,7 @@ void CursorTracker::stop()
     input_.setWatching(false);
     capsTimer_.cancel();
     setHover(false);
-    // Reported afresh after the next start, far away too; the last x and the shake stay.
+    // Reported afresh after the next start, far away too; the last place and the shake stay.
     zone_.reset();
 }
 
@@ -90,17 +90,17 @@ void CursorTracker::update()
 void CursorTracker::judge(Point p)
 {
     const Rect f = panel_->frame();
-    const double rel = p.x - f.minX();
+    const Point at{p.x - f.minX(), p.y - f.minY()};
     const std::optional<double> catX =
         brain_.place() == CatPlace::home ? std::optional<double>(brain_.x()) : std::nullopt;
     const CursorZone zone = zoneOf(p, f, catX);
-    const bool high = p.y > f.minY() + highAbove;
 
     const bool changed = zone != zone_;
-    const bool report = zone == CursorZone::far ? changed : changed || std::abs(rel - lastX_) >= 1;
+    const bool report =
+        zone == CursorZone::far ? changed : changed || std::hypot(at.x - last_.x, at.y - last_.y) >= 1;
     if (report) {
-        brain_.cursor(rel, zone, high);
-        lastX_ = rel;
+        brain_.cursor(at, zone);
+        last_ = at;
         if (changed)
             setHover(zone == CursorZone::onCat || zone == CursorZone::inside);
     }

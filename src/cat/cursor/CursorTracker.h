@@ -18,11 +18,12 @@ class NotchPanel;
 
 // Feeds the cat with the pointer and Caps Lock: tells the brain where the
 // pointer is relative to the notch panel (only on a zone change or a move of
-// a point or more, and nothing while it stays far away), lets the panel take
-// clicks only while the pointer is over it, recognises a shaken pointer and
-// reports Caps Lock switching on and off. Every movement also goes to
-// `onMove` for the hub. Over the panel the zone follows the cat and the panel
-// moving under a resting pointer. Main thread only; its timers die with it.
+// a point or more in any direction, and nothing while it stays far away),
+// lets the panel take clicks only while the pointer is over it, recognises a
+// shaken pointer and reports Caps Lock switching on and off. Every movement
+// also goes to `onMove` for the hub. Over the panel the zone follows the cat
+// and the panel moving under a resting pointer. Main thread only; its timers
+// die with it.
 class CursorTracker : public QObject {
     Q_OBJECT
 public:
@@ -33,8 +34,6 @@ public:
     // where the pointer is on the cat.
     static constexpr double catHeight = 34;
     static constexpr double catReach = 20;
-    // Higher than this above the panel's bottom the pointer is high.
-    static constexpr double highAbove = 38;
     static constexpr double capsInterval = 1;
 
     CursorTracker(CatBrain& brain, NotchPanel* panel, InputMonitor& input, Clock& clock, Scheduler& scheduler,
@@ -72,7 +71,8 @@ private:
     // What the cat was last told; none after a stop, when the paused cat may
     // have missed the pointer's moves.
     std::optional<CursorZone> zone_ = CursorZone::far;
-    double lastX_ = -10000;
+    // Where the pointer was last told, from the panel's bottom-left.
+    Point last_{-10000, -10000};
     bool capsOn_ = false;
     ShakeDetector shake_;
     bool running_ = false;

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -157,6 +158,7 @@ void X11InputMonitor::setWatching(bool watching)
         return;
     watching_ = watching;
     selectRawEvents();
+    filterAppEvents();
     location_.reset();
     capsLock_.reset();
     if (watching && inputOpcode_)
@@ -171,12 +173,18 @@ void X11InputMonitor::setWatchingButtons(bool watching)
     if (watching && inputOpcode_ && masters_.empty())
         masters_ = X11::masterDevices(X11::connection(), XCB_INPUT_DEVICE_TYPE_MASTER_POINTER);
     selectRawEvents();
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        if (watching)
-            app->installEventFilter(this);
-        else
-            app->removeEventFilter(this);
-    }
+    filterAppEvents();
+}
+
+void X11InputMonitor::filterAppEvents()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    if (watching_ || watchingButtons_)
+        app->installEventFilter(this);
+    else
+        app->removeEventFilter(this);
 }
 
 void X11InputMonitor::selectRawEvents()
@@ -242,9 +250,27 @@ bool X11InputMonitor::eventFilter(QObject* receiver, QEvent* event)
 {
     // The window's copy only: Qt hands the event on to its widgets, and up
     // their parents, through the application's filters each time.
-    if (event->type() == QEvent::Wheel && watchingButtons_ && receiver->isWindowType())
+    if (!receiver->isWindowType())
+        return false;
+    switch (event->type()) {
+    case QEvent::Wheel:
+        if (!watchingButtons_)
+            break;
         if (const std::optional<ScrollEvent> scroll = ScrollEvent::of(static_cast<const QWheelEvent&>(*event)))
             Q_EMIT scrolled(*scroll);
+        break;
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+    case QEvent::Leave:
+        // A warp moves no device and makes no raw motion, but over our own
+        // windows the server reports it as it would a movement. A window
+        // shown or moved under a still pointer makes these too: no movement.
+        if (watching_)
+            movedSoon(false);
+        break;
+    default:
+        break;
+    }
     return false;
 }
 
@@ -267,7 +293,7 @@ bool X11InputMonitor::nativeEventFilter(const QByteArray& eventType, void* messa
         }
         if (generic->event_type == XCB_INPUT_RAW_MOTION) {
             if (watching_)
-                movedSoon();
+                movedSoon(true);
             // Ours alone: Qt asks for no raw events.
             return true;
         }
@@ -299,8 +325,9 @@ bool X11InputMonitor::nativeEventFilter(const QByteArray& eventType, void* messa
     return false;
 }
 
-void X11InputMonitor::movedSoon()
+void X11InputMonitor::movedSoon(bool device)
 {
+    deviceMoved_ = deviceMoved_ || device;
     if (movePending_)
         return;
     movePending_ = true;
@@ -308,10 +335,14 @@ void X11InputMonitor::movedSoon()
         this,
         [this] {
             movePending_ = false;
+            const bool device = std::exchange(deviceMoved_, false);
             if (!watching_)
                 return;
-            location_ = QCursor::pos();
-            Q_EMIT pointerMoved();
+            const QPoint at = QCursor::pos();
+            const bool moved = device || at != location_;
+            location_ = at;
+            if (moved)
+                Q_EMIT pointerMoved();
         },
         Qt::QueuedConnection);
 }

@@ -18,7 +18,12 @@
 // application has the focus. While watching, the position read after the
 // last movement and the lock state of the last keyboard event are kept, so
 // asking again for a resting pointer or an untouched keyboard costs no round
-// trip to the server. The buttons are asked of the server each time.
+// trip to the server. A warp (a program putting the pointer somewhere,
+// not a device moving it) makes no raw motion; over our own windows that
+// take the mouse it comes as Qt's moves, entries and leaves, which count as
+// movements too when the pointer is found elsewhere (a window shown under a
+// still pointer makes them as well): the pointer warped along or off the
+// tongue is heard. The buttons are asked of the server each time.
 //
 // Buttons: a press anywhere is an XInput 2 raw button press (the wheel's
 // steps are buttons 4 to 7); it counts as another application's when the
@@ -54,8 +59,12 @@ protected:
 private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     void selectRawEvents();
-    // Many raw events arrive in one batch: the position is read once after it.
-    void movedSoon();
+    // The application's events are looked at while watching either.
+    void filterAppEvents();
+    // Many raw events arrive in one batch: the position is read once after
+    // it. Without a device's movement in the batch, only a changed position
+    // is a movement.
+    void movedSoon(bool device);
     void rawButton(std::uint32_t button);
     // The window under the pointer is ours and takes the mouse: Qt delivers
     // what happens there.
@@ -66,6 +75,7 @@ private:
     bool watching_ = false;
     bool watchingButtons_ = false;
     bool movePending_ = false;
+    bool deviceMoved_ = false;
     bool keyPending_ = false;
     // Where Qt put the pointer after its last movement, while watching.
     std::optional<QPoint> location_;

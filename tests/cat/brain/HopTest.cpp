@@ -335,7 +335,7 @@ TEST_F(HopTest, FireAtHomeNeedsATargetAheadAndMoreThanEightPointsAway)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cursorX);
         fires.clear();
-        brain.cursor(c.cursorX, CursorZone::near, false);
+        brain.cursor({c.cursorX, 10}, CursorZone::near);
         brain.run({{.anim = swipe, .faceX = 200, .fire = true}}, Activity::reaction);
         time.advance(0.1);
         EXPECT_EQ(fires.size(), c.fires);

@@ -251,7 +251,7 @@ TEST_F(OutingTest, OutsideTheCatTakesNoEventButACapsLockNudge)
     EXPECT_EQ(haptics, std::vector<CatHaptic>{CatHaptic::alert});
     EXPECT_EQ(steps(), before);
 
-    brain.cursor(150, CursorZone::inside, false);
+    brain.cursor({150, 10}, CursorZone::inside);
     EXPECT_EQ(brain.cursorZone(), CursorZone::far) << "the home cursor is not heard while out";
     EXPECT_FALSE(brain.isCalmAtHome());
 }

@@ -196,10 +196,10 @@ TEST_F(BrainTest, ACursorInsideThePanelIsHuntedAfterAtLeastASecond)
 {
     brain.start();
     time.advance(1);
-    brain.cursor(250, CursorZone::inside, false);
+    brain.cursor({250, 10}, CursorZone::inside);
     EXPECT_NEAR(time.nextDueIn(), 1, 1e-9);
     time.advance(0.5);
-    brain.cursor(240, CursorZone::inside, false);
+    brain.cursor({240, 10}, CursorZone::inside);
     EXPECT_NEAR(time.nextDueIn(), 0.5, 1e-9) << "moving within the panel does not start it over";
     time.advance(0.5);
     EXPECT_EQ(brain.activity(), Activity::hunt);
@@ -217,7 +217,7 @@ TEST_F(BrainTest, AStillPointerIsPouncedOnThreeTimesAndThenLeftAlone)
 {
     brain.start();
     // Ten points beside the cat: each hunt is one swat where it stands.
-    brain.cursor(160, CursorZone::inside, false);
+    brain.cursor({160, 10}, CursorZone::inside);
     for (int pounce = 1; pounce <= 3; ++pounce) {
         SCOPED_TRACE(pounce);
         EXPECT_NEAR(time.nextDueIn(), 1, 1e-9);
@@ -257,7 +257,7 @@ TEST_F(BrainTest, OnlyThePointerMovingWakesTheInterestItLost)
         CatBrain cat(time, time, random);
         cat.setAreaWidth(300);
         cat.start();
-        cat.cursor(160, CursorZone::inside, false);
+        cat.cursor({160, 10}, CursorZone::inside);
         // Past its three pounces, resting as it would without a pointer.
         for (int pounce = 1; pounce <= 3; ++pounce) {
             time.advance(1);
@@ -269,7 +269,7 @@ TEST_F(BrainTest, OnlyThePointerMovingWakesTheInterestItLost)
         ASSERT_GE(time.nextDueIn(), 4);
         const double due = time.nextDueIn();
         for (const auto& [x, zone] : c.reports)
-            cat.cursor(x, zone, false);
+            cat.cursor({x, 10}, zone);
         if (c.hunts) {
             EXPECT_NEAR(time.nextDueIn(), 1, 1e-9) << "a hunt a second later";
             time.advance(1);
@@ -283,9 +283,9 @@ TEST_F(BrainTest, OnlyThePointerMovingWakesTheInterestItLost)
 TEST_F(BrainTest, TouchingTheCatHoldsTheHuntOffForTwoSeconds)
 {
     brain.start();
-    brain.cursor(150, CursorZone::onCat, false);
+    brain.cursor({150, 10}, CursorZone::onCat);
     time.advance(0.5);
-    brain.cursor(200, CursorZone::inside, false);
+    brain.cursor({200, 10}, CursorZone::inside);
     EXPECT_NEAR(time.nextDueIn(), 1.5, 1e-9);
     time.advance(1.499);
     EXPECT_EQ(brain.activity(), Activity::idle);
@@ -300,19 +300,19 @@ TEST_F(BrainTest, ReenteringThePanelStartsAHuntBesideAnIdleChoice)
     brain.start();
     time.advance(4.1);
     ASSERT_EQ(brain.anim(), sitTail);
-    brain.cursor(200, CursorZone::inside, false);
+    brain.cursor({200, 10}, CursorZone::inside);
     EXPECT_EQ(brain.activity(), Activity::hunt) << "an idle step in progress gives way at once";
 
     // Within two seconds of touching the cat, an idle step goes on.
-    brain.cursor(0, CursorZone::far, false);
+    brain.cursor({0, 10}, CursorZone::far);
     random.push(0);
     random.push(0.0);
     brain.send(CatEvent::plain(CatEventKind::wake)); // stops and rests
     time.advance(4);
     ASSERT_EQ(brain.anim(), sitTail);
-    brain.cursor(150, CursorZone::onCat, false);
-    brain.cursor(0, CursorZone::far, false);
-    brain.cursor(200, CursorZone::inside, false);
+    brain.cursor({150, 10}, CursorZone::onCat);
+    brain.cursor({0, 10}, CursorZone::far);
+    brain.cursor({200, 10}, CursorZone::inside);
     EXPECT_EQ(brain.activity(), Activity::idle);
     EXPECT_EQ(brain.anim(), sitTail);
 }
@@ -322,7 +322,7 @@ TEST_F(BrainTest, ASleepingCatSleepsOnWithTheCursorInside)
     putIn(Posture::sleep);
     const double wait = time.nextDueIn();
     ASSERT_GE(wait, 100 - 0.1);
-    brain.cursor(200, CursorZone::inside, false);
+    brain.cursor({200, 10}, CursorZone::inside);
     EXPECT_EQ(time.nextDueIn(), wait);
     random.push(0.5);
     time.advance(wait);
@@ -355,7 +355,7 @@ TEST_F(BrainTest, TheHuntDependsOnDistanceHeightAndCoat)
         cat.setAreaWidth(600); // 30 to 570; the cat stands at 300
         cat.setSkin(c.skin);
         cat.start();
-        cat.cursor(300 + c.distance, CursorZone::inside, c.high);
+        cat.cursor({300 + c.distance, c.high ? 50.0 : 10.0}, CursorZone::inside);
         time.advance(1);
         ASSERT_EQ(cat.activity(), Activity::hunt);
         std::vector<CatAnim> plan{cat.currentStep()->anim};
@@ -369,7 +369,7 @@ TEST_F(BrainTest, ADragonTooCloseToTheCursorBreathesNoFireButLivesOn)
 {
     brain.setSkin(CatSkin::dragonEmerald);
     brain.start();
-    brain.cursor(150 + 35, CursorZone::inside, false);
+    brain.cursor({150 + 35, 10}, CursorZone::inside);
     random.push(0.0); // the choice it makes instead: a tail wag
     time.advance(1);
     EXPECT_EQ(brain.activity(), Activity::idle);
@@ -380,7 +380,7 @@ TEST_F(BrainTest, ADragonTooCloseToTheCursorBreathesNoFireButLivesOn)
     EXPECT_TRUE(fires.empty());
 
     // Once out of reach, the dragon pounces with fire.
-    brain.cursor(150 + 60, CursorZone::inside, false);
+    brain.cursor({150 + 60, 10}, CursorZone::inside);
     time.advance(1);
     EXPECT_EQ(brain.activity(), Activity::hunt);
     ASSERT_TRUE(playOut());
@@ -404,13 +404,13 @@ TEST_F(BrainTest, AHuntBrokenOffStopsTheWayTheCatMoves)
         CatBrain cat(time, time, random);
         cat.setAreaWidth(600);
         cat.start();
-        cat.cursor(300 + c.distance, CursorZone::inside, false);
+        cat.cursor({300 + c.distance, 10}, CursorZone::inside);
         time.advance(1);
         for (int i = 0; i < 100 && cat.anim() != c.breakDuring; ++i)
             time.advance(0.1);
         ASSERT_EQ(cat.anim(), c.breakDuring);
         const int frame = cat.frameIndex();
-        cat.cursor(0, CursorZone::far, false);
+        cat.cursor({0, 10}, CursorZone::far);
         EXPECT_EQ(cat.activity(), Activity::idle);
         std::vector<CatAnim> plan{cat.currentStep()->anim};
         for (const CatStep& step : cat.queuedSteps())
@@ -434,11 +434,11 @@ TEST_F(BrainTest, AWatchingCatTurnsToACursorMoreThanTwelvePointsAside)
         {138, CursorZone::near, true},  {137, CursorZone::inside, false},
     };
     for (const auto& c : cases) {
-        brain.cursor(c.x, c.zone, false);
+        brain.cursor({c.x, 10}, c.zone);
         EXPECT_EQ(brain.facingRight(), c.facingRight) << c.x;
     }
     putIn(Posture::sleep);
-    brain.cursor(300, CursorZone::near, false);
+    brain.cursor({300, 10}, CursorZone::near);
     EXPECT_FALSE(brain.facingRight()) << "asleep, it does not watch";
 }
 
@@ -482,7 +482,7 @@ TEST_F(BrainTest, PettingMakesTheCatPurrInItsPosture)
         putIn(c.posture);
         const int before = purrs;
         for (double x : {150, 170, 150, 170})
-            brain.cursor(x, CursorZone::onCat, false);
+            brain.cursor({x, 10}, CursorZone::onCat);
         EXPECT_EQ(purrs, before + 1);
         EXPECT_EQ(brain.activity(), Activity::purr);
         EXPECT_EQ(plan(), c.plan);
@@ -493,9 +493,9 @@ TEST_F(BrainTest, PettingMakesTheCatPurrInItsPosture)
         EXPECT_EQ(petted.hapticEvery, 2);
         EXPECT_EQ(petted.ends, c.posture == Posture::stand ? Posture::sit : c.posture);
         // More strokes keep it purring; no second start.
-        brain.cursor(150, CursorZone::onCat, false);
+        brain.cursor({150, 10}, CursorZone::onCat);
         EXPECT_EQ(purrs, before + 1);
-        brain.cursor(0, CursorZone::far, false);
+        brain.cursor({0, 10}, CursorZone::far);
         ASSERT_TRUE(playOut());
         EXPECT_EQ(brain.activity(), Activity::idle);
     }
@@ -505,21 +505,21 @@ TEST_F(BrainTest, PettingNeitherInterruptsAReactionNorCountsStrokesFromBefore)
 {
     brain.send(CatEvent::plain(CatEventKind::scared));
     for (double x : {150, 170, 150, 170, 150})
-        brain.cursor(x, CursorZone::onCat, false);
+        brain.cursor({x, 10}, CursorZone::onCat);
     EXPECT_EQ(purrs, 0);
     EXPECT_EQ(brain.activity(), Activity::reaction);
     ASSERT_TRUE(playOut());
 
     // Leaving the cat forgets the strokes so far.
     for (double x : {150, 170, 150})
-        brain.cursor(x, CursorZone::onCat, false);
-    brain.cursor(150, CursorZone::inside, false);
-    brain.cursor(170, CursorZone::onCat, false);
+        brain.cursor({x, 10}, CursorZone::onCat);
+    brain.cursor({150, 10}, CursorZone::inside);
+    brain.cursor({170, 10}, CursorZone::onCat);
     EXPECT_EQ(purrs, 0);
     for (double x : {150, 170})
-        brain.cursor(x, CursorZone::onCat, false);
+        brain.cursor({x, 10}, CursorZone::onCat);
     EXPECT_EQ(purrs, 0);
-    brain.cursor(150, CursorZone::onCat, false);
+    brain.cursor({150, 10}, CursorZone::onCat);
     EXPECT_EQ(purrs, 1);
 }
 

@@ -74,13 +74,13 @@ TEST_F(BrainTest, WalksMoveTwiceTheirSpeedPerTickAndStopAtTheGroundsEdge)
 
 TEST_F(BrainTest, AChaseFollowsTheCursorUntilWithinReach)
 {
-    brain.cursor(250, CursorZone::near, false);
+    brain.cursor({250, 10}, CursorZone::near);
     brain.run({{.anim = CatAnim::crawl, .speed = 1, .chase = true, .reach = 14}}, Activity::idle);
     ticks(5);
     EXPECT_EQ(brain.x(), 160);
     EXPECT_TRUE(brain.facingRight());
     // The cursor goes behind the cat: it turns and follows.
-    brain.cursor(100, CursorZone::near, false);
+    brain.cursor({100, 10}, CursorZone::near);
     ticks(1);
     EXPECT_EQ(brain.x(), 158);
     EXPECT_FALSE(brain.facingRight());
@@ -136,7 +136,7 @@ TEST_F(BrainTest, SleepChangesAreReportedOnlyWhenSleepBeginsOrEnds)
 
 TEST_F(BrainTest, AStepStartsWithItsTurnHapticAndMood)
 {
-    brain.cursor(40, CursorZone::near, false);
+    brain.cursor({40, 10}, CursorZone::near);
     // faceX, the last turning rule, wins over facing the cursor.
     brain.run({{.anim = CatAnim::swipe,
                 .mood = CatMood::alert,
@@ -178,13 +178,13 @@ TEST_F(BrainTest, APettedStepPlaysUntilThePettingLapses)
     ticks(11);
     EXPECT_FALSE(brain.currentStep()) << "no petting since long before";
 
-    brain.cursor(150, CursorZone::onCat, false);
+    brain.cursor({150, 10}, CursorZone::onCat);
     for (double x : {160, 140, 160, 140})
-        brain.cursor(x, CursorZone::onCat, false);
+        brain.cursor({x, 10}, CursorZone::onCat);
     ASSERT_EQ(brain.activity(), Activity::purr);
     // One more stroke between two ticks.
     time.advance(0.05);
-    brain.cursor(160, CursorZone::onCat, false);
+    brain.cursor({160, 10}, CursorZone::onCat);
     const double lastStroke = time.uptime();
     while (brain.currentStep() && time.uptime() - lastStroke < 5)
         ticks(1);
@@ -195,7 +195,7 @@ TEST_F(BrainTest, APettedStepPlaysUntilThePettingLapses)
 TEST_F(BrainTest, DelayedEffectsFireTheirTimeAfterTheStepStarts)
 {
     brain.setSkin(CatSkin::dragonRuby);
-    brain.cursor(250, CursorZone::near, false);
+    brain.cursor({250, 10}, CursorZone::near);
     const struct {
         const char* name;
         CatStep step;
@@ -251,7 +251,7 @@ TEST_F(BrainTest, FireIsBreathedOnlyAtACursorAheadOfTheMouth)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "cursor " << c.cursorX << " facing " << c.faceX);
         fires.clear();
-        brain.cursor(c.cursorX, CursorZone::near, c.high);
+        brain.cursor({c.cursorX, c.high ? 50.0 : 10.0}, CursorZone::near);
         brain.run({{.anim = CatAnim::swipe, .faceX = c.faceX, .fire = true}}, Activity::reaction);
         playOut();
         ASSERT_EQ(fires.size(), c.breathes ? 1u : 0u);
@@ -278,7 +278,7 @@ TEST_F(BrainTest, PauseHoldsAWalkAndResumeGoesOnFromThere)
     time.advance(60);
     EXPECT_EQ(brain.x(), x);
     brain.send(CatEvent::plain(CatEventKind::meow));
-    brain.cursor(10, CursorZone::inside, false);
+    brain.cursor({10, 10}, CursorZone::inside);
     EXPECT_TRUE(events.empty()) << "a paused cat takes no events";
     EXPECT_EQ(brain.anim(), CatAnim::walk);
 
@@ -462,9 +462,9 @@ TEST(CatBrainReplay, TheSameSeedLivesTheSameLife)
         brain.start();
         for (int minute = 0; minute < 30; ++minute) {
             time.advance(50);
-            brain.cursor(30 + minute * 7, CursorZone::inside, minute % 3 == 0);
+            brain.cursor({30.0 + minute * 7, minute % 3 == 0 ? 50.0 : 10.0}, CursorZone::inside);
             time.advance(10);
-            brain.cursor(0, CursorZone::far, false);
+            brain.cursor({0, 10}, CursorZone::far);
         }
         return trace;
     };

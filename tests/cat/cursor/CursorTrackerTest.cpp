@@ -179,6 +179,54 @@ TEST_F(CursorTrackerTest, APointerRestingOnTheCatWakesNothingUntilTheCatOrThePoi
     EXPECT_TRUE(clickable());
 }
 
+TEST_F(CursorTrackerTest, ACatThatGaveUpOnAStillPointerHuntsItOnceItReallyMoves)
+{
+    // The pointer rests high over the tongue's right end, where the cat,
+    // kept 30 points in from the end, can never stand under it.
+    const Point resting{1055, 1070};
+    const struct {
+        const char* name;
+        bool asleep; // else lying awake by the pointer
+        Point to;
+        bool hunts;
+    } cases[] = {
+        {"20 points along", false, {1035, 1070}, true},
+        {"16 points down", false, {1055, 1054}, true},
+        {"half a point down", false, {1055, 1069.5}, false},
+        {"asleep, 20 points along", true, {1035, 1070}, true},
+        {"asleep, 10 points up", true, {1055, 1080}, true},
+        {"asleep, half a point along", true, {1054.5, 1070}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CatBrain cat(time, time, random);
+        cat.setHomeOrigin(frame.origin());
+        cat.setAreaWidth(frame.width);
+        NotchPanel tongue(frame);
+        CursorTracker feed(cat, &tongue, input, time, time);
+        input.move(resting);
+        feed.start();
+        cat.start();
+        // Three pounces, then it lies down by the pointer and in the end sleeps.
+        const Posture until = c.asleep ? Posture::sleep : Posture::lie;
+        for (int i = 0; i < 6000 && cat.posture() != until; ++i)
+            time.advance(0.1);
+        ASSERT_EQ(cat.posture(), until);
+        ASSERT_EQ(cat.cursorZone(), CursorZone::inside);
+
+        input.move(c.to);
+        // Awake, a hunt comes within a second; asleep, once the cat wakes.
+        const double within = c.asleep ? 200 : 1.1;
+        double waited = 0;
+        for (; waited < within && cat.activity() != Activity::hunt; waited += 0.1)
+            time.advance(0.1);
+        EXPECT_EQ(cat.activity() == Activity::hunt, c.hunts) << "after " << waited << " s";
+        if (c.asleep && c.hunts)
+            EXPECT_GE(waited, 90) << "the cat slept on first";
+        feed.stop();
+    }
+}
+
 TEST_F(CursorTrackerTest, ThePanelMovedFromUnderAStillPointerLetsClicksThrough)
 {
     tracker.start();
