@@ -23,7 +23,7 @@ static void huntingMinute(benchmark::State& state)
     double x = 30;
     for (auto _ : state) {
         for (int i = 0; i < ticks; ++i) {
-            brain.cursor(x, CursorZone::inside, i % 50 < 10);
+            brain.cursor({x, i % 50 < 10 ? 50.0 : 10.0}, CursorZone::inside);
             x = x > 260 ? 30 : x + 7;
             time.advance(CatBrain::frameInterval);
         }

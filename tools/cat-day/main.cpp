@@ -73,17 +73,18 @@ private:
     void move()
     {
         if (--left_ <= 0) {
-            brain_.cursor(width_ / 2, CursorZone::near, false);
-            brain_.cursor(width_ / 2, CursorZone::far, false);
+            brain_.cursor({width_ / 2, 10}, CursorZone::near);
+            brain_.cursor({width_ / 2, 10}, CursorZone::far);
             std::printf("%-12s  -- the cursor leaves\n", qPrintable(clockText(time_.uptime() - start_)));
             planNext();
             return;
         }
         if (stroking_ && left_ % 20 < 12) {
             // Back and forth over the cat.
-            brain_.cursor(brain_.x() + (left_ % 2 ? 15 : -15), CursorZone::onCat, false);
+            brain_.cursor({brain_.x() + (left_ % 2 ? 15 : -15), 10}, CursorZone::onCat);
         } else {
-            brain_.cursor(random_.uniform(0, width_), CursorZone::inside, random_.chance(0.3));
+            // Now and then high over the tongue, where the cat leaps for it.
+            brain_.cursor({random_.uniform(0, width_), random_.chance(0.3) ? 50.0 : 10.0}, CursorZone::inside);
         }
         time_.post(stroking_ ? 0.2 : random_.uniform(0.3, 2), &brain_, [this] { move(); });
     }

@@ -221,8 +221,9 @@ TEST_F(CursorTrackerTest, ACatThatGaveUpOnAStillPointerHuntsItOnceItReallyMoves)
         for (; waited < within && cat.activity() != Activity::hunt; waited += 0.1)
             time.advance(0.1);
         EXPECT_EQ(cat.activity() == Activity::hunt, c.hunts) << "after " << waited << " s";
-        if (c.asleep && c.hunts)
+        if (c.asleep && c.hunts) {
             EXPECT_GE(waited, 90) << "the cat slept on first";
+        }
         feed.stop();
     }
 }
