@@ -95,10 +95,13 @@ start_display() {
         kill "$server" 2>/dev/null || true
     done
     # A session bus, as a desktop has one; without it a D-Bus client would
-    # autolaunch a bus that outlives the test. Its socket stays in the test's
-    # folder, not in /tmp, where a killed bus would leave it.
+    # autolaunch a bus that outlives the test. Its socket is abstract: a killed
+    # bus leaves no file, and the test's folder, whose path may hold spaces
+    # and letters an address must escape and run past a socket name's 107
+    # bytes, is no part of the address.
     local bus
-    bus=$(dbus-daemon --session --fork --address="unix:dir=$OUT" --print-address=1 --print-pid=1 2>"$OUT/dbus.log") ||
+    bus=$(dbus-daemon --session --fork --address="unix:abstract=kestrova-test-bus-$(mktemp -u XXXXXXXXXX)" \
+        --print-address=1 --print-pid=1 2>"$OUT/dbus.log") ||
         fail "no session bus"
     export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
     PIDS+=($(sed -n 2p <<<"$bus"))
