@@ -90,3 +90,5 @@ KESTROVA_BUILD_PACKAGES+=(zlib1g-dev)
 # The colour picker's pictures of the screens, put by the X server straight
 # into memory shared with the app (MIT-SHM) rather than megabytes over the socket.
 KESTROVA_BUILD_PACKAGES+=(libxcb-shm0-dev)
+# Qt's own dialogs (the speech model's file dialog) speak Russian: Qt's catalogue qtbase_ru.
+KESTROVA_RUN_PACKAGES+=(qt6-translations-l10n)
