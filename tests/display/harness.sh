@@ -26,7 +26,8 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 
 PIDS=()
 cleanup() {
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # A process the test held still (SIGSTOP) ends too.
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -355,11 +356,11 @@ wait_for_line() {
 }
 
 # The notch panel and what shows on it.
-# blue_desktop: paints the root window the blue that `coloured` leaves out.
+# blue_desktop: paints the root window the blue that `coloured` leaves out,
+# as a root pixmap (_XROOTPMAP_ID, which openbox names) that a compositor
+# shows too, not black.
 blue_desktop() {
-    convert -size 1920x1080 "xc:#3b6ea8" "$OUT/desktop.png"
-    # display sets the root background and then reports 1; the tests check the pixels.
-    display -window root "$OUT/desktop.png" || true
+    hsetroot -solid '#3b6ea8' >/dev/null
 }
 
 # find_panel: waits for the notch panel on screen; its window id in $panel.
