@@ -6,6 +6,10 @@
 # the deadlines are generous; a check that passes waits for nothing.
 
 set -euo pipefail
+# Window names and log lines are Russian: xdotool matches a name only as
+# text of the locale's encoding, so a login without a UTF-8 locale (POSIX,
+# as `su -` gives on a machine that sets none) runs the tests in C.UTF-8.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
 KESTROVA=$1
 # Another copy of the suite may run beside this one on the same build (a
 # second ctest): whoever holds the folder's lock has it, the other runs in a
