@@ -44,12 +44,6 @@ std::vector<xcb_window_t> topLevels(xcb_connection_t* c, const std::vector<xcb_w
     return tops;
 }
 
-// An error about a frame destroyed meanwhile is of no interest.
-void setEventMask(xcb_connection_t* c, xcb_window_t window, std::uint32_t mask)
-{
-    xcb_discard_reply(c, xcb_change_window_attributes_checked(c, window, XCB_CW_EVENT_MASK, &mask).sequence);
-}
-
 bool compositorRuns(xcb_connection_t* c)
 {
     xcb_get_selection_owner_reply_t* reply =
@@ -94,10 +88,17 @@ LeavingWindows::LeavingWindows(Scheduler& scheduler) : scheduler_(scheduler)
     for (std::size_t i = 0; i < tops.size(); ++i)
         if (tops[i] != ids[i])
             asked[i] = xcb_get_window_attributes(c, tops[i]);
-    std::vector<std::pair<std::size_t, xcb_get_geometry_cookie_t>> frames;
+    struct Frame {
+        std::size_t followed;
+        xcb_get_window_attributes_cookie_t stillShown;
+        xcb_get_geometry_cookie_t geometry;
+    };
+    std::vector<Frame> frames;
     for (std::size_t i = 0; i < windows.size(); ++i) {
+        xcb_generic_error_t* error = nullptr;
         xcb_get_window_attributes_reply_t* attributes =
-            asked[i] ? xcb_get_window_attributes_reply(c, *asked[i], nullptr) : nullptr;
+            asked[i] ? xcb_get_window_attributes_reply(c, *asked[i], &error) : nullptr;
+        std::free(error);
         const bool framed = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         const std::uint32_t mask = attributes ? attributes->your_event_mask : 0;
         std::free(attributes);
@@ -106,19 +107,31 @@ LeavingWindows::LeavingWindows(Scheduler& scheduler) : scheduler_(scheduler)
         Followed& followed = follow(*windows[i], ids[i]);
         if (!framed)
             continue;
-        // Its unmap and destruction heard from now on, in order with the painting.
+        // Its unmap and destruction heard from now on, in order with the
+        // painting; asked again after that, as it may have gone meanwhile.
         followed.frame = tops[i];
+        followed.framed = true;
         followed.frameMask = mask;
-        setEventMask(c, tops[i], mask | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
-        frames.emplace_back(followed_.size() - 1, xcb_get_geometry(c, tops[i]));
+        X11::setEventMask(c, tops[i], mask | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+        frames.push_back(
+            {followed_.size() - 1, xcb_get_window_attributes(c, tops[i]), xcb_get_geometry(c, tops[i])});
     }
-    for (const auto& [followed, cookie] : frames)
-        if (xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, cookie, nullptr)) {
-            followed_[followed].area |=
-                QRect(geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
-                      geometry->height + 2 * geometry->border_width);
+    for (const Frame& frame : frames) {
+        Followed& followed = followed_[frame.followed];
+        xcb_generic_error_t* error = nullptr;
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(c, frame.stillShown, &error);
+        std::free(error);
+        followed.framed = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        error = nullptr;
+        if (xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, frame.geometry, &error)) {
+            followed.area |= QRect(geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+                                   geometry->height + 2 * geometry->border_width);
             std::free(geometry);
         }
+        std::free(error);
+    }
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -151,7 +164,7 @@ void LeavingWindows::stop()
         if (followed.window)
             followed.window->removeEventFilter(this);
         if (c && followed.frame != XCB_WINDOW_NONE)
-            setEventMask(c, followed.frame, followed.frameMask);
+            X11::setEventMask(c, followed.frame, followed.frameMask);
     }
     followed_.clear();
     if (c && damage_)
@@ -198,7 +211,7 @@ bool LeavingWindows::nativeEventFilter(const QByteArray& eventType, void* messag
             if (gone != followed.id && gone != followed.frame)
                 continue;
             if (gone == followed.frame)
-                followed.frame = XCB_WINDOW_NONE;
+                followed.framed = false;
             // What was painted before it went may have been the window.
             followed.painted = QRegion();
         }
@@ -219,7 +232,7 @@ void LeavingWindows::check(bool atOnce)
         // Shown again or gone with its window: not leaving.
         if (!followed.window || followed.window->isVisible())
             continue;
-        if (followed.window->isExposed() || followed.frame != XCB_WINDOW_NONE)
+        if (followed.window->isExposed() || followed.framed)
             onScreen = true;
         else if (damage_ && !paintGivenUp_ && !(QRegion(followed.area) - followed.painted).isEmpty())
             unpainted = true;

@@ -46,9 +46,10 @@ private:
     struct Followed {
         QPointer<QWindow> window;
         xcb_window_t id = XCB_WINDOW_NONE;
-        // The window manager's frame round it while that is on the screen,
-        // and the frame's event mask to give back.
+        // The window manager's frame round it, whether that is on the
+        // screen, and the frame's event mask to give back.
         xcb_window_t frame = XCB_WINDOW_NONE;
+        bool framed = false;
         std::uint32_t frameMask = 0;
         // Where it was, frame and all, in X pixels of the root, and what
         // the compositor has painted of the screen since it went.
