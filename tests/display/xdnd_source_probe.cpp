@@ -5,7 +5,10 @@
 //   xdnd_source_probe hang X Y TYPE...          never answers a request,
 //   xdnd_source_probe die X Y TYPE...           quits at the first request,
 //   xdnd_source_probe answer:FILE X Y TYPE...   answers every request with
-//                                               FILE's bytes,
+//                                               FILE's bytes (in chunks,
+//                                               ICCCM's INCR, where they
+//                                               are more than one request
+//                                               carries, as a program must),
 //   xdnd_source_probe trickle X Y TYPE...       answers every request in
 //                                               chunks (ICCCM's INCR) of a
 //                                               byte a second, for as long
@@ -15,7 +18,7 @@
 // what the drag offers ("text/uri-list", "text/plain"). It prints "status: 1"
 // (or 0) as the target answers its first position, "asked before the drop for
 // TARGET" for a request the target makes before the drop, "dropped", "asked
-// for TARGET" for each request after it, "sending" as a trickle begins, and
+// for TARGET" for each request after it, "sending" as chunks begin, and
 // "finished: 1 XdndActionCopy" (or
 // "finished: 0 none") as the target says how the drop ended, then quits; a
 // minute without that end, "no end".
@@ -143,13 +146,18 @@ struct Source {
     }
 };
 
-// A content sent in chunks, as the requestor takes each one.
+// A content sent in chunks, as the requestor takes each one: a trickle's
+// byte a second for ever, or a large answer's chunks at once, the last one
+// empty.
 struct Trickle {
     xcb_window_t window;
     xcb_atom_t property;
     xcb_atom_t type;
+    bool endless = true;
+    std::string rest;
     bool taken = false; // the last chunk (or the size first) was taken
     long long due = 0;
+    bool ended = false;
 };
 
 } // namespace
@@ -210,10 +218,15 @@ int main(int argc, char* argv[])
     bool statusSeen = false;
     long long until = nowMs() + 5000;
     for (;;) {
-        // A trickle's next byte, a second after the one before was taken.
+        // A trickle's next byte, a second after the one before was taken; a
+        // large answer's next chunk at once.
         for (Trickle& t : trickles)
-            if (t.taken && nowMs() >= t.due) {
-                xcb_change_property(source.c, XCB_PROP_MODE_REPLACE, t.window, t.property, t.type, 8, 1, "a");
+            if (t.taken && !t.ended && nowMs() >= t.due) {
+                const std::string chunk = t.endless ? std::string("a") : t.rest.substr(0, 256 * 1024);
+                t.rest.erase(0, chunk.size());
+                t.ended = chunk.empty();
+                xcb_change_property(source.c, XCB_PROP_MODE_REPLACE, t.window, t.property, t.type, 8,
+                                    std::uint32_t(chunk.size()), chunk.data());
                 xcb_flush(source.c);
                 t.taken = false;
             }
@@ -259,12 +272,15 @@ int main(int argc, char* argv[])
                 break;
             if (mode == "die")
                 return 0;
-            if (mode == "trickle") {
+            // Room for one property's bytes in a request, its header aside.
+            const std::size_t room = std::size_t(xcb_get_maximum_request_length(source.c)) * 4 - 64;
+            if (mode == "trickle" || bytes.size() > room) {
                 const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
                 xcb_change_window_attributes(source.c, request->requestor, XCB_CW_EVENT_MASK, &events);
-                const std::uint32_t size = 1024 * 1024;
+                const std::uint32_t size = mode == "trickle" ? 1024 * 1024 : std::uint32_t(bytes.size());
                 source.answer(*request, incr, 32, 1, &size);
-                trickles.push_back({request->requestor, request->property, request->target});
+                trickles.push_back({request->requestor, request->property, request->target, mode == "trickle",
+                                    mode == "trickle" ? std::string() : bytes});
                 say("sending");
                 break;
             }
