@@ -293,7 +293,7 @@ int main(int argc, char* argv[])
                 if (t.window == change->window && t.property == change->atom &&
                     change->state == XCB_PROPERTY_DELETE && !t.taken) {
                     t.taken = true;
-                    t.due = nowMs() + 1000;
+                    t.due = nowMs() + (t.endless ? 1000 : 0);
                 }
             break;
         }
