@@ -57,6 +57,8 @@ KESTROVA_TEST_PACKAGES+=(trayer)
 # Desktop effects: their display test runs a compositing manager, so the
 # overlays' clear parts show the desktop and their fades can be seen.
 KESTROVA_TEST_PACKAGES+=(picom)
+# The display tests' blue desktop as a root pixmap, which a compositor shows too.
+KESTROVA_TEST_PACKAGES+=(hsetroot)
 # Desktops without a compositing manager: the overlays take their shape from
 # what they draw (X Shape).
 KESTROVA_BUILD_PACKAGES+=(libxcb-shape0-dev)
@@ -88,5 +90,8 @@ KESTROVA_RUN_PACKAGES+=(fonts-noto-color-emoji)
 # The fetch worker unpacks gzip and deflate bodies itself (zlib, which Qt uses too).
 KESTROVA_BUILD_PACKAGES+=(zlib1g-dev)
 # The colour picker's pictures of the screens, put by the X server straight
-# into memory shared with the app (MIT-SHM) rather than megabytes over the socket.
-KESTROVA_BUILD_PACKAGES+=(libxcb-shm0-dev)
+# into memory shared with the app (MIT-SHM) rather than megabytes over the socket,
+# taken once a compositor has painted the screen without our closed windows (Damage).
+KESTROVA_BUILD_PACKAGES+=(libxcb-shm0-dev libxcb-damage0-dev)
+# Qt's own dialogs (the speech model's file dialog) speak Russian: Qt's catalogue qtbase_ru.
+KESTROVA_RUN_PACKAGES+=(qt6-translations-l10n)

@@ -23,9 +23,9 @@ std::unique_ptr<SystemStats> makeStats(const HubServices& services)
 
 std::unique_ptr<ColorPick> makeColorPick(const HubServices& services)
 {
-    return std::make_unique<ColorPick>(ColorPick::Services{Defaults::standard(), services.scheduler,
-                                                           services.pasteboard,
-                                                           [] { return std::make_unique<LoupeSampler>(); }});
+    return std::make_unique<ColorPick>(ColorPick::Services{
+        Defaults::standard(), services.scheduler, services.pasteboard,
+        [&scheduler = services.scheduler] { return std::make_unique<LoupeSampler>(scheduler); }});
 }
 
 void wireColorPick(AppDelegate& hub)

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/MenuIcon.h"
+#include "app/QtDialogs.h"
 #include "app/SingleInstance.h"
 #include "cat/sprites/CatSpriteSheet.h"
 #include "platform/core/Random.h"
@@ -130,6 +131,7 @@ int KestrovaApp::run(int argc, char* argv[])
     DebugLog::start();
     for (const QString& line : verdict.without)
         DebugLog::write("start", line);
+    QtDialogs::settle(app);
     QuitOnSignal::install();
 
     QtScheduler scheduler;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 
 #include <unistd.h>
@@ -104,6 +105,7 @@ TEST(SingleInstance, ACopyThatCannotLockItsDataDoesNotStartUnlessNothingCanBeSav
         const char* what;
         std::function<void()> made;
         QString refusal; // empty: runs
+        bool needsRoot = false;
     } cases[] = {
         {"a folder", [&] { QDir().mkpath(lockFile + QStringLiteral("/inside")); },
          QStringLiteral(
@@ -122,17 +124,20 @@ TEST(SingleInstance, ACopyThatCannotLockItsDataDoesNotStartUnlessNothingCanBeSav
         {"another user's file",
          [&] {
              QFile(lockFile).open(QIODevice::WriteOnly);
-             (void)::chown(QFile::encodeName(lockFile).constData(), 65534, 65534);
+             ASSERT_EQ(::chown(QFile::encodeName(lockFile).constData(), 65534, 65534), 0);
          },
-         root ? QStringLiteral(
-                    "кот не запускается, чтобы две копии не писали в одни файлы: файл блокировки %1 "
-                    "принадлежит другому пользователю — удалите его и запустите кота снова")
-                    .arg(lockFile)
-              : QString()},
+         QStringLiteral("кот не запускается, чтобы две копии не писали в одни файлы: файл блокировки %1 "
+                        "принадлежит другому пользователю — удалите его и запустите кота снова")
+             .arg(lockFile),
+         true},
         {"a read-only folder", [&] { ::chmod(folder.constData(), 0555); }, QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.needsRoot && !root) {
+            std::cout << "skipped " << c.what << ": only root can give a file to another user\n";
+            continue;
+        }
         clear();
         c.made();
         LogCapture log;

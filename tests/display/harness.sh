@@ -6,6 +6,10 @@
 # the deadlines are generous; a check that passes waits for nothing.
 
 set -euo pipefail
+# Window names and log lines are Russian: xdotool matches a name only as
+# text of the locale's encoding, so a login without a UTF-8 locale (POSIX,
+# as `su -` gives on a machine that sets none) runs the tests in C.UTF-8.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
 KESTROVA=$1
 # Another copy of the suite may run beside this one on the same build (a
 # second ctest): whoever holds the folder's lock has it, the other runs in a
@@ -26,7 +30,8 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 
 PIDS=()
 cleanup() {
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # A process the test held still (SIGSTOP) ends too.
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -95,10 +100,13 @@ start_display() {
         kill "$server" 2>/dev/null || true
     done
     # A session bus, as a desktop has one; without it a D-Bus client would
-    # autolaunch a bus that outlives the test. Its socket stays in the test's
-    # folder, not in /tmp, where a killed bus would leave it.
+    # autolaunch a bus that outlives the test. Its socket is abstract: a killed
+    # bus leaves no file, and the test's folder, whose path may hold spaces
+    # and letters an address must escape and run past a socket name's 107
+    # bytes, is no part of the address.
     local bus
-    bus=$(dbus-daemon --session --fork --address="unix:dir=$OUT" --print-address=1 --print-pid=1 2>"$OUT/dbus.log") ||
+    bus=$(dbus-daemon --session --fork --address="unix:abstract=kestrova-test-bus-$(mktemp -u XXXXXXXXXX)" \
+        --print-address=1 --print-pid=1 2>"$OUT/dbus.log") ||
         fail "no session bus"
     export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
     PIDS+=($(sed -n 2p <<<"$bus"))
@@ -352,11 +360,11 @@ wait_for_line() {
 }
 
 # The notch panel and what shows on it.
-# blue_desktop: paints the root window the blue that `coloured` leaves out.
+# blue_desktop: paints the root window the blue that `coloured` leaves out,
+# as a root pixmap (_XROOTPMAP_ID, which openbox names) that a compositor
+# shows too, not black.
 blue_desktop() {
-    convert -size 1920x1080 "xc:#3b6ea8" "$OUT/desktop.png"
-    # display sets the root background and then reports 1; the tests check the pixels.
-    display -window root "$OUT/desktop.png" || true
+    hsetroot -solid '#3b6ea8' >/dev/null
 }
 
 # find_panel: waits for the notch panel on screen; its window id in $panel.

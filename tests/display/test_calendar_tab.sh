@@ -192,7 +192,8 @@ xdotool mousemove --window "$host" 40 20 click 1
 poll 30 menu_open || fail "the menu did not open again: $why"
 import -window root -crop "${MW}x${MH}+${MX}+${MY}" +repage "$OUT/menu_again.png"
 xdotool key Down Return
-own=$(realpath "$calendars/Кот.ics")
+# Its path as `settings` reads it, spaces taken out (a clone in «Мои проекты»).
+own=$(realpath "$calendars/Кот.ics" | tr -d ' ')
 hidden() { settings | grep -qF "\"$own\""; }
 poll 30 hidden || fail "Кот was not hidden: $(settings)"
 echo "ok"

@@ -2,7 +2,9 @@
 # and processor charts fill as the seconds pass. Its eyedropper covers a
 # one-colour desktop with the loupe (the blue magnified, the centre pixel
 # framed, its code below); a click puts the code on the clipboard, and the
-# picked colour becomes the page's first swatch.
+# picked colour becomes the page's first swatch. Then the real app's
+# eyedropper, from its hot key over the open shelf panel, picks the desktop
+# where the panel was, with and without a compositor.
 here=$(dirname "$0")
 source "$here/harness.sh" "$@"
 [ -x "${TAB_HOST:-}" ] || fail "TAB_HOST does not name tab-host"
@@ -102,4 +104,67 @@ poll 60 eval '[ "$(grep -c "пипетка на экране" "$LOG")" -gt "$sho
 point_to "$hx" "$hy"
 poll 30 as_before loupe_unshared || fail "$why"
 xdotool key Escape
+kill "$HOST_PID"
+wait_for_exit "$HOST_PID"
+mv "$LOG" "$OUT/tab-host.log"
+
+# The real app, the first pick of its run: Ctrl+Alt+C over the shelf panel
+# open by hover. The panel closes for the pick, and the picture holds the
+# desktop where the panel was, not the panel, however slow the window
+# manager is to take the panel's frame off or the compositor to paint the
+# place again: HOLD (its pid) is held still half a second meanwhile, as a
+# busy machine holds it. A click there copies the desktop's blue.
+shelf_shown() { shelf=$(xdotool search --onlyvisible --name '^Полка$' 2>/dev/null | head -n 1) && [ -n "$shelf" ]; }
+# The panel's place in screenshot NAME, the tongue above it and the loupe's
+# glass right of and below the pointer left out: how many pixels are the blue.
+panel_place() { echo $(($(count "$1" "#3B6EA8" 140x190+712+6) + $(count "$1" "#3B6EA8" 280x60+860+130))); }
+whole_place=$((140 * 190 + 280 * 60))
+panel_drawn() {
+    screenshot "${name}_open"
+    [ "$(panel_place "${name}_open")" -lt 100 ] || { why="$name: the shelf panel is not drawn where it hangs"; return 1; }
+}
+# The loupe's glass (24 points right of and below the pointer at 1140,140)
+# magnifies the blue it picked there, and the picture round it is the desktop.
+desktop_in_place() {
+    screenshot "$1"
+    [ "$(pixel "$1" $((1140 + 24 + 5)) $((140 + 24 + 5)))" = "3B6EA8" ] ||
+        { why="$1: the loupe magnifies $(pixel "$1" 1169 169), not the desktop's blue"; return 1; }
+    [ "$(panel_place "$1")" -eq "$whole_place" ] ||
+        { why="$1: the picture holds the panel where it was, $(panel_place "$1") of $whole_place pixels blue"; return 1; }
+}
+pick_over_panel() {
+    local name=$1 hold=$2
+    start_app
+    wait_for_log '\[start\] === Kestrova '
+    find_panel
+    wait_for_log '\[tongue\] прячется'
+    wait_for_geometry "$panel" 860,0,200x24 "$name: the tucked tongue"
+    bring_tongue_out
+    point_to 880 40
+    xdotool click 5
+    wait_for_log '\[shelf\] open hover'
+    poll 30 shelf_shown || fail "$name: no shelf panel"
+    wait_for_geometry "$shelf" 710,0,500x202 "$name: the shelf panel"
+    point_to 1140 140
+    poll 10 panel_drawn || fail "$why"
+    kill -STOP "$hold"
+    xdotool key ctrl+alt+c
+    sleep 0.5 # held still
+    kill -CONT "$hold"
+    wait_for_log 'пипетка на экране'
+    grep -q '\[shelf\] close' "$LOG" || fail "$name: the panel did not close for the pick"
+    poll 10 desktop_in_place "${name}_pick" || fail "$why"
+    xdotool click 1
+    poll 30 copied || fail "$name: the clipboard holds '$(xclip -selection clipboard -o 2>&1)', not #3B6EA8"
+    kill "$APP_PID"
+    wait_for_exit "$APP_PID"
+    mv "$LOG" "$OUT/$name.log"
+}
+start_display
+blue_desktop
+pick_over_panel framed "$WM_PID"
+start_display
+blue_desktop
+start_compositor
+pick_over_panel composited "$COMPOSITOR_PID"
 echo "ok"

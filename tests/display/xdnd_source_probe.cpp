@@ -5,7 +5,10 @@
 //   xdnd_source_probe hang X Y TYPE...          never answers a request,
 //   xdnd_source_probe die X Y TYPE...           quits at the first request,
 //   xdnd_source_probe answer:FILE X Y TYPE...   answers every request with
-//                                               FILE's bytes,
+//                                               FILE's bytes (in chunks,
+//                                               ICCCM's INCR, where they
+//                                               are more than one request
+//                                               carries, as a program must),
 //   xdnd_source_probe trickle X Y TYPE...       answers every request in
 //                                               chunks (ICCCM's INCR) of a
 //                                               byte a second, for as long
@@ -18,7 +21,7 @@
 // what the drag offers ("text/uri-list", "text/plain"). It prints "status: 1"
 // (or 0) as the target answers its first position, "asked before the drop for
 // TARGET" for a request the target makes before the drop, "dropped", "asked
-// for TARGET" for each request after it, "sending" as a trickle begins, and
+// for TARGET" for each request after it, "sending" as chunks begin, and
 // "finished: 1 XdndActionCopy" (or
 // "finished: 0 none") as the target says how the drop ended, then quits; a
 // minute without that end, "no end".
@@ -147,7 +150,9 @@ struct Source {
     }
 };
 
-// A content sent in chunks, as the requestor takes each one.
+// A content sent in chunks, as the requestor takes each one: a trickle's
+// byte a second for ever, a large answer's chunks at once, or a held
+// answer's halves.
 struct Trickle {
     xcb_window_t window;
     xcb_atom_t property;
@@ -155,9 +160,10 @@ struct Trickle {
     bool taken = false; // the last chunk (or the size first) was taken
     long long due = 0;
     // The pieces to send, the last one empty (the end); none: a byte a
-    // second for as long as it is read. The second waits for SIGUSR1.
+    // second for as long as it is read.
     std::vector<std::string> pieces;
     std::size_t sent = 0;
+    bool holdsSecond = false; // the second piece waits for SIGUSR1
 };
 
 volatile std::sig_atomic_t woken = 0;
@@ -222,9 +228,10 @@ int main(int argc, char* argv[])
     bool statusSeen = false;
     long long until = nowMs() + 5000;
     for (;;) {
-        // A trickle's next byte, a second after the one before was taken.
+        // A trickle's next byte, a second after the one before was taken;
+        // the next piece at once.
         for (Trickle& t : trickles) {
-            if (!t.taken || nowMs() < t.due || (t.sent == 1 && !woken))
+            if (!t.taken || nowMs() < t.due || (t.holdsSecond && t.sent == 1 && !woken))
                 continue;
             if (t.pieces.empty()) {
                 xcb_change_property(source.c, XCB_PROP_MODE_REPLACE, t.window, t.property, t.type, 8, 1, "a");
@@ -232,7 +239,7 @@ int main(int argc, char* argv[])
                 const std::string& piece = t.pieces[t.sent++];
                 xcb_change_property(source.c, XCB_PROP_MODE_REPLACE, t.window, t.property, t.type, 8,
                                     std::uint32_t(piece.size()), piece.data());
-                if (t.sent == 1)
+                if (t.holdsSecond && t.sent == 1)
                     say("holding the rest");
             }
             xcb_flush(source.c);
@@ -280,17 +287,27 @@ int main(int argc, char* argv[])
                 break;
             if (mode == "die")
                 return 0;
-            if (mode == "trickle" || held) {
+            // Room for one property's bytes in a request, its header aside.
+            const std::size_t room = std::size_t(xcb_get_maximum_request_length(source.c)) * 4 - 64;
+            if (mode == "trickle" || held || bytes.size() > room) {
                 const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
                 xcb_change_window_attributes(source.c, request->requestor, XCB_CW_EVENT_MASK, &events);
-                const std::uint32_t size = held ? std::uint32_t(bytes.size()) : 1024 * 1024;
+                const std::uint32_t size = mode == "trickle" ? 1024 * 1024 : std::uint32_t(bytes.size());
                 source.answer(*request, incr, 32, 1, &size);
                 Trickle& t = trickles.emplace_back();
                 t.window = request->requestor;
                 t.property = request->property;
                 t.type = request->target;
-                if (held)
-                    t.pieces = {bytes.substr(0, bytes.size() / 2), bytes.substr(bytes.size() / 2), std::string()};
+                t.holdsSecond = held;
+                if (held) {
+                    t.pieces = {bytes.substr(0, bytes.size() / 2), bytes.substr(bytes.size() / 2)};
+                } else if (mode != "trickle") {
+                    constexpr std::size_t chunk = 256 * 1024;
+                    for (std::size_t at = 0; at < bytes.size(); at += chunk)
+                        t.pieces.push_back(bytes.substr(at, chunk));
+                }
+                if (!t.pieces.empty())
+                    t.pieces.emplace_back();
                 say("sending");
                 break;
             }

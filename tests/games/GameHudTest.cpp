@@ -45,7 +45,39 @@ template <class Game> QStringList textsUnderTheHud(GameKind kind)
     return under;
 }
 
+// The game's texts as it starts, shown all through the countdown, that one
+// of its digits would lie over, on a screen of that size.
+template <class Game> QStringList textsUnderTheCountdown(QSizeF screen)
+{
+    PlayedGame<Game> played;
+    played.game.screen = screen;
+    played.game.notch = QRectF((screen.width() - 200) / 2, 0, 200, 32);
+    played.start();
+    const QRectF digits = GameOverlayView::countdownArea(played.game);
+    QStringList under;
+    for (const GameText& text : played.game.texts)
+        if (GameOverlayView::textBounds(text).intersects(digits))
+            under << text.parts.front().first;
+    return under;
+}
+
 } // namespace
+
+// The 3-2-1 stands in the middle of the screen, which lies over a different
+// part of a game on every screen height.
+TEST(GameTexts, NoGameWritesUnderTheCountdown)
+{
+    for (const QSizeF screen : {QSizeF(1280, 720), QSizeF(1366, 768), QSizeF(1440, 900), QSizeF(1512, 982),
+                                QSizeF(1920, 1080), QSizeF(1920, 1200), QSizeF(2560, 1440)}) {
+        SCOPED_TRACE(QStringLiteral("%1 × %2").arg(screen.width()).arg(screen.height()).toStdString());
+        EXPECT_EQ(textsUnderTheCountdown<ChaseGame>(screen), QStringList());
+        EXPECT_EQ(textsUnderTheCountdown<RunnerGame>(screen), QStringList());
+        EXPECT_EQ(textsUnderTheCountdown<FishGame>(screen), QStringList());
+        EXPECT_EQ(textsUnderTheCountdown<SnakeGame>(screen), QStringList());
+        EXPECT_EQ(textsUnderTheCountdown<PongGame>(screen), QStringList());
+        EXPECT_EQ(textsUnderTheCountdown<TypingGame>(screen), QStringList());
+    }
+}
 
 // The HUD floats over the game under the tongue: a game's own line there
 // (a hint above the board) loses its top to the capsule.

@@ -32,11 +32,12 @@ int backtraceLines(const QString& text)
 
 // A backtrace line naming a function of the test program, whose symbols
 // only its file's symbol table holds (nothing is exported to the loader).
+// The program's path before it may hold spaces (a clone in "My projects").
 bool namesFunction(const QString& text, const char* function)
 {
-    const QRegularExpression named(QStringLiteral(R"(^\S*\(\S*%1\S*\+0x[0-9a-f]+\)\[0x[0-9a-f]+\]$)")
-                                       .arg(QLatin1String(function)),
-                                   QRegularExpression::MultilineOption);
+    const QRegularExpression named(
+        QStringLiteral(R"(^.+\(\S*%1\S*\+0x[0-9a-f]+\)\[0x[0-9a-f]+\]$)").arg(QLatin1String(function)),
+        QRegularExpression::MultilineOption);
     return named.match(text).hasMatch();
 }
 

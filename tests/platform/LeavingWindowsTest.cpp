@@ -1,4 +1,5 @@
 #include "platform/x11/LeavingWindows.h"
+#include "support/VirtualTime.h"
 
 #include <QCoreApplication>
 #include <QWindow>
@@ -29,11 +30,12 @@ template <class Done> void turnUntil(Done done)
 
 TEST(LeavingWindowsTest, WithNothingLeavingItRunsAtOnce)
 {
+    VirtualTime time;
     const auto staying = shownWindow();
     ASSERT_TRUE(staying->isExposed());
-    QObject context;
+    LeavingWindows leaving(time);
     int runs = 0;
-    LeavingWindows::whenGone(context, [&] { ++runs; });
+    leaving.whenGone([&] { ++runs; });
     EXPECT_EQ(runs, 1) << "a window that stays on screen is no reason to wait";
 }
 
@@ -42,20 +44,25 @@ TEST(LeavingWindowsTest, AHiddenWindowIsWaitedForUntilThePlatformTakesItOff)
     const struct {
         const char* name;
         void (*meanwhile)(std::unique_ptr<QWindow>&);
+        bool hiddenBeforeMade; // a menu closes before its item starts the pick
     } cases[] = {
-        {"taken off", [](std::unique_ptr<QWindow>&) {}},
-        {"shown again", [](std::unique_ptr<QWindow>& w) { w->show(); }},
-        {"destroyed", [](std::unique_ptr<QWindow>& w) { w.reset(); }},
+        {"taken off", [](std::unique_ptr<QWindow>&) {}, false},
+        {"taken off, hidden before", [](std::unique_ptr<QWindow>&) {}, true},
+        {"shown again", [](std::unique_ptr<QWindow>& w) { w->show(); }, false},
+        {"destroyed", [](std::unique_ptr<QWindow>& w) { w.reset(); }, false},
     };
+    VirtualTime time;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto window = shownWindow();
         ASSERT_TRUE(window->isExposed());
+        if (c.hiddenBeforeMade)
+            window->hide();
+        LeavingWindows leaving(time);
         window->hide();
         ASSERT_TRUE(window->isExposed()) << "the platform has not taken it off yet";
-        QObject context;
         int runs = 0;
-        LeavingWindows::whenGone(context, [&] { ++runs; });
+        leaving.whenGone([&] { ++runs; });
         EXPECT_EQ(runs, 0);
         c.meanwhile(window);
         turnUntil([&] { return runs > 0; });
@@ -65,14 +72,15 @@ TEST(LeavingWindowsTest, AHiddenWindowIsWaitedForUntilThePlatformTakesItOff)
     }
 }
 
-TEST(LeavingWindowsTest, NothingRunsOnceTheContextIsGone)
+TEST(LeavingWindowsTest, NothingRunsOnceItIsGone)
 {
+    VirtualTime time;
     auto window = shownWindow();
-    window->hide();
     int runs = 0;
     {
-        QObject context;
-        LeavingWindows::whenGone(context, [&] { ++runs; });
+        LeavingWindows leaving(time);
+        window->hide();
+        leaving.whenGone([&] { ++runs; });
     }
     turnUntil([&] { return !window->isExposed(); });
     turnUntil([] { return false; });

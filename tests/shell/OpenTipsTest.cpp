@@ -63,6 +63,41 @@ TEST(OpenTips, AFailureIsSaidOnlyWhileWhatWasClickedStillShows)
     }
 }
 
+// xdg-open on a desktop it cannot name tries a dozen browsers before it
+// gives up, 4-5 s at load: a click that seems to do nothing is clicked again.
+TEST(OpenTips, AnAnswerSlowerThanABeatIsWaitedForAloud)
+{
+    VirtualTime time;
+    const QString line = OpenTips::noProgramLine();
+    const QString opening = OpenTips::openingLine();
+    const struct {
+        const char* what;
+        double answerAfter;
+        std::optional<QString> failure;
+        QStringList meanwhile; // just before the answer
+        QStringList after;
+    } cases[]{
+        {"opened at once", 0.1, std::nullopt, {}, {}},
+        {"none found at once", 0.1, noMethod, {}, {line}},
+        {"opened after a while", 2, std::nullopt, {opening}, {}},
+        {"none found after seconds", 5.5, noMethod, {opening}, {line}},
+        {"a program that holds xdg-open till it ends", 30, std::nullopt, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Page page;
+        OpenTips tips(time);
+        const Workspace::Outcome outcome = tips.beside(*page.button, line);
+        time.advance(c.answerAfter - 0.05);
+        EXPECT_EQ(shownTips(), c.meanwhile);
+        time.advance(0.05);
+        outcome(c.failure);
+        EXPECT_EQ(shownTips(), c.after);
+        time.advance(FieldTips::seconds);
+        EXPECT_TRUE(shownTips().isEmpty());
+    }
+}
+
 TEST(OpenTips, ATipGoesAfterItsSecondsOrAtTheNextClickOrWithItsWindow)
 {
     VirtualTime time;

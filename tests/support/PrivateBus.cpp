@@ -2,6 +2,7 @@
 
 #include <QDBusVirtualObject>
 #include <QDeadlineTimer>
+#include <QRandomGenerator>
 
 namespace {
 const QString servicesName = QStringLiteral("private-bus-services");
@@ -9,9 +10,13 @@ const QString servicesName = QStringLiteral("private-bus-services");
 
 PrivateBus::PrivateBus()
 {
+    // An abstract socket: nothing on disk for a killed daemon to leave, and
+    // no folder's name (spaces, letters past ASCII, its length) in the address.
+    const QString socket =
+        QStringLiteral("kestrova-test-bus-%1").arg(QRandomGenerator::system()->generate64(), 0, 36);
     daemon_.start(QStringLiteral("dbus-daemon"),
                   {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                   QStringLiteral("--address=unix:dir=") + socketFolder_.path(), QStringLiteral("--print-address=1")});
+                   QStringLiteral("--address=unix:abstract=") + socket, QStringLiteral("--print-address=1")});
     if (!daemon_.waitForStarted())
         return;
     // A loaded machine may take its time: what is waited for is the address.

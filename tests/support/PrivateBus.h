@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <optional>
@@ -36,9 +35,6 @@ public:
 private:
     QDBusConnection connect(const QString& name);
 
-    // The bus's socket: with the folder, it goes with the bus (a killed
-    // daemon leaves its socket behind).
-    QTemporaryDir socketFolder_;
     QProcess daemon_;
     QString address_;
     QThread thread_;

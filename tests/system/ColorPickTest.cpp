@@ -109,6 +109,18 @@ TEST_F(ColorPickTest, ACancelledPickChangesNothingAndANewOneStartsAtOnce)
     EXPECT_EQ(before, 2);
 }
 
+// The sampler follows what closes for the pick off the screen: it is made
+// before that closes, and shown after.
+TEST_F(ColorPickTest, TheSamplerIsMadeBeforeWhatClosesForItAndShownAfter)
+{
+    auto pick = make();
+    bool madeNotShown = false;
+    pick->beforeSample = [&] { madeNotShown = samplers.size() == 1 && !samplers.back()->answer; };
+    pick->sample();
+    EXPECT_TRUE(madeNotShown);
+    EXPECT_TRUE(samplers.back()->answer);
+}
+
 TEST_F(ColorPickTest, ASecondSampleWhilePickingDoesNothing)
 {
     auto pick = make();

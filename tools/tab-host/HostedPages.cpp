@@ -173,7 +173,8 @@ public:
     MacModels(HostServices& services, QObject* owner)
         : QObject(owner)
         , stats(counters, services.clock, services.scheduler)
-        , pick({services.defaults, services.scheduler, pasteboard, [] { return std::make_unique<LoupeSampler>(); }})
+        , pick({services.defaults, services.scheduler, pasteboard,
+                [&scheduler = services.scheduler] { return std::make_unique<LoupeSampler>(scheduler); }})
     {
         pick.onPicked = [](const QString& text) { DebugLog::write("color", "скопирован", text); };
     }

@@ -54,6 +54,14 @@ const GameLines::Shadow textShadow{QColor::fromRgbF(0, 0, 0, 0.6f), QPointF(0, 1
 const QColor textPlate = QColor::fromRgbF(0.04f, 0.03f, 0.08f, 0.72f);
 const GameLines::Shadow digitGlow{QColor::fromRgbF(0, 0, 0, 0.33f), QPointF(), 8};
 
+// Where the countdown draws `digit`, in the middle of the screen, glow included.
+QRectF digitArea(const GameBase& game, int digit)
+{
+    return GameLines::bounds({{QString::number(digit), Qt::white}},
+                             QPointF(game.screen.width() / 2, game.screen.height() / 2), digitFont())
+        .adjusted(-digitGlow.blur, -digitGlow.blur, digitGlow.blur, digitGlow.blur);
+}
+
 } // namespace
 
 GameOverlayView::GameOverlayView(GameSession& session, OverlayActions actions, QWidget* parent)
@@ -113,9 +121,21 @@ std::optional<QRectF> GameOverlayView::digitBounds(const GameSession& session)
     const GameBase& game = session.game();
     if (session.phase().kind != GameSession::Phase::countdown || game.usesPixelLayer())
         return std::nullopt;
-    return GameLines::bounds({{QString::number(countdownDigit(session.phase().left)), Qt::white}},
-                             QPointF(game.screen.width() / 2, game.screen.height() / 2), digitFont())
-        .adjusted(-digitGlow.blur, -digitGlow.blur, digitGlow.blur, digitGlow.blur);
+    return digitArea(game, countdownDigit(session.phase().left));
+}
+
+QRectF GameOverlayView::countdownArea(const GameBase& game)
+{
+    return digitArea(game, 1) | digitArea(game, 2) | digitArea(game, 3);
+}
+
+QPointF GameOverlayView::clearOfCountdown(const GameBase& game, const GameText& text)
+{
+    const QRectF written = textBounds(text);
+    const QRectF digits = countdownArea(game);
+    if (!written.intersects(digits))
+        return text.center;
+    return text.center + QPointF(0, digits.bottom() + 4 - written.top());
 }
 
 void GameOverlayView::sessionChanged()

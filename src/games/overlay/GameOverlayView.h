@@ -31,6 +31,12 @@ public:
     static QRectF textBounds(const GameText& text);
     // Where the countdown digit is drawn, glow included; none when there is none.
     static std::optional<QRectF> digitBounds(const GameSession& session);
+    // Where any of the three digits would be drawn over the game, glow
+    // included.
+    static QRectF countdownArea(const GameBase& game);
+    // Where a line the game shows through the countdown (its keys) goes:
+    // where it stands, or just under the digits where they would cover it.
+    static QPointF clearOfCountdown(const GameBase& game, const GameText& text);
 
     // Whether the desktop's compositing manager runs (as the view assumes
     // until told). Without one the window shows only what is at least three

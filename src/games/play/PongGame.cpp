@@ -2,6 +2,7 @@
 
 #include "games/art/GameArt.h"
 #include "games/overlay/GameInk.h"
+#include "games/overlay/GameOverlayView.h"
 #include "platform/core/Random.h"
 
 #include <algorithm>
@@ -18,6 +19,12 @@ double length(QPointF p)
     return std::hypot(p.x(), p.y());
 }
 
+// Before the very first serve of the match.
+GameText hint(QPointF at)
+{
+    return {QStringLiteral("Води лапу курсором вверх-вниз"), at, 15, QColor::fromRgbF(1, 1, 1, 0.7f)};
+}
+
 } // namespace
 
 void PongGame::setup()
@@ -30,6 +37,8 @@ void PongGame::setup()
     cat.facingRight = true;
     cat.set(CatAnim::stand);
     serveBall();
+    // At the field's foot, clear of the countdown.
+    hintAt_ = GameOverlayView::clearOfCountdown(*this, hint(QPointF(f.center().x(), f.bottom() - 24)));
 }
 
 void PongGame::serveBall()
@@ -206,6 +215,5 @@ void PongGame::render()
     if (flash && !won)
         texts.emplace_back(flash->text, QPointF(f.center().x(), f.top() + 30), 20);
     if (serve > 0 && score == 0 && lives == 3 && opponentLives == 3)
-        texts.emplace_back(QStringLiteral("Води лапу курсором вверх-вниз"), QPointF(f.center().x(), f.bottom() - 24), 15,
-                           QColor::fromRgbF(1, 1, 1, 0.7f));
+        texts.push_back(hint(hintAt_));
 }

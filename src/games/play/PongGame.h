@@ -64,4 +64,6 @@ private:
     // waiting at `pawAt` anywhere inside the band of x between `near` and
     // `far` on its way? A stalled tick can carry it past the whole band.
     bool meets(QPointF from, double near, double far, double pawAt, double reach) const;
+
+    QPointF hintAt_; // where the paw's way is told before the first serve
 };

@@ -3,6 +3,7 @@
 #include "cat/pixel/PixelArt.h"
 #include "cat/sprites/CoatPalette.h"
 #include "games/art/GameArt.h"
+#include "games/overlay/GameOverlayView.h"
 #include "platform/core/Random.h"
 
 #include <algorithm>
@@ -13,6 +14,12 @@ namespace {
 constexpr std::array<QPoint, 4> steps{QPoint(0, -1), QPoint(1, 0), QPoint(0, 1), QPoint(-1, 0)};
 // Head at column 6, row 6, the tail to its left.
 const std::deque<QPoint> startingBody{QPoint(6, 6), QPoint(5, 6), QPoint(4, 6)};
+
+// Until the snake first moves.
+GameText hint(QPointF at)
+{
+    return {QStringLiteral("Стрелки или WASD"), at, 15, QColor::fromRgbF(1, 1, 1, 0.7f)};
+}
 
 bool onGrid(QPoint at)
 {
@@ -32,6 +39,8 @@ void SnakeGame::setup()
     head = PixelArt::image(GameArt::headRows, palette);
     free_.reserve(std::size_t(cols * rows));
     placeFood();
+    // Under the board, clear of the HUD above it and of the countdown.
+    hintAt_ = GameOverlayView::clearOfCountdown(*this, hint(QPointF(f.center().x(), f.bottom() + 18)));
 }
 
 void SnakeGame::update(double dt, const GameInput& input)
@@ -115,8 +124,6 @@ void SnakeGame::render()
     }
     if (const auto face = sprite(head, centre(body.front()), 2.6, dir == 3))
         sprites.push_back(*face);
-    // Until the snake first moves; under the board, clear of the HUD above it.
     if (score == 0 && body == startingBody)
-        texts.emplace_back(QStringLiteral("Стрелки или WASD"), QPointF(f.center().x(), f.bottom() + 18), 15,
-                           QColor::fromRgbF(1, 1, 1, 0.7f));
+        texts.push_back(hint(hintAt_));
 }

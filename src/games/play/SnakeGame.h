@@ -44,4 +44,5 @@ private:
     bool placeFood();
 
     std::vector<QPoint> free_; // scratch for placeFood
+    QPointF hintAt_;           // where the keys are named until the first move
 };

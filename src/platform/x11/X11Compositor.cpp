@@ -12,22 +12,6 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
-
-// The screen Qt opened, as the display name says (":0.1" is screen 1).
-int screenNumber()
-{
-    char* host = nullptr;
-    int display = 0;
-    int screen = 0;
-    if (!xcb_parse_display(nullptr, &host, &display, &screen))
-        screen = 0;
-    std::free(host);
-    return screen;
-}
-
-} // namespace
-
 X11Compositor::X11Compositor(QObject* parent) : Compositor(parent)
 {
     xcb_connection_t* c = X11::connection();
@@ -42,7 +26,7 @@ X11Compositor::X11Compositor(QObject* parent) : Compositor(parent)
     } else {
         selectionNotify_ = std::uint8_t(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
     }
-    selection_ = X11::atom(QByteArray("_NET_WM_CM_S" + QByteArray::number(screenNumber())).constData());
+    selection_ = X11::compositorSelection();
     if (selectionNotify_) {
         xcb_xfixes_select_selection_input(c, X11::rootWindow(), selection_,
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QThread>
 
+#include <xcb/damage.h>
 #include <xcb/xfixes.h>
 #include <xcb/xinput.h>
 #include <xcb/xtest.h>
@@ -38,6 +39,37 @@ bool X11::xfixesReady(xcb_connection_t* c)
         std::free(reply);
     }
     return ready;
+}
+
+bool X11::damageReady(xcb_connection_t* c)
+{
+    static xcb_connection_t* asked = nullptr;
+    static bool ready = false;
+    if (asked != c) {
+        asked = c;
+        const xcb_query_extension_reply_t* damage = xcb_get_extension_data(c, &xcb_damage_id);
+        xcb_damage_query_version_reply_t* reply =
+            damage && damage->present
+                ? xcb_damage_query_version_reply(
+                      c, xcb_damage_query_version(c, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+                      nullptr)
+                : nullptr;
+        ready = reply != nullptr;
+        std::free(reply);
+    }
+    return ready;
+}
+
+xcb_atom_t X11::compositorSelection()
+{
+    // The screen Qt opened, as the display name says (":0.1" is screen 1).
+    char* host = nullptr;
+    int display = 0;
+    int screen = 0;
+    if (!xcb_parse_display(nullptr, &host, &display, &screen))
+        screen = 0;
+    std::free(host);
+    return atom(QByteArray("_NET_WM_CM_S" + QByteArray::number(screen)).constData());
 }
 
 bool X11::hasXTest()

@@ -18,6 +18,11 @@ xcb_atom_t atom(const char* name);
 // Whether XFixes answers on `c`: it does only after the client has said
 // which version it speaks, which this says once per connection.
 bool xfixesReady(xcb_connection_t* c);
+// The same for Damage, which tells where anything was drawn.
+bool damageReady(xcb_connection_t* c);
+// The selection a compositing manager owns while it runs on Qt's screen
+// (_NET_WM_CM_S<screen>).
+xcb_atom_t compositorSelection();
 // Whether the server offers XTest, the extension that makes input as if
 // typed or moved by the user; false without X11.
 bool hasXTest();

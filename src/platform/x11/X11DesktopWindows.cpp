@@ -15,12 +15,6 @@
 
 namespace {
 
-// The window may be gone by now: an error about it is of no interest.
-void setEventMask(xcb_connection_t* c, xcb_window_t window, std::uint32_t mask)
-{
-    xcb_discard_reply(c, xcb_change_window_attributes_checked(c, window, XCB_CW_EVENT_MASK, &mask).sequence);
-}
-
 // Adds property changes to what this connection hears from `window`; gives
 // the mask that was there.
 std::uint32_t listenToProperties(xcb_connection_t* c, xcb_window_t window)
@@ -33,7 +27,7 @@ std::uint32_t listenToProperties(xcb_connection_t* c, xcb_window_t window)
     std::free(attributes);
     const std::uint32_t mask = old | XCB_EVENT_MASK_PROPERTY_CHANGE;
     if (mask != old)
-        setEventMask(c, window, mask);
+        X11::setEventMask(c, window, mask);
     return old;
 }
 
@@ -149,7 +143,7 @@ void X11DesktopWindows::follow(xcb_window_t window)
 {
     xcb_connection_t* c = X11::connection();
     if (active_ != XCB_WINDOW_NONE && (activeOldMask_ & XCB_EVENT_MASK_PROPERTY_CHANGE) == 0)
-        setEventMask(c, active_, activeOldMask_);
+        X11::setEventMask(c, active_, activeOldMask_);
     active_ = window;
     activeOldMask_ = window != XCB_WINDOW_NONE ? listenToProperties(c, window) : 0;
 }

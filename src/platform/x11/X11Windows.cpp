@@ -115,6 +115,11 @@ QPoint X11::nativePoint(QPointF logical)
     return logical.toPoint();
 }
 
+void X11::setEventMask(xcb_connection_t* c, xcb_window_t window, std::uint32_t mask)
+{
+    xcb_discard_reply(c, xcb_change_window_attributes_checked(c, window, XCB_CW_EVENT_MASK, &mask).sequence);
+}
+
 void X11::keepOnAllDesktops(QWindow& window)
 {
     xcb_connection_t* c = X11::connection();

@@ -40,6 +40,10 @@ QRectF logicalRect(const QRect& native);
 // The other way, for a point in Qt's device-independent pixels: X pixels
 // relative to the root, through the screen that holds it.
 QPoint nativePoint(QPointF logical);
+// What this connection hears from another client's window (its event mask
+// for this client alone); an error about a window gone meanwhile is of no
+// interest.
+void setEventMask(xcb_connection_t* c, xcb_window_t window, std::uint32_t mask);
 // Puts an ordinary window of ours on every desktop (sticky, as the window
 // manager reads it when the window is mapped). Call before the first show;
 // nothing off X11.

@@ -58,12 +58,11 @@ void ShelfController::registerHotKeys()
         DebugLog::write("shelf", "⌃⌥V занято другим приложением");
     if (!hooks_.sampleColor)
         return;
+    // The picker closes the panel itself (its beforeSample), once it is
+    // ready to follow the panel off the screen.
     colorHotKey_ = hotKeys_.add(KeyCode::c, ControlModifier | OptionModifier, [self] {
-        if (!self)
-            return;
-        // The picker samples the screen as it is, without the panel.
-        self->close();
-        self->hooks_.sampleColor();
+        if (self)
+            self->hooks_.sampleColor();
     });
     if (!colorHotKey_)
         DebugLog::write("shelf", "⌃⌥C занято другим приложением");

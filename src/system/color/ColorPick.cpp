@@ -94,9 +94,11 @@ void ColorPick::sample()
 {
     if (sampler_)
         return;
+    // Made before what closes for the pick closes, so it can follow that
+    // off the screen.
+    sampler_ = services_.makeSampler();
     if (beforeSample)
         beforeSample();
-    sampler_ = services_.makeSampler();
     sampler_->show(format_, [self = QPointer(this)](std::optional<quint32> color) {
         if (self)
             self->picked(color);

@@ -46,7 +46,8 @@ public:
     // Called after a pick with the text that went onto the clipboard.
     std::function<void(const QString& text)> onPicked;
     // Called before the sampler opens, so the shelf panel leaves the screen
-    // (the sampler waits for what is leaving, and for nothing else).
+    // (the sampler, made just before, waits for what is leaving, and for
+    // nothing else).
     std::function<void()> beforeSample;
 
     // Starts a pick, the sampler shown at once; ignored while one is under way.

@@ -72,20 +72,21 @@ TEST_F(ShelfKeysTest, TheHotKeysAreTakenOrTheLogSaysWhy)
     EXPECT_EQ(shelf->mode(), ShelfMode::closed) << "the key again closes it";
     EXPECT_FALSE(hotKeys.press(KeyCode::c, ControlModifier | OptionModifier)) << "no picker, no key";
 
-    // With a picker its key closes the panel before sampling.
+    // With a picker its key hands over to it with the panel still up: the
+    // picker closes it once it can follow it off the screen.
     hotKeys.taken.clear();
     ShelfHooks withPicker = hooks();
     int sampled = 0;
-    bool closedFirst = false;
-    withPicker.sampleColor = [this, &sampled, &closedFirst] {
+    bool stillUp = false;
+    withPicker.sampleColor = [this, &sampled, &stillUp] {
         ++sampled;
-        closedFirst = shelf->mode() == ShelfMode::closed;
+        stillUp = shelf->mode() == ShelfMode::hover;
     };
     make(std::move(withPicker));
     shelf->open(ShelfMode::hover);
     EXPECT_TRUE(hotKeys.press(KeyCode::c, ControlModifier | OptionModifier));
     EXPECT_EQ(sampled, 1);
-    EXPECT_TRUE(closedFirst);
+    EXPECT_TRUE(stillUp);
 }
 
 TEST_F(ShelfKeysTest, TheNotesKeyOpensTypingAndClosesIt)

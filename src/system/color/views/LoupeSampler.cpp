@@ -2,7 +2,6 @@
 
 #include "platform/core/MainThread.h"
 #include "platform/log/DebugLog.h"
-#include "platform/x11/LeavingWindows.h"
 #include "platform/x11/OverlayWindow.h"
 #include "platform/x11/X11Windows.h"
 #include "system/color/views/LoupeGlass.h"
@@ -26,7 +25,7 @@ void LoupeSampler::show(ColorFormat format, std::function<void(std::optional<qui
     done_ = std::move(done);
     // What closed for the pick (the shelf panel, a menu) is off the screen
     // before the screen's picture is asked for; with nothing closing, at once.
-    LeavingWindows::whenGone(*this, [this, format] { grab(format); });
+    leaving_.whenGone([this, format] { grab(format); });
 }
 
 void LoupeSampler::grab(ColorFormat format)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/x11/LeavingWindows.h"
 #include "platform/x11/X11ScreenGrab.h"
 #include "system/color/ColorSampler.h"
 
@@ -27,7 +28,8 @@ class LoupePreview;
 class LoupeSampler final : public QObject, public ColorSampler {
     Q_OBJECT
 public:
-    LoupeSampler() = default;
+    // Made before what closes for the pick closes: it follows that off the screen.
+    explicit LoupeSampler(Scheduler& scheduler) : leaving_(scheduler) {}
     ~LoupeSampler() override;
 
     void show(ColorFormat format, std::function<void(std::optional<quint32> color)> done) override;
@@ -49,6 +51,7 @@ private:
     void closePreview();
     void closeOverlays();
 
+    LeavingWindows leaving_;
     X11ScreenGrab grab_;
     QPointer<LoupePreview> preview_;
     std::vector<QPointer<LoupeOverlay>> overlays_;
